@@ -1,0 +1,44 @@
+// The engine's exception classes. Every exception that the engine raises derives from ERuxError, so
+// that an exported function can catch them all; the three named classes carry their meaning in their
+// type only.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rux {
+
+class ERuxError : public std::runtime_error {
+public:
+    explicit ERuxError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// An error whose message is already worded for the user and is reported unchanged ("Cannot find ...",
+// "Syntax error at row ...").
+class EOwnHandledError : public ERuxError {
+public:
+    using ERuxError::ERuxError;
+};
+
+// The host cancelled the running analysis.
+class ECancelled : public ERuxError {
+public:
+    ECancelled() : ERuxError("Cancelled by user") {}
+    using ERuxError::ERuxError;
+};
+
+// An include directive cannot be resolved; the source loader turns it into an EOwnHandledError that
+// names the line and the file.
+class EIncludeBroken : public ERuxError {
+public:
+    EIncludeBroken() : ERuxError("") {}
+};
+
+// A broken internal invariant (a bounded stack overflowed, an index out of range): a fault of the
+// engine, never of the analysed code.
+class EInternalError : public ERuxError {
+public:
+    using ERuxError::ERuxError;
+};
+
+} // namespace rux

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# scripts/build.sh <build-dir> [cmake options...]: configure (once) and build with Ninja.
+set -euo pipefail
+dir=$1; shift
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"
