@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/build.sh <build-dir> [cmake options...]: configure (once) and build with Ninja.
+# RUX_JOBS limits the parallel compile jobs (default: all cores).
 set -euo pipefail
 dir=$1; shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${RUX_JOBS:-$(nproc)}"

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/ensure-packages.sh
-jobs=$(nproc)
+jobs=${RUX_JOBS:-$(nproc)}
 
 echo "== release build"
 scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DRUX_BENCH=ON
