@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
+# The i386 compile of the host options record checks its 32-bit layout.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then packages+=(g++-multilib); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
