@@ -6,11 +6,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/platform/call_stack.h"
+
 namespace rux {
 
+// Each one notes the stack where it is made, so that an exception report shows where it was thrown.
 class ERuxError : public std::runtime_error {
 public:
-    explicit ERuxError(const std::string& message) : std::runtime_error(message) {}
+    explicit ERuxError(const std::string& message) : std::runtime_error(message) {
+        NoteThrowCallStack(static_cast<const std::exception*>(this));
+    }
 };
 
 // An error whose message is already worded for the user and is reported unchanged ("Cannot find ...",

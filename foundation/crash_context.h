@@ -1,0 +1,24 @@
+// The crash context (unit Torvane.ErrorHandler): two short texts per thread that the analysis
+// overwrites as it goes, what is being checked and which operand is being evaluated, so that an
+// exception report can say where in the analysis a failure happened. Each thread has its own pair, so
+// the analysis thread, the expression thread and the pool workers never overwrite each other's.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace rux {
+
+// At most this many characters (code points) are kept of each text.
+inline constexpr std::size_t kCrashContextChars = 1023;
+
+// Replace the calling thread's context (detail) text with the first 1,023 characters of Text (UTF-8;
+// a character is never cut in half). Cheap enough to call before every check; never allocates.
+void SetThreadErrorContext(std::string_view Text) noexcept;
+void SetThreadErrorDetail(std::string_view Text) noexcept;
+
+// The calling thread's texts, empty until set; valid until the next store on this thread.
+std::string_view ThreadErrorContext() noexcept;
+std::string_view ThreadErrorDetail() noexcept;
+
+} // namespace rux

@@ -1,0 +1,33 @@
+// Exception reports (unit Torvane.ErrorHandler): when an exception escapes an analysis, the engine (and
+// the plug-in, for its own failures) writes a text file that says what failed, what the failing thread
+// was checking (its crash context) and the call stack of the exception.
+//
+// The file holds, as UTF-8 lines ending in a line feed:
+//   1. the message, a line feed, the thread's context text, a line feed and its detail text (left out
+//      when the message is empty);
+//   2. an empty line;
+//   3. the call stack, one frame a line: where the exception being handled was thrown when the engine's
+//      exception base class noted it, else where the report is being written.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace rux {
+
+// Writes the report to Path (UTF-8, POSIX), replacing any file of that name. Never throws: a report is
+// written while another failure is being handled. False when the file could not be written completely.
+bool WriteErrorReport(std::string_view Path, std::string_view Message) noexcept;
+
+// The name of a report made at Time: "RUX", TimeStampText of the local time and ".txt".
+std::string ErrorReportFileName(std::chrono::system_clock::time_point Time);
+
+// Writes the report as a new file in Folder, named by ErrorReportFileName. Reports made in the same
+// second (by several threads, or by the engine, runner and plug-in at once) never overwrite each other:
+// the later ones get "_2", "_3" ... before ".txt". An empty Folder is the current folder. Returns the
+// path written, or empty text when no file could be written. Never throws.
+std::string WriteErrorReportInFolder(std::string_view Folder, std::string_view Message,
+                                     std::chrono::system_clock::time_point Time) noexcept;
+
+} // namespace rux
