@@ -10,6 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__clang__)
+#define RUX_OWN_FRAME __attribute__((noinline))
+#else
+#define RUX_OWN_FRAME __attribute__((noinline, noipa))
+#endif
+
 namespace rux {
 
 namespace {
@@ -85,7 +91,7 @@ bool WriteReportTo(int fd, std::string_view Message, const TCallStack& Stack) no
 }
 
 // Taken before anything else so that the report writer's own frames stay out of the stack.
-__attribute__((noinline)) TCallStack ReportCallStack() noexcept {
+RUX_OWN_FRAME TCallStack ReportCallStack() noexcept {
     TCallStack stack;
     if (ThrowCallStackOf(HandledExceptionObject(), stack)) return stack;
     return CaptureCallStack(2); // this routine and the public writer that called it

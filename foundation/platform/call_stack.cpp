@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
+#include <unwind.h>
+
+// The frame counts skipped below rely on these routines keeping frames of their own: no inlining, and
+// no cloning or splitting into parts either, which GCC otherwise does at -O2.
+#if defined(__clang__)
+#define RUX_OWN_FRAME __attribute__((noinline))
+#else
+#define RUX_OWN_FRAME __attribute__((noinline, noipa))
+#endif
 
 namespace rux {
 
@@ -52,14 +60,27 @@ std::string FrameLine(void* address) {
 
 } // namespace
 
-__attribute__((noinline)) TCallStack CaptureCallStack(std::size_t SkipFrames) noexcept {
-    TCallStack raw;
-    const int n = backtrace(raw.Frames.data(), static_cast<int>(raw.Frames.size()));
-    TCallStack result;
-    const std::size_t skip = SkipFrames + 1; // this routine's own frame
-    for (std::size_t i = skip; i < static_cast<std::size_t>(n > 0 ? n : 0); ++i)
-        result.Frames[result.Count++] = raw.Frames[i];
-    return result;
+RUX_OWN_FRAME TCallStack CaptureCallStack(std::size_t SkipFrames) noexcept {
+    // The unwinder directly rather than backtrace(): the sanitizers intercept backtrace() and add a frame
+    // of their own, and the unwinder never loads anything at run time.
+    struct TWalk {
+        TCallStack Stack;
+        std::size_t Skip;
+    } walk{{}, SkipFrames + 1}; // + this routine's own frame
+    _Unwind_Backtrace(
+        [](_Unwind_Context* context, void* data) -> _Unwind_Reason_Code {
+            auto& w = *static_cast<TWalk*>(data);
+            if (w.Skip > 0) {
+                --w.Skip;
+                return _URC_NO_REASON;
+            }
+            const _Unwind_Ptr ip = _Unwind_GetIP(context);
+            if (ip == 0) return _URC_END_OF_STACK;
+            w.Stack.Frames[w.Stack.Count++] = reinterpret_cast<void*>(ip);
+            return w.Stack.Count == w.Stack.Frames.size() ? _URC_END_OF_STACK : _URC_NO_REASON;
+        },
+        &walk);
+    return walk.Stack;
 }
 
 std::vector<std::string> CallStackLines(const TCallStack& Stack) noexcept {
@@ -74,7 +95,7 @@ std::vector<std::string> CallStackLines(const TCallStack& Stack) noexcept {
     return lines;
 }
 
-__attribute__((noinline)) void NoteThrowCallStack(const void* ExceptionObject) noexcept {
+RUX_OWN_FRAME void NoteThrowCallStack(const void* ExceptionObject) noexcept {
     tNoted.Object = ExceptionObject;
     tNoted.Stack = CaptureCallStack(1);
 }

@@ -6,7 +6,6 @@
 #include "foundation/time_stamp.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -170,21 +169,20 @@ TEST(ErrorReport, EmptyMessageStartsWithTheEmptyLine) {
 TEST(ErrorReport, StackOfAnEngineExceptionIsWhereItWasThrown) {
     TTempFolder folder;
     const fs::path path = folder.Path() / "report.txt";
-    TCallStack noted;
+    TCallStack noted, handler;
     try {
         ThrowFromDeepInside();
     } catch (const ERuxError& e) {
+        handler = CaptureCallStack();
         ASSERT_TRUE(ThrowCallStackOf(&e, noted));
         ASSERT_TRUE(WriteErrorReport(path.string(), "Exception: broken invariant"));
     }
-    // The throwing routine's frame is gone by the time the handler runs; only the noted stack has it.
-    const auto start = reinterpret_cast<std::uintptr_t>(&ThrowFromDeepInside);
-    bool inside = false;
-    for (std::size_t i = 0; i < noted.Count; ++i) {
-        const auto at = reinterpret_cast<std::uintptr_t>(noted.Frames[i]);
-        inside = inside || (at > start && at < start + 256);
-    }
-    EXPECT_TRUE(inside);
+    // The throwing routine's frame is gone by the time the handler runs; the noted stack has it: it is
+    // deeper than the handler's, and the callers above this test are the same in both.
+    ASSERT_GT(handler.Count, 1u);
+    ASSERT_GT(noted.Count, handler.Count);
+    EXPECT_TRUE(std::equal(handler.Frames.begin() + 1, handler.Frames.begin() + handler.Count,
+                           noted.Frames.begin() + (noted.Count - handler.Count) + 1));
     const std::vector<std::string> lines = Lines(ReadFile(path));
     const std::vector<std::string> frames = CallStackLines(noted);
     ASSERT_EQ(lines.size(), 4 + frames.size()); // message, empty context and detail, empty line
