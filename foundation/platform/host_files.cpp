@@ -1,0 +1,218 @@
+#include "foundation/platform/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "foundation/platform/drive_map.h"
+#include "foundation/platform/unicode_case.h"
+#include "foundation/platform/windows_path.h"
+
+namespace rux {
+
+namespace {
+
+// Folder listings keyed by host folder, reused while the folder's change time stays the same.
+class TListingCache {
+public:
+    // The actual name in Folder that equals Name ignoring case; nullopt when none does.
+    std::optional<std::string> Find(const std::string& folder, std::string_view name) {
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return std::nullopt;
+        const std::string upper = UpperCaseText(name);
+        std::lock_guard lock(FLock);
+        auto it = FListings.find(folder);
+        if (it == FListings.end() || it->second.Sec != st.st_mtim.tv_sec ||
+            it->second.NSec != st.st_mtim.tv_nsec) {
+            if (FListings.size() >= kMaxFolders) FListings.clear();
+            TListing listing;
+            listing.Sec = st.st_mtim.tv_sec;
+            listing.NSec = st.st_mtim.tv_nsec;
+            std::error_code ec;
+            for (std::filesystem::directory_iterator d(folder.empty() ? "." : folder, ec), end;
+                 !ec && d != end; d.increment(ec)) {
+                std::string actual = d->path().filename().string();
+                listing.Names.emplace_back(UpperCaseText(actual), std::move(actual));
+            }
+            std::sort(listing.Names.begin(), listing.Names.end());
+            it = FListings.insert_or_assign(folder, std::move(listing)).first;
+        }
+        const auto& names = it->second.Names;
+        auto hit =
+            std::lower_bound(names.begin(), names.end(), upper,
+                             [](const auto& entry, const std::string& key) { return entry.first < key; });
+        if (hit == names.end() || hit->first != upper) return std::nullopt;
+        return hit->second;
+    }
+
+    void Clear() {
+        std::lock_guard lock(FLock);
+        FListings.clear();
+    }
+
+private:
+    static constexpr std::size_t kMaxFolders = 4096;
+    struct TListing {
+        long long Sec = 0;
+        long long NSec = 0;
+        std::vector<std::pair<std::string, std::string>> Names; // (upper-cased, actual), sorted
+    };
+    std::mutex FLock;
+    std::map<std::string, TListing, std::less<>> FListings;
+};
+
+TListingCache& Cache() {
+    static TListingCache cache;
+    return cache;
+}
+
+bool Exists(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& folder, std::string_view part) {
+    if (folder.empty()) return std::string(part);
+    std::string out = folder;
+    if (out.back() != '/') out.push_back('/');
+    out += part;
+    return out;
+}
+
+// Resolves the parts of a host path ignoring case. With AllowMissingTail, the parts from the first
+// missing one on are kept as written (for folders about to be created).
+std::optional<std::string> Resolve(const std::string& host, bool allowMissingTail) {
+    if (Exists(host)) return host;
+    std::string current = (!host.empty() && host.front() == '/') ? "/" : "";
+    std::size_t i = current.size();
+    bool missing = false;
+    while (i < host.size()) {
+        std::size_t j = host.find('/', i);
+        if (j == std::string::npos) j = host.size();
+        const std::string_view part(host.data() + i, j - i);
+        i = j + 1;
+        if (part.empty() || part == ".") continue;
+        if (missing || part == "..") {
+            current = Join(current, part);
+            continue;
+        }
+        std::string exact = Join(current, part);
+        if (Exists(exact)) {
+            current = std::move(exact);
+            continue;
+        }
+        if (auto actual = Cache().Find(current, part)) {
+            current = Join(current, *actual);
+            continue;
+        }
+        if (!allowMissingTail) return std::nullopt;
+        missing = true;
+        current = std::move(exact);
+    }
+    if (current.empty()) current.assign(1, '.');
+    return current;
+}
+
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+} // namespace
+
+std::optional<std::string> HostPathOf(std::string_view path) {
+    std::string out;
+    std::string_view rest = path;
+    if (HasDriveLetter(path)) {
+        const auto folder = ActiveDriveMap()->HostFolderOf(path[0]);
+        if (!folder) return std::nullopt;
+        out = *folder;
+        rest = path.substr(2);
+        if (!rest.empty() && !IsPathDelimiter(rest.front()) && (out.empty() || out.back() != '/'))
+            out.push_back('/');
+    } else if (path.size() >= 2 && IsPathDelimiter(path[0]) && IsPathDelimiter(path[1])) {
+        return std::nullopt;
+    }
+    out.reserve(out.size() + rest.size());
+    for (char c : rest)
+        out.push_back(c == '\\' ? '/' : c);
+    return out;
+}
+
+std::optional<std::string> ResolveHostPath(std::string_view path) {
+    const auto host = HostPathOf(path);
+    if (!host || host->empty()) return std::nullopt;
+    return Resolve(*host, false);
+}
+
+bool FileExists(std::string_view path) {
+    const auto host = ResolveHostPath(path);
+    if (!host) return false;
+    struct stat st {};
+    return ::stat(host->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+    const auto host = ResolveHostPath(path);
+    if (!host) return false;
+    struct stat st {};
+    return ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ReadFileBytes(std::string_view path) {
+    const std::string shown(path);
+    auto fail = [&](int err) { return EFileError("Cannot open file \"" + shown + "\". " + ErrnoText(err)); };
+    const auto host = ResolveHostPath(path);
+    if (!host) throw fail(ENOENT);
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fail(errno);
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw fail(errno);
+    if (S_ISDIR(st.st_mode)) throw fail(EISDIR);
+    std::string bytes;
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 65536); // the file grew, or has no size
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw EFileError("Cannot read file \"" + shown + "\". " + ErrnoText(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+void ForceDirectories(std::string_view path) {
+    const std::string shown(path);
+    const auto host = HostPathOf(path);
+    if (!host || host->empty()) throw EFileError("Cannot create folder \"" + shown + "\"");
+    const auto resolved = Resolve(*host, true);
+    std::error_code ec;
+    std::filesystem::create_directories(*resolved, ec);
+    if (ec || !std::filesystem::is_directory(*resolved, ec))
+        throw EFileError("Cannot create folder \"" + shown + "\". " +
+                         (ec ? ec.message() : ErrnoText(ENOTDIR)));
+}
+
+void ClearHostPathCache() {
+    Cache().Clear();
+}
+
+} // namespace rux

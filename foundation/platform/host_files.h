@@ -1,0 +1,41 @@
+// Opening engine paths on the host. An engine path (Windows semantics, see windows_path.h) becomes a
+// host path through the drive map and "/" separators, and each of its parts is then looked up ignoring
+// case, as Windows does: a unit that says "uses SysUtils" finds sysutils.pas.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/exceptions.h"
+
+namespace rux {
+
+// A file or folder that cannot be opened, read or created (the platform's file error).
+class EFileError : public ERuxError {
+public:
+    using ERuxError::ERuxError;
+};
+
+// The host form of a path: a mapped drive letter replaced by its folder, "\" by "/". Nullopt for a
+// drive letter without mapping and for network shares, which the host cannot reach.
+std::optional<std::string> HostPathOf(std::string_view path);
+
+// The host path of an existing file or folder, each part matched ignoring case when the exact spelling
+// does not exist (an exact match wins; among several others, the first in byte order). Nullopt when
+// nothing matches.
+std::optional<std::string> ResolveHostPath(std::string_view path);
+
+bool FileExists(std::string_view path); // an existing file (links followed), not a folder
+bool DirectoryExists(std::string_view path);
+
+// The whole file. Raises EFileError with "Cannot open file "<path>". <reason>" when it cannot be read.
+std::string ReadFileBytes(std::string_view path);
+// Creates the folder with every missing parent; parents that exist in another case are reused.
+// Raises EFileError when a part cannot be created.
+void ForceDirectories(std::string_view path);
+
+// Forgets the cached folder listings (tests that rename files under one name in quick succession).
+void ClearHostPathCache();
+
+} // namespace rux

@@ -1,0 +1,96 @@
+#include "foundation/platform/host_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/platform/drive_map.h"
+#include "tests/foundation/platform/temp_folder.h"
+
+namespace rux {
+namespace {
+
+class HostFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetActiveDriveMap(nullptr); }
+    testing::TTempFolder FTemp;
+};
+
+TEST_F(HostFilesTest, LooksUpEveryPartIgnoringCase) {
+    FTemp.Write("Source/RTL/SysUtils.pas", "unit SysUtils;");
+    const std::string root = FTemp.Str();
+    EXPECT_EQ(ResolveHostPath(root + "/source/rtl/sysutils.PAS"), root + "/Source/RTL/SysUtils.pas");
+    EXPECT_EQ(ResolveHostPath(root + "\\SOURCE\\Rtl\\..\\rtl\\SysUtils.pas"),
+              root + "/Source/RTL/../RTL/SysUtils.pas");
+    EXPECT_TRUE(FileExists(root + "\\source\\rtl\\SYSUTILS.pas"));
+    EXPECT_FALSE(FileExists(root + "/source/rtl"));
+    EXPECT_TRUE(DirectoryExists(root + "/source/rtl/"));
+    EXPECT_FALSE(FileExists(root + "/source/rtl/classes.pas"));
+    EXPECT_EQ(ReadFileBytes(root + "/SOURCE/rtl/sysutils.pas"), "unit SysUtils;");
+}
+
+TEST_F(HostFilesTest, ExactSpellingWinsOverOtherCases) {
+    FTemp.Write("Unit1.pas", "upper");
+    FTemp.Write("unit1.pas", "lower");
+    EXPECT_EQ(ReadFileBytes(FTemp.Str() + "/unit1.pas"), "lower");
+    EXPECT_EQ(ReadFileBytes(FTemp.Str() + "/Unit1.pas"), "upper");
+    EXPECT_EQ(ReadFileBytes(FTemp.Str() + "/UNIT1.pas"), "upper"); // first in byte order
+}
+
+TEST_F(HostFilesTest, NewFilesAreSeenAfterAListingWasCached) {
+    FTemp.Write("a.pas", "a");
+    EXPECT_FALSE(FileExists(FTemp.Str() + "/B.PAS"));
+    FTemp.Write("b.pas", "b");
+    EXPECT_TRUE(FileExists(FTemp.Str() + "/B.PAS"));
+}
+
+TEST_F(HostFilesTest, DriveLettersGoThroughTheDriveMap) {
+    FTemp.Write("drive_c/Program Files/Studio/lib/System.dcu", "dcu");
+    auto map = std::make_shared<TDriveMap>();
+    map->AddFromText("C=" + FTemp.Str() + "/drive_c/;bad;1=/x;D:=/nowhere");
+    SetActiveDriveMap(map);
+    EXPECT_EQ(HostPathOf("C:\\Program Files\\x"), FTemp.Str() + "/drive_c/Program Files/x");
+    EXPECT_EQ(HostPathOf("c:relative"), FTemp.Str() + "/drive_c/relative");
+    EXPECT_EQ(HostPathOf("E:\\x"), std::nullopt);
+    EXPECT_EQ(HostPathOf("\\\\server\\share\\x"), std::nullopt);
+    EXPECT_EQ(HostPathOf("\\usr\\share"), "/usr/share");
+    EXPECT_EQ(HostPathOf("D:\\x"), "/nowhere/x");
+    EXPECT_TRUE(FileExists("C:\\PROGRAM FILES\\studio\\LIB\\system.dcu"));
+    EXPECT_FALSE(FileExists("E:\\Program Files\\Studio\\lib\\System.dcu"));
+}
+
+TEST_F(HostFilesTest, WinePrefixDosDevices) {
+    std::filesystem::create_directories(FTemp.Path() / "prefix/drive_c/windows");
+    std::filesystem::create_directories(FTemp.Path() / "prefix/dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", FTemp.Path() / "prefix/dosdevices/c:");
+    std::filesystem::create_directory_symlink("/", FTemp.Path() / "prefix/dosdevices/z:");
+    TDriveMap map;
+    map.AddFromWinePrefix(FTemp.Str() + "/prefix");
+    EXPECT_EQ(map.HostFolderOf('C'), std::filesystem::canonical(FTemp.Path() / "prefix/drive_c").string());
+    EXPECT_EQ(map.HostFolderOf('z'), "/");
+    EXPECT_EQ(map.HostFolderOf('d'), std::nullopt);
+}
+
+TEST_F(HostFilesTest, ReadErrorsNameTheFile) {
+    try {
+        ReadFileBytes(FTemp.Str() + "/missing.pas");
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + FTemp.Str() + "/missing.pas\". No such file or directory");
+    }
+    EXPECT_THROW(ReadFileBytes(FTemp.Str()), EFileError);
+    EXPECT_EQ(ReadFileBytes(FTemp.Write("empty.pas", "")), "");
+}
+
+TEST_F(HostFilesTest, ForceDirectoriesReusesFoldersInAnotherCase) {
+    std::filesystem::create_directories(FTemp.Path() / "Torvane");
+    ForceDirectories(FTemp.Str() + "\\torvane\\Ruleguard\\");
+    EXPECT_TRUE(std::filesystem::is_directory(FTemp.Path() / "Torvane/Ruleguard"));
+    EXPECT_FALSE(std::filesystem::exists(FTemp.Path() / "torvane"));
+    FTemp.Write("file", "x");
+    EXPECT_THROW(ForceDirectories(FTemp.Str() + "/file/sub"), EFileError);
+}
+
+} // namespace
+} // namespace rux

@@ -1,0 +1,80 @@
+#include "foundation/platform/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/platform/unicode_case.h"
+
+namespace rux {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(TextEncoding, DecodesByByteOrderMark) {
+    struct Case {
+        std::string Bytes;
+        TTextEncoding Encoding;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"unit A;", TTextEncoding::teAnsi, "unit A;"},
+        {"\xEF\xBB\xBFunit \xC3\xA4;", TTextEncoding::teUtf8, "unit \xC3\xA4;"},
+        {"\xFF\xFEu\0\xE4\0"s, TTextEncoding::teUtf16LE, "u\xC3\xA4"},
+        {"\xFE\xFF\0u\0\xE4"s, TTextEncoding::teUtf16BE, "u\xC3\xA4"},
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, TTextEncoding::teUtf16LE, "\xF0\x9F\x98\x80"}, // surrogate pair
+        {"\xFF\xFE\x3D\xD8x\0"s, TTextEncoding::teUtf16LE, "\xEF\xBF\xBDx"},         // lone high surrogate
+        {"\xFF\xFEx\0y"s, TTextEncoding::teUtf16LE, "x\xEF\xBF\xBD"},                // odd last byte
+        {"\xEF\xBB\xBF", TTextEncoding::teUtf8, ""},
+        {"", TTextEncoding::teAnsi, ""},
+        // ANSI is Windows-1252: the euro sign, an umlaut, and an undefined byte kept as its code point.
+        {"\x80 \xE4 \x81", TTextEncoding::teAnsi, "\xE2\x82\xAC \xC3\xA4 \xC2\x81"},
+        // Without a mark even valid UTF-8 is read as ANSI, as the platform's string list does.
+        {"\xC3\xA4", TTextEncoding::teAnsi, "\xC3\x83\xC2\xA4"},
+    };
+    for (const Case& c : cases) {
+        const TDecodedText d = DecodeText(c.Bytes);
+        EXPECT_EQ(d.Encoding, c.Encoding) << c.Text;
+        EXPECT_EQ(d.Text, c.Text);
+    }
+}
+
+TEST(TextEncoding, InvalidUtf8AfterItsMarkIsAnEncodingError) {
+    for (const std::string& bad : {"\xEF\xBB\xBF\xC3"s, "\xEF\xBB\xBF\xC0\x80"s, "\xEF\xBB\xBF\xED\xA0\x80"s,
+                                   "\xEF\xBB\xBFok\xFF"s, "\xEF\xBB\xBF\xF4\x90\x80\x80"s})
+        EXPECT_THROW(DecodeText(bad), EEncodingError) << bad;
+}
+
+TEST(TextEncoding, EncodesWithAndWithoutMark) {
+    const std::string text = "\xE2\x82\xAC\xC3\xA4x";
+    EXPECT_EQ(EncodeText(text, TTextEncoding::teUtf8, true), "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(EncodeText(text, TTextEncoding::teUtf16LE, true), "\xFF\xFE\xAC\x20\xE4\0x\0"s);
+    EXPECT_EQ(EncodeText(text, TTextEncoding::teUtf16BE, false), "\x20\xAC\0\xE4\0x"s);
+    EXPECT_EQ(EncodeText(text, TTextEncoding::teAnsi, true), "\x80\xE4x");
+    EXPECT_EQ(EncodeText("\xC5\x81", TTextEncoding::teAnsi, false), "?"); // no Ł in Windows-1252
+    for (TTextEncoding e : {TTextEncoding::teUtf8, TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE})
+        EXPECT_EQ(DecodeText(EncodeText(text, e, true)).Text, text);
+}
+
+TEST(TextEncoding, Utf16Conversions) {
+    EXPECT_EQ(Utf8ToUtf16("a\xC3\xA4\xF0\x9F\x98\x80"), u"a\u00E4\U0001F600");
+    EXPECT_EQ(Utf16ToUtf8(u"a\u00E4\U0001F600"), "a\xC3\xA4\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8ToUtf16("\xFF"), u"\uFFFD");
+    EXPECT_EQ(Utf16Length("a\xC3\xA4\xF0\x9F\x98\x80"), 4u);
+    EXPECT_TRUE(IsValidUtf8("\xEF\xBF\xBD"));
+    EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));
+}
+
+TEST(UnicodeCase, UpperCaseKeepsLengthsAndCoversCommonAlphabets) {
+    EXPECT_EQ(UpperCaseText("abc \xC3\xA4\xC3\xB6\xC3\xBC \xC5\x82 \xCE\xB1 \xD0\xB4 \xC3\xBF"),
+              "ABC \xC3\x84\xC3\x96\xC3\x9C \xC5\x81 \xCE\x91 \xD0\x94 \xC5\xB8");
+    EXPECT_TRUE(SameTextIgnoringCase("SysUtils", "sysutils"));
+    EXPECT_TRUE(SameTextIgnoringCase("\xC3\x84rger", "\xC3\xA4RGER"));
+    EXPECT_FALSE(SameTextIgnoringCase("abc", "abcd"));
+    EXPECT_EQ(UpperCaseText("\xFF"
+                            "a"),
+              "\xFF"
+              "A"); // broken bytes stay
+}
+
+} // namespace
+} // namespace rux
