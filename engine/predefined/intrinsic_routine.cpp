@@ -1,0 +1,150 @@
+#include "engine/predefined/intrinsic_routine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace rux {
+
+namespace {
+
+constexpr std::array<std::string_view, kTIntrinsicRoutineCount> kNames = {
+    "Addr",
+    "AllocMem",
+    "Append",
+    "Assign_1",
+    "Assign_2",
+    "Assign_3",
+    "Assigned",
+    "AssignFile_1",
+    "AssignFile_2",
+    "AssignFile_3",
+    "AtomicCmpExchange_1",
+    "AtomicCmpExchange_2",
+    "AtomicCmpExchange_3",
+    "AtomicCmpExchange_4",
+    "AtomicCmpExchange_5",
+    "AtomicCmpExchange_6",
+    "AtomicDecrement_1",
+    "AtomicDecrement_2",
+    "AtomicExchange_1",
+    "AtomicExchange_2",
+    "AtomicExchange_3",
+    "AtomicIncrement_1",
+    "AtomicIncrement_2",
+    "BlockRead",
+    "BlockWrite",
+    "BuiltInArcTan_1",
+    "BuiltInArcTan_2",
+    "BuiltInArcTan_3",
+    "BuiltInArcTan2_1",
+    "BuiltInArcTan2_2",
+    "BuiltInArcTan2_3",
+    "BuiltInCos_1",
+    "BuiltInCos_2",
+    "BuiltInCos_3",
+    "BuiltInLn_1",
+    "BuiltInLn_2",
+    "BuiltInLn_3",
+    "BuiltInLog10_1",
+    "BuiltInLog10_2",
+    "BuiltInLog10_3",
+    "BuiltInLog2_1",
+    "BuiltInLog2_2",
+    "BuiltInLog2_3",
+    "BuiltInSin_1",
+    "BuiltInSin_2",
+    "BuiltInSin_3",
+    "BuiltInSqrt_1",
+    "BuiltInSqrt_2",
+    "BuiltInSqrt_3",
+    "BuiltInTan_1",
+    "BuiltInTan_2",
+    "BuiltInTan_3",
+    "BuiltInXPlus1_1",
+    "BuiltInXPlus1_2",
+    "BuiltInXPlus1_3",
+    "Close",
+    "CloseFile",
+    "Dec",
+    "Default",
+    "Delete",
+    "Dispose",
+    "Eof_1",
+    "Eof_2",
+    "Eoln",
+    "Erase",
+    "Exclude",
+    "Exit",
+    "Fail",
+    "FilePos_1",
+    "FilePos_2",
+    "FileSize",
+    "FillChar",
+    "Finalize_1",
+    "Finalize_2",
+    "Flush",
+    "FreeMem",
+    "GetDir",
+    "GetMem",
+    "GetMemory",
+    "GetTypeKind",
+    "Halt",
+    "HasWeakRef",
+    "Hi",
+    "High",
+    "Inc",
+    "Include",
+    "Initialize_1",
+    "Initialize_2",
+    "IsConstValue",
+    "IsManagedType",
+    "Length",
+    "Lo",
+    "Low",
+    "MemoryBarrier",
+    "Move",
+    "MulDivInt64_1",
+    "MulDivInt64_2",
+    "New",
+    "Ord",
+    "Read",
+    "Readln",
+    "ReallocMem",
+    "Rename_1",
+    "Rename_2",
+    "Reset",
+    "ReturnAddress",
+    "Rewrite",
+    "Seek",
+    "SeekEof",
+    "SeekEoln",
+    "SetLength_1",
+    "SetLength_2",
+    "SetString",
+    "SetTextBuf_1",
+    "SetTextBuf_2",
+    "SizeOf",
+    "Truncate",
+    "TypeHandle",
+    "Val",
+    "VarCast",
+    "VarCopy",
+};
+
+} // namespace
+
+std::string_view IntrinsicRoutineName(TIntrinsicRoutine r) {
+    const auto i = static_cast<std::size_t>(r);
+    return i < kNames.size() ? kNames[i] : std::string_view();
+}
+
+bool FindIntrinsicRoutine(std::string_view name, TIntrinsicRoutine& r) {
+    // The names are sorted case-insensitively but not byte-wise ("AssignFile" after "Assigned"), so a
+    // plain scan; the tables are parsed once per process.
+    const auto it = std::find(kNames.begin(), kNames.end(), name);
+    if (it == kNames.end()) return false;
+    r = static_cast<TIntrinsicRoutine>(it - kNames.begin());
+    return true;
+}
+
+} // namespace rux

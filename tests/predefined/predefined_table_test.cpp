@@ -1,0 +1,290 @@
+#include "engine/predefined/predefined_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/predefined/embedded_tables.h"
+#include "foundation/exceptions.h"
+
+namespace rux {
+namespace {
+
+using K = TPredefEntryKind;
+
+// var, const, type, root, field, member, func, proc
+struct TExpectedCounts {
+    const char* Table;
+    int Counts[kTPredefEntryKindCount];
+};
+
+// The entry counts by kind that the descriptions of the lists and tables give.
+constexpr TExpectedCounts kExpected[] = {
+    {"routines/desktop_d2007_d11", {0, 6, 0, 0, 0, 0, 39, 55}},
+    {"routines/dotnet_d2007", {3, 6, 0, 0, 0, 0, 55, 50}},
+    {"routines/mobile_dxe2_d11", {0, 6, 0, 0, 0, 0, 38, 55}},
+    {"routines/win32_d12", {0, 6, 0, 0, 0, 0, 88, 61}},
+    {"routines/others_d12", {0, 6, 0, 0, 0, 0, 58, 61}},
+    {"system/d11_win32", {85, 241, 253, 2, 277, 218, 140, 91}},
+    {"system/d11_win64", {85, 243, 257, 2, 276, 221, 141, 90}},
+    {"system/d12_win32", {86, 238, 257, 2, 278, 218, 142, 91}},
+    {"system/d12_win64", {86, 240, 259, 2, 276, 221, 143, 90}},
+};
+
+int Total(const int (&c)[kTPredefEntryKindCount]) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
+
+std::string_view EmbeddedText(std::string_view name) {
+    for (const TEmbeddedTable& t : EmbeddedTables())
+        if (t.Name == name) return t.Text;
+    return {};
+}
+
+// The counts that the file's own "# N entries: a var, b const, ..." line states.
+std::map<std::string, int> StatedCounts(std::string_view text) {
+    std::map<std::string, int> counts;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("# ", 0) != 0 || line.find(" entries: ") == std::string::npos) continue;
+        std::istringstream parts(line.substr(2));
+        int total = 0;
+        std::string word;
+        parts >> total >> word;
+        counts["all"] = total;
+        int n = 0;
+        while (parts >> n >> word) {
+            if (!word.empty() && word.back() == ',') word.pop_back();
+            counts[word] = n;
+        }
+    }
+    return counts;
+}
+
+TEST(PredefinedTable, EveryEmbeddedTableParsesWithItsStatedAndExpectedCounts) {
+    ASSERT_EQ(EmbeddedTables().size(), std::size(kExpected));
+    static const char* const kWords[] = {"var", "const", "type", "root", "field", "member", "func", "proc"};
+    for (const TExpectedCounts& x : kExpected) {
+        SCOPED_TRACE(x.Table);
+        const TPredefTable* t = FindPredefTable(x.Table);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(static_cast<int>(t->Entries.size()), Total(x.Counts));
+        const auto stated = StatedCounts(EmbeddedText(x.Table));
+        EXPECT_EQ(stated.at("all"), static_cast<int>(t->Entries.size()));
+        for (int k = 0; k < kTPredefEntryKindCount; ++k) {
+            EXPECT_EQ(t->Counts[k], x.Counts[k]) << kWords[k];
+            const auto it = stated.find(kWords[k]);
+            EXPECT_EQ(it == stated.end() ? 0 : it->second, x.Counts[k]) << kWords[k];
+        }
+        // Parsing once per process: the same table object every time.
+        EXPECT_EQ(FindPredefTable(x.Table), t);
+    }
+    EXPECT_EQ(FindPredefTable("system/d12_osx"), nullptr);
+}
+
+// First and last entries and the recorded routines of the four System tables.
+TEST(PredefinedTable, SystemTablesStartEndAndRecordTheirRoutines) {
+    struct TCase {
+        const char* Table;
+        const char* Last;
+        int AllocMem, Move, GetMemory; // 1-based entry numbers
+    };
+    const TCase cases[] = {
+        {"system/d11_win32", "IsICUAvailable", 920, 981, 1261},
+        {"system/d11_win64", "IsICUAvailable", 928, 989, 1269},
+        {"system/d12_win32", "GetRTLVersion", 920, 981, 1264},
+        {"system/d12_win64", "GetRTLVersion", 928, 989, 1269},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const TPredefTable& t = *FindPredefTable(c.Table);
+        EXPECT_EQ(t.Entries.front().Name, "ModuleIsLib");
+        EXPECT_EQ(t.Entries.front().Kind, K::pkVar);
+        EXPECT_EQ(t.Entries.back().Name, std::string_view(c.Last));
+        std::vector<std::pair<int, int16_t>> slots;
+        for (std::size_t i = 0; i < t.Entries.size(); ++i)
+            if (t.Entries[i].Slot != kNoSlot) slots.emplace_back(static_cast<int>(i) + 1, t.Entries[i].Slot);
+        const std::vector<std::pair<int, int16_t>> expected = {
+            {c.AllocMem, static_cast<int16_t>(TIntrinsicRoutine::irAllocMem)},
+            {c.Move, static_cast<int16_t>(TIntrinsicRoutine::irMove)},
+            {c.GetMemory, static_cast<int16_t>(TIntrinsicRoutine::irGetMemory)},
+        };
+        EXPECT_EQ(slots, expected);
+        // The roots come once each, TObject first.
+        int roots = 0;
+        for (const TPredefEntry& e : t.Entries)
+            if (e.Kind == K::pkRoot) {
+                EXPECT_EQ(e.Name, roots == 0 ? "TObject" : "IInterface");
+                EXPECT_EQ(e.TypeKind,
+                          roots == 0 ? TPascalKindOfType::ktClass : TPascalKindOfType::ktInterface);
+                ++roots;
+            }
+        EXPECT_EQ(roots, 2);
+    }
+}
+
+TEST(PredefinedTable, FilledSlotsPerRoutineList) {
+    const std::pair<const char*, int> cases[] = {
+        {"routines/desktop_d2007_d11", 60}, {"routines/dotnet_d2007", 49}, {"routines/mobile_dxe2_d11", 60},
+        {"routines/win32_d12", 118},        {"routines/others_d12", 88},
+    };
+    for (const auto& [name, filled] : cases) {
+        SCOPED_TRACE(name);
+        const TPredefTable& t = *FindPredefTable(name);
+        std::vector<bool> seen(kTIntrinsicRoutineCount);
+        int n = 0;
+        for (const TPredefEntry& e : t.Entries) {
+            if (e.Slot == kNoSlot) continue;
+            EXPECT_FALSE(seen[static_cast<std::size_t>(e.Slot)]) << "slot filled twice: " << e.Name;
+            seen[static_cast<std::size_t>(e.Slot)] = true;
+            ++n;
+        }
+        EXPECT_EQ(n, filled);
+        // The System slots are never filled by a routine list.
+        EXPECT_FALSE(seen[static_cast<std::size_t>(TIntrinsicRoutine::irAllocMem)]);
+        EXPECT_FALSE(seen[static_cast<std::size_t>(TIntrinsicRoutine::irGetMemory)]);
+        EXPECT_FALSE(seen[static_cast<std::size_t>(TIntrinsicRoutine::irMove)]);
+    }
+}
+
+TEST(PredefinedTable, ColumnsOfOneLineOfEachKind) {
+    const std::string text =
+        "# a comment\n"
+        "\n"
+        "type TRec ktRecord pre 0 -\n"
+        "type TRec ktRecord pre 1 -\n"
+        "type TInner ktRecord pre 0 TRec\n"
+        "const C ktUnknown intr TRec \"a \\\"b\\\" \\\\c\"\n"
+        "const D ktInt32 intr - -\n"
+        "var V TRec deprecated,platform pre\n"
+        "field F - TRec private -\n"
+        "member ikRecordFunc M TRec (const:TRec;uvar:-;Integer=;out:string) puborpub class "
+        "overload TRec\r\n"
+        "func Fn () - - intr Addr\n"
+        "proc P (-;uconst:-=) overload intr AssignFile_2\n"
+        "root TObject ktClass\n";
+    const TPredefTable t = ParsePredefTable(text, "test");
+    ASSERT_EQ(t.Entries.size(), 11u);
+    // Owners and outer types name the most recent type of that name.
+    EXPECT_EQ(t.Entries[2].Outer, 1);
+    EXPECT_EQ(t.Entries[1].GenericCount, 1);
+    EXPECT_EQ(t.Entries[3].Owner, 1);
+    EXPECT_TRUE(t.Entries[3].HasValue);
+    EXPECT_EQ(t.Entries[3].Value, "a \"b\" \\c");
+    EXPECT_FALSE(t.Entries[4].HasValue);
+    EXPECT_EQ(t.Entries[4].Owner, -1);
+    EXPECT_TRUE(t.Entries[4].Intrinsic);
+    EXPECT_TRUE(t.Entries[5].Directives.Contains(TDirective::pdDeprecated));
+    EXPECT_TRUE(t.Entries[5].Directives.Contains(TDirective::pdPlatform));
+    EXPECT_EQ(t.Entries[5].Directives.Count(), 2u);
+    EXPECT_EQ(t.Entries[6].Type, 0);
+    EXPECT_EQ(t.Entries[6].Visibility, 29);
+    const TPredefEntry& m = t.Entries[7];
+    EXPECT_EQ(m.IdKind, TPascalIdKind::ikRecordFunc);
+    EXPECT_TRUE(m.ClassMethod);
+    EXPECT_EQ(m.Visibility, 36);
+    EXPECT_EQ(t.TypeNames[m.Type].Text, "TRec");
+    ASSERT_EQ(m.ParamCount, 4u);
+    const TPredefParam* p = &t.Params[m.FirstParam];
+    EXPECT_EQ(p[0].Kind, 47);
+    EXPECT_EQ(t.TypeNames[p[0].Type].Text, "TRec");
+    EXPECT_EQ(p[1].Kind, 50);
+    EXPECT_EQ(p[1].Type, 0);
+    EXPECT_EQ(p[2].Kind, 46);
+    EXPECT_TRUE(p[2].HasDefault);
+    EXPECT_EQ(p[3].Kind, 51);
+    EXPECT_EQ(t.TypeNames[p[3].Type].Word, TPredefTypeWord::twString);
+    EXPECT_EQ(t.Entries[8].Slot, static_cast<int16_t>(TIntrinsicRoutine::irAddr));
+    EXPECT_EQ(t.Entries[8].ParamCount, 0u);
+    EXPECT_EQ(t.Entries[9].Slot, static_cast<int16_t>(TIntrinsicRoutine::irAssignFile_2));
+    EXPECT_EQ(t.Params[t.Entries[9].FirstParam + 1].Kind, 48);
+    EXPECT_TRUE(t.Params[t.Entries[9].FirstParam + 1].HasDefault);
+    // Each type name is listed once, with its lookup key.
+    int recs = 0;
+    for (const TPredefTypeName& n : t.TypeNames)
+        if (n.Text == "TRec") {
+            ++recs;
+            EXPECT_EQ(n.Lower, "trec");
+        }
+    EXPECT_EQ(recs, 1);
+}
+
+TEST(PredefinedTable, MalformedLinesAreRejectedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"vars X Integer - pre", "unknown entry kind"},
+        {"var X Integer - pre extra", "wrong number of columns"},
+        {"var X Integer -", "wrong number of columns"},
+        {"var X Integer - maybe", "flag must be"},
+        {"const X ktNothing intr - -", "unknown kind of type"},
+        {"const X ktUnknown intr - \"open", "unterminated value text"},
+        {"const X ktUnknown intr - 12", "quoted or -"},
+        {"const X ktUnknown intr - \"a\\x\"", "bad escape"},
+        {"const X ktUnknown intr TMissing -", "owner is no type made earlier"},
+        {"field F Integer - public -", "needs an owner"},
+        {"type T ktRecord pre 0 -\nfield F Integer T hidden -", "unknown visibility"},
+        {"type T ktRecord pre 999 -", "bad number"},
+        {"var X Integer overloaded pre", "unknown directive"},
+        {"var X Integer none pre", "unknown directive"},
+        {"func F () - - intr Nowhere", "unknown intrinsic routine slot"},
+        {"func F (byref:Integer) - - intr -", "unknown parameter mode"},
+        {"func F (Integer;;Byte) - - intr -", "empty parameter"},
+        {"func F (var:) - - intr -", "needs a type or -"},
+        {"func F Integer - - intr -", "parameter list"},
+        {"type T ktRecord pre 0 -\nmember ikGoFunc M T () public - - -", "unknown identifier kind"},
+        {"type T ktRecord pre 0 -\nmember ikRecordFunc M T () public static - -", "class column"},
+        {"var X In(teger - pre", "bad character in type name"},
+    };
+    for (const auto& [text, what] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            ParsePredefTable(text, "bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const ERuxError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("Predefined table bad, line "), std::string::npos) << msg;
+            EXPECT_NE(msg.find(what), std::string::npos) << msg;
+        }
+    }
+    // The line number counts every line, comments and blank lines included.
+    try {
+        ParsePredefTable("# one\n\nvar X Integer - pre\nvar Y", "bad");
+        ADD_FAILURE();
+    } catch (const ERuxError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 4"), std::string::npos) << e.what();
+    }
+}
+
+TEST(PredefinedTable, TypeWordsIgnoreAsciiCase) {
+    EXPECT_EQ(PredefTypeWordOf("string"), TPredefTypeWord::twString);
+    EXPECT_EQ(PredefTypeWordOf("String"), TPredefTypeWord::twString);
+    EXPECT_EQ(PredefTypeWordOf("FILE"), TPredefTypeWord::twFile);
+    EXPECT_EQ(PredefTypeWordOf("Array"), TPredefTypeWord::twArray);
+    EXPECT_EQ(PredefTypeWordOf("set"), TPredefTypeWord::twSet);
+    EXPECT_EQ(PredefTypeWordOf("Pointer"), TPredefTypeWord::twPointer);
+    EXPECT_EQ(PredefTypeWordOf("object"), TPredefTypeWord::twObject);
+    EXPECT_EQ(PredefTypeWordOf("strings"), TPredefTypeWord::twLookup);
+    EXPECT_EQ(PredefTypeWordOf("PPointer"), TPredefTypeWord::twLookup);
+    EXPECT_EQ(PredefTypeWordOf("Text"), TPredefTypeWord::twLookup);
+    EXPECT_EQ(PredefTypeWordOf(""), TPredefTypeWord::twLookup);
+}
+
+TEST(PredefinedTable, IntrinsicRoutineNamesRoundTrip) {
+    for (int i = 0; i < kTIntrinsicRoutineCount; ++i) {
+        const auto r = static_cast<TIntrinsicRoutine>(i);
+        TIntrinsicRoutine back{};
+        ASSERT_TRUE(FindIntrinsicRoutine(IntrinsicRoutineName(r), back)) << i;
+        EXPECT_EQ(back, r);
+    }
+    TIntrinsicRoutine r{};
+    EXPECT_FALSE(FindIntrinsicRoutine("assignfile_1", r));
+    EXPECT_FALSE(FindIntrinsicRoutine("", r));
+}
+
+} // namespace
+} // namespace rux
