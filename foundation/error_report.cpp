@@ -1,10 +1,13 @@
 #include "foundation/error_report.h"
 
 #include "foundation/crash_context.h"
+#include "foundation/exceptions.h"
+#include "foundation/folder_utils.h"
 #include "foundation/platform/call_stack.h"
 #include "foundation/time_stamp.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,19 +23,18 @@ namespace rux {
 
 namespace {
 
-// The exception object that the calling thread is handling, by the address its handler sees; null
-// outside a handler. Rethrowing an exception_ptr throws the same object, so the address matches the
-// one that the exception's constructor noted.
-const void* HandledExceptionObject() noexcept {
+// The call-stack note of the engine exception that the calling thread is handling; 0 outside a handler
+// and for exceptions of other kinds, which note nothing.
+std::uint64_t HandledThrowNote() noexcept {
     const std::exception_ptr current = std::current_exception();
-    if (!current) return nullptr;
+    if (!current) return 0;
     try {
         std::rethrow_exception(current);
-    } catch (const std::exception& e) {
-        return &e;
+    } catch (const ERuxError& e) {
+        return e.ThrowNote();
     } catch (...) {
     }
-    return nullptr;
+    return 0;
 }
 
 class TReportFile {
@@ -93,7 +95,7 @@ bool WriteReportTo(int fd, std::string_view Message, const TCallStack& Stack) no
 // Taken before anything else so that the report writer's own frames stay out of the stack.
 RUX_OWN_FRAME TCallStack ReportCallStack() noexcept {
     TCallStack stack;
-    if (ThrowCallStackOf(HandledExceptionObject(), stack)) return stack;
+    if (NotedCallStack(HandledThrowNote(), stack)) return stack;
     return CaptureCallStack(2); // this routine and the public writer that called it
 }
 
@@ -114,9 +116,10 @@ std::string ErrorReportFileName(std::chrono::system_clock::time_point Time) {
     return "RUX" + TimeStampText(Time) + ".txt";
 }
 
-std::string WriteErrorReportInFolder(std::string_view Folder, std::string_view Message,
-                                     std::chrono::system_clock::time_point Time) noexcept {
-    const TCallStack stack = ReportCallStack();
+namespace {
+
+std::string WriteInFolder(std::string_view Folder, std::string_view Message,
+                          std::chrono::system_clock::time_point Time, const TCallStack& stack) noexcept {
     try {
         std::string prefix(Folder);
         if (!prefix.empty() && prefix.back() != '/') prefix += '/';
@@ -134,6 +137,31 @@ std::string WriteErrorReportInFolder(std::string_view Folder, std::string_view M
     } catch (...) {
     }
     return {};
+}
+
+} // namespace
+
+std::string WriteErrorReportInFolder(std::string_view Folder, std::string_view Message,
+                                     std::chrono::system_clock::time_point Time) noexcept {
+    return WriteInFolder(Folder, Message, Time, ReportCallStack());
+}
+
+std::string WriteUserErrorReport(std::string_view Message) noexcept {
+    const TCallStack stack = ReportCallStack();
+    const auto now = std::chrono::system_clock::now();
+    std::string folder;
+    try {
+        PrepareUserFolders(kMakerFolderName, kProductFolderName, "");
+        folder = UserDataFolder();
+    } catch (...) {
+        // A folder that cannot be made: the temporary folder below.
+    }
+    if (!folder.empty()) {
+        std::string path = WriteInFolder(folder, Message, now, stack);
+        if (!path.empty()) return path;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    return WriteInFolder(tmp != nullptr && *tmp != 0 ? tmp : "/tmp", Message, now, stack);
 }
 
 } // namespace rux

@@ -30,4 +30,15 @@ std::string ErrorReportFileName(std::chrono::system_clock::time_point Time);
 std::string WriteErrorReportInFolder(std::string_view Folder, std::string_view Message,
                                      std::chrono::system_clock::time_point Time) noexcept;
 
+// The maker's and product's folder names of the per-user folders: reports go to the application-data
+// folder, Torvane, Ruleguard.
+inline constexpr std::string_view kMakerFolderName = "Torvane";
+inline constexpr std::string_view kProductFolderName = "Ruleguard";
+
+// What the engine's worker and the plug-in do when an exception escapes: make sure the per-user folders
+// exist (PrepareUserFolders), then write the report as a new file in UserDataFolder, named for the
+// current time. When that folder is unknown or cannot be made, the report goes to the temporary folder
+// rather than being lost. Returns the path written, empty when none could be. Never throws.
+std::string WriteUserErrorReport(std::string_view Message) noexcept;
+
 } // namespace rux

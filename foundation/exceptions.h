@@ -3,6 +3,7 @@
 // type only.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -10,12 +11,20 @@
 
 namespace rux {
 
-// Each one notes the stack where it is made, so that an exception report shows where it was thrown.
+// Each one notes the stack where it is made (also by copying), so that an exception report shows where
+// it was thrown rather than where it was caught.
 class ERuxError : public std::runtime_error {
 public:
-    explicit ERuxError(const std::string& message) : std::runtime_error(message) {
-        NoteThrowCallStack(static_cast<const std::exception*>(this));
-    }
+    explicit ERuxError(const std::string& message)
+        : std::runtime_error(message), FThrowNote(NoteThrowCallStack()) {}
+    ERuxError(const ERuxError& other) : std::runtime_error(other), FThrowNote(NoteThrowCallStack()) {}
+    ERuxError& operator=(const ERuxError&) = default;
+
+    // The number of the call-stack note made with this exception (platform/call_stack.h).
+    std::uint64_t ThrowNote() const noexcept { return FThrowNote; }
+
+private:
+    std::uint64_t FThrowNote;
 };
 
 // An error whose message is already worded for the user and is reported unchanged ("Cannot find ...",

@@ -1,5 +1,6 @@
 #include "foundation/platform/call_stack.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,17 @@ namespace rux {
 namespace {
 
 struct TNotedStack {
-    const void* Object = nullptr;
+    std::uint64_t Note = 0;
     TCallStack Stack;
 };
 
+// A few notes per thread: a handler may make and swallow other exceptions before it writes its report.
 // Trivially constructible, so that no thread pays for it before its first throw.
-thread_local TNotedStack tNoted;
+constexpr std::size_t kKeptNotes = 4;
+thread_local std::array<TNotedStack, kKeptNotes> tNotes;
+thread_local std::size_t tNextNote = 0;
+
+std::atomic<std::uint64_t> gNoteCounter{0};
 
 std::string FrameLine(void* address) {
     char head[64];
@@ -95,15 +101,24 @@ std::vector<std::string> CallStackLines(const TCallStack& Stack) noexcept {
     return lines;
 }
 
-RUX_OWN_FRAME void NoteThrowCallStack(const void* ExceptionObject) noexcept {
-    tNoted.Object = ExceptionObject;
-    tNoted.Stack = CaptureCallStack(1);
+RUX_OWN_FRAME std::uint64_t NoteThrowCallStack() noexcept {
+    const std::uint64_t note = gNoteCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    TNotedStack& slot = tNotes[tNextNote];
+    tNextNote = (tNextNote + 1) % kKeptNotes;
+    slot.Note = note;
+    slot.Stack = CaptureCallStack(1);
+    return note;
 }
 
-bool ThrowCallStackOf(const void* ExceptionObject, TCallStack& Stack) noexcept {
-    if (ExceptionObject == nullptr || tNoted.Object != ExceptionObject) return false;
-    Stack = tNoted.Stack;
-    return true;
+bool NotedCallStack(std::uint64_t Note, TCallStack& Stack) noexcept {
+    if (Note == 0) return false;
+    for (const TNotedStack& slot : tNotes) {
+        if (slot.Note == Note) {
+            Stack = slot.Stack;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace rux

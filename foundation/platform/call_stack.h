@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,13 @@ TCallStack CaptureCallStack(std::size_t SkipFrames = 0) noexcept;
 // when memory runs out.
 std::vector<std::string> CallStackLines(const TCallStack& Stack) noexcept;
 
-// Remembers the calling thread's stack as the stack of the exception object at ExceptionObject, so that
-// a handler that catches that object later can report where it was thrown, not where it was caught.
-// Called by the engine's exception base class; cheap and never throws.
-void NoteThrowCallStack(const void* ExceptionObject) noexcept;
+// Notes the calling thread's stack as the stack of an exception being made, so that a handler that
+// catches it later can report where it was thrown, not where it was caught. Returns the note's number
+// (never 0), which the exception keeps. Cheap, never allocates, never throws. The last few notes of each
+// thread are kept.
+std::uint64_t NoteThrowCallStack() noexcept;
 
-// The stack noted for ExceptionObject on this thread, when the last note was for that object.
-bool ThrowCallStackOf(const void* ExceptionObject, TCallStack& Stack) noexcept;
+// The stack of note Note, when it is still among the calling thread's kept notes.
+bool NotedCallStack(std::uint64_t Note, TCallStack& Stack) noexcept;
 
 } // namespace rux

@@ -2,10 +2,12 @@
 #include "foundation/crash_context.h"
 #include "foundation/error_report.h"
 #include "foundation/exceptions.h"
+#include "foundation/folder_utils.h"
 #include "foundation/platform/call_stack.h"
 #include "foundation/time_stamp.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -174,7 +176,7 @@ TEST(ErrorReport, StackOfAnEngineExceptionIsWhereItWasThrown) {
         ThrowFromDeepInside();
     } catch (const ERuxError& e) {
         handler = CaptureCallStack();
-        ASSERT_TRUE(ThrowCallStackOf(&e, noted));
+        ASSERT_TRUE(NotedCallStack(e.ThrowNote(), noted));
         ASSERT_TRUE(WriteErrorReport(path.string(), "Exception: broken invariant"));
     }
     // The throwing routine's frame is gone by the time the handler runs; the noted stack has it: it is
@@ -188,10 +190,30 @@ TEST(ErrorReport, StackOfAnEngineExceptionIsWhereItWasThrown) {
     ASSERT_EQ(lines.size(), 4 + frames.size()); // message, empty context and detail, empty line
     EXPECT_TRUE(std::equal(frames.begin(), frames.end(), lines.begin() + 4));
 
-    // Outside a handler, nothing is noted for an unknown object.
-    EXPECT_FALSE(ThrowCallStackOf(nullptr, noted));
-    int other = 0;
-    EXPECT_FALSE(ThrowCallStackOf(&other, noted));
+    EXPECT_FALSE(NotedCallStack(0, noted));
+}
+
+TEST(ErrorReport, ExceptionsSwallowedBeforeTheReportKeepItsStack) {
+    TCallStack noted, reported;
+    try {
+        ThrowFromDeepInside();
+    } catch (const ERuxError& e) {
+        ASSERT_TRUE(NotedCallStack(e.ThrowNote(), noted));
+        // A handler that makes and swallows a few exceptions of its own before it reports.
+        for (int i = 0; i < 3; ++i) {
+            try {
+                throw EOwnHandledError("inner");
+            } catch (const ERuxError&) {
+            }
+        }
+        ASSERT_TRUE(NotedCallStack(e.ThrowNote(), reported));
+        // A copy is an exception thrown anew, with a note of its own.
+        const ERuxError copy(e);
+        EXPECT_NE(copy.ThrowNote(), e.ThrowNote());
+    }
+    ASSERT_EQ(reported.Count, noted.Count);
+    EXPECT_TRUE(
+        std::equal(noted.Frames.begin(), noted.Frames.begin() + noted.Count, reported.Frames.begin()));
 }
 
 TEST(ErrorReport, NeverThrowsWhereItCannotWrite) {
@@ -249,6 +271,47 @@ TEST(ErrorReportThreaded, ConcurrentReportsKeepEveryFile) {
     for (const std::string& p : paths)
         contexts.insert(Lines(ReadFile(p)).at(1));
     EXPECT_EQ(contexts.size(), 8u); // each report shows its own thread's context
+}
+
+TEST(ErrorReport, UserReportGoesToTheProductsDataFolder) {
+    TTempFolder folder;
+    ClearUserFolders();
+    auto fake = std::make_shared<TFakeUserFolders>();
+    fake->Set(CSIDL_APPDATA, (folder.Path() / "data").string());
+    SetActiveUserFolders(fake);
+    const std::string path = WriteUserErrorReport("Exception: boom for Delphi 12 (Win32) in 9.12.10");
+    EXPECT_EQ(fs::path(path).parent_path(), folder.Path() / "data" / "Torvane" / "Ruleguard");
+    EXPECT_EQ(fs::path(path).filename().string().rfind("RUX", 0), 0u);
+    EXPECT_EQ(ReadFile(path).rfind("Exception: boom for Delphi 12 (Win32) in 9.12.10\n", 0), 0u);
+    ClearUserFolders();
+    SetActiveUserFolders(nullptr);
+}
+
+TEST(ErrorReport, UserReportFallsBackToTheTemporaryFolder) {
+    TTempFolder folder;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", folder.Path().c_str(), 1);
+    ClearUserFolders();
+    SetActiveUserFolders(std::make_shared<TFakeUserFolders>()); // no application-data folder at all
+    const std::string path = WriteUserErrorReport("m");
+    EXPECT_EQ(fs::path(path).parent_path(), folder.Path());
+    // A data folder that cannot be made (a file stands in its way) goes the same way, without throwing.
+    ClearUserFolders();
+    { std::ofstream(folder.Path() / "blocked") << "a file"; }
+    auto fake = std::make_shared<TFakeUserFolders>();
+    fake->Set(CSIDL_APPDATA, (folder.Path() / "blocked").string());
+    SetActiveUserFolders(fake);
+    const std::string second = WriteUserErrorReport("m");
+    EXPECT_EQ(fs::path(second).parent_path(), folder.Path());
+    EXPECT_NE(second, path);
+    ClearUserFolders();
+    SetActiveUserFolders(nullptr);
+    if (oldTmp) {
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
 }
 
 } // namespace rux
