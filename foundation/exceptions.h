@@ -55,4 +55,24 @@ public:
     using ERuxError::ERuxError;
 };
 
+// An index outside a list's used range, or an operation the list's settings forbid (a duplicate in a
+// sorted list that refuses duplicates, an insertion into a sorted list).
+class EListError : public ERuxError {
+public:
+    using ERuxError::ERuxError;
+};
+
+// Bytes that the detected text encoding cannot decode (the loaders turn it into a message that names
+// the file).
+class EEncodingError : public ERuxError {
+public:
+    using ERuxError::ERuxError;
+};
+
+// A file that cannot be opened, read, created or written.
+class EFileError : public ERuxError {
+public:
+    using ERuxError::ERuxError;
+};
+
 } // namespace rux

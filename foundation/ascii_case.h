@@ -1,0 +1,39 @@
+// Case rules over the ASCII letters only: a..z equal A..Z, every other byte (UTF-8 lead and
+// continuation bytes included) stands for itself. Names of the analysed language compare this way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rux {
+
+constexpr char AsciiUpper(char C) noexcept {
+    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C;
+}
+constexpr char AsciiLower(char C) noexcept {
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
+}
+
+inline bool SameTextAscii(std::string_view A, std::string_view B) noexcept {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (A[i] != B[i] && AsciiUpper(A[i]) != AsciiUpper(B[i])) return false;
+    return true;
+}
+
+inline std::string AsciiUpperCase(std::string_view S) {
+    std::string R(S);
+    for (char& C : R)
+        C = AsciiUpper(C);
+    return R;
+}
+
+inline std::string AsciiLowerCase(std::string_view S) {
+    std::string R(S);
+    for (char& C : R)
+        C = AsciiLower(C);
+    return R;
+}
+
+} // namespace rux

@@ -1,0 +1,140 @@
+// Torvane.StringTable.
+#include "foundation/string_table.h"
+
+#include "foundation/exceptions.h"
+
+#include <memory>
+#include <mutex>
+
+namespace rux {
+
+namespace {
+
+// Big enough that a typical project never grows them.
+constexpr std::int32_t TableSize = 65536;
+constexpr std::int32_t TextGrowth = 4096;
+
+std::unique_ptr<TStringTable> GNameTable;
+std::unique_ptr<TStringTable> GTextTable;
+
+TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What) {
+    if (!Table) throw EInternalError(std::string("The ") + What + " table is used before it was set up");
+    return *Table;
+}
+
+} // namespace
+
+TStringTable::TStringTable(bool CaseSensitive)
+    : FHashDict(CaseSensitive, TableSize), FSL(TableSize, TextGrowth, CaseSensitive) {}
+
+std::int32_t TStringTable::AppendLocked(std::string_view S, std::uint32_t Hash) {
+    const std::int32_t Key = FSL.Add(S);
+    try {
+        FHashDict.InsertHashed(S, Hash, IntToPtr(Key));
+    } catch (...) {
+        FSL.SetCount(Key);
+        throw;
+    }
+    return Key;
+}
+
+std::int32_t TStringTable::AddString(std::string_view S) {
+    const std::uint32_t Hash = FHashDict.HashOf(S);
+    {
+        // Most calls find the text: they share the lock, so that threads interning known names do
+        // not wait for each other.
+        std::shared_lock Read(FLock);
+        if (const THashNode* N = FHashDict.FindHashed(S, Hash))
+            return static_cast<std::int32_t>(PtrToInt(N->Data()));
+    }
+    std::unique_lock Write(FLock);
+    // Another thread may have added S in between: look again under the exclusive lock.
+    if (const THashNode* N = FHashDict.FindHashed(S, Hash))
+        return static_cast<std::int32_t>(PtrToInt(N->Data()));
+    return AppendLocked(S, Hash);
+}
+
+std::int32_t TStringTable::AddNewString(std::string_view S) {
+    const std::uint32_t Hash = FHashDict.HashOf(S);
+    std::unique_lock Write(FLock);
+    return AppendLocked(S, Hash);
+}
+
+std::int32_t TStringTable::GetKey(std::string_view S) const {
+    const std::uint32_t Hash = FHashDict.HashOf(S);
+    std::shared_lock Read(FLock);
+    const THashNode* N = FHashDict.FindHashed(S, Hash);
+    return N ? static_cast<std::int32_t>(PtrToInt(N->Data())) : -1;
+}
+
+std::string TStringTable::GetString(std::int32_t Key) const {
+    std::shared_lock Read(FLock);
+    if (Key < 0 || Key >= FSL.Count())
+        throw EInternalError("String key " + std::to_string(Key) + " is not in the table");
+    return FSL.GetListValue(Key);
+}
+
+std::int32_t TStringTable::Count() const {
+    std::shared_lock Read(FLock);
+    return FSL.Count();
+}
+
+std::uint32_t TStringTable::NumBins() const {
+    std::shared_lock Read(FLock);
+    return FHashDict.NumBins();
+}
+
+std::int32_t InternName(std::string_view Name) {
+    return Need(GNameTable, "name").AddString(Name);
+}
+std::int32_t InternNameNew(std::string_view Name) {
+    return Need(GNameTable, "name").AddNewString(Name);
+}
+std::int32_t KeyOfName(std::string_view Name) {
+    return Need(GNameTable, "name").GetKey(Name);
+}
+std::string NameOfKey(std::int32_t Key) {
+    return Need(GNameTable, "name").GetString(Key);
+}
+
+void ResetNameTable() {
+    GNameTable.reset();
+    GNameTable = std::make_unique<TStringTable>(false);
+    GNameTable->AddNewString("");
+}
+
+void FreeNameTable() {
+    GNameTable.reset();
+}
+
+std::int32_t InternText(std::string_view Text) {
+    return Need(GTextTable, "text").AddString(Text);
+}
+std::int32_t InternTextNew(std::string_view Text) {
+    return Need(GTextTable, "text").AddNewString(Text);
+}
+std::int32_t KeyOfText(std::string_view Text) {
+    return Need(GTextTable, "text").GetKey(Text);
+}
+std::string TextOfKey(std::int32_t Key) {
+    return Need(GTextTable, "text").GetString(Key);
+}
+
+void ResetTextTable() {
+    GTextTable.reset();
+    GTextTable = std::make_unique<TStringTable>(true);
+    GTextTable->AddNewString("");
+}
+
+void FreeTextTable() {
+    GTextTable.reset();
+}
+
+TStringTable* NameTable() {
+    return GNameTable.get();
+}
+TStringTable* TextTable() {
+    return GTextTable.get();
+}
+
+} // namespace rux

@@ -1,0 +1,69 @@
+// Torvane.StringTable: turns every name and literal text of an analysis into a dense integer key, so
+// that elements, references and expressions compare names as integers. Keys count from 0 in the order
+// in which texts were first added. Two process-wide tables exist: names (ignoring the case of ASCII
+// letters, keeping the spelling of the first addition) and texts (exact); in both, key 0 is the empty
+// text after a reset, and keys are valid for one analysis. Each table has its own reader-writer lock,
+// since the parser, the expression thread and the expression workers all intern and read.
+#pragma once
+
+#include "foundation/dyn_string_array.h"
+#include "foundation/hash_dict_string.h"
+
+#include <cstdint>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+
+namespace rux {
+
+class TStringTable {
+public:
+    explicit TStringTable(bool CaseSensitive);
+
+    // The key of S, adding S when it is not in the table yet. Two threads interning the same new text
+    // get the same key.
+    std::int32_t AddString(std::string_view S);
+    // Appends S without looking it up (for texts known to be new) and returns its key.
+    std::int32_t AddNewString(std::string_view S);
+    // The key of S, -1 when S is not in the table.
+    std::int32_t GetKey(std::string_view S) const;
+    // The text of a key that the table returned; any other key raises EInternalError.
+    std::string GetString(std::int32_t Key) const;
+    // Number of texts (the next key).
+    std::int32_t Count() const;
+
+    // Bin count of the underlying dictionary (65,536 at creation, then the prime ladder).
+    std::uint32_t NumBins() const;
+
+private:
+    std::int32_t AppendLocked(std::string_view S, std::uint32_t Hash);
+
+    THashStringDictionary FHashDict;
+    TDynStringArray FSL;
+    mutable std::shared_mutex FLock;
+};
+
+// The name table (ignoring ASCII case).
+std::int32_t InternName(std::string_view Name);
+std::int32_t InternNameNew(std::string_view Name);
+std::int32_t KeyOfName(std::string_view Name);
+std::string NameOfKey(std::int32_t Key);
+// Frees the table and creates an empty one holding only the empty text (key 0). Not guarded: called
+// only while no other thread uses the table, as is FreeNameTable.
+void ResetNameTable();
+void FreeNameTable();
+
+// The text table (exact).
+std::int32_t InternText(std::string_view Text);
+std::int32_t InternTextNew(std::string_view Text);
+std::int32_t KeyOfText(std::string_view Text);
+std::string TextOfKey(std::int32_t Key);
+void ResetTextTable();
+void FreeTextTable();
+
+// The current tables, nullptr before the first reset and after freeing. Using a routine above while
+// its table is absent raises EInternalError.
+TStringTable* NameTable();
+TStringTable* TextTable();
+
+} // namespace rux

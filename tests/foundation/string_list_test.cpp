@@ -1,0 +1,346 @@
+#include "foundation/auto_string_list.h"
+#include "foundation/exceptions.h"
+#include "foundation/platform/bom_text_codec.h"
+#include "foundation/text_case.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace rux {
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& L) {
+    return {L.begin(), L.end()};
+}
+
+// A scratch file removed with the test.
+class TScratchFile {
+public:
+    explicit TScratchFile(const std::string& Name)
+        : FPath((std::filesystem::temp_directory_path() / ("rux_" + std::to_string(getpid()) + "_" + Name))
+                    .string()) {}
+    ~TScratchFile() { std::filesystem::remove(FPath); }
+    const std::string& Path() const { return FPath; }
+    void Write(std::string_view Bytes) const {
+        std::ofstream(FPath, std::ios::binary)
+            .write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    }
+    std::string Read() const {
+        std::ifstream In(FPath, std::ios::binary);
+        return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::string FPath;
+};
+
+} // namespace
+
+TEST(AutoStringList, AddingAndSorting) {
+    IAutoStringList L = NewAutoStringList();
+    EXPECT_EQ(L->AddByCondition("x", false), -1);
+    EXPECT_EQ(L->Count(), 0);
+    EXPECT_FALSE(L->Sorted());
+    EXPECT_EQ(L->Duplicates(), TDuplicates::dupIgnore);
+    L->Add("b");
+    L->Add("b"); // unsorted lists keep duplicates
+    EXPECT_EQ(L->Count(), 2);
+
+    IAutoStringList S = NewAutoStringList(TDuplicates::dupIgnore, true);
+    S->Add("Beta");
+    S->Add("Alpha");
+    EXPECT_EQ(S->Add("Beta"), 1);
+    EXPECT_EQ(Lines(*S), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(S->Add("BETA"), 1) << "the default comparison ignores case";
+    EXPECT_THROW(S->Insert(0, "x"), EListError);
+    EXPECT_THROW(S->Put(0, "x"), EListError);
+
+    TAutoStringList E(TDuplicates::dupError, true);
+    E.Add("a");
+    EXPECT_THROW(E.Add("A"), EListError);
+    EXPECT_EQ(E.Count(), 1);
+
+    TAutoStringList A(TDuplicates::dupAccept, true);
+    for (const char* X : {"b", "a", "B", "c"})
+        A.Add(X);
+    EXPECT_EQ(A.Count(), 4);
+    EXPECT_EQ(A.IndexOf("b"), 1) << "binary search finds the first equal line";
+
+    TStringList U;
+    for (const char* X : {"delta", "Charlie", "bravo",
+                          "\xC3\x89"
+                          "cole",
+                          "alpha", "_x", "\xC3\xA9t\xC3\xA9"})
+        U.Add(X);
+    U.SetSorted(true);
+    EXPECT_EQ(Lines(U), (std::vector<std::string>{"_x", "alpha", "bravo", "Charlie", "delta",
+                                                  "\xC3\x89"
+                                                  "cole",
+                                                  "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(U.IndexOf("\xC3\x89T\xC3\x89"), 6) << "accented letters ignore case too";
+    U.SetCaseSensitive(true);
+    EXPECT_EQ(U.Get(0), "Charlie") << "upper case sorts first when case counts";
+}
+
+TEST(AutoStringList, IndexingObjectsAndErrors) {
+    TAutoStringList L;
+    int Marker;
+    L.AddObject("alpha", &Marker);
+    L.Add("beta");
+    EXPECT_EQ(L.IndexOf("ALPHA"), 0);
+    EXPECT_EQ(L.IndexOf("gamma"), -1);
+    EXPECT_EQ(L.IndexOfObject(&Marker), 0);
+    EXPECT_EQ(L.GetObject(1), nullptr);
+    L.PutObject(1, &Marker);
+    L.Insert(1, "mid");
+    L.Put(0, "first");
+    EXPECT_EQ(Lines(L), (std::vector<std::string>{"first", "mid", "beta"}));
+    L.Move(0, 2);
+    EXPECT_EQ(Lines(L), (std::vector<std::string>{"mid", "beta", "first"}));
+    L.Exchange(0, 2);
+    EXPECT_EQ(Lines(L), (std::vector<std::string>{"first", "beta", "mid"}));
+    for (int Bad : {-1, 3}) {
+        EXPECT_THROW(L.Get(Bad), EListError);
+        EXPECT_THROW(L.Delete(Bad), EListError);
+        EXPECT_THROW(L.GetObject(Bad), EListError);
+        EXPECT_THROW(L.PutObject(Bad, nullptr), EListError);
+    }
+    EXPECT_THROW(L.Insert(4, "x"), EListError);
+    L.Insert(3, "end");
+    EXPECT_EQ(L.Count(), 4);
+
+    TAutoStringList Other;
+    Other.AddStrings(L);
+    EXPECT_TRUE(Other.Equals(L));
+    Other.Put(0, "FIRST");
+    EXPECT_FALSE(Other.Equals(L)) << "Equals compares exactly";
+    Other.AddStrings(Other);
+    EXPECT_EQ(Other.Count(), 8);
+    EXPECT_EQ(Other.GetObject(5), &Marker);
+
+    TStringList C;
+    C.Assign(L);
+    EXPECT_TRUE(C.Equals(L));
+
+    IAutoStringList Custom = NewAutoStringList();
+    for (const char* X : {"ccc", "a", "bb"})
+        Custom->Add(X);
+    Custom->CustomSort([](const TStringList& List, std::int32_t A, std::int32_t B) {
+        return static_cast<int>(List.Get(A).size()) - static_cast<int>(List.Get(B).size());
+    });
+    EXPECT_EQ(Lines(*Custom), (std::vector<std::string>{"a", "bb", "ccc"}));
+    Custom->SetSL(TStringList());
+    EXPECT_EQ(Custom->Count(), 0);
+}
+
+TEST(AutoStringList, TextForm) {
+    struct TCase {
+        std::string In;
+        std::vector<std::string> Lines;
+    };
+    const TCase Cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\n\rb", {"a", "", "b"}},
+        {std::string("a\0b", 3), {std::string("a\0b", 3)}},
+    };
+    for (const TCase& C : Cases) {
+        TStringList L;
+        L.Add("old");
+        L.SetText(C.In);
+        EXPECT_EQ(Lines(L), C.Lines) << C.In;
+    }
+    TStringList L;
+    EXPECT_EQ(L.Text(), "");
+    L.Add("a");
+    L.Add("b");
+    EXPECT_EQ(L.Text(), "a\r\nb\r\n");
+
+    TStringList Refusing;
+    Refusing.SetDuplicates(TDuplicates::dupError);
+    Refusing.SetSorted(true);
+    Refusing.Add("keep");
+    EXPECT_THROW(Refusing.SetText("x\nX\n"), EListError);
+    EXPECT_EQ(Lines(Refusing), std::vector<std::string>{"keep"}) << "a refused text changes nothing";
+}
+
+TEST(AutoStringList, NameValueLines) {
+    TStringList L;
+    L.SetText("BDS=C:\\Program Files\\Embarcadero\nEmpty=\nnoequals\nPath=a=b\n");
+    EXPECT_EQ(L.Names(0), "BDS");
+    EXPECT_EQ(L.Names(2), "");
+    EXPECT_EQ(L.ValueFromIndex(2), "");
+    EXPECT_EQ(L.Values("bds"), "C:\\Program Files\\Embarcadero");
+    EXPECT_EQ(L.Values("Path"), "a=b");
+    EXPECT_EQ(L.Values("missing"), "");
+    EXPECT_EQ(L.IndexOfName("EMPTY"), 1);
+    EXPECT_EQ(L.IndexOfName("noequals"), -1);
+    L.SetValue("path", "c");
+    EXPECT_EQ(L.Get(3), "path=c");
+    L.SetValue("New", "1");
+    EXPECT_EQ(L.Get(4), "New=1");
+    L.SetValue("BDS", "");
+    EXPECT_EQ(L.IndexOfName("BDS"), -1);
+
+    TStringList S;
+    S.SetSorted(true);
+    S.Add("b=1");
+    S.SetValue("a", "2");
+    S.SetValue("B", "3");
+    EXPECT_EQ(Lines(S), (std::vector<std::string>{"a=2", "B=3"}));
+}
+
+TEST(BomTextCodec, DetectsMarksAndDecodes) {
+    struct TCase {
+        std::string Bytes;
+        TTextEncoding Encoding;
+        std::vector<std::string> Lines;
+    };
+    const TCase Cases[] = {
+        {"plain\r\ntext", TTextEncoding::teAnsi, {"plain", "text"}},
+        {"caf\xE9 \x80 \x81", TTextEncoding::teAnsi, {"caf\xC3\xA9 \xE2\x82\xAC \xC2\x81"}},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         TTextEncoding::teUtf8,
+         {"caf\xC3\xA9"}},
+        {"\xEF\xBB\xBF", TTextEncoding::teUtf8, {}},
+        {std::string("\xFF\xFE"
+                     "a\0\r\0\n\0\xE9\0=\xD8\x00\xDE",
+                     14),
+         TTextEncoding::teUtf16LE,
+         {"a", "\xC3\xA9\xF0\x9F\x98\x80"}},
+        {std::string("\xFE\xFF\0h\0i", 6), TTextEncoding::teUtf16BE, {"hi"}},
+    };
+    for (const TCase& C : Cases) {
+        TStringList L;
+        EXPECT_EQ(L.GetEncoding(), TTextEncoding::teNone);
+        L.LoadFromBytes(C.Bytes);
+        EXPECT_EQ(L.GetEncoding(), C.Encoding);
+        EXPECT_EQ(Lines(L), C.Lines);
+    }
+}
+
+TEST(BomTextCodec, MalformedBytesRaiseAndLoseNothing) {
+    const std::string Bad[] = {
+        "\xEF\xBB\xBF"
+        "a\xC3", // cut UTF-8 sequence
+        "\xEF\xBB\xBF"
+        "\xC0\xAF", // overlong
+        "\xEF\xBB\xBF"
+        "\xED\xA0\x80", // encoded surrogate
+        std::string("\xFF\xFE"
+                    "a\0b",
+                    5),                     // odd UTF-16 length
+        std::string("\xFF\xFE\x00\xDC", 4), // lone low surrogate
+        std::string("\xFE\xFF\xD8\x00\x00"
+                    "a",
+                    6), // high surrogate without its pair
+    };
+    for (const std::string& B : Bad) {
+        TStringList L;
+        L.Add("kept");
+        EXPECT_THROW(L.LoadFromBytes(B), EEncodingError);
+        EXPECT_EQ(Lines(L), std::vector<std::string>{"kept"});
+        EXPECT_EQ(L.GetEncoding(), TTextEncoding::teNone);
+    }
+}
+
+TEST(BomTextCodec, SavesInTheLoadedEncoding) {
+    struct TCase {
+        TTextEncoding Encoding;
+        bool WriteBOM;
+        std::string Bytes;
+    };
+    const TCase Cases[] = {
+        {TTextEncoding::teAnsi, true, "\xE9\x81?\r\n"},
+        {TTextEncoding::teUtf8, true, "\xEF\xBB\xBF\xC3\xA9\xC2\x81\xE2\x82\xAD\r\n"},
+        {TTextEncoding::teUtf8, false, "\xC3\xA9\xC2\x81\xE2\x82\xAD\r\n"},
+        {TTextEncoding::teUtf16LE, true, std::string("\xFF\xFE\xE9\0\x81\0\xAD\x20\r\0\n\0", 12)},
+        {TTextEncoding::teUtf16BE, true, std::string("\xFE\xFF\0\xE9\0\x81\x20\xAD\0\r\0\n", 12)},
+    };
+    for (const TCase& C : Cases) {
+        TStringList L;
+        L.Add("\xC3\xA9\xC2\x81\xE2\x82\xAD"); // é, U+0081, ₭ (not in Windows-1252)
+        L.SetWriteBOM(C.WriteBOM);
+        EXPECT_EQ(L.SaveToBytes(C.Encoding), C.Bytes);
+        if (C.Encoding != TTextEncoding::teAnsi) {
+            TStringList Back;
+            Back.LoadFromBytes(C.Bytes);
+            if (C.WriteBOM) {
+                EXPECT_EQ(Back.GetEncoding(), C.Encoding);
+                EXPECT_TRUE(Back.Equals(L));
+            }
+        }
+    }
+    // Every ANSI byte survives a load and a save.
+    std::string All;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n') All += static_cast<char>(b);
+    TStringList L;
+    L.LoadFromBytes(All);
+    EXPECT_EQ(L.SaveToBytes(TTextEncoding::teAnsi), All + "\r\n");
+}
+
+TEST(AutoStringList, Files) {
+    TScratchFile Ansi("ansi.txt"), Wide("wide.txt"), Out("out.txt");
+    Ansi.Write("unit A;\r\n// caf\xE9\r\n");
+    Wide.Write(std::string("\xFF\xFEu\0n\0i\0t\0", 10));
+
+    IAutoStringList L = NewAutoStringList();
+    L->LoadFromFile(Ansi.Path());
+    EXPECT_EQ(L->GetEncoding(), TTextEncoding::teAnsi);
+    EXPECT_EQ(L->Get(1), "// caf\xC3\xA9");
+    L->SaveToFile(Out.Path());
+    EXPECT_EQ(Out.Read(), "unit A;\r\n// caf\xE9\r\n");
+
+    L->LoadFromFile(Wide.Path());
+    EXPECT_EQ(L->GetEncoding(), TTextEncoding::teUtf16LE);
+    EXPECT_EQ(Lines(*L), std::vector<std::string>{"unit"});
+    L->SaveToFile(Out.Path());
+    EXPECT_EQ(Out.Read(), std::string("\xFF\xFEu\0n\0i\0t\0\r\0\n\0", 14));
+
+    std::istringstream In("\xEF\xBB\xBFx\ny");
+    L->LoadFromStream(In);
+    EXPECT_EQ(L->GetEncoding(), TTextEncoding::teUtf8);
+    std::ostringstream Os;
+    L->SaveToStream(Os);
+    EXPECT_EQ(Os.str(), "\xEF\xBB\xBFx\r\ny\r\n");
+
+    EXPECT_THROW(L->LoadFromFile(Ansi.Path() + ".missing"), EFileError);
+    EXPECT_EQ(L->Count(), 2);
+    EXPECT_THROW(L->SaveToFile("/nonexistent-dir/x.txt"), EFileError);
+}
+
+TEST(TextCase, FoldedComparison) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        int Sign;
+    };
+    for (const TCase& C : {TCase{"abc", "ABC", 0}, TCase{"a", "B", -1}, TCase{"_", "a", -1},
+                           TCase{"ab", "a", 1}, TCase{"\xC3\x89", "\xC3\xA9", 0}, // É é
+                           TCase{"\xC5\x81"
+                                 "odz",
+                                 "\xC5\x82"
+                                 "ODZ",
+                                 0},                          // Ł ł
+                           TCase{"\xD0\x96", "\xD0\xB6", 0},  // Ж ж
+                           TCase{"\xCE\xA3", "\xCF\x83", 0},  // Σ σ
+                           TCase{"\xC3\x97", "\xC3\xB7", -1}, // × ÷ are no letters
+                           TCase{"\xFF", "\xFE", 1}}) {
+        const int R = CompareTextFolded(C.A, C.B);
+        EXPECT_EQ((R > 0) - (R < 0), C.Sign) << C.A << " / " << C.B;
+    }
+}
+
+} // namespace rux

@@ -1,0 +1,158 @@
+#include "foundation/ascii_case.h"
+#include "foundation/exceptions.h"
+#include "foundation/string_table.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rux {
+
+namespace {
+
+// Builds "prefix<n>" (also sidesteps a false -Wrestrict of GCC 12 on literal + std::string).
+std::string Numbered(const char* Prefix, long long N) {
+    std::string S(Prefix);
+    S += std::to_string(N);
+    return S;
+}
+
+class StringTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetNameTable();
+        ResetTextTable();
+    }
+    void TearDown() override {
+        FreeNameTable();
+        FreeTextTable();
+    }
+};
+
+} // namespace
+
+TEST_F(StringTables, KeyZeroIsTheEmptyText) {
+    EXPECT_EQ(KeyOfName(""), 0);
+    EXPECT_EQ(InternName(""), 0);
+    EXPECT_EQ(NameOfKey(0), "");
+    EXPECT_EQ(InternText(""), 0);
+    EXPECT_EQ(TextOfKey(0), "");
+    EXPECT_EQ(NameTable()->Count(), 1);
+}
+
+TEST_F(StringTables, CaseRulesAndFirstSpelling) {
+    struct TCase {
+        const char* First;
+        const char* Second;
+        bool SameNameKey;
+    };
+    for (const TCase& C : {TCase{"TForm", "TFORM", true}, TCase{"Foo", "fOO", true},
+                           TCase{"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9", false}, // é / É
+                           TCase{"a_1", "A_1", true}, TCase{"ab", "abc", false}}) {
+        const int K1 = InternName(C.First);
+        const int K2 = InternName(C.Second);
+        EXPECT_EQ(K1 == K2, C.SameNameKey) << C.First << " / " << C.Second;
+        EXPECT_EQ(NameOfKey(K1), C.First) << "the first spelling is kept";
+        EXPECT_EQ(KeyOfName(C.Second), K2);
+        EXPECT_NE(InternText(C.First), InternText(C.Second)) << "texts compare exactly";
+    }
+}
+
+TEST_F(StringTables, KeysAreDenseAndPerRun) {
+    EXPECT_EQ(KeyOfName("never"), -1);
+    EXPECT_EQ(KeyOfText("never"), -1);
+    EXPECT_EQ(InternName("alpha"), 1);
+    EXPECT_EQ(InternName("beta"), 2);
+    EXPECT_EQ(InternName("ALPHA"), 1);
+    EXPECT_EQ(InternNameNew("gamma"), 3);
+    EXPECT_EQ(InternNameNew("alpha"), 4) << "appended without a lookup";
+    EXPECT_EQ(KeyOfName("alpha"), 4) << "the newest of equal entries is found first";
+    EXPECT_EQ(InternTextNew("t"), 1);
+    EXPECT_EQ(TextOfKey(1), "t");
+
+    ResetNameTable();
+    EXPECT_EQ(KeyOfName("alpha"), -1);
+    EXPECT_EQ(InternName("beta"), 1);
+}
+
+TEST_F(StringTables, BadKeysAndMissingTables) {
+    EXPECT_THROW(NameOfKey(-1), EInternalError);
+    EXPECT_THROW(TextOfKey(1), EInternalError);
+    FreeNameTable();
+    EXPECT_EQ(NameTable(), nullptr);
+    EXPECT_THROW(InternName("x"), EInternalError);
+    EXPECT_THROW(KeyOfName("x"), EInternalError);
+    FreeNameTable(); // freeing an absent table does nothing
+    EXPECT_EQ(InternText("x"), 1) << "the tables are independent";
+}
+
+TEST(StringTable, GrowsAtHalfItsBins) {
+    TStringTable T(false);
+    EXPECT_EQ(T.NumBins(), 65536u);
+    for (int i = 0; i < 32767; ++i)
+        T.AddString(Numbered("n", i));
+    EXPECT_EQ(T.NumBins(), 65536u);
+    T.AddString("last");
+    EXPECT_EQ(T.NumBins(), 98317u);
+    EXPECT_EQ(T.Count(), 32768);
+    EXPECT_EQ(T.GetKey("N12345"), 12345);
+    EXPECT_EQ(T.GetString(12345), "n12345");
+}
+
+// Both tables interned from many threads at once: every spelling of one name gets one key, keys are
+// dense, and readers running alongside see only complete entries.
+TEST(ThreadedStringTables, ConcurrentInterning) {
+    ResetNameTable();
+    ResetTextTable();
+    constexpr int Threads = 8, Names = 3000;
+    std::vector<std::vector<int>> NameKeys(Threads, std::vector<int>(Names));
+    std::vector<std::vector<int>> TextKeys(Threads, std::vector<int>(Names));
+    std::atomic<bool> Go{false};
+    std::atomic<int> ReaderChecks{0};
+    {
+        std::vector<std::jthread> Pool;
+        for (int t = 0; t < Threads; ++t)
+            Pool.emplace_back([&, t] {
+                while (!Go.load())
+                    std::this_thread::yield();
+                for (int i = 0; i < Names; ++i) {
+                    // Each thread walks the names in its own order and spelling.
+                    const int n = (i * 7 + t * 131) % Names;
+                    std::string Name = Numbered("Ident", n);
+                    if (t % 2) Name = AsciiUpperCase(Name);
+                    NameKeys[t][n] = InternName(Name);
+                    TextKeys[t][n] = InternText(Numbered("text", n));
+                    if (i % 50 == 0) {
+                        const int K = KeyOfName(Numbered("IDENT", n));
+                        if (K > 0 && SameTextAscii(NameOfKey(K), Name)) ReaderChecks.fetch_add(1);
+                    }
+                }
+            });
+        Go = true;
+    }
+    EXPECT_GT(ReaderChecks.load(), 0);
+    for (int n = 0; n < Names; ++n)
+        for (int t = 1; t < Threads; ++t) {
+            ASSERT_EQ(NameKeys[t][n], NameKeys[0][n]) << n;
+            ASSERT_EQ(TextKeys[t][n], TextKeys[0][n]) << n;
+        }
+    EXPECT_EQ(NameTable()->Count(), Names + 1);
+    EXPECT_EQ(TextTable()->Count(), Names + 1);
+    std::map<int, int> Seen;
+    for (int n = 0; n < Names; ++n) {
+        EXPECT_TRUE(SameTextAscii(NameOfKey(NameKeys[0][n]), Numbered("ident", n)));
+        EXPECT_EQ(TextOfKey(TextKeys[0][n]), Numbered("text", n));
+        ++Seen[NameKeys[0][n]];
+    }
+    EXPECT_EQ(Seen.size(), static_cast<std::size_t>(Names));
+    EXPECT_EQ(Seen.begin()->first, 1);
+    EXPECT_EQ(Seen.rbegin()->first, Names);
+    FreeNameTable();
+    FreeTextTable();
+}
+
+} // namespace rux
