@@ -62,17 +62,4 @@ public:
     using ERuxError::ERuxError;
 };
 
-// Bytes that the detected text encoding cannot decode (the loaders turn it into a message that names
-// the file).
-class EEncodingError : public ERuxError {
-public:
-    using ERuxError::ERuxError;
-};
-
-// A file that cannot be opened, read, created or written.
-class EFileError : public ERuxError {
-public:
-    using ERuxError::ERuxError;
-};
-
 } // namespace rux

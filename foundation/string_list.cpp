@@ -2,6 +2,7 @@
 #include "foundation/string_list.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/platform/host_files.h"
 #include "foundation/text_case.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <sstream>
 
 namespace rux {
@@ -245,11 +247,9 @@ void TStringList::SetValue(std::string_view Name, std::string_view Value) {
 }
 
 void TStringList::LoadFromBytes(std::string_view Bytes) {
-    std::size_t MarkLength;
-    TTextEncoding Encoding = DetectByteOrderMark(Bytes, MarkLength);
-    if (Encoding == TTextEncoding::teNone) Encoding = TTextEncoding::teAnsi;
-    SetText(DecodeText(Bytes.substr(MarkLength), Encoding));
-    FEncoding = Encoding;
+    TDecodedText Decoded = DecodeText(Bytes);
+    SetText(Decoded.Text);
+    FEncoding = Decoded.Encoding;
 }
 
 void TStringList::LoadFromStream(std::istream& Stream) {
@@ -260,18 +260,12 @@ void TStringList::LoadFromStream(std::istream& Stream) {
 }
 
 void TStringList::LoadFromFile(const std::string& FileName) {
-    std::ifstream In(FileName, std::ios::binary);
-    if (!In) throw EFileError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
-    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (In.bad()) throw EFileError("Cannot read file \"" + FileName + "\"");
-    LoadFromBytes(Bytes);
+    LoadFromBytes(ReadFileBytes(FileName));
 }
 
 std::string TStringList::SaveToBytes(TTextEncoding Encoding) const {
     if (Encoding == TTextEncoding::teNone) Encoding = TTextEncoding::teAnsi;
-    std::string Bytes = FWriteBOM ? std::string(ByteOrderMark(Encoding)) : std::string();
-    Bytes += EncodeText(Text(), Encoding);
-    return Bytes;
+    return EncodeText(Text(), Encoding, FWriteBOM);
 }
 
 void TStringList::SaveToStream(std::ostream& Stream, TTextEncoding Encoding) const {
@@ -286,7 +280,9 @@ void TStringList::SaveToStream(std::ostream& Stream) const {
 
 void TStringList::SaveToFile(const std::string& FileName) const {
     const std::string Bytes = SaveToBytes(FEncoding);
-    std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
+    const std::optional<std::string> HostPath = HostPathOf(FileName);
+    if (!HostPath) throw EFileError("Cannot create file \"" + FileName + "\". The drive is not available");
+    std::ofstream Out(*HostPath, std::ios::binary | std::ios::trunc);
     if (!Out) throw EFileError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     Out.close();

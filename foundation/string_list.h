@@ -4,7 +4,7 @@
 // reference-counted TAutoStringList; routines that only work on lines take a TStringList&.
 #pragma once
 
-#include "foundation/platform/bom_text_codec.h"
+#include "foundation/platform/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -104,7 +104,8 @@ public:
     void SetWriteBOM(bool Value) { FWriteBOM = Value; }
 
     // Replace the lines by the text of a file or stream, decoded by its byte-order mark (ANSI
-    // without one). On EFileError or EEncodingError the list is unchanged.
+    // without one). On EFileError or EEncodingError the list is unchanged. File names are engine
+    // paths (Windows semantics, found ignoring case).
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(std::istream& Stream);
     void LoadFromBytes(std::string_view Bytes);

@@ -1,15 +1,12 @@
-// Case-insensitive comparison of UTF-8 texts for the string list (file names, unit names, folders):
-// letters compare by their simple lower-case form over ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic; everything else compares by code point. The order is stable across platforms and locales.
+// The string list's comparisons of UTF-8 texts. Ignoring case, letters compare by their upper-case
+// form (foundation/platform/unicode_case.h), with the ASCII letters ranked as lower case so that
+// punctuation such as "_" sorts before letters, as the Windows sort order has it; a malformed byte
+// ranks by its own value after every code point. The order is the same on every host and locale.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace rux {
-
-// The simple lower-case form of a code point within the scripts above; other code points unchanged.
-std::uint32_t FoldCase(std::uint32_t Cp) noexcept;
 
 // < 0, 0 or > 0 as A sorts before, with or after B, ignoring case.
 int CompareTextFolded(std::string_view A, std::string_view B) noexcept;
@@ -17,7 +14,7 @@ inline bool SameTextFolded(std::string_view A, std::string_view B) noexcept {
     return CompareTextFolded(A, B) == 0;
 }
 
-// < 0, 0 or > 0 by code point (byte order of UTF-8).
+// < 0, 0 or > 0 by code point (the byte order of UTF-8).
 inline int CompareTextExact(std::string_view A, std::string_view B) noexcept {
     const int R = A.compare(B);
     return R < 0 ? -1 : (R > 0 ? 1 : 0);
