@@ -1,0 +1,161 @@
+// The kinds of a reference (read, set, call, creation, free, parameter pass ...) and their 5-byte set.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace rux {
+
+enum class TKindType : std::uint8_t {
+    kfNone,
+    kfAfterAt,
+    kfInIfElse,
+    kfAlsoMemberAccess,
+    kfAsmCode,
+    kfAssignSource,
+    kfAssignTarget,
+    kfInIfMain,
+    kfBool,
+    kfClassRef,
+    kfDereferenced,
+    kfElementFollows,
+    kfForInit1,
+    kfForInit2,
+    kfImplicit,
+    kfInAnonymousCode,
+    kfInAssignLeftSide,
+    kfInExcept,
+    kfInConditionalCode,
+    kfInIfCondition,
+    kfInLoop,
+    kfInRepeatCondition,
+    kfInWhileCondition,
+    kfIs,
+    kfCalledLocal,
+    kfCallsLocal,
+    kfNotSelf,
+    kfPropDeclaration,
+    kfCreated,
+    kfFreed,
+    kfRead,
+    kfSafeRead,
+    kfSet,
+    kfTypecasted,
+    kfConstParam,
+    kfOutParam,
+    kfUnkParam,
+    kfValParam,
+    kfVarParam,
+};
+inline constexpr int kTKindTypeCount = 39;
+static_assert(static_cast<int>(TKindType::kfVarParam) == 38);
+
+// A set of reference kinds stored in 5 bytes: kind n is bit n mod 8 of byte n div 8. Bit 39 exists in
+// storage and has no name. Five bytes keep TRef small; every test is one byte test.
+class TKindSet {
+public:
+    static constexpr int kBits = 40;
+
+    constexpr TKindSet() = default;
+    constexpr TKindSet(std::initializer_list<TKindType> kinds) {
+        for (TKindType k : kinds)
+            Include(k);
+    }
+
+    constexpr bool Contains(TKindType k) const { return ContainsOrd(static_cast<int>(k)); }
+    constexpr bool ContainsOrd(int n) const {
+        return n >= 0 && n < kBits && (FBytes[n >> 3] & (1u << (n & 7))) != 0;
+    }
+    constexpr bool ContainsAny(const TKindSet& o) const {
+        for (int i = 0; i < 5; ++i)
+            if (FBytes[i] & o.FBytes[i]) return true;
+        return false;
+    }
+    constexpr void Include(TKindType k) { IncludeOrd(static_cast<int>(k)); }
+    constexpr void Exclude(TKindType k) { ExcludeOrd(static_cast<int>(k)); }
+    // Values outside the 40 bits of storage are ignored.
+    constexpr void IncludeOrd(int n) {
+        if (n >= 0 && n < kBits) FBytes[n >> 3] = static_cast<std::uint8_t>(FBytes[n >> 3] | (1u << (n & 7)));
+    }
+    constexpr void ExcludeOrd(int n) {
+        if (n >= 0 && n < kBits)
+            FBytes[n >> 3] = static_cast<std::uint8_t>(FBytes[n >> 3] & ~(1u << (n & 7)));
+    }
+    constexpr bool Empty() const { return (FBytes[0] | FBytes[1] | FBytes[2] | FBytes[3] | FBytes[4]) == 0; }
+    constexpr std::uint8_t Byte(int n) const { return FBytes[n]; }
+    constexpr std::uint64_t ToBits() const {
+        std::uint64_t bits = 0;
+        for (int i = 4; i >= 0; --i)
+            bits = (bits << 8) | FBytes[i];
+        return bits;
+    }
+    static constexpr TKindSet FromBits(std::uint64_t bits) {
+        TKindSet s;
+        for (int i = 0; i < 5; ++i)
+            s.FBytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        return s;
+    }
+
+    constexpr TKindSet& operator|=(const TKindSet& o) {
+        for (int i = 0; i < 5; ++i)
+            FBytes[i] = static_cast<std::uint8_t>(FBytes[i] | o.FBytes[i]);
+        return *this;
+    }
+    constexpr TKindSet& operator-=(const TKindSet& o) {
+        for (int i = 0; i < 5; ++i)
+            FBytes[i] = static_cast<std::uint8_t>(FBytes[i] & ~o.FBytes[i]);
+        return *this;
+    }
+    friend constexpr TKindSet operator|(TKindSet a, const TKindSet& b) { return a |= b; }
+    friend constexpr TKindSet operator-(TKindSet a, const TKindSet& b) { return a -= b; }
+    friend constexpr bool operator==(const TKindSet& a, const TKindSet& b) = default;
+
+private:
+    std::uint8_t FBytes[5] = {0, 0, 0, 0, 0};
+};
+static_assert(sizeof(TKindSet) == 5);
+
+// Adds K; a value above 39 is ignored.
+constexpr void IncludeKind(TKindSet& kind, int k) {
+    kind.IncludeOrd(k);
+}
+constexpr void IncludeKind(TKindSet& kind, TKindType k) {
+    kind.Include(k);
+}
+// A copy without Remove and with Add; a value above 39 is ignored.
+constexpr TKindSet ReplaceKind(TKindSet kind, int remove, int add) {
+    kind.ExcludeOrd(remove);
+    kind.IncludeOrd(add);
+    return kind;
+}
+constexpr TKindSet ReplaceKind(TKindSet kind, TKindType remove, TKindType add) {
+    return ReplaceKind(kind, static_cast<int>(remove), static_cast<int>(add));
+}
+
+// Value-like parameter kinds read, var-like ones set (the latter win), and every set is an assignment
+// target.
+TKindSet NormalizeParamKinds(TKindSet kind);
+bool HasParamKind(const TKindSet& kind);
+inline bool KindHasAlsoMemberAccess(const TKindSet& kind) {
+    return kind.Contains(TKindType::kfAlsoMemberAccess);
+}
+inline bool KindHasTypecasted(const TKindSet& kind) {
+    return kind.Contains(TKindType::kfTypecasted);
+}
+
+// The kind of a parameter pass for a parameter-kind element flag; the flag is given by its ordinal in
+// TElementFlags (efValue_Param = 46 ... efUntypedOut_Param = 52), any other flag gives kfUnkParam.
+TKindType KindOfParamFlag(int elementFlagOrdinal);
+
+// The label of a kind in debug texts ("Read", "VarP", "InIfCond" ...); empty for kfNone and
+// kfInAnonymousCode, which have none.
+std::string_view KindLabel(TKindType k);
+// The kind of a label (exact spelling); std::nullopt for an unknown label.
+std::optional<TKindType> KindOfLabel(std::string_view label);
+// Every labelled kind in the fixed order in which debug texts list them.
+std::span<const TKindType> KindLabelOrder();
+
+} // namespace rux

@@ -1,0 +1,41 @@
+// The analysis run's location and suppression queries that the code model uses (file paths, real
+// lines, module names, reporting), asked through one seam: the run installs its answers for the time of
+// an analysis; without a run the fallback answers as for locations of no known module.
+#pragma once
+
+#include <string>
+
+#include "engine/model/service_slot.h"
+#include "engine/model/source_location.h"
+
+namespace rux {
+
+class TRunQueries {
+public:
+    virtual ~TRunQueries() = default;
+
+    // "<path>(<real line>)" for a defined location, empty for the undefined one.
+    virtual std::string LocToText(TLoc loc) const;
+    // The path of the file (module or include file) that holds the location's line.
+    virtual std::string LocFilePath(TLoc) const { return {}; }
+    virtual TRealLine ExpandedToRealLine(TExpandedLine line, TModuleIndex) const { return line + 1; }
+    virtual TRealLine RealLineOfLoc(TLoc loc) const { return loc.GetLine() + 1; }
+    // "System" for index 1, empty for -1, else the source module's name.
+    virtual std::string ModuleNameOfIndex(TModuleIndex module) const;
+    // "System" for module 1, else the file name of the location without folder and ".pas".
+    virtual std::string ModuleNameOfLocation(TLoc loc) const;
+    // The trimmed source line; with SkipElseBegin a lone "else" or "begin" gives the following line.
+    virtual std::string SourceTextAtLoc(TLoc, bool /*SkipElseBegin*/) const { return {}; }
+    // The location lies before its module's implementation line.
+    virtual bool InInterfacePart(TLoc) const { return false; }
+    // The location's module is reported and its line is not suppressed for all reports.
+    virtual bool ReportingCoversLocation(TLoc) const { return false; }
+    virtual bool LineSilencedForAllReports(TLoc) const { return true; }
+};
+
+TServiceSlot<TRunQueries>& RunQueriesSlot();
+inline const TRunQueries& RunQueries() {
+    return RunQueriesSlot().Get();
+}
+
+} // namespace rux
