@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "foundation/platform/text_encoding.h"
+
 namespace rux {
 
 // A zero-terminated UTF-16 text of at most 4,096 (64) characters. The units after the terminator are
@@ -127,14 +129,26 @@ template <std::size_t N> std::u16string RuxText(const std::array<char16_t, N>& f
 }
 
 // Stores at most 4,096 (64) units of text and always the terminator; the units after it are zeroed so
-// that a record holds no stale bytes when it goes into shared memory. Returns false when text was cut.
+// that a record holds no stale bytes when it goes into shared memory. A text that is too long is cut at
+// the capacity, one unit shorter when the cut would split a surrogate pair. Returns false when text was
+// cut.
 template <std::size_t N> constexpr bool SetRuxText(std::array<char16_t, N>& field, std::u16string_view text) {
-    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
     for (std::size_t i = 0; i < n; ++i)
         field[i] = text[i];
     for (std::size_t i = n; i < N; ++i)
         field[i] = 0;
     return n == text.size();
+}
+
+// The same for the engine's UTF-8 texts; lone surrogates from a host read as U+FFFD.
+template <std::size_t N> std::string RuxTextUtf8(const std::array<char16_t, N>& field) {
+    return Utf16ToUtf8(RuxTextView(field));
+}
+
+template <std::size_t N> bool SetRuxTextUtf8(std::array<char16_t, N>& field, std::string_view utf8) {
+    return SetRuxText(field, Utf8ToUtf16(utf8));
 }
 
 // Test of a 64-bit section set: bit N-1 of Bits, the bit index taken modulo 64 (N 1 to 64 tests bits

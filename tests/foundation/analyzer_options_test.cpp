@@ -122,4 +122,22 @@ TEST(AnalyzerOptions, ReportSectionEnabledPicksTheSet) {
     EXPECT_FALSE(ReportSectionEnabled(all, 255, 1, 1));
 }
 
+TEST(AnalyzerOptions, Utf8Texts) {
+    TRuxAnalyzerOptions o{};
+    EXPECT_TRUE(SetRuxTextUtf8(o.SubprogramDisplay, "m\xc3\xa9thode \xf0\x9f\x98\x80"));
+    EXPECT_EQ(RuxText(o.SubprogramDisplay), u"m\u00e9thode \U0001F600");
+    EXPECT_EQ(RuxTextUtf8(o.SubprogramDisplay), "m\xc3\xa9thode \xf0\x9f\x98\x80");
+
+    // A cut never splits a surrogate pair: 63 units and an emoji keep 63 units only.
+    std::u16string text(63, u'a');
+    text += u"\U0001F600";
+    EXPECT_FALSE(SetRuxText(o.PrefixCONV25, text));
+    EXPECT_EQ(RuxText(o.PrefixCONV25), std::u16string(63, u'a'));
+    // A lone surrogate from a host comes through as U+FFFD.
+    o.PrefixCONV26 = {};
+    o.PrefixCONV26[0] = 0xD800;
+    o.PrefixCONV26[1] = u'x';
+    EXPECT_EQ(RuxTextUtf8(o.PrefixCONV26), "\xef\xbf\xbdx");
+}
+
 } // namespace rux
