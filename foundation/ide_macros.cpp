@@ -195,7 +195,16 @@ private:
             FResolved.push_back({std::move(key), found, found, {}});
             const std::size_t index = FResolved.size() - 1;
             if (found) {
-                std::string expanded = Expand(raw);
+                // Chains of values deeper than any real installation's are inserted as they stand, so
+                // that a crafted registry cannot exhaust the stack.
+                std::string expanded;
+                if (FDepth < kMaxNesting) {
+                    ++FDepth;
+                    expanded = Expand(raw);
+                    --FDepth;
+                } else {
+                    expanded = std::move(raw);
+                }
                 FResolved[index].Value = std::move(expanded);
                 FResolved[index].Expanding = false;
             }
@@ -207,7 +216,10 @@ private:
         return &it->Value;
     }
 
+    static constexpr int kMaxNesting = 64;
+
     TCompilerVersion FVersion;
+    int FDepth = 0;
     const TIdeEnvironmentLines& FList;
     std::vector<std::string>* FLog;
     std::vector<TResolved> FResolved;

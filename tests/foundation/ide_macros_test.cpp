@@ -207,6 +207,17 @@ TEST_F(IdeMacrosTest, SelfReferentialMacrosEnd) {
     EXPECT_LE(big.size(), kMaxExpandedIdeMacroText);
     EXPECT_GT(big.size(), kMaxExpandedIdeMacroText / 4);
     EXPECT_EQ(FLog.size(), 41u);
+
+    // A chain of values far deeper than any installation's ends without exhausting the stack.
+    for (int i = 0; i < 5000; ++i) {
+        std::string name = "C", next = "$(C";
+        name.append(std::to_string(i));
+        next.append(std::to_string(i + 1)).append(")");
+        FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, name, next);
+    }
+    const std::string deep = Expand("$(C0)", V::D12Win32);
+    EXPECT_EQ(deep.rfind("$(C", 0), 0u) << deep;
+    EXPECT_LT(FLog.size(), 100u);
 }
 
 TEST_F(IdeMacrosTest, ProjectsFolder) {
