@@ -128,16 +128,20 @@ template <std::size_t N> std::u16string RuxText(const std::array<char16_t, N>& f
     return std::u16string(RuxTextView(field));
 }
 
+// How many units of Text a field of Capacity characters keeps: all of them when they fit, else Capacity
+// or, when that would split a surrogate pair, one less.
+std::size_t RuxTextCutLength(std::u16string_view Text, std::size_t Capacity);
+
 // Stores at most 4,096 (64) units of text and always the terminator; the units after it are zeroed so
 // that a record holds no stale bytes when it goes into shared memory. A text that is too long is cut at
 // the capacity, one unit shorter when the cut would split a surrogate pair. Returns false when text was
 // cut.
-template <std::size_t N> constexpr bool SetRuxText(std::array<char16_t, N>& field, std::u16string_view text) {
-    std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
-    for (std::size_t i = 0; i < n; ++i)
+template <std::size_t N> bool SetRuxText(std::array<char16_t, N>& field, std::u16string_view text) {
+    const std::size_t n = RuxTextCutLength(text, N - 1);
+    std::size_t i = 0;
+    for (; i < n; ++i)
         field[i] = text[i];
-    for (std::size_t i = n; i < N; ++i)
+    for (; i < N; ++i)
         field[i] = 0;
     return n == text.size();
 }
