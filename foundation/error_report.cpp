@@ -71,6 +71,10 @@ private:
     bool FOk = true;
 };
 
+// The string list's line break: inside the first line, the message and the context texts stay apart by
+// single line feeds.
+constexpr std::string_view kLineBreak = "\r\n";
+
 // Writes the report's lines in order, so that the message and the crash context reach the file even
 // when memory runs out before the call stack can be made into text.
 bool WriteReportTo(int fd, std::string_view Message, const TCallStack& Stack) noexcept {
@@ -82,12 +86,12 @@ bool WriteReportTo(int fd, std::string_view Message, const TCallStack& Stack) no
         file.Write(ThreadErrorContext());
         file.Write("\n");
         file.Write(ThreadErrorDetail());
-        file.Write("\n");
+        file.Write(kLineBreak);
     }
-    file.Write("\n");
+    file.Write(kLineBreak);
     for (const std::string& line : CallStackLines(Stack)) {
         file.Write(line);
-        file.Write("\n");
+        file.Write(kLineBreak);
     }
     return file.Close();
 }

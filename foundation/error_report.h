@@ -2,12 +2,12 @@
 // the plug-in, for its own failures) writes a text file that says what failed, what the failing thread
 // was checking (its crash context) and the call stack of the exception.
 //
-// The file holds, as UTF-8 lines ending in a line feed:
-//   1. the message, a line feed, the thread's context text, a line feed and its detail text (left out
-//      when the message is empty);
+// The file holds, as UTF-8 lines ending in CR LF (the line break of the engine's string lists):
+//   1. the message, a line feed, the thread's context text, a line feed and its detail text, the inner
+//      line feeds single (left out when the message is empty);
 //   2. an empty line;
-//   3. the call stack, one frame a line: where the exception being handled was thrown when the engine's
-//      exception base class noted it, else where the report is being written.
+//   3. the call stack, one frame a line: where the exception being handled was thrown when it is an
+//      engine exception (which notes its stack when made), else where the report is being written.
 #pragma once
 
 #include <chrono>

@@ -145,7 +145,7 @@ std::string BuiltInValue(TBuiltIn kind, TCompilerVersion Version) {
 // whose values are being expanded are kept, so that a macro inside its own value is left alone.
 class TMacroExpander {
 public:
-    TMacroExpander(TCompilerVersion version, const TIdeEnvironmentLines& list, std::vector<std::string>* log)
+    TMacroExpander(TCompilerVersion version, const TStringList& list, TStringList* log)
         : FVersion(version), FList(list), FLog(log) {}
 
     std::string Expand(std::string_view text) {
@@ -190,8 +190,8 @@ private:
             std::string raw;
             const bool found = ResolveIdeMacro(name, raw, FVersion, FList);
             if (FLog)
-                FLog->push_back(found ? "$(" + std::string(name) + ")=" + raw
-                                      : "Not found: $(" + std::string(name) + ")");
+                FLog->Add(found ? "$(" + std::string(name) + ")=" + raw
+                                : "Not found: $(" + std::string(name) + ")");
             FResolved.push_back({std::move(key), found, found, {}});
             const std::size_t index = FResolved.size() - 1;
             if (found) {
@@ -210,7 +210,7 @@ private:
             }
             it = FResolved.begin() + static_cast<std::ptrdiff_t>(index);
         } else if (!it->Found && FLog) {
-            FLog->push_back("Not found: $(" + std::string(name) + ")");
+            FLog->Add("Not found: $(" + std::string(name) + ")");
         }
         if (!it->Found || it->Expanding) return nullptr;
         return &it->Value;
@@ -220,8 +220,8 @@ private:
 
     TCompilerVersion FVersion;
     int FDepth = 0;
-    const TIdeEnvironmentLines& FList;
-    std::vector<std::string>* FLog;
+    const TStringList& FList;
+    TStringList* FLog;
     std::vector<TResolved> FResolved;
 };
 
@@ -239,11 +239,12 @@ bool ResolveBuiltInIdeMacro(std::string_view Name, std::string& Value, TCompiler
 }
 
 bool ResolveIdeMacro(std::string_view Name, std::string& Value, TCompilerVersion Version,
-                     const TIdeEnvironmentLines& List) {
+                     const TStringList& List) {
     Value = ReadIdeEnvironmentVariable(Name, Version);
     if (!Value.empty()) return true;
 
-    for (const std::string& line : List) {
+    for (std::int32_t i = 0; i < List.Count(); ++i) {
+        const std::string& line = List[i];
         const std::size_t eq = line.find('=');
         const std::string_view lineName = TrimControl(std::string_view(line).substr(0, eq));
         if (!SameTextAscii(lineName, Name)) continue;
@@ -263,8 +264,8 @@ bool ResolveIdeMacro(std::string_view Name, std::string& Value, TCompilerVersion
     return ResolveBuiltInIdeMacro(Name, Value, Version);
 }
 
-std::string ExpandIdeMacros(std::string_view Text, TCompilerVersion Version, const TIdeEnvironmentLines& List,
-                            std::vector<std::string>* Log) {
+std::string ExpandIdeMacros(std::string_view Text, TCompilerVersion Version, const TStringList& List,
+                            TStringList* Log) {
     TMacroExpander expander(Version, List, Log);
     return expander.Expand(Text);
 }

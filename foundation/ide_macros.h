@@ -5,14 +5,11 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "foundation/compiler_version.h"
+#include "foundation/string_list.h"
 
 namespace rux {
-
-// NAME=VALUE lines: the environment lines that the run read from the IDE's rsvars.bat.
-using TIdeEnvironmentLines = std::vector<std::string>;
 
 // The built-in macros, names compared ignoring ASCII case: DELPHI, BDS, BDSBIN, BDSINCLUDE, BDSLIB,
 // BDSPROFILESDIR, BDSPLATFORMSDKSDIR, BDSCatalogRepository, BDSCatalogRepositoryAllUsers, BDSCOMMONDIR,
@@ -25,8 +22,9 @@ bool ResolveBuiltInIdeMacro(std::string_view Name, std::string& Value, TCompiler
 // line of List whose trimmed name part equals Name ignoring ASCII case (found when its untrimmed value is
 // not empty; that line ends the search of List either way), the process environment (when not empty),
 // the built-in macros.
+// List holds NAME=VALUE lines: the environment lines that the run read from the IDE's rsvars.bat.
 bool ResolveIdeMacro(std::string_view Name, std::string& Value, TCompilerVersion Version,
-                     const TIdeEnvironmentLines& List);
+                     const TStringList& List);
 
 // Text with every macro that resolves replaced by its value; when Log is given, each resolved macro is
 // logged once as "$(NAME)=VALUE" and each occurrence of one that does not as "Not found: $(NAME)". A macro
@@ -35,8 +33,9 @@ bool ResolveIdeMacro(std::string_view Name, std::string& Value, TCompilerVersion
 // Values may hold macros of their own; these are expanded too, but a macro met again inside its own
 // value (directly or through others) stays as written, so that self-referential definitions end, and
 // expansion stops growing the text beyond kMaxExpandedIdeMacroText characters.
-std::string ExpandIdeMacros(std::string_view Text, TCompilerVersion Version, const TIdeEnvironmentLines& List,
-                            std::vector<std::string>* Log = nullptr);
+// The run passes its IAutoStringList objects as *List and Log.get().
+std::string ExpandIdeMacros(std::string_view Text, TCompilerVersion Version, const TStringList& List,
+                            TStringList* Log = nullptr);
 
 inline constexpr std::size_t kMaxExpandedIdeMacroText = 1 << 20;
 

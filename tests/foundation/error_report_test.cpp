@@ -52,11 +52,11 @@ std::string ReadFile(const fs::path& path) {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
         lines.push_back(text.substr(from, at - from));
-        from = at + 1;
+        from = at + 2;
     }
-    EXPECT_EQ(from, text.size()) << "every line ends in a line feed";
+    EXPECT_EQ(from, text.size()) << "every line ends in CR LF";
     return lines;
 }
 
@@ -143,14 +143,11 @@ TEST(ErrorReport, MessageContextAndStack) {
     SetThreadErrorDetail("operand");
     ASSERT_TRUE(WriteErrorReport(path.string(), "Exception: boom"));
     const std::vector<std::string> lines = Lines(ReadFile(path));
-    ASSERT_GE(lines.size(), 6u);
-    // The first "line" of the report holds line feeds of its own.
-    EXPECT_EQ(lines[0], "Exception: boom");
-    EXPECT_EQ(lines[1], "WARN1");
-    EXPECT_EQ(lines[2], "X");
-    EXPECT_EQ(lines[3], "operand");
-    EXPECT_EQ(lines[4], "");
-    EXPECT_EQ(lines[5].rfind("[", 0), 0u) << lines[5]; // frames start with their address
+    ASSERT_GE(lines.size(), 3u);
+    // The first line of the report holds single line feeds of its own.
+    EXPECT_EQ(lines[0], "Exception: boom\nWARN1\nX\noperand");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].rfind("[", 0), 0u) << lines[2]; // frames start with their address
     SetThreadErrorContext("");
     SetThreadErrorDetail("");
 }
@@ -162,7 +159,7 @@ TEST(ErrorReport, EmptyMessageStartsWithTheEmptyLine) {
     SetThreadErrorContext("context is left out without a message");
     ASSERT_TRUE(WriteErrorReport(path.string(), ""));
     const std::string text = ReadFile(path);
-    EXPECT_EQ(text.rfind("\n[", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("\r\n[", 0), 0u) << text;
     EXPECT_EQ(text.find("context"), std::string::npos);
     EXPECT_EQ(text.find("older"), std::string::npos);
     SetThreadErrorContext("");
@@ -187,8 +184,9 @@ TEST(ErrorReport, StackOfAnEngineExceptionIsWhereItWasThrown) {
                            noted.Frames.begin() + (noted.Count - handler.Count) + 1));
     const std::vector<std::string> lines = Lines(ReadFile(path));
     const std::vector<std::string> frames = CallStackLines(noted);
-    ASSERT_EQ(lines.size(), 4 + frames.size()); // message, empty context and detail, empty line
-    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), lines.begin() + 4));
+    ASSERT_EQ(lines.size(), 2 + frames.size());
+    EXPECT_EQ(lines[0], "Exception: broken invariant\n\n"); // empty context and detail
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), lines.begin() + 2));
 
     EXPECT_FALSE(NotedCallStack(0, noted));
 }
@@ -269,7 +267,7 @@ TEST(ErrorReportThreaded, ConcurrentReportsKeepEveryFile) {
     EXPECT_EQ(unique.count(""), 0u);
     std::set<std::string> contexts;
     for (const std::string& p : paths)
-        contexts.insert(Lines(ReadFile(p)).at(1));
+        contexts.insert(Lines(ReadFile(p)).at(0));
     EXPECT_EQ(contexts.size(), 8u); // each report shows its own thread's context
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "foundation/auto_string_list.h"
 #include "foundation/ide_environment.h"
 #include "foundation/platform/registry_view.h"
 #include "foundation/platform/user_folders.h"
@@ -33,9 +34,15 @@ protected:
         SetActiveUserFolders(nullptr);
     }
 
-    std::string Expand(std::string_view text, V version, const TIdeEnvironmentLines& list = {}) {
+    std::string Expand(std::string_view text, V version, const std::vector<std::string>& lines = {}) {
+        TStringList list, log;
+        for (const std::string& line : lines)
+            list.Add(line);
+        std::string result = ExpandIdeMacros(text, version, list, &log);
         FLog.clear();
-        return ExpandIdeMacros(text, version, list, &FLog);
+        for (std::int32_t i = 0; i < log.Count(); ++i)
+            FLog.push_back(log[i]);
+        return result;
     }
 
     std::shared_ptr<TMemoryRegistryView> FRegistry;
@@ -131,7 +138,7 @@ TEST_F(IdeMacrosTest, ResolutionOrder) {
 
 TEST_F(IdeMacrosTest, EnvironmentLines) {
     struct Case {
-        TIdeEnvironmentLines lines;
+        std::vector<std::string> lines;
         const char* expected;
     };
     const Case cases[] = {
@@ -172,7 +179,18 @@ TEST_F(IdeMacrosTest, ScanEdges) {
         EXPECT_EQ(FLog, c.log) << c.text;
     }
     // Without a log list the text is expanded all the same.
-    EXPECT_EQ(ExpandIdeMacros("$(PLATFORM)", V::D12Win64, {}), "Win64");
+    EXPECT_EQ(ExpandIdeMacros("$(PLATFORM)", V::D12Win64, TStringList()), "Win64");
+
+    // The run's log is a sorted list that ignores duplicates.
+    const IAutoStringList log = NewAutoStringList(TDuplicates::dupIgnore, true);
+    const IAutoStringList env = NewAutoStringList();
+    env->Add("ZZ=1");
+    EXPECT_EQ(ExpandIdeMacros("$(ZZ)$(NOPE)$(NOPE)$(PLATFORM)", V::D12Win64, *env, log.get()),
+              "1$(NOPE)$(NOPE)Win64");
+    ASSERT_EQ(log->Count(), 3);
+    EXPECT_EQ((*log)[0], "$(PLATFORM)=Win64");
+    EXPECT_EQ((*log)[1], "$(ZZ)=1");
+    EXPECT_EQ((*log)[2], "Not found: $(NOPE)");
 }
 
 TEST_F(IdeMacrosTest, ValuesHoldingMacros) {
