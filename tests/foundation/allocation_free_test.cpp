@@ -10,10 +10,23 @@
 #include <string>
 #include <vector>
 
+// The sanitizers bring their own operator new, which this one must not replace.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RUX_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RUX_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef RUX_COUNTS_ALLOCATIONS
+#define RUX_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 thread_local std::size_t GAllocations = 0;
 }
 
+#if RUX_COUNTS_ALLOCATIONS
 void* operator new(std::size_t Size) {
     ++GAllocations;
     if (void* P = std::malloc(Size ? Size : 1)) return P;
@@ -38,6 +51,7 @@ void operator delete[](void* P, std::size_t) noexcept {
 namespace rux {
 
 TEST(AllocationFree, InterningAKnownNameOrTextAllocatesNothing) {
+    if (!RUX_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under a sanitizer";
     ResetNameTable();
     ResetTextTable();
     const std::vector<std::string> Names = {"TForm1", "a_very_long_identifier_beyond_short_strings",
