@@ -47,6 +47,7 @@ void operator delete(void* P, std::size_t) noexcept {
 void operator delete[](void* P, std::size_t) noexcept {
     std::free(P);
 }
+#endif
 
 namespace rux {
 
