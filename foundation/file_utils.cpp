@@ -5,19 +5,17 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ascii_case.h"
+#include "foundation/platform/text_encoding.h"
 #include "foundation/semicolon_lists.h"
 
 namespace rux {
 
 namespace {
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool SameChar(char a, char b) {
     if (IsPathDelimiter(a) && IsPathDelimiter(b)) return true;
-    return UpperAscii(a) == UpperAscii(b);
+    return AsciiUpper(a) == AsciiUpper(b);
 }
 
 std::string CurrentDrive() {
@@ -92,6 +90,15 @@ std::string LoadStreamWithRetry(std::string_view fileName) {
     std::string bytes;
     RunWithRetry([&] { bytes = ReadFileBytes(fileName); });
     return bytes;
+}
+
+void LoadListWithRetry(std::string_view fileName, const IAutoStringList& list) {
+    const std::string name(fileName);
+    try {
+        RunWithRetry([&] { list->LoadFromFile(name); });
+    } catch (const EEncodingError&) {
+        throw ERuxError(EncodingErrorMessage(fileName));
+    }
 }
 
 std::string EncodingErrorMessage(std::string_view fileName) {

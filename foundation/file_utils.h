@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/auto_string_list.h"
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/windows_path.h"
 
@@ -43,5 +44,8 @@ std::string LoadStreamWithRetry(std::string_view fileName);
 
 // "An encoding error occurred in <file>. Please check the file for any invalid characters."
 std::string EncodingErrorMessage(std::string_view fileName);
+// The list's LoadFromFile with retries; an encoding error that persists through the third attempt
+// becomes an ERuxError with EncodingErrorMessage, any other error passes on.
+void LoadListWithRetry(std::string_view fileName, const IAutoStringList& list);
 
 } // namespace rux

@@ -17,14 +17,16 @@ std::string FloatToTextGeneral(double value) {
 
     // d.dddddddddddddde+XX: the 15 significant digits and the decimal exponent.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const bool negative = sci.front() == '-';
     const std::size_t e = sci.find('e');
     std::string digits;
     for (char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
         if (c != '.') digits.push_back(c);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     int exp10 = 0;
     std::string_view expText = sci.substr(e + 1);
     if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);

@@ -1,9 +1,12 @@
 #include "foundation/num_evaluator.h"
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 #include "foundation/float_text.h"
+#include "foundation/string_table.h"
 #include "foundation/string_utils.h"
 
 namespace rux {
@@ -22,8 +25,12 @@ constexpr long double kMaxDouble = std::numeric_limits<double>::max();
 // further cannot change the value.
 constexpr int kExponentSaturation = 100000;
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Round half to even, within Int64; false for values beyond it.
 bool RoundToInt64(double v, int64_t& out) {
@@ -41,24 +48,36 @@ bool Finite(double v, double& result) {
     return std::isfinite(v);
 }
 
-bool FnArcTan(double x, double& r) { return Finite(std::atan(x), r); }
-bool FnCos(double x, double& r) { return Finite(std::cos(x), r); }
-bool FnExp(double x, double& r) { return Finite(std::exp(x), r); }
-bool FnFrac(double x, double& r) { return Finite(x - std::trunc(x), r); }
+bool FnArcTan(double x, double& r) {
+    return Finite(std::atan(x), r);
+}
+bool FnCos(double x, double& r) {
+    return Finite(std::cos(x), r);
+}
+bool FnExp(double x, double& r) {
+    return Finite(std::exp(x), r);
+}
+bool FnFrac(double x, double& r) {
+    return Finite(x - std::trunc(x), r);
+}
 bool FnHi(double x, double& r) {
     int64_t i = 0;
     if (!RoundToInt64(x, i)) return false;
     r = static_cast<double>((static_cast<uint64_t>(i) >> 8) & 0xFF);
     return true;
 }
-bool FnInt(double x, double& r) { return Finite(std::trunc(x), r); }
+bool FnInt(double x, double& r) {
+    return Finite(std::trunc(x), r);
+}
 bool FnTrunc(double x, double& r) {
     const double t = std::trunc(x);
     if (!(t >= -kTwoTo63 && t < kTwoTo63)) return false;
     r = static_cast<double>(static_cast<int64_t>(t));
     return true;
 }
-bool FnLn(double x, double& r) { return Finite(std::log(x), r); }
+bool FnLn(double x, double& r) {
+    return Finite(std::log(x), r);
+}
 bool FnLo(double x, double& r) {
     int64_t i = 0;
     if (!RoundToInt64(x, i)) return false;
@@ -81,10 +100,18 @@ bool FnRound(double x, double& r) {
     r = static_cast<double>(i);
     return true;
 }
-bool FnSin(double x, double& r) { return Finite(std::sin(x), r); }
-bool FnSqr(double x, double& r) { return Finite(x * x, r); }
-bool FnSqrt(double x, double& r) { return Finite(std::sqrt(x), r); }
-bool FnAbs(double x, double& r) { return Finite(std::fabs(x), r); }
+bool FnSin(double x, double& r) {
+    return Finite(std::sin(x), r);
+}
+bool FnSqr(double x, double& r) {
+    return Finite(x * x, r);
+}
+bool FnSqrt(double x, double& r) {
+    return Finite(std::sqrt(x), r);
+}
+bool FnAbs(double x, double& r) {
+    return Finite(std::fabs(x), r);
+}
 
 // Replaces every occurrence of Word (ASCII letters, any case, also inside longer words) by C, in place:
 // most expressions hold no operator word, and then nothing is copied.
@@ -93,7 +120,8 @@ void ReplaceWordIgnoringCase(std::string& s, std::string_view word, char c) {
         return i + word.size() <= s.size() && SameTextAscii(std::string_view(s).substr(i, word.size()), word);
     };
     std::size_t i = 0;
-    while (i < s.size() && !matchesAt(i)) ++i;
+    while (i < s.size() && !matchesAt(i))
+        ++i;
     if (i == s.size()) return;
     std::size_t out = i;
     while (i < s.size()) {
@@ -164,17 +192,19 @@ bool Apply(TToken op, double a, double b, double& r) {
 
 const std::vector<TNumEvaluator::TFuncRec>& TNumEvaluator::Functions() {
     static const std::vector<TFuncRec> table = {
-        {"arctan", 1, nullptr, FnArcTan}, {"cos", 1, nullptr, FnCos},   {"exp", 1, nullptr, FnExp},
-        {"frac", 1, nullptr, FnFrac},     {"hi", 1, nullptr, FnHi},     {"int", 1, nullptr, FnInt},
-        {"trunc", 1, nullptr, FnTrunc},   {"ln", 1, nullptr, FnLn},     {"lo", 1, nullptr, FnLo},
-        {"not", 1, nullptr, FnNot},       {"pi", 0, FnPi, nullptr},     {"round", 1, nullptr, FnRound},
-        {"sin", 1, nullptr, FnSin},       {"sqr", 1, nullptr, FnSqr},   {"sqrt", 1, nullptr, FnSqrt},
+        {"arctan", 1, nullptr, FnArcTan}, {"cos", 1, nullptr, FnCos}, {"exp", 1, nullptr, FnExp},
+        {"frac", 1, nullptr, FnFrac},     {"hi", 1, nullptr, FnHi},   {"int", 1, nullptr, FnInt},
+        {"trunc", 1, nullptr, FnTrunc},   {"ln", 1, nullptr, FnLn},   {"lo", 1, nullptr, FnLo},
+        {"not", 1, nullptr, FnNot},       {"pi", 0, FnPi, nullptr},   {"round", 1, nullptr, FnRound},
+        {"sin", 1, nullptr, FnSin},       {"sqr", 1, nullptr, FnSqr}, {"sqrt", 1, nullptr, FnSqrt},
         {"abs", 1, nullptr, FnAbs},
     };
     return table;
 }
 
-TNumEvaluator::TNumEvaluator() { FStack.reserve(16); }
+TNumEvaluator::TNumEvaluator() {
+    FStack.reserve(16);
+}
 
 void TNumEvaluator::SetExpression(std::string_view text) {
     FExpression.assign(text);
@@ -215,7 +245,8 @@ void TNumEvaluator::NextToken() {
                 FTokenStr.push_back(c);
                 FToken = TToken::ssInNum;
                 NextChar();
-            } else if (const std::size_t op = kOperatorChars.find(c); op != std::string_view::npos && c != '\0') {
+            } else if (const std::size_t op = kOperatorChars.find(c);
+                       op != std::string_view::npos && c != '\0') {
                 FToken = static_cast<TToken>(static_cast<std::size_t>(TToken::ssLPar) + op);
                 NextChar();
                 return;
@@ -286,7 +317,16 @@ double TNumEvaluator::Pop() {
 }
 
 void TNumEvaluator::ConvertNumber() {
-    enum class S { Start, IntDigits, PointAfterDigits, PointFirst, FracDigits, ExpLetter, ExpSign, ExpDigits };
+    enum class S {
+        Start,
+        IntDigits,
+        PointAfterDigits,
+        PointFirst,
+        FracDigits,
+        ExpLetter,
+        ExpSign,
+        ExpDigits
+    };
     const std::string_view t = FTokenStr;
     S state = S::Start;
     long double mantissa = 0;
@@ -352,7 +392,8 @@ void TNumEvaluator::ConvertNumber() {
         // One step per unit of the exponent, as the value would be scaled by hand; once it is zero or
         // infinite, further steps change nothing, so the loop stops there.
         const long double step = negativeExponent ? 0.1L : 10.0L;
-        for (int n = 0; n < exponent && mantissa != 0 && std::isfinite(mantissa); ++n) mantissa *= step;
+        for (int n = 0; n < exponent && mantissa != 0 && std::isfinite(mantissa); ++n)
+            mantissa *= step;
         // A value beyond the double range is rejected like a malformed number.
         if (!(std::fabs(mantissa) <= kMaxDouble)) ok = false;
     }
@@ -383,8 +424,10 @@ void TNumEvaluator::ParseExpression() {
         const double b = Pop();
         const double a = Pop();
         double r = 0;
-        if (Apply(op, a, b, r)) Push(r);
-        else SetError(kEvalComputeFault);
+        if (Apply(op, a, b, r))
+            Push(r);
+        else
+            SetError(kEvalComputeFault);
     }
 }
 
@@ -399,8 +442,10 @@ void TNumEvaluator::ParseTerm() {
         const double b = Pop();
         const double a = Pop();
         double r = 0;
-        if (Apply(op, a, b, r)) Push(r);
-        else SetError(kEvalComputeFault);
+        if (Apply(op, a, b, r))
+            Push(r);
+        else
+            SetError(kEvalComputeFault);
     }
 }
 
@@ -413,8 +458,10 @@ void TNumEvaluator::ParsePower() {
         const double b = Pop();
         const double a = Pop();
         double r = 0;
-        if (Apply(TToken::ssPower, a, b, r)) Push(r);
-        else SetError(kEvalComputeFault);
+        if (Apply(TToken::ssPower, a, b, r))
+            Push(r);
+        else
+            SetError(kEvalComputeFault);
     }
     Leave();
 }
@@ -432,8 +479,10 @@ void TNumEvaluator::ParseFactor() {
     case TToken::ssLPar:
         NextToken();
         ParseExpression();
-        if (FToken == TToken::ssRPar) NextToken();
-        else SetError(kEvalSyntax);
+        if (FToken == TToken::ssRPar)
+            NextToken();
+        else
+            SetError(kEvalSyntax);
         break;
     case TToken::ssPlus:
     case TToken::ssMinus: {
@@ -463,8 +512,10 @@ void TNumEvaluator::ParseFunctionCall() {
     if (func == nullptr) return;
     double r = 0;
     if (func->NumParams == 0) {
-        if (func->Func0Addr(r)) Push(r);
-        else SetError(kEvalComputeFault);
+        if (func->Func0Addr(r))
+            Push(r);
+        else
+            SetError(kEvalComputeFault);
         return;
     }
     if (FToken != TToken::ssLPar) {
@@ -475,15 +526,21 @@ void TNumEvaluator::ParseFunctionCall() {
     for (int32_t i = 0; i < func->NumParams; ++i) {
         ParseExpression();
         if (i + 1 < func->NumParams) {
-            if (FToken == TToken::ssComma) NextToken();
-            else SetError(kEvalMissingComma);
+            if (FToken == TToken::ssComma)
+                NextToken();
+            else
+                SetError(kEvalMissingComma);
         }
     }
-    if (FToken == TToken::ssRPar) NextToken();
-    else SetError(kEvalMissingRightParen);
+    if (FToken == TToken::ssRPar)
+        NextToken();
+    else
+        SetError(kEvalMissingRightParen);
     const double x = Pop();
-    if (func->Func1Addr(x, r)) Push(r);
-    else SetError(kEvalComputeFault);
+    if (func->Func1Addr(x, r))
+        Push(r);
+    else
+        SetError(kEvalComputeFault);
 }
 
 double TNumEvaluator::Evaluate() {
@@ -504,7 +561,9 @@ double TNumEvaluator::Evaluate() {
     return v;
 }
 
-double TNumEvaluator::AsFloat() { return Evaluate(); }
+double TNumEvaluator::AsFloat() {
+    return Evaluate();
+}
 
 int64_t TNumEvaluator::AsInt64() {
     const double v = Evaluate();
@@ -516,11 +575,39 @@ int64_t TNumEvaluator::AsInt64() {
     return i;
 }
 
-std::string TNumEvaluator::AsString() { return FloatToTextGeneral(Evaluate()); }
+std::string TNumEvaluator::AsString() {
+    return FloatToTextGeneral(Evaluate());
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 16> kFunctionKeyNames = {
+    "abs", "arctan", "cos", "exp",   "frac", "hi",  "int",  "ln",
+    "lo",  "not",    "pi",  "round", "sin",  "sqr", "sqrt", "trunc"};
+// Written once per analysis before any evaluation, read by the expression threads.
+struct TFunctionKey {
+    std::atomic<int32_t> Value{-1};
+};
+std::array<TFunctionKey, kFunctionKeyNames.size()> gFunctionKeys;
+
+} // namespace
+
+void RegisterEvaluatorFunctionKeys() {
+    for (std::size_t i = 0; i < kFunctionKeyNames.size(); ++i)
+        gFunctionKeys[i].Value.store(InternNameNew(kFunctionKeyNames[i]), std::memory_order_release);
+}
+
+bool IsEvaluatorFunctionKey(int32_t key) {
+    if (key < 0) return false;
+    for (const auto& k : gFunctionKeys)
+        if (k.Value.load(std::memory_order_acquire) == key) return true;
+    return false;
+}
 
 bool TryStrToInt64(std::string_view s, int64_t& value) {
     std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
     bool hex = false;
@@ -536,10 +623,14 @@ bool TryStrToInt64(std::string_view s, int64_t& value) {
     for (; i < s.size(); ++i) {
         const char c = s[i];
         unsigned d = 0;
-        if (IsDigit(c)) d = static_cast<unsigned>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-        else return false;
+        if (IsDigit(c))
+            d = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
         if (hex) {
             if (u > 0x0FFFFFFFFFFFFFFFull) return false;
             u = (u << 4) | d;
@@ -631,8 +722,10 @@ std::string EvaluateToText(std::string_view text, bool& failed) {
         int64_t v = 0;
         if (text.front() != '$' && TryStrToInt64(text, v)) return std::string(text);
         TNumEvaluator& e = ThreadEvaluator();
-        if (text.find("not") == std::string_view::npos) e.SetExpression(text);
-        else e.SetExpression(RewriteNot(std::string(text)));
+        if (text.find("not") == std::string_view::npos)
+            e.SetExpression(text);
+        else
+            e.SetExpression(RewriteNot(std::string(text)));
         std::string result = e.AsString();
         for (char& c : result)
             if (c == ',') c = '.';

@@ -18,7 +18,8 @@ inline constexpr int32_t kEvalEmptyExpression = 150;
 inline constexpr int32_t kEvalBadNumber = 151; // rejected number (also one beyond the double range)
 inline constexpr int32_t kEvalBadCharacter = 152;
 inline constexpr int32_t kEvalBadValueStart = 153;
-inline constexpr int32_t kEvalComputeFault = 154; // operator or function failed (division by zero, overflow, ...)
+inline constexpr int32_t kEvalComputeFault =
+    154;                                    // operator or function failed (division by zero, overflow, ...)
 inline constexpr int32_t kEvalSyntax = 155; // missing ")", missing operand, text left over, nesting too deep
 inline constexpr int32_t kEvalMissingLeftParen = 158;
 inline constexpr int32_t kEvalMissingRightParen = 159;
@@ -121,6 +122,12 @@ double EvaluateFloat(std::string_view text, bool& failed);
 // unchanged; otherwise "not" operands are rewritten (not 5 becomes -6, not x becomes not(x)) and the
 // value is returned in the general float format. The caller handles INF, -INF and NAN.
 std::string EvaluateToText(std::string_view text, bool& failed);
+
+// The sixteen function names (abs, arctan, cos, exp, frac, hi, int, ln, lo, not, pi, round, sin, sqr,
+// sqrt, trunc) entered in the name table with InternNameNew; the run manager calls it right after each
+// reset of the name table. Until then the keys are -1 and no key is an evaluator function's.
+void RegisterEvaluatorFunctionKeys();
+bool IsEvaluatorFunctionKey(int32_t key);
 
 // The platform's 64-bit integer conversion: optional leading blanks, a sign, decimal digits or
 // hexadecimal digits after "$", "x" or "0x"; nothing after the digits; in range.

@@ -9,10 +9,6 @@ namespace rux {
 
 namespace {
 
-constexpr char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -54,27 +50,6 @@ std::vector<std::size_t> SemicolonSeparators(std::string_view text) {
 }
 
 } // namespace
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
-}
-
-std::string LowerCaseAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
-std::string UpperCaseAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = UpperAscii(c);
-    return out;
-}
 
 std::string_view TrimView(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
@@ -282,9 +257,9 @@ std::string TextBeforeSub(std::string_view sub, std::string_view s) {
 }
 
 std::string TextBeforeChar(char c, std::string_view s) {
-    const char u = UpperAscii(c);
+    const char u = AsciiUpper(c);
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (UpperAscii(s[i]) == u) return std::string(s.substr(0, i));
+        if (AsciiUpper(s[i]) == u) return std::string(s.substr(0, i));
     return std::string(s);
 }
 
@@ -313,7 +288,7 @@ std::size_t PosText(std::string_view sub, std::string_view s) {
     if (sub.empty() || sub.size() > s.size()) return 0;
     for (std::size_t i = 0; i + sub.size() <= s.size(); ++i) {
         std::size_t k = 0;
-        while (k < sub.size() && UpperAscii(s[i + k]) == UpperAscii(sub[k]))
+        while (k < sub.size() && AsciiUpper(s[i + k]) == AsciiUpper(sub[k]))
             ++k;
         if (k == sub.size()) return i + 1;
     }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ascii_case.h"
+
 namespace rux {
 
 // S equals the word ignoring the case of ASCII letters.
@@ -99,9 +101,5 @@ std::string OverwriteRange(std::string_view s, std::string_view repl, std::size_
 // Trims characters up to U+0020 at both ends, as the platform's Trim does.
 std::string_view TrimView(std::string_view s);
 std::string Trim(std::string_view s);
-// ASCII letters only.
-bool SameTextAscii(std::string_view a, std::string_view b);
-std::string LowerCaseAscii(std::string_view s);
-std::string UpperCaseAscii(std::string_view s);
 
 } // namespace rux

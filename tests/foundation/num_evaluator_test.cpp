@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/float_text.h"
+#include "foundation/string_table.h"
 
 namespace rux {
 namespace {
@@ -16,20 +17,59 @@ struct TFloatCase {
 
 TEST(NumEvaluator, Values) {
     const TFloatCase cases[] = {
-        {"7 div 2", 3},          {"-7 div 2", -3},       {"-7 mod 2", -1},        {"7 mod -2", 1},
-        {"2.5 div 1", 2},        {"3.5 div 1", 4},       {"2^3^2", 512},          {"-2^2", -4},
-        {"2^-1", 0.5},           {".5 + 1", 1.5},        {"1e3", 1000},           {"1.5e-1", 0.15},
-        {"1.e2", 100},           {"5 and 3", 1},         {"5 or 3", 7},           {"5 xor 3", 6},
-        {"5 AND 3 Or 8", 9},     {"not(0)", -1},         {"sqrt(16)", 4},         {"pi", 3.141592653589793},
-        {"4 shl 2 + (10 div 3)", 19}, {"1 + 2 * 3", 7},  {"(1 + 2) * 3", 9},      {"10 - 4 - 3", 3},
-        {"16 / 4 / 2", 2},       {"2 * -3", -6},         {"- - 2", 2},            {"+3", 3},
-        {"1e-13", 0},            {"-1e-12", 0},          {"1e-11", 1e-11},        {"hi(4660)", 0x12},
-        {"lo(4660)", 0x34},      {"hi(-1)", 255},        {"round(2.5)", 2},       {"round(-2.5)", -2},
-        {"round(3.5)", 4},       {"trunc(-2.7)", -2},    {"int(2.7)", 2},         {"frac(2.75)", 0.75},
-        {"sqr(3)", 9},           {"abs(-3)", 3},         {"exp(0)", 1},           {"ln(1)", 0},
-        {"cos(0)", 1},           {"sin(0)", 0},          {"arctan(1) * 4", 3.141592653589793},
-        {"\t1\t+ 1", 2},         {"1e-999999999", 0},    {"0e999999999", 0},      {"ROUND(1.5)", 2},
-        {"3 mod -1", 0},         {"-9223372036854775808 mod -1", 0},
+        {"7 div 2", 3},
+        {"-7 div 2", -3},
+        {"-7 mod 2", -1},
+        {"7 mod -2", 1},
+        {"2.5 div 1", 2},
+        {"3.5 div 1", 4},
+        {"2^3^2", 512},
+        {"-2^2", -4},
+        {"2^-1", 0.5},
+        {".5 + 1", 1.5},
+        {"1e3", 1000},
+        {"1.5e-1", 0.15},
+        {"1.e2", 100},
+        {"5 and 3", 1},
+        {"5 or 3", 7},
+        {"5 xor 3", 6},
+        {"5 AND 3 Or 8", 9},
+        {"not(0)", -1},
+        {"sqrt(16)", 4},
+        {"pi", 3.141592653589793},
+        {"4 shl 2 + (10 div 3)", 19},
+        {"1 + 2 * 3", 7},
+        {"(1 + 2) * 3", 9},
+        {"10 - 4 - 3", 3},
+        {"16 / 4 / 2", 2},
+        {"2 * -3", -6},
+        {"- - 2", 2},
+        {"+3", 3},
+        {"1e-13", 0},
+        {"-1e-12", 0},
+        {"1e-11", 1e-11},
+        {"hi(4660)", 0x12},
+        {"lo(4660)", 0x34},
+        {"hi(-1)", 255},
+        {"round(2.5)", 2},
+        {"round(-2.5)", -2},
+        {"round(3.5)", 4},
+        {"trunc(-2.7)", -2},
+        {"int(2.7)", 2},
+        {"frac(2.75)", 0.75},
+        {"sqr(3)", 9},
+        {"abs(-3)", 3},
+        {"exp(0)", 1},
+        {"ln(1)", 0},
+        {"cos(0)", 1},
+        {"sin(0)", 0},
+        {"arctan(1) * 4", 3.141592653589793},
+        {"\t1\t+ 1", 2},
+        {"1e-999999999", 0},
+        {"0e999999999", 0},
+        {"ROUND(1.5)", 2},
+        {"3 mod -1", 0},
+        {"-9223372036854775808 mod -1", 0},
     };
     for (const TFloatCase& c : cases) {
         TNumEvaluator e;
@@ -75,11 +115,11 @@ TEST(NumEvaluator, ErrorCodes) {
         {"1e+", 151},
         {"1..2", 151},
         {"1e5.5", 151},
-        {"1e999999999", 151},     // beyond the double range, and no endless stepping
+        {"1e999999999", 151}, // beyond the double range, and no endless stepping
         {"1e99999999999999999999", 151},
         {std::string(400, '9'), 151},
         {"1 ? 2", 152},
-        {"$10", 155},     // 152, then the missing value
+        {"$10", 155}, // 152, then the missing value
         {"*", 155},
         {"(1 + 2", 155},
         {"1 2", 155},
@@ -91,10 +131,10 @@ TEST(NumEvaluator, ErrorCodes) {
         {"sqrt 4", 155},
         {"sqrt(4, 5)", 155}, // 159, then the text left over
         {"sqrt(4", 159},
-        {"1 div 0", 155},          // the failed operator pushes nothing; the missing value ends it
+        {"1 div 0", 155}, // the failed operator pushes nothing; the missing value ends it
         {"(1 div 0) + 5", 155},
         {"5 mod 0", 155},
-        {"sqrt(-1)", 155},  // a failed function pushes nothing: 154, then 155
+        {"sqrt(-1)", 155}, // a failed function pushes nothing: 154, then 155
         {"ln(0)", 155},
         {"ln(-1)", 155},
         {"1 / 0 + 1", 155},
@@ -112,7 +152,7 @@ TEST(NumEvaluator, ErrorCodes) {
         {"1 shr 1000", 155},
         {"1e30 and 1", 155},
         {"1 =", 155},
-        {"=", 155},           // 153, then the missing value
+        {"=", 155}, // 153, then the missing value
     };
     for (const Case& c : cases) {
         TNumEvaluator e;
@@ -132,7 +172,8 @@ TEST(NumEvaluator, HostileNestingEndsWithAnError) {
          {std::string(100000, '(') + "1" + std::string(100000, ')'), std::string(100000, '-') + "1",
           [] {
               std::string s = "2";
-              for (int i = 0; i < 100000; ++i) s += "^2";
+              for (int i = 0; i < 100000; ++i)
+                  s += "^2";
               return s;
           }(),
           std::string(200000, ')'), std::string(100000, '(')}) {
@@ -192,15 +233,15 @@ TEST(NumEvaluator, EvaluateToText) {
     const Case cases[] = {
         {"42", "42", false},
         {"-42", "-42", false},
-        {" 7", " 7", false},               // the integer conversion skips leading blanks
-        {"0x1F", "0x1F", false},           // accepted by the integer conversion, so unchanged
-        {"$10", "0", true},                // evaluated, and "$" is no operator character
+        {" 7", " 7", false},     // the integer conversion skips leading blanks
+        {"0x1F", "0x1F", false}, // accepted by the integer conversion, so unchanged
+        {"$10", "0", true},      // evaluated, and "$" is no operator character
         {"not 5", "-6", false},
         {"not $FF", "-256", false},
-        {"not 2.5", "-3", false},          // not(2.5): 2.5 rounds to 2
+        {"not 2.5", "-3", false}, // not(2.5): 2.5 rounds to 2
         {"1 + not 0 + 1", "1", false},
         {"not 1 + not 2", "-5", false},
-        {"not   ", "0", true},             // only blanks after not: left as it is
+        {"not   ", "0", true}, // only blanks after not: left as it is
         {"[1, 2]", "[1, 2]", true},
         {"a]", "a]", true},
         {"nil", "nil", true},
@@ -261,6 +302,25 @@ TEST(NumEvaluator, TryStrToInt64) {
     }
 }
 
+TEST(NumEvaluator, FunctionKeys) {
+    ResetNameTable();
+    const int32_t sqrtBefore = InternName("sqrt");
+    EXPECT_FALSE(IsEvaluatorFunctionKey(-1)); // unregistered keys are -1, which is no key
+    EXPECT_FALSE(IsEvaluatorFunctionKey(sqrtBefore));
+    RegisterEvaluatorFunctionKeys();
+    // The names are appended without lookup: the keys are the new entries.
+    for (const char* name : {"abs", "arctan", "cos", "exp", "frac", "hi", "int", "ln", "lo", "not", "pi",
+                             "round", "sin", "sqr", "sqrt", "trunc"}) {
+        bool found = false;
+        for (int32_t k = 0; k < NameTable()->Count(); ++k)
+            if (NameOfKey(k) == name && IsEvaluatorFunctionKey(k)) found = true;
+        EXPECT_TRUE(found) << name;
+    }
+    EXPECT_FALSE(IsEvaluatorFunctionKey(0));
+    EXPECT_FALSE(IsEvaluatorFunctionKey(InternName("pointer")));
+    FreeNameTable();
+}
+
 TEST(FloatText, GeneralFormatIsPinned) {
     struct Case {
         double Value;
@@ -288,7 +348,8 @@ TEST(FloatText, GeneralFormatIsPinned) {
         {HUGE_VAL, "INF"},
         {-HUGE_VAL, "-INF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FloatToTextGeneral(c.Value), c.Text) << c.Value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToTextGeneral(c.Value), c.Text) << c.Value;
 }
 
 } // namespace

@@ -165,13 +165,9 @@ TEST(StringUtils, OverwriteRange) {
     EXPECT_EQ(OverwriteRange("abc", "X", 3, 2), "abXc");
 }
 
-TEST(StringUtils, TrimAndAsciiCase) {
+TEST(StringUtils, Trim) {
     EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(Trim(""), "");
-    EXPECT_TRUE(SameTextAscii("SysUtils", "SYSUTILS"));
-    EXPECT_FALSE(SameTextAscii("\xC3\xA4", "\xC3\x84"));
-    EXPECT_EQ(LowerCaseAscii("AbC\xC3\x84"), "abc\xC3\x84");
-    EXPECT_EQ(UpperCaseAscii("aBc"), "ABC");
 }
 
 } // namespace
