@@ -1,0 +1,446 @@
+#include "engine/run/directive_handler.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/run/if_expression.h"
+#include "engine/run/target_symbols.h"
+#include "foundation/ascii_case.h"
+
+namespace rux {
+namespace {
+
+// Kinds of the entries of the conditional stack.
+constexpr std::uint8_t kIfDef = 1;          // $IFDEF or $IFNDEF
+constexpr std::uint8_t kElseAfterIfDef = 3; // $ELSE after $IFDEF, $IFNDEF or $IFOPT
+constexpr std::uint8_t kElseAfterIf = 4;    // $ELSE after $IF or $ELSEIF
+constexpr std::uint8_t kIfOpt = 5;
+constexpr std::uint8_t kIf = 6;
+constexpr std::uint8_t kElseIf = 7; // an $IF chain that has met $ELSEIF
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::size_t FindBlank(std::string_view s, std::size_t from = 0) {
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (IsBlank(s[i])) return i;
+    return std::string_view::npos;
+}
+
+// The n-th (0-based) blank-separated word of s, empty when there is none.
+std::string_view WordAt(std::string_view s, int n) {
+    std::size_t i = 0;
+    for (int k = 0;; ++k) {
+        while (i < s.size() && IsBlank(s[i]))
+            ++i;
+        if (i >= s.size()) return {};
+        const std::size_t end = std::min(FindBlank(s, i), s.size());
+        if (k == n) return s.substr(i, end - i);
+        i = end;
+    }
+}
+
+// The order of a list sorted ignoring case (ASCII letters).
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::vector<std::string>::const_iterator FindSorted(const std::vector<std::string>& list,
+                                                    std::string_view s) {
+    auto it = std::lower_bound(list.begin(), list.end(), s, [](const std::string& e, std::string_view v) {
+        return LessIgnoringCase(e, v);
+    });
+    return (it != list.end() && SameTextAscii(*it, s)) ? it : list.end();
+}
+
+// Adds s to a list sorted ignoring case unless an equal text is there (the first spelling stays).
+void AddSorted(std::vector<std::string>& list, std::string_view s) {
+    auto it = std::lower_bound(list.begin(), list.end(), s, [](const std::string& e, std::string_view v) {
+        return LessIgnoringCase(e, v);
+    });
+    if (it != list.end() && SameTextAscii(*it, s)) return;
+    list.insert(it, std::string(s));
+}
+
+void RemoveSorted(std::vector<std::string>& list, std::string_view s) {
+    auto it = FindSorted(list, s);
+    if (it != list.end()) list.erase(it);
+}
+
+struct TSwitchName {
+    std::string_view LongName;
+    std::string_view Letter;
+};
+// Long switch names and their letters; a name whose letter equals it keeps the long name.
+constexpr std::array<TSwitchName, 32> kSwitchNames{{
+    {"ALIGN", "A"},
+    {"BOOLEVAL", "B"},
+    {"ASSERTIONS", "C"},
+    {"DEBUGINFO", "D"},
+    {"E", "E"},
+    {"F", "F"},
+    {"G", "G"},
+    {"LONGSTRINGS", "H"},
+    {"HINTS", "HINTS"},
+    {"IOCHECKS", "I"},
+    {"WRITEABLECONST", "J"},
+    {"K", "K"},
+    {"LOCALSYMBOLS", "L"},
+    {"TYPEINFO", "M"},
+    {"N", "N"},
+    {"OPTIMIZATION", "O"},
+    {"OPENSTRINGS", "P"},
+    {"OVERFLOWCHECKS", "Q"},
+    {"RANGECHECKS", "R"},
+    {"S", "S"},
+    {"TYPEDADDRESS", "T"},
+    {"SAFEDIVIDE", "U"},
+    {"VARSTRINGSCHECKS", "V"},
+    {"WARNINGS", "WARNINGS"},
+    {"STACKFRAMES", "W"},
+    {"EXTENDEDSYNTAX", "X"},
+    {"REFERENCEINFO", "Y"},
+    {"DEFINITIONINFO", "YD"},
+    {"MINENUMSIZE", "Z"},
+    {"ZEROBASEDSTRINGS", "ZEROBASEDSTRINGS"},
+    {"EXTENDEDCOMPATIBILITY", "EXTENDEDCOMPATIBILITY"},
+    {"SCOPEDENUMS", "SCOPEDENUMS"},
+}};
+
+const std::string kMissingSymbol = "Missing or invalid conditional symbol in ";
+
+bool HasExtension(std::string_view path) {
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos) return false;
+    const std::size_t sep = path.find_last_of("\\/:");
+    return sep == std::string_view::npos || dot > sep;
+}
+
+} // namespace
+
+TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view GlobalDefined,
+                                     std::vector<std::string> GlobalSwitches, std::string_view IFExpressions,
+                                     std::shared_ptr<TDirectiveRecords> Records)
+    : FCompiler(Compiler), FRecords(std::move(Records)) {
+    if (SameTextAscii(IFExpressions, "vrnDoltemp284")) throw ERuxError("xqh Test Exception");
+    // Global symbols are taken as written (a blank stays part of the symbol); empty pieces define
+    // nothing.
+    for (std::string_view rest = GlobalDefined; !rest.empty();) {
+        const std::size_t semi = rest.find(';');
+        const std::string_view piece = rest.substr(0, semi);
+        if (!piece.empty()) AddSorted(FInitialDefined, piece);
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    std::vector<std::string> target;
+    FillTargetSymbols(Compiler, target);
+    for (const std::string& s : target)
+        AddSorted(FInitialDefined, s);
+    if (Compiler == TCompilerVersion::BP7 && FindSorted(FInitialDefined, "MSDOS") == FInitialDefined.end() &&
+        FindSorted(FInitialDefined, "WINDOWS") == FInitialDefined.end() &&
+        FindSorted(FInitialDefined, "DPMI") == FInitialDefined.end())
+        AddSorted(FInitialDefined, "MSDOS");
+    for (const std::string& s : GlobalSwitches)
+        AddSorted(FGlobalSwitches, s);
+    for (std::string_view rest = IFExpressions; !rest.empty();) {
+        const std::size_t semi = rest.find(';');
+        const std::string_view piece = Trim(rest.substr(0, semi));
+        if (!piece.empty() && std::none_of(FIFExpressionsList.begin(), FIFExpressionsList.end(),
+                                           [&](const std::string& e) { return e == piece; }))
+            FIFExpressionsList.emplace_back(piece);
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    Initialize();
+}
+
+void TDirectiveHandler::Initialize() {
+    FDefined = FInitialDefined;
+    FSwitches = FGlobalSwitches;
+    FIfStack.clear();
+}
+
+void TDirectiveHandler::AddDefine(std::string_view Symbol) {
+    AddSorted(FDefined, Symbol);
+}
+void TDirectiveHandler::AddSwitch(std::string_view Entry) {
+    AddSorted(FSwitches, Entry);
+}
+void TDirectiveHandler::RemoveDefine(std::string_view Symbol) {
+    RemoveSorted(FDefined, Symbol);
+}
+void TDirectiveHandler::RemoveSwitch(std::string_view Entry) {
+    RemoveSorted(FSwitches, Entry);
+}
+bool TDirectiveHandler::IsDefined(std::string_view Symbol) const {
+    return FindSorted(FDefined, Symbol) != FDefined.end();
+}
+bool TDirectiveHandler::IsSwitch(std::string_view Entry) const {
+    return FindSorted(FSwitches, Entry) != FSwitches.end();
+}
+
+bool TDirectiveHandler::ScopedEnumsOff(std::string_view S) {
+    return SameTextAscii(Trim(S), "SCOPEDENUMS OFF");
+}
+bool TDirectiveHandler::ScopedEnumsOn(std::string_view S) {
+    return SameTextAscii(Trim(S), "SCOPEDENUMS ON");
+}
+
+void TDirectiveHandler::Finalize() const {
+    if (!FIfStack.empty()) throw EEndifDirectiveMissing();
+}
+
+bool TDirectiveHandler::Included() const {
+    return FIfStack.empty() || FIfStack.back().State == TCheckResult::rValid;
+}
+
+bool TDirectiveHandler::OuterIncluded() const {
+    return FIfStack.size() <= 1 || FIfStack[FIfStack.size() - 2].State == TCheckResult::rValid;
+}
+
+bool TDirectiveHandler::EvaluateIfExpression(std::string_view Text) const {
+    TIfExpressionContext context;
+    context.Defined = &FDefined;
+    context.IfExpressions = &FIFExpressionsList;
+    context.Is64Bit = Is64BitTarget(FCompiler);
+    context.VersionNumber = CompilerVersionNumber(FCompiler);
+    context.IsDeclared = FIsDeclared;
+    return rux::EvaluateIfExpression(Text, context);
+}
+
+void TDirectiveHandler::Record(std::vector<std::string>& List, std::string_view Text) const {
+    if (std::none_of(List.begin(), List.end(), [&](const std::string& e) { return SameTextAscii(e, Text); }))
+        List.emplace_back(Text);
+}
+
+std::string TDirectiveHandler::SwitchLetterOf(std::string_view Name) {
+    for (const TSwitchName& s : kSwitchNames)
+        if (SameTextAscii(s.LongName, Name)) return std::string(s.Letter);
+    return std::string(Name);
+}
+
+bool TDirectiveHandler::ApplySwitchEntry(std::string_view Entry, std::string_view Letter,
+                                         std::string_view Value) {
+    if (!SameTextAscii(Letter, Entry)) return false;
+    const std::string letter(Letter);
+    if (SameTextAscii(Value, "ON") || Value == "+") {
+        RemoveSwitch(letter + "-");
+        AddSwitch(letter + "+");
+        return true;
+    }
+    if (SameTextAscii(Value, "OFF") || Value == "-") {
+        RemoveSwitch(letter + "+");
+        AddSwitch(letter + "-");
+        return true;
+    }
+    return false;
+}
+
+bool TDirectiveHandler::ApplySwitch(std::string_view Name, std::string_view Value) {
+    const std::string letter = SwitchLetterOf(Name);
+    for (const TSwitchName& s : kSwitchNames)
+        if (ApplySwitchEntry(s.Letter, letter, Value)) return true;
+    return false;
+}
+
+void TDirectiveHandler::HandleSwitch(std::string_view Trimmed, std::string& ExtraPath) {
+    std::string_view name;
+    std::string_view value;
+    if (FindBlank(Trimmed) == std::string_view::npos) {
+        // A single word such as R+ or O-: the name and a one-character value. Combined lists such as
+        // O+,W- are not taken apart (their name matches no switch).
+        name = Trimmed.substr(0, Trimmed.size() - 1);
+        value = Trimmed.substr(Trimmed.size() - 1);
+    } else {
+        name = WordAt(Trimmed, 0);
+        const std::size_t quote = Trimmed.find('\'');
+        if (quote != std::string_view::npos) {
+            const std::size_t close = Trimmed.find('\'', quote + 1);
+            value = close == std::string_view::npos ? Trimmed : Trimmed.substr(quote + 1, close - quote - 1);
+        } else {
+            value = WordAt(Trimmed, 1);
+        }
+    }
+    if (ApplySwitch(name, value)) return;
+    const bool resource = SameTextAscii(name, "R");
+    if (resource || SameTextAscii(name, "RESOURCE") || SameTextAscii(name, "L") ||
+        SameTextAscii(name, "LINK")) {
+        ExtraPath.assign(value);
+        if (resource && !ExtraPath.empty() && !HasExtension(ExtraPath)) ExtraPath += ".res";
+    }
+}
+
+TCheckResult TDirectiveHandler::Symbol(bool IfDef, bool HasBlank, std::string_view Argument,
+                                       std::int32_t ModuleIndex, std::int32_t LineIndex) {
+    TCheckResult result = TCheckResult::rInvalid;
+    std::string name;
+    if (Included()) {
+        if (!HasBlank) throw EDirectiveError(kMissingSymbol + (IfDef ? "$IFDEF" : "$IFnDEF") + " directive");
+        const bool defined = IsDefined(Argument);
+        result = defined == IfDef ? TCheckResult::rValid : TCheckResult::rInvalid;
+        name.assign(Argument);
+        if (FReported && FRecords) {
+            Record(defined ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, Argument);
+            for (const TIfEntry& e : FIfStack)
+                if (e.Kind == kIfDef && SameTextAscii(e.Name, Argument) && e.State == result) {
+                    auto& list = FRecords->AlreadyIFDEF;
+                    const bool present =
+                        std::any_of(list.begin(), list.end(), [&](const TDirectiveRecordLoc& r) {
+                            return SameTextAscii(r.Caption, Argument) && r.ModuleIndex == ModuleIndex &&
+                                   r.LineIndex == LineIndex;
+                        });
+                    if (!present) list.push_back({std::string(Argument), ModuleIndex, LineIndex});
+                    break;
+                }
+        }
+    }
+    FIfStack.push_back({result, kIfDef, std::move(name)});
+    return result;
+}
+
+TCheckResult TDirectiveHandler::Pop() {
+    FIfStack.pop_back();
+    return Included() ? TCheckResult::rValid : TCheckResult::rInvalid;
+}
+
+TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string& ExtraPath,
+                                                std::int32_t ModuleIndex, std::int32_t LineIndex) {
+    ExtraPath.clear();
+    // Every test works on the trimmed text: the scanner's leading blank must not count as the blank
+    // that separates the directive from its argument (or {$DEFINE} would define an empty symbol).
+    const std::string_view text = Trim(S);
+    if (text.empty()) return TCheckResult::rUnknown;
+    const std::size_t blank = FindBlank(text);
+    const bool hasBlank = blank != std::string_view::npos;
+    const std::string word = AsciiUpperCase(text.substr(0, blank));
+    const std::string_view argument = hasBlank ? Trim(text.substr(blank)) : std::string_view();
+    const bool beforeD6 = FCompiler < TCompilerVersion::D6;
+
+    if (word == "DEFINE") {
+        if (Included()) {
+            if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$DEFINE' directive");
+            const bool already = IsDefined(argument);
+            AddDefine(argument);
+            if (FReported && FRecords) {
+                Record(FRecords->DefinedAsTrue, argument);
+                auto& list = FRecords->AlreadyDEFINE;
+                if (already && std::none_of(list.begin(), list.end(), [&](const TDirectiveRecordLoc& r) {
+                        return SameTextAscii(r.Caption, argument) && r.ModuleIndex == ModuleIndex &&
+                               r.LineIndex == LineIndex;
+                    }))
+                    list.push_back({std::string(argument), ModuleIndex, LineIndex});
+            }
+        }
+        return TCheckResult::rUnknown;
+    }
+    if (word == "UNDEF") {
+        if (Included()) {
+            if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$UNDEF' directive");
+            RemoveDefine(argument);
+            if (FReported && FRecords) Record(FRecords->DefinedAsFalse, argument);
+        }
+        return TCheckResult::rUnknown;
+    }
+    if (word == "IFDEF" || word == "IFNDEF")
+        return Symbol(word == "IFDEF", hasBlank, argument, ModuleIndex, LineIndex);
+    if (word == "IF") {
+        TCheckResult result = TCheckResult::rInvalid;
+        if (Included()) {
+            if (beforeD6) throw EDirectiveError("Invalid compiler directive 'IF'");
+            if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$IF' directive");
+            const bool value = EvaluateIfExpression(argument);
+            result = value ? TCheckResult::rValid : TCheckResult::rInvalid;
+            if (FReported && FRecords)
+                Record(value ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, argument);
+        }
+        FIfStack.push_back({result, kIf, {}});
+        return result;
+    }
+    if (word == "ELSEIF") {
+        if (!OuterIncluded()) return TCheckResult::rInvalid;
+        if (beforeD6) throw EDirectiveError("Invalid compiler directive 'ELSEIF'");
+        const std::uint8_t kind = FIfStack.empty() ? 0 : FIfStack.back().Kind;
+        if (kind != kIfDef && kind != 2 && kind != kIfOpt && kind != kIf && kind != kElseIf)
+            throw EDirectiveError("Invalid compiler directive: '$ELSEIF'");
+        if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$ELSEIF' directive");
+        TIfEntry& top = FIfStack.back();
+        if (top.State == TCheckResult::rValid) {
+            top.State = TCheckResult::rInvalidHasBeenValid;
+            top.Kind = kElseIf;
+            return TCheckResult::rInvalidHasBeenValid;
+        }
+        if (top.State == TCheckResult::rInvalidHasBeenValid) return TCheckResult::rUnknown;
+        const bool value = EvaluateIfExpression(argument);
+        if (FReported && FRecords)
+            Record(value ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, argument);
+        if (!value) return TCheckResult::rInvalid;
+        top.State = TCheckResult::rValid;
+        top.Kind = kElseIf;
+        return TCheckResult::rValid;
+    }
+    if (word == "ELSE") {
+        if (!OuterIncluded()) return TCheckResult::rInvalid;
+        if (FIfStack.empty() || FIfStack.back().Kind < 1 || FIfStack.back().Kind > 7)
+            throw EDirectiveError("Invalid compiler directive: '$ELSE'");
+        TIfEntry& top = FIfStack.back();
+        const std::uint8_t elseKind = (top.Kind == kIf || top.Kind == kElseIf || top.Kind == kElseAfterIf)
+                                          ? kElseAfterIf
+                                          : kElseAfterIfDef;
+        if (top.State == TCheckResult::rInvalidHasBeenValid) {
+            // Nothing changes for inclusion, but the chain is now past its $ELSE, so that a later
+            // $ELSEIF is refused as it is after every other $ELSE.
+            top.Kind = elseKind;
+            return TCheckResult::rUnknown;
+        }
+        const bool wasIncluded = top.State == TCheckResult::rValid;
+        top.State = wasIncluded ? TCheckResult::rInvalid : TCheckResult::rValid;
+        top.Kind = elseKind;
+        return top.State;
+    }
+    if (word == "ENDIF") {
+        if (Included()) {
+            if (FIfStack.empty()) throw EDirectiveError("Invalid compiler directive: '$ENDIF'");
+            const std::uint8_t kind = FIfStack.back().Kind;
+            if ((kind == kElseAfterIf || kind == kIf || kind == kElseIf) &&
+                FCompiler <= TCompilerVersion::DXE2OSX)
+                throw EDirectiveError("$IFEND expected but $ENDIF found");
+        }
+        return Pop();
+    }
+    if (word == "IFEND") {
+        if (OuterIncluded()) {
+            if (beforeD6) throw EDirectiveError("Invalid compiler directive 'IFEND'");
+            if (FIfStack.empty()) throw EDirectiveError("Invalid compiler directive: '$IFEND'");
+        }
+        return Pop();
+    }
+    if (word == "IFOPT") {
+        TCheckResult result = TCheckResult::rInvalid;
+        if (Included()) {
+            const std::string_view entry = hasBlank ? WordAt(text, 1) : text;
+            result = IsSwitch(entry) ? TCheckResult::rValid : TCheckResult::rInvalid;
+        }
+        FIfStack.push_back({result, kIfOpt, {}});
+        return result;
+    }
+    if (Included()) HandleSwitch(text, ExtraPath);
+    return TCheckResult::rUnknown;
+}
+
+} // namespace rux
