@@ -1,0 +1,145 @@
+// TCodeLines (unit PCodeLines): the expanded lines of one source module (its file with the lines of
+// its include files spliced in) and the line scanner, the engine's preprocessor.
+//
+// The loader appends the lines with AddLine and calls ConcludeAdding once, which scans them: it applies
+// conditional compilation through the run's directive handler, removes comments and directives from
+// the text the parser reads, blanks out excluded code, rewrites the keyword string to ShortString
+// where long strings are off ({$H-}), cuts the module after its final "end.", and gives every line a
+// status that the metrics and the report suppression rely on. A second instance per module holds the
+// form file's lines; those are only loaded and stored (LoadFromText), never scanned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run/directive_handler.h"
+#include "foundation/platform/text_encoding.h"
+#include "foundation/report_kinds.h"
+
+namespace rux {
+
+enum class TCodeLineStatus : std::uint8_t {
+    stBlank,       // nothing but blanks, or only a directive, or not scanned
+    stPartInvalid, // excluded code on a line that also holds something else
+    stInvalid,     // excluded code only
+    stCode,
+    stCodeSuppressed,     // code whose every report is suppressed by a marker
+    stPartCodeSuppressed, // code for which a marker suppresses a list of reports
+    stComment,            // comment only
+    stPartComment,        // code and comment
+};
+inline constexpr int kTCodeLineStatusCount = 8;
+static_assert(static_cast<int>(TCodeLineStatus::stPartComment) == kTCodeLineStatusCount - 1);
+
+// One report (and section, 0 for all of its sections) that a marker suppresses on a line.
+struct TSuppressedReportInfo {
+    TDgxReport Report = TDgxReport::prNone;
+    std::int64_t Section = 0;
+};
+struct TSuppressedLineInfo {
+    std::int32_t LineIndex = -1;
+    std::vector<TSuppressedReportInfo> ReportInfoArray;
+};
+
+// What the line scanner needs of the source module that owns the lines.
+class ICodeLinesOwner {
+public:
+    virtual ~ICodeLinesOwner() = default;
+    // The module's name: syntax errors at the end of the module name it, and a resource directive
+    // naming "*" means it.
+    virtual std::string ModuleName() const = 0;
+    // The module index of every location in the module.
+    virtual std::int32_t ModuleIndex() const = 0;
+    // The name of file FileIndex of the module (0 the module file, n its n-th include file), as error
+    // messages show it.
+    virtual std::string FileNameOfIndex(std::int32_t FileIndex) const = 0;
+    // The module's first source path ("$ENDIF directive missing in ...").
+    virtual std::string FirstSourcePath() const = 0;
+    // A resource directive named the module's form file (Extension lower case, such as ".dfm").
+    virtual void SetFormFile(std::string_view Extension, std::string_view Path) = 0;
+    // Another file named by a resource or link directive.
+    virtual void AddExtraPath(std::string_view Path) = 0;
+};
+
+// The run's settings that the scanner reads.
+struct TCodeScanOptions {
+    // An include directive that the loader could not resolve fails the run (in included code).
+    bool BreakOnMissingInc = true;
+    // Suppression markers are honoured when set and the marker is not empty (tested case-sensitively).
+    bool SuppressedLines = false;
+    std::string SuppressedLineMarker;
+};
+
+class TCodeLines {
+public:
+    // Owner and DirHandler may be null for form lines, which are never scanned.
+    TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCodeScanOptions Options = {});
+
+    void AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex);
+    // Sizes the per-line arrays, records every line's length and scans the lines. Raises
+    // EOwnHandledError for a directive error, an unclosed comment or directive, a missing include
+    // file or an open conditional; after a failure the table is not to be used further.
+    void ConcludeAdding();
+
+    // Splits a text into lines (CR LF, LF or CR), each with file index 0 and its own position.
+    void LoadFromText(std::string_view Text);
+    // The lines, each followed by CR LF (UTF-8; Encoding tells what the module was read in).
+    std::string SaveToText() const;
+    TTextEncoding Encoding() const { return FEncoding; }
+    void SetEncoding(TTextEncoding Value) { FEncoding = Value; }
+    // Texts are held in UTF-8 whatever they were read in: this only records that the module now
+    // counts as UTF-8.
+    void ConvertAnsiToUtf8() { FEncoding = TTextEncoding::teUtf8; }
+    // Every line gets file index FileIndex and its own position as line index.
+    void FixLineInfo(std::int32_t FileIndex);
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(FStrings.size()); }
+    const std::vector<std::string>& Lines() const { return FStrings; }
+    // Empty text, -1 or false for an index outside the lines.
+    const std::string& GetSourceLine(std::int32_t Index) const;
+    std::int32_t GetFileIndex(std::int32_t Index) const;
+    std::int32_t GetLineIndex(std::int32_t Index) const;
+    bool ScopedEnums(std::int32_t LineIndex) const;
+    // The first line that came from line LineIndex of file FileIndex; -1 when none.
+    std::int32_t IndexOf(std::int32_t FileIndex, std::int32_t LineIndex) const;
+
+    // Counts over the lines Start..Stop (inclusive; 0 when Stop < Start; the range is clipped to the
+    // lines).
+    std::int32_t GetLOC(std::int32_t Start, std::int32_t Stop) const;
+    std::int64_t GetChars(std::int32_t Start, std::int32_t Stop) const;
+    std::int32_t GetNumCommentLines(std::int32_t Start, std::int32_t Stop) const;
+    std::int64_t GetNumCommentChars(std::int32_t Start, std::int32_t Stop) const;
+
+    bool IsBlankOrCommentLine(std::int32_t LineIndex) const;
+    // True for an index outside the status array: there is no code to report on.
+    bool IsTotallySuppressedLine(std::int32_t LineIndex) const;
+    bool ReportSectionIsSuppressed(std::int32_t LineIndex, TDgxReport Report, std::int64_t Section) const;
+
+    // Per line, sized Count + 5 by ConcludeAdding (empty before).
+    const std::vector<TCodeLineStatus>& StatusArray() const { return FStatus; }
+    const std::vector<std::int32_t>& NumRawChars() const { return FNumRawChars; }
+    const std::vector<std::int32_t>& NumCommentChars() const { return FNumCommentChars; }
+    const std::vector<TSuppressedLineInfo>& SuppressedLineInfoArray() const {
+        return FSuppressedLineInfoArray;
+    }
+
+private:
+    friend class TLineScanner;
+
+    ICodeLinesOwner* FOwner;
+    IDirectiveHandler FDirHandler;
+    TCodeScanOptions FOptions;
+    std::vector<std::string> FStrings;
+    std::vector<std::int32_t> FFileIndex;
+    std::vector<std::int32_t> FLineIndex;
+    std::vector<TCodeLineStatus> FStatus;
+    std::vector<std::int32_t> FNumRawChars;
+    std::vector<std::int32_t> FNumCommentChars;
+    std::vector<std::uint8_t> FScopedEnums;
+    std::vector<TSuppressedLineInfo> FSuppressedLineInfoArray;
+    TTextEncoding FEncoding = TTextEncoding::teNone;
+};
+
+} // namespace rux
