@@ -1,0 +1,41 @@
+// TIncludeFileCache (unit PIncCache): the text of up to ten include files for the whole run, so that an
+// include file used by many units is read from disk once. The first ten distinct files read are the
+// ones kept; slots are never freed or replaced during a run, so a file changed on disk while the run
+// goes on is served from its first reading.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/platform/text_encoding.h"
+
+namespace rux {
+
+// The lines of a file as read, and the encoding they were read in.
+struct TSourceText {
+    std::vector<std::string> Lines;
+    TTextEncoding Encoding = TTextEncoding::teNone;
+};
+
+class TIncludeFileCache {
+public:
+    static constexpr std::size_t kSlots = 10;
+
+    // Paths are compared exactly: they must be the file's one canonical spelling (the path that the
+    // file lookup resolved), since two paths that differ only in case are two files on the host.
+    bool IsCached(std::string_view Path) const { return GetList(Path) != nullptr; }
+    // The cached text of Path, or null; the caller copies what it needs.
+    const TSourceText* GetList(std::string_view Path) const;
+    // Stores a copy in the first free slot unless Path is cached already; nothing when all are taken.
+    void AddToCache(std::string_view Path, const TSourceText& Text);
+
+private:
+    std::array<std::string, kSlots> FPaths; // empty: a free slot
+    std::array<TSourceText, kSlots> FLists;
+};
+using IIncludeFileCache = std::shared_ptr<TIncludeFileCache>;
+
+} // namespace rux
