@@ -10,8 +10,10 @@ namespace rux {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
     return s;
 }
 
@@ -99,7 +101,9 @@ std::string_view TExtendedIniFile::NameOf(const std::string& Line) {
     return eq == std::string::npos ? std::string_view() : std::string_view(Line).substr(0, eq);
 }
 
-bool TExtendedIniFile::SectionExists(std::string_view Section) const { return FindSection(Section) != nullptr; }
+bool TExtendedIniFile::SectionExists(std::string_view Section) const {
+    return FindSection(Section) != nullptr;
+}
 
 bool TExtendedIniFile::ValueExists(std::string_view Section, std::string_view Ident) const {
     const TSection* s = FindSection(Section);
@@ -169,7 +173,8 @@ void TExtendedIniFile::UpdateFile() {
     std::string text;
     for (const TSection& s : FSections) {
         text += "[" + s.Name + "]\r\n";
-        for (const std::string& line : s.Lines) text += line + "\r\n";
+        for (const std::string& line : s.Lines)
+            text += line + "\r\n";
         text += "\r\n";
     }
     bool wide = false;

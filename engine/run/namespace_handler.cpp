@@ -22,11 +22,16 @@ std::string Join(const std::vector<std::string>& list) {
 
 } // namespace
 
-std::string TNamespaceHandler::OptionsNamespacesAsString() const { return Join(FOptionsNamespaces); }
-std::string TNamespaceHandler::ProjectDefaultNamespacesAsString() const { return Join(FProjectDefaultNamespaces); }
+std::string TNamespaceHandler::OptionsNamespacesAsString() const {
+    return Join(FOptionsNamespaces);
+}
+std::string TNamespaceHandler::ProjectDefaultNamespacesAsString() const {
+    return Join(FProjectDefaultNamespaces);
+}
 
 bool TNamespaceHandler::IsNameSpaceExceptCurrent(std::string_view Symbol) const {
-    return ContainsIgnoringCase(FProjectDefaultNamespaces, Symbol) || ContainsIgnoringCase(FDeclaredNamespaces, Symbol) ||
+    return ContainsIgnoringCase(FProjectDefaultNamespaces, Symbol) ||
+           ContainsIgnoringCase(FDeclaredNamespaces, Symbol) ||
            ContainsIgnoringCase(FOptionsNamespaces, Symbol);
 }
 
@@ -34,7 +39,8 @@ bool TNamespaceHandler::IsNameSpace(std::string_view Symbol) const {
     return SameTextAscii(FCurrentUnitDefaultNamespace, Symbol) || IsNameSpaceExceptCurrent(Symbol);
 }
 
-void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& Skip, std::int32_t& NewModuleIndex) {
+void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& Skip,
+                                               std::int32_t& NewModuleIndex) {
     FPossibleNames.clear();
     Skip = false;
     const std::size_t dot = UnitName.find('.');
@@ -65,7 +71,9 @@ void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& 
             if (!consider(scope)) return;
 }
 
-bool IsDottedUnitName(std::string_view S) { return S.find('.') != std::string_view::npos; }
+bool IsDottedUnitName(std::string_view S) {
+    return S.find('.') != std::string_view::npos;
+}
 
 std::string NamespaceOfUnitName(std::string_view S) {
     const std::size_t dot = S.rfind('.');

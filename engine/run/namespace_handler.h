@@ -23,7 +23,9 @@ public:
 
     // The scope part of the unit being parsed ("Vcl" for Vcl.Forms), empty for an undotted name.
     const std::string& CurrentUnitDefaultNamespace() const { return FCurrentUnitDefaultNamespace; }
-    void SetCurrentUnitDefaultNamespace(std::string Value) { FCurrentUnitDefaultNamespace = std::move(Value); }
+    void SetCurrentUnitDefaultNamespace(std::string Value) {
+        FCurrentUnitDefaultNamespace = std::move(Value);
+    }
 
     // Nothing in a run fills the declared scopes; they take part in the searches all the same.
     std::vector<std::string>& DeclaredNamespaces() { return FDeclaredNamespaces; }

@@ -20,7 +20,9 @@ struct TSourceCodeRefs {
 class TAllSourceObjects {
 public:
     // No references are kept: the answer is always null, which the module hands on to its parser.
-    TSourceCodeRefs* AddCodeModule(std::string_view /*Path*/, std::int32_t /*ModuleIndex*/) { return nullptr; }
+    TSourceCodeRefs* AddCodeModule(std::string_view /*Path*/, std::int32_t /*ModuleIndex*/) {
+        return nullptr;
+    }
     void DeleteCodeModule(std::string_view /*Path*/) {}
     const std::vector<std::string>& Classes() const { return FClasses; }
     const std::vector<std::string>& Interfaces() const { return FInterfaces; }
