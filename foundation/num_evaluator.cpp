@@ -19,6 +19,15 @@ using TToken = TNumEvaluator::TToken;
 constexpr std::string_view kOperatorChars = "(),+-*/&{}[]#@=^";
 static_assert(kOperatorChars.size() == TNumEvaluator::kTokenCount - static_cast<int>(TToken::ssLPar));
 
+// Character to operator token (its offset from ssLPar), -1 for characters that are no operator.
+constexpr std::array<int8_t, 256> kOperatorOfChar = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < kOperatorChars.size(); ++i)
+        table[static_cast<unsigned char>(kOperatorChars[i])] = static_cast<int8_t>(i);
+    return table;
+}();
+
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr long double kMaxDouble = std::numeric_limits<double>::max();
 // Beyond this decimal exponent every non-zero mantissa has left the long double range, so counting
@@ -245,9 +254,8 @@ void TNumEvaluator::NextToken() {
                 FTokenStr.push_back(c);
                 FToken = TToken::ssInNum;
                 NextChar();
-            } else if (const std::size_t op = kOperatorChars.find(c);
-                       op != std::string_view::npos && c != '\0') {
-                FToken = static_cast<TToken>(static_cast<std::size_t>(TToken::ssLPar) + op);
+            } else if (const int op = kOperatorOfChar[static_cast<unsigned char>(c)]; op >= 0) {
+                FToken = static_cast<TToken>(static_cast<int>(TToken::ssLPar) + op);
                 NextChar();
                 return;
             } else {

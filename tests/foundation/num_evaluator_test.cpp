@@ -119,7 +119,8 @@ TEST(NumEvaluator, ErrorCodes) {
         {"1e99999999999999999999", 151},
         {std::string(400, '9'), 151},
         {"1 ? 2", 152},
-        {"$10", 155}, // 152, then the missing value
+        {std::string("1\0+2", 4), 152}, // an embedded zero is no end of the text
+        {"$10", 155},                   // 152, then the missing value
         {"*", 155},
         {"(1 + 2", 155},
         {"1 2", 155},
