@@ -167,6 +167,25 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return out;
 }
 
+namespace {
+
+// Whether the active code page gives the byte no character (Windows-1252: 0x81, 0x8D, 0x8F, 0x90, 0x9D).
+bool AnsiByteUndefined(unsigned char b) {
+    const std::string single(1, static_cast<char>(b));
+    thread_local TIconv probe;
+    if (!probe.Open("UTF-8", AnsiCodePageName())) return b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] == 0;
+    char* in = const_cast<char*>(single.data());
+    std::size_t inLeft = 1;
+    std::array<char, 8> buf{};
+    char* outPtr = buf.data();
+    std::size_t outLeft = buf.size();
+    const bool failed = iconv(probe.Get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
+    iconv(probe.Get(), nullptr, nullptr, nullptr, nullptr);
+    return failed;
+}
+
+} // namespace
+
 std::string Utf8ToAnsi(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
     const std::string cp = AnsiCodePageName();
@@ -185,10 +204,14 @@ std::string Utf8ToAnsi(std::string_view utf8) {
         out.append(buf.data(), buf.size() - outLeft);
         if (r != static_cast<std::size_t>(-1)) continue;
         if (errno == E2BIG) continue;
-        // A character the code page lacks, or a broken sequence: "?" for one code point.
-        out.push_back('?');
+        // A character the code page lacks, or a broken sequence: "?" for one code point. The
+        // exception mirrors AnsiToUtf8: a byte the code page leaves undefined was decoded as the code
+        // point of the same number, and goes back out as that byte so that a file round-trips.
         std::size_t pos = static_cast<std::size_t>(in - utf8.data());
-        (void)NextCodePoint(utf8, pos);
+        const char32_t cp = NextCodePoint(utf8, pos);
+        out.push_back(cp >= 0x80 && cp <= 0xFF && AnsiByteUndefined(static_cast<unsigned char>(cp))
+                          ? static_cast<char>(cp)
+                          : '?');
         const std::size_t skipped = pos - static_cast<std::size_t>(in - utf8.data());
         in += skipped;
         inLeft -= skipped;

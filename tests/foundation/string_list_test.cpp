@@ -279,11 +279,10 @@ TEST(BomTextCodec, SavesInTheLoadedEncoding) {
     Ansi.Add("\xC3\xA9\xE2\x82\xAD");
     EXPECT_EQ(Ansi.SaveToBytes(TTextEncoding::teAnsi), "\xE9?\r\n") << "no mark; what ANSI lacks becomes ?";
 
-    // Every byte that Windows-1252 defines survives a load and a save.
+    // Every byte survives a load and a save, the five that Windows-1252 leaves undefined included.
     std::string All;
     for (int b = 1; b < 256; ++b)
-        if (b != '\r' && b != '\n' && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
-            All += static_cast<char>(b);
+        if (b != '\r' && b != '\n') All += static_cast<char>(b);
     TStringList L;
     L.LoadFromBytes(All);
     EXPECT_EQ(L.SaveToBytes(TTextEncoding::teAnsi), All + "\r\n");
