@@ -1,0 +1,373 @@
+// PTokBuf: the statement buffer between a tokenizer and the parsers.
+#include "engine/parser/statement_buffer.h"
+
+#include <algorithm>
+
+namespace rux {
+
+namespace {
+
+using T = TToken;
+
+bool EndsStatement(TToken Token, TCodeKind Keyword) {
+    if (Token == T::toEndOfFile || Token == T::toSemicolon) return true;
+    switch (Keyword) {
+    case TCodeKind::sAsm:
+    case TCodeKind::sBegin:
+    case TCodeKind::sDo:
+    case TCodeKind::sElse:
+    case TCodeKind::sEnd:
+    case TCodeKind::sThen: return true;
+    default: return false;
+    }
+}
+
+bool IsOperatorToken(TToken Token) {
+    switch (Token) {
+    case T::toDiv:
+    case T::toMultiply:
+    case T::toPlus:
+    case T::toMinus:
+    case T::toLeftChevron:
+    case T::toRightChevron: return true;
+    default: return false;
+    }
+}
+
+// Depth change of a parenthesis or bracket when a statement is walked backwards.
+int BackwardDepthStep(TToken Token) {
+    switch (Token) {
+    case T::toRightPar:
+    case T::toRightBrack: return 1;
+    case T::toLeftPar:
+    case T::toLeftBrack: return -1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+TStatementBuf::TStatementBuf(TAnsiTokenizer& Tokenizer)
+    : FTokenizer(Tokenizer), FSlots(std::make_unique<TSlots>()) {
+    FAssignSourceIndexa.reserve(32);
+}
+
+void TStatementBuf::Clear() {
+    FNumLoaded = 0;
+    FNumRemaining = 0;
+    FCurrIndex = -1;
+    FAssignIndex = -1;
+    FAssignedSymbolIndex = -1;
+    FAssignSourceIndexa.clear();
+    FTypeOfStatement = TStatement::tsUnknown;
+    FSavedToken = T::toNone;
+    FSavedKeyword = TCodeKind::sNone;
+    FSavedLine = -1;
+    FSavedText = {};
+}
+
+void TStatementBuf::Fill() {
+    TSlots& s = *FSlots;
+    if (FCurrIndex >= 0 && FCurrIndex < FNumLoaded) {
+        FSavedToken = s.Tokens[FCurrIndex];
+        FSavedKeyword = s.Keywords[FCurrIndex];
+        FSavedLine = s.SourceLine[FCurrIndex];
+        FSavedText = s.Strings[FCurrIndex];
+        if (s.InArena[FCurrIndex]) {
+            FSavedTextCopy.assign(FSavedText);
+            FSavedText = FSavedTextCopy;
+        }
+    }
+    FNumLoaded = 0;
+    FNumRemaining = 0;
+    FCurrIndex = -1;
+    FAssignIndex = -1;
+    FAssignedSymbolIndex = -1;
+    FAssignSourceIndexa.clear();
+    FTypeOfStatement = TStatement::tsCall;
+    FArena ^= 1;
+    std::string& arena = FArenas[FArena];
+    arena.clear();
+
+    try {
+        for (;;) {
+            TToken token;
+            TCodeKind keyword;
+            std::string_view text;
+            FTokenizer.NextToken(token, keyword, text);
+            const int i = FNumLoaded;
+            if (token == T::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
+            s.Tokens[i] = token;
+            s.Keywords[i] = keyword;
+            s.LinePos[i] = FTokenizer.LinePos();
+            s.SourceLine[i] = FTokenizer.SourceLine();
+            s.InArena[i] = FTokenizer.TextIsTransient();
+            if (s.InArena[i]) {
+                s.ArenaOffset[i] = static_cast<uint32_t>(arena.size());
+                arena.append(text);
+                s.ArenaLength[i] = static_cast<uint32_t>(text.size());
+                s.Strings[i] = {}; // placed below, once the arena has stopped growing
+            } else {
+                s.Strings[i] = text;
+            }
+            ++FNumLoaded;
+            if (FNumLoaded == kCapacity || EndsStatement(token, keyword)) break;
+        }
+    } catch (...) {
+        FNumLoaded = 0;
+        throw;
+    }
+    for (int i = 0; i < FNumLoaded; ++i)
+        if (s.InArena[i]) s.Strings[i] = std::string_view(arena.data() + s.ArenaOffset[i], s.ArenaLength[i]);
+
+    FNumRemaining = FNumLoaded;
+    if (FTypeOfStatement == TStatement::tsAssignment) {
+        FindAssignment();
+        CollectAssignSources();
+    }
+}
+
+std::string_view TStatementBuf::Next(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine) {
+    if (NeedsFilling()) Fill();
+    ++FCurrIndex;
+    --FNumRemaining;
+    const TSlots& s = *FSlots;
+    Token = s.Tokens[FCurrIndex];
+    Keyword = s.Keywords[FCurrIndex];
+    SourceLine = s.SourceLine[FCurrIndex];
+    FPrevLine = FCurrLine;
+    FCurrLine = SourceLine;
+    return s.Strings[FCurrIndex];
+}
+
+std::string_view TStatementBuf::Current(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine) const {
+    if (FCurrIndex < 0) {
+        Token = FSavedToken;
+        Keyword = FSavedKeyword;
+        SourceLine = FSavedLine;
+        return FSavedText;
+    }
+    const TSlots& s = *FSlots;
+    Token = s.Tokens[FCurrIndex];
+    Keyword = s.Keywords[FCurrIndex];
+    SourceLine = s.SourceLine[FCurrIndex];
+    return s.Strings[FCurrIndex];
+}
+
+std::string_view TStatementBuf::PeekNext(TToken& Token) {
+    if (NeedsFilling()) Fill();
+    Token = FSlots->Tokens[FCurrIndex + 1];
+    return FSlots->Strings[FCurrIndex + 1];
+}
+
+int32_t TStatementBuf::PeekNextSourceLine() {
+    if (NeedsFilling()) Fill();
+    return FSlots->SourceLine[FCurrIndex + 1];
+}
+
+TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {
+    return FNumRemaining > 0 ? FSlots->Keywords[FCurrIndex + 1] : TCodeKind::sNone;
+}
+
+std::string_view TStatementBuf::PeekNextNoFill(TToken& Token, int NumAhead) const {
+    const int i = FCurrIndex + 1 + NumAhead;
+    if (NumAhead >= 0 && i < FNumLoaded && FSlots->Tokens[i] != T::toEndOfFile) {
+        Token = FSlots->Tokens[i];
+        return FSlots->Strings[i];
+    }
+    Token = T::toNone;
+    return {};
+}
+
+void TStatementBuf::MoveTo(int Idx) {
+    // Only within the buffered statement: a fill would restart the indexes, so an index beyond the
+    // buffer could never be reached.
+    Idx = std::min(Idx, FNumLoaded - 1);
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    while (FCurrIndex < Idx) Next(token, keyword, line);
+}
+
+bool TStatementBuf::GotoImplementation() {
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    Current(token, keyword, line);
+    for (;;) {
+        if (token == T::toSymbol && keyword == TCodeKind::sImplementation) return true;
+        if (token == T::toEndOfFile) return false;
+        Next(token, keyword, line);
+    }
+}
+
+void TStatementBuf::FindAssignment() {
+    const TSlots& s = *FSlots;
+    for (int i = 0; i < FNumLoaded; ++i)
+        if (s.Tokens[i] == T::toAssignment) {
+            FAssignIndex = i;
+            break;
+        }
+    int depth = 0;
+    for (int i = FAssignIndex - 1; i >= 0; --i) {
+        depth += BackwardDepthStep(s.Tokens[i]);
+        if (depth != 0) continue;
+        if (s.Tokens[i] == T::toDot) return;
+        if (IsIdentifier(i)) {
+            FAssignedSymbolIndex = i;
+            return;
+        }
+    }
+}
+
+void TStatementBuf::CollectAssignSources() {
+    const TSlots& s = *FSlots;
+    int depth = 0;
+    int dots = 0;
+    for (int i = FNumLoaded - 1; i > FAssignIndex; --i) {
+        const TToken token = s.Tokens[i];
+        depth += BackwardDepthStep(token);
+        if (depth != 0) continue;
+        // Only points and operators of the statement's own level count, so that f(a.b) still reads f.
+        if (token == T::toDot) {
+            ++dots;
+        } else if (IsOperatorToken(token)) {
+            dots = 0;
+        } else if (dots == 0 && IsIdentifier(i)) {
+            FAssignSourceIndexa.push_back(i);
+        }
+    }
+}
+
+bool TStatementBuf::LastSymbolIsAssigned() const {
+    int i = std::min(FCurrIndex, FNumLoaded - 1);
+    while (i >= 0 && !IsIdentifier(i)) --i;
+    if (i < 0 || i != FAssignedSymbolIndex) return false;
+    return i + 1 >= FNumLoaded || FSlots->Tokens[i + 1] != T::toCaret;
+}
+
+bool TStatementBuf::LastSymbolIsAssignSource() const {
+    if (FAssignIndex < 0 || FCurrIndex <= FAssignIndex) return false;
+    int i = std::min(FCurrIndex, FNumLoaded - 1);
+    while (i > FAssignIndex && !IsIdentifier(i)) --i;
+    if (i <= FAssignIndex) return false;
+    return std::find(FAssignSourceIndexa.begin(), FAssignSourceIndexa.end(), i) != FAssignSourceIndexa.end();
+}
+
+int TStatementBuf::GetNumCallParams() const {
+    const TSlots& s = *FSlots;
+    int parDepth = 0, brackDepth = 0, chevronDepth = 0, count = 0;
+    for (int i = std::max(FCurrIndex, 0); i < FNumLoaded; ++i) {
+        switch (s.Tokens[i]) {
+        case T::toSymbol:
+            if (count == 0 && s.Keywords[i] != TCodeKind::sNone) return 0;
+            break;
+        case T::toLeftPar:
+            if (parDepth == 0 && brackDepth == 0 && i != FNumLoaded - 1 && s.Tokens[i + 1] != T::toRightPar)
+                count = 1;
+            ++parDepth;
+            break;
+        case T::toRightPar:
+            if (parDepth >= 2) {
+                --parDepth;
+                break;
+            }
+            return count;
+        case T::toLeftBrack: ++brackDepth; break;
+        case T::toRightBrack: --brackDepth; break;
+        case T::toLeftChevron: ++chevronDepth; break;
+        case T::toRightChevron: --chevronDepth; break;
+        case T::toComma:
+            if (parDepth == 0) return 0;
+            if (parDepth == 1 && brackDepth == 0 && chevronDepth == 0) ++count;
+            break;
+        case T::toDot:
+            if (i == FCurrIndex) return 0;
+            break;
+        case T::toDiv:
+        case T::toMultiply:
+        case T::toPlus:
+        case T::toMinus:
+            if (parDepth == 0) return 0;
+            break;
+        default: break;
+        }
+    }
+    return count;
+}
+
+bool TStatementBuf::HasDotAfterGenerics(int& Idx) const {
+    const TSlots& s = *FSlots;
+    Idx = -1;
+    int depth = 1;
+    for (int i = FCurrIndex + 1; i < FNumLoaded; ++i) {
+        if (s.Tokens[i] == T::toLeftChevron) {
+            ++depth;
+        } else if (s.Tokens[i] == T::toRightChevron) {
+            if (--depth == 0) {
+                if (i + 1 < FNumLoaded && s.Tokens[i + 1] == T::toDot) {
+                    Idx = i;
+                    return true;
+                }
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+int TStatementBuf::PeekNumGenericParams() const {
+    const TSlots& s = *FSlots;
+    int from;
+    if (FCurrIndex + 1 < FNumLoaded && s.Tokens[FCurrIndex + 1] == T::toLeftChevron)
+        from = FCurrIndex + 2;
+    else if (FCurrIndex >= 0 && FCurrIndex < FNumLoaded && s.Tokens[FCurrIndex] == T::toLeftChevron)
+        from = FCurrIndex + 1;
+    else
+        return 0;
+    int count = 1;
+    int level = 1;
+    for (int i = from; i < FNumLoaded; ++i) {
+        const TToken token = s.Tokens[i];
+        if (token == T::toLeftChevron) {
+            ++level;
+        } else if (token == T::toRightChevron) {
+            if (--level == 0) break;
+        } else if (level == 1 && (token == T::toSemicolon || token == T::toComma)) {
+            if (token == T::toComma && i + 1 < FNumLoaded) {
+                const TCodeKind k = s.Keywords[i + 1];
+                if (k == TCodeKind::sClass || k == TCodeKind::sConstructor || k == TCodeKind::sRecord) continue;
+            }
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool TStatementBuf::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const {
+    const TSlots& s = *FSlots;
+    NumGenericParams = 1;
+    const int open = FCurrIndex + (NextIsLeftChevron ? 1 : 0);
+    int depth = 0;
+    for (int i = open + 1; i < FNumLoaded; ++i) {
+        switch (s.Tokens[i]) {
+        case T::toLeftChevron: ++depth; break;
+        case T::toRightChevron:
+            // a <> b is a comparison, not an empty list of type arguments.
+            if (depth == 0) return i > open + 1;
+            --depth;
+            break;
+        case T::toComma:
+            if (depth == 0) ++NumGenericParams;
+            break;
+        case T::toDot: break;
+        case T::toSymbol:
+            if (s.Keywords[i] == TCodeKind::sNone || s.Keywords[i] == TCodeKind::sString) break;
+            return false;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+} // namespace rux

@@ -1,0 +1,107 @@
+// PCodTok: the tokenizers that turn the text of one module into tokens, counting lines.
+//
+// TAnsiTokenizer reads the sources of the compilers BP7 .. D8NET, TUTF8Tokenizer those of all later
+// ones: it accepts bytes of 0x80 and more in identifiers, marks string literals holding them as
+// toUnicodeString and, from Delphi 11 on, reads binary literals (%1010) and digit separators (1_000);
+// from Delphi 12 on, multi-line strings. Each parser owns one tokenizer, which feeds its statement
+// buffer; nothing else reads tokens directly.
+//
+// The module text is scanned where it lies (no copy); it must stay alive and unchanged while tokens are
+// read. Token texts are views: into the module text where the token is written as is, otherwise (decoded
+// string literals, numbers written with digit separators) into the tokenizer's scratch buffer, valid only
+// until the next NextToken (TextIsTransient tells which). Nothing is allocated per token.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/parser/keywords.h"
+#include "foundation/compiler_version.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+class TAnsiTokenizer {
+public:
+    // A line of this many bytes or more (line feed not counted) raises "Line too long".
+    static constexpr std::size_t kMaxLineLength = 65536;
+
+    explicit TAnsiTokenizer(TCompilerVersion Compiler);
+    virtual ~TAnsiTokenizer() = default;
+    TAnsiTokenizer(const TAnsiTokenizer&) = delete;
+    TAnsiTokenizer& operator=(const TAnsiTokenizer&) = delete;
+
+    // Binds a module's text and starts at its first byte, on line 0; a UTF-8 byte-order mark is
+    // skipped. The text ends at its end or at its first zero byte. Rebinding is allowed at any time.
+    void Initialize(std::string_view Text);
+
+    // Reads the next token: its kind, its keyword kind (KeywordKindOf of the text for toSymbol, sNone
+    // otherwise) and its text. At the end of the text toEndOfFile with an empty text, on every call.
+    // A byte that starts no token comes back alone as toNone. Raises EOwnHandledError "Line too long"
+    // when the scan reaches a line of kMaxLineLength bytes or more; the tokens before it are delivered.
+    virtual void NextToken(TToken& Token, TCodeKind& Keyword, std::string_view& S);
+
+    // 0-based line of the scan position, i.e. just after the last token.
+    int32_t SourceLine() const { return FSourceLine; }
+    // 0-based byte column of the scan position.
+    int32_t LinePos() const { return static_cast<int32_t>(FSourcePtr - FLinePtr); }
+    // The last token's text lies in the scratch buffer and is overwritten by the next NextToken.
+    bool TextIsTransient() const { return FTransient; }
+    // The last token's text holds a byte of 0x80 or more (the UTF-8 tokenizer only).
+    bool IsUnicode() const { return FIsUnicode; }
+
+    // Module name for the "Line too long" message; the parser sets it when it binds a module.
+    const std::string& ModuleName() const { return FModuleName; }
+    void SetModuleName(std::string_view Name) { FModuleName = Name; }
+
+    TCompilerVersion Compiler() const { return FKeywords.Compiler(); }
+    const TKeywordTable& Keywords() const { return FKeywords; }
+
+protected:
+    template <bool Utf8>
+    void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
+
+private:
+    template <bool Utf8>
+    const char* ScanString(const char* P, TToken& Token);
+    const char* ScanMultiLineString(const char* P, std::size_t Quotes, TToken& Token);
+    template <bool Utf8>
+    const char* ScanNumber(const char* P, TToken& Token, std::string_view& S, bool& Restart);
+    const char* ScanPrefixedNumber(const char* P, bool Binary, bool Separators, std::string_view& S);
+    std::string_view NumberText(const char* Start, const char* Stop, bool HasSeparators);
+    void CountLines(const char* From, const char* To);
+    void NewLineAt(const char* LineFeed) {
+        ++FSourceLine;
+        FLinePtr = LineFeed + 1;
+    }
+    [[noreturn]] void RaiseLineTooLong() const;
+
+    TKeywordTable FKeywords;
+    bool FDigitSeparators; // %binary and digit separators (Delphi 11 and later, UTF-8 tokenizer)
+    bool FMultiLineStrings; // Delphi 12 and later, UTF-8 tokenizer
+
+    const char* FTextBegin = nullptr;
+    const char* FSourcePtr = nullptr; // scan position
+    const char* FSourceEnd = nullptr; // end of the scannable text
+    const char* FLinePtr = nullptr;   // start of the scan position's line
+    bool FLineTooLong = false;        // FSourceEnd is the start of a line that is too long
+    int32_t FSourceLine = 0;
+
+    std::string FScratch; // decoded texts, reused for every token
+    bool FTransient = false;
+    bool FIsUnicode = false;
+    std::string FModuleName;
+};
+
+class TUTF8Tokenizer : public TAnsiTokenizer {
+public:
+    using TAnsiTokenizer::TAnsiTokenizer;
+    void NextToken(TToken& Token, TCodeKind& Keyword, std::string_view& S) override;
+};
+
+// A TUTF8Tokenizer for compilers later than D8NET, else a TAnsiTokenizer.
+std::unique_ptr<TAnsiTokenizer> CreateCompilerTokenizer(TCompilerVersion Compiler);
+
+} // namespace rux
