@@ -102,7 +102,7 @@ TAnsiTokenizer::TAnsiTokenizer(TCompilerVersion Compiler)
       FDigitSeparators(static_cast<int>(Compiler) >= static_cast<int>(TCompilerVersion::D11Win32)),
       FMultiLineStrings(static_cast<int>(Compiler) >= static_cast<int>(TCompilerVersion::D12Win32)) {
     FScratch.reserve(256);
-    Initialize({});
+    Initialize(std::string_view());
 }
 
 void TAnsiTokenizer::Initialize(std::string_view Text) {

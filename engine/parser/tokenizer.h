@@ -36,6 +36,9 @@ public:
     // Binds a module's text and starts at its first byte, on line 0; a UTF-8 byte-order mark is
     // skipped. The text ends at its end or at its first zero byte. Rebinding is allowed at any time.
     void Initialize(std::string_view Text);
+    void Initialize(const char* Text) { Initialize(std::string_view(Text)); }
+    // A temporary string would be gone before its first token is read.
+    void Initialize(std::string&& Text) = delete;
 
     // Reads the next token: its kind, its keyword kind (KeywordKindOf of the text for toSymbol, sNone
     // otherwise) and its text. At the end of the text toEndOfFile with an empty text, on every call.

@@ -249,7 +249,8 @@ TEST(Tokenizer, LongestLineIsAccepted) {
         std::string_view s;
         EXPECT_THROW(tokenizer->NextToken(token, keyword, s), EOwnHandledError);
     }
-    tokenizer->Initialize("{\n" + std::string(TAnsiTokenizer::kMaxLineLength, ' ') + "}");
+    const std::string secondLine = "{\n" + std::string(TAnsiTokenizer::kMaxLineLength, ' ') + "}";
+    tokenizer->Initialize(secondLine);
     TToken token;
     TCodeKind keyword;
     std::string_view s;

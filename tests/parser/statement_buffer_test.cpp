@@ -1,0 +1,315 @@
+#include "engine/parser/statement_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/exceptions.h"
+
+namespace rux {
+namespace {
+
+using T = TToken;
+
+// A tokenizer and a buffer over one text.
+struct TBuffered {
+    explicit TBuffered(std::string Text, TCompilerVersion Compiler = TCompilerVersion::D12Win32)
+        : Source(std::move(Text)), Tokenizer(CreateCompilerTokenizer(Compiler)), Buf(*Tokenizer) {
+        Tokenizer->Initialize(Source);
+    }
+    std::string Next() {
+        TToken token;
+        TCodeKind keyword;
+        int32_t line;
+        return std::string(Buf.Next(token, keyword, line));
+    }
+    // The texts of the next statement, joined by blanks.
+    std::string Statement() {
+        Buf.Fill();
+        std::string out;
+        for (int i = 0; i < Buf.NumLoaded(); ++i) {
+            if (i) out += ' ';
+            out += Buf.TextAt(i);
+        }
+        return out;
+    }
+    std::string Source;
+    std::unique_ptr<TAnsiTokenizer> Tokenizer;
+    TStatementBuf Buf;
+};
+
+TEST(StatementBuffer, StatementsEndAtSemicolonsAndBlockWords) {
+    TBuffered b("if a then b := 1; begin x := 1 end; while c do asm mov end else y;");
+    const char* expected[] = {"if a then", "b := 1 ;", "begin", "x := 1 end", ";",  "while c do",
+                              "asm",       "mov end", "else",  "y ;",        ""};
+    for (const char* e : expected) EXPECT_EQ(b.Statement(), e);
+    EXPECT_EQ(b.Buf.NumLoaded(), 1);
+    EXPECT_EQ(b.Buf.TokenAt(0), T::toEndOfFile);
+}
+
+TEST(StatementBuffer, TypeOfStatementAndTarget) {
+    TBuffered b("if a then b := 1;");
+    b.Buf.Fill();
+    EXPECT_EQ(b.Buf.TypeOfStatement(), TStatement::tsCall);
+    EXPECT_EQ(b.Buf.AssignIndex(), -1);
+    b.Buf.Fill();
+    EXPECT_EQ(b.Buf.TypeOfStatement(), TStatement::tsAssignment);
+    EXPECT_EQ(b.Buf.AssignIndex(), 1);
+    EXPECT_EQ(b.Buf.AssignedSymbolIndex(), 0);
+}
+
+TEST(StatementBuffer, LongStatementContinuesInTheNextFill) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "a ";
+    TBuffered b(text);
+    b.Buf.Fill();
+    EXPECT_EQ(b.Buf.NumLoaded(), TStatementBuf::kCapacity);
+    b.Buf.Fill();
+    EXPECT_EQ(b.Buf.NumLoaded(), 905); // 904 words and the end of the text
+    EXPECT_EQ(b.Buf.TokenAt(903), T::toSymbol);
+    EXPECT_EQ(b.Buf.TokenAt(904), T::toEndOfFile);
+}
+
+struct TAssignCase {
+    const char* Text;
+    int Target;
+    std::vector<int> Sources;
+};
+
+TEST(StatementBuffer, AssignmentTargetAndSources) {
+    const TAssignCase cases[] = {
+        {"a.b := 1;", 2, {}},
+        {"a[i] := 1;", 0, {}},
+        {"p^ := 1;", 0, {}},
+        {"(a as T).b := c;", 6, {8}},
+        {"f(). := 1;", -1, {}},
+        // x0 :=1 a2 .3 b4 +5 f6 (7 y8 )9 ;10
+        {"x := a.b + f(y);", 0, {6, 4}},
+        // x0 :=1 f2 (3 a4 .5 b6 )7 +8 c9 ;10: a point inside the call does not hide f
+        {"x := f(a.b) + c;", 0, {9, 2}},
+        {"x := a.f(b + c) * d;", 0, {11, 4}},
+        {"for i := 0 to n do", 1, {5}},
+        {"x := not a;", 0, {3}},
+    };
+    for (const TAssignCase& c : cases) {
+        TBuffered b(c.Text);
+        b.Buf.Fill();
+        EXPECT_EQ(b.Buf.AssignedSymbolIndex(), c.Target) << c.Text;
+        EXPECT_EQ(b.Buf.AssignSourceIndexes(), c.Sources) << c.Text;
+    }
+}
+
+enum class TQuery { NumCallParams, NumGenericParams, GenericsUse, GenericsUseAtNext, DotAfterGenerics, Assigned, AssignSource };
+
+struct TLookAheadCase {
+    const char* Text;
+    int Index; // the current token
+    TQuery Query;
+    int Expected; // count; for the Boolean queries 1/0; GenericsUse: the count or -1 for False; DotAfterGenerics: Idx or -1
+};
+
+int Ask(const TStatementBuf& Buf, TQuery Query) {
+    int n = 0;
+    switch (Query) {
+    case TQuery::NumCallParams: return Buf.GetNumCallParams();
+    case TQuery::NumGenericParams: return Buf.PeekNumGenericParams();
+    case TQuery::GenericsUse: return Buf.PossibleGenericsUse(n, false) ? n : -1;
+    case TQuery::GenericsUseAtNext: return Buf.PossibleGenericsUse(n, true) ? n : -1;
+    case TQuery::DotAfterGenerics: return Buf.HasDotAfterGenerics(n) ? n : -1;
+    case TQuery::Assigned: return Buf.LastSymbolIsAssigned();
+    case TQuery::AssignSource: return Buf.LastSymbolIsAssignSource();
+    }
+    return -2;
+}
+
+class StatementLookAhead : public ::testing::TestWithParam<TLookAheadCase> {};
+
+TEST_P(StatementLookAhead, Answers) {
+    const TLookAheadCase& c = GetParam();
+    TBuffered b(c.Text);
+    b.Buf.Fill();
+    b.Buf.MoveTo(c.Index);
+    ASSERT_EQ(b.Buf.CurrIndex(), c.Index);
+    EXPECT_EQ(Ask(b.Buf, c.Query), c.Expected) << c.Text << " at " << c.Index;
+}
+
+using Q = TQuery;
+const TLookAheadCase kLookAheads[] = {
+    {"f(a, g(b, c), [d, e]);", 0, Q::NumCallParams, 3},
+    {"f();", 0, Q::NumCallParams, 0},
+    {"a + b;", 0, Q::NumCallParams, 0},
+    {"f(x)", 0, Q::NumCallParams, 1},
+    {"x.f(a, b);", 0, Q::NumCallParams, 2},
+    {"x.f(a, b);", 1, Q::NumCallParams, 0},
+    {"f(a[1, 2], b);", 0, Q::NumCallParams, 2},
+    {"f(TList<A, B>.Create, c);", 0, Q::NumCallParams, 2},
+    {"if (a, b)", 0, Q::NumCallParams, 0},
+    {"f, g;", 0, Q::NumCallParams, 0},
+    {"f(", 0, Q::NumCallParams, 1},
+    {"TFoo<A, B> = class", 0, Q::NumGenericParams, 2},
+    {"TFoo<A, B> = class", 1, Q::NumGenericParams, 2},
+    {"TFoo<T: class, constructor; U> = class", 0, Q::NumGenericParams, 2},
+    {"TFoo<A<B, C>, D> = class", 0, Q::NumGenericParams, 2},
+    {"TFoo = class", 0, Q::NumGenericParams, 0},
+    {"TFoo<A, B", 0, Q::NumGenericParams, 2},
+    {"x := TList<Integer>.Create;", 2, Q::GenericsUseAtNext, 1},
+    {"x := TList<Integer>.Create;", 3, Q::GenericsUse, 1},
+    {"x := TDictionary<string, TList<Integer>>.Create;", 2, Q::GenericsUseAtNext, 2},
+    {"x := A.B<C.D>;", 4, Q::GenericsUseAtNext, 1},
+    {"if a <> b then", 1, Q::GenericsUseAtNext, -1},
+    {"if a < b then", 1, Q::GenericsUseAtNext, -1},
+    {"x := a < b;", 2, Q::GenericsUseAtNext, -1},
+    {"x := a < b", 2, Q::GenericsUseAtNext, -1},
+    {"TFoo<T>.Bar", 1, Q::DotAfterGenerics, 3},
+    {"TFoo<A<B>>.X", 1, Q::DotAfterGenerics, 6},
+    {"TFoo<T> = class", 1, Q::DotAfterGenerics, -1},
+    {"TFoo<T", 1, Q::DotAfterGenerics, -1},
+    {"a := 1;", 0, Q::Assigned, 1},
+    {"p^ := 1;", 0, Q::Assigned, 0},
+    {"a.b := 1;", 0, Q::Assigned, 0},
+    {"a.b := 1;", 1, Q::Assigned, 0},
+    {"a.b := 1;", 2, Q::Assigned, 1},
+    {"a.b", 2, Q::Assigned, 0},
+    {"x := a.b + f(y);", 0, Q::AssignSource, 0},
+    {"x := a.b + f(y);", 2, Q::AssignSource, 0},
+    {"x := a.b + f(y);", 4, Q::AssignSource, 1},
+    {"x := a.b + f(y);", 5, Q::AssignSource, 1},
+    {"x := a.b + f(y);", 6, Q::AssignSource, 1},
+    {"x := a.b + f(y);", 8, Q::AssignSource, 0},
+    {"f(y);", 2, Q::AssignSource, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(StatementBuffer, StatementLookAhead, ::testing::ValuesIn(kLookAheads));
+
+TEST(StatementBuffer, PeeksWithoutFilling) {
+    TBuffered b("a b c; d");
+    b.Next();
+    TToken token;
+    EXPECT_EQ(b.Buf.PeekNextNoFill(token, 0), "b");
+    EXPECT_EQ(token, T::toSymbol);
+    EXPECT_EQ(b.Buf.PeekNextNoFill(token, 2), ";");
+    EXPECT_EQ(b.Buf.PeekNextNoFill(token, 3), "");
+    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(b.Buf.PeekNextNoFill(token, -1), "");
+    b.Buf.MoveTo(3);
+    EXPECT_EQ(b.Buf.PeekNextNoFill(token, 0), "");
+    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(b.Buf.PeekNextKeywordNoFill(), TCodeKind::sNone);
+    EXPECT_TRUE(b.Buf.NeedsFilling());
+
+    // The end of the text is never peeked at.
+    TBuffered e("a");
+    e.Next();
+    EXPECT_EQ(e.Buf.PeekNextNoFill(token, 0), "");
+    EXPECT_EQ(token, T::toNone);
+
+    TBuffered k("a begin");
+    k.Next();
+    EXPECT_EQ(k.Buf.PeekNextKeywordNoFill(), TCodeKind::sBegin);
+}
+
+TEST(StatementBuffer, NextAndLines) {
+    TBuffered b("a\nb;\n\nc");
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    EXPECT_EQ(b.Buf.CurrLine(), -1);
+    EXPECT_EQ(b.Buf.PeekNextSourceLine(), 0);
+    EXPECT_EQ(b.Buf.Next(token, keyword, line), "a");
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(b.Buf.Next(token, keyword, line), "b");
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(b.Buf.PrevLine(), 0);
+    EXPECT_EQ(b.Buf.CurrLine(), 1);
+    b.Next();
+    EXPECT_EQ(b.Buf.PeekNextSourceLine(), 3);
+    EXPECT_EQ(b.Buf.Next(token, keyword, line), "c");
+    EXPECT_EQ(b.Buf.LinePosAt(0), 1);
+    b.Next();
+    EXPECT_EQ(b.Buf.Next(token, keyword, line), "");
+    EXPECT_EQ(token, T::toEndOfFile);
+}
+
+// A look-ahead that fills keeps the current token and its text readable.
+TEST(StatementBuffer, CurrentTokenSurvivesAFill) {
+    TBuffered b("x := 'a''b'; y := #65; z");
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    b.Next();
+    b.Next();
+    const std::string_view decoded = b.Buf.Next(token, keyword, line);
+    EXPECT_EQ(decoded, "a'b");
+    const std::string_view semicolon = b.Buf.Next(token, keyword, line);
+    EXPECT_EQ(b.Buf.PeekNext(token), "y"); // fills
+    EXPECT_EQ(b.Buf.CurrIndex(), -1);
+    EXPECT_EQ(b.Buf.Current(token, keyword, line), ";");
+    EXPECT_EQ(token, T::toSemicolon);
+    EXPECT_EQ(decoded, "a'b");
+    EXPECT_EQ(semicolon, ";");
+    b.Next();
+    b.Next();
+    EXPECT_EQ(b.Next(), "A");
+    b.Next();
+    b.Buf.Fill();
+    b.Buf.Fill(); // two fills in a row: Current still answers with the last token handed out
+    EXPECT_EQ(b.Buf.Current(token, keyword, line), ";");
+}
+
+TEST(StatementBuffer, CurrentBeforeAnyToken) {
+    TBuffered b("a");
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    EXPECT_EQ(b.Buf.Current(token, keyword, line), "");
+    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(line, -1);
+}
+
+TEST(StatementBuffer, MoveToStaysInsideTheStatement) {
+    TBuffered b("a b c; d");
+    b.Buf.Fill();
+    b.Buf.MoveTo(100);
+    EXPECT_EQ(b.Buf.CurrIndex(), 3);
+    b.Buf.MoveTo(1);
+    EXPECT_EQ(b.Buf.CurrIndex(), 3);
+    EXPECT_EQ(b.Next(), "d");
+}
+
+TEST(StatementBuffer, GotoImplementation) {
+    TBuffered b("unit x; interface uses a; procedure p; begin end; implementation uses b;");
+    EXPECT_TRUE(b.Buf.GotoImplementation());
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    EXPECT_EQ(b.Buf.Current(token, keyword, line), "implementation");
+    EXPECT_TRUE(b.Buf.GotoImplementation()); // already there
+    EXPECT_EQ(b.Next(), "uses");
+
+    TBuffered none("unit x; interface end.");
+    EXPECT_FALSE(none.Buf.GotoImplementation());
+    EXPECT_FALSE(none.Buf.GotoImplementation());
+}
+
+TEST(StatementBuffer, ClearForgetsTheStatement) {
+    TBuffered b("a b; c");
+    b.Next();
+    b.Tokenizer->Initialize("z;");
+    b.Buf.Clear();
+    EXPECT_TRUE(b.Buf.NeedsFilling());
+    EXPECT_EQ(b.Next(), "z");
+}
+
+TEST(StatementBuffer, TokenizerErrorsLeaveTheBufferEmpty) {
+    TBuffered b("a\n" + std::string(TAnsiTokenizer::kMaxLineLength, 'x'));
+    TToken token;
+    TCodeKind keyword;
+    int32_t line;
+    EXPECT_THROW(b.Buf.Next(token, keyword, line), EOwnHandledError);
+    EXPECT_TRUE(b.Buf.NeedsFilling());
+    EXPECT_EQ(b.Buf.NumLoaded(), 0);
+}
+
+} // namespace
+} // namespace rux
