@@ -7,6 +7,17 @@ if(RUX_SANITIZE)
   add_link_options(-fsanitize=${_rux_san})
 endif()
 
+# Fuzzing instruments all of our code for libFuzzer's coverage and runs it under AddressSanitizer and
+# UndefinedBehaviorSanitizer; only the fuzz targets themselves link the fuzzer's main.
+if(RUX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "RUX_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(rux_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(RUX_WERROR)

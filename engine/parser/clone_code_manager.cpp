@@ -56,30 +56,52 @@ constexpr std::array<uint8_t, kTCodeKindCount> kKeywordCodes = BuildKeywordCodes
 
 uint8_t CloneCodeOfToken(TToken Token, TCodeKind Keyword) {
     switch (Token) {
-    case T::toSymbol: return kKeywordCodes[static_cast<int>(Keyword)];
-    case T::toAssignment: return 4;
-    case T::toAt: return 5;
-    case T::toCaret: return 6;
-    case T::toColon: return 8;
-    case T::toComma: return 9;
-    case T::toDiv: return 11;
-    case T::toDot: return 12;
-    case T::toDoubleDot: return 13;
-    case T::toEquals: return 17;
-    case T::toLeftBrack: return 27;
-    case T::toLeftChevron: return 28;
-    case T::toLeftPar: return 29;
-    case T::toMinus: return 30;
-    case T::toMultiply: return 32;
+    case T::toSymbol:
+        return kKeywordCodes[static_cast<int>(Keyword)];
+    case T::toAssignment:
+        return 4;
+    case T::toAt:
+        return 5;
+    case T::toCaret:
+        return 6;
+    case T::toColon:
+        return 8;
+    case T::toComma:
+        return 9;
+    case T::toDiv:
+        return 11;
+    case T::toDot:
+        return 12;
+    case T::toDoubleDot:
+        return 13;
+    case T::toEquals:
+        return 17;
+    case T::toLeftBrack:
+        return 27;
+    case T::toLeftChevron:
+        return 28;
+    case T::toLeftPar:
+        return 29;
+    case T::toMinus:
+        return 30;
+    case T::toMultiply:
+        return 32;
     case T::toInteger:
-    case T::toFloat: return 35;
-    case T::toPlus: return 40;
-    case T::toRightBrack: return 43;
-    case T::toRightChevron: return 44;
-    case T::toRightPar: return 45;
+    case T::toFloat:
+        return 35;
+    case T::toPlus:
+        return 40;
+    case T::toRightBrack:
+        return 43;
+    case T::toRightChevron:
+        return 44;
+    case T::toRightPar:
+        return 45;
     case T::toAnsiString:
-    case T::toUnicodeString: return 49;
-    default: return 0;
+    case T::toUnicodeString:
+        return 49;
+    default:
+        return 0;
     }
 }
 
@@ -116,8 +138,8 @@ void TCloneModule::SetStop(std::size_t Stop) {
     if (FCurrCloneSub) FCurrCloneSub->SetStop(Stop);
 }
 
-void TCloneCodeManager::AddToken(int16_t ModIndex, TExpandedLine CurrLine, const TAbsSubprog* Sub, TToken Token,
-                                 TCodeKind Keyword) {
+void TCloneCodeManager::AddToken(int16_t ModIndex, TExpandedLine CurrLine, const TAbsSubprog* Sub,
+                                 TToken Token, TCodeKind Keyword) {
     const uint8_t code = CloneCodeOfToken(Token, Keyword);
     if (code == 0) {
         FNewStatement = false;

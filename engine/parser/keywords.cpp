@@ -153,19 +153,20 @@ static_assert(kWordCount == 120);
 
 // The directive dictionary's fill order.
 constexpr std::string_view kDirectiveOrder[kDirectiveWordCount] = {
-    "absolute",    "abstract",   "assembler", "automated",  "cdecl",     "contains",  "default",
-    "delayed",     "dependency", "deprecated", "dispid",    "dynamic",   "experimental", "export",
-    "external",    "far",        "final",     "forward",    "implements", "index",    "library",
-    "local",       "message",    "name",      "near",       "nodefault", "operator",  "out",
-    "overload",    "override",   "package",   "pascal",     "platform",  "private",   "protected",
-    "public",      "published",  "read",      "readonly",   "register",  "reintroduce", "requires",
-    "resident",    "safecall",   "sealed",    "static",     "stdcall",   "stored",    "strict",
-    "unsafe",      "varargs",    "virtual",   "winapi",     "write",     "writeonly",
+    "absolute", "abstract",   "assembler",  "automated", "cdecl",      "contains",     "default",
+    "delayed",  "dependency", "deprecated", "dispid",    "dynamic",    "experimental", "export",
+    "external", "far",        "final",      "forward",   "implements", "index",        "library",
+    "local",    "message",    "name",       "near",      "nodefault",  "operator",     "out",
+    "overload", "override",   "package",    "pascal",    "platform",   "private",      "protected",
+    "public",   "published",  "read",       "readonly",  "register",   "reintroduce",  "requires",
+    "resident", "safecall",   "sealed",     "static",    "stdcall",    "stored",       "strict",
+    "unsafe",   "varargs",    "virtual",    "winapi",    "write",      "writeonly",
 };
 
 constexpr int CountWords(uint8_t LevelBit, bool Directives) {
     int n = 0;
-    for (const TWordEntry& w : kWords) n += Directives ? w.Directive : (w.Levels & LevelBit) != 0;
+    for (const TWordEntry& w : kWords)
+        n += Directives ? w.Directive : (w.Levels & LevelBit) != 0;
     return n;
 }
 static_assert(CountWords(kBP7, false) == 52 && CountWords(kD1, false) == 62);
@@ -175,7 +176,8 @@ static_assert(CountWords(0, true) == kDirectiveWordCount);
 constexpr bool DirectiveOrderIsComplete() {
     for (std::string_view d : kDirectiveOrder) {
         bool found = false;
-        for (const TWordEntry& w : kWords) found = found || (w.Text == d && w.Directive);
+        for (const TWordEntry& w : kWords)
+            found = found || (w.Text == d && w.Directive);
         if (!found) return false;
     }
     return true;
@@ -240,27 +242,45 @@ constexpr TWordTable BuildWordTable() {
 constexpr TWordTable kTable = BuildWordTable();
 static_assert(!kTable.Collision, "the keyword hash must be perfect");
 
-// The word's index in kWords, or -1.
+// The word's index in kWords, or -1; W0 and W1 hold its bytes, zero beyond its length.
+inline int FindPackedWord(uint64_t W0, uint64_t W1, std::size_t N) {
+    if ((W0 | W1) & kHighBits) return -1; // every keyword is plain ASCII
+    W0 = FoldAscii(W0);
+    W1 = FoldAscii(W1);
+    const int entry = kTable.Slots[SlotOf(W0, W1, N)];
+    if (entry == 0) return -1;
+    const TPackedWord& p = kTable.Packed[entry - 1];
+    if (p.W0 != W0 || p.W1 != W1 || p.Length != N) return -1;
+    return entry - 1;
+}
+
 inline int FindWord(std::string_view Word) {
-    const size_t n = Word.size();
+    const std::size_t n = Word.size();
     if (n < kMinWordLength || n > kMaxWordLength) return -1;
     unsigned char buffer[16] = {};
     std::memcpy(buffer, Word.data(), n);
     uint64_t w0, w1;
     std::memcpy(&w0, buffer, 8);
     std::memcpy(&w1, buffer + 8, 8);
-    if ((w0 | w1) & kHighBits) return -1; // every keyword is plain ASCII
-    w0 = FoldAscii(w0);
-    w1 = FoldAscii(w1);
-    const int entry = kTable.Slots[SlotOf(w0, w1, n)];
-    if (entry == 0) return -1;
-    const TPackedWord& p = kTable.Packed[entry - 1];
-    if (p.W0 != w0 || p.W1 != w1 || p.Length != n) return -1;
-    return entry - 1;
+    return FindPackedWord(w0, w1, n);
 }
 
-template <uint8_t LevelBit>
-bool FindKeywordAtLevel(std::string_view Word, TCodeKind& Kind) {
+// The same for a word followed by at least 16 readable bytes: two plain loads, masked to its length.
+inline int FindWordPadded(const char* Word, std::size_t N) {
+    if (N < kMinWordLength || N > kMaxWordLength) return -1;
+    uint64_t w0, w1;
+    std::memcpy(&w0, Word, 8);
+    std::memcpy(&w1, Word + 8, 8);
+    if (N < 8) {
+        w0 &= (uint64_t(1) << (8 * N)) - 1;
+        w1 = 0;
+    } else {
+        w1 &= N == 8 ? 0 : (uint64_t(1) << (8 * (N - 8))) - 1;
+    }
+    return FindPackedWord(w0, w1, N);
+}
+
+template <uint8_t LevelBit> bool FindKeywordAtLevel(std::string_view Word, TCodeKind& Kind) {
     const int i = FindWord(Word);
     if (i >= 0 && (kWords[i].Levels & LevelBit)) {
         Kind = kWords[i].Kind;
@@ -278,26 +298,40 @@ constexpr bool AtLeast(V Compiler, V Minimum) {
 
 TKeywordLevel KeywordLevelOf(TCompilerVersion Compiler) {
     switch (Compiler) {
-    case V::BP7: return TKeywordLevel::klBP7;
-    case V::D1: return TKeywordLevel::klD1;
-    case V::D2: return TKeywordLevel::klD2;
-    default: return TKeywordLevel::klD3AndLater;
+    case V::BP7:
+        return TKeywordLevel::klBP7;
+    case V::D1:
+        return TKeywordLevel::klD1;
+    case V::D2:
+        return TKeywordLevel::klD2;
+    default:
+        return TKeywordLevel::klD3AndLater;
     }
 }
 
-bool FindKeywordBP7(std::string_view Word, TCodeKind& Kind) { return FindKeywordAtLevel<kBP7>(Word, Kind); }
-bool FindKeywordD1(std::string_view Word, TCodeKind& Kind) { return FindKeywordAtLevel<kD1>(Word, Kind); }
-bool FindKeywordD2(std::string_view Word, TCodeKind& Kind) { return FindKeywordAtLevel<kD2>(Word, Kind); }
+bool FindKeywordBP7(std::string_view Word, TCodeKind& Kind) {
+    return FindKeywordAtLevel<kBP7>(Word, Kind);
+}
+bool FindKeywordD1(std::string_view Word, TCodeKind& Kind) {
+    return FindKeywordAtLevel<kD1>(Word, Kind);
+}
+bool FindKeywordD2(std::string_view Word, TCodeKind& Kind) {
+    return FindKeywordAtLevel<kD2>(Word, Kind);
+}
 bool FindKeywordD3AndLater(std::string_view Word, TCodeKind& Kind) {
     return FindKeywordAtLevel<kD3>(Word, Kind);
 }
 
 TKeywordRecogniser RecogniserForLevel(TKeywordLevel Level) {
     switch (Level) {
-    case TKeywordLevel::klBP7: return FindKeywordBP7;
-    case TKeywordLevel::klD1: return FindKeywordD1;
-    case TKeywordLevel::klD2: return FindKeywordD2;
-    case TKeywordLevel::klD3AndLater: break;
+    case TKeywordLevel::klBP7:
+        return FindKeywordBP7;
+    case TKeywordLevel::klD1:
+        return FindKeywordD1;
+    case TKeywordLevel::klD2:
+        return FindKeywordD2;
+    case TKeywordLevel::klD3AndLater:
+        break;
     }
     return FindKeywordD3AndLater;
 }
@@ -317,7 +351,8 @@ bool DirectiveKeptFor(TCodeKind Kind, TCompilerVersion Compiler) {
     case K::sPrivate:
     case K::sPublic:
     case K::sResident:
-    case K::sVirtual: return true;
+    case K::sVirtual:
+        return true;
 
     case K::sAbstract:
     case K::sCdecl:
@@ -330,43 +365,51 @@ bool DirectiveKeptFor(TCodeKind Kind, TCompilerVersion Compiler) {
     case K::sPublished:
     case K::sRead:
     case K::sStored:
-    case K::sWrite: return AtLeast(Compiler, V::D1);
+    case K::sWrite:
+        return AtLeast(Compiler, V::D1);
 
     case K::sDispId:
     case K::sPascal:
     case K::sRegister:
-    case K::sStdcall: return AtLeast(Compiler, V::D2);
+    case K::sStdcall:
+        return AtLeast(Compiler, V::D2);
 
     case K::sAutomated:
     case K::sOut:
     case K::sPackage:
     case K::sSafecall:
-    case K::sWriteOnly: return AtLeast(Compiler, V::D3);
+    case K::sWriteOnly:
+        return AtLeast(Compiler, V::D3);
 
     case K::sImplements:
     case K::sContains:
     case K::sOverload:
     case K::sReadOnly:
     case K::sReintroduce:
-    case K::sRequires: return AtLeast(Compiler, V::D4);
+    case K::sRequires:
+        return AtLeast(Compiler, V::D4);
 
     case K::sDeprecated:
     case K::sLibrary:
     case K::sLocal:
     case K::sPlatform:
-    case K::sVarArgs: return AtLeast(Compiler, V::D6);
+    case K::sVarArgs:
+        return AtLeast(Compiler, V::D6);
 
     case K::sExperimental:
     case K::sFinal:
     case K::sStatic:
     case K::sUnsafe:
     case K::sSealed:
-    case K::sStrict: return AtLeast(Compiler, V::D8NET);
+    case K::sStrict:
+        return AtLeast(Compiler, V::D8NET);
 
-    case K::sOperator: return Compiler == V::D8NET || AtLeast(Compiler, V::D2005NET);
+    case K::sOperator:
+        return Compiler == V::D8NET || AtLeast(Compiler, V::D2005NET);
 
     case K::sDelayed:
-    case K::sWinApi: return AtLeast(Compiler, V::D2010Win);
+    case K::sWinApi:
+        return AtLeast(Compiler, V::D2010Win);
 
     case K::sDependency:
         switch (Compiler) {
@@ -377,11 +420,14 @@ bool DirectiveKeptFor(TCodeKind Kind, TCompilerVersion Compiler) {
         case V::DXE6iOSDev:
         case V::DXE6iOSSim:
         case V::DXE7iOSDev:
-        case V::DXE7iOSSim: return true;
-        default: return false;
+        case V::DXE7iOSSim:
+            return true;
+        default:
+            return false;
         }
 
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -402,6 +448,11 @@ TCodeKind TKeywordTable::KeywordKindOf(std::string_view Word) const {
     return (i >= 0 && (kWords[i].Levels & FLevelBit)) ? kWords[i].Kind : TCodeKind::sNone;
 }
 
+TCodeKind TKeywordTable::KeywordKindOfPadded(const char* Word, std::size_t Length) const {
+    const int i = FindWordPadded(Word, Length);
+    return (i >= 0 && (kWords[i].Levels & FLevelBit)) ? kWords[i].Kind : TCodeKind::sNone;
+}
+
 TCodeKind TKeywordTable::DirectiveKindOf(std::string_view Word) const {
     const int i = FindWord(Word);
     return (i >= 0 && kWords[i].Directive && FDirectives.Contains(kWords[i].Kind)) ? kWords[i].Kind
@@ -415,12 +466,26 @@ TKeywordTable& CurrentTable() {
 }
 } // namespace
 
-void SetupKeywordsForCompiler(TCompilerVersion Compiler) { CurrentTable() = TKeywordTable(Compiler); }
-const TKeywordTable& CurrentKeywords() { return CurrentTable(); }
-TKeywordRecogniser KeywordRecogniser() { return RecogniserForLevel(CurrentTable().Level()); }
-bool IsReservedWord(std::string_view Word) { return CurrentTable().IsReservedWord(Word); }
-TCodeKind KeywordKindOf(std::string_view Word) { return CurrentTable().KeywordKindOf(Word); }
-bool KnownDirectiveName(std::string_view Word) { return CurrentTable().KnownDirectiveName(Word); }
-TCodeKind DirectiveKindOf(std::string_view Word) { return CurrentTable().DirectiveKindOf(Word); }
+void SetupKeywordsForCompiler(TCompilerVersion Compiler) {
+    CurrentTable() = TKeywordTable(Compiler);
+}
+const TKeywordTable& CurrentKeywords() {
+    return CurrentTable();
+}
+TKeywordRecogniser KeywordRecogniser() {
+    return RecogniserForLevel(CurrentTable().Level());
+}
+bool IsReservedWord(std::string_view Word) {
+    return CurrentTable().IsReservedWord(Word);
+}
+TCodeKind KeywordKindOf(std::string_view Word) {
+    return CurrentTable().KeywordKindOf(Word);
+}
+bool KnownDirectiveName(std::string_view Word) {
+    return CurrentTable().KnownDirectiveName(Word);
+}
+TCodeKind DirectiveKindOf(std::string_view Word) {
+    return CurrentTable().DirectiveKindOf(Word);
+}
 
 } // namespace rux

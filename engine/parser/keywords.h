@@ -61,6 +61,8 @@ public:
     // The reserved-word kind of Word, sNone when it is not reserved at this level. Called by the
     // tokenizers for every identifier.
     TCodeKind KeywordKindOf(std::string_view Word) const;
+    // The same, for a word followed by at least 16 readable bytes (the tokenizers' fast path).
+    TCodeKind KeywordKindOfPadded(const char* Word, std::size_t Length) const;
     bool IsReservedWord(std::string_view Word) const { return KeywordKindOf(Word) != TCodeKind::sNone; }
 
     // The directive kind of Word, sNone when it is no directive for this compiler.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
 namespace rux {
 
 namespace {
@@ -17,8 +20,10 @@ bool EndsStatement(TToken Token, TCodeKind Keyword) {
     case TCodeKind::sDo:
     case TCodeKind::sElse:
     case TCodeKind::sEnd:
-    case TCodeKind::sThen: return true;
-    default: return false;
+    case TCodeKind::sThen:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -29,8 +34,10 @@ bool IsOperatorToken(TToken Token) {
     case T::toPlus:
     case T::toMinus:
     case T::toLeftChevron:
-    case T::toRightChevron: return true;
-    default: return false;
+    case T::toRightChevron:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -38,10 +45,13 @@ bool IsOperatorToken(TToken Token) {
 int BackwardDepthStep(TToken Token) {
     switch (Token) {
     case T::toRightPar:
-    case T::toRightBrack: return 1;
+    case T::toRightBrack:
+        return 1;
     case T::toLeftPar:
-    case T::toLeftBrack: return -1;
-    default: return 0;
+    case T::toLeftBrack:
+        return -1;
+    default:
+        return 0;
     }
 }
 
@@ -165,6 +175,16 @@ int32_t TStatementBuf::PeekNextSourceLine() {
     return FSlots->SourceLine[FCurrIndex + 1];
 }
 
+int32_t TStatementBuf::PeekNextStringKey(TToken& Token) {
+    if (NeedsFilling()) Fill();
+    Token = FSlots->Tokens[FCurrIndex + 1];
+    const std::string_view text = FSlots->Strings[FCurrIndex + 1];
+    FLowerCase.assign(text);
+    for (char& c : FLowerCase)
+        c = AsciiLower(c);
+    return InternName(FLowerCase);
+}
+
 TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {
     return FNumRemaining > 0 ? FSlots->Keywords[FCurrIndex + 1] : TCodeKind::sNone;
 }
@@ -186,7 +206,8 @@ void TStatementBuf::MoveTo(int Idx) {
     TToken token;
     TCodeKind keyword;
     int32_t line;
-    while (FCurrIndex < Idx) Next(token, keyword, line);
+    while (FCurrIndex < Idx)
+        Next(token, keyword, line);
 }
 
 bool TStatementBuf::GotoImplementation() {
@@ -241,7 +262,8 @@ void TStatementBuf::CollectAssignSources() {
 
 bool TStatementBuf::LastSymbolIsAssigned() const {
     int i = std::min(FCurrIndex, FNumLoaded - 1);
-    while (i >= 0 && !IsIdentifier(i)) --i;
+    while (i >= 0 && !IsIdentifier(i))
+        --i;
     if (i < 0 || i != FAssignedSymbolIndex) return false;
     return i + 1 >= FNumLoaded || FSlots->Tokens[i + 1] != T::toCaret;
 }
@@ -249,7 +271,8 @@ bool TStatementBuf::LastSymbolIsAssigned() const {
 bool TStatementBuf::LastSymbolIsAssignSource() const {
     if (FAssignIndex < 0 || FCurrIndex <= FAssignIndex) return false;
     int i = std::min(FCurrIndex, FNumLoaded - 1);
-    while (i > FAssignIndex && !IsIdentifier(i)) --i;
+    while (i > FAssignIndex && !IsIdentifier(i))
+        --i;
     if (i <= FAssignIndex) return false;
     return std::find(FAssignSourceIndexa.begin(), FAssignSourceIndexa.end(), i) != FAssignSourceIndexa.end();
 }
@@ -273,10 +296,18 @@ int TStatementBuf::GetNumCallParams() const {
                 break;
             }
             return count;
-        case T::toLeftBrack: ++brackDepth; break;
-        case T::toRightBrack: --brackDepth; break;
-        case T::toLeftChevron: ++chevronDepth; break;
-        case T::toRightChevron: --chevronDepth; break;
+        case T::toLeftBrack:
+            ++brackDepth;
+            break;
+        case T::toRightBrack:
+            --brackDepth;
+            break;
+        case T::toLeftChevron:
+            ++chevronDepth;
+            break;
+        case T::toRightChevron:
+            --chevronDepth;
+            break;
         case T::toComma:
             if (parDepth == 0) return 0;
             if (parDepth == 1 && brackDepth == 0 && chevronDepth == 0) ++count;
@@ -290,7 +321,8 @@ int TStatementBuf::GetNumCallParams() const {
         case T::toMinus:
             if (parDepth == 0) return 0;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return count;
@@ -336,7 +368,8 @@ int TStatementBuf::PeekNumGenericParams() const {
         } else if (level == 1 && (token == T::toSemicolon || token == T::toComma)) {
             if (token == T::toComma && i + 1 < FNumLoaded) {
                 const TCodeKind k = s.Keywords[i + 1];
-                if (k == TCodeKind::sClass || k == TCodeKind::sConstructor || k == TCodeKind::sRecord) continue;
+                if (k == TCodeKind::sClass || k == TCodeKind::sConstructor || k == TCodeKind::sRecord)
+                    continue;
             }
             ++count;
         }
@@ -351,7 +384,9 @@ bool TStatementBuf::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftCh
     int depth = 0;
     for (int i = open + 1; i < FNumLoaded; ++i) {
         switch (s.Tokens[i]) {
-        case T::toLeftChevron: ++depth; break;
+        case T::toLeftChevron:
+            ++depth;
+            break;
         case T::toRightChevron:
             // a <> b is a comparison, not an empty list of type arguments.
             if (depth == 0) return i > open + 1;
@@ -360,11 +395,13 @@ bool TStatementBuf::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftCh
         case T::toComma:
             if (depth == 0) ++NumGenericParams;
             break;
-        case T::toDot: break;
+        case T::toDot:
+            break;
         case T::toSymbol:
             if (s.Keywords[i] == TCodeKind::sNone || s.Keywords[i] == TCodeKind::sString) break;
             return false;
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;

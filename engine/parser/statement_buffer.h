@@ -52,6 +52,8 @@ public:
     // The token after the current one, filling first when none remains.
     std::string_view PeekNext(TToken& Token);
     int32_t PeekNextSourceLine();
+    // The next token's kind and the name key (InternName) of its text in lower case; fills when needed.
+    int32_t PeekNextStringKey(TToken& Token);
     // Keyword of the next buffered token; sNone when none remains. Never fills.
     TCodeKind PeekNextKeywordNoFill() const;
     // The buffered token NumAhead places after the next one (0 = the next one); toNone and an empty text
@@ -143,6 +145,7 @@ private:
     int32_t FSavedLine = -1;
     std::string_view FSavedText;
     std::string FSavedTextCopy;
+    std::string FLowerCase; // reused for PeekNextStringKey
 };
 
 } // namespace rux

@@ -17,28 +17,64 @@ enum : uint8_t {
     ccDigit = 2,      // 0-9
     ccHex = 4,        // 0-9, A-F, a-f
     ccLetter = 8,     // A-Z, a-z
+    ccHigh = 16,      // 0x80 and above: identifier characters for the UTF-8 tokenizer
 };
 
 constexpr std::array<uint8_t, 256> BuildClasses() {
     std::array<uint8_t, 256> c{};
-    for (int i = 'A'; i <= 'Z'; ++i) c[i] |= ccIdentStart | ccLetter;
-    for (int i = 'a'; i <= 'z'; ++i) c[i] |= ccIdentStart | ccLetter;
+    for (int i = 'A'; i <= 'Z'; ++i)
+        c[i] |= ccIdentStart | ccLetter;
+    for (int i = 'a'; i <= 'z'; ++i)
+        c[i] |= ccIdentStart | ccLetter;
     c['_'] |= ccIdentStart;
     c['&'] |= ccIdentStart;
-    for (int i = '0'; i <= '9'; ++i) c[i] |= ccDigit | ccHex;
-    for (int i = 'A'; i <= 'F'; ++i) c[i] |= ccHex;
-    for (int i = 'a'; i <= 'f'; ++i) c[i] |= ccHex;
+    for (int i = '0'; i <= '9'; ++i)
+        c[i] |= ccDigit | ccHex;
+    for (int i = 'A'; i <= 'F'; ++i)
+        c[i] |= ccHex;
+    for (int i = 'a'; i <= 'f'; ++i)
+        c[i] |= ccHex;
+    for (int i = 0x80; i <= 0xFF; ++i)
+        c[i] |= ccHigh;
     return c;
 }
 constexpr std::array<uint8_t, 256> kClasses = BuildClasses();
 
-inline unsigned char U(char C) { return static_cast<unsigned char>(C); }
-inline bool IsDigit(char C) { return kClasses[U(C)] & ccDigit; }
-inline bool IsHexDigit(char C) { return kClasses[U(C)] & ccHex; }
-inline bool IsBinaryDigit(char C) { return C == '0' || C == '1'; }
-inline bool IsLetter(char C) { return kClasses[U(C)] & ccLetter; }
-inline bool IsIdentStart(char C) { return kClasses[U(C)] & ccIdentStart; }
-inline bool IsIdentPart(char C) { return kClasses[U(C)] & (ccIdentStart | ccDigit); }
+// Tokens of one character that never start a longer token; their text is the character itself.
+constexpr std::array<TToken, 256> BuildSingleCharTokens() {
+    std::array<TToken, 256> t{};
+    t['='] = TToken::toEquals;
+    t[')'] = TToken::toRightPar;
+    t['['] = TToken::toLeftBrack;
+    t[']'] = TToken::toRightBrack;
+    t['^'] = TToken::toCaret;
+    t[';'] = TToken::toSemicolon;
+    t[','] = TToken::toComma;
+    t['\\'] = TToken::toBackslash;
+    t['*'] = TToken::toMultiply;
+    t['+'] = TToken::toPlus;
+    t['<'] = TToken::toLeftChevron;
+    t['>'] = TToken::toRightChevron;
+    t['@'] = TToken::toAt;
+    return t;
+}
+constexpr std::array<TToken, 256> kSingleCharTokens = BuildSingleCharTokens();
+
+inline unsigned char U(char C) {
+    return static_cast<unsigned char>(C);
+}
+inline bool IsDigit(char C) {
+    return kClasses[U(C)] & ccDigit;
+}
+inline bool IsHexDigit(char C) {
+    return kClasses[U(C)] & ccHex;
+}
+inline bool IsBinaryDigit(char C) {
+    return C == '0' || C == '1';
+}
+inline bool IsLetter(char C) {
+    return kClasses[U(C)] & ccLetter;
+}
 
 inline std::string_view View(const char* From, const char* To) {
     return std::string_view(From, static_cast<std::size_t>(To - From));
@@ -78,7 +114,8 @@ const char* SkipDigitRun(const char* P, const char* End, bool Separators, bool& 
         }
         if (Separators && P < End && *P == '_') {
             const char* q = P;
-            while (q < End && *q == '_') ++q;
+            while (q < End && *q == '_')
+                ++q;
             if (q < End && IsRun(*q)) {
                 HasSeparators = true;
                 P = q;
@@ -89,11 +126,9 @@ const char* SkipDigitRun(const char* P, const char* End, bool Separators, bool& 
     }
 }
 
-const std::string_view kTextColon = ":", kTextAssignment = ":=", kTextEquals = "=", kTextLeftPar = "(",
-                       kTextRightPar = ")", kTextLeftBrack = "[", kTextRightBrack = "]", kTextCaret = "^",
-                       kTextSemicolon = ";", kTextDoubleDot = "..", kTextComma = ",", kTextBackslash = "\\",
-                       kTextDot = ".", kTextDiv = "/", kTextMultiply = "*", kTextPlus = "+", kTextMinus = "-",
-                       kTextLeftChevron = "<", kTextRightChevron = ">", kTextAt = "@";
+const std::string_view kTextColon = ":", kTextAssignment = ":=", kTextLeftPar = "(", kTextLeftBrack = "[",
+                       kTextRightBrack = "]", kTextDoubleDot = "..", kTextDot = ".", kTextDiv = "/",
+                       kTextMinus = "-";
 
 } // namespace
 
@@ -110,6 +145,7 @@ void TAnsiTokenizer::Initialize(std::string_view Text) {
     const char* end = begin + Text.size();
     if (Text.empty()) begin = end = nullptr;
     FTextBegin = begin;
+    FTextEnd = end;
     if (Text.size() >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) begin += 3;
     if (begin != end) {
         if (const void* zero = std::memchr(begin, 0, static_cast<std::size_t>(end - begin)))
@@ -179,8 +215,7 @@ std::unique_ptr<TAnsiTokenizer> CreateCompilerTokenizer(TCompilerVersion Compile
     return std::make_unique<TAnsiTokenizer>(Compiler);
 }
 
-template <bool Utf8>
-void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S) {
+template <bool Utf8> void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S) {
     const char* p = FSourcePtr;
     const char* const end = FSourceEnd;
     Keyword = TCodeKind::sNone;
@@ -202,22 +237,26 @@ void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S
 
         const char* const start = p;
         const char c = *p;
-        if (IsIdentStart(c) || (Utf8 && U(c) >= 0x80)) {
-            bool high = U(c) >= 0x80;
+        constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
+        if (kClasses[U(c)] & (ccIdentStart | (Utf8 ? ccHigh : 0))) {
+            unsigned char seen = U(c);
             ++p;
-            for (; p < end; ++p) {
-                if (IsIdentPart(*p)) continue;
-                if (Utf8 && U(*p) >= 0x80) {
-                    high = true;
-                    continue;
-                }
-                break;
-            }
-            FIsUnicode = high;
+            while (p < end && (kClasses[U(*p)] & identPart))
+                seen |= U(*p++);
+            FIsUnicode = (seen & 0x80) != 0;
             Token = T::toSymbol;
             S = View(start, p);
-            if (IsLetter(c)) Keyword = FKeywords.KeywordKindOf(S);
+            if (IsLetter(c))
+                Keyword = FTextEnd - start >= 16 ? FKeywords.KeywordKindOfPadded(start, S.size())
+                                                 : FKeywords.KeywordKindOf(S);
             FSourcePtr = p;
+            return;
+        }
+
+        if (const TToken single = kSingleCharTokens[U(c)]; single != T::toNone) {
+            Token = single;
+            S = View(start, start + 1);
+            FSourcePtr = start + 1;
             return;
         }
 
@@ -226,7 +265,8 @@ void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S
         case '\'':
             if (Utf8 && FMultiLineStrings) {
                 const char* q = p;
-                while (q < end && *q == '\'') ++q;
+                while (q < end && *q == '\'')
+                    ++q;
                 const std::size_t quotes = static_cast<std::size_t>(q - p);
                 if (quotes >= 3 && quotes % 2 == 1 && q < end &&
                     (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
@@ -245,8 +285,16 @@ void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S
             FSourcePtr = p;
             return;
 
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9': {
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': {
             bool restart = false;
             p = ScanNumber<Utf8>(p, Token, S, restart);
             if (restart) continue;
@@ -392,20 +440,8 @@ void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S
             }
             return;
 
-        case '=': Token = T::toEquals; S = kTextEquals; FSourcePtr = p + 1; return;
-        case ')': Token = T::toRightPar; S = kTextRightPar; FSourcePtr = p + 1; return;
-        case '[': Token = T::toLeftBrack; S = kTextLeftBrack; FSourcePtr = p + 1; return;
-        case ']': Token = T::toRightBrack; S = kTextRightBrack; FSourcePtr = p + 1; return;
-        case '^': Token = T::toCaret; S = kTextCaret; FSourcePtr = p + 1; return;
-        case ';': Token = T::toSemicolon; S = kTextSemicolon; FSourcePtr = p + 1; return;
-        case ',': Token = T::toComma; S = kTextComma; FSourcePtr = p + 1; return;
-        case '\\': Token = T::toBackslash; S = kTextBackslash; FSourcePtr = p + 1; return;
-        case '*': Token = T::toMultiply; S = kTextMultiply; FSourcePtr = p + 1; return;
-        case '+': Token = T::toPlus; S = kTextPlus; FSourcePtr = p + 1; return;
-        case '<': Token = T::toLeftChevron; S = kTextLeftChevron; FSourcePtr = p + 1; return;
-        case '>': Token = T::toRightChevron; S = kTextRightChevron; FSourcePtr = p + 1; return;
-        case '@': Token = T::toAt; S = kTextAt; FSourcePtr = p + 1; return;
-        default: break;
+        default:
+            break;
         }
 
         // A byte that no rule accepts comes back alone, as a token of no kind, so that the parser can
@@ -417,8 +453,7 @@ void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S
     }
 }
 
-template <bool Utf8>
-const char* TAnsiTokenizer::ScanString(const char* P, TToken& Token) {
+template <bool Utf8> const char* TAnsiTokenizer::ScanString(const char* P, TToken& Token) {
     const char* const end = FSourceEnd;
     FScratch.clear();
     bool unicode = false;
@@ -461,7 +496,8 @@ const char* TAnsiTokenizer::ScanString(const char* P, TToken& Token) {
             if (P < end && *P == '$') {
                 ++P;
                 for (; P < end && IsHexDigit(*P); ++P) {
-                    const uint32_t digit = IsDigit(*P) ? uint32_t(*P - '0') : uint32_t((*P | 0x20) - 'a' + 10);
+                    const uint32_t digit =
+                        IsDigit(*P) ? uint32_t(*P - '0') : uint32_t((*P | 0x20) - 'a' + 10);
                     code = code >= kCodeLimit ? kCodeLimit : code * 16 + digit;
                 }
             } else {
@@ -502,9 +538,11 @@ const char* TAnsiTokenizer::ScanMultiLineString(const char* P, std::size_t Quote
     std::size_t indent = 0;
     for (const char* line = content; line < end;) {
         const char* s = line;
-        while (s < end && (*s == ' ' || *s == '\t')) ++s;
+        while (s < end && (*s == ' ' || *s == '\t'))
+            ++s;
         std::size_t n = 0;
-        while (n < Quotes && s + n < end && s[n] == '\'') ++n;
+        while (n < Quotes && s + n < end && s[n] == '\'')
+            ++n;
         if (n == Quotes) {
             closingLine = line;
             indent = static_cast<std::size_t>(s - line);
@@ -529,9 +567,11 @@ const char* TAnsiTokenizer::ScanMultiLineString(const char* P, std::size_t Quote
         const char* lineEnd = lf ? static_cast<const char*>(lf) : stop;
         const char* s = line;
         if (closingLine)
-            for (std::size_t i = 0; i < indent && s < lineEnd && (*s == ' ' || *s == '\t'); ++i) ++s;
+            for (std::size_t i = 0; i < indent && s < lineEnd && (*s == ' ' || *s == '\t'); ++i)
+                ++s;
         const char* textEnd = (lf && lineEnd > s && lineEnd[-1] == '\r') ? lineEnd - 1 : lineEnd;
-        for (const char* b = s; b < textEnd; ++b) unicode = unicode || U(*b) >= 0x80;
+        for (const char* b = s; b < textEnd; ++b)
+            unicode = unicode || U(*b) >= 0x80;
         FScratch.append(s, static_cast<std::size_t>(textEnd - s));
         if (lf) FScratch.push_back('\n');
         line = lineEnd + (lf ? 1 : 0);
@@ -621,7 +661,8 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
     return P;
 }
 
-const char* TAnsiTokenizer::ScanPrefixedNumber(const char* P, bool Binary, bool Separators, std::string_view& S) {
+const char* TAnsiTokenizer::ScanPrefixedNumber(const char* P, bool Binary, bool Separators,
+                                               std::string_view& S) {
     const char* const end = FSourceEnd;
     const char* const start = P++;
     bool hasSeparators = false;

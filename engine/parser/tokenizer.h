@@ -63,12 +63,10 @@ public:
     const TKeywordTable& Keywords() const { return FKeywords; }
 
 protected:
-    template <bool Utf8>
-    void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
+    template <bool Utf8> void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
 
 private:
-    template <bool Utf8>
-    const char* ScanString(const char* P, TToken& Token);
+    template <bool Utf8> const char* ScanString(const char* P, TToken& Token);
     const char* ScanMultiLineString(const char* P, std::size_t Quotes, TToken& Token);
     template <bool Utf8>
     const char* ScanNumber(const char* P, TToken& Token, std::string_view& S, bool& Restart);
@@ -82,10 +80,11 @@ private:
     [[noreturn]] void RaiseLineTooLong() const;
 
     TKeywordTable FKeywords;
-    bool FDigitSeparators; // %binary and digit separators (Delphi 11 and later, UTF-8 tokenizer)
+    bool FDigitSeparators;  // %binary and digit separators (Delphi 11 and later, UTF-8 tokenizer)
     bool FMultiLineStrings; // Delphi 12 and later, UTF-8 tokenizer
 
     const char* FTextBegin = nullptr;
+    const char* FTextEnd = nullptr;   // end of the bound text (FSourceEnd may lie before it)
     const char* FSourcePtr = nullptr; // scan position
     const char* FSourceEnd = nullptr; // end of the scannable text
     const char* FLinePtr = nullptr;   // start of the scan position's line

@@ -14,8 +14,12 @@ using K = TCodeKind;
 using T = TToken;
 
 // Stand-ins for code-model elements: the collector only compares and stores their addresses.
-const TAbsSubprog* Sub(std::uintptr_t Id) { return reinterpret_cast<const TAbsSubprog*>(Id * 64); }
-const TAbsBaseElement* Element(std::uintptr_t Address) { return reinterpret_cast<const TAbsBaseElement*>(Address); }
+const TAbsSubprog* Sub(std::uintptr_t Id) {
+    return reinterpret_cast<const TAbsSubprog*>(Id * 64);
+}
+const TAbsBaseElement* Element(std::uintptr_t Address) {
+    return reinterpret_cast<const TAbsBaseElement*>(Address);
+}
 
 // Feeds every token of a text to the manager, as the base parser does, one line per text line.
 void Collect(TCloneCodeManager& M, const char* Text, int16_t Module = 0, const TAbsSubprog* S = Sub(1)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/exceptions.h"
+#include "foundation/string_table.h"
 
 namespace rux {
 namespace {
@@ -41,9 +42,10 @@ struct TBuffered {
 
 TEST(StatementBuffer, StatementsEndAtSemicolonsAndBlockWords) {
     TBuffered b("if a then b := 1; begin x := 1 end; while c do asm mov end else y;");
-    const char* expected[] = {"if a then", "b := 1 ;", "begin", "x := 1 end", ";",  "while c do",
-                              "asm",       "mov end", "else",  "y ;",        ""};
-    for (const char* e : expected) EXPECT_EQ(b.Statement(), e);
+    const char* expected[] = {"if a then", "b := 1 ;", "begin", "x := 1 end", ";", "while c do",
+                              "asm",       "mov end",  "else",  "y ;",        ""};
+    for (const char* e : expected)
+        EXPECT_EQ(b.Statement(), e);
     EXPECT_EQ(b.Buf.NumLoaded(), 1);
     EXPECT_EQ(b.Buf.TokenAt(0), T::toEndOfFile);
 }
@@ -61,7 +63,8 @@ TEST(StatementBuffer, TypeOfStatementAndTarget) {
 
 TEST(StatementBuffer, LongStatementContinuesInTheNextFill) {
     std::string text;
-    for (int i = 0; i < 5000; ++i) text += "a ";
+    for (int i = 0; i < 5000; ++i)
+        text += "a ";
     TBuffered b(text);
     b.Buf.Fill();
     EXPECT_EQ(b.Buf.NumLoaded(), TStatementBuf::kCapacity);
@@ -100,25 +103,41 @@ TEST(StatementBuffer, AssignmentTargetAndSources) {
     }
 }
 
-enum class TQuery { NumCallParams, NumGenericParams, GenericsUse, GenericsUseAtNext, DotAfterGenerics, Assigned, AssignSource };
+enum class TQuery {
+    NumCallParams,
+    NumGenericParams,
+    GenericsUse,
+    GenericsUseAtNext,
+    DotAfterGenerics,
+    Assigned,
+    AssignSource
+};
 
 struct TLookAheadCase {
     const char* Text;
     int Index; // the current token
     TQuery Query;
-    int Expected; // count; for the Boolean queries 1/0; GenericsUse: the count or -1 for False; DotAfterGenerics: Idx or -1
+    int Expected; // count; for the Boolean queries 1/0; GenericsUse: the count or -1 for False;
+                  // DotAfterGenerics: Idx or -1
 };
 
 int Ask(const TStatementBuf& Buf, TQuery Query) {
     int n = 0;
     switch (Query) {
-    case TQuery::NumCallParams: return Buf.GetNumCallParams();
-    case TQuery::NumGenericParams: return Buf.PeekNumGenericParams();
-    case TQuery::GenericsUse: return Buf.PossibleGenericsUse(n, false) ? n : -1;
-    case TQuery::GenericsUseAtNext: return Buf.PossibleGenericsUse(n, true) ? n : -1;
-    case TQuery::DotAfterGenerics: return Buf.HasDotAfterGenerics(n) ? n : -1;
-    case TQuery::Assigned: return Buf.LastSymbolIsAssigned();
-    case TQuery::AssignSource: return Buf.LastSymbolIsAssignSource();
+    case TQuery::NumCallParams:
+        return Buf.GetNumCallParams();
+    case TQuery::NumGenericParams:
+        return Buf.PeekNumGenericParams();
+    case TQuery::GenericsUse:
+        return Buf.PossibleGenericsUse(n, false) ? n : -1;
+    case TQuery::GenericsUseAtNext:
+        return Buf.PossibleGenericsUse(n, true) ? n : -1;
+    case TQuery::DotAfterGenerics:
+        return Buf.HasDotAfterGenerics(n) ? n : -1;
+    case TQuery::Assigned:
+        return Buf.LastSymbolIsAssigned();
+    case TQuery::AssignSource:
+        return Buf.LastSymbolIsAssignSource();
     }
     return -2;
 }
@@ -207,6 +226,21 @@ TEST(StatementBuffer, PeeksWithoutFilling) {
     TBuffered k("a begin");
     k.Next();
     EXPECT_EQ(k.Buf.PeekNextKeywordNoFill(), TCodeKind::sBegin);
+}
+
+TEST(StatementBuffer, PeekNextStringKeyInternsTheLowerCaseText) {
+    ResetNameTable();
+    TBuffered b("FooBar; x");
+    TToken token;
+    const int32_t key = b.Buf.PeekNextStringKey(token);
+    EXPECT_EQ(token, T::toSymbol);
+    EXPECT_EQ(NameOfKey(key), "foobar");
+    EXPECT_EQ(key, KeyOfName("FOOBAR"));
+    b.Next();
+    b.Next();
+    EXPECT_EQ(NameOfKey(b.Buf.PeekNextStringKey(token)), "x"); // fills
+    EXPECT_EQ(b.Next(), "x");
+    FreeNameTable();
 }
 
 TEST(StatementBuffer, NextAndLines) {

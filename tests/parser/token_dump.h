@@ -10,10 +10,10 @@
 namespace rux::test {
 
 inline const char* ShortKindName(TToken Token) {
-    static const char* const kNames[] = {"None", "EOF",  "Sym",   "AStr",  "UStr", "Int",  "Float", "Cmt",
-                                         "Colon", "Eq",  "LPar",  "RPar",  "LBrk", "RBrk", "Asg",   "Caret",
-                                         "Semi", "DDot", "Comma", "SCmt",  "BSl",  "Dot",  "Div",   "Mul",
-                                         "Plus", "Minus", "LChev", "RChev", "At"};
+    static const char* const kNames[] = {"None",  "EOF",   "Sym",   "AStr",  "UStr", "Int",  "Float", "Cmt",
+                                         "Colon", "Eq",    "LPar",  "RPar",  "LBrk", "RBrk", "Asg",   "Caret",
+                                         "Semi",  "DDot",  "Comma", "SCmt",  "BSl",  "Dot",  "Div",   "Mul",
+                                         "Plus",  "Minus", "LChev", "RChev", "At"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == kTTokenCount);
     return kNames[static_cast<int>(Token)];
 }
@@ -24,16 +24,22 @@ inline std::string Escaped(std::string_view Text) {
     std::string out;
     for (char c : Text) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\'') out += "\\'";
-        else if (c == '\\') out += "\\\\";
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\'')
+            out += "\\'";
+        else if (c == '\\')
+            out += "\\\\";
         else if (u < 32 || u > 126) {
             out += "\\x";
             out += kHex[u >> 4];
             out += kHex[u & 15];
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }

@@ -11,10 +11,10 @@ namespace {
 using test::DumpTokens;
 using V = TCompilerVersion;
 
-constexpr V kAnsi = V::D7;          // TAnsiTokenizer
-constexpr V kUtf8 = V::D104Win32;   // TUTF8Tokenizer, before Delphi 11
-constexpr V kD11 = V::D11Win32;     // with binary literals and digit separators
-constexpr V kD12 = V::D12Win32;     // with multi-line strings
+constexpr V kAnsi = V::D7;        // TAnsiTokenizer
+constexpr V kUtf8 = V::D104Win32; // TUTF8Tokenizer, before Delphi 11
+constexpr V kD11 = V::D11Win32;   // with binary literals and digit separators
+constexpr V kD12 = V::D12Win32;   // with multi-line strings
 
 struct TTokenCase {
     V Compiler;
@@ -72,7 +72,8 @@ const TTokenCase kCases[] = {
     {kUtf8, "#233", "AStr'\\xC3\\xA9'@0 EOF@0"},
     {kAnsi, "#1040", "AStr'\\xD0\\x90'@0 EOF@0"},
     {kUtf8, "#55357#56832", "UStr'\\xF0\\x9F\\x98\\x80'@0 EOF@0"},
-    {kUtf8, "#$D83D'x' #$DE00 #9999999999", "UStr'\\xEF\\xBF\\xBDx'@0 UStr'\\xEF\\xBF\\xBD'@0 UStr'\\xEF\\xBF\\xBD'@0 EOF@0"},
+    {kUtf8, "#$D83D'x' #$DE00 #9999999999",
+     "UStr'\\xEF\\xBF\\xBDx'@0 UStr'\\xEF\\xBF\\xBD'@0 UStr'\\xEF\\xBF\\xBD'@0 EOF@0"},
     {kUtf8, "'\xC3\xA4'", "UStr'\\xC3\\xA4'@0 EOF@0"},
     {kAnsi, "'\xC3\xA4'", "AStr'\\xC3\\xA4'@0 EOF@0"},
     // A line break ends a quoted part for the newer compilers; the older ones read over it.
@@ -82,15 +83,24 @@ const TTokenCase kCases[] = {
     {kUtf8, "'abc", "AStr'abc'@0 EOF@0"},
     // Punctuation.
     {kUtf8, "(. .) ( ) [ ] ^ ; , \\ . / * + < > @ = : :=",
-     "LBrk'['@0 RBrk']'@0 LPar'('@0 RPar')'@0 LBrk'['@0 RBrk']'@0 Caret'^'@0 Semi';'@0 Comma','@0 BSl'\\\\'@0 "
+     "LBrk'['@0 RBrk']'@0 LPar'('@0 RPar')'@0 LBrk'['@0 RBrk']'@0 Caret'^'@0 Semi';'@0 Comma','@0 "
+     "BSl'\\\\'@0 "
      "Dot'.'@0 Div'/'@0 Mul'*'@0 Plus'+'@0 LChev'<'@0 RChev'>'@0 At'@'@0 Eq'='@0 Colon':'@0 Asg':='@0 EOF@0"},
-    {kUtf8, "a<>b a<=b", "Sym'a'@0 LChev'<'@0 RChev'>'@0 Sym'b'@0 Sym'a'@0 LChev'<'@0 Eq'='@0 Sym'b'@0 EOF@0"},
+    {kUtf8, "a<>b a<=b",
+     "Sym'a'@0 LChev'<'@0 RChev'>'@0 Sym'b'@0 Sym'a'@0 LChev'<'@0 Eq'='@0 Sym'b'@0 EOF@0"},
     {kUtf8, "a.b..c", "Sym'a'@0 Dot'.'@0 Sym'b'@0 DDot'..'@0 Sym'c'@0 EOF@0"},
     // Bytes that start no token come back alone, of no kind.
-    {kUtf8, "!\"?`|}~\x7F", "None'!'@0 None'\"'@0 None'?'@0 None'`'@0 None'|'@0 None'}'@0 None'~'@0 None'\\x7F'@0 EOF@0"},
+    {kUtf8, "!\"?`|}~\x7F",
+     "None'!'@0 None'\"'@0 None'?'@0 None'`'@0 None'|'@0 None'}'@0 None'~'@0 None'\\x7F'@0 EOF@0"},
     // Identifiers: UTF-8 letters belong to them for the newer compilers only.
-    {kUtf8, "Gr\xC3\xB6\xC3\x9F" "e x", "Sym'Gr\\xC3\\xB6\\xC3\\x9Fe'@0 Sym'x'@0 EOF@0"},
-    {kAnsi, "Gr\xC3\xB6" "e", "Sym'Gr'@0 None'\\xC3'@0 None'\\xB6'@0 Sym'e'@0 EOF@0"},
+    {kUtf8,
+     "Gr\xC3\xB6\xC3\x9F"
+     "e x",
+     "Sym'Gr\\xC3\\xB6\\xC3\\x9Fe'@0 Sym'x'@0 EOF@0"},
+    {kAnsi,
+     "Gr\xC3\xB6"
+     "e",
+     "Sym'Gr'@0 None'\\xC3'@0 None'\\xB6'@0 Sym'e'@0 EOF@0"},
     {kUtf8, "&begin a&b _x1 &&", "Sym'&begin'@0 Sym'a&b'@0 Sym'_x1'@0 Sym'&&'@0 EOF@0"},
     // Comments.
     {kUtf8, "{a\nb}x (*c*)y (*)*)", "Cmt'a\\nb'@1 Sym'x'@1 Cmt'c'@1 Sym'y'@1 Cmt')'@1 EOF@1"},
@@ -207,12 +217,13 @@ TEST(Tokenizer, DecodedTextsAreTransient) {
 // Both tokenizers read plain ASCII code alike (signs and exponents aside, which the older compilers read
 // differently).
 TEST(Tokenizer, BothAgreeOnAsciiCode) {
-    const char* text = "unit U;\ninterface\nuses SysUtils, Classes;\ntype\n  TFoo = class(TObject)\n"
-                       "  private\n    FItems: array[0..9] of Integer;\n    function Get(I: Integer): string;\n"
-                       "  end;\nimplementation\n{ TFoo }\nfunction TFoo.Get(I: Integer): string;\n"
-                       "begin\n  Result := 'Item ' + IntToStr(FItems[I]) + #13#10; // item\n"
-                       "  if (I >= 0) and (I <> 10) then Exit(#$41'b''c');\n  (* done *)\n  P^.X := @Q;\n"
-                       "  x := $FF * 2.5 / 3;\nend;\n\nend.\n";
+    const char* text =
+        "unit U;\ninterface\nuses SysUtils, Classes;\ntype\n  TFoo = class(TObject)\n"
+        "  private\n    FItems: array[0..9] of Integer;\n    function Get(I: Integer): string;\n"
+        "  end;\nimplementation\n{ TFoo }\nfunction TFoo.Get(I: Integer): string;\n"
+        "begin\n  Result := 'Item ' + IntToStr(FItems[I]) + #13#10; // item\n"
+        "  if (I >= 0) and (I <> 10) then Exit(#$41'b''c');\n  (* done *)\n  P^.X := @Q;\n"
+        "  x := $FF * 2.5 / 3;\nend;\n\nend.\n";
     EXPECT_EQ(DumpTokens(V::D7, text), DumpTokens(V::D12Win64, text));
     EXPECT_EQ(DumpTokens(V::BP7, text), DumpTokens(V::D2007Win, text));
 }
@@ -238,8 +249,8 @@ TEST(Tokenizer, LineTooLong) {
 TEST(Tokenizer, LongestLineIsAccepted) {
     auto tokenizer = CreateCompilerTokenizer(kAnsi);
     const std::string text = std::string(TAnsiTokenizer::kMaxLineLength - 1, 'a') + "\ny";
-    EXPECT_EQ(DumpTokens(*tokenizer, text), "Sym'" + std::string(TAnsiTokenizer::kMaxLineLength - 1, 'a') +
-                                                "'@0 Sym'y'@1 EOF@1");
+    EXPECT_EQ(DumpTokens(*tokenizer, text),
+              "Sym'" + std::string(TAnsiTokenizer::kMaxLineLength - 1, 'a') + "'@0 Sym'y'@1 EOF@1");
     // A line of the limit's length raises, also as the last line and inside a comment.
     for (const std::string& bad : {std::string(TAnsiTokenizer::kMaxLineLength, 'a'),
                                    "{" + std::string(TAnsiTokenizer::kMaxLineLength, ' ') + "}"}) {
@@ -265,7 +276,8 @@ TEST(Tokenizer, LongestLineIsAccepted) {
 // A multi-line string is one token however long: the text is never cut into buffers.
 TEST(Tokenizer, LongMultiLineStringIsWhole) {
     std::string body;
-    for (int i = 0; i < 20000; ++i) body += "line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 20000; ++i)
+        body += "line " + std::to_string(i) + "\n";
     const std::string text = "'''\n" + body + "''';";
     auto tokenizer = CreateCompilerTokenizer(kD12);
     tokenizer->Initialize(text);
