@@ -246,7 +246,8 @@ template <bool Utf8> void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword
             FIsUnicode = (seen & 0x80) != 0;
             Token = T::toSymbol;
             S = View(start, p);
-            if (IsLetter(c))
+            // Reserved words are 2 to 14 ASCII letters long.
+            if (IsLetter(c) && S.size() >= 2 && S.size() <= 14)
                 Keyword = FTextEnd - start >= 16 ? FKeywords.KeywordKindOfPadded(start, S.size())
                                                  : FKeywords.KeywordKindOf(S);
             FSourcePtr = p;
