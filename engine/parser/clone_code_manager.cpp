@@ -138,7 +138,7 @@ void TCloneModule::SetStop(std::size_t Stop) {
     if (FCurrCloneSub) FCurrCloneSub->SetStop(Stop);
 }
 
-void TCloneCodeManager::AddToken(int16_t ModIndex, TExpandedLine CurrLine, const TAbsSubprog* Sub,
+void TCloneCodeManager::AddToken(TModuleIndex ModIndex, TExpandedLine CurrLine, const TAbsSubprog* Sub,
                                  TToken Token, TCodeKind Keyword) {
     const uint8_t code = CloneCodeOfToken(Token, Keyword);
     if (code == 0) {

@@ -14,14 +14,13 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/model/source_location.h"
 #include "foundation/parser_vocabulary.h"
 
 namespace rux {
 
 class TAbsSubprog;     // code model: a subprogram, known here by identity only
 class TAbsBaseElement; // code model: an element, known here by identity only
-
-using TExpandedLine = int32_t;
 
 // A collected value: a clone code 1..56, or the address of the element that a bound identifier stands
 // for. 64 bits wide, so that addresses are never cut.
@@ -82,8 +81,8 @@ private:
 
 class TCloneModule : public TCloneRange {
 public:
-    TCloneModule(int16_t ModIndex, std::size_t Start) : TCloneRange(Start), FModIndex(ModIndex) {}
-    int16_t ModIndex() const { return FModIndex; }
+    TCloneModule(TModuleIndex ModIndex, std::size_t Start) : TCloneRange(Start), FModIndex(ModIndex) {}
+    TModuleIndex ModIndex() const { return FModIndex; }
     const std::vector<std::unique_ptr<TCloneSub>>& Subs() const { return FSubs; }
     // Takes the code at CurrIndex into the subprogram's range (opening one when the subprogram
     // changes) and, with NewStatement, starts a statement there.
@@ -92,7 +91,7 @@ public:
     void SetStop(std::size_t Stop);
 
 private:
-    int16_t FModIndex;
+    TModuleIndex FModIndex;
     std::vector<std::unique_ptr<TCloneSub>> FSubs;
     TCloneSub* FCurrCloneSub = nullptr;
 };
@@ -104,7 +103,7 @@ public:
     TCloneCodeManager& operator=(const TCloneCodeManager&) = delete;
 
     // Called by the base parser for every token taken in code of a reported module inside a subprogram.
-    void AddToken(int16_t ModIndex, TExpandedLine CurrLine, const TAbsSubprog* Sub, TToken Token,
+    void AddToken(TModuleIndex ModIndex, TExpandedLine CurrLine, const TAbsSubprog* Sub, TToken Token,
                   TCodeKind Keyword);
 
     // Binds the identifier just collected (the last code, or the one before it, when it is 22) to the

@@ -50,7 +50,7 @@ void ReadTokens(TAnsiTokenizer& Tokenizer, std::string_view Text) {
             Check(++count <= Text.size());
             Check(token != TToken::toSymbol || keyword == Tokenizer.Keywords().KeywordKindOf(s));
             Check(token == TToken::toSymbol || keyword == TCodeKind::sNone);
-            clones.AddToken(static_cast<int16_t>(count / 7 % 3), lastLine, nullptr, token, keyword);
+            clones.AddToken(static_cast<TModuleIndex>(count / 7 % 3), lastLine, nullptr, token, keyword);
             if (count % 5 == 0) clones.LastObject(reinterpret_cast<const TAbsBaseElement*>(&clones));
         }
         TToken token;

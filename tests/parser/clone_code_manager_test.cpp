@@ -22,7 +22,7 @@ const TAbsBaseElement* Element(std::uintptr_t Address) {
 }
 
 // Feeds every token of a text to the manager, as the base parser does, one line per text line.
-void Collect(TCloneCodeManager& M, const char* Text, int16_t Module = 0, const TAbsSubprog* S = Sub(1)) {
+void Collect(TCloneCodeManager& M, const char* Text, TModuleIndex Module = 0, const TAbsSubprog* S = Sub(1)) {
     TUTF8Tokenizer tokenizer(TCompilerVersion::D12Win32);
     tokenizer.Initialize(Text);
     for (;;) {
