@@ -1,0 +1,167 @@
+#include "engine/run/source_paths.h"
+
+#include "foundation/ascii_case.h"
+#include "foundation/file_utils.h"
+#include "foundation/platform/host_files.h"
+#include "foundation/platform/windows_path.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+namespace {
+
+// A host's own absolute path: "/home/u/x.pas" (but not "//server/share", a network path).
+bool IsHostAbsolute(std::string_view path) {
+    return path.size() >= 1 && path[0] == '/' && !(path.size() >= 2 && path[1] == '/');
+}
+
+bool Exists(const std::string& path) {
+    return !path.empty() && FileExists(path);
+}
+
+// BP7 knows 8.3 names only: LongUnitName.pas is searched as LongUnit.pas.
+std::string ShortenForBp7(std::string_view name) {
+    const std::string_view folder = ExtractFilePath(name);
+    const std::string_view file = name.substr(folder.size());
+    const std::string_view ext = ExtractFileExt(file);
+    const std::string_view base = file.substr(0, file.size() - ext.size());
+    if (base.size() <= 8) return std::string(name);
+    return std::string(folder) + std::string(base.substr(0, 8)) + std::string(ext);
+}
+
+// The text after the first ":" (empty when there is none).
+std::string_view AfterColon(std::string_view s) {
+    const std::size_t colon = s.find(':');
+    return colon == std::string_view::npos ? std::string_view() : s.substr(colon + 1);
+}
+
+std::string Folder(std::string_view path) {
+    return ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+}
+
+} // namespace
+
+bool ProbeCandidatePath(std::string& Path, std::string_view BaseFolder) {
+    if (IsRelativePath(Path) && !BaseFolder.empty()) Path = CombineCanonical(BaseFolder, Path);
+    if (IsHostAbsolute(Path)) return Exists(Path);
+    if (Path.find(':') != std::string::npos || (!Path.empty() && IsPathDelimiter(Path[0]))) {
+        if (!Path.empty() && IsPathDelimiter(Path[0])) {
+            // "\x\y.pas": the root of a drive on Windows. Tried below the base folder first, then on
+            // the base folder's drive.
+            std::string candidate;
+            if (Path.size() == 1 || IsPathDelimiter(Path[1]))
+                candidate = Path;
+            else if (!BaseFolder.empty())
+                candidate = IncludeTrailingPathDelimiter(BaseFolder) + Path.substr(1);
+            if (Exists(candidate)) {
+                Path = PathOnCurrentDrive(candidate);
+                return true;
+            }
+            const std::string_view drive = ExtractFileDrive(BaseFolder);
+            if (!drive.empty()) {
+                candidate = std::string(drive) + Path;
+                if (Exists(candidate)) {
+                    Path = candidate;
+                    return true;
+                }
+            }
+        }
+        if (Exists(Path)) {
+            Path = PathOnCurrentDrive(Path);
+            return true;
+        }
+        return false;
+    }
+    // Still relative: only a base folder can anchor it. Without one the name would be looked up
+    // below the root of the file system (or the process's current folder), which is never meant.
+    if (Path.empty() || BaseFolder.empty()) return false;
+    const std::string candidate = IncludeTrailingPathDelimiter(BaseFolder) + Path;
+    if (Exists(candidate)) {
+        Path = PathOnCurrentDrive(candidate);
+        return true;
+    }
+    return false;
+}
+
+bool IsExcludedSourceFile(std::string_view Path, const TStringList* ExcludedSearchDirs,
+                          const TStringList* ExcludedFileNames) {
+    const std::string folder = Folder(Path);
+    if (ExcludedSearchDirs != nullptr) {
+        const TStringList& dirs = *ExcludedSearchDirs;
+        for (std::int32_t i = 0; i < dirs.Count(); ++i) {
+            const std::string entry = ExcludeTrailingPathDelimiter(dirs[i]);
+            if (entry.empty()) continue;
+            const bool subfolders = dirs.GetObject(i) != nullptr;
+            if (SamePathText(folder, entry) || (subfolders && IsFileInFolder(folder, entry, true, true)))
+                return true;
+        }
+        // The same without drives: C:\Lib and D:\Lib are one folder to this test.
+        const std::string_view folderNoDrive = AfterColon(folder);
+        for (std::int32_t i = 0; i < dirs.Count(); ++i) {
+            const std::string entry = ExcludeTrailingPathDelimiter(dirs[i]);
+            if (entry.size() <= 1) continue;
+            const std::string_view entryNoDrive =
+                entry.find(':') == std::string::npos ? std::string_view(entry) : AfterColon(entry);
+            const bool subfolders = dirs.GetObject(i) != nullptr;
+            if (folderNoDrive.empty() || entryNoDrive.empty()) continue;
+            if (SamePathText(folderNoDrive, entryNoDrive) ||
+                (subfolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
+                return true;
+        }
+    }
+    if (ExcludedFileNames != nullptr) {
+        const std::string_view name = ExtractFileName(Path);
+        const TStringList& names = *ExcludedFileNames;
+        for (std::int32_t i = 0; i < names.Count(); ++i)
+            if (SameTextAscii(names[i], name)) return true;
+    }
+    return false;
+}
+
+bool LocateSourceFile(std::string_view Name, std::string_view BaseFolder, TStringList& SearchFolders,
+                      bool AddPasExtension, bool AsGiven, std::string& Path,
+                      const TStringList* ExcludedFileNames, const TSourceSearchContext& Context) {
+    Path = Context.Compiler == TCompilerVersion::BP7 ? ShortenForBp7(Name) : std::string(Name);
+    bool found = false;
+    if (AsGiven) {
+        // A relative path is never taken against the process's current folder, which is anybody's:
+        // only against the base folder.
+        if (!IsRelativePath(Path)) found = Exists(Path);
+        if (!found && !BaseFolder.empty() && IsRelativePath(Path)) {
+            const std::string candidate = CombineCanonical(BaseFolder, Path);
+            Path = candidate;
+            found = Exists(candidate);
+            if (found && SearchFolders.IndexOf(Folder(candidate)) < 0) SearchFolders.Add(Folder(candidate));
+        }
+    } else {
+        if (AddPasExtension) Path += ".pas";
+        if (Path.find('\\') != std::string::npos || Path.find('/') != std::string::npos) {
+            found = ProbeCandidatePath(Path, BaseFolder);
+        } else if (IsRelativePath(Path)) {
+            const std::string name = Path;
+            for (std::int32_t i = 0; i < SearchFolders.Count() && !found; ++i) {
+                if (TrimView(SearchFolders[i]).empty()) continue;
+                Path = name;
+                found = ProbeCandidatePath(Path, SearchFolders[i]);
+            }
+            if (!found && !BaseFolder.empty()) {
+                Path = name;
+                found = ProbeCandidatePath(Path, BaseFolder);
+            }
+        } else {
+            // A drive-relative name such as C:Unit1.pas.
+            const std::string name = Path;
+            if (!BaseFolder.empty()) {
+                Path = IncludeTrailingPathDelimiter(BaseFolder) + name;
+                found = ProbeCandidatePath(Path, BaseFolder);
+            }
+            for (std::int32_t i = 0; i < SearchFolders.Count() && !found; ++i) {
+                if (TrimView(SearchFolders[i]).empty()) continue;
+                Path = IncludeTrailingPathDelimiter(SearchFolders[i]) + name;
+                found = ProbeCandidatePath(Path, BaseFolder);
+            }
+        }
+    }
+    return found && !IsExcludedSourceFile(Path, Context.ExcludedSearchDirs, ExcludedFileNames);
+}
+
+} // namespace rux
