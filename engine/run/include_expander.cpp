@@ -1,0 +1,111 @@
+#include "engine/run/include_expander.h"
+
+#include <algorithm>
+
+#include "engine/run/include_directive.h"
+#include "foundation/exceptions.h"
+#include "foundation/platform/host_files.h"
+#include "foundation/platform/windows_path.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+namespace {
+
+// One spelling per file on the host: two names of one file (differing in case, or through "..")
+// resolve to the same host path.
+std::string Identity(const std::string& path) {
+    const auto host = ResolveHostPath(path);
+    return host ? *host : path;
+}
+
+std::string WidenTabsAndTrim(std::string_view raw) {
+    std::string text;
+    text.reserve(raw.size());
+    for (char c : raw) {
+        if (c == '\t')
+            text += "  ";
+        else
+            text += c;
+    }
+    return Trim(text);
+}
+
+} // namespace
+
+TIncludeExpander::TIncludeExpander(IIncludeHost& Host, TIncludeExpansion Settings)
+    : FHost(Host), FSettings(std::move(Settings)),
+      FLineComments(FSettings.Search.Compiler != TCompilerVersion::BP7 &&
+                    FSettings.Search.Compiler != TCompilerVersion::D1) {}
+
+void TIncludeExpander::Expand(const std::vector<std::string>& RawLines, std::int32_t FileIndex,
+                              const std::string& Path) {
+    const std::string self = Identity(Path);
+    FStack.push_back(self);
+    FNames.push_back(Path);
+    struct TPop {
+        TIncludeExpander& E;
+        ~TPop() {
+            E.FStack.pop_back();
+            E.FNames.pop_back();
+        }
+    } pop{*this};
+
+    TStringList noFolders;
+    TStringList& searchFolders = FSettings.SearchFolders ? *FSettings.SearchFolders : noFolders;
+    const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(Path));
+    TIncludeSplit split;
+    for (std::size_t i = 0; i < RawLines.size(); ++i) {
+        const auto lineIndex = static_cast<std::int32_t>(i);
+        std::string text = WidenTabsAndTrim(RawLines[i]);
+        for (;;) {
+            bool found = false;
+            try {
+                found = text.find('$') != std::string::npos &&
+                        SplitAtIncludeDirective(FSettings.ModuleName, text, FLineComments, split);
+            } catch (const EIncludeBroken&) {
+                throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " +
+                                       Path);
+            }
+            if (!found) {
+                FHost.AddExpandedLine(std::move(text), FileIndex, lineIndex);
+                break;
+            }
+            if (!split.Before.empty()) FHost.AddExpandedLine(split.Before, FileIndex, lineIndex);
+            // "\" and "/" are one separator to the path layer, so the name is taken as written.
+            const bool addPas = ExtractFileExt(split.FileName).empty();
+            std::string includePath;
+            if (!LocateSourceFile(split.FileName, folder, searchFolders, addPas, false, includePath,
+                                  FSettings.ExcludedFiles, FSettings.Search)) {
+                FHost.AddExpandedLine(split.DirectiveText, FileIndex, lineIndex);
+                FHost.IncludeFileNotFound(split.FileName, FileIndex);
+                text = Trim(split.After);
+                continue;
+            } else if (const std::string identity = Identity(includePath); identity != self) {
+                const auto cycle = std::find(FStack.begin(), FStack.end(), identity);
+                if (cycle != FStack.end()) {
+                    std::string chain;
+                    for (auto it = cycle; it != FStack.end(); ++it)
+                        chain += std::string(
+                                     ExtractFileName(FNames[static_cast<std::size_t>(it - FStack.begin())])) +
+                                 " -> ";
+                    chain += std::string(ExtractFileName(includePath));
+                    throw EOwnHandledError("Circular include of " + split.FileName + " at line " +
+                                           std::to_string(i + 1) + " in " + Path + ": " + chain);
+                }
+                if (FStack.size() >= kMaxDepth)
+                    throw EOwnHandledError("Include files nested too deeply at line " +
+                                           std::to_string(i + 1) + " in " + Path);
+                TSourceText included;
+                const std::int32_t includeIndex = FHost.OpenIncludeFile(includePath, included);
+                const std::string after = Trim(split.After);
+                Expand(included.Lines, includeIndex, includePath);
+                text = after;
+                continue;
+            }
+            // The file includes itself: nothing is inserted.
+            text = Trim(split.After);
+        }
+    }
+}
+
+} // namespace rux

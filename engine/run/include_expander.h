@@ -1,0 +1,61 @@
+// TIncludeExpander (unit PSrcMod, the expansion step of loading a module file): every raw line of a
+// file, its tabs widened to two blanks and trimmed, becomes an expanded line of the module, and the
+// lines of each include file are spliced in where its directive stood, recursively.
+//
+// The expander keeps the stack of files being expanded: a file that includes itself inserts nothing
+// (as the compiler's include guards would have it), and a longer cycle (a.inc includes b.inc, which
+// includes a.inc) is reported instead of recursing without end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run/include_file_cache.h"
+#include "engine/run/source_paths.h"
+
+namespace rux {
+
+// What the expander needs of the source module that it fills.
+class IIncludeHost {
+public:
+    virtual ~IIncludeHost() = default;
+    // One expanded line: its text, the number of the file it came from and its line in that file.
+    virtual void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) = 0;
+    // An include file was found at Path: read it (from the run's include cache or from disk), record it
+    // among the module's source paths, and answer its file number and raw lines. May raise (a file
+    // that cannot be read or decoded); the error passes on unchanged.
+    virtual std::int32_t OpenIncludeFile(const std::string& Path, TSourceText& Text) = 0;
+    // An include directive named a file that was not found; its directive stays as a line of its own.
+    virtual void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) = 0;
+};
+
+struct TIncludeExpansion {
+    std::string ModuleName;               // "*" at the start of an include name stands for it
+    TStringList* SearchFolders = nullptr; // the module's search folders
+    const TStringList* ExcludedFiles = nullptr;
+    TSourceSearchContext Search;
+};
+
+class TIncludeExpander {
+public:
+    // Includes nest at most this deep; real code stays far below.
+    static constexpr std::size_t kMaxDepth = 64;
+
+    TIncludeExpander(IIncludeHost& Host, TIncludeExpansion Settings);
+
+    // Expands the raw lines of file FileIndex, which lies at Path. Raises EOwnHandledError for an
+    // include directive without a file name ("$I-directive broken at line N in PATH"), for an include
+    // cycle and for nesting deeper than kMaxDepth.
+    void Expand(const std::vector<std::string>& RawLines, std::int32_t FileIndex, const std::string& Path);
+
+private:
+    IIncludeHost& FHost;
+    TIncludeExpansion FSettings;
+    bool FLineComments;
+    std::vector<std::string> FStack; // one identity per file being expanded, outermost first
+    std::vector<std::string> FNames; // their paths, for messages
+};
+
+} // namespace rux

@@ -1,0 +1,111 @@
+#include "engine/run/include_expander.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/platform/host_files.h"
+#include "foundation/platform/temp_folder.h"
+
+namespace rux {
+namespace {
+
+// A module that records its expanded lines as "file:line:text" and reads include files from disk.
+class FakeModule : public IIncludeHost {
+public:
+    void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override {
+        lines.push_back(std::to_string(FileIndex) + ":" + std::to_string(LineIndex) + ":" + Text);
+    }
+    std::int32_t OpenIncludeFile(const std::string& Path, TSourceText& Text) override {
+        paths.push_back(Path);
+        std::string bytes = ReadFileBytes(Path);
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            std::size_t eol = bytes.find('\n', start);
+            if (eol == std::string::npos) eol = bytes.size();
+            Text.Lines.push_back(bytes.substr(start, eol - start));
+            start = eol + 1;
+        }
+        return static_cast<std::int32_t>(paths.size());
+    }
+    void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) override {
+        notFound.push_back(Name + "@" + std::to_string(IncludingFileIndex));
+    }
+    std::vector<std::string> lines, paths, notFound;
+};
+
+class IncludeExpanderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearHostPathCache(); }
+    std::string Expand(const std::vector<std::string>& raw) {
+        TIncludeExpansion settings;
+        settings.ModuleName = "Mod";
+        folders.Clear();
+        folders.Add(dir.Str() + "/lib");
+        settings.SearchFolders = &folders;
+        TIncludeExpander expander(module, settings);
+        try {
+            expander.Expand(raw, 0, dir.Str() + "/Mod.pas");
+        } catch (const EOwnHandledError& e) {
+            return std::string("error: ") + e.what();
+        }
+        std::string joined;
+        for (const std::string& l : module.lines)
+            joined += l + "|";
+        return joined;
+    }
+    testing::TTempFolder dir;
+    TStringList folders;
+    FakeModule module;
+};
+
+TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
+    dir.Write("lib/a.inc", "a1\n{$I b.inc}\na3");
+    dir.Write("lib/b.inc", "\tb1\t");
+    dir.Write("lib/Mod.inc", "m1");
+    dir.Write("lib/c.pas", "c1");
+    EXPECT_EQ(Expand({"x := 1;", "  before {$I a.inc} after  ", "{$INCLUDE 'a.inc'}{$I *.inc}",
+                      "(*$I b.inc*)", "y; {$I c}"}),
+              "0:0:x := 1;|0:1:before |1:0:a1|2:0:b1|1:1:|1:2:a3|0:1:after|"
+              "3:0:a1|4:0:b1|3:1:|3:2:a3|5:0:m1|0:2:|6:0:b1|0:3:|0:4:y; |7:0:c1|0:4:|");
+}
+
+TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {
+    dir.Write("lib/a.inc", "a1");
+    EXPECT_EQ(Expand({"s := '{$I a.inc}';", "// {$I a.inc}", "{ {$I a.inc} }", "{$I+} {$IFDEF X}"}),
+              "0:0:s := '{$I a.inc}';|0:1:// {$I a.inc}|0:2:{ {$I a.inc} }|0:3:{$I+} {$IFDEF X}|");
+    EXPECT_TRUE(module.paths.empty());
+}
+
+TEST_F(IncludeExpanderTest, MissingFilesStayAsTheirDirective) {
+    EXPECT_EQ(Expand({"a {$I nope.inc} b"}), "0:0:a |0:0:{$I nope.inc}|0:0:b|");
+    EXPECT_EQ(module.notFound, std::vector<std::string>{"nope.inc@0"});
+}
+
+TEST_F(IncludeExpanderTest, SelfInclusionInsertsNothing) {
+    dir.Write("lib/self.inc", "s1\n{$I self.inc}\ns3");
+    dir.Write("lib/Self2.inc", "t1\n{$I SELF2.INC}");
+    EXPECT_EQ(Expand({"{$I self.inc}", "{$I Self2.inc}"}), "1:0:s1|1:1:|1:2:s3|0:0:|2:0:t1|2:1:|0:1:|");
+}
+
+TEST_F(IncludeExpanderTest, CyclesAreReported) {
+    dir.Write("lib/a.inc", "a1\n{$I b.inc}");
+    dir.Write("lib/b.inc", "b1\n{$I c.inc}");
+    dir.Write("lib/c.inc", "c1\n{$I A.INC}");
+    EXPECT_EQ(Expand({"x;", "{$I a.inc}"}), "error: Circular include of A.INC at line 2 in " + dir.Str() +
+                                                "/lib/c.inc: a.inc -> b.inc -> c.inc -> A.INC");
+}
+
+TEST_F(IncludeExpanderTest, ABrokenDirectiveNamesItsLineAndFile) {
+    dir.Write("lib/a.inc", "a1\n{$I }");
+    EXPECT_EQ(Expand({"{$I a.inc}"}), "error: $I-directive broken at line 2 in " + dir.Str() + "/lib/a.inc");
+    EXPECT_EQ(Expand({"x", "{$I   }"}), "error: $I-directive broken at line 2 in " + dir.Str() + "/Mod.pas");
+}
+
+TEST_F(IncludeExpanderTest, DeepChainsEndCleanly) {
+    for (int i = 0; i < 100; ++i)
+        dir.Write("lib/d" + std::to_string(i) + ".inc", "{$I d" + std::to_string(i + 1) + ".inc}");
+    const std::string r = Expand({"{$I d0.inc}"});
+    EXPECT_EQ(r.rfind("error: Include files nested too deeply at line 1 in ", 0), 0u) << r;
+}
+
+} // namespace
+} // namespace rux
