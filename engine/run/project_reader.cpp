@@ -361,12 +361,16 @@ std::string MainSourceOfProjectFile(std::string_view ProjectPath) {
     } catch (const ERuxError&) {
         return {};
     }
+    return MainSourceOfProjectText(text, ProjectPath);
+}
+
+std::string MainSourceOfProjectText(std::string_view Text, std::string_view ProjectPath) {
     static constexpr std::string_view kOpen = "<MainSource>";
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t eol = text.find_first_of("\r\n", start);
-        if (eol == std::string::npos) eol = text.size();
-        const std::string_view line = TrimView(std::string_view(text).substr(start, eol - start));
+    while (start < Text.size()) {
+        std::size_t eol = Text.find_first_of("\r\n", start);
+        if (eol == std::string_view::npos) eol = Text.size();
+        const std::string_view line = TrimView(Text.substr(start, eol - start));
         if (line.substr(0, kOpen.size()) == kOpen) {
             const std::string inner = TextBeforeSub("</MainSource>", TextAfterSub(kOpen, line));
             const std::string name = Trim(DecodeXmlText(inner));

@@ -81,5 +81,7 @@ private:
 // The main source file that a project file names in its MainSource element, made absolute against the
 // project file's folder when relative; empty when the file names none or cannot be read.
 std::string MainSourceOfProjectFile(std::string_view ProjectPath);
+// The same from the project file's text (UTF-8).
+std::string MainSourceOfProjectText(std::string_view Text, std::string_view ProjectPath);
 
 } // namespace rux
