@@ -18,6 +18,9 @@ public:
 
     // The subprogram whose code range holds the location, or nil.
     virtual const TAbsElement* SubprogramAtLoc(TLoc) const { return nullptr; }
+    // An element that nothing uses still counts as needed (form references, message handlers, methods
+    // that implement an interface, abstract methods that are overridden, and the like).
+    virtual bool DeclarationCountsAsUsed(const TAbsElement*) const { return false; }
     // Some label of the identifier lists belongs to the subprogram.
     virtual bool SubprogramDeclaresLabel(const TAbsElement*) const { return false; }
     // The check code and the element's debug text into the calling thread's crash context.

@@ -1,0 +1,55 @@
+#include "engine/model/analysis_globals.h"
+
+#include <atomic>
+
+#include "engine/model/element_class_facts.h"
+#include "foundation/ascii_case.h"
+
+namespace rux {
+
+namespace {
+
+std::atomic<TAnalysisGlobals*> GAnalysisGlobals{nullptr};
+
+} // namespace
+
+TAnalysisGlobals* AnalysisGlobals() {
+    return GAnalysisGlobals.load(std::memory_order_acquire);
+}
+
+void SetAnalysisGlobals(TAnalysisGlobals* Globals) {
+    GAnalysisGlobals.store(Globals, std::memory_order_release);
+}
+
+TAnalysisGlobals::TAnalysisGlobals() {
+    FAllIds.Initialize();
+    FDuplicateLines = NewAutoStringList(TDuplicates::dupIgnore, true);
+    FExcludedReportDirs = NewAutoStringList();
+    FExcludedSearchDirs = NewAutoStringList();
+    FNewUnitAliases = NewAutoStringList();
+    FOldUnitAliases = NewAutoStringList();
+    FOrderParsed = NewAutoStringList();
+    FStringsFound = NewAutoStringList(TDuplicates::dupIgnore, true);
+    FStringsNotFound = NewAutoStringList(TDuplicates::dupIgnore, true);
+    FPrevElementFacts = ElementFactsSlot().Install(&ElementClassFacts());
+}
+
+TAnalysisGlobals::~TAnalysisGlobals() {
+    // The source modules go first (their list frees them from the last to the first), then the
+    // clone-code manager, then the identifier lists; the rest is released with the members.
+    FSrcModules.reset();
+    FCloneCodeManager.reset();
+    FAllIds.Finalize();
+    ElementFactsSlot().Install(FPrevElementFacts);
+    if (AnalysisGlobals() == this) SetAnalysisGlobals(nullptr);
+}
+
+std::string TAnalysisGlobals::ResolveUnitAlias(std::string_view UnitName) const {
+    if (!FOldUnitAliases || !FNewUnitAliases) return std::string(UnitName);
+    const std::string lower = AsciiLowerCase(UnitName);
+    for (int32_t i = 0; i < FOldUnitAliases->Count() && i < FNewUnitAliases->Count(); ++i)
+        if (FOldUnitAliases->Get(i) == lower) return FNewUnitAliases->Get(i);
+    return std::string(UnitName);
+}
+
+} // namespace rux

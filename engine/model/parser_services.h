@@ -1,0 +1,75 @@
+// What the code model asks of the parser while it records references and clones generic members.
+// The parser's context and object handler implement these two interfaces; the model sees nothing
+// else of the parser, so the dependency points from the parser to the model only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/model/element_class.h"
+#include "engine/model/element_flags.h"
+#include "engine/model/source_location.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+class TAbsBaseElement;
+class TAbsSubprog;
+class TPascalParameter;
+class TPascalType;
+
+// The parser's state as the element operations read it (AddRef, Clone). Every query is side-effect
+// free and is asked on the analysis thread only.
+class IParserContext {
+public:
+    virtual ~IParserContext() = default;
+
+    virtual TToken CurrToken() const = 0;
+    virtual TToken PrevToken() const = 0;
+    // sIn inside the header of a for-in loop.
+    virtual TCodeKind CurrKeyword() const = 0;
+    // The formal parameter that the argument being parsed is passed to, or nil.
+    virtual TPascalParameter* CurrParam() const = 0;
+    // The scope flag of the declarations being parsed (efSystem_Scope .. efLocal_Scope, or efNone).
+    virtual TElementFlags CurrScope() const = 0;
+    virtual TAbsBaseElement* LastAssigned() const = 0;
+    virtual TAbsBaseElement* LastFound() const = 0;
+    virtual TMajorCodeType MajorCodeType() const = 0;
+    // Depth of the stack of subprograms being parsed, and its innermost entry's subprogram (nil when
+    // the stack is empty).
+    virtual int32_t SubProgsStackCount() const = 0;
+    virtual TAbsSubprog* CurrSubProg() const = 0;
+    // The innermost typecast type of the expression being parsed, or nil.
+    virtual TPascalType* BottomTypecast() const = 0;
+
+    virtual bool InLoop() const = 0;
+    virtual bool InAnonymousCode() const = 0;
+    virtual bool InConditionalCode() const = 0;
+    virtual bool InIfCondition() const = 0;
+    virtual bool InIfMain() const = 0;
+    virtual bool InIfElse() const = 0;
+    virtual bool InRepeatCondition() const = 0;
+    virtual bool InWhileCondition() const = 0;
+    virtual bool InPropertyDeclaration() const = 0;
+    virtual bool InMinorCodeType(TMinorCodeType T) const = 0;
+    virtual bool InMinorDeclType(TMinorDeclType T) const = 0;
+
+    virtual bool LastSymbolIsAssignSource() const = 0;
+    virtual bool NextIsTrueFalse() const = 0;
+    virtual bool AnySteerType() const = 0;
+
+    // The next (second next) token, without consuming it and without filling the statement buffer.
+    virtual TToken PeekNextTokenNoFill() const = 0;
+    virtual TToken PeekNextTokenNoFill2() const = 0;
+};
+
+// The parser's object handler as the model uses it: a new element of the given class from the
+// element pools, named, located and scoped, and entered in the identifier list of its kind.
+class IElementFactory {
+public:
+    virtual ~IElementFactory() = default;
+    virtual TAbsBaseElement* AddAnObject(TElementClass ElementClass, std::string_view Name, TLoc Loc,
+                                         TElementFlags ClassScope, bool OwnerIsInterface) = 0;
+};
+
+} // namespace rux
