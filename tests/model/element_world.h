@@ -137,6 +137,7 @@ public:
         ResetTextTable();
         InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
         Globals = std::make_unique<TAnalysisGlobals>();
+        Globals->SetCompiler(TCompilerVersion::D12Win32);
         SetAnalysisGlobals(Globals.get());
         Pools.World = this;
         PrevRun = RunQueriesSlot().Install(&Run);
