@@ -27,14 +27,22 @@ std::string ExpressionDebugText(const TBaseExpression* Expression) {
     return fn && Expression ? fn(Expression) : std::string();
 }
 
+const TAbsTypedElement::TExpressionLists& TAbsTypedElement::ExpressionLists() const {
+    static const TExpressionLists kNone;
+    return FExpressionLists ? *FExpressionLists : kNone;
+}
+
+TAbsTypedElement::TExpressionLists& TAbsTypedElement::MutableExpressionLists() {
+    if (!FExpressionLists) FExpressionLists = std::make_unique<TExpressionLists>();
+    return *FExpressionLists;
+}
+
 void TAbsTypedElement::Clear() {
     TAbsBaseElement::Clear();
     FBaseType = nullptr;
     FBaseTypeKind = TPascalKindOfType::ktUnknown;
     FPasTypeKind = TPascalKindOfType::ktUnknown;
-    FExpressions.clear();
-    FLowArray.clear();
-    FHighArray.clear();
+    FExpressionLists.reset();
     FNestedOuter = nullptr;
 }
 
@@ -45,9 +53,12 @@ void TAbsTypedElement::Clone(const TAbsElement& Source, IElementFactory* ObjHand
     const auto& src = static_cast<const TAbsTypedElement&>(Source);
     FBaseType = src.FBaseType;
     FBaseTypeKind = src.FBaseTypeKind;
-    FExpressions = src.FExpressions;
-    if (!src.FLowArray.empty()) FLowArray = src.FLowArray;
-    if (!src.FHighArray.empty()) FHighArray = src.FHighArray;
+    if (src.FExpressionLists) {
+        TExpressionLists& mine = MutableExpressionLists();
+        mine.Expressions = src.FExpressionLists->Expressions;
+        if (!src.FExpressionLists->LowArray.empty()) mine.LowArray = src.FExpressionLists->LowArray;
+        if (!src.FExpressionLists->HighArray.empty()) mine.HighArray = src.FExpressionLists->HighArray;
+    }
     FNestedOuter = src.FNestedOuter;
     FPasTypeKind = src.FPasTypeKind;
 }
@@ -121,10 +132,11 @@ void TAbsTypedElement::DebugDisplay(TDebugLines& SL, int Indent) const {
             SL.push_back(std::move(line));
         }
     };
-    bounds(FLowArray, "LowArray");
-    bounds(FHighArray, "HighArray");
-    for (std::size_t i = 0; i < FExpressions.size(); ++i)
-        SL.push_back(pad + "Expressions[" + std::to_string(i) + "]=" + ExpressionDebugText(FExpressions[i]));
+    bounds(LowArray(), "LowArray");
+    bounds(HighArray(), "HighArray");
+    const TExpressionList& expressions = Expressions();
+    for (std::size_t i = 0; i < expressions.size(); ++i)
+        SL.push_back(pad + "Expressions[" + std::to_string(i) + "]=" + ExpressionDebugText(expressions[i]));
 }
 
 } // namespace rux

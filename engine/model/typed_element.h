@@ -2,6 +2,7 @@
 // properties, parameters, constants), with its base type, nesting and attached expressions.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/model/abs_element.h"
@@ -43,13 +44,16 @@ public:
     // Some variable or field of this type has a reference that frees it.
     bool AnyObjectFreed(const TIdentifierLists& AllIds) const;
 
-    TExpressionList& Expressions() { return FExpressions; }
-    const TExpressionList& Expressions() const { return FExpressions; }
-    int32_t NumExpressions() const { return static_cast<int32_t>(FExpressions.size()); }
-    TExpressionList& LowArray() { return FLowArray; }
-    const TExpressionList& LowArray() const { return FLowArray; }
-    TExpressionList& HighArray() { return FHighArray; }
-    const TExpressionList& HighArray() const { return FHighArray; }
+    // The attached expressions and the bound expressions per array dimension. Most elements have
+    // none, so the three lists live in one block made by the first mutable access; the const
+    // accessors never make it.
+    TExpressionList& Expressions() { return MutableExpressionLists().Expressions; }
+    const TExpressionList& Expressions() const { return ExpressionLists().Expressions; }
+    int32_t NumExpressions() const { return static_cast<int32_t>(Expressions().size()); }
+    TExpressionList& LowArray() { return MutableExpressionLists().LowArray; }
+    const TExpressionList& LowArray() const { return ExpressionLists().LowArray; }
+    TExpressionList& HighArray() { return MutableExpressionLists().HighArray; }
+    const TExpressionList& HighArray() const { return ExpressionLists().HighArray; }
 
 protected:
     explicit TAbsTypedElement(TElementClass Class) : TAbsBaseElement(Class) {}
@@ -58,11 +62,17 @@ protected:
         : TAbsBaseElement(Class, AName, ADeclarationBegins, AScope) {}
 
 private:
+    struct TExpressionLists {
+        TExpressionList Expressions;
+        TExpressionList LowArray;
+        TExpressionList HighArray;
+    };
+    const TExpressionLists& ExpressionLists() const;
+    TExpressionLists& MutableExpressionLists();
+
     TPascalType* FBaseType = nullptr;
     TPascalKindOfType FBaseTypeKind = TPascalKindOfType::ktUnknown;
-    TExpressionList FExpressions;
-    TExpressionList FLowArray;
-    TExpressionList FHighArray;
+    std::unique_ptr<TExpressionLists> FExpressionLists;
     TPascalType* FNestedOuter = nullptr;
     TPascalKindOfType FPasTypeKind = TPascalKindOfType::ktUnknown;
 };

@@ -239,3 +239,25 @@ TEST(ElementClassTests, ExactClassAndFamilies) {
 }
 
 } // namespace rux::test
+
+namespace rux::test {
+
+TEST(ElementLifeCycle, ExpressionListsAreMadeOnFirstWrite) {
+    ElementWorld w;
+    auto* c = w.Declare<TPascalConstant>("Size", 3);
+    const TPascalConstant& view = *c;
+    EXPECT_EQ(view.NumExpressions(), 0);
+    EXPECT_TRUE(view.LowArray().empty());
+    auto* e = reinterpret_cast<TBaseExpression*>(&w); // only its identity matters here
+    c->Expressions().push_back(e);
+    c->HighArray().push_back(e);
+    auto* clone = w.Declare<TPascalConstant>("Size", 9);
+    clone->Clone(*c, nullptr, L(9), nullptr);
+    EXPECT_EQ(clone->NumExpressions(), 1);
+    EXPECT_EQ(clone->HighArray().size(), 1u);
+    EXPECT_TRUE(clone->LowArray().empty());
+    c->Clear();
+    EXPECT_EQ(view.NumExpressions(), 0);
+}
+
+} // namespace rux::test

@@ -2,8 +2,6 @@
 // the multi-line debug display.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "element_world.h"
 #include "engine/model/element_debug_text.h"
 
@@ -111,7 +109,11 @@ TEST(ElementDebugText, DebugDisplayLines) {
     field->SetOwner(cls);
     field->AddRef(L(9), Kinds({TKindType::kfRead}), nullptr);
     const std::string text = cls->DebugDisplayAsString(1);
-    EXPECT_TRUE(std::regex_search(text, std::regex("\n   Name=TFoo @[0-9A-F]{8} TPascalType")));
+    const auto head = text.find("\n   Name=TFoo @");
+    ASSERT_NE(head, std::string::npos);
+    const std::string address = text.substr(head + 15, 8);
+    EXPECT_EQ(address.find_first_not_of("0123456789ABCDEF"), std::string::npos) << address;
+    EXPECT_EQ(text.substr(head + 23, 12), " TPascalType");
     EXPECT_NE(text.find("\n   Flags: Declared,MustKeep,Interfaced_Scope\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n   PasTypeKind=ktClass"), std::string::npos);
     EXPECT_NE(text.find("\n   M[0]=FValue"), std::string::npos);

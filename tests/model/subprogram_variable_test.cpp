@@ -342,3 +342,41 @@ TEST(Variables, PropertiesFindWhatTheyOverride) {
 }
 
 } // namespace rux::test
+
+namespace rux::test {
+
+TEST(ElementReferenceQueries, SearchesOverTheReferenceList) {
+    ElementWorld w;
+    auto* v = w.Declare<TPascalVariable>("X", 1);
+    EXPECT_EQ(v->FindRefIndexAtLoc(L(3)), -1);
+    EXPECT_FALSE(v->IsSetBetweenNotIncluding(L(1), L(9)));
+    EXPECT_EQ(v->LastReadLoc(), UndefinedLoc);
+    EXPECT_FALSE(v->FirstRead().IsDefined());
+    Record(v, 3, Kinds({TKindType::kfSet}));
+    Record(v, 4, Kinds({TKindType::kfRead, TKindType::kfIs}));
+    Record(v, 5, Kinds({TKindType::kfRead}));
+    Record(v, 6, Kinds({TKindType::kfSet}));
+    EXPECT_TRUE(v->IsSetBetweenNotIncluding(L(3), L(3)));
+    EXPECT_TRUE(v->IsSetBetween(L(6), L(9)));
+    EXPECT_FALSE(v->IsSetBetween(L(4), L(5)));
+    EXPECT_EQ(v->FindRefIndexAtLoc(L(5)), 2);
+    EXPECT_EQ(v->GetPrevSet(3), 0);
+    EXPECT_EQ(v->GetPrevSet(0), -1);
+    int32_t found = -1;
+    EXPECT_TRUE(v->HasEarlierIsTest(3, found));
+    EXPECT_EQ(found, 1);
+    EXPECT_FALSE(v->HasEarlierIsTest(1, found));
+    EXPECT_EQ(v->LastReadLoc(), L(5));
+    EXPECT_EQ(v->FirstRead().Loc, L(4));
+    EXPECT_TRUE(v->IsAtLocation(L(5)));
+    TRef moved = v->LastRef();
+    moved.Loc = UndefinedLoc;
+    v->SetLastRef(moved); // a reference in no module is not taken
+    EXPECT_EQ(v->LastRef().Loc, L(6));
+    v->DeleteLastRead();
+    EXPECT_EQ(v->NumReads(), 1);
+    v->ClearRefs();
+    EXPECT_FALSE(v->AnyRefs());
+}
+
+} // namespace rux::test
