@@ -157,18 +157,20 @@ bool TAbsBaseElement::CONV19_Shadows() const {
     if (!IsLocal()) return false;
     const TIdentifierLists* ids = Lists();
     if (!ids) return false;
-    std::vector<const TIdList*> lists;
+    const TIdList* lists[5] = {};
+    int n = 0;
     if (IsExactlyType()) {
-        lists.push_back(ids->TypesList.get());
+        lists[n++] = ids->TypesList.get();
     } else {
-        lists.insert(lists.end(), {ids->VarsList.get(), ids->ParamsList.get(), ids->FuncsList.get(),
-                                   ids->ConstsList.get()});
+        for (const TIdList* l :
+             {ids->VarsList.get(), ids->ParamsList.get(), ids->FuncsList.get(), ids->ConstsList.get()})
+            lists[n++] = l;
     }
-    if (IsSubprog()) lists.push_back(ids->ProcsList.get());
+    if (IsSubprog()) lists[n++] = ids->ProcsList.get();
     const TModuleIndex module = ModuleIndex();
-    for (const TIdList* list : lists) {
-        if (!list) continue;
-        for (const TAbsElement* q : *list)
+    for (int i = 0; i < n; ++i) {
+        if (!lists[i]) continue;
+        for (const TAbsElement* q : *lists[i])
             if (q && q->IsAbsBaseElementType() && q->NameKey() == NameKey() && q->ModuleIndex() == module &&
                 static_cast<const TAbsBaseElement*>(q)->IsShadowedByLocal(this))
                 return true;
