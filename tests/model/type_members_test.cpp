@@ -472,3 +472,49 @@ TEST(TypeMembers, CloneOfAGenericTypeClonesItsMembers) {
 }
 
 } // namespace rux::test
+
+namespace rux::test {
+
+TEST(TypeMembers, OverridesOfOverloadedMethods) {
+    ElementWorld w;
+    auto* base = w.Type("TBase", K::ktClass);
+    auto* derived = w.Type("TDerived", K::ktClass);
+    derived->SetOwner(base);
+    auto* baseRun = Member<TPascalStrucProcedure>(w, base, "Run", F::efPublic_Member);
+    auto* run = Member<TPascalStrucProcedure>(w, derived, "Run", F::efPublic_Member);
+    run->SetDirective(TDirective::pdOverride, true);
+    w.Ids().StrucProcsList->AddId(baseRun);
+    w.Ids().StrucProcsList->AddId(run);
+    EXPECT_FALSE(run->IsOverriddenOverloaded(w.Ids()));
+    baseRun->SetDirective(TDirective::pdOverload, true);
+    EXPECT_TRUE(run->IsOverriddenOverloaded(w.Ids()));
+    EXPECT_FALSE(baseRun->IsOverriddenOverloaded(w.Ids()));
+    // For Borland Pascal 7 a virtual method counts as overriding.
+    auto* virt = Member<TPascalStrucProcedure>(w, derived, "Draw", F::efPublic_Member);
+    virt->SetDirective(TDirective::pdVirtual, true);
+    EXPECT_FALSE(virt->IsOverriding());
+    w.Globals->SetCompiler(TCompilerVersion::BP7);
+    EXPECT_TRUE(virt->IsOverriding());
+}
+
+TEST(ElementLinks, ScopeEndsAndLocalSubprograms) {
+    ElementWorld w;
+    auto* outer = w.Declare<TPascalProcedure>("Outer", 10);
+    outer->SetCodeEndsLoc(L(40));
+    auto* inner = w.Declare<TPascalProcedure>("Inner", 12, F::efLocal_Scope);
+    inner->SetSubProgOwner(outer);
+    auto* v = w.Declare<TPascalVariable>("V", 13, F::efLocal_Scope);
+    v->SetSubProgOwner(inner);
+    EXPECT_EQ(v->GetTopSubProgOwner(), outer);
+    EXPECT_EQ(inner->ScopeEnds(), L(40));
+    EXPECT_EQ(v->ScopeEnds(), UndefinedLoc); // the body of its subprogram is not known yet
+    auto* global = w.Declare<TPascalVariable>("G", 3);
+    EXPECT_EQ(global->ScopeEnds(), L(999999));
+    EXPECT_TRUE(outer->IsDirectLocalSubToMe(inner));
+    auto* sibling = w.Declare<TPascalProcedure>("Sibling", 20, F::efLocal_Scope);
+    sibling->SetSubProgOwner(outer);
+    EXPECT_TRUE(inner->IsLocalSubSibling(sibling));
+    EXPECT_FALSE(outer->IsLocalSubSibling(sibling));
+}
+
+} // namespace rux::test
