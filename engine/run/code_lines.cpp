@@ -511,6 +511,7 @@ TCodeLines::TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCo
     : FOwner(Owner), FDirHandler(std::move(DirHandler)), FOptions(std::move(Options)) {}
 
 void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex) {
+    FFirstLineOfBuilt = false;
     FStrings.push_back(std::move(S));
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
@@ -525,8 +526,26 @@ void TCodeLines::ConcludeAdding() {
     FSuppressedLineInfoArray.clear();
     for (std::size_t i = 0; i < FStrings.size(); ++i)
         FNumRawChars[i] = CharCount(FStrings[i]);
-    if (!FDirHandler) return;
-    TLineScanner(*this).Run();
+    if (FDirHandler) TLineScanner(*this).Run();
+    BuildLineIndex();
+}
+
+void TCodeLines::BuildLineIndex() {
+    FFirstLineOf.clear();
+    // Indexes come from our own loader; absurd ones (negative, or beyond any file's length) are left
+    // to the linear search rather than sized for.
+    for (std::size_t i = FStrings.size(); i-- > 0;) {
+        const std::int32_t file = FFileIndex[i];
+        const std::int32_t line = FLineIndex[i];
+        if (file < 0 || line < 0 || file >= kMaxIndexedFiles || line >= kMaxIndexedLines) continue;
+        if (FFirstLineOf.size() <= static_cast<std::size_t>(file))
+            FFirstLineOf.resize(static_cast<std::size_t>(file) + 1);
+        std::vector<std::int32_t>& lines = FFirstLineOf[static_cast<std::size_t>(file)];
+        if (lines.size() <= static_cast<std::size_t>(line))
+            lines.resize(static_cast<std::size_t>(line) + 1, -1);
+        lines[static_cast<std::size_t>(line)] = static_cast<std::int32_t>(i);
+    }
+    FFirstLineOfBuilt = true;
 }
 
 void TCodeLines::LoadFromText(std::string_view Text) {
@@ -559,6 +578,7 @@ void TCodeLines::FixLineInfo(std::int32_t FileIndex) {
         FFileIndex[i] = FileIndex;
         FLineIndex[i] = static_cast<std::int32_t>(i);
     }
+    if (FFirstLineOfBuilt) BuildLineIndex();
 }
 
 const std::string& TCodeLines::GetSourceLine(std::int32_t Index) const {
@@ -580,6 +600,12 @@ bool TCodeLines::ScopedEnums(std::int32_t LineIndex) const {
 }
 
 std::int32_t TCodeLines::IndexOf(std::int32_t FileIndex, std::int32_t LineIndex) const {
+    if (FFirstLineOfBuilt && FileIndex >= 0 && LineIndex >= 0 && FileIndex < kMaxIndexedFiles &&
+        LineIndex < kMaxIndexedLines) {
+        const auto file = static_cast<std::size_t>(FileIndex);
+        const auto line = static_cast<std::size_t>(LineIndex);
+        return file < FFirstLineOf.size() && line < FFirstLineOf[file].size() ? FFirstLineOf[file][line] : -1;
+    }
     for (std::size_t i = 0; i < FStrings.size(); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return static_cast<std::int32_t>(i);
     return -1;

@@ -303,6 +303,20 @@ TEST(CodeLines, ScopedEnumsFollowTheDirectives) {
     EXPECT_FALSE(l.ScopedEnums(-1));
 }
 
+TEST(CodeLines, LinesAreFoundByTheirFileAndLine) {
+    Scanner s;
+    ASSERT_EQ(s.Run({"a;", "b;", "c;", "d;", "e;", "f;"}, {0, 0, 1, 1, 0, 1}).error, "");
+    const TCodeLines& l = *s.lines;
+    EXPECT_EQ(l.IndexOf(0, 0), 0);
+    EXPECT_EQ(l.IndexOf(0, 4), 4);
+    EXPECT_EQ(l.IndexOf(1, 2), 2);
+    EXPECT_EQ(l.IndexOf(1, 5), 5);
+    EXPECT_EQ(l.IndexOf(1, 0), -1);
+    EXPECT_EQ(l.IndexOf(2, 0), -1);
+    EXPECT_EQ(l.IndexOf(-1, 0), -1);
+    EXPECT_EQ(l.IndexOf(0, 1 << 30), -1);
+}
+
 TEST(CodeLines, FormLinesAreOnlyStored) {
     TCodeLines form(nullptr, nullptr);
     form.LoadFromText("object Form1: TForm1\r\n  Left = 0\n  { not a comment }\rend\r\n");

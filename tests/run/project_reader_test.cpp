@@ -175,6 +175,23 @@ TEST(ProjectReader, MainSource) {
     EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/None.dproj", "<Project></Project>")), "");
     EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/Empty.dproj", "<MainSource></MainSource>")), "");
     EXPECT_EQ(MainSourceOfProjectFile(dir.Str() + "/proj/Missing.dproj"), "");
+    // Every byte-order mark, and ANSI text in Windows-1252.
+    const std::string line = "<MainSource>Caf\xC3\xA9.dpr</MainSource>";
+    auto utf16 = [&](bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : std::string("<MainSource>Caf"))
+            out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        out += bigEndian ? std::string("\0\xE9", 2) : std::string("\xE9\0", 2);
+        for (char c : std::string(".dpr</MainSource>"))
+            out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string expected = dir.Str() + "/proj/Caf\xC3\xA9.dpr";
+    EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/U8.dproj", "\xEF\xBB\xBF" + line)), expected);
+    EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/LE.dproj", utf16(false))), expected);
+    EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/BE.dproj", utf16(true))), expected);
+    EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/Ansi.dproj", "<MainSource>Caf\xE9.dpr</MainSource>")),
+              expected);
     // A line that does not start with the element is not looked at.
     EXPECT_EQ(
         MainSourceOfProjectFile(dir.Write("proj/Inline.dproj", "<P><MainSource>X.dpr</MainSource></P>")), "");

@@ -70,6 +70,9 @@ TEST_F(SourcePathsTest, EmptySearchFolderEntriesAreSkipped) {
     path = "U.pas";
     EXPECT_FALSE(ProbeCandidatePath(path, ""));
     EXPECT_EQ(path, "U.pas");
+    // Unresolved macros and doubled separators are folders that do not exist, nothing worse.
+    TStringList odd = Folders({"$(BDS)\\lib", "$(", ";;", P("lib")});
+    EXPECT_TRUE(LocateSourceFile("U", "", odd, true, false, path, nullptr, context));
     TStringList none = Folders({""});
     EXPECT_FALSE(LocateSourceFile("passwd", "", none, false, false, path, nullptr, context));
 }
