@@ -110,7 +110,9 @@ bool ReadSection(std::string_view s, std::int64_t& value) {
 
 } // namespace
 
-// The line scanner: one pass over the lines of a TCodeLines, rewriting them in place.
+// The line scanner: one pass over the lines of a TCodeLines. Each line is read from its original text
+// and written anew (comments and directives dropped, excluded code blanked), so that a line costs time
+// in proportion to its length however many comments it holds.
 class TLineScanner {
 public:
     explicit TLineScanner(TCodeLines& lines)
@@ -140,6 +142,34 @@ private:
     }
     void FinishLine(std::size_t line) { L.FScopedEnums[line] = FScopedEnumsOn ? 1 : 0; }
 
+    // Starts reading line `line` at `pos`; its rewritten text starts empty.
+    void LoadLine(std::size_t line, std::size_t pos) {
+        FLine = line;
+        FSrc = std::move(L.FStrings[line]);
+        FPos = pos;
+        FOut.clear();
+        FMarkerKnown = false;
+        FMarkerParsedAt = std::string::npos;
+    }
+    // Stores the rewritten text of the current line.
+    void StoreLine() {
+        L.FStrings[FLine] = FOut;
+        FinishLine(FLine);
+    }
+    // Stores the current line and loads the next one; false at the end of the lines.
+    bool NextLine() {
+        StoreLine();
+        if (FLine + 1 >= L.FStrings.size()) return false;
+        LoadLine(FLine + 1, 0);
+        return true;
+    }
+    // The blank that stands for a removed comment or directive; it counts as a character of excluded
+    // code where the code is excluded.
+    void ReplacementBlank() {
+        FOut += ' ';
+        if (!FValid) MarkExcluded(FLine);
+    }
+
     std::string FileNameOfLine(std::size_t line) const {
         return L.FOwner ? L.FOwner->FileNameOfIndex(L.FFileIndex[line]) : std::string();
     }
@@ -149,13 +179,13 @@ private:
                                FileNameOfLine(row));
     }
 
-    void Literal(std::size_t line, std::size_t& pos);
-    void Comment(std::size_t& line, std::size_t& pos, bool brace);
-    void Directive(std::size_t& line, std::size_t& pos, bool brace);
-    void LineComment(std::size_t line, std::size_t pos);
-    bool StringWord(std::size_t line, std::size_t& pos);
-    void Closer(std::size_t line, std::size_t& pos);
-    bool ModuleEnds(std::size_t line, std::size_t pos);
+    void Literal();
+    void Comment(bool brace);
+    void Directive(bool brace);
+    void LineComment();
+    bool StringWord();
+    void Closer();
+    bool ModuleEnds();
     TCodeLineStatus ParseSuppression(std::string_view text);
 
     TCodeLines& L;
@@ -168,84 +198,93 @@ private:
     bool FScopedEnumsOn = false;
     bool FPending = false; // a string keyword waits for what follows it
     std::size_t FPendingLine = 0;
-    std::size_t FPendingG = 0; // position of its "g"
+    std::size_t FPendingG = 0; // position of its "g" in the rewritten line
     std::vector<TSuppressedReportInfo> FEntries;
+
+    std::size_t FLine = 0; // the line being read
+    std::string FSrc;      // its original text
+    std::size_t FPos = 0;  // the read position in FSrc
+    std::string FOut;      // its rewritten text so far
+
+    // The next suppression marker in FSrc at or after the brace being read, and its parsed answer.
+    bool FMarkerKnown = false;
+    std::size_t FMarkerAt = std::string::npos;
+    std::size_t FMarkerParsedAt = std::string::npos;
+    TCodeLineStatus FMarkerStatus = TCodeLineStatus::stBlank;
+    std::vector<TSuppressedReportInfo> FMarkerEntries;
 };
 
 void TLineScanner::Run() {
     H.Initialize();
-    std::vector<std::string>& lines = L.FStrings;
-    std::size_t line = 0;
-    std::size_t pos = 0;
-    while (line < lines.size()) {
-        std::string& s = lines[line];
-        if (pos >= s.size()) {
-            FinishLine(line);
-            ++line;
-            pos = 0;
-            continue;
-        }
-        const char c = s[pos];
-        switch (ClassOf(c)) {
-        case ccQuote:
-            Literal(line, pos);
-            continue;
-        case ccParen:
-            if (pos + 1 < s.size() && s[pos + 1] == '*') {
-                if (pos + 2 < s.size() && s[pos + 2] == '$')
-                    Directive(line, pos, false);
-                else
-                    Comment(line, pos, false);
+    if (!L.FStrings.empty()) {
+        LoadLine(0, 0);
+        for (;;) {
+            if (FPos >= FSrc.size()) {
+                if (!NextLine()) break;
                 continue;
             }
-            break;
-        case ccBrace:
-            if (pos + 1 < s.size() && s[pos + 1] == '$')
-                Directive(line, pos, true);
-            else
-                Comment(line, pos, true);
-            continue;
-        case ccSlash:
-            if (!FOldDialect && pos + 1 < s.size() && s[pos + 1] == '/') {
-                LineComment(line, pos);
-                ++line;
-                pos = 0;
+            const char c = FSrc[FPos];
+            switch (ClassOf(c)) {
+            case ccQuote:
+                Literal();
                 continue;
+            case ccParen:
+                if (FPos + 1 < FSrc.size() && FSrc[FPos + 1] == '*') {
+                    Comment(false);
+                    continue;
+                }
+                break;
+            case ccBrace:
+                Comment(true);
+                continue;
+            case ccSlash:
+                if (!FOldDialect && FPos + 1 < FSrc.size() && FSrc[FPos + 1] == '/') {
+                    LineComment();
+                    if (!NextLine()) goto done;
+                    continue;
+                }
+                if (FValid) MarkCode(FLine);
+                break;
+            case ccS:
+                if (FValid && StringWord()) continue;
+                if (FValid) MarkCode(FLine);
+                break;
+            case ccCloser:
+                if (FValid) Closer();
+                break;
+            case ccBracket:
+                if (FValid) FPending = false;
+                break;
+            case ccDot:
+                if (ModuleEnds()) return;
+                break;
+            case ccBlank:
+                break;
+            case ccOther:
+                if (FValid) {
+                    MarkCode(FLine);
+                    // The rest of an identifier or number cannot change anything once the line is code.
+                    std::size_t end = FPos + 1;
+                    while (end < FSrc.size() && ClassOf(FSrc[end]) == ccOther)
+                        ++end;
+                    FOut.append(FSrc, FPos, end - FPos);
+                    FPos = end;
+                    continue;
+                }
+                break;
             }
-            if (FValid) MarkCode(line);
-            break;
-        case ccS:
-            if (FValid && StringWord(line, pos)) continue;
-            if (FValid) MarkCode(line);
-            break;
-        case ccCloser:
-            if (FValid) Closer(line, pos);
-            break;
-        case ccBracket:
-            if (FValid) FPending = false;
-            break;
-        case ccDot:
-            if (ModuleEnds(line, pos)) return;
-            break;
-        case ccBlank:
-            break;
-        case ccOther:
             if (FValid) {
-                MarkCode(line);
-                // The rest of an identifier or number cannot change anything once the line is code.
-                while (pos + 1 < s.size() && ClassOf(s[pos + 1]) == ccOther)
-                    ++pos;
+                FOut += c;
+            } else {
+                FOut += ' ';
+                MarkExcluded(FLine);
             }
-            break;
+            ++FPos;
         }
-        if (!FValid) {
-            s[pos] = ' ';
-            MarkExcluded(line);
-        }
-        ++pos;
     }
+done:
     if (FPending)
-        throw EOwnHandledError("Syntax error at row " + std::to_string(lines.size() + 1) + " in " +
+        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FStrings.size() + 1) + " in " +
                                ModuleName());
     try {
         H.Finalize();
@@ -255,59 +294,71 @@ void TLineScanner::Run() {
     }
 }
 
-void TLineScanner::Literal(std::size_t line, std::size_t& pos) {
-    std::string& s = L.FStrings[line];
-    const std::size_t close = s.find('\'', pos + 1);
-    const std::size_t end = close == std::string::npos ? s.size() : close + 1;
+void TLineScanner::Literal() {
+    const std::size_t close = FSrc.find('\'', FPos + 1);
+    const std::size_t end = close == std::string::npos ? FSrc.size() : close + 1;
     if (FValid) {
-        TCodeLineStatus& st = Status(line);
+        TCodeLineStatus& st = Status(FLine);
         if (st == TCodeLineStatus::stBlank) st = TCodeLineStatus::stCode;
         if (st == TCodeLineStatus::stComment) st = TCodeLineStatus::stPartComment;
+        FOut.append(FSrc, FPos, end - FPos);
     } else {
-        std::fill(s.begin() + static_cast<std::ptrdiff_t>(pos), s.begin() + static_cast<std::ptrdiff_t>(end),
-                  ' ');
-        MarkExcluded(line);
+        FOut.append(end - FPos, ' ');
+        MarkExcluded(FLine);
     }
-    pos = end;
+    FPos = end;
 }
 
-void TLineScanner::Comment(std::size_t& line, std::size_t& pos, bool brace) {
+void TLineScanner::Comment(bool brace) {
+    if (FPos + (brace ? 1 : 2) < FSrc.size() && FSrc[FPos + (brace ? 1 : 2)] == '$') {
+        Directive(brace);
+        return;
+    }
     std::vector<std::string>& lines = L.FStrings;
     const std::size_t open = brace ? 1 : 2;
     const std::string_view closing = brace ? "}" : "*)";
-    const std::size_t startLine = line;
+    const std::size_t startLine = FLine;
     // A marker in a brace comment is read from the text after the brace, before the comment goes.
     bool marker = false;
     TCodeLineStatus markerStatus = TCodeLineStatus::stBlank;
     if (brace && FMarkers) {
-        std::string_view after = std::string_view(lines[line]).substr(pos + 1);
-        if (after.find(FMarker) != std::string_view::npos) {
-            after = Trim(after);
-            if (!after.empty()) after.remove_suffix(1);
+        // The answer depends only on where the next marker stands (and on the line's end), so it is
+        // found and parsed once per marker, not once per comment in front of it.
+        if (!FMarkerKnown || (FMarkerAt != std::string::npos && FMarkerAt < FPos + 1)) {
+            FMarkerAt = FSrc.find(FMarker, FPos + 1);
+            FMarkerKnown = true;
+        }
+        if (FMarkerAt != std::string::npos) {
+            if (FMarkerParsedAt != FMarkerAt) {
+                std::string_view after = Trim(std::string_view(FSrc).substr(FPos + 1));
+                if (!after.empty()) after.remove_suffix(1);
+                FMarkerStatus = ParseSuppression(Trim(after));
+                FMarkerEntries = FEntries;
+                FMarkerParsedAt = FMarkerAt;
+            }
             marker = true;
-            markerStatus = ParseSuppression(Trim(after));
+            markerStatus = FMarkerStatus;
+            FEntries = FMarkerEntries;
         }
     }
     if (FValid) {
-        TCodeLineStatus& st = Status(line);
+        TCodeLineStatus& st = Status(FLine);
         if (st == TCodeLineStatus::stCode) st = TCodeLineStatus::stPartComment;
         if (st == TCodeLineStatus::stBlank) st = TCodeLineStatus::stComment;
     }
-    std::string& s = lines[line];
-    const std::size_t close = s.find(closing, pos + open);
-    std::size_t closingLine = line;
+    bool blankFollows = false;
+    const std::size_t close = FSrc.find(closing, FPos + open);
     if (close != std::string::npos) {
-        L.FNumCommentChars[line] +=
-            CharCount(std::string_view(s).substr(pos + open, close - pos - open)) + (brace ? 2 : 4);
-        const std::size_t after = close + closing.size();
-        const bool dotFollows = after < s.size() && s[after] == '.';
-        s.replace(pos, after - pos, dotFollows ? 0 : 1, ' ');
+        L.FNumCommentChars[FLine] +=
+            CharCount(std::string_view(FSrc).substr(FPos + open, close - FPos - open)) + (brace ? 2 : 4);
+        FPos = close + closing.size();
+        // No blank before a full stop: end{...}. must still read end.
+        blankFollows = FPos >= FSrc.size() || FSrc[FPos] != '.';
     } else {
-        L.FNumCommentChars[line] +=
-            CharCount(std::string_view(s).substr(pos + open)) + static_cast<std::int32_t>(open);
-        s.resize(pos);
-        FinishLine(line);
-        std::size_t l = line + 1;
+        L.FNumCommentChars[FLine] +=
+            CharCount(std::string_view(FSrc).substr(FPos + open)) + static_cast<std::int32_t>(open);
+        StoreLine();
+        std::size_t l = FLine + 1;
         for (; l < lines.size(); ++l) {
             std::string& t = lines[l];
             const std::size_t c = t.find(closing);
@@ -319,40 +370,38 @@ void TLineScanner::Comment(std::size_t& line, std::size_t& pos, bool brace) {
                 continue;
             }
             L.FNumCommentChars[l] += CharCount(std::string_view(t).substr(0, c)) + (brace ? 1 : 2);
-            t.erase(0, c + closing.size());
+            LoadLine(l, c + closing.size());
             break;
         }
         if (l >= lines.size()) SyntaxError(startLine);
-        line = closingLine = l;
-        pos = 0;
     }
-    if (marker) Status(closingLine) = markerStatus;
+    if (marker) Status(FLine) = markerStatus;
     if (marker && markerStatus == TCodeLineStatus::stPartCodeSuppressed) {
-        L.FSuppressedLineInfoArray.push_back({static_cast<std::int32_t>(closingLine), std::move(FEntries)});
+        L.FSuppressedLineInfoArray.push_back({static_cast<std::int32_t>(FLine), std::move(FEntries)});
         FEntries.clear();
     }
+    // The blank left in the comment's place comes after it, like the code that follows.
+    if (blankFollows) ReplacementBlank();
 }
 
-void TLineScanner::Directive(std::size_t& line, std::size_t& pos, bool brace) {
+void TLineScanner::Directive(bool brace) {
     std::vector<std::string>& lines = L.FStrings;
     const std::size_t open = brace ? 2 : 3;
     const std::string_view closing = brace ? "}" : "*)";
-    const std::size_t startLine = line;
+    const std::size_t startLine = FLine;
     std::string text = " ";
     std::string closingPart;
-    std::string& s = lines[line];
-    const std::size_t close = s.find(closing, pos + open);
+    bool blankFollows = false;
+    const std::size_t close = FSrc.find(closing, FPos + open);
     if (close != std::string::npos) {
-        closingPart.assign(s, pos + open, close - pos - open);
+        closingPart.assign(FSrc, FPos + open, close - FPos - open);
         text += closingPart;
-        const std::size_t after = close + closing.size();
-        const bool dotFollows = after < s.size() && s[after] == '.';
-        s.replace(pos, after - pos, dotFollows ? 0 : 1, ' ');
+        FPos = close + closing.size();
+        blankFollows = FPos >= FSrc.size() || FSrc[FPos] != '.';
     } else {
-        text.append(s, pos + open, std::string::npos);
-        s.resize(pos);
-        FinishLine(line);
-        std::size_t l = line + 1;
+        text.append(FSrc, FPos + open, std::string::npos);
+        StoreLine();
+        std::size_t l = FLine + 1;
         for (; l < lines.size(); ++l) {
             std::string& t = lines[l];
             const std::size_t c = t.find(closing);
@@ -365,12 +414,10 @@ void TLineScanner::Directive(std::size_t& line, std::size_t& pos, bool brace) {
             }
             closingPart.assign(t, 0, c);
             text += closingPart;
-            t.erase(0, c + closing.size());
+            LoadLine(l, c + closing.size());
             break;
         }
         if (l >= lines.size()) SyntaxError(startLine);
-        line = l;
-        pos = 0;
     }
     const bool included = FValid;
     if (included && L.FOptions.BreakOnMissingInc) {
@@ -384,7 +431,7 @@ void TLineScanner::Directive(std::size_t& line, std::size_t& pos, bool brace) {
     TCheckResult result = TCheckResult::rUnknown;
     try {
         result = H.CheckExpression(text, extraPath, L.FOwner ? L.FOwner->ModuleIndex() : 0,
-                                   static_cast<std::int32_t>(line));
+                                   static_cast<std::int32_t>(FLine));
     } catch (const EDirectiveError& e) {
         throw EOwnHandledError(std::string(e.what()) + " at row " + std::to_string(startLine + 1) + " in " +
                                FileNameOfLine(startLine));
@@ -403,13 +450,14 @@ void TLineScanner::Directive(std::size_t& line, std::size_t& pos, bool brace) {
         else
             L.FOwner->AddExtraPath(extraPath);
     }
+    // A directive on one line leaves a blank, which counts in the state that the directive set.
+    if (blankFollows) ReplacementBlank();
 }
 
-void TLineScanner::LineComment(std::size_t line, std::size_t pos) {
-    std::string& s = L.FStrings[line];
-    const std::string_view comment = std::string_view(s).substr(pos + 2);
+void TLineScanner::LineComment() {
+    const std::string_view comment = std::string_view(FSrc).substr(FPos + 2);
     if (FValid) {
-        TCodeLineStatus& st = Status(line);
+        TCodeLineStatus& st = Status(FLine);
         if (st == TCodeLineStatus::stCode)
             st = TCodeLineStatus::stPartComment;
         else if (st != TCodeLineStatus::stPartComment)
@@ -418,63 +466,63 @@ void TLineScanner::LineComment(std::size_t line, std::size_t pos) {
             comment.find(FMarker) != std::string_view::npos) {
             st = ParseSuppression(Trim(comment));
             if (st == TCodeLineStatus::stPartCodeSuppressed) {
-                L.FSuppressedLineInfoArray.push_back({static_cast<std::int32_t>(line), std::move(FEntries)});
+                L.FSuppressedLineInfoArray.push_back({static_cast<std::int32_t>(FLine), std::move(FEntries)});
                 FEntries.clear();
             }
         }
     } else {
-        MarkExcluded(line);
+        MarkExcluded(FLine);
     }
-    L.FNumCommentChars[line] += CharCount(comment) + 2;
+    L.FNumCommentChars[FLine] += CharCount(comment) + 2;
     // The code before the comment, trimmed; a string keyword waiting on this line moves with it.
     std::size_t first = 0;
-    while (first < pos && IsBlank(s[first]))
+    while (first < FOut.size() && IsBlank(FOut[first]))
         ++first;
-    std::size_t last = pos;
-    while (last > first && IsBlank(s[last - 1]))
+    std::size_t last = FOut.size();
+    while (last > first && IsBlank(FOut[last - 1]))
         --last;
-    if (FPending && FPendingLine == line) {
+    if (FPending && FPendingLine == FLine) {
         if (FPendingG >= first && FPendingG < last)
             FPendingG -= first;
         else
             FPending = false;
     }
-    s = s.substr(first, last - first);
-    FinishLine(line);
+    FOut = FOut.substr(first, last - first);
+    FPos = FSrc.size();
 }
 
-bool TLineScanner::StringWord(std::size_t line, std::size_t& pos) {
+bool TLineScanner::StringWord() {
     if (FOldDialect) return false;
-    const std::string& s = L.FStrings[line];
-    if (s.size() - pos < 6 || !SameTextAscii(std::string_view(s).substr(pos + 1, 5), "tring")) return false;
-    if (pos > 0 && IsIdentChar(s[pos - 1])) return false;
-    if (pos + 6 < s.size() && IsIdentChar(s[pos + 6])) return false;
+    if (FSrc.size() - FPos < 6 || !SameTextAscii(std::string_view(FSrc).substr(FPos + 1, 5), "tring"))
+        return false;
+    if (!FOut.empty() && IsIdentChar(FOut.back())) return false;
+    if (FPos + 6 < FSrc.size() && IsIdentChar(FSrc[FPos + 6])) return false;
     FPending = true;
-    FPendingLine = line;
-    FPendingG = pos + 5;
-    pos += 6;
+    FPendingLine = FLine;
+    FPendingG = FOut.size() + 5;
+    FOut.append(FSrc, FPos, 6);
+    FPos += 6;
     return true;
 }
 
-void TLineScanner::Closer(std::size_t line, std::size_t& pos) {
+void TLineScanner::Closer() {
     if (!FPending) return;
     FPending = false;
     if (H.IsSwitch("H+")) return;
-    std::string& t = L.FStrings[FPendingLine];
+    std::string& t = FPendingLine == FLine ? FOut : L.FStrings[FPendingLine];
     const std::size_t start = FPendingG - 5;
     // The word is where it was found unless the line was rewritten since: check before replacing.
     if (FPendingG >= t.size() || !SameTextAscii(std::string_view(t).substr(start, 6), "string")) return;
     t.replace(start, 6, "ShortString");
-    if (FPendingLine == line && start < pos) pos += 5;
 }
 
-bool TLineScanner::ModuleEnds(std::size_t line, std::size_t pos) {
-    std::string& s = L.FStrings[line];
-    if (pos < 3 || !SameTextAscii(std::string_view(s).substr(pos - 3, 3), "end")) return false;
-    if (pos > 3 && (IsIdentChar(s[pos - 4]) || s[pos - 4] == '&')) return false;
-    s.resize(pos + 1);
-    FinishLine(line);
-    const std::size_t count = line + 1;
+bool TLineScanner::ModuleEnds() {
+    const std::size_t n = FOut.size();
+    if (n < 3 || !SameTextAscii(std::string_view(FOut).substr(n - 3, 3), "end")) return false;
+    if (n > 3 && (IsIdentChar(FOut[n - 4]) || FOut[n - 4] == '&')) return false;
+    FOut += '.';
+    StoreLine();
+    const std::size_t count = FLine + 1;
     L.FStrings.resize(count);
     L.FFileIndex.resize(count);
     L.FLineIndex.resize(count);

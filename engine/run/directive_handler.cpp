@@ -134,6 +134,10 @@ bool HasExtension(std::string_view path) {
 
 } // namespace
 
+bool TDirectiveHandler::TLessIgnoringCase::operator()(std::string_view A, std::string_view B) const {
+    return LessIgnoringCase(A, B);
+}
+
 TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view GlobalDefined,
                                      std::vector<std::string> GlobalSwitches, std::string_view IFExpressions,
                                      std::shared_ptr<TDirectiveRecords> Records)
@@ -144,18 +148,19 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
     for (std::string_view rest = GlobalDefined; !rest.empty();) {
         const std::size_t semi = rest.find(';');
         const std::string_view piece = rest.substr(0, semi);
-        if (!piece.empty()) AddSorted(FInitialDefined, piece);
+        if (!piece.empty()) FInitialDefined.emplace(piece);
         if (semi == std::string_view::npos) break;
         rest.remove_prefix(semi + 1);
     }
     std::vector<std::string> target;
     FillTargetSymbols(Compiler, target);
     for (const std::string& s : target)
-        AddSorted(FInitialDefined, s);
-    if (Compiler == TCompilerVersion::BP7 && FindSorted(FInitialDefined, "MSDOS") == FInitialDefined.end() &&
-        FindSorted(FInitialDefined, "WINDOWS") == FInitialDefined.end() &&
-        FindSorted(FInitialDefined, "DPMI") == FInitialDefined.end())
-        AddSorted(FInitialDefined, "MSDOS");
+        FInitialDefined.emplace(s);
+    if (Compiler == TCompilerVersion::BP7 && !FInitialDefined.contains("MSDOS") &&
+        !FInitialDefined.contains("WINDOWS") && !FInitialDefined.contains("DPMI"))
+        FInitialDefined.emplace("MSDOS");
+    for (const std::string& s : FInitialDefined)
+        FMaxSymbolLength = std::max(FMaxSymbolLength, s.size());
     for (const std::string& s : GlobalSwitches)
         AddSorted(FGlobalSwitches, s);
     for (std::string_view rest = IFExpressions; !rest.empty();) {
@@ -177,19 +182,22 @@ void TDirectiveHandler::Initialize() {
 }
 
 void TDirectiveHandler::AddDefine(std::string_view Symbol) {
-    AddSorted(FDefined, Symbol);
+    if (FDefined.find(Symbol) != FDefined.end()) return;
+    FDefined.emplace(Symbol);
+    FMaxSymbolLength = std::max(FMaxSymbolLength, Symbol.size());
 }
 void TDirectiveHandler::AddSwitch(std::string_view Entry) {
     AddSorted(FSwitches, Entry);
 }
 void TDirectiveHandler::RemoveDefine(std::string_view Symbol) {
-    RemoveSorted(FDefined, Symbol);
+    const auto it = FDefined.find(Symbol);
+    if (it != FDefined.end()) FDefined.erase(it);
 }
 void TDirectiveHandler::RemoveSwitch(std::string_view Entry) {
     RemoveSorted(FSwitches, Entry);
 }
 bool TDirectiveHandler::IsDefined(std::string_view Symbol) const {
-    return FindSorted(FDefined, Symbol) != FDefined.end();
+    return FDefined.find(Symbol) != FDefined.end();
 }
 bool TDirectiveHandler::IsSwitch(std::string_view Entry) const {
     return FindSorted(FSwitches, Entry) != FSwitches.end();
@@ -216,7 +224,8 @@ bool TDirectiveHandler::OuterIncluded() const {
 
 bool TDirectiveHandler::EvaluateIfExpression(std::string_view Text) const {
     TIfExpressionContext context;
-    context.Defined = &FDefined;
+    context.IsDefined = [this](std::string_view symbol) { return FDefined.find(symbol) != FDefined.end(); };
+    context.MaxSymbolLength = FMaxSymbolLength;
     context.IfExpressions = &FIFExpressionsList;
     context.Is64Bit = Is64BitTarget(FCompiler);
     context.VersionNumber = CompilerVersionNumber(FCompiler);
@@ -224,9 +233,22 @@ bool TDirectiveHandler::EvaluateIfExpression(std::string_view Text) const {
     return rux::EvaluateIfExpression(Text, context);
 }
 
-void TDirectiveHandler::Record(std::vector<std::string>& List, std::string_view Text) const {
-    if (std::none_of(List.begin(), List.end(), [&](const std::string& e) { return SameTextAscii(e, Text); }))
-        List.emplace_back(Text);
+void TDirectiveHandler::Record(std::vector<std::string>& List, std::string_view Text) {
+    // One key per list and text (ignoring case), so that a module with many directives stays linear.
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&List));
+    key += '\0';
+    key += AsciiUpperCase(Text);
+    if (FRecorded.insert(std::move(key)).second) List.emplace_back(Text);
+}
+
+void TDirectiveHandler::RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::string_view Caption,
+                                  std::int32_t ModuleIndex, std::int32_t LineIndex) {
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&List));
+    key += '\0';
+    key += AsciiUpperCase(Caption);
+    key += '\0' + std::to_string(ModuleIndex) + ":" + std::to_string(LineIndex);
+    if (FRecorded.insert(std::move(key)).second)
+        List.push_back({std::string(Caption), ModuleIndex, LineIndex});
 }
 
 std::string TDirectiveHandler::SwitchLetterOf(std::string_view Name) {
@@ -297,17 +319,16 @@ TCheckResult TDirectiveHandler::Symbol(bool IfDef, bool HasBlank, std::string_vi
         name.assign(Argument);
         if (FReported && FRecords) {
             Record(defined ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, Argument);
-            for (const TIfEntry& e : FIfStack)
+            // The enclosing conditionals, innermost first; code nests a few levels, so a bounded look
+            // keeps a pathological nesting from costing its square.
+            const std::size_t depth = std::min<std::size_t>(FIfStack.size(), 64);
+            for (std::size_t k = 0; k < depth; ++k) {
+                const TIfEntry& e = FIfStack[FIfStack.size() - 1 - k];
                 if (e.Kind == kIfDef && SameTextAscii(e.Name, Argument) && e.State == result) {
-                    auto& list = FRecords->AlreadyIFDEF;
-                    const bool present =
-                        std::any_of(list.begin(), list.end(), [&](const TDirectiveRecordLoc& r) {
-                            return SameTextAscii(r.Caption, Argument) && r.ModuleIndex == ModuleIndex &&
-                                   r.LineIndex == LineIndex;
-                        });
-                    if (!present) list.push_back({std::string(Argument), ModuleIndex, LineIndex});
+                    RecordLoc(FRecords->AlreadyIFDEF, Argument, ModuleIndex, LineIndex);
                     break;
                 }
+            }
         }
     }
     FIfStack.push_back({result, kIfDef, std::move(name)});
@@ -339,12 +360,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
             AddDefine(argument);
             if (FReported && FRecords) {
                 Record(FRecords->DefinedAsTrue, argument);
-                auto& list = FRecords->AlreadyDEFINE;
-                if (already && std::none_of(list.begin(), list.end(), [&](const TDirectiveRecordLoc& r) {
-                        return SameTextAscii(r.Caption, argument) && r.ModuleIndex == ModuleIndex &&
-                               r.LineIndex == LineIndex;
-                    }))
-                    list.push_back({std::string(argument), ModuleIndex, LineIndex});
+                if (already) RecordLoc(FRecords->AlreadyDEFINE, argument, ModuleIndex, LineIndex);
             }
         }
         return TCheckResult::rUnknown;

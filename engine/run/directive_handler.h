@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,8 +108,13 @@ public:
     static std::string SwitchLetterOf(std::string_view Name);
 
     TCompilerVersion Compiler() const { return FCompiler; }
-    // Sorted ignoring case.
-    const std::vector<std::string>& Defined() const { return FDefined; }
+    // Sorted ignoring case (ASCII letters), first spelling kept.
+    struct TLessIgnoringCase {
+        using is_transparent = void;
+        bool operator()(std::string_view A, std::string_view B) const;
+    };
+    using TSymbolSet = std::set<std::string, TLessIgnoringCase>;
+    const TSymbolSet& Defined() const { return FDefined; }
     const std::vector<std::string>& Switches() const { return FSwitches; }
     // The number of conditionals open.
     std::size_t OpenConditionals() const { return FIfStack.size(); }
@@ -126,16 +132,20 @@ private:
                         std::int32_t LineIndex);
     TCheckResult Pop();
     void HandleSwitch(std::string_view Trimmed, std::string& ExtraPath);
-    void Record(std::vector<std::string>& List, std::string_view Text) const;
+    void Record(std::vector<std::string>& List, std::string_view Text);
+    void RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::string_view Caption, std::int32_t ModuleIndex,
+                   std::int32_t LineIndex);
 
     TCompilerVersion FCompiler;
-    std::vector<std::string> FInitialDefined; // the global and target symbols, sorted
-    std::vector<std::string> FDefined;
+    TSymbolSet FInitialDefined; // the global and target symbols
+    TSymbolSet FDefined;
+    std::size_t FMaxSymbolLength = 0;         // of every symbol defined in the run so far
     std::vector<std::string> FGlobalSwitches; // sorted
     std::vector<std::string> FSwitches;
     std::vector<std::string> FIFExpressionsList;
     std::vector<TIfEntry> FIfStack; // grows without limit: conditionals nest as deep as the code does
     std::shared_ptr<TDirectiveRecords> FRecords;
+    std::set<std::string> FRecorded; // keys of the entries of FRecords, for a quick test of presence
     std::function<bool(std::string_view)> FIsDeclared;
     bool FReported = false;
 };

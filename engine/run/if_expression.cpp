@@ -44,12 +44,21 @@ void ReplaceAllRepeated(std::string& text, std::string_view from, std::string_vi
     }
 }
 
+// "(TRUE)" becomes TRUE and "(FALSE)" FALSE until none is left. One pass suffices: a collapse leaves
+// TRUE or FALSE at the end of what is written so far, and only the next ")" can complete a new pair.
 void ReduceParentheses(std::string& text) {
-    bool changed = true;
-    while (changed) {
-        changed = ReplaceAll(text, "(TRUE)", "TRUE");
-        changed = ReplaceAll(text, "(FALSE)", "FALSE") || changed;
+    if (text.find(')') == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c != ')') continue;
+        if (out.ends_with("(TRUE)"))
+            out.replace(out.size() - 6, 6, "TRUE");
+        else if (out.ends_with("(FALSE)"))
+            out.replace(out.size() - 7, 7, "FALSE");
     }
+    text.swap(out);
 }
 
 void ReduceOperators(std::string& text) {
@@ -94,17 +103,42 @@ void ReplacePointerSizeTests(std::string& text, bool is64) {
     }
 }
 
-void ReplaceDefinedSymbols(std::string& text, const std::vector<std::string>* defined) {
-    if (defined == nullptr || text.find("DEFINED(") == std::string::npos) return;
-    std::string pattern;
-    for (const std::string& symbol : *defined) {
-        pattern = "NOT DEFINED(" + UpperCopy(symbol) + ")";
-        ReplaceAll(text, pattern, "FALSE");
+// "NOT DEFINED(S)" becomes FALSE and "DEFINED(S)" TRUE for every defined symbol S, in one pass from
+// left to right. Where several defined symbols would fit one place (S and S + ")..." ), the shortest,
+// which sorts first, is taken.
+void ReplaceDefinedSymbols(std::string& text, const TIfExpressionContext& context) {
+    static constexpr std::string_view kDefined = "DEFINED(";
+    if (!context.IsDefined) return;
+    std::size_t at = text.find(kDefined);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    while (at != std::string::npos) {
+        const std::size_t nameStart = at + kDefined.size();
+        std::size_t close = text.find(')', nameStart);
+        bool found = false;
+        while (close != std::string::npos && close - nameStart <= context.MaxSymbolLength) {
+            if (close > nameStart &&
+                context.IsDefined(std::string_view(text).substr(nameStart, close - nameStart))) {
+                found = true;
+                break;
+            }
+            close = text.find(')', close + 1);
+        }
+        if (!found) {
+            at = text.find(kDefined, at + 1);
+            continue;
+        }
+        const bool negated = at >= copied + 4 && text.compare(at - 4, 4, "NOT ") == 0;
+        const std::size_t start = negated ? at - 4 : at;
+        out.append(text, copied, start - copied);
+        out += negated ? "FALSE" : "TRUE";
+        copied = close + 1;
+        at = text.find(kDefined, copied);
     }
-    for (const std::string& symbol : *defined) {
-        pattern = "DEFINED(" + UpperCopy(symbol) + ")";
-        ReplaceAll(text, pattern, "TRUE");
-    }
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
 }
 
 void ReplaceIfExpressions(std::string& text, const std::vector<std::string>* pieces) {
@@ -144,8 +178,16 @@ void ReplaceVersionComparisons(std::string& text, double version) {
     for (const Prefix& prefix : kPrefixes) {
         if (text.find(prefix.name) == std::string::npos) continue;
         for (std::string_view op : prefix.operators) {
-            const std::string pattern = std::string(prefix.name) + std::string(op);
-            for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern)) {
+            std::string pattern(prefix.name);
+            pattern += op;
+            std::size_t at = text.find(pattern);
+            if (at == std::string::npos) continue;
+            // Occurrences are replaced from left to right until one is not followed by a number; a
+            // replacement (TRUE or FALSE) never forms a new occurrence.
+            std::string out;
+            out.reserve(text.size());
+            std::size_t copied = 0;
+            while (at != std::string::npos) {
                 const std::size_t afterPattern = at + pattern.size();
                 std::string_view rest = TrimBlanks(std::string_view(text).substr(afterPattern));
                 std::string word(rest.substr(0, rest.find(' ')));
@@ -161,36 +203,59 @@ void ReplaceVersionComparisons(std::string& text, double version) {
                 while (runEnd < text.size() &&
                        (text[runEnd] == '.' || (text[runEnd] >= '0' && text[runEnd] <= '9')))
                     ++runEnd;
-                text.replace(at, runEnd - at, Word(Compare(TrimBlanks(op), version, number)));
+                out.append(text, copied, at - copied);
+                out += Word(Compare(TrimBlanks(op), version, number));
+                copied = runEnd;
+                at = text.find(pattern, copied);
             }
+            out.append(text, copied, std::string::npos);
+            text.swap(out);
         }
     }
 }
 
-// False when a "DECLARED(" has no closing parenthesis: such an expression cannot be judged.
+// "NOT DECLARED(name)" and "DECLARED(name)" become TRUE or FALSE, from left to right. False when a
+// "DECLARED(" has no closing parenthesis: such an expression cannot be judged.
 bool ReplaceDeclared(std::string& text, const TIfExpressionContext& context) {
     static constexpr std::string_view kDeclared = "DECLARED(";
-    for (std::size_t at = text.find(kDeclared); at != std::string::npos; at = text.find(kDeclared)) {
+    std::size_t at = text.find(kDeclared);
+    if (at == std::string::npos) return true;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    while (at != std::string::npos) {
         const std::size_t nameStart = at + kDeclared.size();
         const std::size_t close = text.find(')', nameStart);
         if (close == std::string::npos) return false;
-        const std::string raw = text.substr(nameStart, close - nameStart);
-        const std::string_view name = TrimBlanks(raw);
+        const std::string_view name = TrimBlanks(std::string_view(text).substr(nameStart, close - nameStart));
         const bool declared = !name.empty() && context.IsDeclared && context.IsDeclared(name);
-        ReplaceAll(text, "NOT DECLARED(" + raw + ")", Word(!declared));
-        ReplaceAll(text, "DECLARED(" + raw + ")", Word(declared));
+        const bool negated = at >= copied + 4 && text.compare(at - 4, 4, "NOT ") == 0;
+        out.append(text, copied, (negated ? at - 4 : at) - copied);
+        out += Word(negated ? !declared : declared);
+        copied = close + 1;
+        at = text.find(kDeclared, copied);
     }
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
     return true;
 }
 
 // Replaces each occurrence of `opening` and the text up to the next ")" (or to the end) by `word`.
 void ReplaceUpToParenthesis(std::string& text, std::string_view opening, std::string_view word) {
-    for (std::size_t at = text.find(opening); at != std::string::npos;
-         at = text.find(opening, at + word.size())) {
+    std::size_t at = text.find(opening);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    while (at != std::string::npos) {
         const std::size_t close = text.find(')', at + opening.size());
-        const std::size_t end = close == std::string::npos ? text.size() : close + 1;
-        text.replace(at, end - at, word);
+        out.append(text, copied, at - copied);
+        out += word;
+        copied = close == std::string::npos ? text.size() : close + 1;
+        at = text.find(opening, copied);
     }
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
 }
 
 } // namespace
@@ -254,7 +319,7 @@ bool EvaluateIfExpression(std::string_view source, const TIfExpressionContext& c
         changed = ReplaceAll(text, " )", ")") || changed;
     }
     ReplacePointerSizeTests(text, context.Is64Bit);
-    ReplaceDefinedSymbols(text, context.Defined);
+    ReplaceDefinedSymbols(text, context);
     ReplaceIfExpressions(text, context.IfExpressions);
     ReplaceVersionComparisons(text, context.VersionNumber);
     if (!ReplaceDeclared(text, context)) return false;

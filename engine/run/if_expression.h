@@ -17,8 +17,9 @@
 namespace rux {
 
 struct TIfExpressionContext {
-    // The defined conditional symbols in the handler's sorted order.
-    const std::vector<std::string>* Defined = nullptr;
+    // Whether a conditional symbol is defined (ignoring case), and an upper bound of their lengths.
+    std::function<bool(std::string_view Symbol)> IsDefined;
+    std::size_t MaxSymbolLength = 0;
     // The trimmed, distinct, non-empty pieces of the IF-expressions option: each counts as TRUE.
     const std::vector<std::string>* IfExpressions = nullptr;
     bool Is64Bit = false;

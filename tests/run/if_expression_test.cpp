@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <string>
 #include <vector>
 
@@ -17,7 +20,18 @@ class IfExpressionTest : public ::testing::Test {
 protected:
     bool Eval(std::string_view text, bool is64 = false, double version = 36.0) {
         TIfExpressionContext c;
-        c.Defined = &defined;
+        c.IsDefined = [this](std::string_view symbol) {
+            for (const std::string& d : defined)
+                if (d.size() == symbol.size() &&
+                    std::equal(d.begin(), d.end(), symbol.begin(), [](char a, char b) {
+                        return std::toupper(static_cast<unsigned char>(a)) ==
+                               std::toupper(static_cast<unsigned char>(b));
+                    }))
+                    return true;
+            return false;
+        };
+        for (const std::string& d : defined)
+            c.MaxSymbolLength = std::max(c.MaxSymbolLength, d.size());
         c.IfExpressions = &pieces;
         c.Is64Bit = is64;
         c.VersionNumber = version;
