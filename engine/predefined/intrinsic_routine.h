@@ -11,10 +11,13 @@
 // AllocMem, GetMemory and Move are filled by the System-unit tables, all others by the intrinsic lists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace rux {
+
+class TAbsElement;
 
 enum class TIntrinsicRoutine : uint8_t {
     irAddr,
@@ -145,6 +148,19 @@ static_assert(static_cast<int>(TIntrinsicRoutine::irVarCopy) == kTIntrinsicRouti
 static_assert(static_cast<int>(TIntrinsicRoutine::irAllocMem) == 1);
 static_assert(static_cast<int>(TIntrinsicRoutine::irGetMemory) == 78);
 static_assert(static_cast<int>(TIntrinsicRoutine::irMove) == 94);
+
+// IntrinsicRoutineVars: the routine element of each value for the current run, or nil. Emptied at the
+// start of every build and when the pools are released, so that no run sees an element of an earlier
+// one. Kept in this header alone (no library symbol), so that the code model may read it too.
+inline std::array<TAbsElement*, kTIntrinsicRoutineCount> IntrinsicRoutineVars{};
+
+inline TAbsElement* IntrinsicRoutineVar(TIntrinsicRoutine r) {
+    return IntrinsicRoutineVars[static_cast<std::size_t>(r)];
+}
+// Identity with the run's element of that routine; nil matches nothing.
+inline bool IsIntrinsicRoutineVar(const TAbsElement* Routine, TIntrinsicRoutine r) {
+    return Routine != nullptr && Routine == IntrinsicRoutineVars[static_cast<std::size_t>(r)];
+}
 
 // The name of a value without its prefix ("AssignFile_1"), as the entry tables write it.
 std::string_view IntrinsicRoutineName(TIntrinsicRoutine r);

@@ -328,10 +328,16 @@ private:
         return static_cast<TPascalKindOfType>(i);
     }
 
+    // The member kinds that AddPredefMember accepts: constructors, destructors, class, record and
+    // interface functions and procedures, operators.
     TPascalIdKind IdKind(std::string_view s) const {
         const int i = IndexOf(kIdKindNames, s);
         if (i < 0) Fail("unknown identifier kind", s);
-        return static_cast<TPascalIdKind>(i);
+        const auto k = static_cast<TPascalIdKind>(i);
+        const bool member = (k >= TPascalIdKind::ikConstructor && k <= TPascalIdKind::ikRecordOperator) ||
+                            k == TPascalIdKind::ikInterfaceFunc || k == TPascalIdKind::ikInterfaceProc;
+        if (!member) Fail("no member kind:", s);
+        return k;
     }
 
     uint8_t Visibility(std::string_view s) const {

@@ -238,6 +238,8 @@ TEST(PredefinedTable, MalformedLinesAreRejectedWithTheirLine) {
         {"func F Integer - - intr -", "parameter list"},
         {"type T ktRecord pre 0 -\nmember ikGoFunc M T () public - - -", "unknown identifier kind"},
         {"type T ktRecord pre 0 -\nmember ikRecordFunc M T () public static - -", "class column"},
+        {"type T ktRecord pre 0 -\nmember ikFunc M T () public - - -", "no member kind"},
+        {"type T ktRecord pre 0 -\nmember ikDispInterfaceFunc M T () public - - -", "no member kind"},
         {"var X In(teger - pre", "bad character in type name"},
     };
     for (const auto& [text, what] : cases) {

@@ -1,0 +1,67 @@
+// The predefined identifiers are built at the start of every analysis: the build for the largest table
+// (D12Win64) should stay well under 2 ms. The pools are set up before the build (the run manager's
+// preparation) and measured on their own.
+#include <benchmark/benchmark.h>
+
+#include "engine/model/identifier_lists.h"
+#include "engine/predefined/element_pools.h"
+#include "engine/predefined/embedded_tables.h"
+#include "engine/predefined/predefined_builder.h"
+#include "engine/predefined/predefined_dispatch.h"
+#include "engine/predefined/predefined_table.h"
+#include "foundation/string_table.h"
+
+namespace {
+
+using rux::TCompilerVersion;
+
+void BuildFor(benchmark::State& state, TCompilerVersion target) {
+    // Parse the embedded tables once, as the first run of a process does.
+    rux::FindPredefTable(rux::SystemUnitTableName(target));
+    rux::FindPredefTable(rux::IntrinsicRoutineTableName(target));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rux::ResetNameTable();
+        rux::ResetTextTable();
+        rux::SetUpElementPools();
+        rux::TIdentifierLists lists;
+        lists.Initialize();
+        state.ResumeTiming();
+        rux::BuildPredefinedIdentifiers(lists, target);
+        benchmark::DoNotOptimize(lists.TypesList->NumItems());
+        state.PauseTiming();
+        rux::ReleaseElementPools();
+        lists.Finalize();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BuildPredefinedD12Win64(benchmark::State& state) { BuildFor(state, TCompilerVersion::D12Win64); }
+BENCHMARK(BM_BuildPredefinedD12Win64)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildPredefinedD11Win32(benchmark::State& state) { BuildFor(state, TCompilerVersion::D11Win32); }
+BENCHMARK(BM_BuildPredefinedD11Win32)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildPredefinedD2007Win(benchmark::State& state) { BuildFor(state, TCompilerVersion::D2007Win); }
+BENCHMARK(BM_BuildPredefinedD2007Win)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseSystemTableD12Win64(benchmark::State& state) {
+    const rux::TPredefTable* table = rux::FindPredefTable("system/d12_win64");
+    (void)table;
+    std::string_view text;
+    for (const rux::TEmbeddedTable& t : rux::EmbeddedTables())
+        if (t.Name == "system/d12_win64") text = t.Text;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rux::ParsePredefTable(text, "system/d12_win64").Entries.size());
+}
+BENCHMARK(BM_ParseSystemTableD12Win64)->Unit(benchmark::kMicrosecond);
+
+void BM_SetUpAndReleaseElementPools(benchmark::State& state) {
+    for (auto _ : state) {
+        rux::SetUpElementPools();
+        rux::ReleaseElementPools();
+    }
+}
+BENCHMARK(BM_SetUpAndReleaseElementPools)->Unit(benchmark::kMillisecond);
+
+} // namespace

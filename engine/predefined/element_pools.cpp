@@ -1,0 +1,310 @@
+#include "engine/predefined/element_pools.h"
+
+#include "engine/predefined/predefined_state.h"
+
+namespace rux {
+
+namespace {
+
+// The 19 pools, in the order in which they are set up.
+struct TElementPools {
+    TObjectPool<TPascalField> Fields;
+    TObjectPool<TPascalStrucFunction> StrucFunctions;
+    TObjectPool<TPascalStrucProcedure> StrucProcedures;
+    TObjectPool<TPascalOperator> Operators;
+    TObjectPool<TPascalConstant> Constants;
+    TObjectPool<TPascalConstructor> Constructors;
+    TObjectPool<TPascalDestructor> Destructors;
+    TObjectPool<TDfmObject> DfmObjects;
+    TObjectPool<TPascalFunction> Functions;
+    TObjectPool<TPascalParameter> Parameters;
+    TObjectPool<TPascalProcedure> Procedures;
+    TObjectPool<TPascalProperty> Properties;
+    TObjectPool<TPascalPropertyInstance> PropertyInstances;
+    TObjectPool<TPascalFieldInstance> FieldInstances;
+    TObjectPool<TPascalType> Types;
+    TObjectPool<TPascalVariable> Variables;
+    TObjectPool<TJumpLabel> JumpLabels;
+    TObjectPool<TModule> Modules;
+    TObjectPool<TModuleBlock> ModuleBlocks;
+
+    ~TElementPools() { Release(); }
+
+    void SetUp() {
+        Fields.SetUp(2048, 64);
+        StrucFunctions.SetUp(2048, 64);
+        StrucProcedures.SetUp(2048, 64);
+        Operators.SetUp(64, 8);
+        Constants.SetUp(2048, 64);
+        Constructors.SetUp(256, 16);
+        Destructors.SetUp(256, 16);
+        DfmObjects.SetUp(1024, 64);
+        Functions.SetUp(2048, 64);
+        Parameters.SetUp(8192, 64);
+        Procedures.SetUp(2048, 64);
+        Properties.SetUp(2048, 64);
+        PropertyInstances.SetUp(2048, 64);
+        FieldInstances.SetUp(8192, 256);
+        Types.SetUp(2048, 64);
+        Variables.SetUp(8192, 64);
+        JumpLabels.SetUp(64, 8);
+        Modules.SetUp(256, 16);
+        ModuleBlocks.SetUp(256, 16);
+    }
+
+    void Release() noexcept {
+        ModuleBlocks.Release();
+        Modules.Release();
+        JumpLabels.Release();
+        Variables.Release();
+        Types.Release();
+        FieldInstances.Release();
+        Properties.Release();
+        PropertyInstances.Release();
+        Procedures.Release();
+        Parameters.Release();
+        Functions.Release();
+        DfmObjects.Release();
+        Destructors.Release();
+        Constructors.Release();
+        Constants.Release();
+        Operators.Release();
+        StrucProcedures.Release();
+        StrucFunctions.Release();
+        Fields.Release();
+    }
+};
+
+TElementPools& Pools() {
+    static TElementPools pools;
+    return pools;
+}
+
+template <class T> T* Take(TObjectPool<T>& pool, std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    T* e = pool.Take();
+    e->SetName(Name);
+    e->SetDeclarationBeginsLoc(Loc);
+    e->SetScope(Scope);
+    return e;
+}
+
+void SetUpResultVar(TPascalFunction* f, TLoc Loc) {
+    TPascalVariable* r = f->ResultVar();
+    r->SetName("Result");
+    r->SetDeclarationBeginsLoc(Loc);
+    r->SetScope(TElementFlags::efLocal_Scope);
+}
+
+template <class F> auto WithPool(TElementClass Class, F&& f) {
+    TElementPools& p = Pools();
+    using C = TElementClass;
+    switch (Class) {
+    case C::ecPascalField:
+        return f(p.Fields);
+    case C::ecPascalStrucFunction:
+        return f(p.StrucFunctions);
+    case C::ecPascalStrucProcedure:
+        return f(p.StrucProcedures);
+    case C::ecPascalOperator:
+        return f(p.Operators);
+    case C::ecPascalConstant:
+        return f(p.Constants);
+    case C::ecPascalConstructor:
+        return f(p.Constructors);
+    case C::ecPascalDestructor:
+        return f(p.Destructors);
+    case C::ecDfmObject:
+        return f(p.DfmObjects);
+    case C::ecPascalFunction:
+        return f(p.Functions);
+    case C::ecPascalParameter:
+        return f(p.Parameters);
+    case C::ecPascalProcedure:
+        return f(p.Procedures);
+    case C::ecPascalProperty:
+        return f(p.Properties);
+    case C::ecPascalPropertyInstance:
+        return f(p.PropertyInstances);
+    case C::ecPascalFieldInstance:
+        return f(p.FieldInstances);
+    case C::ecPascalType:
+        return f(p.Types);
+    case C::ecPascalVariable:
+        return f(p.Variables);
+    case C::ecJumpLabel:
+        return f(p.JumpLabels);
+    case C::ecModule:
+        return f(p.Modules);
+    case C::ecModuleBlock:
+        return f(p.ModuleBlocks);
+    default:
+        return decltype(f(p.Fields))();
+    }
+}
+
+} // namespace
+
+void SetUpElementPools() {
+    // The references of an earlier run point into the pools that set-up is about to free.
+    ClearPredefinedReferences();
+    Pools().SetUp();
+    InstallPredefinedQueries();
+}
+
+void ReleaseElementPools() {
+    ClearPredefinedReferences();
+    Pools().Release();
+}
+
+bool ElementPoolsSetUp() {
+    return Pools().Fields.IsSetUp();
+}
+
+int32_t ElementPoolNumUsed(TElementClass Class) {
+    return WithPool(Class, [](auto& pool) { return pool.NumUsed(); });
+}
+
+int32_t ElementPoolSize(TElementClass Class) {
+    return WithPool(Class, [](auto& pool) { return pool.Size(); });
+}
+
+TPascalField* TakePooledField(std::string_view Name, TLoc Loc, TElementFlags Scope, TElementFlags ClassScope,
+                              bool ClassData) {
+    TPascalField* e = Take(Pools().Fields, Name, Loc, Scope);
+    e->SetClassScope(ClassScope);
+    e->SetClassData(ClassData);
+    return e;
+}
+
+TPascalStrucFunction* TakePooledStrucFunction(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                              bool ClassMethod, TElementFlags ClassScope,
+                                              bool OwnerIsInterface) {
+    TPascalStrucFunction* e = Take(Pools().StrucFunctions, Name, Loc, Scope);
+    e->SetClassMethod(ClassMethod);
+    e->SetClassScope(ClassScope);
+    // An interface method's result stays as the empty constructor made it, without name and location.
+    if (!OwnerIsInterface) SetUpResultVar(e, Loc);
+    return e;
+}
+
+TPascalStrucProcedure* TakePooledStrucProcedure(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                                bool ClassMethod, TElementFlags ClassScope) {
+    TPascalStrucProcedure* e = Take(Pools().StrucProcedures, Name, Loc, Scope);
+    e->SetClassMethod(ClassMethod);
+    e->SetClassScope(ClassScope);
+    return e;
+}
+
+TPascalOperator* TakePooledOperator(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                    TElementFlags ClassScope) {
+    TPascalOperator* e = Take(Pools().Operators, Name, Loc, Scope);
+    e->SetClassScope(ClassScope);
+    SetUpResultVar(e, Loc);
+    return e;
+}
+
+TPascalConstant* TakePooledConstant(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                    TPascalKindOfType Kind) {
+    TPascalConstant* e = Take(Pools().Constants, Name, Loc, Scope);
+    e->SetPasTypeKind(Kind);
+    return e;
+}
+
+TPascalConstructor* TakePooledConstructor(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                          bool ClassMethod, TElementFlags ClassScope) {
+    TPascalConstructor* e = Take(Pools().Constructors, Name, Loc, Scope);
+    e->SetClassMethod(ClassMethod);
+    e->SetClassScope(ClassScope);
+    return e;
+}
+
+TPascalDestructor* TakePooledDestructor(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                        bool ClassMethod, TElementFlags ClassScope) {
+    TPascalDestructor* e = Take(Pools().Destructors, Name, Loc, Scope);
+    e->SetClassMethod(ClassMethod);
+    e->SetClassScope(ClassScope);
+    return e;
+}
+
+TDfmObject* TakePooledDfmObject(std::string_view Name, TLoc Loc) {
+    TDfmObject* e = Pools().DfmObjects.Take();
+    e->SetName(Name);
+    e->SetDeclarationBeginsLoc(Loc);
+    return e;
+}
+
+TPascalFunction* TakePooledFunction(std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    TPascalFunction* e = Take(Pools().Functions, Name, Loc, Scope);
+    SetUpResultVar(e, Loc);
+    return e;
+}
+
+TPascalParameter* TakePooledParameter(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                      TElementFlags ParamType) {
+    TPascalParameter* e = Take(Pools().Parameters, Name, Loc, Scope);
+    e->SetParamType(ParamType);
+    return e;
+}
+
+TPascalProcedure* TakePooledProcedure(std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    return Take(Pools().Procedures, Name, Loc, Scope);
+}
+
+TPascalProperty* TakePooledProperty(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                    TElementFlags ClassScope, bool ClassProperty) {
+    TPascalProperty* e = Take(Pools().Properties, Name, Loc, Scope);
+    e->SetClassScope(ClassScope);
+    e->SetClassProperty(ClassProperty);
+    return e;
+}
+
+TPascalPropertyInstance* TakePooledPropertyInstance(std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    return Take(Pools().PropertyInstances, Name, Loc, Scope);
+}
+
+TPascalFieldInstance* TakePooledFieldInstance(std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    return Take(Pools().FieldInstances, Name, Loc, Scope);
+}
+
+TPascalType* TakePooledRootType(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                TPascalKindOfType Kind) {
+    TPascalType* e = Take(Pools().Types, Name, Loc, Scope);
+    if (Kind == TPascalKindOfType::ktClass)
+        SetPredefRootClass(e);
+    else
+        SetPredefRootInterface(e);
+    e->SetPasTypeKind(Kind);
+    return e;
+}
+
+TPascalType* TakePooledType(std::string_view Name, TLoc Loc, TElementFlags Scope, TPascalKindOfType Kind) {
+    TPascalType* e = Take(Pools().Types, Name, Loc, Scope);
+    e->SetPasTypeKind(Kind);
+    return e;
+}
+
+TPascalVariable* TakePooledVariable(std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    return Take(Pools().Variables, Name, Loc, Scope);
+}
+
+TJumpLabel* TakePooledJumpLabel(std::string_view Name, TLoc Loc, TElementFlags Scope) {
+    return Take(Pools().JumpLabels, Name, Loc, Scope);
+}
+
+TModule* TakePooledModule(std::string_view Name, TLoc Loc, TElementFlags ModuleType) {
+    TModule* e = Pools().Modules.Take();
+    e->SetName(Name);
+    e->SetDeclarationBeginsLoc(Loc);
+    e->SetModuleType(ModuleType);
+    return e;
+}
+
+TModuleBlock* TakePooledModuleBlock(TLoc Loc, TElementFlags BlockType) {
+    TModuleBlock* e = Pools().ModuleBlocks.Take();
+    e->SetDeclarationBeginsLoc(Loc);
+    e->SetImplementationBeginsLoc(Loc);
+    e->SetBlockType(BlockType);
+    return e;
+}
+
+} // namespace rux

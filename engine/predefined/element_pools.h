@@ -1,0 +1,129 @@
+// The element pools (unit PObjPool): every element of a run is taken from a pool of pre-created empty
+// objects of its exact class, and all of them are freed together when the pools are released after the
+// reports. Taking is a capacity test, one read and a few property writes; objects are made in blocks.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/dfm_object.h"
+#include "engine/model/element_flags.h"
+#include "engine/model/jump_label.h"
+#include "engine/model/module_element.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/source_location.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+// A pool of empty elements of class T. Slots 0 .. NumUsed-1 are handed out, slot NumUsed is the next
+// one; the capacity (Size) starts at the initial size and grows by the growth step whenever every slot
+// is in use; it never shrinks. The objects behind the slots are made in blocks of consecutive objects,
+// a block at the latest when its first slot is taken, so that a run that takes few elements does not
+// pay for the whole capacity; every object is fresh from its class's empty constructor.
+template <class T> class TObjectPool {
+public:
+    static constexpr int32_t kBlock = 256;
+
+    // Drops the objects of an earlier set-up and starts again with InitialSize free slots.
+    void SetUp(int32_t InitialSize, int32_t GrowthStep) {
+        Release();
+        FGrowthStep = GrowthStep > 0 ? GrowthStep : 1;
+        FCapacity = InitialSize > 0 ? InitialSize : 0;
+        FNumUsed = 0;
+        FSetUp = true;
+    }
+    // Frees every object, handed out or not, the highest slot first.
+    void Release() noexcept {
+        while (!FBlocks.empty())
+            FBlocks.pop_back(); // delete[] destroys a block's objects from its last one down
+        FBlocks.shrink_to_fit();
+        FSlots.clear();
+        FSlots.shrink_to_fit();
+        FCapacity = 0;
+        FSetUp = false;
+    }
+    // The next empty object; the capacity grows by the growth step first when every slot is in use.
+    T* Take() {
+        if (FNumUsed == FCapacity) FCapacity += FGrowthStep;
+        if (FNumUsed == static_cast<int32_t>(FSlots.size())) MakeBlock();
+        return FSlots[static_cast<std::size_t>(FNumUsed++)];
+    }
+
+    int32_t NumUsed() const { return FNumUsed; }
+    int32_t Size() const { return FCapacity; }
+    int32_t GrowthStep() const { return FGrowthStep; }
+    bool IsSetUp() const { return FSetUp; }
+
+private:
+    void MakeBlock() {
+        const int32_t made = static_cast<int32_t>(FSlots.size());
+        const int32_t count = std::min(kBlock, FCapacity - made);
+        auto block = std::make_unique<T[]>(static_cast<std::size_t>(count));
+        FSlots.reserve(static_cast<std::size_t>(FCapacity));
+        for (int32_t i = 0; i < count; ++i)
+            FSlots.push_back(&block[static_cast<std::size_t>(i)]);
+        FBlocks.push_back(std::move(block));
+    }
+
+    std::vector<std::unique_ptr<T[]>> FBlocks;
+    std::vector<T*> FSlots;
+    int32_t FCapacity = 0;
+    int32_t FNumUsed = 0;
+    int32_t FGrowthStep = 1;
+    bool FSetUp = false;
+};
+
+// Sets up the 19 pools with their initial capacities (before anything of a run is predefined or
+// parsed). A second set-up without a release frees the elements of the first.
+void SetUpElementPools();
+// Frees every element of the run and empties every process-wide reference to a predefined element,
+// which would dangle from here on.
+void ReleaseElementPools();
+bool ElementPoolsSetUp();
+
+// Pool statistics for tests and benchmarks: objects handed out and capacity of the pool of a class.
+int32_t ElementPoolNumUsed(TElementClass Class);
+int32_t ElementPoolSize(TElementClass Class);
+
+// The takers. Name, the declaration location and the scope come first; the further arguments set what
+// the class needs at birth. Function-like takers name the Result variable as the spec of each says.
+TPascalField* TakePooledField(std::string_view Name, TLoc Loc, TElementFlags Scope, TElementFlags ClassScope,
+                              bool ClassData);
+TPascalStrucFunction* TakePooledStrucFunction(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                              bool ClassMethod, TElementFlags ClassScope,
+                                              bool OwnerIsInterface);
+TPascalStrucProcedure* TakePooledStrucProcedure(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                                bool ClassMethod, TElementFlags ClassScope);
+TPascalOperator* TakePooledOperator(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                    TElementFlags ClassScope);
+TPascalConstant* TakePooledConstant(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                    TPascalKindOfType Kind);
+TPascalConstructor* TakePooledConstructor(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                          bool ClassMethod, TElementFlags ClassScope);
+TPascalDestructor* TakePooledDestructor(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                        bool ClassMethod, TElementFlags ClassScope);
+TDfmObject* TakePooledDfmObject(std::string_view Name, TLoc Loc);
+TPascalFunction* TakePooledFunction(std::string_view Name, TLoc Loc, TElementFlags Scope);
+TPascalParameter* TakePooledParameter(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                      TElementFlags ParamType);
+TPascalProcedure* TakePooledProcedure(std::string_view Name, TLoc Loc, TElementFlags Scope);
+TPascalProperty* TakePooledProperty(std::string_view Name, TLoc Loc, TElementFlags Scope,
+                                    TElementFlags ClassScope, bool ClassProperty);
+TPascalPropertyInstance* TakePooledPropertyInstance(std::string_view Name, TLoc Loc, TElementFlags Scope);
+TPascalFieldInstance* TakePooledFieldInstance(std::string_view Name, TLoc Loc, TElementFlags Scope);
+// Sets PredefRootClass (Kind ktClass) or PredefRootInterface (any other kind) before the kind, so that
+// the kind setter does not make the root its own ancestor.
+TPascalType* TakePooledRootType(std::string_view Name, TLoc Loc, TElementFlags Scope, TPascalKindOfType Kind);
+TPascalType* TakePooledType(std::string_view Name, TLoc Loc, TElementFlags Scope, TPascalKindOfType Kind);
+TPascalVariable* TakePooledVariable(std::string_view Name, TLoc Loc, TElementFlags Scope);
+TJumpLabel* TakePooledJumpLabel(std::string_view Name, TLoc Loc, TElementFlags Scope);
+TModule* TakePooledModule(std::string_view Name, TLoc Loc, TElementFlags ModuleType);
+TModuleBlock* TakePooledModuleBlock(TLoc Loc, TElementFlags BlockType);
+
+} // namespace rux

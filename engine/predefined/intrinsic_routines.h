@@ -1,0 +1,34 @@
+// The predicates on intrinsic routines (Part of unit PPreDef): fixed knowledge about a few dozen
+// routines, answered by identity with IntrinsicRoutineVars, never by name, so that a user routine named
+// Inc is never taken for the intrinsic one. Nil arguments and empty entries answer false.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/model/reference_kind.h"
+#include "engine/predefined/intrinsic_routine.h"
+
+namespace rux {
+
+class TAbsElement;
+class TPascalParameter;
+
+// Empties IntrinsicRoutineVars, then runs the intrinsic routine list of the build's target, which
+// stores the elements of its entries.
+void AddIntrinsicRoutines();
+
+bool IsIntrinsicDec(const TAbsElement* Routine);
+bool IsIntrinsicInc(const TAbsElement* Routine);
+// Any entry but Addr, Halt and Move.
+bool IsIntrinsicRoutine(const TAbsElement* Routine);
+// False for every ArgIndex but 0 (the ParamIndex of the formal parameter).
+bool OnlyReadsFirstArgument(const TAbsElement* Routine, int32_t ArgIndex);
+bool UpdatesFirstArgument(const TAbsElement* Routine, int32_t ArgIndex);
+// Addr, Assigned, GetMem, GetMemory, High, Length, Low, SetLength, SizeOf, or a SysUtils Supports.
+bool CountsAsSafeReference(const TAbsElement* Routine);
+// Adds kfFreed or kfCreated for a variable passed to Param of FreeAndNil (of a SysUtils unit),
+// Dispose, FreeMem, GetMem or New; changes nothing otherwise.
+void MarkCreatedOrFreedArgument(const TPascalParameter* Param, TKindSet& Kinds);
+bool IsIntegerValuedIntrinsic(const TAbsElement* Routine);
+
+} // namespace rux

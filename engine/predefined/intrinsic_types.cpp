@@ -1,0 +1,137 @@
+#include "engine/predefined/intrinsic_types.h"
+
+#include "engine/model/pascal_type.h"
+#include "engine/predefined/intrinsic_type_lists.h"
+#include "engine/predefined/predefined_builder.h"
+#include "engine/predefined/predefined_state.h"
+
+namespace rux {
+
+namespace {
+
+using T = TIntrinsicType;
+
+bool IsVar(const TAbsElement* Element, T Type) {
+    const TPascalType* v = IntrinsicTypeVar(Type);
+    return v != nullptr && static_cast<const TAbsElement*>(v) == Element;
+}
+
+bool IsAnyVar(const TAbsElement* Element, std::initializer_list<T> Types) {
+    for (T t : Types)
+        if (IsVar(Element, t)) return true;
+    return false;
+}
+
+} // namespace
+
+void AddIntrinsicTypes() {
+    if (const auto list = IntrinsicTypeListOf(PredefinedTarget()))
+        for (const TIntrinsicTypeDef& d : IntrinsicTypeDefs(*list))
+            SetIntrinsicTypeVar(d.Type, NewIntrinsicType(IntrinsicTypeName(d.Type), d.Kind));
+    NewIntrinsicConstant("False", TPascalKindOfType::ktBoolean);
+    NewIntrinsicConstant("True", TPascalKindOfType::ktBoolean);
+}
+
+bool IsPredefinedFloatType(const TAbsElement* Element) {
+    if (!Element) return false;
+    return IsAnyVar(Element,
+                    {T::itCurrency, T::itDouble, T::itExtended, T::itReal, T::itReal48, T::itSingle});
+}
+
+bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
+    Size = 0;
+    if (!Element) return false;
+    const TCompilerVersion target = PredefinedTarget();
+    const int32_t pointerSize = TargetPointerSize(target);
+    if (Element->IsClassOrObject()) {
+        Size = pointerSize;
+        return true;
+    }
+    int32_t size = 0;
+    if (IsAnyVar(Element, {T::itAnsiChar, T::itBoolean, T::itByteBool, T::itShortInt, T::itByte}))
+        size = 1;
+    else if (IsAnyVar(Element, {T::itSmallInt, T::itWord, T::itWideChar, T::itWordBool}))
+        size = 2;
+    else if (IsAnyVar(Element, {T::itCardinal, T::itInteger, T::itLongWord, T::itLongInt}))
+        size = 4;
+    else if (IsAnyVar(Element, {T::itInt64, T::itUInt64}))
+        size = 8;
+    else if (IsVar(Element, T::itChar))
+        size = static_cast<int>(target) < static_cast<int>(TCompilerVersion::D2009Win) ? 1 : 2;
+    else if (IsAnyVar(Element, {T::itDouble, T::itReal, T::itComp, T::itCurrency}))
+        size = 8;
+    else if (IsVar(Element, T::itReal48))
+        size = 6;
+    else if (IsVar(Element, T::itSingle))
+        size = 4;
+    else if (IsVar(Element, T::itExtended))
+        size = TargetExtendedSize(target); // 0 outside the three groups: the later rules apply
+    if (size > 0) {
+        Size = size;
+        return true;
+    }
+    const TPascalKindOfType kind = Element->TypeKind();
+    if (kind == TPascalKindOfType::ktAnsiString || kind == TPascalKindOfType::ktUnicodeString ||
+        kind == TPascalKindOfType::ktWideString ||
+        IsAnyVar(Element, {T::itAnsiString, T::itNativeInt, T::itNativeUInt, T::itPAnsiChar, T::itPChar,
+                           T::itPointer, T::itPWideChar, T::itUnicodeString, T::itWideString}) ||
+        (PredefRootClass() != nullptr && static_cast<const TAbsElement*>(PredefRootClass()) == Element)) {
+        Size = pointerSize;
+        return true;
+    }
+    if (Element->IsEnumType()) {
+        Size = 1;
+        return true;
+    }
+    if (Element->IsRecord() && Element->IsExactlyType()) {
+        Size = static_cast<const TPascalType*>(Element)->GetTotalMembersSize();
+        return true;
+    }
+    return false;
+}
+
+TPascalType* PredefinedTypeOfKind(TPascalKindOfType Kind) {
+    using K = TPascalKindOfType;
+    switch (Kind) {
+    case K::ktAnsiChar:
+        return IntrinsicTypeVar(T::itAnsiChar);
+    case K::ktAnsiString:
+        return IntrinsicTypeVar(T::itAnsiString);
+    case K::ktBoolean:
+        return IntrinsicTypeVar(T::itBoolean);
+    case K::ktUInt8:
+        return IntrinsicTypeVar(T::itByte);
+    case K::ktUInt32:
+        return IntrinsicTypeVar(T::itCardinal);
+    case K::ktInt64:
+        return IntrinsicTypeVar(T::itInt64);
+    case K::ktInt32:
+        return IntrinsicTypeVar(T::itInteger);
+    case K::ktPAnsiChar:
+        return IntrinsicTypeVar(T::itPAnsiChar);
+    case K::ktPointer:
+        return IntrinsicTypeVar(T::itPointer);
+    case K::ktPWideChar:
+        return IntrinsicTypeVar(T::itPWideChar);
+    case K::ktInt8:
+        return IntrinsicTypeVar(T::itShortInt);
+    case K::ktInt16:
+        return IntrinsicTypeVar(T::itSmallInt);
+    case K::ktUInt64:
+        return IntrinsicTypeVar(T::itUInt64);
+    case K::ktUnicodeString:
+        return IntrinsicTypeVar(T::itUnicodeString);
+    case K::ktUInt16:
+        return IntrinsicTypeVar(T::itWord);
+    case K::ktWideString:
+        return IntrinsicTypeVar(T::itWideString);
+    default:
+        return nullptr;
+    }
+}
+
+void ClearPredefinedTypes() {
+    ClearPredefinedReferences();
+}
+
+} // namespace rux

@@ -1,0 +1,686 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/predefined/intrinsic_routines.h"
+#include "engine/predefined/intrinsic_types.h"
+#include "engine/predefined/predefined_dispatch.h"
+#include "engine/predefined/predefined_table.h"
+#include "foundation/ascii_case.h"
+#include "foundation/exceptions.h"
+#include "tests/predefined/predefined_world.h"
+
+namespace rux {
+namespace {
+
+using V = TCompilerVersion;
+using K = TPascalKindOfType;
+using T = TIntrinsicType;
+using R = TIntrinsicRoutine;
+using testing::PredefinedWorld;
+
+class PredefinedBuild : public PredefinedWorld {};
+
+int FilledRoutineSlots() {
+    int n = 0;
+    for (TAbsElement* e : IntrinsicRoutineVars)
+        if (e) ++n;
+    return n;
+}
+
+// The size, or -100 when PredefinedTypeSize knows none (it must leave Size 0 then).
+int32_t SizeOf(const TAbsElement* e) {
+    int32_t size = -1;
+    if (PredefinedTypeSize(e, size)) return size;
+    return size == 0 ? -100 : -200;
+}
+
+// Intrinsic types by target: presence, kinds and sizes.
+TEST_F(PredefinedBuild, IntrinsicTypesKindsAndSizesPerTarget) {
+    struct TCase {
+        V Target;
+        int Types;
+        K Char;
+        int32_t CharSize;
+        K NativeInt;
+        int32_t NativeIntSize;
+        int32_t ExtendedSize; // -100: no known size
+        int32_t ClassSize;
+    };
+    const TCase cases[] = {
+        {V::D2007Win, 37, K::ktAnsiChar, 1, K::ktInt32, 4, 10, 4},
+        {V::D2007NET, 33, K::ktAnsiChar, 1, K::ktInt32, 4, 10, 4},
+        {V::D2009Win, 38, K::ktWideChar, 2, K::ktInt32, 4, 10, 4},
+        {V::DXE2OSX, 38, K::ktWideChar, 2, K::ktInt32, 4, -100, 4},
+        {V::DXE4Win64, 38, K::ktWideChar, 2, K::ktInt64, 8, 8, 8},
+        {V::D104iOSSim, 32, K::ktWideChar, 2, K::ktInt32, 4, -100, 4},
+        {V::D11OSXARM64, 38, K::ktWideChar, 2, K::ktInt32, 8, 16, 8},
+        {V::D12Win32, 38, K::ktWideChar, 2, K::ktInt32, 4, 10, 4},
+        {V::D12Win64, 38, K::ktWideChar, 2, K::ktInt64, 8, 8, 8},
+        {V::D12iOSDev64, 32, K::ktWideChar, 2, K::ktInt32, 8, -100, 8},
+        {V::D12iOSSim64, 32, K::ktWideChar, 2, K::ktInt32, 8, -100, 8},
+        {V::D12Android, 32, K::ktWideChar, 2, K::ktInt32, 4, -100, 4},
+        {V::D12Linux64, 38, K::ktWideChar, 2, K::ktInt64, 8, 16, 8},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        EndRun();
+        StartRun();
+        Build(c.Target);
+        int types = 0;
+        for (int i = 0; i < kTIntrinsicTypeCount; ++i)
+            if (TPascalType* t = IntrinsicTypeVar(static_cast<T>(i))) {
+                ++types;
+                EXPECT_TRUE(t->Intrinsic());
+                EXPECT_TRUE(t->PreDefined());
+                EXPECT_EQ(t->Name(), IntrinsicTypeName(static_cast<T>(i)));
+                EXPECT_EQ(Type(IntrinsicTypeName(static_cast<T>(i))), t);
+            }
+        EXPECT_EQ(types, c.Types);
+        // The intrinsic types come first in TypesList, then "T".
+        EXPECT_EQ(Lists.TypesList->GetListValue(types), GenericPlaceholderT());
+        TPascalType* chr = IntrinsicTypeVar(T::itChar);
+        ASSERT_NE(chr, nullptr);
+        EXPECT_EQ(chr->PasTypeKind(), c.Char);
+        EXPECT_EQ(SizeOf(chr), c.CharSize);
+        TPascalType* nativeInt = IntrinsicTypeVar(T::itNativeInt);
+        EXPECT_EQ(nativeInt->PasTypeKind(), c.NativeInt);
+        EXPECT_EQ(SizeOf(nativeInt), c.NativeIntSize);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itPointer)), c.ClassSize);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itExtended)), c.ExtendedSize);
+        if (TPascalType* obj = PredefRootClass()) {
+            EXPECT_EQ(SizeOf(obj), c.ClassSize);
+        }
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itDouble)), 8);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itInteger)), 4);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itWordBool)), 2);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itByteBool)), 1);
+        // Sizes that no rule gives.
+        for (T none : {T::itVariant, T::itText, T::itTextFile, T::itLongBool})
+            if (TPascalType* t = IntrinsicTypeVar(none)) {
+                EXPECT_EQ(SizeOf(t), -100) << t->Name();
+            }
+        EXPECT_TRUE(IsPredefinedFloatType(IntrinsicTypeVar(T::itDouble)));
+        EXPECT_FALSE(IsPredefinedFloatType(IntrinsicTypeVar(T::itComp)));
+        EXPECT_FALSE(IsPredefinedFloatType(IntrinsicTypeVar(T::itInteger)));
+        EXPECT_EQ(PredefinedTypeOfKind(K::ktInt32), IntrinsicTypeVar(T::itInteger));
+        EXPECT_EQ(PredefinedTypeOfKind(K::ktPointer), IntrinsicTypeVar(T::itPointer));
+        EXPECT_EQ(PredefinedTypeOfKind(K::ktFloat), nullptr);
+    }
+}
+
+TEST_F(PredefinedBuild, TypeSizesOfOtherTypesAndNil) {
+    Build(V::D12Win64);
+    int32_t size = 7;
+    EXPECT_FALSE(PredefinedTypeSize(nullptr, size));
+    EXPECT_EQ(size, 0);
+    EXPECT_FALSE(IsPredefinedFloatType(nullptr));
+    // An enumeration has the size 1 whatever the number of its values; a class the pointer size.
+    EXPECT_EQ(SizeOf(Type("TTypeKind")), 1);
+    EXPECT_EQ(SizeOf(Type("TCustomAttribute")), 8);
+    EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itShortString)), -100);
+    EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itOpenString)), 8); // kind ktAnsiString
+    // The size of a record is the sum of its fields.
+    EXPECT_EQ(SizeOf(Type("TMethod")), 16);
+}
+
+TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
+    for (V target : {V::BP7, V::D7, V::D2006NET}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        EndRun();
+        StartRun();
+        Build(target);
+        ASSERT_EQ(Lists.ConstsList->NumItems(), 2);
+        EXPECT_EQ(Lists.ConstsList->GetListValue(0)->Name(), "False");
+        EXPECT_EQ(Lists.ConstsList->GetListValue(1)->Name(), "True");
+        EXPECT_EQ(static_cast<TPascalConstant*>(Lists.ConstsList->GetListValue(1))->PasTypeKind(),
+                  K::ktBoolean);
+        EXPECT_TRUE(Lists.ConstsList->GetListValue(1)->Intrinsic());
+        ASSERT_EQ(Lists.TypesList->NumItems(), 1);
+        EXPECT_EQ(Lists.TypesList->GetListValue(0), GenericPlaceholderT());
+        EXPECT_EQ(FilledRoutineSlots(), 0);
+        EXPECT_EQ(Lists.FuncsList->NumItems() + Lists.ProcsList->NumItems() + Lists.VarsList->NumItems(), 0);
+        EXPECT_EQ(PredefRootClass(), nullptr);
+    }
+}
+
+// Filled IntrinsicRoutineVars per list; the System tables add AllocMem, GetMemory and Move.
+TEST_F(PredefinedBuild, FilledRoutineSlotsPerList) {
+    const std::pair<V, int> cases[] = {
+        {V::D2007Win, 60}, {V::D2007NET, 49}, {V::DXE2OSX, 60},   {V::D102Linux64, 60}, {V::D11OSXARM64, 60},
+        {V::D11Win32, 63}, {V::D11Win64, 63}, {V::D12Win32, 121}, {V::D12Win64, 91},    {V::D12OSX, 88},
+    };
+    for (const auto& [target, filled] : cases) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        EndRun();
+        StartRun();
+        Build(target);
+        EXPECT_EQ(FilledRoutineSlots(), filled);
+    }
+}
+
+TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
+    Build(V::D2007NET);
+    EXPECT_EQ(Lists.FuncsList->NumItems(), 55);
+    EXPECT_EQ(Lists.ProcsList->NumItems(), 50);
+    EXPECT_EQ(Lists.ConstsList->NumItems(), 2 + 6);
+    ASSERT_EQ(Lists.VarsList->NumItems(), 3);
+    EXPECT_EQ(Lists.VarsList->GetListValue(2)->Name(), "RandSeed");
+    EXPECT_TRUE(Lists.VarsList->GetListValue(2)->Intrinsic());
+    EXPECT_EQ(static_cast<TPascalVariable*>(Lists.VarsList->GetListValue(2))->PasType(),
+              IntrinsicTypeVar(T::itLongInt));
+    for (R absent : {R::irGetMem, R::irFreeMem, R::irDispose, R::irBlockRead, R::irVarCopy})
+        EXPECT_EQ(IntrinsicRoutineVar(absent), nullptr) << IntrinsicRoutineName(absent);
+    EXPECT_NE(IntrinsicRoutineVar(R::irNew), nullptr);
+    // "string" is an AnsiString before Delphi 2009.
+    auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(R::irDelete));
+    EXPECT_EQ(del->GetParam(0)->PasTypeKind(), K::ktAnsiString);
+    // The WideString overload of Pos holds the name key.
+    auto* pos = static_cast<TPascalFunction*>(ByName("Pos"));
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->GetParam(0)->PasType(), IntrinsicTypeVar(T::itWideString));
+    EXPECT_TRUE(pos->HasDirective(TDirective::pdAsmMacro));
+    EXPECT_TRUE(pos->HasDirective(TDirective::pdOverload));
+}
+
+TEST_F(PredefinedBuild, ListOfDelphi10To11WindowsAndMobile) {
+    Build(V::D10Win32);
+    EXPECT_EQ(Lists.FuncsList->NumItems(), 39);
+    EXPECT_EQ(Lists.ProcsList->NumItems(), 55);
+    EXPECT_NE(Find(*Lists.FuncsList, "CmdLine"), nullptr);
+    auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(R::irDelete));
+    EXPECT_EQ(del->GetParam(0)->PasTypeKind(), K::ktUnicodeString);
+    EndRun();
+    StartRun();
+    Build(V::D10OSX);
+    EXPECT_EQ(Lists.FuncsList->NumItems(), 38);
+    EXPECT_EQ(Find(*Lists.FuncsList, "CmdLine"), nullptr);
+    // The procedure list holds the list's procedures in their order.
+    EXPECT_EQ(Lists.ProcsList->GetListValue(0)->Name(), "Append");
+    EXPECT_EQ(Lists.ProcsList->GetListValue(54)->Name(), "Writeln");
+    EXPECT_TRUE(Lists.ProcsList->GetListValue(54)->HasDirective(TDirective::pdOverload));
+}
+
+// Which entry holds a name key: the last one made.
+TEST_F(PredefinedBuild, TheLastEntryOfANameHoldsItsNameKey) {
+    Build(V::D12Win64);
+    auto* assertProc = static_cast<TPascalProcedure*>(ByName("Assert"));
+    ASSERT_NE(assertProc, nullptr);
+    EXPECT_EQ(assertProc->NumParameters(), 2);
+    EXPECT_EQ(Count(*Lists.ProcsList, "Assert"), 2);
+    EXPECT_EQ(ByName("AtomicCmpExchange"), Find(*Lists.FuncsList, "AtomicCmpExchange", 5));
+    EXPECT_EQ(ByName("AtomicCmpExchange"), IntrinsicRoutineVar(R::irAtomicCmpExchange_6));
+    EXPECT_EQ(ByName("Str"), Find(*Lists.ProcsList, "Str", 1));
+    // System entries made after the intrinsic ones take their names.
+    EXPECT_EQ(ByName("fmClosed"), Find(*Lists.ConstsList, "fmClosed", 1));
+    EXPECT_FALSE(ByName("fmClosed")->Intrinsic() &&
+                 static_cast<TPascalConstant*>(ByName("fmClosed"))->ValueKey() < 0);
+    EXPECT_TRUE(ByName("Flush")->IsExactlyFunction());
+    EXPECT_TRUE(IntrinsicRoutineVar(R::irFlush)->IsExactlyProcedure());
+    // Types made twice: the lookup finds the first, the name key leads to the second.
+    EXPECT_EQ(Count(*Lists.TypesList, "HINST"), 2);
+    EXPECT_EQ(ByName("HINST"), Type("HINST", 1));
+    EXPECT_EQ(static_cast<TPascalType*>(ByName("HINST"))->PasTypeKind(), K::ktUInt64);
+    EXPECT_EQ(static_cast<TPascalFunction*>(ByName("FindHInstance"))->ResultVar()->PasType(),
+              Type("HINST", 0));
+    EXPECT_EQ(Type("HINST", 0)->PasTypeKind(), K::ktUnknown);
+    EXPECT_EQ(ByName("PInitContext"), Type("PInitContext", 1));
+    // Four UTF8Encode entries, all overloaded; the last holds the key.
+    EXPECT_EQ(ByName("UTF8Encode"), Find(*Lists.FuncsList, "UTF8Encode", 2));
+
+    // Delphi 11: the table's variables IsConsole and CmdLine win over the intrinsic functions.
+    EndRun();
+    StartRun();
+    Build(V::D11Win32);
+    EXPECT_TRUE(ByName("IsConsole")->IsExactlyVariable());
+    EXPECT_TRUE(ByName("CmdLine")->IsExactlyVariable());
+    EXPECT_NE(Find(*Lists.FuncsList, "IsConsole"), nullptr) << "the intrinsic function stays in its list";
+    EXPECT_NE(Find(*Lists.FuncsList, "CmdLine"), nullptr);
+    EXPECT_EQ(static_cast<TPascalConstant*>(ByName("fmInOut"))->ValueKey(), KeyOfText("$D7B3"));
+    EXPECT_EQ(static_cast<TPascalConstant*>(Find(*Lists.ConstsList, "fmInOut"))->ValueKey(), -1);
+}
+
+// The entry operations used directly inside an open build scope.
+class PredefinedOperations : public PredefinedWorld {
+protected:
+    void SetUp() override {
+        PredefinedWorld::SetUp();
+        Scope = std::make_unique<TPredefinedBuildScope>(Lists, V::D12Win32);
+    }
+    void TearDown() override {
+        Scope.reset();
+        PredefinedWorld::TearDown();
+    }
+    std::unique_ptr<TPredefinedBuildScope> Scope;
+};
+
+TEST_F(PredefinedOperations, ResolverWordsFirstMatchFallbackAndMissing) {
+    TPascalType* t = nullptr;
+    K kind = K::ktUnknown;
+    // An empty TypesList: the lookup raises, naming the type.
+    try {
+        ResolvePredefinedTypeName("Integer", t, kind);
+        ADD_FAILURE();
+    } catch (const ERuxError& e) {
+        EXPECT_STREQ(e.what(), "Predefined type \"Integer\" missing");
+    }
+    // The words need no type.
+    ResolvePredefinedTypeName("STRING", t, kind);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(kind, K::ktUnicodeString);
+    ResolvePredefinedTypeName("", t, kind);
+    EXPECT_EQ(kind, K::ktUnknown);
+    AddIntrinsicTypes();
+    const std::pair<const char*, K> words[] = {
+        {"file", K::ktFileUntyped}, {"File", K::ktFileUntyped}, {"array", K::ktArrayDyn},
+        {"set", K::ktSet},          {"object", K::ktObject},    {"pointer", K::ktPointer},
+    };
+    for (const auto& [name, k] : words) {
+        ResolvePredefinedTypeName(name, t, kind);
+        EXPECT_EQ(kind, k) << name;
+        EXPECT_EQ(t, std::string_view(name) == "pointer" ? IntrinsicTypeVar(T::itPointer) : nullptr) << name;
+    }
+    // Any letter case finds the intrinsic type.
+    for (const char* name : {"Integer", "INTEGER", "integer", "inTeGer"}) {
+        ResolvePredefinedTypeName(name, t, kind);
+        EXPECT_EQ(t, IntrinsicTypeVar(T::itInteger)) << name;
+        EXPECT_EQ(kind, K::ktInt32);
+    }
+    // A second type of the same name never displaces the first; an unknown name gets the type made last.
+    TPascalType* second = AddPredefType("integer", K::ktRecord, false, 0, nullptr);
+    ResolvePredefinedTypeName("Integer", t, kind);
+    EXPECT_EQ(t, IntrinsicTypeVar(T::itInteger));
+    ResolvePredefinedTypeName("_NoSuchType", t, kind);
+    EXPECT_EQ(t, second);
+    EXPECT_EQ(kind, K::ktRecord);
+    TPascalType* generic = AddPredefType("TList", K::ktClass, false, 1, nullptr);
+    EXPECT_EQ(generic->Name(), "TList<1>");
+    ResolvePredefinedTypeName("tlist<1>", t, kind);
+    EXPECT_EQ(t, generic);
+    ResolvePredefinedTypeName("TList<Byte>", t, kind);
+    EXPECT_EQ(t, generic) << "the type made last";
+}
+
+TEST_F(PredefinedOperations, EntryOperationsMakeWhatTheySay) {
+    AddIntrinsicTypes();
+    AddGenericPlaceholderType();
+    TPascalType* placeholder = GenericPlaceholderT();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->Name(), "T");
+    EXPECT_FALSE(placeholder->Intrinsic());
+    EXPECT_TRUE(placeholder->PreDefined());
+    EXPECT_EQ(ByName("T"), placeholder);
+
+    TPascalType* root = AddPredefRootType("TObject", K::ktClass);
+    EXPECT_EQ(PredefRootClass(), root);
+    EXPECT_EQ(root->Owner(), nullptr) << "the root is not its own ancestor";
+    TPascalType* cls = AddPredefType("TFoo", K::ktClass, false, 0, nullptr);
+    EXPECT_EQ(cls->Owner(), root);
+    TPascalType* arr = AddPredefType("TArray", K::ktArrayDyn, false, 1, nullptr);
+    ASSERT_NE(arr->GenericParams(), nullptr);
+    ASSERT_EQ(arr->GenericParams()->size(), 1u);
+    EXPECT_EQ((*arr->GenericParams())[0], placeholder);
+    TPascalType* nested = AddPredefType("TInner", K::ktRecord, false, 0, cls);
+    EXPECT_EQ(nested->NestedOuter(), cls);
+
+    // Constants: with and without value, owned.
+    AddPredefConstant("RTLVersion", K::ktUnknown, true, nullptr, true, "36.00");
+    AddPredefConstant("NoValue", K::ktUnknown, true, nullptr, false, "ignored");
+    AddPredefConstant("Empty", K::ktUnknown, false, nullptr, true, "");
+    AddPredefConstant("csOne", K::ktUnknown, true, cls, false, {});
+    auto* rtl = static_cast<TPascalConstant*>(ByName("RTLVersion"));
+    EXPECT_EQ(rtl->ValueKey(), KeyOfText("36.00"));
+    EXPECT_EQ(TextOfKey(rtl->ValueKey()), "36.00");
+    EXPECT_TRUE(rtl->Intrinsic());
+    EXPECT_EQ(static_cast<TPascalConstant*>(ByName("NoValue"))->ValueKey(), -1);
+    EXPECT_EQ(static_cast<TPascalConstant*>(ByName("Empty"))->ValueKey(), 0);
+    EXPECT_FALSE(ByName("Empty")->Intrinsic());
+    EXPECT_TRUE(ByName("Empty")->PreDefined());
+    EXPECT_EQ(static_cast<TPascalConstant*>(ByName("csOne"))->Owner(), cls);
+
+    // A variable with directives; a field, which enters no list.
+    AddPredefVariable("CmdShow", "Integer", TDirectiveSet{TDirective::pdPlatform}, false);
+    auto* cmdShow = static_cast<TPascalVariable*>(ByName("CmdShow"));
+    EXPECT_EQ(cmdShow->PasType(), IntrinsicTypeVar(T::itInteger));
+    EXPECT_EQ(cmdShow->PasTypeKind(), K::ktInt32);
+    EXPECT_TRUE(cmdShow->HasDirective(TDirective::pdPlatform));
+    const int32_t fieldsBefore = Lists.FieldsList->NumItems();
+    AddPredefField("FValue", "Pointer", nested, TElementFlags::efPrivate_Member, TDirectiveSet());
+    EXPECT_EQ(Lists.FieldsList->NumItems(), fieldsBefore);
+    EXPECT_EQ(ByName("FValue"), nullptr);
+    EXPECT_TRUE(nested->HasField());
+
+    // Routines: parameters are named "x", take their kinds, types and default flags.
+    const std::string_view names[] = {"Dest", "Count", "Flag"};
+    const uint8_t kinds[] = {static_cast<uint8_t>(TElementFlags::efVar_Param),
+                             static_cast<uint8_t>(TElementFlags::efValue_Param),
+                             static_cast<uint8_t>(TElementFlags::efUntypedConst_Param)};
+    const std::string_view types[] = {"string", "Integer", ""};
+    const uint8_t defaults[] = {0, 1, 0};
+    TPascalFunction* f = AddPredefFunction("Foo", names, kinds, types, defaults, "Boolean",
+                                           TDirectiveSet{TDirective::pdOverload}, false);
+    ASSERT_EQ(f->NumParameters(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f->GetParam(i)->Name(), "x");
+        EXPECT_EQ(f->GetParam(i)->SubProgOwner(), f);
+        EXPECT_EQ(f->GetParam(i)->Scope(), TElementFlags::efSystem_Scope);
+        EXPECT_FALSE(f->GetParam(i)->Intrinsic());
+    }
+    EXPECT_EQ(f->GetParam(0)->ParamType(), TElementFlags::efVar_Param);
+    EXPECT_EQ(f->GetParam(0)->PasTypeKind(), K::ktUnicodeString);
+    EXPECT_TRUE(f->GetParam(1)->IsDefaultParam());
+    EXPECT_EQ(f->GetParam(2)->PasType(), nullptr);
+    EXPECT_EQ(f->GetParam(2)->PasTypeKind(), K::ktUnknown);
+    EXPECT_EQ(f->ResultVar()->Name(), "Result");
+    EXPECT_EQ(f->ResultVar()->Scope(), TElementFlags::efLocal_Scope);
+    EXPECT_EQ(f->ResultVar()->PasType(), IntrinsicTypeVar(T::itBoolean));
+    TPascalFunction* untyped = NewIntrinsicFunction("Abs", {}, {}, {}, {}, "", TDirectiveSet());
+    EXPECT_EQ(untyped->NumParameters(), 0);
+    EXPECT_EQ(untyped->ResultVar()->PasTypeKind(), K::ktUnknown);
+    EXPECT_TRUE(untyped->Intrinsic());
+
+    // Every predefined element lies at module 1, line 0, and is not declared.
+    for (TAbsElement* e : {static_cast<TAbsElement*>(f), static_cast<TAbsElement*>(f->GetParam(0)),
+                           static_cast<TAbsElement*>(cls), static_cast<TAbsElement*>(rtl)}) {
+        EXPECT_EQ(e->DeclarationBeginsLoc(), BuildLoc(1, 0));
+        EXPECT_FALSE(e->Declared());
+        EXPECT_EQ(e->Scope(), TElementFlags::efSystem_Scope);
+    }
+
+    // Members by kind: lists, class-method flags, results.
+    const uint8_t one[] = {static_cast<uint8_t>(TElementFlags::efConst_Param)};
+    const std::string_view oneType[] = {"TFoo"};
+    const uint8_t noDefault[] = {0};
+    AddPredefMember(TPascalIdKind::ikConstructor, "Create", cls, {}, one, oneType, noDefault,
+                    TElementFlags::efPublic_Member, false, TDirectiveSet{TDirective::pdOverload}, "TFoo");
+    AddPredefMember(TPascalIdKind::ikClassFunc, "ClassName", cls, {}, {}, {}, {},
+                    TElementFlags::efPublic_Member, true, TDirectiveSet(), "string");
+    AddPredefMember(TPascalIdKind::ikInterfaceFunc, "GetCount", cls, {}, {}, {}, {},
+                    TElementFlags::efPublic_Member, true, TDirectiveSet(), "Integer");
+    AddPredefMember(TPascalIdKind::ikRecordProc, "Reset", nested, {}, {}, {}, {}, TElementFlags::efNone, true,
+                    TDirectiveSet(), "");
+    AddPredefMember(TPascalIdKind::ikOperator, "Equal", nested, {}, one, oneType, noDefault,
+                    TElementFlags::efPublic_Member, true, TDirectiveSet(), "Boolean");
+    AddPredefMember(TPascalIdKind::ikDestructor, "Destroy", cls, {}, {}, {}, {},
+                    TElementFlags::efPublic_Member, false, TDirectiveSet{TDirective::pdVirtual}, "");
+    ASSERT_EQ(Lists.ConstructorsList->NumItems(), 1);
+    auto* ctor = static_cast<TPascalConstructor*>(Lists.ConstructorsList->GetListValue(0));
+    EXPECT_EQ(ctor->ResultVar()->PasType(), nullptr) << "a constructor's result type name is not used";
+    EXPECT_EQ(ctor->Owner(), cls);
+    EXPECT_FALSE(ctor->Intrinsic());
+    EXPECT_TRUE(ctor->PreDefined());
+    EXPECT_EQ(ctor->GetParam(0)->PasType(), cls);
+    ASSERT_EQ(Lists.StrucFuncsList->NumItems(), 2);
+    auto* className = static_cast<TPascalStrucFunction*>(Lists.StrucFuncsList->GetListValue(0));
+    EXPECT_TRUE(className->ClassMethod());
+    EXPECT_EQ(className->ResultVar()->PasTypeKind(), K::ktUnicodeString);
+    auto* getCount = static_cast<TPascalStrucFunction*>(Lists.StrucFuncsList->GetListValue(1));
+    EXPECT_FALSE(getCount->ClassMethod()) << "interface members are never class methods";
+    EXPECT_EQ(getCount->ResultVar()->Name(), "Result");
+    EXPECT_EQ(getCount->ResultVar()->PasType(), IntrinsicTypeVar(T::itInteger));
+    ASSERT_EQ(Lists.StrucProcsList->NumItems(), 1);
+    EXPECT_EQ(Lists.StrucProcsList->GetListValue(0)->ClassScope(), TElementFlags::efNone);
+    ASSERT_EQ(Lists.OperatorsList->NumItems(), 1);
+    auto* op = static_cast<TPascalOperator*>(Lists.OperatorsList->GetListValue(0));
+    EXPECT_FALSE(op->ClassMethod());
+    EXPECT_EQ(op->ResultVar()->PasType(), IntrinsicTypeVar(T::itBoolean));
+    ASSERT_EQ(Lists.DestructorsList->NumItems(), 1);
+    EXPECT_TRUE(Lists.DestructorsList->GetListValue(0)->HasDirective(TDirective::pdVirtual));
+    // Members take no name key.
+    EXPECT_EQ(ByName("ClassName"), nullptr);
+    // A kind that is no member kind is refused before anything is made.
+    EXPECT_THROW(AddPredefMember(TPascalIdKind::ikFunc, "Bad", cls, {}, {}, {}, {},
+                                 TElementFlags::efPublic_Member, false, TDirectiveSet(), ""),
+                 EInternalError);
+    EXPECT_EQ(Lists.StrucFuncsList->NumItems(), 2);
+    // Parameter arrays shorter than the kinds are refused.
+    const std::string_view noTypes[] = {"Integer"};
+    const uint8_t twoKinds[] = {46, 47};
+    EXPECT_THROW(AddPredefProcedure("Short", {}, twoKinds, noTypes, defaults, TDirectiveSet(), false),
+                 EInternalError);
+}
+
+TEST_F(PredefinedOperations, OutsideABuildTheOperationsRefuse) {
+    Scope.reset();
+    EXPECT_THROW(NewIntrinsicConstant("X", K::ktInt32), EInternalError);
+    EXPECT_THROW(NewIntrinsicType("X", K::ktInt32), EInternalError);
+    TPascalType* t = nullptr;
+    K kind{};
+    EXPECT_THROW(ResolvePredefinedTypeName("Integer", t, kind), EInternalError);
+}
+
+// Per-kind counts of the four System tables, as the identifier lists receive them.
+TEST_F(PredefinedBuild, SystemTablesFillTheListsWithTheirEntries) {
+    struct TCase {
+        V Target;
+        int Vars, Consts, Types, Fields, Members, Funcs, Procs;
+        int IntrinsicTypes, IntrinsicFuncs, IntrinsicProcs;
+    };
+    const TCase cases[] = {
+        {V::D11Win32, 85, 241, 253, 277, 218, 140, 91, 38, 39, 55},
+        {V::D11Win64, 85, 243, 257, 276, 221, 141, 90, 38, 39, 55},
+        {V::D12Win32, 86, 238, 257, 278, 218, 142, 91, 38, 88, 61},
+        {V::D12Win64, 86, 240, 259, 276, 221, 143, 90, 38, 58, 61},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        EndRun();
+        StartRun();
+        const int32_t fieldsBefore = ElementPoolNumUsed(TElementClass::ecPascalField);
+        Build(c.Target);
+        EXPECT_EQ(Lists.VarsList->NumItems(), c.Vars);
+        EXPECT_EQ(Lists.ConstsList->NumItems(), 2 + 6 + c.Consts);
+        EXPECT_EQ(Lists.TypesList->NumItems(), c.IntrinsicTypes + 1 + c.Types + 2);
+        EXPECT_EQ(ElementPoolNumUsed(TElementClass::ecPascalField) - fieldsBefore, c.Fields);
+        EXPECT_EQ(Lists.ConstructorsList->NumItems() + Lists.DestructorsList->NumItems() +
+                      Lists.StrucFuncsList->NumItems() + Lists.StrucProcsList->NumItems() +
+                      Lists.OperatorsList->NumItems(),
+                  c.Members);
+        EXPECT_EQ(Lists.FuncsList->NumItems(), c.IntrinsicFuncs + c.Funcs);
+        EXPECT_EQ(Lists.ProcsList->NumItems(), c.IntrinsicProcs + c.Procs);
+        EXPECT_EQ(Lists.FieldsList->NumItems(), 0);
+        // The roots and their members.
+        ASSERT_NE(PredefRootClass(), nullptr);
+        EXPECT_EQ(PredefRootClass()->Name(), "TObject");
+        EXPECT_EQ(PredefRootInterface()->Name(), "IInterface");
+        EXPECT_EQ(Type("IUnknown")->Owner(), PredefRootInterface());
+        // The three System routines are recorded.
+        EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), ByName("AllocMem"));
+        EXPECT_EQ(IntrinsicRoutineVar(R::irGetMemory), ByName("GetMemory"));
+        EXPECT_EQ(IntrinsicRoutineVar(R::irMove), ByName("Move"));
+        EXPECT_FALSE(IntrinsicRoutineVar(R::irMove)->Intrinsic());
+        // Table constants are intrinsic, nothing else of the table is.
+        EXPECT_TRUE(ByName("RTLVersion")->Intrinsic());
+        EXPECT_FALSE(ByName("TGUID")->Intrinsic());
+        EXPECT_FALSE(ByName("AllocMem")->Intrinsic());
+    }
+}
+
+// Type names that the tables resolve by the rules of the lookup.
+TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
+    Build(V::D12Win64);
+    TPascalType* tobject = PredefRootClass();
+    // A member of TObject that names a type made later gets TObject itself.
+    TPascalStrucFunction* classType = nullptr;
+    for (TAbsElement* e : *Lists.StrucFuncsList)
+        if (e->Name() == "ClassType" && static_cast<TAbsBaseElement*>(e)->Owner() == tobject)
+            classType = static_cast<TPascalStrucFunction*>(e);
+    ASSERT_NE(classType, nullptr);
+    EXPECT_EQ(classType->ResultVar()->PasType(), tobject);
+    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), K::ktClass);
+    // The generic IEnumerable's GetEnumerator finds the generic IEnumerator by its registered name.
+    TPascalType* genericEnumerable = Type("IEnumerable<1>");
+    TPascalType* genericEnumerator = Type("IEnumerator<1>");
+    ASSERT_NE(genericEnumerable, nullptr);
+    ASSERT_NE(genericEnumerator, nullptr);
+    bool checked = false;
+    for (TAbsElement* e : *Lists.StrucFuncsList)
+        if (e->Name() == "GetEnumerator" && static_cast<TAbsBaseElement*>(e)->Owner() == genericEnumerable) {
+            EXPECT_EQ(static_cast<TPascalStrucFunction*>(e)->ResultVar()->PasType(), genericEnumerator);
+            checked = true;
+        }
+    EXPECT_TRUE(checked);
+    // The fields of TMonitor after its nested TSpinLock belong to TMonitor.
+    TPascalType* monitor = Type("TMonitor");
+    TPascalType* spinLock = Type("TSpinLock");
+    EXPECT_EQ(spinLock->NestedOuter(), monitor);
+    TAbsBaseElement* queueLock = nullptr;
+    ASSERT_TRUE(monitor->Members().GetMember(KeyOfName("FQueueLock"), queueLock, TPascalIdKind::ikUnknown, -1,
+                                             false));
+    EXPECT_EQ(static_cast<TPascalField*>(queueLock)->PasType(), spinLock);
+    // The Win64 field that names a type no entry makes gets the type made last: TInitContext.
+    TAbsBaseElement* jumpBuf = nullptr;
+    ASSERT_TRUE(Type("TInitContext")
+                    ->Members()
+                    .GetMember(KeyOfName("ExitDllJmpBuf"), jumpBuf, TPascalIdKind::ikUnknown, -1, false));
+    EXPECT_EQ(static_cast<TPascalField*>(jumpBuf)->PasType(), Type("TInitContext"));
+    // The intrinsic NativeInt of Win64 is 64-bit for the size parameter of AllocMem.
+    auto* allocMem = static_cast<TPascalFunction*>(IntrinsicRoutineVar(R::irAllocMem));
+    EXPECT_EQ(allocMem->GetParam(0)->PasTypeKind(), K::ktInt64);
+    // Enumeration values are owned constants numbered in order.
+    TPascalType* typeKind = Type("TTypeKind");
+    EXPECT_EQ(typeKind->Members().Count(), 23);
+    EXPECT_EQ(static_cast<TPascalConstant*>(ByName("tkMRecord"))->EnumOrdinal(), 22u);
+}
+
+TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
+    for (V target : {V::D12OSX, V::D12iOSDev, V::D11OSX, V::D104iOSDev, V::D12Android}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        EndRun();
+        StartRun();
+        Build(target);
+        // D12Android's table is not carried yet: it builds what it has, like the targets without one.
+        EXPECT_EQ(PredefRootClass(), nullptr);
+        EXPECT_EQ(PredefRootInterface(), nullptr);
+        EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), nullptr);
+        EXPECT_EQ(IntrinsicRoutineVar(R::irMove), nullptr);
+        EXPECT_NE(IntrinsicRoutineVar(R::irInc), nullptr);
+        EXPECT_EQ(Lists.TypesList->GetListValue(Lists.TypesList->NumItems() - 1), GenericPlaceholderT());
+        // A class made afterwards (as the parser would) has no root class to descend from, and sizes still
+        // work.
+        TPascalType* cls =
+            TakePooledType("TUser", BuildLoc(2, 5), TElementFlags::efInterfaced_Scope, K::ktClass);
+        EXPECT_EQ(cls->Owner(), nullptr);
+        EXPECT_EQ(SizeOf(cls), TargetPointerSize(target));
+    }
+}
+
+// Two runs for different targets in one process: nothing of the first is seen by the second.
+TEST_F(PredefinedBuild, ASecondRunForAnotherTargetSeesNothingOfTheFirst) {
+    Build(V::D12Win32);
+    ASSERT_NE(IntrinsicRoutineVar(R::irBuiltInSin_1), nullptr);
+    ASSERT_NE(IntrinsicTypeVar(T::itAnsiChar), nullptr);
+    TAbsElement* firstInc = IntrinsicRoutineVar(R::irInc);
+    EndRun();
+    // After the release every reference is empty.
+    EXPECT_EQ(FilledRoutineSlots(), 0);
+    EXPECT_EQ(IntrinsicTypeVar(T::itAnsiChar), nullptr);
+    EXPECT_EQ(PredefRootClass(), nullptr);
+    EXPECT_EQ(GenericPlaceholderT(), nullptr);
+    EXPECT_EQ(PredefinedIdsByNameKey().Count(), 0);
+    StartRun();
+    Build(V::D12iOSDev64);
+    EXPECT_EQ(IntrinsicTypeVar(T::itAnsiChar), nullptr);
+    EXPECT_EQ(IntrinsicRoutineVar(R::irBuiltInSin_1), nullptr);
+    EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), nullptr);
+    EXPECT_NE(IntrinsicRoutineVar(R::irInc), nullptr);
+    (void)firstInc;
+    EXPECT_EQ(PredefRootClass(), nullptr) << "D12iOSDev64 has no table in this build yet";
+    EndRun();
+    StartRun();
+    Build(V::D11Win32);
+    for (R r : {R::irAtomicCmpExchange_1, R::irAtomicCmpExchange_6, R::irBuiltInTan_3, R::irDefault})
+        EXPECT_EQ(IntrinsicRoutineVar(r), nullptr) << IntrinsicRoutineName(r);
+    EXPECT_NE(PredefRootClass(), nullptr);
+    // The name-key table holds only this run's elements.
+    EXPECT_EQ(ByName("BuiltInSin"), nullptr);
+    EXPECT_EQ(ByName("RTLVersion"), Find(*Lists.ConstsList, "RTLVersion"));
+    // A build without a release in between (a run that ended early) starts from empty references too.
+    TIdentifierLists second;
+    second.Initialize();
+    BuildPredefinedIdentifiers(second, V::D2007NET);
+    EXPECT_EQ(IntrinsicRoutineVar(R::irGetMem), nullptr);
+    EXPECT_EQ(PredefRootClass(), nullptr);
+    EXPECT_EQ(IntrinsicTypeVar(T::itVariant), nullptr);
+    second.Finalize();
+}
+
+TEST_F(PredefinedBuild, ClearPredefinedTypesEmptiesEveryReference) {
+    Build(V::D12Win64);
+    SetDeclaredTControlType(Type("TObject"));
+    ClearPredefinedTypes();
+    EXPECT_EQ(DeclaredTControlType(), nullptr);
+    EXPECT_EQ(PredefRootClass(), nullptr);
+    EXPECT_EQ(PredefRootInterface(), nullptr);
+    EXPECT_EQ(GenericPlaceholderT(), nullptr);
+    for (int i = 0; i < kTIntrinsicTypeCount; ++i)
+        EXPECT_EQ(IntrinsicTypeVar(static_cast<T>(i)), nullptr);
+}
+
+} // namespace
+} // namespace rux
+
+namespace rux {
+namespace {
+
+using testing::PredefinedWorld;
+
+class PredefinedEveryTarget : public PredefinedWorld {};
+
+// Every one of the 118 targets builds: False, True and "T" always, the routine list where the target
+// has one, the roots only with a System table, and never a stale reference.
+TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
+    for (int v = 0; v < kTCompilerVersionCount; ++v) {
+        const auto target = static_cast<TCompilerVersion>(v);
+        SCOPED_TRACE(CompilerDisplayName(target));
+        EndRun();
+        StartRun();
+        Build(target);
+        EXPECT_NE(ByName("False"), nullptr);
+        EXPECT_NE(ByName("True"), nullptr);
+        EXPECT_EQ(ByName("T"), GenericPlaceholderT());
+        const bool routines = !IntrinsicRoutineTableName(target).empty();
+        EXPECT_EQ(IntrinsicRoutineVar(TIntrinsicRoutine::irInc) != nullptr, routines);
+        const bool system = FindPredefTable(SystemUnitTableName(target)) != nullptr;
+        EXPECT_EQ(PredefRootClass() != nullptr, system);
+        EXPECT_EQ(IntrinsicRoutineVar(TIntrinsicRoutine::irAllocMem) != nullptr, system);
+        EXPECT_EQ(PredefinedTarget(), target);
+    }
+}
+
+// The type-name index answers as the definition does: the first type of TypesList with the name,
+// ignoring ASCII case, else the last type.
+TEST_F(PredefinedEveryTarget, TheIndexAnswersLikeAScanOfTheTypeList) {
+    for (TCompilerVersion target : {TCompilerVersion::D11Win64, TCompilerVersion::D12Win32}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        EndRun();
+        StartRun();
+        Build(target);
+        auto scan = [&](std::string_view name) -> TPascalType* {
+            for (TAbsElement* e : *Lists.TypesList)
+                if (SameTextAscii(e->Name(), name)) return static_cast<TPascalType*>(e);
+            return static_cast<TPascalType*>(Lists.TypesList->GetListValue(Lists.TypesList->NumItems() - 1));
+        };
+        std::vector<std::string> names;
+        for (TAbsElement* e : *Lists.TypesList) {
+            names.push_back(e->Name());
+            names.push_back(AsciiUpperCase(e->Name()));
+        }
+        for (const TPredefTypeName& n : FindPredefTable(SystemUnitTableName(target))->TypeNames)
+            if (n.Word == TPredefTypeWord::twLookup && !n.Text.empty()) names.emplace_back(n.Text);
+        TPredefinedBuildScope scope(Lists, target);
+        for (const std::string& name : names) {
+            TPascalType* t = nullptr;
+            TPascalKindOfType kind{};
+            ResolvePredefinedTypeName(name, t, kind);
+            ASSERT_EQ(t, scan(name)) << name;
+            EXPECT_EQ(kind, t->PasTypeKind()) << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace rux
