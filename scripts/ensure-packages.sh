@@ -3,8 +3,13 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
-# The i386 compile of the host options record checks its 32-bit layout.
-if [ "$(dpkg --print-architecture)" = amd64 ]; then packages+=(g++-multilib); fi
+# The x86 build of the engine library, the runner and their tests: GCC's multilib and Debian's i386
+# libraries, which need the i386 architecture in dpkg.
+add_i386=false
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  packages+=(g++-multilib libxml2-dev:i386 libgtest-dev:i386 libgmock-dev:i386)
+  dpkg --print-foreign-architectures | grep -qx i386 || add_i386=true
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -17,6 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   export DEBIAN_FRONTEND=noninteractive
+  if $add_i386; then "${sudo_cmd[@]}" dpkg --add-architecture i386; fi
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi

@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: a release build, an AddressSanitizer+UndefinedBehaviorSanitizer
-# build, and the threaded tests under ThreadSanitizer.
+# build, the threaded tests under ThreadSanitizer, and on x86-64 hosts an x86 (32-bit) release build of
+# what hosts and runners of both bitnesses share: the engine library, the runner, the shared-memory
+# exchange and their tests, which also run each bitness's host against the other's runner.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/ensure-packages.sh
 jobs=${RUX_JOBS:-$(nproc)}
 
+x86=false
+[ "$(dpkg --print-architecture)" = amd64 ] && x86=true
+if $x86; then
+  echo "== x86 build"
+  x86_options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release)
+  cmake -S "$root" -B build/x86 -G Ninja "${x86_options[@]}" >/dev/null
+  x86_targets="rux_runner rux_plugin_tests rux_runner_tests"
+  if ninja -C build/x86 -t targets all | grep -q '^rux_engine:'; then x86_targets+=" rux_engine"; fi
+  RUX_TARGETS="$x86_targets" scripts/build.sh build/x86 "${x86_options[@]}"
+fi
+
 echo "== release build"
 scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DRUX_BENCH=ON
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+other=()
+$x86 && other=(env RUX_OTHER_BITNESS_BUILD="$root/build/x86")
+"${other[@]}" ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+if $x86; then
+  echo "== x86 tests"
+  RUX_OTHER_BITNESS_BUILD="$root/build/release" \
+    ctest --test-dir build/x86 --output-on-failure -j "$jobs" -L '^(plugin|runner)$'
+fi
 
 echo "== address + undefined-behaviour sanitizers"
 scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUX_SANITIZE=address,undefined
