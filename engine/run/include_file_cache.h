@@ -24,8 +24,9 @@ class TIncludeFileCache {
 public:
     static constexpr std::size_t kSlots = 10;
 
-    // Paths are compared exactly: they must be the file's one canonical spelling (the path that the
-    // file lookup resolved), since two paths that differ only in case are two files on the host.
+    // Paths are compared exactly: they must be the file's one canonical spelling on the host
+    // (ResolveHostPath of platform/host_files.h), since two paths that differ only in case are two
+    // files on a case-sensitive host, and one file found under two spellings is then one entry.
     bool IsCached(std::string_view Path) const { return GetList(Path) != nullptr; }
     // The cached text of Path, or null; the caller copies what it needs.
     const TSourceText* GetList(std::string_view Path) const;
