@@ -92,7 +92,8 @@ int32_t ElementPoolNumUsed(TElementClass Class);
 int32_t ElementPoolSize(TElementClass Class);
 
 // The takers. Name, the declaration location and the scope come first; the further arguments set what
-// the class needs at birth. Function-like takers name the Result variable as the spec of each says.
+// the class needs at birth. The function-like takers name the Result variable "Result", except those of
+// a constructor and of an interface method, which leave it as the empty constructor made it.
 TPascalField* TakePooledField(std::string_view Name, TLoc Loc, TElementFlags Scope, TElementFlags ClassScope,
                               bool ClassData);
 TPascalStrucFunction* TakePooledStrucFunction(std::string_view Name, TLoc Loc, TElementFlags Scope,

@@ -290,3 +290,101 @@ TEST(PredefinedTable, IntrinsicRoutineNamesRoundTrip) {
 
 } // namespace
 } // namespace rux
+
+namespace rux {
+namespace {
+
+struct TParamStats {
+    int Entries = 0, Overloaded = 0, Slots = 0, WithDefault = 0, Params = 0, Untyped = 0, NoParams = 0;
+    std::map<int, int> Kinds; // TElementFlags ordinal -> count
+};
+
+TParamStats StatsOf(const TPredefTable& t, std::initializer_list<TPredefEntryKind> kinds) {
+    TParamStats s;
+    for (const TPredefEntry& e : t.Entries) {
+        bool in = false;
+        for (TPredefEntryKind k : kinds)
+            in = in || e.Kind == k;
+        if (!in) continue;
+        ++s.Entries;
+        if (e.Directives.Contains(TDirective::pdOverload)) ++s.Overloaded;
+        if (e.Slot != kNoSlot) ++s.Slots;
+        if (e.ParamCount == 0) ++s.NoParams;
+        bool dflt = false;
+        for (uint32_t i = 0; i < e.ParamCount; ++i) {
+            const TPredefParam& p = t.Params[e.FirstParam + i];
+            ++s.Params;
+            ++s.Kinds[p.Kind];
+            if (p.Type == 0) ++s.Untyped;
+            dflt = dflt || p.HasDefault;
+        }
+        if (dflt) ++s.WithDefault;
+    }
+    return s;
+}
+
+// The statistics that the descriptions of the lists give, as a check of the converted data.
+TEST(PredefinedTableData, RoutineListStatistics) {
+    const TPredefTable& desktop = *FindPredefTable("routines/desktop_d2007_d11");
+    const TParamStats f = StatsOf(desktop, {K::pkFunc});
+    EXPECT_EQ(f.Entries, 39);
+    EXPECT_EQ(f.Overloaded, 8);
+    EXPECT_EQ(f.Slots, 17);
+    EXPECT_EQ(f.WithDefault, 5);
+    EXPECT_EQ(f.Params, 39);
+    EXPECT_EQ(f.Untyped, 15);
+    EXPECT_EQ(f.NoParams, 5);
+    EXPECT_EQ(f.Kinds, (std::map<int, int>{{46, 30}, {48, 1}, {49, 7}, {50, 1}}));
+    const TParamStats p = StatsOf(desktop, {K::pkProc});
+    EXPECT_EQ(p.Entries, 55);
+    EXPECT_EQ(p.Overloaded, 20);
+    EXPECT_EQ(p.Slots, 43);
+    EXPECT_EQ(p.WithDefault, 12);
+    EXPECT_EQ(p.Params, 100);
+    EXPECT_EQ(p.Untyped, 34);
+    EXPECT_EQ(p.Kinds, (std::map<int, int>{{46, 43}, {47, 4}, {49, 29}, {50, 24}}));
+    // Delphi 12 Win32: 88 functions and 61 procedures filling 118 slots.
+    const TPredefTable& d12 = *FindPredefTable("routines/win32_d12");
+    EXPECT_EQ(StatsOf(d12, {K::pkFunc, K::pkProc}).Slots, 118);
+}
+
+TEST(PredefinedTableData, SystemTableStatisticsOfDelphi11Win32) {
+    const TPredefTable& t = *FindPredefTable("system/d11_win32");
+    const TParamStats s = StatsOf(t, {K::pkFunc, K::pkProc, K::pkMember});
+    EXPECT_EQ(s.Params, 628);
+    EXPECT_EQ(s.Kinds,
+              (std::map<int, int>{{46, 378}, {47, 195}, {48, 4}, {49, 39}, {50, 6}, {51, 1}, {52, 5}}));
+    EXPECT_EQ(s.NoParams, 101);
+    int defaults = 0, withValue = 0, owned = 0, classMethods = 0;
+    std::map<TDirective, int> directives;
+    for (const TPredefEntry& e : t.Entries) {
+        for (uint32_t i = 0; i < e.ParamCount; ++i)
+            if (t.Params[e.FirstParam + i].HasDefault) ++defaults;
+        if (e.Kind == K::pkConst) {
+            withValue += e.HasValue;
+            owned += e.Owner >= 0;
+            EXPECT_TRUE(e.Intrinsic) << e.Name;
+        } else if (e.Kind != K::pkRoot && e.Kind != K::pkField && e.Kind != K::pkMember) {
+            EXPECT_FALSE(e.Intrinsic) << e.Name;
+        }
+        if (e.Kind == K::pkMember && e.ClassMethod) ++classMethods;
+        for (int d = 0; d < kTDirectiveCount; ++d)
+            if (e.Directives.Contains(static_cast<TDirective>(d))) ++directives[static_cast<TDirective>(d)];
+    }
+    EXPECT_EQ(defaults, 26);
+    EXPECT_EQ(withValue, 123);
+    EXPECT_EQ(owned, 86);
+    EXPECT_EQ(classMethods, 107);
+    EXPECT_EQ(directives[TDirective::pdOverload], 163);
+    EXPECT_EQ(directives[TDirective::pdPlatform], 23);
+    EXPECT_EQ(directives[TDirective::pdStdcall], 21);
+    EXPECT_EQ(directives[TDirective::pdDeprecated], 19);
+    EXPECT_EQ(directives[TDirective::pdVirtual], 12);
+    EXPECT_EQ(directives[TDirective::pdCdecl], 9);
+    EXPECT_EQ(directives[TDirective::pdOverride], 3);
+    EXPECT_EQ(directives[TDirective::pdAbsolute], 1);
+    EXPECT_EQ(directives.size(), 8u);
+}
+
+} // namespace
+} // namespace rux
