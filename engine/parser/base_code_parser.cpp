@@ -1,0 +1,330 @@
+#include "engine/parser/base_code_parser.h"
+
+#include "engine/model/abs_element.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/subprogram.h"
+#include "engine/parser/current_subprog.h"
+#include "engine/parser/keywords.h"
+#include "engine/parser/nesting_limit.h"
+#include "engine/parser/object_handler.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/statement_buffer.h"
+#include "engine/parser/symbol_finder.h"
+#include "foundation/ascii_case.h"
+
+namespace rux {
+
+namespace {
+
+void* ModuleObject(TModuleIndex M) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(M));
+}
+
+bool IsDotNetTarget(TCompilerVersion C) {
+    using enum TCompilerVersion;
+    return C == D8NET || C == D2005NET || C == D2006NET || C == D2007NET;
+}
+
+std::string NamespaceOf(std::string_view S) {
+    const std::size_t dot = S.rfind('.');
+    return std::string(dot == std::string_view::npos ? S : S.substr(0, dot));
+}
+
+} // namespace
+
+TUsesLists TUsesLists::CreateEmpty() {
+    TUsesLists l;
+    l.UsesIntf = NewAutoStringList();
+    l.UsesImpl = NewAutoStringList();
+    l.UsesIntfLines = NewAutoStringList();
+    l.UsesImplLines = NewAutoStringList();
+    l.UsesIntfNamespaces = NewAutoStringList();
+    l.UsesImplNamespaces = NewAutoStringList();
+    l.StatusUsesIntf = std::make_shared<TUsesStatusArray>();
+    l.StatusUsesImpl = std::make_shared<TUsesStatusArray>();
+    return l;
+}
+
+TBaseCodeParser::TBaseCodeParser(TCompilerVersion Compiler, std::string_view AModuleName,
+                                 const TUsesLists& Lists)
+    : TAbstractParser(Compiler), FLists(Lists), FOverloaded(TAutoList::Create()),
+      FUnknownPointerTypes(NewAutoStringList(TDuplicates::dupAccept, false)) {
+    SetModuleName(AModuleName);
+}
+
+TBaseCodeParser::~TBaseCodeParser() {
+    // The context's pointer to the finder must not outlive it.
+    Context().SetSymbolFinder(nullptr);
+}
+
+void TBaseCodeParser::SetUpServices(TCodeStructures* Structures, bool Reported) {
+    TParserContext& c = Context();
+    c.SetReported(Reported);
+    FRefRegistrator = std::make_unique<TRefRegistrator>(c, &FOverloadCalls, ModIndex(), Reported, Structures,
+                                                        FLists.UsesImpl, FLists.UsesIntf,
+                                                        FLists.StatusUsesImpl, FLists.StatusUsesIntf);
+    FOwnFinder = std::make_unique<TSymbolFinder>(c, FRefRegistrator.get(), Structures);
+    FOwnFinder->SetModIndex(ModIndex());
+    FSymbolFinder = FOwnFinder.get();
+    c.SetSymbolFinder(FSymbolFinder);
+    FObjectHandler = std::make_unique<TObjectHandler>(c, FRefRegistrator.get(), FSymbolFinder);
+}
+
+template <class F> void TBaseCodeParser::GuardNesting(F&& Body) {
+    try {
+        Body();
+    } catch (const ENestingTooDeep&) {
+        SyntaxError(kSyntaxErrorNestingTooDeep);
+    }
+}
+
+void TBaseCodeParser::ReportProgress() {
+    const int32_t line = Context().CurrLine();
+    if (line == FOldCurrLine) return;
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (g && g->UpdateCounterProc()) g->UpdateCounterProc()(line + 1, line - FOldCurrLine);
+    FOldCurrLine = line;
+}
+
+void TBaseCodeParser::ParseTokens(bool StopAtImplementation) {
+    TParserContext& c = Context();
+    GuardNesting([&] {
+        while (c.CurrToken() != TToken::toEndOfFile) {
+            c.SetReadNextToken(true);
+            if (c.CurrToken() == TToken::toSymbol && IsFixedKeyword(c.CurrKeyword())) {
+                if (c.CurrKeyword() == TCodeKind::sClass) FIsClassMember = true;
+                if (StopAtImplementation && c.CurrKeyword() == TCodeKind::sImplementation) return;
+                ReportProgress();
+                const int32_t line = c.CurrLine();
+                const TToken token = c.CurrToken();
+                const TCodeKind keyword = c.CurrKeyword();
+                const TStatementBuf* buf = StatementBuf();
+                const int index = buf ? buf->CurrIndex() : -1;
+                const int remaining = buf ? buf->NumRemaining() : -1;
+                HandleKeyword();
+                // A handler that neither read a token nor asked for one would make the loop spin.
+                if (!c.ReadNextToken() && buf == StatementBuf() && buf && buf->CurrIndex() == index &&
+                    buf->NumRemaining() == remaining && c.CurrLine() == line && c.CurrToken() == token &&
+                    c.CurrKeyword() == keyword)
+                    c.SetReadNextToken(true);
+            }
+            if (c.ReadNextToken()) AdvanceToken();
+        }
+        ReportProgress();
+    });
+}
+
+void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDPR, bool IsDPK) {
+    TParserContext& c = Context();
+    if (!Intf && (IsDPR || IsDPK)) SyntaxError(kSyntaxErrorImplementationUses);
+    c.Initiate();
+    c.SetSkipExpressions(true);
+    c.SetCurrSection(Intf ? TProjectSection::psInterface : TProjectSection::psImplementation);
+    BindSource(Source);
+    AdvanceToken();
+    using enum TCodeKind;
+    if (IsDPK) {
+        if (!SameTextAscii(c.CurrTokenString(), "package")) SyntaxError(kSyntaxErrorPackageExpected);
+        FIsPackage = true;
+    } else if (!IsDPR) {
+        const TCodeKind k = c.CurrKeyword();
+        if (k != sLibrary && k != sProgram && k != sUnit) SyntaxError(kSyntaxErrorModuleLoading);
+    }
+    const TCodeKind k = c.CurrKeyword();
+    if (k == sLibrary || k == sPackage || k == sProgram || k == sUnit ||
+        SameTextAscii(c.CurrTokenString(), "package")) {
+        FIsProgram = k == sProgram;
+        FIsLibrary = k == sLibrary;
+        FIsPackage = FIsPackage || k == sPackage;
+        const bool isUnit = k == sUnit;
+        std::string name;
+        ReadDottedValue(name);
+        if (name.find('.') != std::string::npos) {
+            RequireCompilerFrom(TCompilerVersion::D7);
+            if (isUnit) ParserHostServices().SetCurrentUnitDefaultNamespace(NamespaceOf(name));
+        }
+    }
+    if (!Intf) RequireImplementation();
+    if (Intf) {
+        FLists.UsesIntf->AddObject("System", ModuleObject(-1));
+        FLists.UsesIntfLines->AddObject("-1", ModuleObject(-1));
+        FLists.UsesIntfNamespaces->Add("System");
+        FLists.StatusUsesIntf->Add(usNotUsed);
+        ++FNumUsesNames;
+    }
+    GuardNesting([&] {
+        while (c.CurrToken() != TToken::toEndOfFile) {
+            const TCodeKind kw = c.CurrKeyword();
+            if (c.CurrToken() == TToken::toSymbol) {
+                if (kw == sAsm) {
+                    if (IsDotNetTarget(Compiler())) SyntaxError(kSyntaxErrorAsmInDotNetInterface);
+                    return;
+                }
+                if (kw == sBegin) return;
+                if (kw == sImplementation) {
+                    if (Intf) return;
+                    c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+                    c.SetCurrSection(TProjectSection::psImplementation);
+                } else if (kw == sUses) {
+                    while (ParseUsesItem(false)) {
+                    }
+                    return;
+                } else if (FIsPackage && DirectiveKindOf(c.CurrTokenString()) == sContains) {
+                    while (ParseUsesItem(true)) {
+                    }
+                    return;
+                }
+            }
+            AdvanceToken();
+        }
+    });
+}
+
+bool TBaseCodeParser::ParseUsesItem(bool IsContains) {
+    TParserContext& c = Context();
+    std::string name;
+    ReadDottedValue(name);
+    if (name.find('.') != std::string::npos &&
+        static_cast<int>(Compiler()) < static_cast<int>(TCompilerVersion::D7))
+        SyntaxError(kSyntaxErrorDottedUnitName);
+    if (const TAnalysisGlobals* g = AnalysisGlobals()) {
+        const IAutoStringList& olds = g->OldUnitAliases();
+        const IAutoStringList& news = g->NewUnitAliases();
+        if (olds && news) {
+            const int32_t i = olds->IndexOf(name);
+            if (i >= 0 && i < news->Count()) name = news->Get(i);
+        }
+    }
+    if (SameTextAscii(name, ModuleName())) SyntaxError(kSyntaxErrorUsesItself);
+    const std::string lineText = std::to_string(c.CurrLine());
+    const TProjectSection section = c.CurrSection();
+    if (section == TProjectSection::psMainModule || section == TProjectSection::psInterface) {
+        FLists.UsesIntf->AddObject(name, ModuleObject(-1));
+        FLists.UsesIntfLines->AddObject(lineText, ModuleObject(-1));
+        FLists.UsesIntfNamespaces->Add(name);
+        FLists.StatusUsesIntf->Add(IsContains ? usUsedFromInterface : usNotUsed);
+        ++FNumUsesNames;
+    } else if (section == TProjectSection::psImplementation) {
+        FLists.UsesImpl->AddObject(name, ModuleObject(-1));
+        FLists.UsesImplLines->AddObject(lineText, ModuleObject(-1));
+        FLists.UsesImplNamespaces->Add(name);
+        FLists.StatusUsesImpl->Add(IsContains ? usUsedFromInterface : usNotUsed);
+    } else {
+        throw EOwnHandledError("Unexpected error");
+    }
+    AdvanceToken();
+    const TToken t = c.CurrToken();
+    if (t == TToken::toSymbol) {
+        TCodeKind kw = c.CurrKeyword();
+        if (kw == TCodeKind::sNone) kw = DirectiveKindOf(c.CurrTokenString());
+        if (kw == TCodeKind::sNone) SyntaxError(kSyntaxErrorIdentifierAfterUnit);
+        if (kw != TCodeKind::sIn) SyntaxError(kSyntaxErrorKeywordAfterUnit);
+        if (section != TProjectSection::psMainModule && section != TProjectSection::psInterface)
+            SyntaxError(kSyntaxErrorInOutsideInterface);
+        AdvanceToken();
+        if (c.CurrToken() == TToken::toAnsiString) {
+            const int32_t last = FLists.UsesIntf->Count() - 1;
+            ParserHostServices().AddUsesInUnit(last >= 0 ? FLists.UsesIntf->Get(last) : name,
+                                               c.CurrTokenString());
+        }
+        AdvanceToken();
+        if (c.CurrToken() == TToken::toSemicolon) return false;
+        if (c.CurrToken() == TToken::toComma) return true;
+        SyntaxError(kSyntaxErrorAfterInFile);
+    }
+    if (t == TToken::toSemicolon) return false;
+    if (t != TToken::toComma) SyntaxError(kSyntaxErrorUsesSeparator);
+    return true;
+}
+
+void TBaseCodeParser::RequireImplementation() {
+    TStatementBuf* buf = StatementBuf();
+    if (buf && buf->GotoImplementation()) {
+        ReloadCurrentToken();
+        return;
+    }
+    throw EOwnHandledError("Implementation expected in " + ModuleName());
+}
+
+namespace {
+void ResolveIndexes(const IAutoStringList& Uses, const IAutoStringList& Lines) {
+    const TParserHostServices& host = ParserHostServices();
+    for (int32_t i = 0; i < Uses->Count(); ++i) {
+        const TModuleIndex m = host.ModuleIndexOfName(Uses->Get(i));
+        if (m == kNoModule) continue;
+        Uses->PutObject(i, ModuleObject(m));
+        if (Lines && i < Lines->Count()) Lines->PutObject(i, ModuleObject(m));
+    }
+}
+} // namespace
+
+void TBaseCodeParser::ResolveUsesIntfIndexes() {
+    ResolveIndexes(FLists.UsesIntf, FLists.UsesIntfLines);
+}
+
+void TBaseCodeParser::ResolveUsesImplIndexes() {
+    ResolveIndexes(FLists.UsesImpl, FLists.UsesImplLines);
+}
+
+void TBaseCodeParser::ParseImplementation(std::string_view Source) {
+    TParserContext& c = Context();
+    c.Initiate();
+    c.SetCurrSection(TProjectSection::psImplementation);
+    ResolveUsesImplIndexes();
+    if (FSymbolFinder) FSymbolFinder->AddSymbolsFromUsesList(*FLists.UsesImpl);
+    BindSource(Source);
+    AdvanceToken();
+    RequireImplementation();
+    FImplementationLine = Location().GetLine();
+    ParseTokens(false);
+    PopSubProg(true);
+}
+
+void TBaseCodeParser::RegisterParameters(TAbsSubprog* Sub) {
+    if (const TParamList* params = Sub->Params())
+        for (TPascalParameter* p : *params)
+            Context().RegisterSymbol(p);
+}
+
+void TBaseCodeParser::RegisterResult(TAbsSubprog* Sub) {
+    if (!element_class::IsFunctionFamily(Sub->ElementClass()) || Compiler() == TCompilerVersion::BP7) return;
+    Context().RegisterSymbol(static_cast<TPascalFunction*>(Sub)->ResultVar());
+}
+
+void TBaseCodeParser::PushSubProg(TAbsSubprog* Sub, bool PossiblyOverloaded) {
+    if (!Sub) return;
+    TParserContext& c = Context();
+    if (TAbsSubprog* outer = c.CurrSubProg(); outer && !Sub->SubProgOwner()) Sub->SetSubProgOwner(outer);
+    c.PushSubProgRecord(std::make_unique<TCurrentSubProg>(Sub));
+    c.SetCurrScope(TElementFlags::efLocal_Scope);
+    if (!c.NextIsExternalSymbol()) RegisterResult(Sub);
+    if (!PossiblyOverloaded) RegisterParameters(Sub);
+}
+
+void TBaseCodeParser::ChangeSubProg(TAbsSubprog* Sub) {
+    TCurrentSubProg* rec = Context().TopSubProgRecord();
+    if (!rec || !Sub) return;
+    rec->SetSub(Sub);
+    RegisterParameters(Sub);
+    RegisterResult(Sub);
+}
+
+void TBaseCodeParser::PopSubProg(bool PopLocals) {
+    TParserContext& c = Context();
+    if (TCurrentSubProg* rec = c.TopSubProgRecord()) {
+        TAbsSubprog* sub = rec->Sub();
+        if (sub && !sub->IsExternal()) {
+            const TLoc loc = Location();
+            sub->SetCodeEndsLoc(loc);
+            ParserHostServices().NoteSubprogramCodeEnds(ModIndex(), sub, loc.GetLine());
+        }
+        if (PopLocals) c.PopLocals();
+        c.PopSubProgRecord();
+        if (c.SubProgsStackCount() > 0) return;
+    }
+    c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+}
+
+} // namespace rux

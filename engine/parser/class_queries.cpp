@@ -1,0 +1,125 @@
+#include "engine/parser/class_queries.h"
+
+#include <string>
+
+#include "engine/model/abs_element.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/element_relations.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/subprogram.h"
+#include "engine/parser/parser_host_services.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+void ListsOfClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement) {
+    Own = Complement = nullptr;
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().Initialized()) return;
+    const TIdentifierLists& ids = g->AllIds();
+    switch (Sub->ElementClass()) {
+    case TElementClass::ecPascalDestructor:
+        Own = ids.DestructorsList.get();
+        break;
+    case TElementClass::ecPascalConstructor:
+        Own = ids.ConstructorsList.get();
+        break;
+    case TElementClass::ecPascalOperator:
+        Own = ids.OperatorsList.get();
+        break;
+    case TElementClass::ecPascalStrucFunction:
+        Own = ids.StrucFuncsList.get();
+        Complement = ids.StrucProcsList.get();
+        break;
+    case TElementClass::ecPascalFunction:
+        Own = ids.FuncsList.get();
+        Complement = ids.ProcsList.get();
+        break;
+    case TElementClass::ecPascalStrucProcedure:
+        Own = ids.StrucProcsList.get();
+        Complement = ids.StrucFuncsList.get();
+        break;
+    case TElementClass::ecPascalProcedure:
+        Own = ids.ProcsList.get();
+        Complement = ids.FuncsList.get();
+        break;
+    default:
+        break;
+    }
+}
+
+bool ParamsFit(const TAbsSubprog* E, int32_t N) {
+    if (!E->HasAnyDefaultParam()) return E->NumParameters() == N;
+    return N >= E->NumRequiredParameters() && N <= E->NumParameters();
+}
+
+bool OwnerQualifies(const TAbsSubprog* E, const TAbsSubprog* Sub) {
+    const TAbsTypedElement* eo = E->Owner();
+    const TAbsTypedElement* so = Sub->Owner();
+    if (eo == so) return true;
+    return eo && so && DescendsFrom(eo, so);
+}
+
+} // namespace
+
+const TPascalType* RootAncestorOf(const TPascalType* T) {
+    const TPascalType* root = PredefRootClass();
+    if (!T || T == root) return T;
+    const TPascalType* curr = T;
+    for (int step = 0; step < kMaxLinkChain; ++step) {
+        const TAbsTypedElement* anc = curr->Owner();
+        if (!anc || !anc->IsExactlyType()) return T;
+        if (anc == root) return curr;
+        curr = static_cast<const TPascalType*>(anc);
+        if (curr == T) return T;
+    }
+    return T;
+}
+
+bool InSameClassHierarchy(const TAbsElement* E, const TAbsElement* Other) {
+    if (!E || !Other || !E->IsAbsBaseElementType() || !Other->IsAbsBaseElementType()) return false;
+    const TPascalType* a = static_cast<const TAbsBaseElement*>(E)->BottomType();
+    const TPascalType* b = static_cast<const TAbsBaseElement*>(Other)->BottomType();
+    if (!a || !b) return false;
+    if (a == b || a->BaseType() == b || b->BaseType() == a) return true;
+    const TPascalType* root = PredefRootClass();
+    if (root && (a == root || b == root)) return true;
+    return RootAncestorOf(a) == RootAncestorOf(b);
+}
+
+void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int32_t NumGenericArgs,
+                             std::vector<TAbsSubprog*>& List) {
+    if (!Sub) return;
+    int32_t key = Sub->NameKey();
+    if (Sub->NumGenericArgs() > 0) {
+        std::string name = Sub->Name();
+        const std::size_t lt = name.find('<');
+        if (lt != std::string::npos) name.resize(lt);
+        key = InternName(AsciiLowerCase(name + "<" + std::to_string(Sub->NumGenericArgs()) + ">"));
+    }
+    const TIdList* own = nullptr;
+    const TIdList* complement = nullptr;
+    ListsOfClass(Sub, own, complement);
+    TIdListIndexes* indexes = ParserHostServices().ListIndexes();
+    auto consider = [&](TAbsElement* e) {
+        if (!e || e == Sub || !e->IsSubprog() || e->NameKey() != key || !e->IsOverloaded()) return;
+        auto* s = static_cast<TAbsSubprog*>(e);
+        if (OwnerQualifies(s, Sub) && s->NumGenericArgs() == NumGenericArgs && ParamsFit(s, NumCallParams))
+            List.push_back(s);
+    };
+    for (const TIdList* list : {own, complement}) {
+        if (!list) continue;
+        if (indexes) {
+            for (TAbsElement* e : indexes->Of(*list).AllWithKey(*list, key))
+                consider(e);
+        } else {
+            for (TAbsElement* e : *list)
+                consider(e);
+        }
+    }
+}
+
+} // namespace rux

@@ -1,0 +1,27 @@
+// Class-hierarchy and overload queries that the parser needs while it resolves names and records
+// references (the checks use them too, from here): whether two elements belong to one class hierarchy,
+// and which overloads of a subprogram fit a call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace rux {
+
+class TAbsElement;
+class TAbsSubprog;
+class TPascalType;
+
+// The ancestor of T whose own ancestor is the root class; T itself when T's ancestor is the root class,
+// when T has none or when its chain never reaches the root class; the root class for the root class.
+const TPascalType* RootAncestorOf(const TPascalType* T);
+// The bottom types of both elements lie in one class hierarchy.
+bool InSameClassHierarchy(const TAbsElement* E, const TAbsElement* Other);
+// Appends the overloads of Sub other than Sub (same name, Sub's owner or one of its ancestors, the
+// generic argument count) whose parameters fit NumCallParams arguments, in list order: the list of
+// Sub's class, then the complementary function or procedure list. Looked up by name key, not by walking
+// the lists, when the run keeps list indexes.
+void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int32_t NumGenericArgs,
+                             std::vector<TAbsSubprog*>& List);
+
+} // namespace rux

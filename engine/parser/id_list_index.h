@@ -1,0 +1,56 @@
+// Name-key indexes over the run's identifier lists, so that the parser's searches by module and name
+// (unit-qualified names), by name (overload candidates) and by owner (record operators) cost one hash
+// look-up instead of a walk over a list that grows with the project. Each index follows its list as it
+// grows and answers exactly what the walk in list order would answer; it rebuilds itself when the list
+// shrank or an indexed slot no longer holds the element it held.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/model/source_location.h"
+
+namespace rux {
+
+class TAbsElement;
+class TIdList;
+
+class TIdListIndex {
+public:
+    // The first element of the list, in list order, with the name key that lies in module Module.
+    TAbsElement* FirstInModule(const TIdList& List, TModuleIndex Module, int32_t NameKey);
+    // Every element of the list with the name key, in list order.
+    const std::vector<TAbsElement*>& AllWithKey(const TIdList& List, int32_t NameKey);
+    // The last element of the list whose Owner is Owner (nil for none).
+    TAbsElement* LastWithOwner(const TIdList& List, const TAbsElement* Owner);
+
+private:
+    void CatchUp(const TIdList& List);
+    void Rebuild(const TIdList& List);
+
+    static uint64_t ModuleKey(TModuleIndex Module, int32_t NameKey) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(Module)) << 32) | static_cast<uint32_t>(NameKey);
+    }
+
+    int32_t FIndexed = 0;
+    // Position of the first element per (module, key).
+    std::unordered_map<uint64_t, int32_t> FFirstInModule;
+    std::unordered_map<int32_t, std::vector<TAbsElement*>> FByKey;
+    std::unordered_map<const TAbsElement*, int32_t> FLastByOwner;
+    // The elements indexed so far, to tell whether the list still holds them.
+    std::vector<TAbsElement*> FSeen;
+};
+
+// The indexes of one run, one per identifier list asked about.
+class TIdListIndexes {
+public:
+    TIdListIndex& Of(const TIdList& List);
+    void Clear() { FIndexes.clear(); }
+
+private:
+    std::unordered_map<const TIdList*, std::unique_ptr<TIdListIndex>> FIndexes;
+};
+
+} // namespace rux

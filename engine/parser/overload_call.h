@@ -1,0 +1,115 @@
+// POverloa: calls of overloaded subprograms whose overload the parser cannot tell yet. The reference
+// registrator records each call once per (routine, calling subprogram); the code parser attaches the
+// actual parameters it sees and later matches them against the candidates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/model/source_location.h"
+
+namespace rux {
+
+class TAbsBaseElement;
+class TAbsSubprog;
+
+// What an actual parameter is.
+enum class TOverloadParamDataType : uint8_t {
+    tpUnknown,
+    tpBrackets,
+    tpIdentifier,
+    tpInteger,
+    tpFloat,
+    tpAnsiString,
+    tpUnicodeString,
+};
+
+class TOverloadCallParam {
+public:
+    TOverloadCallParam() {
+        FObjs.reserve(16);
+        FActiveObjs.reserve(16);
+    }
+
+    TLoc Location() const { return FLocation; }
+    void SetLocation(TLoc Loc) { FLocation = Loc; }
+    // Candidate elements that the parameter's identifier denotes, and their names.
+    std::vector<TAbsBaseElement*>& Objs() { return FObjs; }
+    std::vector<std::string>& ObjNames() { return FObjNames; }
+    // The candidates still possible.
+    std::vector<TAbsBaseElement*>& ActiveObjs() { return FActiveObjs; }
+    bool AfterAt() const { return FAfterAt; }
+    void SetAfterAt(bool V) { FAfterAt = V; }
+    int64_t IntValue() const { return FIntValue; }
+    long double FloatValue() const { return FFloatValue; }
+    TOverloadParamDataType ParamDataType() const { return FParamDataType; }
+    void SetParamDataType(TOverloadParamDataType T) { FParamDataType = T; }
+    int32_t RefIndex() const { return FRefIndex; }
+    void SetRefIndex(int32_t I) { FRefIndex = I; }
+
+    // Reads the literal of an integer or float parameter: the plain number first, else the text as a
+    // constant expression; when neither reads, the value stays. Never throws.
+    void SetValue(std::string_view S);
+
+private:
+    TLoc FLocation;
+    std::vector<TAbsBaseElement*> FObjs;
+    std::vector<std::string> FObjNames;
+    std::vector<TAbsBaseElement*> FActiveObjs;
+    bool FAfterAt = false;
+    int64_t FIntValue = 0;
+    long double FFloatValue = 0;
+    TOverloadParamDataType FParamDataType = TOverloadParamDataType::tpUnknown;
+    int32_t FRefIndex = -1;
+};
+
+class TOverloadCall {
+public:
+    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub)
+        : FCalledSub(ACalledSub), FCalledBySub(ACalledBySub) {}
+
+    // The overloaded subprogram as first found.
+    TAbsSubprog* CalledSub() const { return FCalledSub; }
+    // The subprogram in which the call occurs, nil at module level.
+    TAbsSubprog* CalledBySub() const { return FCalledBySub; }
+    std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
+    TOverloadCallParam* AddParam() {
+        return FParams.emplace_back(std::make_unique<TOverloadCallParam>()).get();
+    }
+
+private:
+    TAbsSubprog* FCalledSub;
+    TAbsSubprog* FCalledBySub;
+    std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
+};
+
+// The overload calls of one module, shared by the code parser and its reference registrator. Whether a
+// (routine, caller) pair is recorded is answered from an index, not by walking the list.
+class TOverloadCallsStack {
+public:
+    int32_t Count() const { return static_cast<int32_t>(FCalls.size()); }
+    bool AnyItems() const { return !FCalls.empty(); }
+    TOverloadCall* At(int32_t Index) const { return FCalls[static_cast<std::size_t>(Index)].get(); }
+    TOverloadCall* Top() const { return FCalls.empty() ? nullptr : FCalls.back().get(); }
+    TOverloadCall* Add(TAbsSubprog* CalledSub, TAbsSubprog* CalledBySub);
+    // Frees the record at Index.
+    void Delete(int32_t Index);
+    void Clear();
+    bool ExistsCall(const TAbsSubprog* CalledSub, const TAbsSubprog* CalledBySub) const;
+
+private:
+    struct TPairHash {
+        std::size_t operator()(const std::pair<const void*, const void*>& P) const {
+            return std::hash<const void*>()(P.first) * 31u ^ std::hash<const void*>()(P.second);
+        }
+    };
+
+    std::vector<std::unique_ptr<TOverloadCall>> FCalls;
+    std::unordered_map<std::pair<const void*, const void*>, int32_t, TPairHash> FPairs;
+};
+
+} // namespace rux

@@ -1,0 +1,348 @@
+// PContext: the single mutable state of one code parser while it walks one source module: the current
+// token, keyword and symbol, the section and scope being parsed, the kind of statement, and the stacks
+// that say where the parser stands (inside which subprograms, calls, structures, typecasts, code and
+// declaration contexts). The code parser writes it token by token; the symbol finder, the reference
+// registrator and the object handler read it, and so does the code model while it records references
+// (IParserContext), which is how a reference learns that it lies in a loop or an if condition.
+//
+// Writing CurrToken and CurrKeyword has side effects (the grammar's bookkeeping of contexts, decision
+// points and expression recordings); SimpleSetCurrToken sets the field alone. Every pop or peek of an
+// empty stack does nothing or answers nil, -1 or puNone; the bounded stacks (typecasts, code and
+// declaration contexts) throw ENestingTooDeep when full, which the parser reports as a syntax error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/element_flags.h"
+#include "engine/model/expression_recording.h"
+#include "engine/model/parser_services.h"
+#include "engine/model/source_location.h"
+#include "engine/parser/minor_type_stacks.h"
+#include "engine/parser/steer_type_stack.h"
+#include "foundation/auto_string_list.h"
+#include "foundation/dyn_pointer_array.h"
+#include "foundation/fixed_pointer_stack.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+class TAbsBaseElement;
+class TAbsElement;
+class TAbsSubprog;
+class TAbsTypedElement;
+class TAbstractParser;
+class TCurrentSubProg;
+class TExprRecorder;
+class TPascalParameter;
+class TPascalProperty;
+class TPascalType;
+class TStatementBuf;
+class TStructure;
+class TSymbolFinder;
+class TWithStack;
+
+class TParserContext final : public IParserContext {
+public:
+    // Parser gives the location of the current token; StatBuf answers the look-aheads. Either may be nil
+    // (tests): the location is then built from MyModIndex and CurrLine, and every look-ahead sees toNone.
+    TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf);
+    ~TParserContext() override;
+    TParserContext(const TParserContext&) = delete;
+    TParserContext& operator=(const TParserContext&) = delete;
+
+    // --- life cycle
+    // Before each pass over a module: clears the call, subprogram, context and steer stacks and resets
+    // the token state; keeps typecasts, structures, counters, Reported, ParsingDfm, MyModIndex,
+    // InterfacedIds and PendingIds.
+    void Initiate();
+    // At the start of every statement or declaration.
+    void NewStatement(TMajorCodeType MajorCodeType);
+    void SetSymbolFinder(TSymbolFinder* Finder) { FSymbolFinder = Finder; }
+    TSymbolFinder* SymbolFinder() const { return FSymbolFinder; }
+    TStatementBuf* StatBuf() const { return FStatBuf; }
+    void SetStatBuf(TStatementBuf* Buf) { FStatBuf = Buf; }
+    TAbstractParser* Parser() const { return FParser; }
+
+    // --- IParserContext (what the code model reads)
+    TToken CurrToken() const override { return FCurrToken; }
+    TToken PrevToken() const override { return FPrevToken; }
+    TCodeKind CurrKeyword() const override { return FCurrKeyword; }
+    TPascalParameter* CurrParam() const override { return FCurrParam; }
+    TElementFlags CurrScope() const override { return FCurrScope; }
+    TAbsBaseElement* LastAssigned() const override { return FLastAssigned; }
+    TAbsBaseElement* LastFound() const override { return FLastFound; }
+    TMajorCodeType MajorCodeType() const override { return FMajorCodeType; }
+    int32_t SubProgsStackCount() const override { return static_cast<int32_t>(FSubProgsStack.size()); }
+    TAbsSubprog* CurrSubProg() const override;
+    TPascalType* BottomTypecast() const override;
+    bool InLoop() const override;
+    bool InAnonymousCode() const override { return InMinorCodeType(TMinorCodeType::mtInAnonymous); }
+    bool InConditionalCode() const override;
+    bool InIfCondition() const override { return InMinorCodeType(TMinorCodeType::mtIfCondition); }
+    bool InIfMain() const override;
+    bool InIfElse() const override;
+    bool InRepeatCondition() const override { return InMinorCodeType(TMinorCodeType::mtRepeatCondition); }
+    bool InWhileCondition() const override { return InMinorCodeType(TMinorCodeType::mtWhileCondition); }
+    bool InPropertyDeclaration() const override;
+    bool InMinorCodeType(TMinorCodeType T) const override { return FMinorCodeTypeStack.Exists(T); }
+    bool InMinorDeclType(TMinorDeclType T) const override { return FMinorDeclTypeStack.Exists(T); }
+    bool LastSymbolIsAssignSource() const override;
+    bool NextIsTrueFalse() const override;
+    bool AnySteerType() const override { return FSteerStack.AnyItems(); }
+    // The next and the second next token, never filling the statement buffer.
+    TToken PeekNextTokenNoFill() const override { return PeekNextTokenNoFill2(0); }
+    TToken PeekNextTokenNoFill2() const override { return PeekNextTokenNoFill2(1); }
+
+    // --- token stream
+    void SetCurrToken(TToken Token);
+    void SimpleSetCurrToken(TToken Token) { FCurrToken = Token; }
+    void SetCurrKeyword(TCodeKind Keyword);
+    TExpandedLine CurrLine() const { return FCurrLine; }
+    void SetCurrLine(TExpandedLine Line) { FCurrLine = Line; }
+    TToken Prev2Token() const { return FPrev2Token; }
+    const std::string& CurrTokenString() const { return FCurrTokenString; }
+    void SetCurrTokenString(std::string_view S) { FCurrTokenString.assign(S.data(), S.size()); }
+    int32_t CurrStringKey() const { return FCurrStringKey; }
+    void SetCurrStringKey(int32_t Key) { FCurrStringKey = Key; }
+    const std::string& CurrSymbol() const { return FCurrSymbol; }
+    void SetCurrSymbol(std::string_view S) { FCurrSymbol.assign(S.data(), S.size()); }
+    void SetCurrScope(TElementFlags Scope) { FCurrScope = Scope; }
+    TProjectSection CurrSection() const { return FCurrSection; }
+    void SetCurrSection(TProjectSection S) { FCurrSection = S; }
+    void SetMajorCodeType(TMajorCodeType T) { FMajorCodeType = T; }
+    TLoc CurrExitHaltLoc() const { return FCurrExitHaltLoc; }
+
+    // --- plain state
+    TPascalType* CurrClassRecordType() const { return FCurrClassRecordType; }
+    void SetCurrClassRecordType(TPascalType* T) { FCurrClassRecordType = T; }
+    // The unit that qualifies the name being resolved, -1 when none.
+    TModuleIndex CurrModuleIndex() const { return FCurrFoundModuleIndex; }
+    void SetCurrModuleIndex(TModuleIndex M) { FCurrFoundModuleIndex = M; }
+    void SetCurrParam(TPascalParameter* P) { FCurrParam = P; }
+    TPascalProperty* CurrProperty() const { return FCurrProperty; }
+    void SetCurrProperty(TPascalProperty* P) { FCurrProperty = P; }
+    const IDynPointerArray& InterfacedIds() const { return FInterfacedIds; }
+    void SetInterfacedIds(IDynPointerArray Ids) { FInterfacedIds = std::move(Ids); }
+    // Target of the assignment being parsed; an element assignment (A[i] := ...) stores the array.
+    void SetLastAssigned(TAbsBaseElement* Obj);
+    // The old value moves to PrevLastFound when the value changes.
+    void SetLastFound(TAbsBaseElement* Obj);
+    TAbsBaseElement* PrevLastFound() const { return FPrevLastFound; }
+    bool LastFoundWasSelf() const { return FLastFoundWasSelf; }
+    void SetLastFoundWasSelf(bool V) { FLastFoundWasSelf = V; }
+    TModuleIndex MyModIndex() const { return FMyModIndex; }
+    void SetMyModIndex(TModuleIndex M) { FMyModIndex = M; }
+    int32_t NumPendingWith() const { return FNumPendingWith; }
+    void SetNumPendingWith(int32_t N) { FNumPendingWith = N; }
+    int32_t NumPendingBrackets() const { return FNumPendingBrackets; }
+    int32_t NumPendingParens() const { return FNumPendingParens; }
+    bool ParsingDfm() const { return FParsingDfm; }
+    void SetParsingDfm(bool V) { FParsingDfm = V; }
+    const IAutoStringList& PendingIds() const { return FPendingIds; }
+    bool ReadNextToken() const { return FReadNextToken; }
+    void SetReadNextToken(bool V) { FReadNextToken = V; }
+    bool Reported() const { return FReported; }
+    void SetReported(bool V) { FReported = V; }
+    bool SkipExpressions() const { return FSkipExpressions; }
+    void SetSkipExpressions(bool V) { FSkipExpressions = V; }
+    TStatement TypeOfStatement() const { return FTypeOfStatement; }
+    // Becoming tsAssignment pushes mtLeftSideOfAssignment.
+    void SetTypeOfStatement(TStatement T);
+    // The code parser is inside an attribute.
+    bool InAttribute() const { return FInAttribute; }
+    void SetInAttribute(bool V) { FInAttribute = V; }
+    TExprRecorder& ExprRecorder() { return *FExprRecorder; }
+    TBaseExpression* LastExpression() const;
+    void SetLastExpression(TBaseExpression* E);
+
+    // --- identifier resolution
+    void BeforeIdentifierResolved() {}
+    // After every identifier of a statement; Obj is nil when nothing was found.
+    void AfterIdentifierResolved(TAbsBaseElement* Obj);
+    // No element was found for the identifier CurrSymbol.
+    void CheckUnresolvedIdentifier(const TWithStack* WithStack);
+    bool AnySymbolToResolve() const { return FNumSymbolsToResolve > 0; }
+
+    // --- code and declaration contexts
+    void PushMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.PushMinorCodeType(T); }
+    void PopMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.PopMinorCodeType(T); }
+    void PopAllMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.PopAllMinorCodeType(T); }
+    // Also forgets LastFound when entering a property's read or write clause.
+    void PushMinorDeclType(TMinorDeclType T);
+    void PopMinorDeclType(TMinorDeclType T) { FMinorDeclTypeStack.PopMinorDeclType(T); }
+    void RemoveMinorDeclType(TMinorDeclType T) { FMinorDeclTypeStack.RemoveMinorDeclType(T); }
+    const TMinorCodeTypeStack& MinorCodeTypeStack() const { return FMinorCodeTypeStack; }
+    const TMinorDeclTypeStack& MinorDeclTypeStack() const { return FMinorDeclTypeStack; }
+
+    // --- steering types
+    // The predefined Boolean type never steers; puNone becomes puWithHeader inside a with header.
+    void PushSteer(TPascalType* P, TPurpose Purpose);
+    void PopSteer() { FSteerStack.Pop(); }
+    // Replaces the top entry by (P, puNone); nothing on an empty stack.
+    void ChangeCurrSteerType(TPascalType* P);
+    void ClearSteerStack() { FSteerStack.Clear(); }
+    TPascalType* CurrSteerType() const { return FSteerStack.PeekType(); }
+    // Purpose of the top entry; puNone on an empty stack.
+    TPurpose CurrSteerTypePurpose() const { return FSteerStack.PeekPurpose(); }
+    TPurpose PeekSteerPurpose() const { return FSteerStack.PeekPurpose(); }
+    const TSteerTypeStack& SteerStack() const { return FSteerStack; }
+
+    // --- typecasts
+    void StartTypecast(TPascalType* Typ);
+    void StopTypecast();
+    void ClearTypecastStack() { FTypecastStack.Clear(); }
+    TPascalType* CurrTypecast() const { return static_cast<TPascalType*>(FTypecastStack.PeekTopOrNil()); }
+    int32_t NumTypecasts() const { return FTypecastStack.Count(); }
+
+    // --- calls
+    void PushCallStack(TAbsSubprog* Sub) { FCallStack.push_back(Sub); }
+    // The popped subprogram, nil on an empty stack.
+    TAbsSubprog* PopCallStack();
+    TAbsSubprog* PeekCallStack() const { return FCallStack.empty() ? nullptr : FCallStack.back(); }
+    int32_t CallStackCount() const { return static_cast<int32_t>(FCallStack.size()); }
+    void PushCallParamIndexStack(int32_t Index) { FCallParamIndexStack.push_back(Index); }
+    int32_t PopCallParamIndexStack();
+    void PokeCallParamIndexStack(int32_t Index);
+    // The top index, -1 on an empty stack.
+    int32_t PeekCallParamIndexStack() const {
+        return FCallParamIndexStack.empty() ? -1 : FCallParamIndexStack.back();
+    }
+
+    // --- structures
+    TStructure* CurrStructure() const { return FStructureStack.empty() ? nullptr : FStructureStack.back(); }
+    // A structure is pushed (and entered in its parent block's child list); nil pops the top.
+    void SetCurrStructure(TStructure* S);
+    int32_t StructureStackCount() const { return static_cast<int32_t>(FStructureStack.size()); }
+
+    // --- subprograms being parsed
+    // The context owns the records: popping or Initiate frees them.
+    void PushSubProgRecord(std::unique_ptr<TCurrentSubProg> Rec);
+    void PopSubProgRecord();
+    TCurrentSubProg* TopSubProgRecord() const {
+        return FSubProgsStack.empty() ? nullptr : FSubProgsStack.back().get();
+    }
+    // The outermost subprogram record, nil outside subprograms.
+    TCurrentSubProg* GetBottomSubprogsStack() const {
+        return FSubProgsStack.empty() ? nullptr : FSubProgsStack.front().get();
+    }
+
+    // --- symbols
+    // In local scope: a pending local of the current subprogram; otherwise straight into the table.
+    void RegisterSymbol(TAbsBaseElement* Obj);
+    // Pops the local symbols registered for the current subprogram.
+    void PopLocals();
+
+    // --- decision points
+    void IncDP();
+    void DecDP();
+
+    // --- expressions
+    void StartSkipRecording();
+    void StopSkipRecording();
+    // While recording: the last collected text bound to OldSub is bound to NewSub instead.
+    void OverloadCallResolved(TAbsSubprog* OldSub, TAbsSubprog* NewSub);
+
+    // --- naming
+    std::string GetNextTypeNumber() { return std::to_string(FNextTypeNumber++); }
+
+    // --- queries (side-effect free)
+    TLoc Location() const;
+    TToken PeekNextTokenNoFill(std::string* Symbol, int NumAhead) const;
+    TToken PeekNextTokenNoFill2(int NumAhead) const;
+    TToken NextToken() const { return PeekNextTokenNoFill2(0); }
+    bool NextIsLeftPar() const { return NextToken() == TToken::toLeftPar; }
+    bool NextIsExternalSymbol() const;
+    TCodeKind PeekNextKeywordNoFill() const;
+    int PeekNumGenericParams() const;
+    bool PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const;
+    bool HasDotAfterGenerics(int& Idx) const;
+    // The number of actual parameters of the call at the current position; counted once per position
+    // of a statement.
+    int NumCallParams() const;
+    // Moves the statement buffer's position (the one look-ahead that changes state).
+    void MoveTo(int Idx);
+    bool IsFirstToken() const;
+    bool IsLastToken() const;
+    bool IsSingleToken() const;
+    TTokenLineStatus CurrTokenLineStatus() const;
+    // How many parameters the member being looked up should take; -1 for no restriction.
+    int ExpectedNumCallParams() const;
+    // What the with-stack entry of FoundObj gets while a with header is parsed.
+    bool UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted,
+                               TAbsTypedElement*& TypecastType) const;
+
+    // Called by the parser whenever it binds a new text, so that cached look-aheads are not reused.
+    void NoteNewSource() { ++FSourceGeneration; }
+
+private:
+    void StartExprRecording(TExprType Typ);
+    void StopExprRecording();
+    void SteerAfterIdentifier(TAbsBaseElement* Obj);
+    void NoteCreationAssignment(TAbsBaseElement* Obj);
+    void AddDecisionPoints(int Delta);
+
+    std::vector<TAbsSubprog*> FCallStack;
+    std::vector<int32_t> FCallParamIndexStack;
+    TPascalType* FCurrClassRecordType = nullptr;
+    TLoc FCurrExitHaltLoc;
+    TCodeKind FCurrKeyword = TCodeKind::sNone;
+    TExpandedLine FCurrLine = 0;
+    TModuleIndex FCurrFoundModuleIndex = -1;
+    TPascalParameter* FCurrParam = nullptr;
+    TPascalProperty* FCurrProperty = nullptr;
+    TElementFlags FCurrScope = TElementFlags::efNone;
+    TProjectSection FCurrSection = TProjectSection::psUnknown;
+    int32_t FCurrStringKey = -1;
+    std::string FCurrSymbol;
+    TToken FCurrToken = TToken::toNone;
+    std::string FCurrTokenString;
+    std::unique_ptr<TExprRecorder> FExprRecorder;
+    IDynPointerArray FInterfacedIds;
+    TAbsBaseElement* FLastAssigned = nullptr;
+    TAbsBaseElement* FLastFound = nullptr;
+    bool FLastFoundWasSelf = false;
+    TMajorCodeType FMajorCodeType = TMajorCodeType::ctUnknown;
+    TMinorCodeTypeStack FMinorCodeTypeStack;
+    TMinorDeclTypeStack FMinorDeclTypeStack;
+    TModuleIndex FMyModIndex = 0;
+    int32_t FNextTypeNumber = 0;
+    int32_t FNumPendingWith = 0;
+    int32_t FNumSymbolsToResolve = 0;
+    int32_t FNumPendingBrackets = 0;
+    int32_t FNumPendingParens = 0;
+    TAbstractParser* FParser;
+    bool FParsingDfm = false;
+    IAutoStringList FPendingIds;
+    TAbsBaseElement* FPrevLastFound = nullptr;
+    TToken FPrevToken = TToken::toNone;
+    TToken FPrev2Token = TToken::toNone;
+    bool FReadNextToken = false;
+    bool FReported = false;
+    bool FSkipExpressions = false;
+    TStatementBuf* FStatBuf;
+    TSteerTypeStack FSteerStack;
+    std::vector<TStructure*> FStructureStack;
+    std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
+    TSymbolFinder* FSymbolFinder = nullptr;
+    TFixedPointerStack FTypecastStack;
+    TStatement FTypeOfStatement = TStatement::tsUnknown;
+    bool FInAttribute = false;
+
+    // NumCallParams of one position of one statement.
+    struct TCallParamsCache {
+        uint64_t Generation = ~uint64_t{0};
+        int32_t FirstLine = -1;
+        int32_t FirstPos = -1;
+        int NumLoaded = -1;
+        int Index = -2;
+        int Value = 0;
+    };
+    mutable TCallParamsCache FCallParamsCache;
+    uint64_t FSourceGeneration = 0;
+};
+
+} // namespace rux

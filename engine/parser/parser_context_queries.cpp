@@ -1,0 +1,199 @@
+// The side-effect-free half of TParserContext: where the parser stands, and look-aheads in the statement
+// buffer that never refill it.
+#include "engine/model/abs_element.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/structure.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/parser/abstract_parser.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/statement_buffer.h"
+#include "foundation/ascii_case.h"
+
+namespace rux {
+
+TLoc TParserContext::Location() const {
+    if (FParser) return FParser->Location();
+    return BuildLoc(FMyModIndex, FCurrToken == TToken::toEndOfFile ? FCurrLine - 1 : FCurrLine);
+}
+
+bool TParserContext::InLoop() const {
+    for (const TStructure* s : FStructureStack)
+        if (s->IsForStructure() || s->IsRepeatStructure() || s->IsWhileStructure()) return true;
+    return false;
+}
+
+bool TParserContext::InConditionalCode() const {
+    for (const TStructure* s : FStructureStack)
+        if (s->IsIfStructure() || s->IsCaseStructure()) return true;
+    return false;
+}
+
+bool TParserContext::InIfMain() const {
+    const TStructure* top = CurrStructure();
+    return top && top->IsIfStructure() && !top->HasElseBlock();
+}
+
+bool TParserContext::InIfElse() const {
+    const TStructure* top = CurrStructure();
+    return top && top->IsIfStructure() && top->HasElseBlock();
+}
+
+bool TParserContext::InPropertyDeclaration() const {
+    using enum TMinorDeclType;
+    return InMinorDeclType(dtPropDeclaration) || InMinorDeclType(dtPropRead) ||
+           InMinorDeclType(dtPropWrite) || InMinorDeclType(dtPropStored);
+}
+
+bool TParserContext::LastSymbolIsAssignSource() const {
+    return FStatBuf && FStatBuf->LastSymbolIsAssignSource();
+}
+
+TToken TParserContext::PeekNextTokenNoFill(std::string* Symbol, int NumAhead) const {
+    if (Symbol) Symbol->clear();
+    if (!FStatBuf) return TToken::toNone;
+    TToken t = TToken::toNone;
+    const std::string_view text = FStatBuf->PeekNextNoFill(t, NumAhead);
+    if (Symbol) Symbol->assign(text.data(), text.size());
+    return t;
+}
+
+TToken TParserContext::PeekNextTokenNoFill2(int NumAhead) const {
+    if (!FStatBuf) return TToken::toNone;
+    TToken t = TToken::toNone;
+    FStatBuf->PeekNextNoFill(t, NumAhead);
+    return t;
+}
+
+bool TParserContext::NextIsTrueFalse() const {
+    if (!FStatBuf) return false;
+    TToken t = TToken::toNone;
+    const std::string_view text = FStatBuf->PeekNextNoFill(t, 0);
+    return t == TToken::toSymbol && (SameTextAscii(text, "true") || SameTextAscii(text, "false"));
+}
+
+bool TParserContext::NextIsExternalSymbol() const {
+    if (!FStatBuf) return false;
+    TToken t = TToken::toNone;
+    return SameTextAscii(FStatBuf->PeekNextNoFill(t, 0), "external");
+}
+
+TCodeKind TParserContext::PeekNextKeywordNoFill() const {
+    return FStatBuf ? FStatBuf->PeekNextKeywordNoFill() : TCodeKind::sNone;
+}
+
+int TParserContext::PeekNumGenericParams() const {
+    return FStatBuf ? FStatBuf->PeekNumGenericParams() : 0;
+}
+
+bool TParserContext::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const {
+    NumGenericParams = 0;
+    return FStatBuf && FStatBuf->PossibleGenericsUse(NumGenericParams, NextIsLeftChevron);
+}
+
+bool TParserContext::HasDotAfterGenerics(int& Idx) const {
+    Idx = -1;
+    return FStatBuf && FStatBuf->HasDotAfterGenerics(Idx);
+}
+
+int TParserContext::NumCallParams() const {
+    if (!FStatBuf) return 0;
+    // Member lookups ask this for every candidate of a position; the statement is counted once.
+    TCallParamsCache& c = FCallParamsCache;
+    const int n = FStatBuf->NumLoaded();
+    const int idx = FStatBuf->CurrIndex();
+    const int32_t line0 = n > 0 ? FStatBuf->SourceLineAt(0) : -1;
+    const int32_t pos0 = n > 0 ? FStatBuf->LinePosAt(0) : -1;
+    if (c.Generation == FSourceGeneration && c.NumLoaded == n && c.Index == idx && c.FirstLine == line0 &&
+        c.FirstPos == pos0)
+        return c.Value;
+    c.Generation = FSourceGeneration;
+    c.NumLoaded = n;
+    c.Index = idx;
+    c.FirstLine = line0;
+    c.FirstPos = pos0;
+    c.Value = FStatBuf->GetNumCallParams();
+    return c.Value;
+}
+
+void TParserContext::MoveTo(int Idx) {
+    if (FStatBuf) FStatBuf->MoveTo(Idx);
+}
+
+namespace {
+// Line of the token after the current one; fills the buffer only when the statement is used up.
+int32_t NextLineOf(TStatementBuf& Buf) {
+    const int next = Buf.CurrIndex() + 1;
+    if (next >= 0 && next < Buf.NumLoaded()) return Buf.SourceLineAt(next);
+    return Buf.PeekNextSourceLine();
+}
+} // namespace
+
+bool TParserContext::IsFirstToken() const {
+    if (!FStatBuf) return false;
+    return FStatBuf->PrevLine() != FStatBuf->CurrLine();
+}
+
+bool TParserContext::IsLastToken() const {
+    if (!FStatBuf) return false;
+    return NextLineOf(*FStatBuf) != FStatBuf->CurrLine();
+}
+
+bool TParserContext::IsSingleToken() const {
+    if (!FStatBuf) return false;
+    const bool nextOther = NextLineOf(*FStatBuf) != FStatBuf->CurrLine();
+    if (FStatBuf->PrevLine() < 0) return nextOther;
+    return nextOther && FStatBuf->PrevLine() != FStatBuf->CurrLine();
+}
+
+TTokenLineStatus TParserContext::CurrTokenLineStatus() const {
+    if (IsSingleToken()) return TTokenLineStatus::tsAlone;
+    if (IsFirstToken()) return TTokenLineStatus::tsFirst;
+    if (IsLastToken() || PeekNextKeywordNoFill() == TCodeKind::sBegin) return TTokenLineStatus::tsLast;
+    return TTokenLineStatus::tsMiddle;
+}
+
+int TParserContext::ExpectedNumCallParams() const {
+    const TAbsSubprog* called = PeekCallStack();
+    const int32_t paramIndex = PeekCallParamIndexStack();
+    if (called && paramIndex != -1 && paramIndex >= 0 && paramIndex < called->NumParameters()) {
+        const TPascalParameter* p = called->GetParam(paramIndex);
+        if (p && p->PasTypeKind() == TPascalKindOfType::ktProcedure) return -1;
+    }
+    if (FParsingDfm || InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) ||
+        InMinorDeclType(TMinorDeclType::dtConstDeclaration))
+        return -1;
+    const bool arrayProp = FCurrProperty && FCurrProperty->IsArray();
+    if (InMinorDeclType(TMinorDeclType::dtPropRead)) return arrayProp ? 1 : 0;
+    if (InMinorDeclType(TMinorDeclType::dtPropWrite)) return arrayProp ? 2 : 1;
+    return NumCallParams();
+}
+
+bool TParserContext::UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted,
+                                           TAbsTypedElement*& TypecastType) const {
+    if (!FoundObj || InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) ||
+        !InMinorCodeType(TMinorCodeType::mtWithHeader))
+        return false;
+    if (!FoundObj->PasType() && !FoundObj->IsExactlyType() && !FoundObj->IsAnyFunction()) return false;
+    Typecasted = false;
+    if (FoundObj->IsRecord() || FoundObj->IsClassOrObjectType() || FoundObj->IsClassObjectVar() ||
+        FoundObj->IsExactlyProperty()) {
+        if (!TypecastType)
+            TypecastType = FoundObj->PasType() ? FoundObj->PasType() : FoundObj->SteeringType();
+        else
+            Typecasted = true;
+        return true;
+    }
+    if (!FoundObj->IsAnyFunction()) {
+        TypecastType = nullptr;
+        return true;
+    }
+    const auto* fn = static_cast<const TPascalFunction*>(FoundObj);
+    const bool given = TypecastType != nullptr;
+    if (!given) TypecastType = fn->ResultVar() ? fn->ResultVar()->PasType() : nullptr;
+    if (!FoundObj->IsExactlyConstructor() && !given) return true;
+    Typecasted = true;
+    return true;
+}
+
+} // namespace rux

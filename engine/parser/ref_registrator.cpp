@@ -1,0 +1,249 @@
+#include "engine/parser/ref_registrator.h"
+
+#include "engine/model/abs_element.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/parser/class_queries.h"
+#include "engine/parser/overload_call.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
+#include "engine/predefined/intrinsic_routines.h"
+
+namespace rux {
+
+namespace {
+
+TModuleIndex ModuleOfEntry(const TStringList& SL, int32_t Index) {
+    return static_cast<TModuleIndex>(reinterpret_cast<std::intptr_t>(SL.GetObject(Index)));
+}
+
+int32_t FirstEntryOfModule(const IAutoStringList& Uses, TModuleIndex Module) {
+    if (!Uses) return -1;
+    for (int32_t i = 0; i < Uses->Count(); ++i)
+        if (ModuleOfEntry(*Uses, i) == Module) return i;
+    return -1;
+}
+
+} // namespace
+
+TRefRegistrator::TRefRegistrator(TParserContext& Context, TOverloadCallsStack* OverloadCalls,
+                                 TModuleIndex ModIndex, bool Reported, TCodeStructures* Structures,
+                                 IAutoStringList UsesImpl, IAutoStringList UsesIntf,
+                                 IUsesStatusArray StatusUsesImpl, IUsesStatusArray StatusUsesIntf)
+    : FContext(Context), FOverloadCalls(OverloadCalls), FModIndex(ModIndex), FReported(Reported),
+      FStructures(Structures), FUsesImpl(std::move(UsesImpl)), FUsesIntf(std::move(UsesIntf)),
+      FStatusUsesImpl(std::move(StatusUsesImpl)), FStatusUsesIntf(std::move(StatusUsesIntf)) {}
+
+void TRefRegistrator::AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj) {
+    if (Obj) Obj->SetDeclarationBeginsLoc(Loc);
+}
+
+void TRefRegistrator::AddImplementationBegins(TLoc Loc, TAbsSubprog* Sub) {
+    if (!Sub) return;
+    Sub->SetImplemented(true);
+    Sub->SetImplementationBeginsLoc(Loc);
+    Sub->SetCodeBeginsLoc(Loc);
+}
+
+void TRefRegistrator::AddPlainRead(TLoc Loc, TAbsBaseElement* Obj, bool IsAsmCode, bool IsSafeRead) {
+    if (!Obj) return;
+    TKindSet kind{TKindType::kfRead};
+    if (IsAsmCode) kind.Include(TKindType::kfAsmCode);
+    if (IsSafeRead) kind.Include(TKindType::kfSafeRead);
+    AddRefToElement(Loc, Obj, Obj->Name(), kind);
+    MarkUnitUsed(Obj->ModuleIndex());
+}
+
+void TRefRegistrator::AddParamRef(TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
+                                  std::string_view Name, int32_t ParamNum) {
+    if (!Obj) return;
+    using enum TKindType;
+    TKindSet kind;
+    if (!Param) {
+        kind.Include(kfUnkParam);
+    } else {
+        switch (Param->ParamType()) {
+        case TElementFlags::efVar_Param:
+        case TElementFlags::efUntypedVar_Param:
+            kind.Include(kfVarParam);
+            break;
+        case TElementFlags::efOut_Param:
+        case TElementFlags::efUntypedOut_Param:
+            kind.Include(kfOutParam);
+            break;
+        case TElementFlags::efConst_Param:
+        case TElementFlags::efUntypedConst_Param:
+            kind.Include(kfConstParam);
+            break;
+        case TElementFlags::efValue_Param:
+            kind.Include(ParserHostServices().IsBufferArgument(Param->SubProgOwner(), ParamNum) ? kfOutParam
+                                                                                                : kfValParam);
+            break;
+        default:
+            kind.Include(kfUnkParam);
+            break;
+        }
+    }
+    FContext.SetCurrParam(Param);
+    if (FContext.InMinorCodeType(TMinorCodeType::mtDec) &&
+        IncDecStep(TMinorCodeType::mtDec, Loc, Obj, Param, Name, ParamNum))
+        return;
+    if (FContext.InMinorCodeType(TMinorCodeType::mtInc) &&
+        IncDecStep(TMinorCodeType::mtInc, Loc, Obj, Param, Name, ParamNum))
+        return;
+    if (kind.Contains(kfValParam) || kind.Contains(kfConstParam) || kind.Contains(kfUnkParam) ||
+        kind.Contains(kfRead))
+        AddReadRef(Loc, Obj, kind, FContext.LastFound(), Name);
+    else if (kind.Contains(kfVarParam) || kind.Contains(kfOutParam) || kind.Contains(kfSet))
+        AddSetRef(Loc, Obj, kind, Name);
+    MarkUnitUsed(Obj->ModuleIndex());
+}
+
+bool TRefRegistrator::IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj,
+                                 TPascalParameter* Param, std::string_view Name, int32_t ParamNum) {
+    using enum TKindType;
+    FContext.PopMinorCodeType(CodeType);
+    if (ParamNum != 0) return false;
+    AddReadRef(Loc, Obj, TKindSet{kfRead, kfAssignSource}, FContext.LastFound(), Name);
+    if (Obj->NumRefs() > 0) {
+        TRef r = Obj->LastRef();
+        r.Kind.Include(kfAssignSource);
+        r.Tag3 = Param;
+        r.Tag4 = Obj;
+        Obj->SetLastRef(r);
+    }
+    AddSetRef(Loc, Obj, TKindSet{kfSet}, Name);
+    if (Obj->NumRefs() > 0) {
+        TRef r = Obj->LastRef();
+        r.Kind.Include(kfAssignTarget);
+        r.Tag3 = Param;
+        r.Tag4 = Obj;
+        Obj->SetLastRef(r);
+    }
+    MarkUnitUsed(Obj->ModuleIndex());
+    return true;
+}
+
+void TRefRegistrator::TypecastMark(const TAbsBaseElement* Obj, TKindSet& Kind) const {
+    if (FContext.PrevToken() == TToken::toSymbol && FContext.CurrToken() != TToken::toRightBrack &&
+        FContext.NumTypecasts() > 0 && (Obj->IsExactlyVariable() || Obj->IsExactlyParameter()) &&
+        !Kind.Contains(TKindType::kfAlsoMemberAccess))
+        Kind.Include(TKindType::kfTypecasted);
+}
+
+void TRefRegistrator::ClassRefToLastAssigned(const TAbsBaseElement* Prior) {
+    TAbsBaseElement* target = FContext.LastAssigned();
+    if (target && target != Prior && FContext.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) &&
+        target->IsAnyVariableKind())
+        static_cast<TAbsPascalVariable*>(target)->AddToLatestSet(TKindType::kfClassRef);
+}
+
+void TRefRegistrator::AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, TAbsBaseElement* Prior,
+                                 std::string_view Name) {
+    if (!Obj) return;
+    if (Obj->IsOverloaded() && Obj->IsSubprog()) {
+        // Which overload is called is known only when the arguments have been seen.
+        TAbsSubprog* caller = FContext.CurrSubProg();
+        auto* sub = static_cast<TAbsSubprog*>(Obj);
+        if (FOverloadCalls && !FOverloadCalls->ExistsCall(sub, caller)) FOverloadCalls->Add(sub, caller);
+        return;
+    }
+    Kind.Include(TKindType::kfRead);
+    if (Prior && Prior->IsClassRef()) {
+        Kind.Include(TKindType::kfClassRef);
+        ClassRefToLastAssigned(Prior);
+    }
+    TypecastMark(Obj, Kind);
+    if (!Obj->PreDefined()) AddRefToElement(Loc, Obj, Name, Kind);
+    MemberLink(Obj);
+    if (Obj->IsClassRef()) ClassRefToLastAssigned(Prior);
+    MarkUnitUsed(Obj->ModuleIndex());
+}
+
+void TRefRegistrator::WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind) {
+    if (!Obj->IsMember() || !FContext.InMinorCodeType(TMinorCodeType::mtWithBlock)) return;
+    TAbsTypedElement* owner = Obj->Owner();
+    if (!owner || owner->HasRefAtLoc(Loc)) return;
+    Kind.Exclude(TKindType::kfSet);
+    Kind.Include(TKindType::kfRead);
+    Kind.Include(TKindType::kfImplicit);
+    Kind.Include(TKindType::kfAlsoMemberAccess);
+    owner->AddRef(Loc, Kind, &FContext);
+}
+
+void TRefRegistrator::AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::string_view Name, TKindSet Kind) {
+    if (!Obj) return;
+    Obj->AddRef(Loc, Kind, &FContext);
+    if (!Name.empty()) CheckNameCase(Loc, Obj, Name);
+    WithBlockOwnerRead(Loc, Obj, Kind);
+}
+
+void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, std::string_view Name) {
+    if (!Obj) return;
+    if (!Obj->PreDefined()) {
+        if (Obj->IsAnyFunction()) {
+            auto* fn = static_cast<TPascalFunction*>(Obj);
+            if (fn->ResultVar()) fn->ResultVar()->AddRef(Loc, TKindSet{TKindType::kfSet}, &FContext);
+            fn->SetNameAsResult(true);
+        } else {
+            TypecastMark(Obj, Kind);
+            Kind.Include(TKindType::kfSet);
+            Obj->AddRef(Loc, Kind, &FContext);
+            if (!Name.empty()) CheckNameCase(Loc, Obj, Name);
+            WithBlockOwnerRead(Loc, Obj, Kind);
+        }
+        MarkUnitUsed(Obj->ModuleIndex());
+    }
+    MemberLink(Obj);
+}
+
+void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
+    const bool strucMember =
+        Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
+    TAbsBaseElement* last = FContext.LastFound();
+    if (!strucMember || !last || last->NumRefs() == 0 || !Obj->Owner()) return;
+    const TAbsTypedElement* owner = Obj->Owner();
+    if (!(InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar())) return;
+    const TRef m = Obj->NumRefs() > 0 ? Obj->LastRef() : TRef{};
+    TRef v = last->LastRef();
+    if (!v.Compatible(m)) return;
+    if (!v.IsIs()) v.Kind.Include(TKindType::kfAlsoMemberAccess);
+    v.Tag2 = Obj;
+    last->SetLastRef(v);
+}
+
+void TRefRegistrator::CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::string_view Name) {
+    if (!FReported || !FStructures || !Obj) return;
+    if (Obj->WarnIsBadNameCase(Name)) FStructures->BadCaseElements.AddLocation(std::string(Name), Loc, Obj);
+}
+
+void TRefRegistrator::MarkUnitUsed(TModuleIndex ModIndex) {
+    if (ModIndex == FModIndex || ModIndex == -1) return;
+    switch (FContext.CurrSection()) {
+    case TProjectSection::psMainModule:
+    case TProjectSection::psInterface: {
+        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
+        if (i >= 0 && FStatusUsesIntf) FStatusUsesIntf->Set(i, usUsedFromInterface);
+        break;
+    }
+    case TProjectSection::psImplementation:
+    case TProjectSection::psInitialization:
+    case TProjectSection::psFinalization: {
+        const int32_t j = FirstEntryOfModule(FUsesImpl, ModIndex);
+        if (j >= 0) {
+            if (FStatusUsesImpl) FStatusUsesImpl->Set(j, usUsedFromImplementation);
+            break;
+        }
+        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
+        if (i >= 0 && FStatusUsesIntf && FStatusUsesIntf->Get(i) != usUsedFromInterface)
+            FStatusUsesIntf->Set(i, usUsedFromImplementation);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace rux

@@ -1,0 +1,76 @@
+// PRefRegistrator: the one place where the code parser turns a resolved identifier at a syntactic
+// position into a reference in the element's reference list (read, set, passed as var parameter,
+// typecast, reached through a with statement ...). Besides adding the reference it marks the uses-clause
+// entry of the declaring unit as used, records identifiers spelled with another letter case than their
+// declaration, records calls of overloaded subprogram whose overload is not known yet, links a member
+// access to the reference of the structured variable before the point, and notes which class reference
+// a variable was last assigned. Nothing is raised.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/model/reference_kind.h"
+#include "engine/model/source_location.h"
+#include "engine/parser/uses_status.h"
+#include "foundation/auto_string_list.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+class TAbsBaseElement;
+class TAbsSubprog;
+class TCodeStructures;
+class TOverloadCallsStack;
+class TParserContext;
+class TPascalParameter;
+
+class TRefRegistrator {
+public:
+    // The uses lists carry each unit's module index as the object of its entry; the status arrays are
+    // the parser's own, filled here. Structures (may be nil) receives the identifiers of bad case.
+    TRefRegistrator(TParserContext& Context, TOverloadCallsStack* OverloadCalls, TModuleIndex ModIndex,
+                    bool Reported, TCodeStructures* Structures, IAutoStringList UsesImpl,
+                    IAutoStringList UsesIntf, IUsesStatusArray StatusUsesImpl,
+                    IUsesStatusArray StatusUsesIntf);
+
+    void SetModIndex(TModuleIndex M) { FModIndex = M; }
+    void SetReported(bool V) { FReported = V; }
+
+    void AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj);
+    void AddImplementationBegins(TLoc Loc, TAbsSubprog* Sub);
+    void AddPlainRead(TLoc Loc, TAbsBaseElement* Obj, bool IsAsmCode, bool IsSafeRead);
+    // Obj passed as actual parameter ParamNum (0 = first) to the formal parameter Param (nil: none).
+    void AddParamRef(TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param, std::string_view Name,
+                     int32_t ParamNum);
+    // A read or call of Obj; Prior is the element found just before it.
+    void AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, TAbsBaseElement* Prior,
+                    std::string_view Name);
+    void AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, std::string_view Name);
+    void AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::string_view Name, TKindSet Kind);
+    void CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::string_view Name);
+    void MarkUnitUsed(TModuleIndex ModIndex);
+
+private:
+    // The argument of the intrinsic Inc or Dec; false when this step did nothing.
+    bool IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
+                    std::string_view Name, int32_t ParamNum);
+    void TypecastMark(const TAbsBaseElement* Obj, TKindSet& Kind) const;
+    void WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind);
+    void MemberLink(TAbsBaseElement* Obj);
+    void ClassRefToLastAssigned(const TAbsBaseElement* Prior);
+
+    TParserContext& FContext;
+    TOverloadCallsStack* FOverloadCalls;
+    TModuleIndex FModIndex;
+    bool FReported;
+    TCodeStructures* FStructures;
+    IAutoStringList FUsesImpl;
+    IAutoStringList FUsesIntf;
+    IUsesStatusArray FStatusUsesImpl;
+    IUsesStatusArray FStatusUsesIntf;
+};
+using IRefRegistrator = std::shared_ptr<TRefRegistrator>;
+
+} // namespace rux

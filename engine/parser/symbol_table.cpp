@@ -1,0 +1,104 @@
+#include "engine/parser/symbol_table.h"
+
+#include <algorithm>
+
+#include "engine/model/abs_element.h"
+#include "engine/parser/parser_host_services.h"
+#include "engine/predefined/predefined_state.h"
+#include "foundation/dyn_pointer_array.h"
+#include "foundation/string_list.h"
+
+namespace rux {
+
+TSymbolTable::TSymbolTable() {
+    FPushedIndexa.reserve(512);
+    FPushedSymbols.reserve(512);
+    FReplacedSymbols.reserve(512);
+    const TDynPointerArray& predefined = PredefinedIdsByNameKey();
+    const int32_t n = predefined.Count();
+    FSymbols.assign(static_cast<std::size_t>(std::max(n, kInitialSlots)), nullptr);
+    for (int32_t k = 0; k < n; ++k)
+        FSymbols[static_cast<std::size_t>(k)] = static_cast<TAbsElement*>(predefined.GetListValue(k));
+}
+
+void TSymbolTable::PutSlot(int32_t NameKey, TAbsElement* Obj) {
+    if (NameKey < 0) return;
+    const auto k = static_cast<std::size_t>(NameKey);
+    if (k >= FSymbols.size()) FSymbols.resize(k + kSlotGrowth + 1, nullptr);
+    FSymbols[k] = Obj;
+}
+
+void TSymbolTable::AddModuleSymbols(TModuleIndex Module) {
+    const TDynPointerArray* ids = ParserHostServices().InterfacedIdsOfModule(Module);
+    if (!ids) return;
+    for (int32_t i = 0; i < ids->Count(); ++i)
+        AddSymbol(static_cast<TAbsElement*>(ids->GetListValue(i)));
+}
+
+void TSymbolTable::AddFromUsesList(const TStringList& SL) {
+    for (int32_t i = 0; i < SL.Count(); ++i)
+        AddModuleSymbols(static_cast<TModuleIndex>(reinterpret_cast<std::intptr_t>(SL.GetObject(i))));
+}
+
+void TSymbolTable::AddSymbol(TAbsElement* Obj) {
+    if (!Obj) return;
+    const int32_t k = Obj->NameKey();
+    if (TAbsElement* e = GetSymbol(k)) {
+        if (e == Obj) return;
+        const TModuleIndex em = e->ModuleIndex();
+        // The parsed module's own declaration is never displaced, and within one module the first
+        // declaration of a name stays.
+        if (em == FModIndex || em == Obj->ModuleIndex()) return;
+        FReplacedByKey[k].push_back(static_cast<int32_t>(FReplacedSymbols.size()));
+        FReplacedSymbols.push_back(e);
+    }
+    PutSlot(k, Obj);
+}
+
+void TSymbolTable::AddLocalSymbol(TAbsElement* Obj) {
+    if (!Obj) return;
+    const int32_t k = Obj->NameKey();
+    FPushedIndexa.push_back(k);
+    FPushedSymbols.push_back(GetSymbol(k));
+    PutSlot(k, Obj);
+}
+
+void TSymbolTable::PopLocalSymbols(int32_t NumToPop) {
+    if (NumToPop <= 0 || FPushedIndexa.empty()) return;
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(NumToPop), FPushedIndexa.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        PutSlot(FPushedIndexa.back(), FPushedSymbols.back());
+        FPushedIndexa.pop_back();
+        FPushedSymbols.pop_back();
+    }
+}
+
+TAbsElement* TSymbolTable::GetSymbol(int32_t NameKey) const {
+    if (NameKey < 0 || static_cast<std::size_t>(NameKey) >= FSymbols.size()) return nullptr;
+    return FSymbols[static_cast<std::size_t>(NameKey)];
+}
+
+void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
+    if (!Obj) return;
+    const int32_t k = Obj->NameKey();
+    if (k >= 0 && static_cast<std::size_t>(k) < FSymbols.size())
+        FSymbols[static_cast<std::size_t>(k)] = nullptr;
+}
+
+bool TSymbolTable::ExistsReplaced(int32_t NameKey, int32_t& StartIndex, TAbsElement*& Obj) const {
+    const auto it = FReplacedByKey.find(NameKey);
+    if (it == FReplacedByKey.end()) return false;
+    const std::vector<int32_t>& positions = it->second;
+    for (auto p = std::lower_bound(positions.begin(), positions.end(), StartIndex); p != positions.end();
+         ++p) {
+        TAbsElement* e = FReplacedSymbols[static_cast<std::size_t>(*p)];
+        if (e->ModuleIndex() != -1 || e->PreDefined()) {
+            Obj = e;
+            StartIndex = *p + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace rux

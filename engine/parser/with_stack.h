@@ -1,0 +1,55 @@
+// PWithStk: the objects of the with statements that enclose the code being parsed, each with the type
+// through which its members are found. The code parser owns one for the whole module. Indexes count from
+// the bottom (0 = oldest entry) except for PeekLocation, which counts from the top. At most 257 entries;
+// a push beyond that throws ENestingTooDeep. Reads outside the used entries answer nil, false or the
+// undefined location.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/model/source_location.h"
+
+namespace rux {
+
+class TAbsBaseElement;
+class TAbsTypedElement;
+
+class TWithStack {
+public:
+    static constexpr int32_t kCapacity = 257;
+
+    int32_t Count() const { return FCount; }
+    void Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, int32_t AnID, int32_t AMultiID,
+              bool ATypecasted, TLoc Loc);
+    // Index of the first entry from the bottom with both numbers, -1 when none.
+    int32_t Exists(int32_t ID, int32_t MultiID) const;
+    // Removes as many entries from the top as the stack holds entries of with statement AnID.
+    void PopByID(int32_t AnID);
+    TAbsBaseElement* PeekItem(int32_t Index) const;
+    TAbsTypedElement* PeekType(int32_t Index) const;
+    bool PeekTypecasted(int32_t Index) const;
+    // Index 0 is the newest entry.
+    TLoc PeekLocation(int32_t IndexFromTop) const;
+    TAbsBaseElement* PeekTopItem() const;
+    void PokeItem(int32_t Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AType, bool ATypecasted);
+    bool HasItem(const TAbsBaseElement* Item) const;
+    bool HasType(const TAbsTypedElement* Typ) const;
+    // The first element from the bottom that is a variable of a class or object type, nil when none.
+    TAbsBaseElement* GetFirstClassObj() const;
+
+private:
+    bool Valid(int32_t Index) const { return Index >= 0 && Index < FCount; }
+
+    std::array<TAbsBaseElement*, kCapacity> FItems{};
+    std::array<TAbsTypedElement*, kCapacity> FTypes{};
+    std::array<int32_t, kCapacity> FIDs{};
+    std::array<int32_t, kCapacity> FMultiIDs{};
+    std::array<bool, kCapacity> FTypecasted{};
+    std::array<TLoc, kCapacity> FLocations{};
+    int32_t FCount = 0;
+};
+using IWithStack = std::shared_ptr<TWithStack>;
+
+} // namespace rux
