@@ -1,0 +1,183 @@
+// The push and pop rules of the code-context, declaration-context, with and steer stacks.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/model/pascal_type.h"
+#include "engine/parser/minor_type_stacks.h"
+#include "engine/parser/nesting_limit.h"
+#include "engine/parser/steer_type_stack.h"
+#include "engine/parser/with_stack.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+namespace {
+
+using enum TMinorCodeType;
+using Codes = std::vector<TMinorCodeType>;
+
+Codes Contents(const TMinorCodeTypeStack& S) {
+    Codes c;
+    for (int32_t i = 0; i < S.Count(); ++i)
+        c.push_back(S.At(i));
+    return c;
+}
+
+struct CodeCase {
+    const char* Name;
+    Codes Start;
+    bool Push; // else pop
+    TMinorCodeType T;
+    Codes Expected;
+};
+
+TEST(MinorCodeTypeStack, PushAndPopRules) {
+    const std::vector<CodeCase> cases = {
+        {"left side twice is one entry",
+         {mtLeftSideOfAssignment},
+         true,
+         mtLeftSideOfAssignment,
+         {mtLeftSideOfAssignment}},
+        {"right side twice is one entry",
+         {mtRightSideOfAssignment},
+         true,
+         mtRightSideOfAssignment,
+         {mtRightSideOfAssignment}},
+        {"inherited goes beneath the left side",
+         {mtIfCondition, mtLeftSideOfAssignment},
+         true,
+         mtInInherited,
+         {mtIfCondition, mtInInherited, mtLeftSideOfAssignment}},
+        {"right side removes the left side in place",
+         {mtLeftSideOfAssignment, mtInBrackets},
+         true,
+         mtRightSideOfAssignment,
+         {mtInBrackets, mtRightSideOfAssignment}},
+        {"anonymous replaces a right side on top",
+         {mtIfCondition, mtRightSideOfAssignment},
+         true,
+         mtInAnonymous,
+         {mtIfCondition, mtInAnonymous}},
+        {"anonymous without right side is not pushed", {mtIfCondition}, true, mtInAnonymous, {mtIfCondition}},
+        {"except goes to the bottom", {mtIfCondition}, true, mtInExcept, {mtInExcept, mtIfCondition}},
+        {"finally goes to the bottom", {mtRaise, mtAs}, true, mtInFinally, {mtInFinally, mtRaise, mtAs}},
+        {"left side below a for init is removed in place",
+         {mtLeftSideOfAssignment, mtForInit1, mtInBrackets},
+         false,
+         mtLeftSideOfAssignment,
+         {mtForInit1, mtInBrackets}},
+        {"left side above a for init unwinds",
+         {mtForInit1, mtLeftSideOfAssignment, mtInBrackets},
+         false,
+         mtLeftSideOfAssignment,
+         {mtForInit1}},
+        {"if condition unwinds", {mtIfCondition, mtInBrackets}, false, mtIfCondition, {}},
+        {"if condition inside inherited is removed in place",
+         {mtInInherited, mtIfCondition, mtInBrackets},
+         false,
+         mtIfCondition,
+         {mtInInherited, mtInBrackets}},
+        {"pop of an absent entry changes nothing", {mtAs, mtRaise}, false, mtIfCondition, {mtAs, mtRaise}},
+        {"pop unwinds to the topmost entry",
+         {mtAs, mtInBrackets, mtAs, mtRaise},
+         false,
+         mtAs,
+         {mtAs, mtInBrackets}},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMinorCodeTypeStack s;
+        for (TMinorCodeType t : c.Start)
+            s.PushMinorCodeType(t);
+        ASSERT_EQ(Contents(s), c.Start);
+        if (c.Push)
+            s.PushMinorCodeType(c.T);
+        else
+            s.PopMinorCodeType(c.T);
+        EXPECT_EQ(Contents(s), c.Expected);
+    }
+}
+
+TEST(MinorCodeTypeStack, PopAllGoesDownToTheDeepestEntry) {
+    TMinorCodeTypeStack s;
+    for (TMinorCodeType t : {mtInBrackets, mtAs, mtInBrackets, mtAs, mtRaise})
+        s.PushMinorCodeType(t);
+    s.PopAllMinorCodeType(mtAs);
+    EXPECT_EQ(Contents(s), Codes{mtInBrackets});
+}
+
+TEST(MinorCodeTypeStack, AFullStackThrowsInsteadOfWritingPastIt) {
+    TMinorCodeTypeStack s;
+    for (int i = 0; i < 256; ++i)
+        s.PushMinorCodeType(mtInBrackets);
+    EXPECT_THROW(s.PushMinorCodeType(mtInBrackets), ENestingTooDeep);
+    EXPECT_THROW(s.PushMinorCodeType(mtInExcept), ENestingTooDeep);
+    EXPECT_EQ(s.Count(), 256);
+}
+
+TEST(MinorDeclTypeStack, Rules) {
+    using enum TMinorDeclType;
+    TMinorDeclTypeStack s;
+    s.PushMinorDeclType(dtConstDeclaration);
+    s.PushMinorDeclType(dtConstDeclaration);
+    s.PushMinorDeclType(dtClassMemberDeclaration);
+    s.PushMinorDeclType(dtClassMemberDeclaration);
+    s.PushMinorDeclType(dtPropRead);
+    s.PushMinorDeclType(dtPropRead);
+    EXPECT_EQ(s.Count(), 4);
+    s.RemoveMinorDeclType(dtClassMemberDeclaration);
+    EXPECT_EQ(s.Count(), 3);
+    EXPECT_EQ(s.At(1), dtPropRead);
+    s.PopMinorDeclType(dtConstDeclaration);
+    EXPECT_EQ(s.Count(), 0);
+    s.PopMinorDeclType(dtPropWrite);
+    EXPECT_EQ(s.Count(), 0);
+}
+
+TEST(WithStack, EntriesByNumberAndPosition) {
+    ResetNameTable();
+    TPascalType a("A", BuildLoc(2, 1), TElementFlags::efModuleGlobal_Scope);
+    TPascalType b("B", BuildLoc(2, 2), TElementFlags::efModuleGlobal_Scope);
+    TWithStack s;
+    s.Push(&a, &a, 1, 0, false, BuildLoc(2, 10));
+    s.Push(&b, &b, 2, 0, false, BuildLoc(2, 11));
+    s.Push(&a, &b, 2, 1, true, BuildLoc(2, 12));
+    EXPECT_EQ(s.Exists(2, 1), 2);
+    EXPECT_EQ(s.Exists(3, 0), -1);
+    EXPECT_EQ(s.PeekItem(0), &a);
+    EXPECT_EQ(s.PeekLocation(0), BuildLoc(2, 12));
+    EXPECT_TRUE(s.PeekTypecasted(2));
+    EXPECT_TRUE(s.HasItem(&b));
+    s.PopByID(7);
+    EXPECT_EQ(s.Count(), 3);
+    s.PopByID(2);
+    EXPECT_EQ(s.Count(), 1);
+    EXPECT_EQ(s.PeekTopItem(), &a);
+    // Reads outside the used entries answer nothing.
+    EXPECT_EQ(s.PeekItem(5), nullptr);
+    EXPECT_EQ(s.PeekLocation(3), UndefinedLoc);
+    s.PokeItem(9, &b, &b, true);
+    EXPECT_EQ(s.Count(), 1);
+}
+
+TEST(WithStack, AFullStackThrows) {
+    TWithStack s;
+    for (int i = 0; i < TWithStack::kCapacity; ++i)
+        s.Push(nullptr, nullptr, i, 0, false, UndefinedLoc);
+    EXPECT_THROW(s.Push(nullptr, nullptr, 0, 0, false, UndefinedLoc), ENestingTooDeep);
+}
+
+TEST(SteerTypeStack, EmptyStackAnswersAnEmptyItem) {
+    TSteerTypeStack s;
+    EXPECT_EQ(s.Pop().Typ, nullptr);
+    EXPECT_EQ(s.PeekPurpose(), TPurpose::puNone);
+    s.Poke({nullptr, TPurpose::puNil});
+    EXPECT_FALSE(s.AnyItems());
+    s.Push({nullptr, TPurpose::puTypecasted});
+    s.Poke({nullptr, TPurpose::puAfterAs});
+    EXPECT_EQ(s.Count(), 1);
+    EXPECT_EQ(s.PeekPurpose(), TPurpose::puAfterAs);
+}
+
+} // namespace
+} // namespace rux
