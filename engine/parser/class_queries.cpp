@@ -104,6 +104,7 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     const TIdList* complement = nullptr;
     ListsOfClass(Sub, own, complement);
     TIdListIndexes* indexes = ParserHostServices().ListIndexes();
+    std::vector<TAbsElement*> named;
     auto consider = [&](TAbsElement* e) {
         if (!e || e == Sub || !e->IsSubprog() || e->NameKey() != key || !e->IsOverloaded()) return;
         auto* s = static_cast<TAbsSubprog*>(e);
@@ -113,7 +114,9 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     for (const TIdList* list : {own, complement}) {
         if (!list) continue;
         if (indexes) {
-            for (TAbsElement* e : indexes->Of(*list).AllWithKey(*list, key))
+            named.clear();
+            indexes->Of(*list).AllWithKey(*list, key, named);
+            for (TAbsElement* e : named)
                 consider(e);
         } else {
             for (TAbsElement* e : *list)

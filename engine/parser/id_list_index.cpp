@@ -6,10 +6,6 @@
 
 namespace rux {
 
-namespace {
-const std::vector<TAbsElement*> kNone;
-} // namespace
-
 void TIdListIndex::Rebuild(const TIdList& List) {
     FIndexed = 0;
     FFirstInModule.clear();
@@ -20,8 +16,9 @@ void TIdListIndex::Rebuild(const TIdList& List) {
 }
 
 void TIdListIndex::CatchUp(const TIdList& List) {
-    const int32_t n = List.NumItems();
-    if (n < FIndexed || (FIndexed > 0 && List.GetListValue(FIndexed - 1) != FSeen.back())) {
+    const int32_t count = List.NumItems();
+    const int32_t n = count > kTail ? count - kTail : 0;
+    if (count < FIndexed || (FIndexed > 0 && List.GetListValue(FIndexed - 1) != FSeen.back())) {
         FIndexed = 0;
         FFirstInModule.clear();
         FByKey.clear();
@@ -39,31 +36,47 @@ void TIdListIndex::CatchUp(const TIdList& List) {
             if (owner) FLastByOwner[owner] = i;
         }
     }
-    FIndexed = n;
+    if (n > FIndexed) FIndexed = n;
 }
 
 TAbsElement* TIdListIndex::FirstInModule(const TIdList& List, TModuleIndex Module, int32_t NameKey) {
     CatchUp(List);
     auto it = FFirstInModule.find(ModuleKey(Module, NameKey));
-    if (it == FFirstInModule.end()) return nullptr;
-    TAbsElement* e = List.GetListValue(it->second);
-    if (e != FSeen[static_cast<std::size_t>(it->second)]) {
-        // A slot was overwritten since it was indexed: index afresh.
-        Rebuild(List);
-        it = FFirstInModule.find(ModuleKey(Module, NameKey));
-        return it == FFirstInModule.end() ? nullptr : List.GetListValue(it->second);
+    if (it != FFirstInModule.end()) {
+        TAbsElement* e = List.GetListValue(it->second);
+        if (e != FSeen[static_cast<std::size_t>(it->second)]) {
+            // A slot was overwritten since it was indexed: index afresh.
+            Rebuild(List);
+            return FirstInModule(List, Module, NameKey);
+        }
+        if (e->NameKey() == NameKey && e->ModuleIndex() == Module) return e;
     }
-    return e;
+    for (int32_t i = FIndexed; i < List.NumItems(); ++i) {
+        TAbsElement* e = List.GetListValue(i);
+        if (e && e->NameKey() == NameKey && e->ModuleIndex() == Module) return e;
+    }
+    return nullptr;
 }
 
-const std::vector<TAbsElement*>& TIdListIndex::AllWithKey(const TIdList& List, int32_t NameKey) {
+void TIdListIndex::AllWithKey(const TIdList& List, int32_t NameKey, std::vector<TAbsElement*>& Found) {
     CatchUp(List);
     auto it = FByKey.find(NameKey);
-    return it == FByKey.end() ? kNone : it->second;
+    if (it != FByKey.end())
+        for (TAbsElement* e : it->second)
+            if (e->NameKey() == NameKey) Found.push_back(e);
+    for (int32_t i = FIndexed; i < List.NumItems(); ++i) {
+        TAbsElement* e = List.GetListValue(i);
+        if (e && e->NameKey() == NameKey) Found.push_back(e);
+    }
 }
 
 TAbsElement* TIdListIndex::LastWithOwner(const TIdList& List, const TAbsElement* Owner) {
     CatchUp(List);
+    for (int32_t i = List.NumItems() - 1; i >= FIndexed; --i) {
+        TAbsElement* e = List.GetListValue(i);
+        if (e && e->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(e)->Owner() == Owner)
+            return e;
+    }
     auto it = FLastByOwner.find(Owner);
     if (it == FLastByOwner.end()) return nullptr;
     return List.GetListValue(it->second);

@@ -2,7 +2,9 @@
 // (unit-qualified names), by name (overload candidates) and by owner (record operators) cost one hash
 // look-up instead of a walk over a list that grows with the project. Each index follows its list as it
 // grows and answers exactly what the walk in list order would answer; it rebuilds itself when the list
-// shrank or an indexed slot no longer holds the element it held.
+// shrank or an indexed slot no longer holds the element it held. The newest kTail elements are not
+// indexed but walked: the parser still completes them (a generic type is renamed to carry its parameter
+// count, an operator gets its owner) right after it has added them.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +23,12 @@ class TIdListIndex {
 public:
     // The first element of the list, in list order, with the name key that lies in module Module.
     TAbsElement* FirstInModule(const TIdList& List, TModuleIndex Module, int32_t NameKey);
-    // Every element of the list with the name key, in list order.
-    const std::vector<TAbsElement*>& AllWithKey(const TIdList& List, int32_t NameKey);
+    // Appends every element of the list with the name key, in list order.
+    void AllWithKey(const TIdList& List, int32_t NameKey, std::vector<TAbsElement*>& Found);
     // The last element of the list whose Owner is Owner (nil for none).
     TAbsElement* LastWithOwner(const TIdList& List, const TAbsElement* Owner);
+
+    static constexpr int32_t kTail = 64;
 
 private:
     void CatchUp(const TIdList& List);

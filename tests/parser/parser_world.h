@@ -66,7 +66,14 @@ struct FakeModules : TParserHostServices {
         auto it = Modules.find(M);
         return it == Modules.end() ? nullptr : it->second.InterfacedIds.get();
     }
+    std::vector<std::pair<const TAbsSubprog*, int32_t>> BufferArguments;
+
     bool ScopedEnumsAt(TModuleIndex, TExpandedLine) const override { return ScopedEnums; }
+    bool IsBufferArgument(const TAbsSubprog* Sub, int32_t ArgIndex) const override {
+        for (const auto& [s, i] : BufferArguments)
+            if (s == Sub && i == ArgIndex) return true;
+        return false;
+    }
     void SetCurrentUnitDefaultNamespace(std::string_view N) override { DefaultNamespace = N; }
     void AddUsesInUnit(std::string_view U, std::string_view P) override { UsesIn.emplace_back(U, P); }
 };

@@ -1,0 +1,73 @@
+// The identifier-list indexes answer what a walk over the list answers, while the list grows, after an
+// element near its end is renamed, and after the list is rebuilt.
+#include "engine/model/id_list.h"
+#include "engine/parser/id_list_index.h"
+#include "parser_world.h"
+
+namespace rux::test {
+namespace {
+
+class IdListIndex : public ParserWorld {};
+
+TAbsElement* LinearFirst(const TIdList& L, TModuleIndex M, int32_t Key) {
+    for (TAbsElement* e : L)
+        if (e && e->NameKey() == Key && e->ModuleIndex() == M) return e;
+    return nullptr;
+}
+
+TEST_F(IdListIndex, AnswersAsTheWalkInListOrder) {
+    TIdList list;
+    TIdListIndex index;
+    std::vector<std::string> names = {"a", "b", "c", "d"};
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 150; ++i) {
+            const std::string& n = names[static_cast<std::size_t>(i % 4)];
+            list.AddId(TakePooledVariable(n, At(2 + i % 3, i), TElementFlags::efModuleGlobal_Scope));
+        }
+        for (const std::string& n : names) {
+            const int32_t key = KeyOfName(n);
+            for (TModuleIndex m = 1; m <= 5; ++m)
+                EXPECT_EQ(index.FirstInModule(list, m, key), LinearFirst(list, m, key));
+            std::vector<TAbsElement*> found, walked;
+            index.AllWithKey(list, key, found);
+            for (TAbsElement* e : list)
+                if (e->NameKey() == key) walked.push_back(e);
+            EXPECT_EQ(found, walked);
+        }
+    }
+    // A name changed right after the element was added is found under its new name.
+    TPascalVariable* renamed = TakePooledVariable("a", At(9, 1), TElementFlags::efModuleGlobal_Scope);
+    list.AddId(renamed);
+    EXPECT_EQ(index.FirstInModule(list, 9, KeyOfName("a")), renamed);
+    renamed->SetName("e");
+    EXPECT_EQ(index.FirstInModule(list, 9, KeyOfName("a")), nullptr);
+    EXPECT_EQ(index.FirstInModule(list, 9, KeyOfName("e")), renamed);
+    // Slots emptied and the list compacted: the index starts afresh.
+    for (int32_t i = 0; i < list.NumItems(); i += 2)
+        list.SetListValue(i, nullptr);
+    list.RemoveNilPointers();
+    for (TModuleIndex m = 2; m <= 4; ++m)
+        EXPECT_EQ(index.FirstInModule(list, m, KeyOfName("b")), LinearFirst(list, m, KeyOfName("b")));
+}
+
+TEST_F(IdListIndex, LastWithOwnerSeesOwnersSetAfterAdding) {
+    TIdList list;
+    TIdListIndex index;
+    TPascalType* r1 =
+        TakePooledType("R1", At(2, 1), TElementFlags::efModuleGlobal_Scope, TPascalKindOfType::ktRecord);
+    TPascalType* r2 =
+        TakePooledType("R2", At(2, 1), TElementFlags::efModuleGlobal_Scope, TPascalKindOfType::ktRecord);
+    TPascalOperator* last = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(index.LastWithOwner(list, r1), last);
+        TPascalOperator* op = TakePooledOperator("Add", At(2, i), TElementFlags::efModuleGlobal_Scope,
+                                                 TElementFlags::efPublic_Member);
+        list.AddId(op);
+        op->SetOwner(i % 5 == 0 ? r1 : r2);
+        if (i % 5 == 0) last = op;
+    }
+    EXPECT_EQ(index.LastWithOwner(list, r1), last);
+}
+
+} // namespace
+} // namespace rux::test
