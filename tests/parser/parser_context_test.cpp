@@ -1,0 +1,357 @@
+// The parser context's bookkeeping while tokens pass (contexts, decision points, steering types,
+// expression recordings, creations) and its side-effect-free queries.
+#include "engine/model/case_structure.h"
+#include "engine/model/structure.h"
+#include "engine/parser/expr_recorder.h"
+#include "engine/parser/nesting_limit.h"
+#include "engine/predefined/intrinsic_routine.h"
+#include "parser_world.h"
+
+namespace rux::test {
+namespace {
+
+using enum TElementFlags;
+using enum TExprType;
+
+// An expression manager that logs what the recorder asks of it.
+struct FakeRecording : TExpressionRecording {
+    std::vector<std::string> Texts;
+    std::vector<TAbsBaseElement*> Objects;
+    std::vector<TExprType> Made;
+    std::vector<int> Storage = std::vector<int>(64);
+
+    bool HasManager() const override { return true; }
+    bool AnySelectedReports() const override { return true; }
+    void AddString(std::string_view T) override {
+        Texts.emplace_back(T);
+        Objects.push_back(nullptr);
+    }
+    void SetObject(TAbsBaseElement* Obj) override {
+        if (!Objects.empty()) Objects.back() = Obj;
+    }
+    void DeleteLastAdded() override {
+        if (!Texts.empty()) {
+            Texts.pop_back();
+            Objects.pop_back();
+        }
+    }
+    int32_t NumAddedStrings() const override { return static_cast<int32_t>(Texts.size()); }
+    TAbsBaseElement* AddedObject(int32_t I) const override { return Objects[static_cast<std::size_t>(I)]; }
+    void SetAddedObject(int32_t I, TAbsBaseElement* O) override { Objects[static_cast<std::size_t>(I)] = O; }
+    TBaseExpression* MakeExpression(TLoc, TExprType Typ, int32_t, TAbsBaseElement*, bool) override {
+        if (Texts.empty()) return nullptr;
+        Made.push_back(Typ);
+        Texts.clear();
+        Objects.clear();
+        return reinterpret_cast<TBaseExpression*>(&Storage[Made.size() % Storage.size()]);
+    }
+};
+
+class ParserContextTest : public ParserWorld {
+protected:
+    void SetUp() override {
+        ParserWorld::SetUp();
+        P = &NewParser(2, "Main");
+    }
+    TParserContext& C() { return P->Context(); }
+    // Reads the text to its end, starting each statement as the code parser does.
+    void Walk(std::string_view Text, TMajorCodeType Major = TMajorCodeType::ctCode) {
+        P->Bind(Text);
+        C().NewStatement(Major);
+        while (C().CurrToken() != TToken::toEndOfFile) {
+            if (C().CurrToken() == TToken::toSymbol && C().AnySymbolToResolve()) {
+                // The code parser resolves every identifier once the token after it is current.
+                P->Next();
+                C().AfterIdentifierResolved(nullptr);
+                continue;
+            }
+            if (C().CurrToken() == TToken::toSemicolon) {
+                P->Next();
+                C().NewStatement(Major);
+                continue;
+            }
+            P->Next();
+        }
+    }
+    TestParser* P = nullptr;
+};
+
+TEST_F(ParserContextTest, ExitIsReferencedWhereItIsWritten) {
+    TPascalProcedure* exitRoutine = TakePooledProcedure("Exit", At(1, 0), efSystem_Scope);
+    IntrinsicRoutineVars[static_cast<std::size_t>(TIntrinsicRoutine::irExit)] = exitRoutine;
+    P->Bind("begin\n  eXiT\n  ;\nend;");
+    ASSERT_TRUE(P->MoveToToken("eXiT"));
+    EXPECT_EQ(C().CurrExitHaltLoc(), At(2, 1));
+    P->Next();
+    C().AfterIdentifierResolved(exitRoutine);
+    ASSERT_EQ(exitRoutine->NumRefs(), 1);
+    EXPECT_EQ(exitRoutine->LastRef().Loc, At(2, 1));
+    IntrinsicRoutineVars[static_cast<std::size_t>(TIntrinsicRoutine::irExit)] = nullptr;
+}
+
+TEST_F(ParserContextTest, ASemicolonAfterAnIdentifierEndsWhatItSteered) {
+    TPascalType* cls = TakePooledType("TC", At(2, 0), efModuleGlobal_Scope, TPascalKindOfType::ktClass);
+    TPascalVariable* v = TakePooledVariable("V", At(2, 0), efModuleGlobal_Scope);
+    v->SetPasType(cls);
+    P->Bind("V; V");
+    C().StartTypecast(cls);
+    C().PushSteer(cls, TPurpose::puNone);
+    P->Next();
+    C().SetLastFound(v);
+    C().AfterIdentifierResolved(v);
+    EXPECT_FALSE(C().AnySteerType());
+    EXPECT_EQ(C().CurrTypecast(), nullptr);
+    EXPECT_EQ(C().LastFound(), nullptr);
+    C().SetLastFound(v);
+    C().SetCurrToken(TToken::toSemicolon);
+    EXPECT_EQ(C().LastFound(), v) << "a semicolon reached through CurrToken alone keeps LastFound";
+}
+
+TEST_F(ParserContextTest, DecisionPointsFromOperatorsAndGoto) {
+    TPascalProcedure* sub = TakePooledProcedure("S", At(2, 0), efModuleGlobal_Scope);
+    P->PushSubProg(sub, false);
+    Walk("if (a and b) or c then x;");
+    EXPECT_EQ(sub->DecisionPoints(), 2u);
+    Walk("goto l1;");
+    EXPECT_EQ(sub->DecisionPoints(), 3u);
+    C().DecDP();
+    C().DecDP();
+    C().DecDP();
+    C().DecDP();
+    EXPECT_EQ(sub->DecisionPoints(), 0u);
+}
+
+TEST_F(ParserContextTest, InheritedAloneMarksTheConstructor) {
+    TPascalConstructor* ctor =
+        TakePooledConstructor("Create", At(2, 0), efModuleGlobal_Scope, false, efPublic_Member);
+    P->PushSubProg(ctor, false);
+    P->Bind("inherited;");
+    EXPECT_FALSE(C().InMinorCodeType(TMinorCodeType::mtInInherited));
+    EXPECT_TRUE(ctor->InheritedCalled());
+}
+
+TEST_F(ParserContextTest, RecordingsOfBoundsAndIndexes) {
+    FakeRecording rec;
+    TScopedService<TExpressionRecording> port(ExpressionRecordingSlot(), rec);
+    C().SetReported(true);
+    Walk("A: array[0..9, 1..N] of Integer;", TMajorCodeType::ctDeclaration);
+    EXPECT_EQ(rec.Made, (std::vector<TExprType>{exArrayLowDeclaration, exArrayHighDeclaration,
+                                                exArrayLowDeclaration, exArrayHighDeclaration}));
+    rec.Made.clear();
+    Walk("A[i + 1, j] := X;");
+    EXPECT_EQ(rec.Made, (std::vector<TExprType>{exIndex, exIndex, exAssignment}));
+    rec.Made.clear();
+    C().SetReported(false);
+    Walk("A[i] := X;");
+    EXPECT_TRUE(rec.Made.empty()) << "modules not reported record nothing";
+}
+
+TEST_F(ParserContextTest, WithoutAnExpressionManagerNothingIsRecorded) {
+    C().SetReported(true);
+    Walk("X := 1 + 2;");
+    EXPECT_FALSE(C().ExprRecorder().IsRecording());
+    EXPECT_EQ(C().LastExpression(), nullptr);
+}
+
+TEST_F(ParserContextTest, ARecordingDoesNotNest) {
+    FakeRecording rec;
+    TScopedService<TExpressionRecording> port(ExpressionRecordingSlot(), rec);
+    C().SetReported(true);
+    TExprRecorder& r = C().ExprRecorder();
+    r.StartRecording(exIfCondition);
+    r.StartRecording(exWhileCondition);
+    EXPECT_EQ(r.ExprType(), exIfCondition);
+    r.StartSkipRecording();
+    EXPECT_FALSE(r.IsRecording());
+    r.StartRecording(exWhileCondition);
+    EXPECT_FALSE(r.IsRecording());
+    r.StopSkipRecording();
+    r.StartRecording(exWhileCondition);
+    EXPECT_TRUE(r.IsRecording());
+}
+
+TEST_F(ParserContextTest, TheAssignmentTargetReceivesTheExpression) {
+    FakeRecording rec;
+    TScopedService<TExpressionRecording> port(ExpressionRecordingSlot(), rec);
+    C().SetReported(true);
+    TPascalVariable* x = TakePooledVariable("X", At(2, 0), efModuleGlobal_Scope);
+    x->Refs().FinalAddReference(x, At(2, 0), TKindSet{TKindType::kfSet}, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
+    TExprRecorder& r = C().ExprRecorder();
+    r.StartRecording(exAssignment);
+    r.UpdateAfterIdResolved(x);
+    EXPECT_EQ(r.ResolvedObj(), x);
+    EXPECT_EQ(r.ResolvedObjRefIndex(), 0);
+    rec.AddString("1");
+    rec.AddString(";");
+    r.StopRecording();
+    ASSERT_NE(r.LastExpression(), nullptr);
+    EXPECT_EQ(x->LastRef().Expression1, r.LastExpression());
+}
+
+TEST_F(ParserContextTest, ASecondExpressionOnlyForIndexesAndAtMostThree) {
+    FakeRecording rec;
+    TScopedService<TExpressionRecording> port(ExpressionRecordingSlot(), rec);
+    C().SetReported(true);
+    TPascalVariable* a = TakePooledVariable("A", At(2, 0), efModuleGlobal_Scope);
+    a->Refs().FinalAddReference(a, At(2, 0), TKindSet{TKindType::kfRead}, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
+    TExprRecorder& r = C().ExprRecorder();
+    for (int i = 0; i < 4; ++i) {
+        r.StartRecording(exIndex);
+        r.UpdateAfterIdResolved(a);
+        rec.AddString("i");
+        rec.AddString("]");
+        r.StopRecording();
+    }
+    const TRef ref = a->LastRef();
+    EXPECT_NE(ref.Expression1, nullptr);
+    EXPECT_NE(ref.Expression2, nullptr);
+    EXPECT_NE(ref.Expression3, nullptr);
+    TPascalVariable* b = TakePooledVariable("B", At(2, 0), efModuleGlobal_Scope);
+    b->Refs().FinalAddReference(b, At(2, 0), TKindSet{TKindType::kfSet}, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
+    for (int i = 0; i < 2; ++i) {
+        r.StartRecording(exAssignment);
+        r.UpdateAfterIdResolved(b);
+        rec.AddString("1");
+        rec.AddString(";");
+        r.StopRecording();
+    }
+    EXPECT_EQ(b->LastRef().Expression2, nullptr);
+}
+
+TEST_F(ParserContextTest, ConstructorCallsNoteWhatAVariableWasCreatedAs) {
+    TPascalType* cls = TakePooledType("TC", At(2, 0), efModuleGlobal_Scope, TPascalKindOfType::ktClass);
+    TPascalConstructor* ctor =
+        TakePooledConstructor("Create", At(2, 0), efModuleGlobal_Scope, false, efPublic_Member);
+    ctor->SetOwner(cls);
+    TPascalVariable* x = TakePooledVariable("X", At(2, 0), efModuleGlobal_Scope);
+    x->SetPasType(cls);
+    x->SetPasTypeKind(TPascalKindOfType::ktClass);
+    x->Refs().FinalAddReference(x, At(2, 1), TKindSet{TKindType::kfSet}, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
+    ctor->ResultVar()->SetPasType(cls);
+    P->Bind("X := TC.Create(nil);");
+    C().NewStatement(TMajorCodeType::ctCode);
+    C().SetLastAssigned(x);
+    C().PushSteer(cls, TPurpose::puNone);
+    ASSERT_TRUE(P->MoveToToken("TC"));
+    P->Next();
+    C().AfterIdentifierResolved(cls);
+    ASSERT_TRUE(P->MoveToToken("Create"));
+    P->Next();
+    C().AfterIdentifierResolved(ctor);
+    EXPECT_EQ(x->LastSetAs(), cls);
+    EXPECT_TRUE(x->LastRef().Has(TKindType::kfCreated));
+
+    TPascalVariable* y = TakePooledVariable("Y", At(2, 0), efModuleGlobal_Scope);
+    y->SetPasType(cls);
+    y->SetPasTypeKind(TPascalKindOfType::ktClass);
+    y->Refs().FinalAddReference(y, At(2, 2), TKindSet{TKindType::kfSet}, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
+    P->Bind("raise Y := TC.Create(nil);");
+    C().NewStatement(TMajorCodeType::ctCode);
+    C().SetLastAssigned(y);
+    C().PushSteer(cls, TPurpose::puNone);
+    ASSERT_TRUE(P->MoveToToken("Create"));
+    P->Next();
+    C().AfterIdentifierResolved(ctor);
+    EXPECT_EQ(y->LastSetAs(), nullptr) << "after raise only the creation is registered";
+    EXPECT_TRUE(y->LastRef().Has(TKindType::kfCreated));
+}
+
+TEST_F(ParserContextTest, SteerAndCallStacksOnTheirEdges) {
+    TPascalType* boolean = IntrinsicTypeVar(TIntrinsicType::itBoolean);
+    C().PushSteer(boolean, TPurpose::puNone);
+    EXPECT_FALSE(C().AnySteerType()) << "no Boolean element: a nil type is skipped";
+    TPascalType* t = TakePooledType("TC", At(2, 0), efModuleGlobal_Scope, TPascalKindOfType::ktClass);
+    C().PushSteer(t, TPurpose::puTypecasted);
+    C().ChangeCurrSteerType(t);
+    EXPECT_EQ(C().CurrSteerTypePurpose(), TPurpose::puNone);
+    C().ClearSteerStack();
+    C().ChangeCurrSteerType(t);
+    EXPECT_FALSE(C().AnySteerType());
+    EXPECT_EQ(C().PeekCallParamIndexStack(), -1);
+    C().PokeCallParamIndexStack(3);
+    EXPECT_EQ(C().PopCallParamIndexStack(), -1);
+    EXPECT_EQ(C().PopCallStack(), nullptr);
+    C().PopLocals();
+    C().StopTypecast();
+    for (int i = 0; i < TFixedPointerStack::Capacity; ++i)
+        C().StartTypecast(t);
+    EXPECT_THROW(C().StartTypecast(t), ENestingTooDeep);
+}
+
+TEST_F(ParserContextTest, StructureQueries) {
+    auto* ifs = Structures.New<TIfStructure>(At(2, 1), nullptr);
+    C().SetCurrStructure(ifs);
+    EXPECT_TRUE(C().InIfMain());
+    EXPECT_FALSE(C().InIfElse());
+    ifs->CreateElseBlock(At(2, 3), TTokenLineStatus::tsAlone);
+    EXPECT_TRUE(C().InIfElse());
+    EXPECT_FALSE(C().InIfMain());
+    auto* cs = Structures.New<TCaseStructure>(At(2, 4), ifs);
+    C().SetCurrStructure(cs);
+    EXPECT_TRUE(C().InConditionalCode());
+    EXPECT_FALSE(C().InIfMain());
+    EXPECT_FALSE(C().InLoop());
+    ASSERT_NE(cs->ParentBlock(), nullptr);
+    EXPECT_EQ(cs->ParentBlock()->ChildStructures().size(), 1u);
+    C().SetCurrStructure(nullptr);
+    C().SetCurrStructure(nullptr);
+    C().SetCurrStructure(nullptr);
+    EXPECT_EQ(C().CurrStructure(), nullptr);
+}
+
+TEST_F(ParserContextTest, TokenLineStatusAndLookAheads) {
+    P->Bind("a\nx b begin\nc d\n'True'");
+    EXPECT_EQ(C().CurrTokenLineStatus(), TTokenLineStatus::tsAlone);
+    P->Next();
+    P->Next();
+    EXPECT_EQ(C().CurrTokenLineStatus(), TTokenLineStatus::tsLast) << "followed by begin";
+    P->Next();
+    P->Next();
+    EXPECT_EQ(C().CurrTokenString(), "c");
+    EXPECT_EQ(C().CurrTokenLineStatus(), TTokenLineStatus::tsFirst);
+    std::string next;
+    EXPECT_EQ(C().PeekNextTokenNoFill(&next, 0), TToken::toSymbol);
+    EXPECT_EQ(next, "d");
+    EXPECT_EQ(C().CurrTokenString(), "c") << "peeking consumes nothing";
+    EXPECT_FALSE(C().NextIsTrueFalse());
+    P->Next();
+    EXPECT_EQ(C().CurrTokenLineStatus(), TTokenLineStatus::tsLast);
+    EXPECT_FALSE(C().NextIsTrueFalse()) << "a string is not the symbol True";
+    P->Bind("x True");
+    EXPECT_TRUE(C().NextIsTrueFalse());
+}
+
+TEST_F(ParserContextTest, ExpectedParametersOfPropertyAccessors) {
+    TPascalProperty* items =
+        TakePooledProperty("Items", At(2, 0), efModuleGlobal_Scope, efPublic_Member, false);
+    items->SetPasTypeKind(TPascalKindOfType::ktArrayStat);
+    TPascalProperty* count =
+        TakePooledProperty("Count", At(2, 0), efModuleGlobal_Scope, efPublic_Member, false);
+    C().SetCurrProperty(items);
+    C().PushMinorDeclType(TMinorDeclType::dtPropRead);
+    EXPECT_EQ(C().ExpectedNumCallParams(), 1);
+    C().PopMinorDeclType(TMinorDeclType::dtPropRead);
+    C().PushMinorDeclType(TMinorDeclType::dtPropWrite);
+    EXPECT_EQ(C().ExpectedNumCallParams(), 2);
+    C().SetCurrProperty(count);
+    EXPECT_EQ(C().ExpectedNumCallParams(), 1);
+    C().PushMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
+    EXPECT_EQ(C().ExpectedNumCallParams(), -1);
+}
+
+TEST_F(ParserContextTest, CallParametersAreCountedAtTheCurrentPosition) {
+    P->Bind("Foo(1, 2, Bar(3));");
+    EXPECT_EQ(C().NumCallParams(), 3);
+    EXPECT_EQ(C().ExpectedNumCallParams(), 3);
+    ASSERT_TRUE(P->MoveToToken("Bar"));
+    EXPECT_EQ(C().NumCallParams(), 1);
+    EXPECT_EQ(C().NumCallParams(), 1);
+}
+
+} // namespace
+} // namespace rux::test
