@@ -72,14 +72,6 @@ void TBaseCodeParser::SetUpServices(TCodeStructures* Structures, bool Reported) 
     FObjectHandler = std::make_unique<TObjectHandler>(c, FRefRegistrator.get(), FSymbolFinder);
 }
 
-template <class F> void TBaseCodeParser::GuardNesting(F&& Body) {
-    try {
-        Body();
-    } catch (const ENestingTooDeep&) {
-        SyntaxError(kSyntaxErrorNestingTooDeep);
-    }
-}
-
 void TBaseCodeParser::ReportProgress() {
     const int32_t line = Context().CurrLine();
     if (line == FOldCurrLine) return;

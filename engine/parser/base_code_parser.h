@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/parser/abstract_parser.h"
+#include "engine/parser/nesting_limit.h"
 #include "engine/parser/overload_call.h"
 #include "engine/parser/uses_status.h"
 #include "foundation/auto_list.h"
@@ -101,8 +102,15 @@ protected:
     void RequireImplementation();
     void ResolveUsesIntfIndexes();
     void ResolveUsesImplIndexes();
-    // Runs Body and turns a stack overflow of deeply nested code into syntax error 556.
-    template <class F> void GuardNesting(F&& Body);
+    // Runs Body and turns a stack overflow of deeply nested code into syntax error 556; the code parser
+    // wraps every pass that does not run through ParseTokens in it.
+    template <class F> void GuardNesting(F&& Body) {
+        try {
+            Body();
+        } catch (const ENestingTooDeep&) {
+            SyntaxError(kSyntaxErrorNestingTooDeep);
+        }
+    }
     void ReportProgress();
 
     TUsesLists FLists;

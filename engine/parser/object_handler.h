@@ -67,6 +67,8 @@ public:
     TAbsBaseElement* AddAnObject(TElementClass ElementClass, std::string_view Name, TLoc Loc,
                                  TElementFlags ClassScope, bool OwnerIsInterface) override;
 
+    TRefRegistrator* RefRegistrator() const { return FRefRegistrator; }
+
 private:
     bool ClassMemberFlag() const;
     void Interfaced(TAbsBaseElement* Obj);

@@ -49,6 +49,7 @@ public:
     TSymbolFinder(TParserContext& Context, TRefRegistrator* RefRegistrator, TCodeStructures* Structures);
 
     TSymbolTable& SymbolTable() { return FSymbolTable; }
+    TRefRegistrator* RefRegistrator() const { return FRefRegistrator; }
     void SetInDFM(bool V) { FInDFM = V; }
     // Module indexes of all used units in the order added.
     std::span<const TModuleIndex> UsesList() const { return FUsesList; }
