@@ -1,0 +1,130 @@
+// Expression tokens (unit PExprToken): the one-byte classification of each recorded token text of an
+// expression, and the small routines over token arrays that the expression classes use to find
+// operators, groups and argument lists and to print tokens back as source text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/model_forward.h"
+
+namespace rux {
+
+// The order is binding: several tests use ranges of ordinals.
+enum class TExprToken : std::uint8_t {
+    etNone, // an emptied position (folded into a neighbour); arrays keep it so indexes stay stable
+    etUndetermined,
+    etUnkLeftParen, // "(", ")", "<", ">" before classification decides what they are
+    etUnkRightParen,
+    etUnkLeftChevron,
+    etUnkRightChevron,
+    etSymbol,
+    et_Assigned, // the six intrinsic functions the constant folder evaluates
+    et_High,
+    et_Length,
+    et_Low,
+    et_Ord,
+    et_SizeOf,
+    etAddressOf,
+    etAnd,
+    etAs,
+    etCaret,
+    etComma,
+    etConstBoolean,
+    etConstFloat,
+    etConstHexInteger,
+    etConstInteger,
+    etConstString,
+    etConstSymbol,
+    etDiv,
+    etDot,
+    etEmptySet,
+    etEqual,
+    etLeftSubParen, // the parentheses of an argument list
+    etRightSubParen,
+    etGreater,
+    etGreaterOrEqual,
+    etIn,
+    etIntegerDiv,
+    etIs,
+    etKeyword,
+    etKnownFuncLParen, // the parentheses of an Ord call the folder recognised
+    etKnownFuncRParen,
+    etLeftBracket,
+    etLeftParen,
+    etLess,
+    etLessOrEqual,
+    etMathFunc,
+    etMinus,
+    etModulus,
+    etMultiply,
+    etNil,
+    etNot,
+    etNotEqual,
+    etOr,
+    etPlus,
+    etRightBracket,
+    etRightParen,
+    etSemicolon,
+    etShl,
+    etShr,
+    etSubCall,
+    etType,
+    etVar,
+    etXor,
+};
+inline constexpr int kTExprTokenCount = 60;
+static_assert(static_cast<int>(TExprToken::etXor) == kTExprTokenCount - 1);
+static_assert(static_cast<int>(TExprToken::et_Assigned) == 7 && static_cast<int>(TExprToken::et_SizeOf) == 12);
+
+using TExprTokenArray = std::vector<TExprToken>;
+
+// One of et_Assigned .. et_SizeOf.
+constexpr bool IsHandledFuncToken(TExprToken t) {
+    return t >= TExprToken::et_Assigned && t <= TExprToken::et_SizeOf;
+}
+
+// "etNone", "etSymbol" ...; "et?" for the four unclassified readings.
+std::string_view ExprTokenName(TExprToken t);
+// The token as it reads in source ("<=", "div", "("); the enumeration name for tokens that stand for
+// texts of their own (symbols, literals, keywords), empty for the four unclassified readings.
+std::string_view ExprTokenText(TExprToken t);
+
+bool IsSymbolLikeToken(TExprToken t);
+// =, >, >=, <, <=, <> (not in, not is).
+bool IsRelationalToken(TExprToken t);
+// etNone counts, so that emptied positions do not stop an "only Boolean operators" test.
+bool IsBooleanOperatorToken(TExprToken t);
+// 1 (binds tightest) .. 4, 0 for a token that is no operator.
+int PrecedenceLevel(TExprToken t);
+// Whether a blank goes between the texts of two neighbouring tokens when an expression is printed.
+bool NeedsBlankBetween(TExprToken t, TExprToken next);
+
+// The reading of one recorded token text (before the element bound to it is known).
+TExprToken TokenOfText(std::string_view text);
+// The token of an identifier bound to an element: the six folded intrinsic functions by identity,
+// then constant, variable, subprogram and type by class; etSymbol for anything else and for nil.
+TExprToken TokenForElement(const TAbsElement* element);
+
+// Searches from a 0-based position; -1 when nothing is found (also for From beyond the end).
+int FindComparisonFrom(const TExprTokenArray& tokens, int from);
+int FindLeftBracketFrom(const TExprTokenArray& tokens, int from);
+int FindGroupOpenFrom(const TExprTokenArray& tokens, int from);
+int FindLeftParenFrom(const TExprTokenArray& tokens, int from);
+int FindLeftSubParenFrom(const TExprTokenArray& tokens, int from);
+// The closing token of the group whose opening token stands just before From; each kind of group is
+// counted on its own.
+int FindClosingBracket(const TExprTokenArray& tokens, int from);
+int FindClosingParen(const TExprTokenArray& tokens, int from);
+int FindClosingSubParen(const TExprTokenArray& tokens, int from);
+// The commas in From .. To outside every bracket group and argument list of that stretch (grouping
+// parentheses are not counted).
+std::vector<int> TopLevelCommas(const TExprTokenArray& tokens, int from, int to);
+void DropEmptyTokens(TExprTokenArray& tokens);
+
+// The float reading of a text with "." as decimal separator, whatever the locale: optional blanks, a
+// sign, digits with an optional fraction (at least one digit), an optional exponent, optional blanks.
+bool TryTextToFloat(std::string_view text, long double& value);
+
+} // namespace rux
