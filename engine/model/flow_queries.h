@@ -3,6 +3,7 @@
 // installs its answers, tests install fakes. The fallback finds nothing and records nothing.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
                            std::vector<IRefList>& /*PathLists*/) const {
         return false;
     }
+    // A new code-paths handler of the run manager CH, one per unit of parallel work; nil without a flow
+    // analysis.
+    virtual std::shared_ptr<TCodePathsHandler> NewCodePathsHandler(TCodeHandler* /*CH*/) const { return nullptr; }
 };
 
 TServiceSlot<TFlowQueries>& FlowQueriesSlot();

@@ -3,12 +3,16 @@
 // an analysis; without a run the fallback answers as for locations of no known module.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/model/service_slot.h"
 #include "engine/model/source_location.h"
+#include "foundation/report_kinds.h"
 
 namespace rux {
+
+class TCodeStructures;
 
 class TRunQueries {
 public:
@@ -31,6 +35,16 @@ public:
     // The location's module is reported and its line is not suppressed for all reports.
     virtual bool ReportingCoversLocation(TLoc) const { return false; }
     virtual bool LineSilencedForAllReports(TLoc) const { return true; }
+    // Undefined, in unit System, beyond the module list, in a module that is not reported, or on a line
+    // that suppresses that check (report kind and check number).
+    virtual bool LineSilencedForSection(TLoc, TDgxReport, std::int64_t /*Section*/) const { return true; }
+    // LineSilencedForAllReports, or for a report kind other than prNone LineSilencedForSection.
+    bool LineSilenced(TLoc loc, TDgxReport report, std::int64_t section) const {
+        return LineSilencedForAllReports(loc) ||
+               (report != TDgxReport::prNone && LineSilencedForSection(loc, report, section));
+    }
+    // The run manager's code structures, nil without a run.
+    virtual const TCodeStructures* CodeStructures() const { return nullptr; }
 };
 
 TServiceSlot<TRunQueries>& RunQueriesSlot();
