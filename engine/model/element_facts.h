@@ -13,12 +13,18 @@
 
 namespace rux {
 
-// The intrinsic routines of the current target that references and structures look for.
+// The intrinsic routines of the current target that references, structures and expressions look for.
 enum class TIntrinsicRoutineRole : std::uint8_t {
     rrAssigned,
     rrDec,
     rrExit,
     rrInc,
+    // The functions that constant folding evaluates.
+    rrHigh,
+    rrLength,
+    rrLow,
+    rrOrd,
+    rrSizeOf,
 };
 
 class TElementFacts {

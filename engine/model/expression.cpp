@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "engine/model/element_debug_text.h"
 #include "engine/model/expr_text.h"
 #include "engine/model/expression_elements.h"
 #include "engine/model/run_queries.h"

@@ -218,7 +218,7 @@ bool TExpression::ProduceResult() {
         }
         if (realCount == 1 && nilCount == 1) {
             value.VType = TExprValueType::vtNil;
-            value.VStringKey = InternText(StripParens(text));
+            value.VStringKey = InternText(Trim(StripParens(text)));
             found = true;
         } else if (relational >= 0) {
             const bool b = EvaluateComparison(tokens[static_cast<std::size_t>(relational)], text);

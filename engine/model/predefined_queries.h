@@ -30,6 +30,10 @@ public:
     virtual int32_t PredefinedTypeSize(const TPascalType*) const { return 0; }
     // The current target's intrinsic routine of a role, nil when the target has none.
     virtual const TAbsElement* IntrinsicRoutine(TIntrinsicRoutineRole) const { return nullptr; }
+    // The element is one of the run's predefined floating-point types (Single, Double, Extended ...).
+    virtual bool IsPredefinedFloatType(const TAbsElement*) const { return false; }
+    // A call of the routine reads its argument safely (Assigned, SizeOf, High, SysUtils.Supports ...).
+    virtual bool CountsAsSafeReference(const TAbsElement* /*Routine*/) const { return false; }
     // Adds kfCreated or kfFreed to the kinds of a variable passed as argument to Param when Param
     // belongs to an intrinsic routine that creates or frees its argument.
     virtual void MarkCreatedOrFreedArgument(const TPascalParameter* /*Param*/, TKindSet& /*Kinds*/) const {}

@@ -1,0 +1,69 @@
+#include "engine/model/expr_model_facts.h"
+
+#include <atomic>
+
+#include "engine/model/expr_manager.h"
+#include "engine/model/expression_facts.h"
+#include "engine/model/typed_element.h"
+#include "engine/model/value_expressions.h"
+
+namespace rux {
+
+namespace {
+
+std::atomic<TExprManager*> gCurrentManager{nullptr};
+
+const TExpression* Tree(const TBaseExpression* e) {
+    return IsTreeExpression(e) ? static_cast<const TExpression*>(e) : nullptr;
+}
+
+class TExprModelFacts final : public TExpressionFacts {
+public:
+    bool IsNilValue(const TBaseExpression* e) const override {
+        return e && e->ValueType() == TExprValueType::vtNil;
+    }
+    bool ChecksObjectForNil(const TBaseExpression* e, const TAbsElement* obj) const override {
+        const TExpression* t = Tree(e);
+        return t && obj && t->ChecksObjectForNil(obj);
+    }
+    bool ChecksObjectForNotNil(const TBaseExpression* e, const TAbsElement* obj) const override {
+        const TExpression* t = Tree(e);
+        return t && obj && t->ChecksObjectForNotNil(obj);
+    }
+    bool HasResult(const TBaseExpression* e) const override { return e && e->HasResult(); }
+    bool FirstChildIsNotNil(const TBaseExpression* e) const override {
+        const TExpression* t = Tree(e);
+        return t && t->HasChildren() && t->Children().front()->ValueType() != TExprValueType::vtNil;
+    }
+    const TBaseExpression* ExpressionForStructure(const TStructure* s) const override {
+        const TExprManager* m = gCurrentManager.load(std::memory_order_acquire);
+        return m ? m->GetExpressionForStructure(s) : nullptr;
+    }
+    bool IsTrueBoolean(const TBaseExpression* e) const override {
+        return e && e->ExprClass() == TExprClass::xcBoolean && e->HasResult() &&
+               static_cast<const TBooleanExpression*>(e)->ValueAsBoolean();
+    }
+};
+
+TExprModelFacts gFacts;
+
+std::string DebugTextOf(const TBaseExpression* e) {
+    return e ? e->DebugDisplayAsString() : std::string();
+}
+
+} // namespace
+
+void InstallExpressionFacts(TExprManager* Manager) {
+    gCurrentManager.store(Manager, std::memory_order_release);
+    TExpressionFacts* previous = ExpressionFactsSlot().Install(&gFacts);
+    // A service installed by someone else (a test's fake) stays.
+    if (previous != nullptr && previous != &gFacts) ExpressionFactsSlot().Install(previous);
+    InstallExpressionDebugText(&DebugTextOf);
+}
+
+void UninstallExpressionFacts(TExprManager* Manager) {
+    TExprManager* expected = Manager;
+    gCurrentManager.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+}
+
+} // namespace rux
