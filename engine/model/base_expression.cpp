@@ -96,8 +96,8 @@ std::int32_t TBaseExpression::GetTopParentIndex(std::int32_t IndexInParent) cons
     // 64-bit sum, clamped: positions of huge initialisers must not wrap.
     std::int64_t index = IndexInParent;
     int guard = 0;
-    for (const TBaseExpression* node = Parent(); node != nullptr && node->Parent() != nullptr && guard < 100000;
-         node = node->Parent(), ++guard)
+    for (const TBaseExpression* node = Parent();
+         node != nullptr && node->Parent() != nullptr && guard < 100000; node = node->Parent(), ++guard)
         index += node->FirstParentIndex();
     if (index > INT32_MAX) return INT32_MAX;
     if (index < INT32_MIN) return INT32_MIN;

@@ -10,8 +10,8 @@
 #include "engine/model/expr_manager.h"
 #include "engine/model/expression.h"
 #include "engine/model/expression_elements.h"
-#include "engine/model/pascal_type.h"
 #include "engine/model/flow_queries.h"
+#include "engine/model/pascal_type.h"
 #include "engine/model/predefined_queries.h"
 #include "engine/model/run_queries.h"
 #include "engine/model/structure.h"
@@ -39,13 +39,15 @@ const TAbsSubprog* AsSubprog(const TAbsElement* e) {
     return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
 }
 
-bool SelectedAndAudible(const TExprManager& manager, TExprReport report, TLoc loc, TDgxReport kind, int section) {
+bool SelectedAndAudible(const TExprManager& manager, TExprReport report, TLoc loc, TDgxReport kind,
+                        int section) {
     return manager.SelectedReports().Contains(report) && !RunQueries().LineSilenced(loc, kind, section);
 }
 
 } // namespace
 
-void AddRemark(const TBaseExpression& E, const TCommentsBag& Comments, TExprCommentType Typ, std::string Detail) {
+void AddRemark(const TBaseExpression& E, const TCommentsBag& Comments, TExprCommentType Typ,
+               std::string Detail) {
     auto cmt = std::make_unique<TExprComment>();
     cmt->Loc = E.Loc();
     cmt->Msg = RunQueries().SourceTextAtLoc(E.Loc(), true);
@@ -74,8 +76,10 @@ void CheckREDU21(const TBaseExpression& E, const TCommentsBag& Comments) {
             for (std::size_t c = children.size(); c-- > 0;) {
                 const TBaseExpression& child = *children[c];
                 const TAbsSubprog* sub = AsSubprog(child.ObjBefore());
-                if (!child.HighestParam() || !sub || child.ParamIndex() == -1 || !sub->HasAnyDefaultParam()) continue;
-                if (child.ParamIndex() < sub->NumNormalParameters() && sub->NumNormalParameters() != 0) continue;
+                if (!child.HighestParam() || !sub || child.ParamIndex() == -1 || !sub->HasAnyDefaultParam())
+                    continue;
+                if (child.ParamIndex() < sub->NumNormalParameters() && sub->NumNormalParameters() != 0)
+                    continue;
                 CheckREDU21(child, Comments);
                 return;
             }
@@ -101,11 +105,13 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
     if (ValueType() == TExprValueType::vtUnknown) {
         bool symbolic = false;
         for (T t : FProcessedTokens)
-            if (t == T::etSymbol || t == T::etConstSymbol || t == T::etSubCall || t == T::etType || t == T::etVar)
+            if (t == T::etSymbol || t == T::etConstSymbol || t == T::etSubCall || t == T::etType ||
+                t == T::etVar)
                 symbolic = true;
         if (symbolic && HasRawDot() && Typ() != TExprType::exToCondition) return;
         if (FRawTokens.size() == 1 && (FRawTokens[0] == T::etSymbol || FRawTokens[0] == T::etSubCall)) return;
-        if (Typ() == TExprType::exParam && FProcessedTokens.size() == 1 && FProcessedTokens[0] == T::etSymbol) return;
+        if (Typ() == TExprType::exParam && FProcessedTokens.size() == 1 && FProcessedTokens[0] == T::etSymbol)
+            return;
     }
     const TLoc loc = Loc();
     if (SelectedAndAudible(Manager, TExprReport::rsREDU19, loc, TDgxReport::prReduction, 19))
@@ -140,20 +146,23 @@ void TExpression::CheckWARN60(const TCommentsBag& Comments, TCodeHandler* CodeHa
         if (WithinLoopBody(Loc(), *structures)) return;
     const TExprValueArray values = GetPossibleResults(CodeHandler, CodePathsHandler, {});
     const bool ownBoolean = ValueType() == TExprValueType::vtBoolean;
-    const bool report = (values.empty() && HasResult() && ownBoolean) ||
-                        (!values.empty() && ownBoolean && values.front().VType != TExprValueType::vtUnknown) ||
-                        (values.size() == 1 && values.front().VType != TExprValueType::vtUnknown);
+    const bool report =
+        (values.empty() && HasResult() && ownBoolean) ||
+        (!values.empty() && ownBoolean && values.front().VType != TExprValueType::vtUnknown) ||
+        (values.size() == 1 && values.front().VType != TExprValueType::vtUnknown);
     if (report) AddRemark(*this, Comments, TExprCommentType::ctConstant);
 }
 
-TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler,
+TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler,
+                                                TCodePathsHandler* CodePathsHandler,
                                                 const TFirstLastArray& Limits) const {
     TExprValueArray answer;
     const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc());
     if (!found) return answer;
     const TAbsElement* sub = found;
     if (found->IsAbsBaseElementType())
-        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner()) sub = top;
+        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
+            sub = top;
     CollectPossibleValues(sub, CodeHandler, CodePathsHandler, Limits, answer);
     return answer;
 }
@@ -204,7 +213,8 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* Co
             const std::int32_t a = child.GetTopParentIndex(child.FirstParentIndex());
             const std::int32_t b = child.GetTopParentIndex(child.LastParentIndex());
             for (const TFirstLast& limit : Limits)
-                if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b)) follow = true;
+                if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b))
+                    follow = true;
         }
         if (follow) child.CollectPossibleValues(Sub, CodeHandler, CodePathsHandler, Limits, Answer);
     }
@@ -213,7 +223,8 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* Co
     for (const TAbsElement* obj : FRawObjects) {
         if (!obj || !obj->IsLocal() || obj->IsArray()) continue;
         if (!obj->IsIntegerVariable() && !obj->IsEnumVariable() && !obj->IsObject()) continue;
-        if (std::any_of(uses.begin(), uses.end(), [obj](const TPathUses& u) { return u.Element == obj; })) continue;
+        if (std::any_of(uses.begin(), uses.end(), [obj](const TPathUses& u) { return u.Element == obj; }))
+            continue;
         TPathUses u{obj, {}};
         flow.UsedInSub(CodeHandler, CodePathsHandler, obj, Sub, false, u.Lists);
         uses.push_back(std::move(u));
@@ -255,7 +266,8 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
         if (open > 0 && at(open - 1) == T::etGreater) continue;
         const bool symbolBefore = open > 0 && IsSymbolLikeToken(at(open - 1));
         if (close - open - 1 == 1 && !symbolBefore) break;
-        if (close - open - 1 >= 2 && at(open + 1) == T::etLeftParen && at(close - 1) == T::etRightParen) break;
+        if (close - open - 1 >= 2 && at(open + 1) == T::etLeftParen && at(close - 1) == T::etRightParen)
+            break;
         int inner = 0;
         for (std::int32_t k = open + 1; k < close; ++k)
             inner = std::max(inner, PrecedenceLevel(at(k)));
@@ -320,12 +332,14 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
             found = pick();
             continue;
         }
-        if (const int level = PrecedenceLevel(t); level > 0) seen[level] = TSeen{t, static_cast<std::int32_t>(i)};
+        if (const int level = PrecedenceLevel(t); level > 0)
+            seen[level] = TSeen{t, static_cast<std::int32_t>(i)};
     }
     if (!found) found = pick();
     if (!found) return;
     if (IsBracketBetween(list, pairFirst.Pos, pairSecond.Pos)) return;
-    const std::int32_t lo = std::min(pairFirst.Pos, pairSecond.Pos), hi = std::max(pairFirst.Pos, pairSecond.Pos);
+    const std::int32_t lo = std::min(pairFirst.Pos, pairSecond.Pos),
+                       hi = std::max(pairFirst.Pos, pairSecond.Pos);
     for (std::int32_t k = lo + 1; k < hi; ++k) {
         const T t = list[static_cast<std::size_t>(k)];
         if (t == T::etLeftSubParen || t == T::etRightSubParen) return;
@@ -349,7 +363,8 @@ void TExpression::CheckFloatComparison(const TCommentsBag& Comments) const {
         const TAbsElement* obj = FRawObjects[i];
         if (!obj || !obj->IsTyped()) return false;
         const auto* typed = static_cast<const TAbsTypedElement*>(obj);
-        if (const TPascalType* bottom = typed->BottomType(); bottom && predefined.IsPredefinedFloatType(bottom))
+        if (const TPascalType* bottom = typed->BottomType();
+            bottom && predefined.IsPredefinedFloatType(bottom))
             return true;
         return typed->PasTypeKind() == TPascalKindOfType::ktFloat;
     };
@@ -405,10 +420,12 @@ void TExpression::CheckLoopBoundCount(std::int32_t MyIndex, TExprManager& Manage
         if (!e || e->Structure() != structure) return;
         if (e->Typ() != TExprType::exAssignmentForLoop || e->ValueType() != TExprValueType::vtInt64) continue;
         const std::int64_t start = e->ValueAsInt64();
-        if (structure && structure->IsForStructure() && ((start == 0 && toCount) || (start == 1 && toCountMinus1))) {
+        if (structure && structure->IsForStructure() &&
+            ((start == 0 && toCount) || (start == 1 && toCountMinus1))) {
             auto* loop = static_cast<TForStructure*>(structure);
             const TLoc init = loop->LocForInit();
-            if (init.IsDefined() && !RunQueries().LineSilencedForSection(init, TDgxReport::prStrongWarnings, 7))
+            if (init.IsDefined() &&
+                !RunQueries().LineSilencedForSection(init, TDgxReport::prStrongWarnings, 7))
                 loop->SetLoopVariableBadCondition(true);
         }
         return;
@@ -422,9 +439,11 @@ bool TExpression::IsPossibleCse() const {
         return false;
     if (FRawTokens.size() < 3 || IsParam() || IsElement()) return false;
     if (FRawTokens.back() == T::etCaret) return false;
-    if (std::all_of(FRawTokens.begin(), FRawTokens.end(), [](T t) { return t == T::etSymbol || t == T::etDot; }))
+    if (std::all_of(FRawTokens.begin(), FRawTokens.end(),
+                    [](T t) { return t == T::etSymbol || t == T::etDot; }))
         return false;
-    if ((FRawTokens[0] == T::etMinus || FRawTokens[0] == T::etPlus) && FRawTokens[1] == T::etSymbol) return false;
+    if ((FRawTokens[0] == T::etMinus || FRawTokens[0] == T::etPlus) && FRawTokens[1] == T::etSymbol)
+        return false;
     if (FRawTokens[0] == T::etAddressOf || FRawTokens[0] == T::etComma) return false;
     if (const TAbsElement* first = FRawObjects[0]) {
         if (first == IntrinsicFunction(TIntrinsicRoutineRole::rrAssigned) ||
@@ -458,7 +477,8 @@ bool TExpression::ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Rela
         if (child->IsTree() && static_cast<const TExpression&>(*child).ChecksObjectAgainstNil(Obj, Relation))
             return true;
     if (FRawTokens.size() != 3 || FRawTokens[1] != Relation) return false;
-    return (FRawObjects[0] == Obj && FRawTokens[2] == T::etNil) || (FRawObjects[2] == Obj && FRawTokens[0] == T::etNil);
+    return (FRawObjects[0] == Obj && FRawTokens[2] == T::etNil) ||
+           (FRawObjects[2] == Obj && FRawTokens[0] == T::etNil);
 }
 
 bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {

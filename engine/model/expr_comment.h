@@ -15,7 +15,7 @@
 namespace rux {
 
 enum class TExprCommentType : std::uint8_t {
-    ctNone, // no remark; has no list
+    ctNone,                   // no remark; has no list
     ctCommonSubExpr,          // REDU20
     ctConstant,               // WARN60
     ctFloatCompare,           // WARN59

@@ -161,7 +161,8 @@ TBaseExpression* TExprManager::GetExpressionForStructure(const TStructure* Struc
     return nullptr;
 }
 
-void TExprManager::GetRawExpressionsByLoc(TLoc LocStart, TLoc LocStop, std::vector<TBaseExpression*>& L) const {
+void TExprManager::GetRawExpressionsByLoc(TLoc LocStart, TLoc LocStop,
+                                          std::vector<TBaseExpression*>& L) const {
     const std::int32_t n = Count();
     for (std::int32_t i = 0; i < n; ++i) {
         TBaseExpression* e = RawExpression(i);
@@ -271,7 +272,8 @@ void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions, TCod
                     else
                         CheckWARN60Simple(*e, bag);
                 } else if (e->IsTree()) {
-                    static_cast<TExpression*>(e)->ProcessAndAnalyze(pos, bag, *this, CodeHandler, paths.get());
+                    static_cast<TExpression*>(e)->ProcessAndAnalyze(pos, bag, *this, CodeHandler,
+                                                                    paths.get());
                 }
             } catch (const ECancelled&) {
                 throw;
@@ -285,7 +287,8 @@ void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions, TCod
     }
 }
 
-void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, TCodeHandler* CodeHandler, int NumWorkers) {
+void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, TCodeHandler* CodeHandler,
+                             int NumWorkers) {
     if (Last < First) return;
     std::atomic<std::int32_t> next{First};
     std::atomic<bool> failed{false};

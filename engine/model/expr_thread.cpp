@@ -49,7 +49,8 @@ void TExprThread::Execute(std::stop_token Stop) {
                 const TCommentsBag bag = m.CommentsBag();
                 for (std::int32_t pos = foldFrom; pos < n && !Stop.stop_requested(); ++pos) {
                     TBaseExpression* e = m.RawExpression(pos);
-                    if (!e->IsTree() || e->IsFinished() || e->Typ() != TExprType::exConstDeclaration) continue;
+                    if (!e->IsTree() || e->IsFinished() || e->Typ() != TExprType::exConstDeclaration)
+                        continue;
                     try {
                         static_cast<TExpression*>(e)->ProcessConst(pos, bag);
                     } catch (const ECancelled&) {

@@ -140,7 +140,8 @@ constexpr std::array<std::uint8_t, kTExprTokenCount> MakeLevels() {
     std::array<std::uint8_t, kTExprTokenCount> l{};
     for (T t : {T::etAddressOf, T::etNot})
         l[Ord(t)] = 1;
-    for (T t : {T::etAnd, T::etAs, T::etDiv, T::etIntegerDiv, T::etModulus, T::etMultiply, T::etShl, T::etShr})
+    for (T t :
+         {T::etAnd, T::etAs, T::etDiv, T::etIntegerDiv, T::etModulus, T::etMultiply, T::etShl, T::etShr})
         l[Ord(t)] = 2;
     for (T t : {T::etMinus, T::etOr, T::etPlus, T::etXor})
         l[Ord(t)] = 3;
@@ -316,10 +317,10 @@ TExprToken TokenOfText(std::string_view text) {
     }
     if (text.size() <= 5) {
         static constexpr std::pair<std::string_view, T> kWords[] = {
-            {"and", T::etAnd}, {"div", T::etIntegerDiv}, {"in", T::etIn},   {"is", T::etIs},
-            {"nil", T::etNil}, {"not", T::etNot},        {"or", T::etOr},   {"shl", T::etShl},
-            {"shr", T::etShr}, {"xor", T::etXor},        {"True", T::etConstBoolean},
-            {"False", T::etConstBoolean},
+            {"and", T::etAnd}, {"div", T::etIntegerDiv},    {"in", T::etIn},
+            {"is", T::etIs},   {"nil", T::etNil},           {"not", T::etNot},
+            {"or", T::etOr},   {"shl", T::etShl},           {"shr", T::etShr},
+            {"xor", T::etXor}, {"True", T::etConstBoolean}, {"False", T::etConstBoolean},
         };
         for (const auto& [word, token] : kWords)
             if (SameTextAscii(text, word)) return token;

@@ -76,7 +76,8 @@ enum class TExprToken : std::uint8_t {
 };
 inline constexpr int kTExprTokenCount = 60;
 static_assert(static_cast<int>(TExprToken::etXor) == kTExprTokenCount - 1);
-static_assert(static_cast<int>(TExprToken::et_Assigned) == 7 && static_cast<int>(TExprToken::et_SizeOf) == 12);
+static_assert(static_cast<int>(TExprToken::et_Assigned) == 7 &&
+              static_cast<int>(TExprToken::et_SizeOf) == 12);
 
 using TExprTokenArray = std::vector<TExprToken>;
 

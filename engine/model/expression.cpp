@@ -29,8 +29,8 @@ std::mutex& ValueLock(const void* node) {
 constexpr std::uint64_t kProducedBit = std::uint64_t{1} << 40;
 
 std::uint64_t Pack(const TExprValue& v) {
-    return static_cast<std::uint32_t>(v.VStringKey) | (std::uint64_t{static_cast<std::uint8_t>(v.VType)} << 32) |
-           kProducedBit;
+    return static_cast<std::uint32_t>(v.VStringKey) |
+           (std::uint64_t{static_cast<std::uint8_t>(v.VType)} << 32) | kProducedBit;
 }
 
 std::string KeyText(std::int32_t key) {
@@ -108,7 +108,8 @@ void TExpression::ClassifyRawTokens() {
     T previous = T::etNone;
     const std::size_t n = FRawTokens.size();
     for (std::size_t i = 0; i < n; ++i) {
-        T token = FRawTokens[i] == T::etConstString ? T::etConstString : TokenOfText(KeyText(FRawStringsKey[i]));
+        T token =
+            FRawTokens[i] == T::etConstString ? T::etConstString : TokenOfText(KeyText(FRawStringsKey[i]));
         bool skipNext = false;
         switch (token) {
         case T::etUnkLeftParen:
@@ -177,7 +178,8 @@ void TExpression::ClassifyRawTokens() {
             break;
         case T::etConstHexInteger: {
             std::int64_t v = 0;
-            if (TryLiteralToInt64(KeyText(FRawStringsKey[i]), v)) FRawStringsKey[i] = InternText(std::to_string(v));
+            if (TryLiteralToInt64(KeyText(FRawStringsKey[i]), v))
+                FRawStringsKey[i] = InternText(std::to_string(v));
             token = T::etConstInteger;
             break;
         }

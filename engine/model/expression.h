@@ -127,10 +127,11 @@ private:
     void MarkEmptySets();
     void DropEmptyRawItems();
     // Adds a child made for the stretch First .. Last; false when it was refused.
-    bool MakeAndAddChild(TAbsElement* ObjBefore, TExprType ChildTyp, std::int32_t ParamIndex, std::int32_t First,
-                         std::int32_t Last, bool Highest);
-    std::unique_ptr<TBaseExpression> MakeChild(TAbsElement* ObjBefore, TExprType ChildTyp, std::int32_t ParamIndex,
-                                               std::int32_t First, std::int32_t Last, bool Highest);
+    bool MakeAndAddChild(TAbsElement* ObjBefore, TExprType ChildTyp, std::int32_t ParamIndex,
+                         std::int32_t First, std::int32_t Last, bool Highest);
+    std::unique_ptr<TBaseExpression> MakeChild(TAbsElement* ObjBefore, TExprType ChildTyp,
+                                               std::int32_t ParamIndex, std::int32_t First, std::int32_t Last,
+                                               bool Highest);
     bool BuildChildrenBySubParens();
     bool BuildChildrenByGroups();
     bool BuildChildrenByComparison();

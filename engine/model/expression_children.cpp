@@ -38,7 +38,8 @@ std::unique_ptr<TBaseExpression> TExpression::MakeChild(TAbsElement* ChildObjBef
                                                   TExprType::exNone, First, Last);
         const auto from = static_cast<std::size_t>(First);
         const auto to = static_cast<std::size_t>(Last) + 1;
-        tree->FProcessedStringsKey.assign(FProcessedStringsKey.begin() + from, FProcessedStringsKey.begin() + to);
+        tree->FProcessedStringsKey.assign(FProcessedStringsKey.begin() + from,
+                                          FProcessedStringsKey.begin() + to);
         tree->FProcessedTokens.assign(FProcessedTokens.begin() + from, FProcessedTokens.begin() + to);
         tree->FRawObjects.assign(FRawObjects.begin() + from, FRawObjects.begin() + to);
         tree->FRawStringsKey.assign(FRawStringsKey.begin() + from, FRawStringsKey.begin() + to);
@@ -55,11 +56,13 @@ std::unique_ptr<TBaseExpression> TExpression::MakeChild(TAbsElement* ChildObjBef
     return child;
 }
 
-bool TExpression::MakeAndAddChild(TAbsElement* ChildObjBefore, TExprType ChildTyp, std::int32_t ChildParamIndex,
-                                  std::int32_t First, std::int32_t Last, bool Highest) {
+bool TExpression::MakeAndAddChild(TAbsElement* ChildObjBefore, TExprType ChildTyp,
+                                  std::int32_t ChildParamIndex, std::int32_t First, std::int32_t Last,
+                                  bool Highest) {
     if (Last < First) return true;
     if (First < 0 || Last >= Count()) return false;
-    std::unique_ptr<TBaseExpression> child = MakeChild(ChildObjBefore, ChildTyp, ChildParamIndex, First, Last, Highest);
+    std::unique_ptr<TBaseExpression> child =
+        MakeChild(ChildObjBefore, ChildTyp, ChildParamIndex, First, Last, Highest);
     auto* tree = child->IsTree() ? static_cast<TExpression*>(child.get()) : nullptr;
     if (tree && tree->Count() == Count()) return false;
     FChildren.push_back(std::move(child));

@@ -95,7 +95,8 @@ bool FoldWords(std::vector<std::string_view>& words, bool& value) {
                 return false;
             const bool r = apply(words[i], IsTrue(words[i - 1]), IsTrue(words[i + 1]));
             words[i - 1] = r ? "True" : "False";
-            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                        words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
             if (i > words.size()) i = words.size();
         }
         return true;
@@ -104,7 +105,9 @@ bool FoldWords(std::vector<std::string_view>& words, bool& value) {
                     [](std::string_view, bool a, bool b) { return a && b; }))
         return false;
     if (!foldBinary([](std::string_view w) { return SameTextAscii(w, "or") || SameTextAscii(w, "xor"); },
-                    [](std::string_view op, bool a, bool b) { return SameTextAscii(op, "or") ? (a || b) : (a != b); }))
+                    [](std::string_view op, bool a, bool b) {
+                        return SameTextAscii(op, "or") ? (a || b) : (a != b);
+                    }))
         return false;
     if (words.size() != 1 || !IsBoolWord(words[0])) return false;
     value = IsTrue(words[0]);
@@ -126,7 +129,8 @@ bool FoldBooleanText(std::string_view Text, bool& Value) {
             ++i;
         } else {
             std::size_t j = i;
-            while (j < text.size() && static_cast<unsigned char>(text[j]) > ' ' && text[j] != '(' && text[j] != ')')
+            while (j < text.size() && static_cast<unsigned char>(text[j]) > ' ' && text[j] != '(' &&
+                   text[j] != ')')
                 ++j;
             words.push_back(text.substr(i, j - i));
             i = j;
@@ -180,7 +184,8 @@ bool EvaluateComparison(TExprToken Token, std::string_view Text) {
     std::int64_t i = 0, j = 0;
     if (TryStrToInt64(folded[0], i) && TryStrToInt64(folded[1], j))
         return Decide(Token, i < j ? TOrder::Less : (i > j ? TOrder::Greater : TOrder::Equal));
-    if (TryTextToFloat(folded[0], a) && TryTextToFloat(folded[1], b)) return Decide(Token, CompareFloats(a, b));
+    if (TryTextToFloat(folded[0], a) && TryTextToFloat(folded[1], b))
+        return Decide(Token, CompareFloats(a, b));
     return CompareTexts(Token, folded[0], folded[1]);
 }
 
@@ -211,7 +216,8 @@ bool TExpression::ProduceResult() {
                 if (t == T::etNil) ++nilCount;
             }
             if (relational < 0 && IsRelationalToken(t)) relational = static_cast<int>(i);
-            if (!IsBooleanOperatorToken(t) && t != T::etConstBoolean && t != T::etLeftParen && t != T::etRightParen)
+            if (!IsBooleanOperatorToken(t) && t != T::etConstBoolean && t != T::etLeftParen &&
+                t != T::etRightParen)
                 allBoolean = false;
             if (t == T::etConstString) ++stringCount;
             if (t == T::etConstFloat) anyFloat = true;

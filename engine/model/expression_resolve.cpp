@@ -29,7 +29,11 @@ std::int64_t Utf16Length(std::string_view s) {
     std::int64_t n = 0;
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        const std::size_t len = c < 0x80           ? 1
+                                : (c >> 5) == 0x6  ? 2
+                                : (c >> 4) == 0xE  ? 3
+                                : (c >> 3) == 0x1E ? 4
+                                                   : 1;
         n += len == 4 ? 2 : 1;
         i += len;
     }
@@ -73,7 +77,8 @@ bool IsSymbolPosition(T t) {
 }
 
 const TInt64Expression* FirstInt64(const TExpressionList& list) {
-    if (list.empty() || list.front() == nullptr || list.front()->ExprClass() != TExprClass::xcInt64) return nullptr;
+    if (list.empty() || list.front() == nullptr || list.front()->ExprClass() != TExprClass::xcInt64)
+        return nullptr;
     return static_cast<const TInt64Expression*>(list.front());
 }
 
@@ -223,7 +228,8 @@ void TExpression::ResolveFunctions() {
                     if (typed->IsEnumType() || typed->IsEnumVariable()) {
                         WriteInteger(i, 0);
                     } else if (typed->IsArray()) {
-                        if (const TInt64Expression* low = FirstInt64(typed->LowArray())) WriteInteger(i, low->ValueAsInt64());
+                        if (const TInt64Expression* low = FirstInt64(typed->LowArray()))
+                            WriteInteger(i, low->ValueAsInt64());
                     }
                 } else if (typed->IsExactlyType()) {
                     const auto* type = static_cast<const TPascalType*>(typed);
@@ -235,7 +241,8 @@ void TExpression::ResolveFunctions() {
                             if (const TInt64Expression* high = FirstInt64(type->HighArray()))
                                 WriteInteger(i, high->ValueAsInt64());
                         }
-                    } else if (const std::int32_t size = PredefinedQueries().PredefinedTypeSize(type); size > 0) {
+                    } else if (const std::int32_t size = PredefinedQueries().PredefinedTypeSize(type);
+                               size > 0) {
                         WriteInteger(i, size);
                     }
                 }

@@ -37,7 +37,9 @@ public:
     }
     // A new code-paths handler of the run manager CH, one per unit of parallel work; nil without a flow
     // analysis.
-    virtual std::shared_ptr<TCodePathsHandler> NewCodePathsHandler(TCodeHandler* /*CH*/) const { return nullptr; }
+    virtual std::shared_ptr<TCodePathsHandler> NewCodePathsHandler(TCodeHandler* /*CH*/) const {
+        return nullptr;
+    }
 };
 
 TServiceSlot<TFlowQueries>& FlowQueriesSlot();

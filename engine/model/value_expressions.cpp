@@ -124,7 +124,8 @@ std::unique_ptr<TBaseExpression> TryCreateSimpleExpression(std::string_view S1, 
             std::string joined(S1);
             joined += S2;
             std::int64_t i = 0;
-            if (TryLiteralToInt64(joined, i)) return std::make_unique<TInt64Expression>(i, Loc, IsReported, Typ);
+            if (TryLiteralToInt64(joined, i))
+                return std::make_unique<TInt64Expression>(i, Loc, IsReported, Typ);
             long double f = 0;
             if (TryTextToFloat(joined, f)) return std::make_unique<TFloatExpression>(f, Loc, IsReported, Typ);
         }

@@ -69,9 +69,15 @@ TEST_F(Checks, RedundantParentheses) {
     Binds["TList"] = W.Type("TList", K::ktClass);
     Binds["Integer"] = W.Type("Integer", K::ktInt32);
     const std::pair<const char*, bool> cases[] = {
-        {"( a + b )", true},     {"( a + b ) * c", false},         {"a + ( b * c ) + d", true},
-        {"a + ( b * c )", false}, {"( ( a + b ) ) * c", true},      {"TList < Integer > ( x )", false},
-        {"( x )", true},         {"Integer ( x ) + 1", false},      {"sqrt ( a + b )", false},
+        {"( a + b )", true},
+        {"( a + b ) * c", false},
+        {"a + ( b * c ) + d", true},
+        {"a + ( b * c )", false},
+        {"( ( a + b ) ) * c", true},
+        {"TList < Integer > ( x )", false},
+        {"( x )", true},
+        {"Integer ( x ) + 1", false},
+        {"sqrt ( a + b )", false},
         {"a * ( b + c ) - d", false},
     };
     int line = 10;
@@ -143,10 +149,10 @@ TEST_F(Checks, ConstantConditions) {
     x->Refs().Add(set);
     x->Refs().Add(read);
     W.XFlow.Paths[x] = {{set, read}};
-    Record("True", TExprType::exIfCondition, 8);     // a literal condition
-    Record("x > 0", TExprType::exIfCondition, 10);   // x is 5 on every path to it
-    Record("b > 0", TExprType::exIfCondition, 11);   // nothing known of b
-    Record("False", TExprType::exAssignment, 12);    // no condition
+    Record("True", TExprType::exIfCondition, 8);   // a literal condition
+    Record("x > 0", TExprType::exIfCondition, 10); // x is 5 on every path to it
+    Record("b > 0", TExprType::exIfCondition, 11); // nothing known of b
+    Record("False", TExprType::exAssignment, 12);  // no condition
     Select({R::rsWARN60});
     Process();
     std::set<int> lines;
@@ -198,7 +204,8 @@ TEST_F(Checks, OmittableDefaultArgument) {
         p->SetParamType(TElementFlags::efValue_Param);
         if (defaultValue) {
             p->SetIsDefaultParam(true);
-            Owned.push_back(TryCreateSimpleExpression(defaultValue, "", L(1), false, TExprType::exDefaultParam));
+            Owned.push_back(
+                TryCreateSimpleExpression(defaultValue, "", L(1), false, TExprType::exDefaultParam));
             p->Expressions().push_back(Owned.back().get());
         }
         p->SetSubProgOwner(f);
@@ -252,8 +259,10 @@ TEST_F(Checks, LoopBoundToCount) {
         const char* Stop;
         bool Bad;
     };
-    const Loop loops[] = {{"0", "List . Count", true}, {"0", "List . Count - 1", false},
-                          {"1", "List . Count - 1", true}, {"1", "List . Count", false}};
+    const Loop loops[] = {{"0", "List . Count", true},
+                          {"0", "List . Count - 1", false},
+                          {"1", "List . Count - 1", true},
+                          {"1", "List . Count", false}};
     std::vector<TForStructure*> fors;
     int line = 10;
     for (const Loop& loop : loops) {
@@ -274,7 +283,8 @@ TEST_F(Checks, LoopBoundToCount) {
     Select({R::rsSTWA7});
     Process();
     for (std::size_t k = 0; k < fors.size(); ++k)
-        EXPECT_EQ(fors[k]->LoopVariableBadCondition(), loops[k].Bad) << loops[k].Start << " to " << loops[k].Stop;
+        EXPECT_EQ(fors[k]->LoopVariableBadCondition(), loops[k].Bad)
+            << loops[k].Start << " to " << loops[k].Stop;
 }
 
 TEST_F(Checks, CommonSubexpressions) {
@@ -299,8 +309,8 @@ TEST_F(Checks, NilTests) {
     auto* obj = Var("Obj", K::ktClass);
     Binds["Obj"] = obj;
     const std::tuple<const char*, bool, bool> cases[] = {
-        {"Obj = nil", true, false},  {"nil = Obj", true, false},     {"( Obj = nil ) and a", true, false},
-        {"Obj < > nil", false, true}, {"a = nil", false, false},      {"Obj = nil = nil", false, false},
+        {"Obj = nil", true, false},   {"nil = Obj", true, false}, {"( Obj = nil ) and a", true, false},
+        {"Obj < > nil", false, true}, {"a = nil", false, false},  {"Obj = nil = nil", false, false},
     };
     for (const auto& [text, isNil, notNil] : cases) {
         auto e = W.Root(text, TExprType::exIfCondition, Binds);

@@ -45,7 +45,7 @@ TEST(CommentsBag, ARepeatedRemarkTakesThePlaceAtTheEnd) {
 
 TEST(CommentsBag, ListsByKindCountsAndClearing) {
     TCommentsBag bag;
-    EXPECT_EQ(bag.GetList(TExprCommentType::ctConstant), nullptr); // before InitializeMe
+    EXPECT_EQ(bag.GetList(TExprCommentType::ctConstant), nullptr);           // before InitializeMe
     bag.AddTheComment(Remark(At(1), "a", "", TExprCommentType::ctConstant)); // dropped, no crash
     bag.InitializeMe();
     for (int t = 1; t < kTExprCommentTypeCount; ++t)

@@ -142,7 +142,8 @@ TEST_F(Manager, ModuleRangesAndStructureLookup) {
     EXPECT_EQ(M->GetExpressionForStructure(nullptr), nullptr);
     std::vector<TBaseExpression*> between;
     M->GetRawExpressionsByLoc(L(10, 2), L(60, 2), between);
-    EXPECT_EQ(between, (std::vector<TBaseExpression*>{M->RawExpression(0), M->RawExpression(2), M->RawExpression(3)}));
+    EXPECT_EQ(between,
+              (std::vector<TBaseExpression*>{M->RawExpression(0), M->RawExpression(2), M->RawExpression(3)}));
 }
 
 TEST_F(Manager, NoExpressionsNoRanges) {
@@ -176,7 +177,8 @@ TEST_F(Manager, ProgressCaptionsEveryHundredthPart) {
 
 TEST_F(Manager, ClearKeepsRemovedExpressionsAliveForTheirHolders) {
     TBaseExpression* e = W.Record(*M, "a + 1", TExprType::exAssignment, L(4));
-    M->CommentsBag().AddTheComment(std::make_unique<TExprComment>(TExprComment{L(4), "x", "", TExprCommentType::ctConstant}));
+    M->CommentsBag().AddTheComment(
+        std::make_unique<TExprComment>(TExprComment{L(4), "x", "", TExprCommentType::ctConstant}));
     M->Clear();
     EXPECT_EQ(M->Count(), 0);
     EXPECT_EQ(M->NumCommentsByType(TExprCommentType::ctConstant), 0);
@@ -211,7 +213,8 @@ TEST_F(Manager, AFailingExpressionIsDroppedAndThePassGoesOn) {
     reports.Include(TExprReport::rsWARN60);
     reports.Include(TExprReport::rsREDU19);
     M->SetSelectedReports(reports);
-    TBaseExpression* failing = W.Record(*M, "( broken > 0 )", TExprType::exIfCondition, L(10), {{"broken", broken}});
+    TBaseExpression* failing =
+        W.Record(*M, "( broken > 0 )", TExprType::exIfCondition, L(10), {{"broken", broken}});
     W.Record(*M, "( 1 > 0 )", TExprType::exIfCondition, L(11));
     M->ProcessAll(nullptr, 1);
     EXPECT_EQ(M->NumCommentsByType(TExprCommentType::ctRedundantParens), 2); // filed before the failure stays

@@ -103,8 +103,8 @@ struct Program {
         for (int u = 0; u < kUnits; ++u) {
             const TModuleIndex module = 2 + u;
             W.XRun.ImplementationLines[module] = 100;
-            auto* proc = W.Declare<TPascalProcedure>("P" + std::to_string(u), 10, TElementFlags::efInterfaced_Scope,
-                                                     module);
+            auto* proc = W.Declare<TPascalProcedure>("P" + std::to_string(u), 10,
+                                                     TElementFlags::efInterfaced_Scope, module);
             auto* p1 = W.Declare<TPascalParameter>("A", 10, TElementFlags::efLocal_Scope, module);
             auto* p2 = W.Declare<TPascalParameter>("B", 10, TElementFlags::efLocal_Scope, module);
             p2->SetIsDefaultParam(true);
@@ -119,8 +119,8 @@ struct Program {
         }
         for (int u = 0; u < kUnits; ++u) {
             const TModuleIndex module = 2 + u;
-            auto* body = W.Declare<TPascalProcedure>("Body" + std::to_string(u), 110, TElementFlags::efModuleGlobal_Scope,
-                                                     module);
+            auto* body = W.Declare<TPascalProcedure>("Body" + std::to_string(u), 110,
+                                                     TElementFlags::efModuleGlobal_Scope, module);
             W.XFlow.Subs.push_back({BuildLoc(module, 110), BuildLoc(module, 199), body});
             std::map<std::string, TAbsElement*> binds;
             for (const char* name : {"a", "b", "c"}) {
@@ -145,12 +145,13 @@ struct Program {
                 TPascalProcedure* callee = procs[static_cast<std::size_t>((u + k) % kUnits)];
                 const int calleeUnit = (u + k) % kUnits;
                 W.Record(*M, "1", TExprType::exParam, at(line), binds, 0, callee);
-                W.Record(*M, std::to_string((1 + calleeUnit) * 2 + (k % 3 == 0 ? 1 : 0)), TExprType::exParam, at(line),
-                         binds, 1, callee);
+                W.Record(*M, std::to_string((1 + calleeUnit) * 2 + (k % 3 == 0 ? 1 : 0)), TExprType::exParam,
+                         at(line), binds, 1, callee);
                 ++line;
             }
             for (int k = 0; k < 20; ++k)
-                W.Record(*M, "c * ( a + " + std::to_string(k) + " )", TExprType::exAssignment, at(line++), binds);
+                W.Record(*M, "c * ( a + " + std::to_string(k) + " )", TExprType::exAssignment, at(line++),
+                         binds);
         }
         TExprThread thread(M);
         thread.SetAllAdded();

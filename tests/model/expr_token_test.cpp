@@ -12,21 +12,51 @@ using T = TExprToken;
 TEST(ExprTokens, TokenOfTextReadsEveryKindOfText) {
     ExprWorld w;
     const std::pair<const char*, T> cases[] = {
-        {"$1F", T::etConstHexInteger}, {"12", T::etConstInteger}, {"1.5", T::etConstFloat},
-        {"1E5", T::etConstInteger},    {".", T::etDot},           {"E", T::etSymbol},
-        {"'x'", T::etConstString},     {"'", T::etSymbol},        {"TRUE", T::etConstBoolean},
-        {"false", T::etConstBoolean},  {"mod", T::etKeyword},     {"as", T::etKeyword},
-        {"(", T::etUnkLeftParen},      {")", T::etUnkRightParen}, {"<", T::etUnkLeftChevron},
-        {">", T::etUnkRightChevron},   {"[", T::etLeftBracket},   {"]", T::etRightBracket},
-        {"^", T::etCaret},             {"+", T::etPlus},          {"-", T::etMinus},
-        {",", T::etComma},             {"@", T::etAddressOf},     {"=", T::etEqual},
-        {"/", T::etDiv},               {"*", T::etMultiply},      {"AND", T::etAnd},
-        {"div", T::etIntegerDiv},      {"In", T::etIn},           {"is", T::etIs},
-        {"nil", T::etNil},             {"not", T::etNot},         {"or", T::etOr},
-        {"shl", T::etShl},             {"shr", T::etShr},         {"xor", T::etXor},
-        {";", T::etSemicolon},         {"begin", T::etKeyword},   {"Sqrt", T::etMathFunc},
-        {"pi", T::etMathFunc},         {"Count", T::etSymbol},    {"x1F", T::etSymbol},
-        {"e5", T::etSymbol},           {"nan", T::etSymbol},      {"0.5e-3", T::etConstFloat},
+        {"$1F", T::etConstHexInteger},
+        {"12", T::etConstInteger},
+        {"1.5", T::etConstFloat},
+        {"1E5", T::etConstInteger},
+        {".", T::etDot},
+        {"E", T::etSymbol},
+        {"'x'", T::etConstString},
+        {"'", T::etSymbol},
+        {"TRUE", T::etConstBoolean},
+        {"false", T::etConstBoolean},
+        {"mod", T::etKeyword},
+        {"as", T::etKeyword},
+        {"(", T::etUnkLeftParen},
+        {")", T::etUnkRightParen},
+        {"<", T::etUnkLeftChevron},
+        {">", T::etUnkRightChevron},
+        {"[", T::etLeftBracket},
+        {"]", T::etRightBracket},
+        {"^", T::etCaret},
+        {"+", T::etPlus},
+        {"-", T::etMinus},
+        {",", T::etComma},
+        {"@", T::etAddressOf},
+        {"=", T::etEqual},
+        {"/", T::etDiv},
+        {"*", T::etMultiply},
+        {"AND", T::etAnd},
+        {"div", T::etIntegerDiv},
+        {"In", T::etIn},
+        {"is", T::etIs},
+        {"nil", T::etNil},
+        {"not", T::etNot},
+        {"or", T::etOr},
+        {"shl", T::etShl},
+        {"shr", T::etShr},
+        {"xor", T::etXor},
+        {";", T::etSemicolon},
+        {"begin", T::etKeyword},
+        {"Sqrt", T::etMathFunc},
+        {"pi", T::etMathFunc},
+        {"Count", T::etSymbol},
+        {"x1F", T::etSymbol},
+        {"e5", T::etSymbol},
+        {"nan", T::etSymbol},
+        {"0.5e-3", T::etConstFloat},
     };
     for (const auto& [text, token] : cases)
         EXPECT_EQ(ExprTokenName(TokenOfText(text)), ExprTokenName(token)) << text;
@@ -55,7 +85,7 @@ TEST(ExprTokens, NamesAndSourceTexts) {
 
 TEST(ExprTokens, PrecedenceAndClasses) {
     const std::pair<T, int> levels[] = {
-        {T::etComma, 0}, {T::etDot, 0},    {T::etNone, 0},      {T::etNot, 1}, {T::etAddressOf, 1},
+        {T::etComma, 0}, {T::etDot, 0},     {T::etNone, 0},     {T::etNot, 1}, {T::etAddressOf, 1},
         {T::etAnd, 2},   {T::etModulus, 2}, {T::etShl, 2},      {T::etOr, 3},  {T::etMinus, 3},
         {T::etIn, 4},    {T::etIs, 4},      {T::etNotEqual, 4},
     };
@@ -76,7 +106,7 @@ TEST(ExprTokens, PrecedenceAndClasses) {
 
 TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
     // ( a ( b ) ) c
-    const TExprTokenArray parens{T::etLeftParen, T::etSymbol, T::etLeftParen, T::etSymbol,
+    const TExprTokenArray parens{T::etLeftParen,  T::etSymbol,     T::etLeftParen, T::etSymbol,
                                  T::etRightParen, T::etRightParen, T::etSymbol};
     EXPECT_EQ(FindClosingParen(parens, 1), 5);
     EXPECT_EQ(FindClosingParen(parens, 3), 4);
@@ -90,10 +120,10 @@ TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
     EXPECT_EQ(FindGroupOpenFrom({T::etSymbol, T::etLeftBracket}, 0), 1);
 
     // f ( a , [ b , c ] , g ( d , e ) ): the commas between the three arguments.
-    const TExprTokenArray call{T::etSubCall, T::etLeftSubParen, T::etSymbol,      T::etComma,
-                               T::etLeftBracket, T::etSymbol,   T::etComma,       T::etSymbol,
-                               T::etRightBracket, T::etComma,   T::etSubCall,     T::etLeftSubParen,
-                               T::etSymbol,     T::etComma,     T::etSymbol,      T::etRightSubParen,
+    const TExprTokenArray call{T::etSubCall,      T::etLeftSubParen, T::etSymbol,  T::etComma,
+                               T::etLeftBracket,  T::etSymbol,       T::etComma,   T::etSymbol,
+                               T::etRightBracket, T::etComma,        T::etSubCall, T::etLeftSubParen,
+                               T::etSymbol,       T::etComma,        T::etSymbol,  T::etRightSubParen,
                                T::etRightSubParen};
     EXPECT_EQ(FindClosingSubParen(call, 2), 16);
     EXPECT_EQ(TopLevelCommas(call, 2, 15), (std::vector<int>{3, 9}));

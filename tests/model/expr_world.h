@@ -84,13 +84,14 @@ public:
         PrevRun = RunQueriesSlot().Install(&XRun);
         PrevFlow = FlowQueriesSlot().Install(&XFlow);
         PrevPools = PredefinedQueriesSlot().Install(&XPools);
-        for (auto [role, name] : {std::pair{TIntrinsicRoutineRole::rrAssigned, "Assigned"},
-                                  std::pair{TIntrinsicRoutineRole::rrHigh, "High"},
-                                  std::pair{TIntrinsicRoutineRole::rrLength, "Length"},
-                                  std::pair{TIntrinsicRoutineRole::rrLow, "Low"},
-                                  std::pair{TIntrinsicRoutineRole::rrOrd, "Ord"},
-                                  std::pair{TIntrinsicRoutineRole::rrSizeOf, "SizeOf"}}) {
-            auto* f = Make<TPascalFunction>(name, BuildLoc(kPredefinedModule, 0), TElementFlags::efSystem_Scope);
+        for (auto [role, name] :
+             {std::pair{TIntrinsicRoutineRole::rrAssigned, "Assigned"},
+              std::pair{TIntrinsicRoutineRole::rrHigh, "High"},
+              std::pair{TIntrinsicRoutineRole::rrLength, "Length"},
+              std::pair{TIntrinsicRoutineRole::rrLow, "Low"}, std::pair{TIntrinsicRoutineRole::rrOrd, "Ord"},
+              std::pair{TIntrinsicRoutineRole::rrSizeOf, "SizeOf"}}) {
+            auto* f =
+                Make<TPascalFunction>(name, BuildLoc(kPredefinedModule, 0), TElementFlags::efSystem_Scope);
             XPools.Intrinsics[role] = f;
             Intrinsic[name] = f;
         }
@@ -132,13 +133,14 @@ public:
     }
     // A root expression of the text (split at blanks).
     std::unique_ptr<TExpression> Root(std::string_view text, TExprType typ = TExprType::exAssignment,
-                                      const std::map<std::string, TAbsElement*>& binds = {}, TLoc loc = L(10)) {
+                                      const std::map<std::string, TAbsElement*>& binds = {},
+                                      TLoc loc = L(10)) {
         return TExpression::CreateRoot(Recorded(Split(text, binds)), loc, true, typ);
     }
     // Records the text through the manager, as the parser does.
     TBaseExpression* Record(TExprManager& m, std::string_view text, TExprType typ, TLoc loc,
-                            const std::map<std::string, TAbsElement*>& binds = {}, std::int32_t paramIndex = -1,
-                            TAbsElement* objBefore = nullptr) {
+                            const std::map<std::string, TAbsElement*>& binds = {},
+                            std::int32_t paramIndex = -1, TAbsElement* objBefore = nullptr) {
         for (const auto& [t, obj] : Split(text, binds)) {
             m.AddString(t);
             if (obj) m.SetObject(obj);

@@ -73,7 +73,8 @@ TEST(ExpressionChildren, ChildrenCopyTheirStretchAndWriteTheirValueUp) {
     EXPECT_EQ(child.Loc(), e->Loc());
     EXPECT_TRUE(child.ProduceResult());
     EXPECT_EQ(e->ProcessedStringsToString(), "( 3   ) * a ");
-    EXPECT_EQ(e->ProcessedTokensToString(), "{etLeftParen etConstInteger etNone etNone etRightParen etMultiply etVar}");
+    EXPECT_EQ(e->ProcessedTokensToString(),
+              "{etLeftParen etConstInteger etNone etNone etRightParen etMultiply etVar}");
     // The raw arrays keep the source.
     EXPECT_EQ(e->RawStringsToString(), "(1+2)*a");
     EXPECT_FALSE(e->ProduceResult()); // a variable keeps the root unfolded

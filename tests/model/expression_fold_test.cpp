@@ -31,7 +31,8 @@ TEST(ExpressionFold, RecordedTextToTokensToValue) {
     ExprWorld w;
     const FoldCase cases[] = {
         {"1 + 2", "etConstInteger etPlus etConstInteger", "Int64:3"},
-        {"( 1 + 2 ) * 3", "etLeftParen etConstInteger etPlus etConstInteger etRightParen etMultiply etConstInteger",
+        {"( 1 + 2 ) * 3",
+         "etLeftParen etConstInteger etPlus etConstInteger etRightParen etMultiply etConstInteger",
          "Int64:9"},
         // The group is no child (the argument list splits the tree), so the folded text keeps it.
         {"( 1 + 2 ) * Length ( 'ab' )",
@@ -56,7 +57,8 @@ TEST(ExpressionFold, RecordedTextToTokensToValue) {
         {"not ( True and False )", "etNot etLeftParen etConstBoolean etAnd etConstBoolean etRightParen",
          "Boolean:True"},
         {"( nil )", "etLeftParen etNil etRightParen", "Nil:nil"},
-        {"sqrt ( 16 ) + 1", "etMathFunc etLeftParen etConstInteger etRightParen etPlus etConstInteger", "Int64:5"},
+        {"sqrt ( 16 ) + 1", "etMathFunc etLeftParen etConstInteger etRightParen etPlus etConstInteger",
+         "Int64:5"},
         {"1 + 'a'", "etConstInteger etPlus etConstString", "??"},
         {"x + 1", "etSymbol etPlus etConstInteger", "??"},
         {"Ord ( 'A' )", "et_Ord etLeftSubParen etConstString etRightSubParen", "Int64:65"},
@@ -114,12 +116,23 @@ TEST(ExpressionFold, LiteralValueNodes) {
         bool Finished;
     };
     const Case cases[] = {
-        {"-", "5", "Int64:-5", true},   {"'abc'", "", "String:abc", true}, {"[", "]", "EmptySet:[]", true},
-        {"True", "", "Boolean:True", false}, {"FALSE", "", "Boolean:False", false},
-        {"1.5", "", "Float:1.5", true}, {"$1F", "", "Int64:31", true},    {"nil", "", "Nil:nil", true},
-        {"[]", "", "EmptySet:[]", true}, {"1E5", "", "Float:100000", true}, {"-", "2.5", "Float:-2.5", true},
-        {"''", "", "String:", true},    {"x", "", nullptr, false},         {"-", "x", nullptr, false},
-        {"+", "5", nullptr, false},     {"x1F", "", nullptr, false},       {"a", "b", nullptr, false},
+        {"-", "5", "Int64:-5", true},
+        {"'abc'", "", "String:abc", true},
+        {"[", "]", "EmptySet:[]", true},
+        {"True", "", "Boolean:True", false},
+        {"FALSE", "", "Boolean:False", false},
+        {"1.5", "", "Float:1.5", true},
+        {"$1F", "", "Int64:31", true},
+        {"nil", "", "Nil:nil", true},
+        {"[]", "", "EmptySet:[]", true},
+        {"1E5", "", "Float:100000", true},
+        {"-", "2.5", "Float:-2.5", true},
+        {"''", "", "String:", true},
+        {"x", "", nullptr, false},
+        {"-", "x", nullptr, false},
+        {"+", "5", nullptr, false},
+        {"x1F", "", nullptr, false},
+        {"a", "b", nullptr, false},
     };
     for (const Case& c : cases) {
         auto node = TryCreateSimpleExpression(c.S1, c.S2, L(3), true, TExprType::exAssignment);
@@ -173,11 +186,19 @@ TEST(ExpressionFold, ComparisonRules) {
     ExprWorld w;
     using T = TExprToken;
     const std::tuple<T, const char*, bool> cases[] = {
-        {T::etLess, "-1 < 0", true},          {T::etLess, "- 1 < 0", true},       {T::etGreater, "1E20 > 5", true},
-        {T::etEqual, "1.5 = 1.50", true},     {T::etEqual, "abc = ABC", true},   {T::etNotEqual, "x <> y", true},
-        {T::etNotEqual, "x <> X", false},     {T::etLess, "x < y", false},       {T::etLessOrEqual, "2 <= 2", true},
-        {T::etGreaterOrEqual, "1 >= 2", false}, {T::etEqual, "0.1 + 0.2 = 0.3", true},
-        {T::etLess, "( 2 < 3 )", true},       {T::etEqual, "2 * ( 1 + 1 ) = 4", true},
+        {T::etLess, "-1 < 0", true},
+        {T::etLess, "- 1 < 0", true},
+        {T::etGreater, "1E20 > 5", true},
+        {T::etEqual, "1.5 = 1.50", true},
+        {T::etEqual, "abc = ABC", true},
+        {T::etNotEqual, "x <> y", true},
+        {T::etNotEqual, "x <> X", false},
+        {T::etLess, "x < y", false},
+        {T::etLessOrEqual, "2 <= 2", true},
+        {T::etGreaterOrEqual, "1 >= 2", false},
+        {T::etEqual, "0.1 + 0.2 = 0.3", true},
+        {T::etLess, "( 2 < 3 )", true},
+        {T::etEqual, "2 * ( 1 + 1 ) = 4", true},
     };
     for (const auto& [token, text, expected] : cases)
         EXPECT_EQ(EvaluateComparison(token, text), expected) << text;
@@ -196,8 +217,9 @@ TEST(ExpressionFold, DebugTexts) {
               "etConstInteger] RObjs={[nil,nil,nil]}  PToks={etConstInteger etPlus etConstInteger} #2(11)");
     EXPECT_EQ(TryCreateSimpleExpression("True", "", L(4), true, TExprType::exParam)->DebugDisplayAsString(),
               "TBX Typ=Param Val=True PI=-1 HiP=0");
-    EXPECT_EQ(TryCreateSimpleExpression("'x'", "", L(4), true, TExprType::exNone)->ShortDebugDisplayAsString(),
-              "None #2(5) 'x'");
+    EXPECT_EQ(
+        TryCreateSimpleExpression("'x'", "", L(4), true, TExprType::exNone)->ShortDebugDisplayAsString(),
+        "None #2(5) 'x'");
     // String literals print with their quotes.
     EXPECT_EQ(w.Root("a + 'b'")->RawStringsToString(), "a+'b'");
     EXPECT_EQ(w.Root("a and b")->RawStringsToString(), "a and b");

@@ -88,9 +88,9 @@ TEST_F(Resolve, IntrinsicFunctions) {
     arr->LowArray().push_back(Value("1"));
     arr->HighArray().push_back(Value("10"));
     auto* s = Var("s", K::ktUnicodeString);
-    const std::map<std::string, TAbsElement*> binds{{"TColor", color}, {"TNone", empty}, {"c", c},
-                                                    {"i", i},          {"Integer", integerType},
-                                                    {"TArr", arr},     {"s", s}};
+    const std::map<std::string, TAbsElement*> binds{
+        {"TColor", color},        {"TNone", empty}, {"c", c}, {"i", i},
+        {"Integer", integerType}, {"TArr", arr},    {"s", s}};
     const std::pair<const char*, const char*> cases[] = {
         {"High ( TColor )", "Int64:2"},
         {"High ( TNone )", "Int64:0"},
