@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/model/element_class_facts.h"
+#include "engine/model/expr_manager.h"
 #include "foundation/ascii_case.h"
 
 namespace rux {
@@ -26,6 +27,7 @@ TAnalysisGlobals::TAnalysisGlobals() {
     FDuplicateLines = NewAutoStringList(TDuplicates::dupIgnore, true);
     FExcludedReportDirs = NewAutoStringList();
     FExcludedSearchDirs = NewAutoStringList();
+    FExprManager = TExprManager::Create();
     FNewUnitAliases = NewAutoStringList();
     FOldUnitAliases = NewAutoStringList();
     FOrderParsed = NewAutoStringList();

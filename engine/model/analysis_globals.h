@@ -18,7 +18,8 @@
 namespace rux {
 
 // Objects of the layers above the model that the globals hold for the run; the run manager creates
-// them and hands them over (their deleters travel with the pointers).
+// them and hands them over (their deleters travel with the pointers). The expression manager belongs
+// to the model and is made with the globals.
 class TCloneCodeManager;
 class TExprManager;
 class TIncludeFileCache;

@@ -53,17 +53,29 @@ std::string DebugTextOf(const TBaseExpression* e) {
 
 } // namespace
 
+// Managers are made and destroyed on the analysis thread (and in tests one after another), so the
+// count needs no more than an atomic.
+std::atomic<int> gLiveManagers{0};
+
 void InstallExpressionFacts(TExprManager* Manager) {
     gCurrentManager.store(Manager, std::memory_order_release);
-    TExpressionFacts* previous = ExpressionFactsSlot().Install(&gFacts);
-    // A service installed by someone else (a test's fake) stays.
-    if (previous != nullptr && previous != &gFacts) ExpressionFactsSlot().Install(previous);
+    if (gLiveManagers.fetch_add(1) == 0) {
+        TExpressionFacts* previous = ExpressionFactsSlot().Install(&gFacts);
+        // A service installed by someone else (a test's fake) stays.
+        if (previous != nullptr && previous != &gFacts) ExpressionFactsSlot().Install(previous);
+    }
     InstallExpressionDebugText(&DebugTextOf);
 }
 
 void UninstallExpressionFacts(TExprManager* Manager) {
     TExprManager* expected = Manager;
     gCurrentManager.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+    if (gLiveManagers.fetch_sub(1) == 1) {
+        // The last manager is gone: expressions no longer exist, so the fallback answers again.
+        TExpressionFacts* current = ExpressionFactsSlot().Install(nullptr);
+        if (current != &gFacts) ExpressionFactsSlot().Install(current);
+        InstallExpressionDebugText(nullptr);
+    }
 }
 
 } // namespace rux

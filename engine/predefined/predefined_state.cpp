@@ -46,8 +46,24 @@ public:
             return IntrinsicRoutineVar(TIntrinsicRoutine::irExit);
         case TIntrinsicRoutineRole::rrInc:
             return IntrinsicRoutineVar(TIntrinsicRoutine::irInc);
+        case TIntrinsicRoutineRole::rrHigh:
+            return IntrinsicRoutineVar(TIntrinsicRoutine::irHigh);
+        case TIntrinsicRoutineRole::rrLength:
+            return IntrinsicRoutineVar(TIntrinsicRoutine::irLength);
+        case TIntrinsicRoutineRole::rrLow:
+            return IntrinsicRoutineVar(TIntrinsicRoutine::irLow);
+        case TIntrinsicRoutineRole::rrOrd:
+            return IntrinsicRoutineVar(TIntrinsicRoutine::irOrd);
+        case TIntrinsicRoutineRole::rrSizeOf:
+            return IntrinsicRoutineVar(TIntrinsicRoutine::irSizeOf);
         }
         return nullptr;
+    }
+    bool IsPredefinedFloatType(const TAbsElement* Element) const override {
+        return rux::IsPredefinedFloatType(Element);
+    }
+    bool CountsAsSafeReference(const TAbsElement* Routine) const override {
+        return rux::CountsAsSafeReference(Routine);
     }
     void MarkCreatedOrFreedArgument(const TPascalParameter* Param, TKindSet& Kinds) const override {
         rux::MarkCreatedOrFreedArgument(Param, Kinds);
