@@ -1,5 +1,6 @@
 #include "engine/model/expr_thread.h"
 
+#include "engine/model/analysis_globals.h"
 #include "foundation/exceptions.h"
 
 namespace rux {
@@ -7,6 +8,19 @@ namespace rux {
 TExprThread::TExprThread(IExprManager Manager) : FExprManager(std::move(Manager)) {
     FThread = std::jthread([this](std::stop_token stop) { Execute(stop); });
 }
+
+namespace {
+
+IExprManager RunManager() {
+    const TAnalysisGlobals* globals = AnalysisGlobals();
+    if (!globals || !globals->ExprManager())
+        throw EInternalError("No expression manager for the expression thread");
+    return globals->ExprManager();
+}
+
+} // namespace
+
+TExprThread::TExprThread() : TExprThread(RunManager()) {}
 
 TExprThread::~TExprThread() {
     FThread.request_stop();

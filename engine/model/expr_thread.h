@@ -16,6 +16,9 @@ class TExprThread {
 public:
     // Starts the thread at once, holding a counted reference to the manager.
     explicit TExprThread(IExprManager Manager);
+    // The same for the running analysis' manager (the analysis globals' ExprManager); without one it
+    // raises EInternalError.
+    TExprThread();
     // Asks the thread to stop and waits for it.
     ~TExprThread();
     TExprThread(const TExprThread&) = delete;

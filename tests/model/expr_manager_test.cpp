@@ -231,3 +231,21 @@ TEST_F(Manager, CancellationFromAProgressCaptionEndsThePass) {
 }
 
 } // namespace rux::test
+
+namespace rux::test {
+
+TEST(ExprThreadForRun, UsesTheManagerOfTheAnalysisGlobals) {
+    {
+        ExprWorld w;
+        const IExprManager& m = AnalysisGlobals()->ExprManager();
+        ASSERT_NE(m, nullptr);
+        TExprThread thread;
+        w.Record(*m, "1 + 2", TExprType::exConstDeclaration, L(1));
+        thread.SetAllAdded();
+        thread.WaitFor();
+        EXPECT_EQ(ValueString(*m->RawExpression(0)), "Int64:3");
+    }
+    EXPECT_THROW(TExprThread(), EInternalError);
+}
+
+} // namespace rux::test
