@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/platform/call_stack.h"
 
@@ -61,5 +63,29 @@ class EListError : public ERuxError {
 public:
     using ERuxError::ERuxError;
 };
+
+// Several failures at once, as a parallel loop gathers them from its workers. The project analyzer
+// reports each inner message when there are at most ten of them.
+class EAggregateException : public ERuxError {
+public:
+    explicit EAggregateException(std::vector<std::exception_ptr> Inner)
+        : ERuxError("One or more errors occurred"), FInner(std::move(Inner)) {}
+
+    const std::vector<std::exception_ptr>& InnerExceptions() const noexcept { return FInner; }
+
+private:
+    std::vector<std::exception_ptr> FInner;
+};
+
+// The message of a stored exception: what() of a standard exception, a fixed text for anything else.
+inline std::string ExceptionPtrMessage(const std::exception_ptr& E) {
+    try {
+        if (E) std::rethrow_exception(E);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "Unknown exception";
+}
 
 } // namespace rux

@@ -1,19 +1,153 @@
-// rux: the command-line host. It plays the IDE's part: takes a project or unit, runs an analysis and
-// prints every message line that the engine sends.
-#include <cstdio>
+// rux: the command-line host. It plays the IDE's part: loads the engine from its own folder, fills the
+// options record with the plug-in's defaults, runs one analysis and prints what the engine reports.
+// Ctrl-C asks the engine to cancel; a second one ends the program at once.
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "foundation/compiler_version.h"
+#include "foundation/platform/text_encoding.h"
+#include "foundation/product_version.h"
+#include "host/host_arguments.h"
+#include "host/host_output.h"
+#include "host/target_names.h"
+#include "plugin/analyzer_option_defaults.h"
+#include "plugin/engine_library.h"
+
+namespace {
+
+using namespace rux;
+
+volatile std::sig_atomic_t GInterrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    GInterrupted = 1;
+}
+
+void InstallInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The first Ctrl-C cancels the run; the handler is then reset, so that a second one ends the program.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+struct TRunContext {
+    THostOutput* Output = nullptr;
+    TFreeStringProc FreeString = nullptr;
+    TCancelProc Cancel = nullptr;
+    bool CancelSent = false;
+};
+
+extern "C" void OnEngineLine(void* Data, const char16_t* P) {
+    auto* context = static_cast<TRunContext*>(Data);
+    if (P == nullptr) return;
+    const std::string line = Utf16ToUtf8(std::u16string_view(P));
+    if (context->FreeString) context->FreeString(const_cast<char16_t*>(P));
+    context->Output->Handle(line);
+    // The engine stops at the next line that it sends after Cancel: asking from here is as early.
+    if (GInterrupted && !context->CancelSent && context->Cancel) {
+        context->CancelSent = true;
+        context->Cancel();
+    }
+}
+
+// The problem that keeps the host from reading Path, empty when it can be read.
+std::string UnreadableReason(const std::string& Path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(Path, error)) return "is a folder";
+    std::ifstream file(Path, std::ios::binary);
+    if (!file) return std::strerror(errno);
+    return {};
+}
+
+std::string AbsolutePath(const std::string& Path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(Path, error);
+    return error ? Path : absolute.lexically_normal().string();
+}
+
+int ListTargets() {
+    for (int i = 0; i < kTCompilerVersionCount; ++i) {
+        const auto v = static_cast<TCompilerVersion>(i);
+        std::cout << TargetName(v) << "  " << CompilerDisplayName(v) << '\n';
+    }
+    return kExitNoFindings;
+}
+
+int Run(const THostArguments& Args) {
+    const std::string project = AbsolutePath(Args.Project);
+    if (const std::string reason = UnreadableReason(project); !reason.empty()) {
+        std::cerr << "rux: cannot read " << Args.Project << ": " << reason << '\n';
+        return kExitFailure;
+    }
+    std::string module;
+    if (!Args.Module.empty()) {
+        module = AbsolutePath(Args.Module);
+        if (const std::string reason = UnreadableReason(module); !reason.empty()) {
+            std::cerr << "rux: cannot read " << Args.Module << ": " << reason << '\n';
+            return kExitFailure;
+        }
+    }
+
+    SetEngineMessageSink([](const std::string& Text) { std::cerr << "rux: " << Text << '\n'; });
+    OpenEngineLibrary();
+    const TAnalyzeProc analyze = BoundAnalyze();
+    if (analyze == nullptr) {
+        if (EngineLibraryLoaded())
+            std::cerr << "rux: the engine library lacks the export Analyze\n";
+        else if (!EngineLibraryLoadError().empty())
+            std::cerr << "rux: " << EngineLibraryLoadError() << '\n';
+        return kExitFailure;
+    }
+
+    const TRuxAnalyzerOptions options = DefaultAnalyzerOptions();
+    std::error_code error;
+    const std::string currentDir = std::filesystem::current_path(error).string();
+    THostOutput output(std::cout, std::cerr, Args.Raw, isatty(STDERR_FILENO) == 1, currentDir);
+    TRunContext context{&output, BoundFreeString(), BoundCancel(), false};
+
+    const std::u16string configuration = Utf8ToUtf16(Args.Configuration);
+    const std::u16string path = Utf8ToUtf16(project);
+    const std::u16string onlyReported = Utf8ToUtf16(module);
+    InstallInterruptHandler();
+    analyze(&options, TParserCallback{OnEngineLine, &context}, static_cast<std::uint8_t>(Args.Target),
+            configuration.empty() ? nullptr : configuration.c_str(), path.c_str(),
+            onlyReported.empty() ? nullptr : onlyReported.c_str(), Args.Quick ? 1 : 0);
+    output.Finish();
+    return output.ExitCode();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: rux <project.dproj|program.dpr|package.dpk|unit.pas>\n");
-        return 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    THostArguments arguments;
+    std::string error;
+    if (!ParseHostArguments(args, arguments, error)) {
+        std::cerr << "rux: " << error << "\n\n" << HostUsageText();
+        return kExitFailure;
     }
-    const std::filesystem::path project = argv[argc - 1];
-    if (!std::filesystem::exists(project)) {
-        std::fprintf(stderr, "Cannot find %s\n", project.c_str());
-        return 1;
+    switch (arguments.Action) {
+    case THostArguments::TAction::Help:
+        std::cout << HostUsageText();
+        return kExitNoFindings;
+    case THostArguments::TAction::Version:
+        std::cout << "rux " << kRuxProductVersion << '\n';
+        return kExitNoFindings;
+    case THostArguments::TAction::ListTargets:
+        return ListTargets();
+    case THostArguments::TAction::Analyze:
+        break;
     }
-    std::printf("Rux is built; the analysis engine is not yet part of this build.\n");
-    std::printf("Project: %s\n", project.c_str());
-    return 0;
+    return Run(arguments);
 }

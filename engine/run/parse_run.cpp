@@ -1,0 +1,108 @@
+// TCodeHandler's parse: the predefined identifiers, the expression thread, the start module and its
+// examination, the statistics text, the post-parse passes; and the release of the run's model.
+#include <memory>
+
+#include "engine/run/code_handler.h"
+#include "engine/run/parsed_lines.h"
+#include "engine/run/run_seams.h"
+#include "foundation/file_utils.h"
+#include "foundation/platform/host_files.h"
+#include "foundation/time_measurer.h"
+
+namespace rux {
+
+namespace {
+
+// The statistics text: "Parsed <lines> lines in <seconds> seconds", with " (<rate> lines/sec)" when the
+// measurement gave a rate. Ratio is the measurer's "<seconds>°<rate>" text, empty when no time passed.
+void SplitRatio(const std::string& Ratio, std::string& Time, std::string& Speed) {
+    const std::size_t mark = Ratio.find(kElapsedRatioSeparator);
+    if (mark == std::string::npos) {
+        Time = Ratio;
+        Speed.clear();
+        return;
+    }
+    Time = Ratio.substr(0, mark);
+    Speed = Ratio.substr(mark + std::string_view(kElapsedRatioSeparator).size());
+}
+
+} // namespace
+
+void TCodeHandler::Parse() {
+    SeamClearExpressionAbort();
+    FLastError.clear();
+    if (FMainPath.empty() || !FileExists(FMainPath)) {
+        FLastError = "Cannot find " + FMainPath;
+        throw EOwnHandledError(FLastError);
+    }
+    try {
+        *FDirectiveRecords = TDirectiveRecords{};
+        SeamBuildPredefinedIdentifiers(*this);
+
+        std::unique_ptr<TTimeMeasurer> measurer;
+        StartMeasure(measurer);
+
+        FExprThread = std::make_unique<TExpressionThread>(SeamRunExpressionThread, SeamWakeExpressionThread);
+        SeamExamineStartModule(*this);
+
+        const std::int32_t lines = ParsedLinesTotal() + 1;
+        SplitRatio(StopMeasureRate(measurer, lines), FParseTime, FParseSpeed);
+        FSpeedInfo = "Parsed " + std::to_string(lines) + " lines in " + FParseTime + " seconds";
+        if (!FParseSpeed.empty()) FSpeedInfo += " (" + FParseSpeed + " lines/sec)";
+        UpdateCounter(0, 0);
+
+        SeamAddModulesNotLoaded(*this);
+        AfterParsing();
+        FGlobals->SetAfterParsing(true);
+    } catch (const ERuxError& e) {
+        // The thread must not outlive the model that it reads, whatever ended the parse.
+        FExprThread.reset();
+        UpdateCounter(0, 0);
+        FLastError = e.what();
+        throw;
+    } catch (...) {
+        FExprThread.reset();
+        throw;
+    }
+}
+
+void TCodeHandler::AfterParsing() {
+    UpdateCaption("Preparing for reports..", "");
+    FGlobals->SetIncludeFileCache(nullptr);
+    FGlobals->OldUnitAliases()->Clear();
+    FGlobals->NewUnitAliases()->Clear();
+    SeamRunPostParsePasses(*this);
+    FStructures.LoadStructIndexa();
+
+    // The expression list is complete: the thread finishes once it has caught up, in every run.
+    if (FExprThread) {
+        FExprThread->FinishAndJoin();
+        FExprThread.reset();
+    }
+    if (!FExprSelectedReports.Empty() && FCreateReports) SeamProcessAllExpressions(*this);
+}
+
+void TCodeHandler::AfterReports() {
+    FAfterReportsDone = true;
+    FExprThread.reset();
+    if (FPoolsSetUp) {
+        FPoolsSetUp = false;
+        SeamReleaseElementPools();
+    }
+    SeamReleaseRunModel(*this);
+    FStructures.Finalize();
+    FDirHandler.reset();
+    *FDirectiveRecords = TDirectiveRecords{};
+    TAnalysisGlobals& g = *FGlobals;
+    g.AllIds().Finalize();
+    g.SetDuplicateLines(nullptr);
+    g.SetExcludedReportDirs(nullptr);
+    g.SetExcludedSearchDirs(nullptr);
+    g.SetExprManager(nullptr);
+    g.SetNamespaceHandler(nullptr);
+    g.SetOrderParsed(nullptr);
+    g.SetStringsFound(nullptr);
+    g.SetStringsNotFound(nullptr);
+}
+
+} // namespace rux

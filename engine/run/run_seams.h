@@ -1,0 +1,149 @@
+// The places where the layers that are still to come plug into the analysis run. Each routine here is
+// called by the run at the point where its work belongs; until its layer exists it does the least that
+// keeps a run correct end to end (a project is read, its main source found and counted, the run ends
+// with its statistics and end line). The layer that provides the real work replaces the body in
+// run_seams.cpp and nothing else changes for the run.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "engine/model/model_forward.h"
+#include "engine/model/source_location.h"
+#include "foundation/compiler_version.h"
+#include "foundation/report_kinds.h"
+
+namespace rux {
+
+class TCodeHandler;
+class TDelphiProjectAnalyzer;
+
+// --- Element pools and predefined identifiers (the predefined layer) ---------------------------------
+
+void SeamSetUpElementPools();
+void SeamReleaseElementPools();
+// Builds the predefined elements of the run's target into the identifier lists.
+void SeamBuildPredefinedIdentifiers(TCodeHandler& Handler);
+// Resets the process-wide references to the intrinsic type elements.
+void SeamClearPredefinedTypes();
+// The name keys of the library routines with buffer arguments (the checks).
+void SeamInitBufferRoutineKeys();
+
+// --- Run services made by the preparation (conditional compilation, namespaces, structures, keywords) -
+
+// What the preparation's last step needs beyond the directive handler, the namespace handler, the
+// structure record and the keyword tables, which it makes itself.
+void SeamPrepareRunServices(TCodeHandler& Handler);
+// Empties the uses-in lists of the source modules.
+void SeamResetSourceModuleUses();
+
+// --- The parse (source modules, module examination and the parser) -----------------------------------
+
+// Creates the start module from MainPath and examines it, which parses the whole project. Reports its
+// progress through the handler's progress routine and its line count through the counter routine.
+void SeamExamineStartModule(TCodeHandler& Handler);
+// Adds a module element for every module of the module list whose code was not loaded.
+void SeamAddModulesNotLoaded(TCodeHandler& Handler);
+// The post-parse passes over the identifier lists and structures that complete the model, between the
+// progress header "Preparing for reports.." and the end of the expression thread (the structure
+// record's per-module indexes are computed right after them).
+void SeamRunPostParsePasses(TCodeHandler& Handler);
+
+// --- Expressions (the code model's expression manager) -------------------------------------------------
+
+// The body of the expression thread: evaluates the constant expressions as the parser records them and
+// returns once AllAdded is set and it has caught up, or when Stop is requested.
+void SeamRunExpressionThread(std::stop_token Stop, const std::atomic<bool>& AllAdded);
+// Wakes the expression thread when AllAdded was set or a stop requested.
+void SeamWakeExpressionThread();
+// The expression pass over all modules, when expression checks are selected.
+void SeamProcessAllExpressions(TCodeHandler& Handler);
+// Clears the process-wide abort flag of the expression pass.
+void SeamClearExpressionAbort();
+
+// --- After the reports ------------------------------------------------------------------------------
+
+// Releases what the parse made beyond the structure record, the directive handler and the identifier
+// lists, which the run manager releases itself.
+void SeamReleaseRunModel(TCodeHandler& Handler);
+
+// --- Report passes (the checks) ---------------------------------------------------------------------
+
+// The identifier lists that the element pass visits.
+enum class TReportList {
+    VarsList,
+    FieldInstancesList,
+    ConstsList,
+    FuncsList,
+    ProcsList,
+    StrucFuncsList,
+    StrucProcsList,
+    TypesList,
+    ConstructorsList,
+    DestructorsList,
+    FieldsList,
+    DfmObjectsList,
+    LabelsList,
+    OperatorsList,
+    ParamsList,
+    PropsList,
+    PropertyInstancesList,
+};
+
+// One step of the report driver: an element pass over one identifier list, or one of the other passes.
+struct TReportStep {
+    enum class TPass { ElementPass, FormControlPass, CodeStructurePass, ExpressionCommentPass };
+    TPass Pass;
+    TReportList List; // of an element pass
+};
+
+// The report driver's steps in their fixed order. The last element pass visits the property instances:
+// no other step hands them to the checks that are written for them, and visiting the functions a second
+// time would send each of their findings twice.
+inline constexpr TReportStep kReportSteps[] = {
+    {TReportStep::TPass::ElementPass, TReportList::VarsList},
+    {TReportStep::TPass::ElementPass, TReportList::FieldInstancesList},
+    {TReportStep::TPass::ElementPass, TReportList::ConstsList},
+    {TReportStep::TPass::ElementPass, TReportList::FuncsList},
+    {TReportStep::TPass::ElementPass, TReportList::ProcsList},
+    {TReportStep::TPass::ElementPass, TReportList::StrucFuncsList},
+    {TReportStep::TPass::ElementPass, TReportList::StrucProcsList},
+    {TReportStep::TPass::ElementPass, TReportList::TypesList},
+    {TReportStep::TPass::ElementPass, TReportList::ConstructorsList},
+    {TReportStep::TPass::ElementPass, TReportList::DestructorsList},
+    {TReportStep::TPass::ElementPass, TReportList::FieldsList},
+    {TReportStep::TPass::ElementPass, TReportList::DfmObjectsList},
+    {TReportStep::TPass::FormControlPass, TReportList::DfmObjectsList},
+    {TReportStep::TPass::ElementPass, TReportList::LabelsList},
+    {TReportStep::TPass::ElementPass, TReportList::OperatorsList},
+    {TReportStep::TPass::ElementPass, TReportList::ParamsList},
+    {TReportStep::TPass::ElementPass, TReportList::PropsList},
+    {TReportStep::TPass::ElementPass, TReportList::PropertyInstancesList},
+    {TReportStep::TPass::CodeStructurePass, TReportList::VarsList},
+    {TReportStep::TPass::ExpressionCommentPass, TReportList::VarsList},
+};
+
+void SeamElementPass(TDelphiProjectAnalyzer& Analyzer, TReportList List);
+void SeamFormControlPass(TDelphiProjectAnalyzer& Analyzer);
+void SeamCodeStructurePass(TDelphiProjectAnalyzer& Analyzer);
+void SeamExpressionCommentPass(TDelphiProjectAnalyzer& Analyzer);
+
+// --- Element findings (the element classes, display names and location queries) ---------------------
+
+// Where a finding on Element is reported: its display name, file and real line. Nothing when the
+// element's declaration lies outside the reported modules.
+struct TElementIssuePlace {
+    std::string DisplayName;
+    std::string File;
+    TRealLine Line = 0;
+};
+std::optional<TElementIssuePlace> SeamElementIssuePlace(const TAbsElement* Element, bool ShowImplLineNumber);
+// The declaration lies outside the reported modules or its line suppresses Report/Section.
+bool SeamIsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report, std::int64_t Section);
+// The declaration is undefined, lies in System or an unreported module, or its line suppresses every
+// report.
+bool SeamIsElementDeclTotallySuppressed(const TAbsElement* Element);
+
+} // namespace rux

@@ -1,0 +1,153 @@
+// The command-line host run as a user runs it, on the bundled sample project: its output is compared
+// with the golden files in tests/fixtures/host (RUX_UPDATE_GOLDEN=1 rewrites them). The parse time
+// varies from run to run and is masked.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/platform/temp_folder.h"
+
+namespace rux {
+namespace {
+
+using testing::TTempFolder;
+
+struct TRun {
+    std::string Out;
+    std::string Err;
+    int Exit = -1;
+};
+
+std::string ReadAll(const std::filesystem::path& Path) {
+    std::ifstream file(Path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const std::string& S) {
+    std::string q = "'";
+    for (char c : S)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs Program with Args in Folder, with an empty registry and a temporary data folder.
+TRun RunHost(const std::string& Program, const std::string& Folder, const std::string& Args) {
+    TTempFolder capture;
+    const std::string out = capture.Str() + "/out";
+    const std::string err = capture.Str() + "/err";
+    const std::string command = "cd " + Quoted(Folder) + " && env -u RUX_REGISTRY_INI -u RUX_WINE_PREFIX " +
+                                "XDG_DATA_HOME=" + Quoted(capture.Str()) + " " + Quoted(Program) + " " +
+                                Args + " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
+    const int status = std::system(command.c_str());
+    TRun run;
+    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadAll(out);
+    run.Err = ReadAll(err);
+    return run;
+}
+
+// "in <seconds> seconds" and " (<rate> lines/sec)" become "in <time> seconds".
+std::string MaskTime(const std::string& Text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t in = Text.find(" in ", pos);
+        if (in == std::string::npos) break;
+        std::size_t p = in + 4;
+        while (p < Text.size() && (std::isdigit(static_cast<unsigned char>(Text[p])) || Text[p] == '.'))
+            ++p;
+        if (Text.compare(p, 8, " seconds") != 0) {
+            out.append(Text, pos, in + 4 - pos);
+            pos = in + 4;
+            continue;
+        }
+        p += 8;
+        out.append(Text, pos, in - pos);
+        out += " in <time> seconds";
+        if (Text.compare(p, 2, " (") == 0) {
+            const std::size_t close = Text.find(" lines/sec)", p);
+            if (close != std::string::npos) p = close + 11;
+        }
+        pos = p;
+    }
+    out.append(Text, pos);
+    return out;
+}
+
+void ExpectGolden(const std::string& Name, const std::string& Actual) {
+    const std::filesystem::path path = std::filesystem::path(RUX_FIXTURES_DIR) / "host" / Name;
+    if (std::getenv("RUX_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << Actual;
+    EXPECT_EQ(Actual, ReadAll(path)) << "golden file " << path;
+}
+
+const std::string kDemo = std::string(RUX_SAMPLES_DIR) + "/Demo";
+
+TEST(HostGolden, SampleProject) {
+    const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "Demo.dproj");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Err, ""); // progress only on a terminal
+    ExpectGolden("demo.golden", MaskTime(run.Out));
+}
+
+TEST(HostGolden, SampleProjectRaw) {
+    const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "--raw Demo.dproj");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    ExpectGolden("demo_raw.golden", MaskTime(run.Out));
+}
+
+TEST(HostGolden, QuickAnalysisOfOneModule) {
+    const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "--raw --quick --module Inventory.pas Demo.dproj");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    ExpectGolden("demo_module_raw.golden", MaskTime(run.Out));
+}
+
+TEST(HostGolden, Failures) {
+    TTempFolder folder;
+    folder.Write("Lost.dproj",
+                 "<Project>\n<PropertyGroup>\n<MainSource>Lost.dpr</MainSource>\n</PropertyGroup>\n"
+                 "</Project>\n");
+    folder.Write("Empty.dproj", "<Project/>\n");
+    std::filesystem::create_directory(folder.Path() / "Folder.dpr");
+    const struct {
+        std::string Args;
+        std::string Err;
+    } cases[] = {
+        {"Missing.dproj", "rux: cannot read Missing.dproj: No such file or directory\n"},
+        {"Folder.dpr", "rux: cannot read Folder.dpr: is a folder\n"},
+        {"Lost.dproj", "rux: Cannot find " + folder.Str() + "/Lost.dpr\n"},
+        {"Empty.dproj", "rux: Cannot find the main source of " + folder.Str() + "/Empty.dproj\n"},
+        {"--target D99Win Lost.dproj", "rux: unknown target D99Win (--targets lists them)\n\n"},
+        {"--module Nowhere.pas Lost.dproj", "rux: cannot read Nowhere.pas: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), c.Args);
+        EXPECT_EQ(run.Exit, 2) << c.Args;
+        EXPECT_EQ(run.Out, "") << c.Args;
+        EXPECT_TRUE(run.Err.starts_with(c.Err)) << c.Args << ": " << run.Err;
+    }
+}
+
+TEST(HostGolden, EngineIsLookedForOnlyBesideTheHost) {
+    TTempFolder folder;
+    const std::string copy = folder.Str() + "/rux";
+    std::filesystem::copy_file(RUX_HOST_PROGRAM, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    // The library lies beside the original program and in the working folder, but not beside the copy.
+    const TRun run =
+        RunHost(copy, std::filesystem::path(RUX_HOST_PROGRAM).parent_path().string(), kDemo + "/Demo.dproj");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_TRUE(
+        run.Err.starts_with("rux: Error, could not find " + folder.Str() + "/Torvane.Zolcore64.so (0)\n"))
+        << run.Err;
+}
+
+} // namespace
+} // namespace rux

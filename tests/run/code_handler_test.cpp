@@ -1,0 +1,134 @@
+// The run's preparation: what BeforeWork makes of the parser options, the project and the IDE's
+// installation, with and without one.
+#include "engine/run/code_handler.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/run/parsed_lines.h"
+#include "foundation/platform/temp_folder.h"
+#include "foundation/semicolon_lists.h"
+#include "run/run_fakes.h"
+
+namespace rux {
+namespace {
+
+using testing::TScopedRegistry;
+using testing::TTempFolder;
+
+constexpr std::string_view kDproj = "<Project>\n  <PropertyGroup>\n    <MainSource>Demo.dpr</MainSource>\n"
+                                    "  </PropertyGroup>\n</Project>\n";
+
+class CodeHandler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FProject = FFolder.Write("Demo.dproj", kDproj);
+        FFolder.Write("Demo.dpr", "program Demo;\nbegin\nend.\n");
+        PrepareParserOptions(FOptions);
+        ResetParserOptions(FOptions, true);
+        FOptions.MainSourcePath = FProject;
+    }
+
+    std::unique_ptr<TCodeHandler> Prepare(const std::string& ProjectPath) {
+        auto handler = std::make_unique<TCodeHandler>(false, nullptr, nullptr, AddParsedLines, true);
+        std::string configuration;
+        handler->BeforeWork(ProjectPath, configuration, FOptions, true, false, " DGXOFF ");
+        return handler;
+    }
+
+    static std::vector<std::string> Entries(const TStringList& List) {
+        std::vector<std::string> entries;
+        for (std::int32_t i = 0; i < List.Count(); ++i)
+            entries.push_back(List[i] + (List.GetObject(i) ? "<+>" : ""));
+        return entries;
+    }
+
+    TScopedRegistry FRegistry;
+    TTempFolder FFolder;
+    TParserOptions FOptions;
+    std::string FProject;
+};
+
+TEST_F(CodeHandler, WithoutDelphiInstallation) {
+    FOptions.ExcludedReportDirs = "<+>;$(BDS)<+>";
+    FOptions.SearchDirs = "$(BDS)\\lib;;$(BDSLIB)/$(Platform)/release;lib";
+    const auto handler = Prepare(FProject);
+    const TAnalysisGlobals& g = handler->Globals();
+
+    EXPECT_EQ(handler->MainPath(), FFolder.Str() + "/Demo.dpr");
+    EXPECT_EQ(handler->IdeRootFolder(), "");
+    EXPECT_EQ(handler->EnvVarsFromBat()->Count(), 0);
+    // Entries whose macros have no value are dropped, not turned into folders at the file system's root.
+    EXPECT_EQ(g.SearchDirs(), FFolder.Str() + ";" + FFolder.Str() + "/lib");
+    EXPECT_EQ(Entries(*g.ExcludedReportDirs()), std::vector<std::string>{});
+    EXPECT_EQ(g.ExcludedFiles(), "System.pas");
+    EXPECT_EQ(g.SuppressedLineMarker(), "DGXOFF");
+    EXPECT_EQ(g.Compiler(), TCompilerVersion::D12Win64);
+    EXPECT_EQ(handler->UsedSwitches()->Count(), 29);
+    ASSERT_NE(handler->DirHandler(), nullptr);
+    EXPECT_TRUE(handler->DirHandler()->IsSwitch("H+"));
+    EXPECT_EQ(Entries(*g.OldUnitAliases()),
+              (std::vector<std::string>{"wintypes", "winprocs", "dbitypes", "dbiprocs", "dbierrs"}));
+    EXPECT_EQ(Entries(*g.NewUnitAliases()),
+              (std::vector<std::string>{"windows", "windows", "bde", "bde", "bde"}));
+}
+
+TEST_F(CodeHandler, WithDelphiInstallation) {
+    const std::string root = FFolder.Str() + "/Studio";
+    FFolder.Write("Studio/bin/rsvars.bat", "@SET BDS=" + root + "\r\n@SET BDSLIB=" + root + "/lib\r\n");
+    FRegistry.Set("Software\\Embarcadero\\BDS\\23.0", "RootDir", root + "\\");
+    FRegistry.Set("Software\\Embarcadero\\BDS\\23.0\\Library\\Win64", "Search Path",
+                  "$(BDSLIB)/$(Platform)/release;$(BDSUSERDIR)\\Imports");
+    FRegistry.Set("Software\\Embarcadero\\BDS\\23.0\\Library\\Win64", "Browsing Path", "$(BDS)/source/rtl");
+    FOptions.SearchDirs = "common;COMMON";
+    FOptions.ExcludedSearchDirs = "$(BDS)/source;vendor<+>";
+    const auto handler = Prepare(FProject);
+    const TAnalysisGlobals& g = handler->Globals();
+
+    EXPECT_EQ(handler->IdeRootFolder(), root);
+    const std::vector<std::string> dirs = SemicolonTextToVector(g.SearchDirs());
+    ASSERT_GE(dirs.size(), 4u) << g.SearchDirs();
+    EXPECT_EQ(dirs[0], FFolder.Str());
+    EXPECT_EQ(dirs[1], FFolder.Str() + "/common"); // "COMMON" is the same entry
+    EXPECT_EQ(dirs[2], root + "/lib/Win64/release");
+    EXPECT_EQ(dirs.back(), root + "/source/rtl");
+    EXPECT_EQ(Entries(*g.ExcludedReportDirs()), std::vector<std::string>{root + "<+>"});
+    EXPECT_EQ(Entries(*g.ExcludedSearchDirs()),
+              (std::vector<std::string>{root + "/source", FFolder.Str() + "/vendor<+>"}));
+}
+
+TEST_F(CodeHandler, ProjectFileNamesTheMainSource) {
+    // Only ".dproj" in this spelling is a project file; any other name is the main source itself.
+    const std::string capitals = FFolder.Write("Other.DPROJ", kDproj);
+    FOptions.MainSourcePath = capitals;
+    EXPECT_EQ(Prepare(capitals)->MainPath(), capitals);
+
+    const std::string empty = FFolder.Write("Empty.dproj", "<Project/>\n");
+    FOptions.MainSourcePath = empty;
+    try {
+        Prepare(empty);
+        FAIL() << "a project without a main source was accepted";
+    } catch (const EOwnHandledError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot find the main source of " + empty);
+    }
+}
+
+TEST_F(CodeHandler, ParseOfAMissingMainSource) {
+    FOptions.MainSourcePath = FFolder.Str() + "/Gone.pas";
+    const auto handler = Prepare(FOptions.MainSourcePath);
+    EXPECT_THROW(handler->Parse(), EOwnHandledError);
+    EXPECT_EQ(handler->LastError(), "Cannot find " + FFolder.Str() + "/Gone.pas");
+    EXPECT_FALSE(handler->ExpressionThreadRunning());
+}
+
+TEST_F(CodeHandler, ParseWritesTheStatistics) {
+    ResetParsedLinesTotal();
+    const auto handler = Prepare(FProject);
+    handler->Parse();
+    EXPECT_TRUE(handler->SpeedInfo().starts_with("Parsed 4 lines in ")) << handler->SpeedInfo();
+    EXPECT_TRUE(handler->Globals().AfterParsing());
+    EXPECT_FALSE(handler->ExpressionThreadRunning());
+    handler->AfterReports();
+}
+
+} // namespace
+} // namespace rux
