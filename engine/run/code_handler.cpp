@@ -1,6 +1,8 @@
 #include "engine/run/code_handler.h"
 
 #include "engine/parser/keywords.h"
+#include "engine/predefined/element_pools.h"
+#include "engine/predefined/intrinsic_types.h"
 #include "engine/run/ide_installation.h"
 #include "engine/run/namespace_handler.h"
 #include "engine/run/project_reader.h"
@@ -74,7 +76,7 @@ TCodeHandler::~TCodeHandler() {
             // Releasing after a failed run must not hide the failure that ended it.
         }
     }
-    SeamClearPredefinedTypes();
+    ClearPredefinedTypes();
     FreeNameTable();
     FreeTextTable();
     if (AnalysisGlobals() == FGlobals.get()) SetAnalysisGlobals(nullptr);
@@ -142,7 +144,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
     g.SetSuppressedLineMarker(Trim(SuppressedLineMarker));
 
     SeamResetSourceModuleUses();
-    SeamSetUpElementPools();
+    SetUpElementPools();
     FPoolsSetUp = true;
 
     FShowLocalIds = ShowLocalIds;

@@ -2,6 +2,8 @@
 // examination, the statistics text, the post-parse passes; and the release of the run's model.
 #include <memory>
 
+#include "engine/predefined/element_pools.h"
+#include "engine/predefined/predefined_builder.h"
 #include "engine/run/code_handler.h"
 #include "engine/run/parsed_lines.h"
 #include "engine/run/run_seams.h"
@@ -37,7 +39,7 @@ void TCodeHandler::Parse() {
     }
     try {
         *FDirectiveRecords = TDirectiveRecords{};
-        SeamBuildPredefinedIdentifiers(*this);
+        BuildPredefinedIdentifiers(FGlobals->AllIds(), FGlobals->Compiler());
 
         std::unique_ptr<TTimeMeasurer> measurer;
         StartMeasure(measurer);
@@ -87,7 +89,7 @@ void TCodeHandler::AfterReports() {
     FExprThread.reset();
     if (FPoolsSetUp) {
         FPoolsSetUp = false;
-        SeamReleaseElementPools();
+        ReleaseElementPools();
     }
     SeamReleaseRunModel(*this);
     FStructures.Finalize();

@@ -13,11 +13,7 @@
 
 namespace rux {
 
-// Element pools and the predefined identifiers: the predefined layer.
-void SeamSetUpElementPools() {}
-void SeamReleaseElementPools() {}
-void SeamBuildPredefinedIdentifiers(TCodeHandler&) {}
-void SeamClearPredefinedTypes() {}
+// The buffer-argument table of the checks.
 void SeamInitBufferRoutineKeys() {}
 
 // The source-module and parser services of a run.

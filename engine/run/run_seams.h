@@ -20,15 +20,9 @@ namespace rux {
 class TCodeHandler;
 class TDelphiProjectAnalyzer;
 
-// --- Element pools and predefined identifiers (the predefined layer) ---------------------------------
+// --- Checks ----------------------------------------------------------------------------------------
 
-void SeamSetUpElementPools();
-void SeamReleaseElementPools();
-// Builds the predefined elements of the run's target into the identifier lists.
-void SeamBuildPredefinedIdentifiers(TCodeHandler& Handler);
-// Resets the process-wide references to the intrinsic type elements.
-void SeamClearPredefinedTypes();
-// The name keys of the library routines with buffer arguments (the checks).
+// The name keys of the library routines with buffer arguments.
 void SeamInitBufferRoutineKeys();
 
 // --- Run services made by the preparation (conditional compilation, namespaces, structures, keywords) -
