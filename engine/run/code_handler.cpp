@@ -1,14 +1,15 @@
 #include "engine/run/code_handler.h"
 
+#include "engine/model/expr_manager.h"
 #include "engine/parser/keywords.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/intrinsic_types.h"
+#include "engine/run/fixed_word_keys.h"
 #include "engine/run/ide_installation.h"
 #include "engine/run/namespace_handler.h"
 #include "engine/run/project_reader.h"
 #include "engine/run/project_settings.h"
 #include "engine/run/run_seams.h"
-#include "engine/run/fixed_word_keys.h"
 #include "engine/run/unit_aliases.h"
 #include "foundation/ascii_case.h"
 #include "foundation/file_utils.h"
@@ -81,6 +82,11 @@ TCodeHandler::~TCodeHandler() {
     FreeTextTable();
     if (AnalysisGlobals() == FGlobals.get()) SetAnalysisGlobals(nullptr);
     FGlobals.reset();
+}
+
+void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {
+    FExprSelectedReports = Value;
+    if (const IExprManager& manager = FGlobals->ExprManager()) manager->SetSelectedReports(Value);
 }
 
 void TCodeHandler::UpdateCaption(std::string_view Header, std::string_view ModuleName) const {

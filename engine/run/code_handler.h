@@ -12,9 +12,9 @@
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/code_structures.h"
+#include "engine/model/expr_report.h"
+#include "engine/model/expr_thread.h"
 #include "engine/run/directive_handler.h"
-#include "engine/run/expr_selected_reports.h"
-#include "engine/run/expression_thread.h"
 #include "engine/run/parser_options.h"
 #include "engine/run/source_objects.h"
 #include "foundation/auto_string_list.h"
@@ -80,7 +80,8 @@ public:
     const TCodeStructures& Structures() const { return FStructures; }
 
     TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
-    void SetExprSelectedReports(TExprSelectedReports Value) { FExprSelectedReports = Value; }
+    // Also hands the selection on to the expression manager.
+    void SetExprSelectedReports(TExprSelectedReports Value);
 
     // The progress routine of the run (header and detail).
     void UpdateCaption(std::string_view Header, std::string_view ModuleName) const;
@@ -123,7 +124,7 @@ private:
     IAutoStringList FUsedSwitches;
     TCodeStructures FStructures;
     TExprSelectedReports FExprSelectedReports;
-    std::unique_ptr<TExpressionThread> FExprThread;
+    std::unique_ptr<TExprThread> FExprThread;
     bool FPoolsSetUp = false;
     bool FAfterReportsDone = false;
 };

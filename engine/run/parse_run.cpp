@@ -2,6 +2,7 @@
 // examination, the statistics text, the post-parse passes; and the release of the run's model.
 #include <memory>
 
+#include "engine/model/expr_manager.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/run/code_handler.h"
@@ -31,7 +32,6 @@ void SplitRatio(const std::string& Ratio, std::string& Time, std::string& Speed)
 } // namespace
 
 void TCodeHandler::Parse() {
-    SeamClearExpressionAbort();
     FLastError.clear();
     if (FMainPath.empty() || !FileExists(FMainPath)) {
         FLastError = "Cannot find " + FMainPath;
@@ -44,7 +44,8 @@ void TCodeHandler::Parse() {
         std::unique_ptr<TTimeMeasurer> measurer;
         StartMeasure(measurer);
 
-        FExprThread = std::make_unique<TExpressionThread>(SeamRunExpressionThread, SeamWakeExpressionThread);
+        if (const IExprManager& manager = FGlobals->ExprManager())
+            FExprThread = std::make_unique<TExprThread>(manager);
         SeamExamineStartModule(*this);
 
         const std::int32_t lines = ParsedLinesTotal() + 1;
@@ -78,10 +79,12 @@ void TCodeHandler::AfterParsing() {
 
     // The expression list is complete: the thread finishes once it has caught up, in every run.
     if (FExprThread) {
-        FExprThread->FinishAndJoin();
+        FExprThread->SetAllAdded();
+        FExprThread->WaitFor();
         FExprThread.reset();
     }
-    if (!FExprSelectedReports.Empty() && FCreateReports) SeamProcessAllExpressions(*this);
+    if (!FExprSelectedReports.Empty() && FCreateReports)
+        if (const IExprManager& manager = FGlobals->ExprManager()) manager->ProcessAll(this);
 }
 
 void TCodeHandler::AfterReports() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/model/run_queries.h"
+#include "engine/run/expr_report_mask.h"
 #include "engine/run/message_lines.h"
 #include "engine/run/message_text.h"
 #include "engine/run/parsed_lines.h"

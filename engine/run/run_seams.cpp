@@ -2,9 +2,6 @@
 // over; replace the body, keep the signature.
 #include "engine/run/run_seams.h"
 
-#include <condition_variable>
-#include <mutex>
-
 #include "engine/run/code_handler.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/file_utils.h"
@@ -33,26 +30,6 @@ void SeamExamineStartModule(TCodeHandler& Handler) {
 }
 void SeamAddModulesNotLoaded(TCodeHandler&) {}
 void SeamRunPostParsePasses(TCodeHandler&) {}
-
-// The expression manager of the code model. Until it exists the thread has nothing to evaluate: it
-// waits until the parse has added everything or it is asked to stop.
-namespace {
-std::mutex GExprLock;
-std::condition_variable_any GExprWake;
-} // namespace
-
-void SeamRunExpressionThread(std::stop_token Stop, const std::atomic<bool>& AllAdded) {
-    std::unique_lock lock(GExprLock);
-    GExprWake.wait(lock, Stop, [&] { return AllAdded.load(std::memory_order_acquire); });
-}
-
-void SeamWakeExpressionThread() {
-    std::lock_guard lock(GExprLock);
-    GExprWake.notify_all();
-}
-
-void SeamProcessAllExpressions(TCodeHandler&) {}
-void SeamClearExpressionAbort() {}
 
 // What the source modules and the parser leave for the reports.
 void SeamReleaseRunModel(TCodeHandler&) {}

@@ -5,9 +5,7 @@
 // run_seams.cpp and nothing else changes for the run.
 #pragma once
 
-#include <atomic>
 #include <optional>
-#include <stop_token>
 #include <string>
 
 #include "engine/model/model_forward.h"
@@ -44,18 +42,6 @@ void SeamAddModulesNotLoaded(TCodeHandler& Handler);
 // progress header "Preparing for reports.." and the end of the expression thread (the structure
 // record's per-module indexes are computed right after them).
 void SeamRunPostParsePasses(TCodeHandler& Handler);
-
-// --- Expressions (the code model's expression manager) -------------------------------------------------
-
-// The body of the expression thread: evaluates the constant expressions as the parser records them and
-// returns once AllAdded is set and it has caught up, or when Stop is requested.
-void SeamRunExpressionThread(std::stop_token Stop, const std::atomic<bool>& AllAdded);
-// Wakes the expression thread when AllAdded was set or a stop requested.
-void SeamWakeExpressionThread();
-// The expression pass over all modules, when expression checks are selected.
-void SeamProcessAllExpressions(TCodeHandler& Handler);
-// Clears the process-wide abort flag of the expression pass.
-void SeamClearExpressionAbort();
 
 // --- After the reports ------------------------------------------------------------------------------
 

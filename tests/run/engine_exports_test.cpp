@@ -215,9 +215,9 @@ TEST_F(EngineExports, EachRunCountsOnlyItsOwnLines) {
 TEST_F(EngineExports, RunsForDifferentTargetsInOneProcess) {
     // Each run builds its target's predefined identifiers and releases them: nothing of one run may be
     // seen by the next.
-    for (TCompilerVersion target : {TCompilerVersion::D12Win64, TCompilerVersion::BP7, TCompilerVersion::D7,
-                                    TCompilerVersion::D2007NET, TCompilerVersion::D11Win32,
-                                    TCompilerVersion::D12OSXARM64, TCompilerVersion::D12Win64}) {
+    for (TCompilerVersion target :
+         {TCompilerVersion::D12Win64, TCompilerVersion::BP7, TCompilerVersion::D7, TCompilerVersion::D2007NET,
+          TCompilerVersion::D11Win32, TCompilerVersion::D12OSXARM64, TCompilerVersion::D12Win64}) {
         const auto lines = Run(FUnit, static_cast<std::uint8_t>(target));
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "#0") << CompilerDisplayName(target);

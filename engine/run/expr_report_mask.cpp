@@ -1,4 +1,4 @@
-#include "engine/run/expr_selected_reports.h"
+#include "engine/run/expr_report_mask.h"
 
 #include <array>
 
