@@ -330,6 +330,12 @@ public:
     void AddGenericArg(TPascalType* Typ);
     // Replaces the last formal parameter; with no parameter it appends one.
     void ReplaceGenericParam(TPascalType* Typ);
+    // Drops the formal parameters and their count: a generic instance made from its template keeps
+    // only the arguments.
+    void ClearGenericParams() {
+        FGenericParams.reset();
+        FNumGenericParams = 0;
+    }
     int32_t NumGenericParams() const { return FNumGenericParams; }
     // Renames the element to carry the count ("TList<2>") and registers it again with its owner.
     void SetNumGenericParams(int32_t Value);

@@ -28,6 +28,8 @@ public:
     virtual const TBaseExpression* ExpressionForStructure(const TStructure*) const { return nullptr; }
     // The expression is a TBooleanExpression with a result, and the result is true.
     virtual bool IsTrueBoolean(const TBaseExpression*) const { return false; }
+    // The key of the expression's value text in the text table (ValueAsStringKey); -1 when it has none.
+    virtual int ValueAsStringKey(const TBaseExpression*) const { return -1; }
 };
 
 TServiceSlot<TExpressionFacts>& ExpressionFactsSlot();

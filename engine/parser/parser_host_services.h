@@ -36,9 +36,15 @@ public:
     virtual const TDynPointerArray* InterfacedIdsOfModule(TModuleIndex /*Module*/) const { return nullptr; }
     // Scoped enumerations ({$SCOPEDENUMS ON}) are in force at the line of the module.
     virtual bool ScopedEnumsAt(TModuleIndex /*Module*/, TExpandedLine /*Line*/) const { return false; }
+    // The body of a subprogram (or module block) begins at Line: the module appends it to its list of
+    // subprograms with code, with Line as its first and, until NoteSubprogramCodeEnds, last code line.
+    virtual void NoteSubprogramCodeBegins(TModuleIndex /*Module*/, const TAbsSubprog* /*Sub*/,
+                                          TExpandedLine /*Line*/) {}
     // The body of a subprogram with code ends at Line (the module's list of subprograms with code).
     virtual void NoteSubprogramCodeEnds(TModuleIndex /*Module*/, const TAbsSubprog* /*Sub*/,
                                         TExpandedLine /*Line*/) {}
+    // The unit's interface part is empty (interface directly followed by implementation).
+    virtual void NoteEmptyInterface(TModuleIndex /*Module*/) {}
     // The scope part of the name of the unit being parsed ("Vcl" for Vcl.Forms).
     virtual void SetCurrentUnitDefaultNamespace(std::string_view /*Namespace*/) {}
     // A "uses Name in 'Path'" entry of a program.

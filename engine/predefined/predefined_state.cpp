@@ -18,6 +18,8 @@ struct TPredefinedState {
     std::array<TPascalType*, kTIntrinsicTypeCount> TypeVars{};
     TPascalType* Placeholder = nullptr;
     TPascalType* TControl = nullptr;
+    TPascalType* TList = nullptr;
+    TPascalType* TStringList = nullptr;
     TCompilerVersion Target = TCompilerVersion::D12Win64;
 };
 
@@ -107,6 +109,18 @@ TPascalType* DeclaredTControlType() {
 void SetDeclaredTControlType(TPascalType* T) {
     State().TControl = T;
 }
+TPascalType* ListBaseType() {
+    return State().TList;
+}
+void SetListBaseType(TPascalType* T) {
+    State().TList = T;
+}
+TPascalType* StringListBaseType() {
+    return State().TStringList;
+}
+void SetStringListBaseType(TPascalType* T) {
+    State().TStringList = T;
+}
 
 TCompilerVersion PredefinedTarget() {
     return State().Target;
@@ -120,6 +134,8 @@ void ClearPredefinedReferences() {
     s.TypeVars.fill(nullptr);
     s.Placeholder = nullptr;
     s.TControl = nullptr;
+    s.TList = nullptr;
+    s.TStringList = nullptr;
     SetPredefRootClass(nullptr);
     SetPredefRootInterface(nullptr);
     IntrinsicRoutineVars.fill(nullptr);

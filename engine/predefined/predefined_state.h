@@ -30,6 +30,11 @@ void SetGenericPlaceholderT(TPascalType* T);
 // The type named TControl that the parser met in the run's sources, or nil.
 TPascalType* DeclaredTControlType();
 void SetDeclaredTControlType(TPascalType* T);
+// The types named TList and TStringList that the parser met in the unit Classes (or System.Classes).
+TPascalType* ListBaseType();
+void SetListBaseType(TPascalType* T);
+TPascalType* StringListBaseType();
+void SetStringListBaseType(TPascalType* T);
 
 // The target whose predefined identifiers were built last (D12Win64 before any build).
 TCompilerVersion PredefinedTarget();

@@ -1,0 +1,439 @@
+// PCodPars: construction, the interface entry, the section dispatch, module headings, module blocks and
+// the exports clause; the small token helpers that every part of the parser uses.
+#include "engine/parser/code_parser.h"
+
+#include "engine/model/analysis_globals.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/module_element.h"
+#include "engine/model/subprogram.h"
+#include "engine/parser/keywords.h"
+#include "engine/parser/object_handler.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/statement_buffer.h"
+#include "engine/parser/symbol_finder.h"
+#include "engine/parser/with_stack.h"
+#include "engine/predefined/element_pools.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+using K = TCodeKind;
+using T = TToken;
+
+TIdentifierLists& Ids() {
+    TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
+    return g->AllIds();
+}
+
+} // namespace
+
+TCodeParser::TCodeParser(TCompilerVersion Compiler, std::string_view AModuleName, const TUsesLists& Lists,
+                         IDynPointerArray InterfacedIds, TCodeStructures* Structures)
+    : TBaseCodeParser(Compiler, AModuleName, Lists), FStructures(Structures),
+      FWithStack(std::make_unique<TWithStack>()), FInterfacedIds(std::move(InterfacedIds)) {
+    Context().SetInterfacedIds(FInterfacedIds);
+}
+
+TCodeParser::~TCodeParser() = default;
+
+void TCodeParser::SetReported(bool V) {
+    FReported = V;
+    Context().SetReported(V);
+    if (FServicesSetUp) RefRegistrator().SetReported(V);
+}
+
+void TCodeParser::SyntaxError(int ErrorNumber) {
+    TBaseCodeParser::SyntaxError(ErrorNumber);
+}
+
+// --- small token helpers
+
+TToken TCodeParser::Tok() const {
+    return Context().CurrToken();
+}
+
+TCodeKind TCodeParser::Kw() const {
+    return Context().CurrToken() == T::toSymbol ? Context().CurrKeyword() : K::sNone;
+}
+
+const std::string& TCodeParser::TokText() const {
+    return Context().CurrTokenString();
+}
+
+int32_t TCodeParser::TokKey() const {
+    return Context().CurrToken() == T::toSymbol ? Context().CurrStringKey() : -1;
+}
+
+bool TCodeParser::IsName() const {
+    return Tok() == T::toSymbol && !IsFixedKeyword(Context().CurrKeyword());
+}
+
+bool TCodeParser::IsFixedKw() const {
+    return Tok() == T::toSymbol && IsFixedKeyword(Context().CurrKeyword());
+}
+
+bool TCodeParser::IsKw(TCodeKind Kind) const {
+    return Tok() == T::toSymbol && Context().CurrKeyword() == Kind;
+}
+
+TCodeKind TCodeParser::Directive() const {
+    if (!IsName()) return K::sNone;
+    return DirectiveKindOf(TokText());
+}
+
+void TCodeParser::RequireLanguage(TLanguageFeature F, int ErrorNumber) {
+    if (!Accepts(F)) SyntaxError(ErrorNumber);
+}
+
+void TCodeParser::Next() {
+    AdvanceToken();
+}
+
+// The next token is read ahead across a statement boundary when the buffer holds no more; tokens
+// further ahead only within the buffered statement (toNone beyond it).
+TToken TCodeParser::PeekToken(int NumAhead) const {
+    if (NumAhead == 0 && StatementBuf()) {
+        TToken t = TToken::toNone;
+        StatementBuf()->PeekNext(t);
+        return t;
+    }
+    return Context().PeekNextTokenNoFill(nullptr, NumAhead);
+}
+
+std::string TCodeParser::PeekText(int NumAhead) const {
+    if (NumAhead == 0 && StatementBuf()) {
+        TToken t = TToken::toNone;
+        return std::string(StatementBuf()->PeekNext(t));
+    }
+    std::string s;
+    Context().PeekNextTokenNoFill(&s, NumAhead);
+    return s;
+}
+
+int32_t TCodeParser::GenericNameKey(std::string_view Name, int32_t N, bool Intern) {
+    std::string s;
+    s.reserve(Name.size() + 6);
+    for (char c : Name)
+        s += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    s += '<';
+    s += std::to_string(N);
+    s += '>';
+    return Intern ? InternName(s) : KeyOfName(s);
+}
+
+void TCodeParser::ClearPending() {
+    Context().PendingIds()->Clear();
+}
+
+void TCodeParser::AddPending(std::string_view Name, TAbsElement* E) {
+    // Duplicate names in one declaration (var A, A: Integer) are the compiler's error, not ours: the
+    // list keeps both so that every element receives its type.
+    Context().PendingIds()->InsertObject(Context().PendingIds()->Count(), Name, E);
+}
+
+int32_t TCodeParser::NumPending() const {
+    return Context().PendingIds()->Count();
+}
+
+TAbsElement* TCodeParser::PendingAt(int32_t I) const {
+    return static_cast<TAbsElement*>(Context().PendingIds()->GetObject(I));
+}
+
+void TCodeParser::PublishPendingLocals() {
+    if (FSymbolFinder) FSymbolFinder->PushPendingLocalSymbols();
+}
+
+void TCodeParser::ClearPendingJumps() {
+    FPendingExit = UndefinedLoc;
+    FPendingRaise = UndefinedLoc;
+}
+
+// --- interface entry and section dispatch
+
+void TCodeParser::ParseInterface(std::string_view Source, TModuleIndex ModIndex, bool IsDPR, bool IsDPK) {
+    TParserContext& c = Context();
+    c.Initiate();
+    c.SetCurrSection(TProjectSection::psInterface);
+    ResolveUsesIntfIndexes();
+    SetModIndex(ModIndex);
+    if (!FServicesSetUp) {
+        SetUpServices(FStructures, FReported);
+        FServicesSetUp = true;
+    } else {
+        RefRegistrator().SetModIndex(ModIndex);
+        Finder().SetModIndex(ModIndex);
+    }
+    Finder().AddSymbolsFromUsesList(*FLists.UsesIntf);
+    BindSource(Source);
+    AdvanceToken();
+
+    const bool isPackageWord = Tok() == T::toSymbol && SameTextAscii(TokText(), "package");
+    if (IsDPR && !IsKw(K::sProgram) && !IsKw(K::sLibrary)) {
+        // A project file without heading is still a program, named after its module.
+        FIsProgram = true;
+        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        c.SetCurrSection(TProjectSection::psMainModule);
+        MakeModuleElement(ModuleName(), TElementFlags::efProgram_Module);
+    } else if (isPackageWord && (IsDPK || !IsDPR)) {
+        FIsPackage = true;
+        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        c.SetCurrSection(TProjectSection::psMainModule);
+        MakeModuleElement(ModuleName(), TElementFlags::efPackage_Module);
+    } else if (!IsDPR && !IsDPK && !IsKw(K::sLibrary) && !IsKw(K::sProgram) && !IsKw(K::sUnit)) {
+        SyntaxError(14);
+    }
+    ParseTokens(true);
+    if (FIsProgram || FIsPackage || FIsLibrary) PopSubProg(true);
+}
+
+TAbsElement* TCodeParser::MakeModuleElement(std::string_view Name, TElementFlags Kind) {
+    FModuleElement = ObjectHandler().AddModule(Name, Location(), Kind);
+    return FModuleElement;
+}
+
+void TCodeParser::HandleKeyword() {
+    TParserContext& c = Context();
+    switch (c.CurrKeyword()) {
+    case K::sBegin:
+        if (FIsProgram || FIsLibrary || FIsPackage) {
+            ParseModuleBlock(c.CurrSection() == TProjectSection::psMainModule ? TElementFlags::efMain_Block
+                                                                              : TElementFlags::efInit_Block,
+                             true);
+        } else {
+            // The begin of a unit's closing begin-end block is its initialization.
+            c.SetCurrSection(TProjectSection::psInitialization);
+            ParseModuleBlock(TElementFlags::efInit_Block, true);
+        }
+        break;
+    case K::sConst:
+    case K::sResourceString:
+        ParseConstSection(nullptr);
+        c.SetReadNextToken(false);
+        break;
+    case K::sType:
+        ParseTypeSection(nullptr);
+        c.SetReadNextToken(false);
+        break;
+    case K::sVar:
+        if (c.CurrSubProg()) c.SetCurrScope(TElementFlags::efLocal_Scope);
+        ParseVarSection();
+        c.SetReadNextToken(false);
+        break;
+    case K::sThreadVar:
+        if (c.CurrSubProg()) SyntaxError(257);
+        c.PushMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+        ParseVarSection();
+        c.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+        c.SetReadNextToken(false);
+        break;
+    case K::sExports:
+        ParseExportsClause();
+        c.SetReadNextToken(false);
+        break;
+    case K::sLibrary:
+        FIsLibrary = true;
+        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        c.SetCurrSection(TProjectSection::psMainModule);
+        ParseLibraryHeading();
+        break;
+    case K::sProgram:
+        FIsProgram = true;
+        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        c.SetCurrSection(TProjectSection::psMainModule);
+        ParseProgramHeading();
+        break;
+    case K::sUnit:
+        ParseUnitHeading();
+        break;
+    case K::sConstructor:
+        ParseSubprogram(TPascalIdKind::ikConstructor, false);
+        c.SetReadNextToken(false);
+        break;
+    case K::sDestructor:
+        ParseSubprogram(TPascalIdKind::ikDestructor, false);
+        c.SetReadNextToken(false);
+        break;
+    case K::sFunction:
+    case K::sProcedure: {
+        const bool isFunction = c.CurrKeyword() == K::sFunction;
+        if (c.CurrSection() == TProjectSection::psInterface)
+            ParseInterfaceHeading(isFunction ? TPascalIdKind::ikFunc : TPascalIdKind::ikProc);
+        else
+            ParseSubprogram(isFunction ? TPascalIdKind::ikFunc : TPascalIdKind::ikProc, false);
+        c.SetReadNextToken(false);
+        break;
+    }
+    case K::sFinalization:
+        // The initialization block ends where the finalization begins.
+        if (c.CurrSubProg() && c.CurrSubProg()->IsModuleBlock()) PopSubProg(true);
+        c.SetCurrSection(TProjectSection::psFinalization);
+        ParseModuleBlock(TElementFlags::efFinal_Block, false);
+        break;
+    case K::sInitialization:
+        c.SetCurrSection(TProjectSection::psInitialization);
+        ParseModuleBlock(TElementFlags::efInit_Block, false);
+        break;
+    case K::sInterface:
+        c.SetCurrScope(TElementFlags::efInterfaced_Scope);
+        if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "implementation"))
+            ParserHostServices().NoteEmptyInterface(ModIndex());
+        break;
+    case K::sImplementation:
+        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        c.SetCurrSection(TProjectSection::psImplementation);
+        break;
+    case K::sLabel:
+        ParseLabelSection();
+        c.SetReadNextToken(false);
+        break;
+    case K::sClass:
+        if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "operator")) {
+            RequireLanguage(TLanguageFeature::lfClassOperatorOutsideType, 5);
+            Next();
+            ParseSubprogram(TPascalIdKind::ikOperator, false);
+            c.SetReadNextToken(false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// --- module headings
+
+void TCodeParser::ParseUnitHeading() {
+    std::string name;
+    ReadDottedValue(name);
+    if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 248);
+    TAbsElement* module = MakeModuleElement(name, TElementFlags::efUnit_Module);
+    Next();
+    ParseHintDirectives(module);
+    if (Tok() != T::toSemicolon) SyntaxError(249);
+}
+
+void TCodeParser::ParseProgramHeading() {
+    std::string name;
+    ReadDottedValue(name);
+    if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 174);
+    MakeModuleElement(name, TElementFlags::efProgram_Module);
+    Next();
+    if (Tok() == T::toLeftPar) {
+        // The file parameters of old programs: program P(Input, Output);
+        do {
+            Next();
+            if (Tok() == T::toEndOfFile) SyntaxError(175);
+        } while (Tok() != T::toRightPar);
+        Next();
+    }
+    if (Tok() == T::toSemicolon) return;
+    if (Tok() == T::toEndOfFile) SyntaxError(177);
+    SyntaxError(176);
+}
+
+void TCodeParser::ParseLibraryHeading() {
+    std::string name;
+    ReadDottedValue(name);
+    if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 159);
+    MakeModuleElement(name, TElementFlags::efLibrary_Module);
+    ExpectSemicolon();
+}
+
+// --- module blocks
+
+void TCodeParser::ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd) {
+    TParserContext& c = Context();
+    const TLoc loc = Location();
+    TModuleBlock* block = TakePooledModuleBlock(loc, BlockKind);
+    Ids().ModuleBlocksList->AddId(block);
+    block->SetCodeBeginsLoc(loc);
+    ParserHostServices().NoteSubprogramCodeBegins(ModIndex(), block, loc.GetLine());
+    PushSubProg(block, false);
+    Next();
+    if (IsKw(K::sEnd) && !FIsLibrary) {
+        if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(loc);
+    } else {
+        c.SetMajorCodeType(TMajorCodeType::ctCode);
+        while (ParseStatement()) {
+        }
+    }
+    if (PopAtEnd) PopSubProg(true);
+    // The token that ended the statements (end, finalization) is the loop's next.
+    c.SetReadNextToken(!IsKw(K::sFinalization) && !IsKw(K::sInitialization));
+}
+
+// --- exports
+
+void TCodeParser::ParseExportsClause() {
+    TParserContext& c = Context();
+    if (c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(88);
+    for (;;) {
+        Next();
+        if (Tok() == T::toEndOfFile || IsFixedKw()) SyntaxError(90);
+        TAbsBaseElement* routine = nullptr;
+        if (Tok() != T::toLeftPar) {
+            if (Tok() != T::toSymbol) SyntaxError(89);
+            routine = ParseDesignator(TIdKindFilter{TPascalIdKind::ikFunc, TPascalIdKind::ikProc}, nullptr,
+                                      nullptr, -1, nullptr);
+            if (routine) AddDirective(routine, TDirective::pdExports);
+        }
+        bool resident = false;
+        bool named = false;
+        for (;;) {
+            if (Tok() == T::toComma || Tok() == T::toSemicolon) break;
+            if (Tok() == T::toEndOfFile) SyntaxError(90);
+            if (Tok() == T::toLeftPar) {
+                RequireLanguage(TLanguageFeature::lfExportsParameters, 4);
+                std::string ignored;
+                // The parameter list is read from its "(", which is the current token.
+                int depth = 0;
+                do {
+                    if (Tok() == T::toLeftPar) ++depth;
+                    if (Tok() == T::toRightPar) --depth;
+                    if (Tok() == T::toEndOfFile) SyntaxError(2);
+                    if (depth > 0) Next();
+                } while (depth > 0);
+                Next();
+                continue;
+            }
+            if (Tok() != T::toSymbol) SyntaxError(89);
+            if (IsFixedKw()) SyntaxError(89);
+            switch (Directive()) {
+            case K::sDelayed:
+                AddDirective(routine, TDirective::pdDelayed);
+                Next();
+                break;
+            case K::sIndex:
+                // index after name in one entry: the exported name is given last.
+                if (named) SyntaxError(25);
+                ParseValue(nullptr, nullptr, true, false, true, true);
+                AddDirective(routine, TDirective::pdIndex);
+                break;
+            case K::sName:
+                if (resident) SyntaxError(26);
+                ParseValue(nullptr, nullptr, true, false, true, true);
+                AddDirective(routine, TDirective::pdName);
+                named = true;
+                break;
+            case K::sResident:
+                AddDirective(routine, TDirective::pdResident);
+                resident = true;
+                Next();
+                break;
+            default:
+                SyntaxError(27);
+            }
+        }
+        if (Tok() == T::toSemicolon) {
+            Next();
+            return;
+        }
+    }
+}
+
+} // namespace rux

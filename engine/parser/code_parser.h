@@ -1,0 +1,308 @@
+// PCodPars: the declaration and statement parser of one Pascal module (unit, program, library or
+// package). It reads the module token by token and builds its code model: the module and its blocks,
+// types with their members, subprograms with their parameters, variables, constants and labels (through
+// the object handler), the references of every identifier (through the reference registrator), the code
+// structures of statements and the anomaly lists that the checks read later.
+//
+// One parser exists per source module. The source module creates it, sets Reported, and drives it
+// through the interface part (ParseInterface) and later through the implementation part
+// (ParseImplementation of the base class). The base class owns the token loop and hands every reserved
+// word to HandleKeyword, from which everything else here is reached.
+//
+// The class is large, so its definitions are spread over several files, one per part of the language:
+//   code_parser.cpp              construction, module headings, sections, blocks, exports
+//   type_declarations.cpp        type sections and type specifications, generics, forward types
+//   data_declarations.cpp        constants, variables, properties, labels, hints, attributes, values
+//   subprogram_declarations.cpp  headings, parameters, directives, implementations, external and asm
+//   structured_type_bodies.cpp   class, object, record and interface bodies
+//   ambiguous_unit_refs.cpp      names declared in more than one used unit
+//   code_parser_statements.cpp   statements, expressions and designators (see "Statements" below)
+//
+// Token protocol: unless a function says otherwise it is entered with the current token at the first
+// token of its construct and returns with the current token at the first token after it (not yet
+// consumed). A syntax error ends the parse of the module by exception (EOwnHandledError); the parser
+// keeps nothing for recovery. Every loop over tokens consumes a token or ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/element_flags.h"
+#include "engine/model/source_location.h"
+#include "engine/model/string_loc_array.h"
+#include "engine/parser/base_code_parser.h"
+#include "engine/parser/language_levels.h"
+#include "foundation/dyn_pointer_array.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+class TAbsBaseElement;
+class TAbsElement;
+class TAbsSubprog;
+class TAbsTypedElement;
+class TCodeStructures;
+class TModuleBlock;
+class TPascalConstant;
+class TPascalFunction;
+class TPascalParameter;
+class TPascalProperty;
+class TPascalType;
+class TPascalVariable;
+class TTryStructure;
+class TWithStack;
+
+// A set of identifier kinds that limits what a name may resolve to (empty: the default filter).
+using TIdKindFilter = EnumSet<TPascalIdKind, kTPascalIdKindCount>;
+
+class TCodeParser : public TBaseCodeParser {
+public:
+    // Lists are the module's uses lists (filled by ParseForUses); InterfacedIds collects the elements
+    // declared in the interface part, which other modules import; Structures is the run's record of
+    // code structures and anomalies (may be nil in tests).
+    TCodeParser(TCompilerVersion Compiler, std::string_view AModuleName, const TUsesLists& Lists,
+                IDynPointerArray InterfacedIds, TCodeStructures* Structures);
+    ~TCodeParser() override;
+
+    // Parses the module from its first token up to the reserved word implementation (a unit) or to its
+    // end (a program, library or package). Source must outlive the parser's reading of it.
+    void ParseInterface(std::string_view Source, TModuleIndex ModIndex, bool IsDPR, bool IsDPK);
+    void HandleKeyword() override;
+    // The base message; final so that every call here is known not to return.
+    [[noreturn]] void SyntaxError(int ErrorNumber) final;
+
+    // Findings of this module are collected; set before the module is parsed.
+    bool Reported() const { return FReported; }
+    void SetReported(bool V);
+    bool InAttribute() const { return FInAttribute; }
+    TCodeStructures* Structures() const { return FStructures; }
+    TWithStack& WithStack() { return *FWithStack; }
+    // The module element made by the heading (nil before it).
+    TAbsElement* ModuleElement() const { return FModuleElement; }
+
+    // --- ambiguous unit references (ambiguous_unit_refs.cpp)
+    // Records E when its name is also declared, differently, in another used unit. Reported modules
+    // only; called by name resolution, by the type lookup of an implementation heading and by the type
+    // reference of an ancestor or class-of target.
+    void CheckAmbiguousUnitReference(TAbsElement* E);
+
+    // --- statements, expressions and designators (code_parser_statements.cpp)
+    //
+    // These are the seams through which declarations reach code: subprogram bodies, module blocks,
+    // initial values, array bounds, subranges and attributes. The code parser's statement half replaces
+    // their definitions (one file) without touching the declaration parsers.
+    //
+    // One statement; False when the statement list ends (end, until, except and finally inside a try,
+    // finalization, end of the text), with that token current.
+    virtual bool ParseStatement();
+    // The begin-end body of Sub, whose heading was read at DeclLocation; the current token is begin.
+    // Returns after the closing end. Pops the subprogram.
+    virtual void ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation);
+    // One expression from the token after the current one. Kind 0 ends at ";" or a closing ")" or "]"
+    // at depth 0 and at the words that end a statement part; kind 1 (an argument) also at a comma;
+    // kind 2 (bracket contents) at "]". The ending token stays current.
+    virtual void ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex);
+    // A name with its dots, generic arguments and unit qualifier, starting at the current name token;
+    // returns the element of the last name (nil when unresolved). Filter applies to the first name.
+    virtual TAbsBaseElement* ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType, TAbsBaseElement* Obj,
+                                             int32_t ArgIndex, TAbsSubprog* CalledSub);
+    // asm ... end, starting at asm; returns with end current.
+    virtual void SkipAsmBlock();
+    // The parenthesised list of an old inline body, starting at the token before "(".
+    virtual void SkipParenthesised();
+    // An anonymous method starting at function or procedure.
+    virtual void ParseAnonymousMethod(bool IsFunction);
+
+    // --- numbers of the code paths, per nesting level of the body being parsed
+    static constexpr int kCodePathLevels = 4097;
+
+protected:
+    // --- module sections (code_parser.cpp)
+    void ParseUnitHeading();
+    void ParseProgramHeading();
+    void ParseLibraryHeading();
+    void ParseExportsClause();
+    // begin, initialization, finalization: a module block of the kind, pushed as current subprogram,
+    // and its statements.
+    void ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd);
+    TAbsElement* MakeModuleElement(std::string_view Name, TElementFlags Kind);
+
+    // --- types (type_declarations.cpp)
+    void ParseTypeSection(TPascalType* Owner);
+    void ParseTypeDeclaration(TPascalType* Owner);
+    // Entered at the token before the specification (= or :), returns at the first token after it.
+    TAbsElement* ParseTypeSpecification(TAbsElement* Obj);
+    // One step of a type specification; True: go on with the next step.
+    bool ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool& PointerTarget);
+    // A type name as ancestor, interface or class-of target, starting at the token before the name.
+    TPascalType* ParseTypeReference(TPascalKindOfType Kind, bool IsClassOf);
+    void ParseArrayType(bool OpenArray);
+    void ParseSetType();
+    void ParseFileType();
+    TPascalType* ParseStringType(bool NoApply);
+    void ParseTypeOf();
+    void ParseProceduralType(bool IsFunction);
+    void ParseEnumeration(TPascalType* T);
+    void ParseAncestorList(bool MoreAllowed, TPascalType* T);
+    // Starts at "<"; returns the number of parameters read.
+    int32_t ParseGenericParams(TAbsBaseElement* E);
+    // Starts at "<"; E becomes the instance; returns after ">".
+    void ParseGenericArgs(TAbsBaseElement*& E);
+    void ApplyTypeToPending(TAbsElement* T);
+    void SetPendingTypeKind(TPascalKindOfType Kind);
+    void SetPendingDeclarationEnds();
+    // The predefined type that string means for the analysed compiler.
+    TPascalType* StringTypeOfCompiler() const;
+    // Links the pointer types declared before T that point to T's name.
+    void LinkForwardPointers(TPascalType* T);
+    // A type named by a plain name that nothing declares yet: a placeholder in the run's type list.
+    TPascalType* MakePlaceholderType(std::string_view Name, TPascalKindOfType Kind);
+
+    // --- constants, variables, properties, labels (data_declarations.cpp)
+    void ParseConstSection(TPascalType* Owner);
+    void ParseConstantDeclaration(TPascalType* Owner, bool Inline);
+    // Reads the value after the current token (= or the word that introduces it); returns at the token
+    // that ends it. StopAtLinkWords also ends it at index and dependency (exports and external).
+    void ParseValue(TPascalConstant* C, TPascalType* T, bool DirectivesAllowed, bool StopAtColon,
+                    bool StopAtComma, bool StopAtLinkWords = false);
+    void ParseVarSection();
+    TPascalVariable* ParseVariableDeclaration();
+    void ParseAbsoluteTarget();
+    void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    void ParseDefaultPropertyMark(TPascalProperty* P);
+    void ParseLabelSection();
+    // Hint directives for E, or for every pending identifier when E is nil.
+    void ParseHintDirectives(TAbsElement* E);
+    // The current token is a hint word (deprecated, experimental, final, library, local, platform,
+    // varargs) that is not the name of the next declaration.
+    bool IsHintDirective() const;
+    // "[ ... ]": returns the element when the attribute is a single name, else nil; returns after "]".
+    TAbsBaseElement* ParseAttribute();
+    void NoteConstantLiteral(TPascalConstant* C, bool& First);
+
+    // --- subprograms (subprogram_declarations.cpp)
+    void ParseSubprogram(TPascalIdKind Kind, bool Nested);
+    void ParseInterfaceHeading(TPascalIdKind Kind);
+    void ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner);
+    // LinkOwner: the method joins Owner's members now; a generic method does so once its parameters
+    // are read, so that it is listed under its final name only.
+    TAbsSubprog* CreateMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner, std::string_view Name, TLoc Loc,
+                                        bool LinkOwner);
+    TAbsSubprog* FindImplementedDeclaration(TPascalIdKind Kind);
+    void ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved);
+    void ParseParameterNames(bool Create, bool CollectUnresolved, TElementFlags Kind, TAbsSubprog* Sub);
+    void MarkPendingParamsUntyped();
+    void ParseParameterType();
+    void ParseResultType(TPascalFunction* Fn);
+    void ParseExternalTail(TAbsSubprog* Sub);
+    void ParseAsmBody(TAbsSubprog* Sub, TLoc DeclLocation);
+    void ParseOldInlineBody(TAbsSubprog* Sub, TLoc DeclLocation);
+    // A routine directive word (outside types); False when the word is none. Ends says whether the
+    // declaration ends with it (forward, external).
+    bool ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, bool& Ends);
+    // A member directive word; False when the word is none.
+    bool ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner);
+    void AddDirective(TAbsElement* E, TDirective D);
+    void LinkOverloadPartner(TAbsSubprog* E);
+    void NoteOverloaded(TAbsSubprog* E);
+    bool HasSeveralOverloads(const TAbsSubprog* S) const;
+    void CollectUnimplementedOverloads(const TAbsSubprog* S, std::vector<TAbsSubprog*>& List) const;
+    TAbsSubprog* MatchOverloadByParams(const TAbsSubprog* C);
+    // Registers the start of a body (asm, old inline or begin) that has no implementation yet.
+    void NoteImplementationBegins(TAbsSubprog* Sub, TLoc DeclLocation, bool SetCodeBegins);
+
+    // --- structured types (structured_type_bodies.cpp)
+    void ParseClassBody(TPascalType* T);
+    void ParseObjectBody(TPascalType* T);
+    // Anonymous: a record type written inside a variable or field declaration (no methods).
+    void ParseRecordBody(TPascalType* T, bool Anonymous = false);
+    void ParseInterfaceBody(TPascalType* T, bool IsDispInterface);
+    void ParseFieldList(bool IsClass, TPascalType* T, bool IsClassVar);
+    void ParseVariantPart(TPascalType* T);
+    bool ParseVariants(TPascalType* T);
+    void ParseVariantFields(TPascalType* T, int32_t VariantIndex);
+    // A visibility word of a class or record body; False when the current token is none.
+    bool ParseVisibility(bool AllowPublished, bool AllowAutomated, int StrictError);
+    // class helper for / record helper for, starting at the word helper.
+    void ParseHelper(TPascalType* T, bool IsRecordHelper);
+    void AddMethodResolution(TPascalType* T, std::string_view InterfaceName, TPascalIdKind Kind,
+                             std::string_view ImplName, std::string_view InterfaceMethodName);
+    void ApplyMethodResolutions(TPascalType* T);
+    void AddPostponedType(TPascalType* T);
+
+    // --- statements seam helpers (code_parser_statements.cpp)
+    // A name resolved by the symbol finder with the designator's rules; Loc is where it stands.
+    TAbsBaseElement* ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter, TLoc Loc,
+                                 TModuleIndex ForceModule);
+    TModuleIndex ModuleIndexOfUnitName(std::string_view Text) const;
+
+    // --- small token helpers
+    TToken Tok() const;
+    TCodeKind Kw() const;
+    const std::string& TokText() const;
+    int32_t TokKey() const;
+    // A symbol that is no fixed keyword (in, on, as, is count as names).
+    bool IsName() const;
+    bool IsFixedKw() const;
+    bool IsKw(TCodeKind K) const;
+    // The directive kind of the current symbol (sNone for a reserved word or no directive).
+    TCodeKind Directive() const;
+    bool IsWord(int32_t Key) const { return TokKey() >= 0 && TokKey() == Key; }
+    bool Accepts(TLanguageFeature F) const { return LanguageAccepts(F, Compiler()); }
+    // Raises ErrorNumber unless the compiler accepts the construct.
+    void RequireLanguage(TLanguageFeature F, int ErrorNumber);
+    void Next();
+    TToken PeekToken(int NumAhead = 0) const;
+    std::string PeekText(int NumAhead = 0) const;
+    // The name key of Name<N> (lower-cased), -1 when the text was never interned and Intern is false.
+    static int32_t GenericNameKey(std::string_view Name, int32_t N, bool Intern);
+    void ClearPending();
+    void AddPending(std::string_view Name, TAbsElement* E);
+    int32_t NumPending() const;
+    TAbsElement* PendingAt(int32_t I) const;
+    void PublishPendingLocals();
+    void ClearPendingJumps();
+
+    // --- state (names as in the design of the parser)
+    std::array<uint64_t, kCodePathLevels> FNumCP{};
+    uint16_t FCurrLevelCP = 0;
+    std::vector<std::string> FCurrGenericTypeParams;
+    bool FInAttribute = false;
+    struct TMethodResolution {
+        std::string ImplName;
+        TAbsSubprog* InterfaceMethod;
+    };
+    std::vector<TMethodResolution> FMethodResolutions;
+    uint8_t FMultiWithID = 0;
+    TLoc FPendingExit;
+    TPascalVariable* FPendingInlineVar = nullptr;
+    TLoc FPendingRaise;
+    std::vector<TTryStructure*> FPendingTry;
+    std::vector<TPascalType*> FPostponedTypes;
+    // Where the outermost type section being parsed begins in the run's type list: the types that can
+    // name a forward type of the section are all declared after it.
+    int32_t FTypeSectionStart = 0;
+    bool FReported = false;
+    // Inside a resourcestring section: every constant of it is a resource string.
+    bool FInResourceStringSection = false;
+    TElementFlags FStructScope = TElementFlags::efPubOrPub_Member;
+    TCodeStructures* FStructures;
+    bool FSymbolIsAssigned = false;
+    TStringLocArray FUnknownTypeRef;
+    std::vector<TPascalParameter*> FUnresolvedOverloadParams;
+    std::unique_ptr<TWithStack> FWithStack;
+    IDynPointerArray FInterfacedIds;
+    TAbsElement* FModuleElement = nullptr;
+    // The compiler's source folder in lower case, read once when the first clash with System needs it.
+    std::string FCompilerSourceFolder;
+    bool FSourceFolderKnown = false;
+
+private:
+    bool FServicesSetUp = false;
+};
+
+} // namespace rux

@@ -1,0 +1,735 @@
+// PCodPars: the data declarations of a module: constant and resourcestring sections, constant values,
+// variable and threadvar sections (inline variables and constants included), absolute clauses,
+// properties with their access specifiers, label sections, hint directives and attributes; and the value
+// reader used for constant values, defaults, case labels, GUIDs and directive arguments, which collects
+// the literal strings of constants and resourcestrings for the checks.
+#include "engine/model/analysis_globals.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/run_queries.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/parser/code_parser.h"
+#include "engine/parser/interface_mapping.h"
+#include "engine/parser/keywords.h"
+#include "engine/parser/object_handler.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/symbol_finder.h"
+#include "engine/predefined/element_pools.h"
+#include "engine/predefined/intrinsic_type_lists.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+using K = TCodeKind;
+using T = TToken;
+using KT = TPascalKindOfType;
+
+TIdentifierLists& Ids() {
+    TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
+    return g->AllIds();
+}
+
+// Characters, not bytes, of a UTF-8 text.
+std::size_t CharCount(std::string_view S) {
+    std::size_t n = 0;
+    for (unsigned char c : S)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool IsStringToken(TToken Tok) {
+    return Tok == T::toAnsiString || Tok == T::toUnicodeString;
+}
+
+} // namespace
+
+// --- constants
+
+void TCodeParser::ParseConstSection(TPascalType* Owner) {
+    TParserContext& c = Context();
+    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    c.PushMinorDeclType(TMinorDeclType::dtConstDeclaration);
+    const bool wasResource = FInResourceStringSection;
+    FInResourceStringSection = IsKw(K::sResourceString);
+    Next();
+    if (IsFixedKw()) SyntaxError(108);
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(109);
+        if (IsFixedKw()) break;
+        if (Tok() == T::toSymbol) {
+            if (Owner && ParseVisibility(true, true, 50)) break;
+            const TCodeKind d = Directive();
+            if ((d == K::sDeprecated || d == K::sExperimental) &&
+                (PeekToken() == T::toSymbol || IsStringToken(PeekToken()))) {
+                Next();
+                Next();
+                continue;
+            }
+            ParseConstantDeclaration(Owner, false);
+            continue;
+        }
+        switch (Tok()) {
+        case T::toLeftPar:
+            ParseValue(nullptr, nullptr, true, false, false);
+            if (Tok() == T::toRightPar) Next();
+            continue;
+        case T::toLeftBrack:
+            ParseAttribute();
+            continue;
+        default:
+            Next();
+            continue;
+        }
+    }
+    c.PopMinorDeclType(TMinorDeclType::dtResourceString);
+    c.PopMinorDeclType(TMinorDeclType::dtConstDeclaration);
+    FInResourceStringSection = wasResource;
+}
+
+void TCodeParser::ParseConstantDeclaration(TPascalType* Owner, bool Inline) {
+    TParserContext& c = Context();
+    c.NewStatement(TMajorCodeType::ctDeclaration);
+    ClearPending();
+    if (Inline) c.PushMinorCodeType(TMinorCodeType::mtInlineConst);
+    // The object handler leaves the resourcestring context at every constant; every constant of the
+    // section is one.
+    if (FInResourceStringSection) c.PushMinorDeclType(TMinorDeclType::dtResourceString);
+    const std::string name = TokText();
+    TPascalConstant* k = ObjectHandler().AddConst(Location(), Owner, FInResourceStringSection);
+    k->SetIsInlineConst(Inline);
+    if (Owner) {
+        k->SetOwner(Owner);
+        k->SetNestedConstant(true);
+        k->SetNestedOuter(Owner);
+        k->SetClassScope(FStructScope);
+    }
+    AddPending(name, k);
+    Next();
+    if (Tok() == T::toEquals) {
+        ParseValue(k, nullptr, true, false, false);
+        k->SetDeclarationEndsLine(c.CurrLine());
+    } else if (Tok() == T::toColon) {
+        if (FInResourceStringSection) SyntaxError(106);
+        k->SetTypedConstant(true);
+        ParseTypeSpecification(k);
+        if (Tok() == T::toEquals) {
+            c.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+            TPascalType* steer = k->PasType() ? k->PasType() : k->BaseType();
+            ParseValue(k, steer, true, false, false);
+            k->SetDeclarationEndsLine(c.CurrLine());
+            c.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+        }
+    }
+    PublishPendingLocals();
+    if (Inline) c.PopMinorCodeType(TMinorCodeType::mtInlineConst);
+}
+
+void TCodeParser::NoteConstantLiteral(TPascalConstant* C, bool& First) {
+    if (!First) return;
+    First = false;
+    if (C && PeekToken() == T::toSemicolon) C->SetValueKey(InternText(TokText()));
+}
+
+void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool DirectivesAllowed, bool StopAtColon,
+                             bool StopAtComma, bool StopAtLinkWords) {
+    TParserContext& c = Context();
+    int depth = 0;
+    bool firstLiteral = true;
+    Next();
+    for (;;) {
+        const TToken tok = Tok();
+        if (tok == T::toSymbol && IsFixedKeyword(c.CurrKeyword())) {
+            switch (c.CurrKeyword()) {
+            case K::sAnd:
+            case K::sDiv:
+            case K::sMod:
+            case K::sNil:
+            case K::sNot:
+            case K::sOr:
+            case K::sShl:
+            case K::sShr:
+            case K::sString:
+            case K::sXor:
+                Next();
+                continue;
+            case K::sLibrary:
+                if (!Accepts(TLanguageFeature::lfHintDirectives)) return;
+                for (int32_t i = 0; i < NumPending(); ++i)
+                    AddDirective(PendingAt(i), TDirective::pdLibrary);
+                Next();
+                continue;
+            default:
+                return;
+            }
+        }
+        switch (tok) {
+        case T::toSymbol: {
+            if (DirectivesAllowed) {
+                const TCodeKind d = Directive();
+                if (d == K::sDeprecated || d == K::sExperimental || d == K::sPlatform) {
+                    const TDirective dir = d == K::sDeprecated      ? TDirective::pdDeprecated
+                                           : d == K::sExperimental ? TDirective::pdExperimental
+                                                                   : TDirective::pdPlatform;
+                    for (int32_t i = 0; i < NumPending(); ++i)
+                        AddDirective(PendingAt(i), dir);
+                    Next();
+                    if (d == K::sDeprecated && (IsName() || IsStringToken(Tok()))) Next();
+                    continue;
+                }
+                if (depth == 0 && (d == K::sName || d == K::sRead || d == K::sWrite ||
+                                   (StopAtLinkWords && (d == K::sIndex || d == K::sDependency))))
+                    return;
+            }
+            TPascalType* steer = Typ && !Typ->IsClassRef() ? Typ : nullptr;
+            TAbsBaseElement* e = ParseDesignator(
+                TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType, TPascalIdKind::ikRecordField}, steer,
+                nullptr, -1, nullptr);
+            if (C && e && e->IsExactlyConstant() && Tok() == T::toSemicolon)
+                C->SetValueKey(static_cast<TPascalConstant*>(e)->ValueKey());
+            continue;
+        }
+        case T::toAnsiString:
+        case T::toUnicodeString: {
+            if (C && C->PasTypeKind() == KT::ktUnknown)
+                C->SetPasTypeKind(CompilerAtLeast(Compiler(), TCompilerVersion::D2009Win) ? KT::ktUnicodeString
+                                                                                          : KT::ktAnsiString);
+            NoteConstantLiteral(C, firstLiteral);
+            const TLoc loc = Location();
+            if (FStructures && !TokText().empty() && RunQueries().ReportingCoversLocation(loc)) {
+                if (FInResourceStringSection)
+                    FStructures->ResourceStringLocs.AddLocation(TokText(), loc);
+                else if (CharCount(TokText()) >= 2)
+                    FStructures->ConstLitStrings.AddLocation(TokText(), loc);
+            }
+            Next();
+            continue;
+        }
+        case T::toInteger:
+            if (C && C->PasTypeKind() == KT::ktUnknown) C->SetPasTypeKind(SmallestIntegerKind(TokText()));
+            NoteConstantLiteral(C, firstLiteral);
+            Next();
+            continue;
+        case T::toFloat:
+            if (C && C->PasTypeKind() == KT::ktUnknown) C->SetPasTypeKind(KT::ktFloat);
+            NoteConstantLiteral(C, firstLiteral);
+            Next();
+            continue;
+        case T::toColon:
+            if (StopAtColon) return;
+            Next();
+            continue;
+        case T::toComma:
+            if (StopAtComma && depth == 0) return;
+            Next();
+            continue;
+        case T::toEquals:
+        case T::toDoubleDot:
+        case T::toDot:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toMultiply:
+        case T::toDiv:
+        case T::toLeftChevron:
+        case T::toRightChevron:
+        case T::toAt: // the address of a variable or routine in a typed constant
+            Next();
+            continue;
+        case T::toLeftPar:
+        case T::toLeftBrack:
+            ++depth;
+            Next();
+            continue;
+        case T::toRightPar:
+        case T::toRightBrack:
+            if (depth == 0) return;
+            --depth;
+            Next();
+            continue;
+        case T::toCaret:
+            // ^M is a character; ^[ and ^] as well.
+            Next();
+            if (Tok() == T::toEndOfFile) SyntaxError(110);
+            if (Tok() == T::toLeftBrack || Tok() == T::toRightBrack || Tok() == T::toBackslash) Next();
+            continue;
+        case T::toSemicolon:
+            if (depth == 0) return;
+            Next();
+            continue;
+        default:
+            SyntaxError(111);
+        }
+    }
+}
+
+// --- variables
+
+void TCodeParser::ParseVarSection() {
+    TParserContext& c = Context();
+    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    const bool inlineVar = c.InMinorCodeType(TMinorCodeType::mtInlineVar);
+    Next();
+    if (IsFixedKw()) SyntaxError(254);
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(256);
+        if (IsFixedKw()) return;
+        switch (Tok()) {
+        case T::toSymbol:
+            ParseVariableDeclaration();
+            if (inlineVar) return;
+            continue;
+        case T::toLeftBrack:
+            ParseAttribute();
+            continue;
+        case T::toSemicolon:
+            Next();
+            continue;
+        default:
+            SyntaxError(255);
+        }
+    }
+}
+
+TPascalVariable* TCodeParser::ParseVariableDeclaration() {
+    TParserContext& c = Context();
+    ClearPending();
+    const bool inlineVar =
+        c.InMinorCodeType(TMinorCodeType::mtInlineVar) || c.InMinorCodeType(TMinorCodeType::mtForInlineVar);
+    const bool threadVar = c.InMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+    TPascalVariable* last = nullptr;
+    auto endDeclaration = [&] {
+        PublishPendingLocals();
+        FPendingInlineVar = nullptr;
+        FSymbolIsAssigned = false;
+    };
+    auto inlineInitializer = [&] {
+        if (!inlineVar) SyntaxError(258);
+        c.PushMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
+        if (last) RefRegistrator().AddSetRef(Location(), last, TKindSet{}, last->Name());
+        FSymbolIsAssigned = true;
+        ParseExpression(0, nullptr, nullptr, -1);
+        c.PopMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
+        endDeclaration();
+    };
+    for (;;) {
+        switch (Tok()) {
+        case T::toSymbol: {
+            if (c.CurrKeyword() == K::sIn) return last; // for var X in List
+            if (IsFixedKw()) SyntaxError(255);
+            TPascalVariable* v = ObjectHandler().AddVar(Location());
+            v->SetIsInlineVar(inlineVar);
+            v->SetIsThreadVar(threadVar);
+            AddPending(TokText(), v);
+            if (inlineVar) FPendingInlineVar = v;
+            last = v;
+            Next();
+            continue;
+        }
+        case T::toComma:
+            Next();
+            continue;
+        case T::toColon: {
+            TAbsElement* typ = ParseTypeSpecification(nullptr);
+            TPascalType* steer = typ && typ->IsExactlyType() ? static_cast<TPascalType*>(typ) : nullptr;
+            for (;;) {
+                if (Tok() == T::toEquals) {
+                    const TElementFlags scope = c.CurrScope();
+                    if ((scope != TElementFlags::efInterfaced_Scope && scope != TElementFlags::efModuleGlobal_Scope) ||
+                        !Accepts(TLanguageFeature::lfVariableInitialValue) || threadVar)
+                        SyntaxError(251);
+                    const TLoc loc = Location();
+                    ParseValue(nullptr, steer, true, false, false);
+                    if (!last) SyntaxError(250);
+                    RefRegistrator().AddSetRef(loc, last, TKindSet{}, last->Name());
+                    continue;
+                }
+                if (Tok() == T::toAssignment) {
+                    // var X: Integer := 0; an inline variable with type and initial value.
+                    inlineInitializer();
+                    return last;
+                }
+                if (Directive() == K::sAbsolute) {
+                    if (threadVar) SyntaxError(252);
+                    ParseAbsoluteTarget();
+                    continue;
+                }
+                if (Accepts(TLanguageFeature::lfHintDirectives) && IsHintDirective()) {
+                    ParseHintDirectives(nullptr);
+                    continue;
+                }
+                break;
+            }
+            endDeclaration();
+            return last;
+        }
+        case T::toAssignment:
+            inlineInitializer();
+            return last;
+        case T::toSemicolon:
+            return last;
+        case T::toEndOfFile:
+            SyntaxError(253);
+        default:
+            SyntaxError(255);
+        }
+    }
+}
+
+void TCodeParser::ParseAbsoluteTarget() {
+    for (int32_t i = 0; i < NumPending(); ++i)
+        AddDirective(PendingAt(i), TDirective::pdAbsolute);
+    ClearPending();
+    Next();
+    if (Tok() == T::toInteger) {
+        Next();
+        if (Tok() == T::toColon) {
+            Next();
+            if (Tok() != T::toInteger) SyntaxError(74);
+            Next();
+        }
+        return;
+    }
+    if (!IsName()) SyntaxError(74);
+    TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikParam, TPascalIdKind::ikVar,
+                                                       TPascalIdKind::ikClassField, TPascalIdKind::ikRecordField},
+                                         nullptr, nullptr, -1, nullptr);
+    if (e) e->SetAbsoluteSource(true);
+}
+
+// --- properties
+
+void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner) {
+    TParserContext& c = Context();
+    c.PopMinorDeclType(TMinorDeclType::dtPropRead);
+    c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
+    c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+    c.PushMinorDeclType(TMinorDeclType::dtPropDeclaration);
+    ExpectSimpleIdentifier();
+    const std::string name = TokText();
+    const bool classLike = OwnerKind == KT::ktClass || OwnerKind == KT::ktDispInterface ||
+                           OwnerKind == KT::ktInterface || OwnerKind == KT::ktObject || OwnerKind == KT::ktRecord;
+    const bool classOwner = OwnerKind == KT::ktClass;
+    const bool dispOwner = OwnerKind == KT::ktDispInterface;
+    const bool automated = FStructScope == TElementFlags::efAutomated_Member;
+    TPascalProperty* p = nullptr;
+    if (classLike) {
+        p = TakePooledProperty(name, Location(), c.CurrScope(), FStructScope,
+                               c.InMinorDeclType(TMinorDeclType::dtClassMemberDeclaration));
+        c.SetCurrProperty(p);
+        Ids().PropsList->AddId(p);
+        if (Owner) p->SetOwner(Owner);
+    }
+    c.RemoveMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+    ClearPending();
+    AddPending(name, p);
+    auto finish = [&] {
+        ClearPending();
+        c.PopMinorDeclType(TMinorDeclType::dtPropRead);
+        c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
+        c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+        c.PopMinorDeclType(TMinorDeclType::dtPropDeclaration);
+        c.ClearSteerStack();
+        c.ClearTypecastStack();
+        c.SetCurrProperty(nullptr);
+    };
+
+    Next();
+    bool typed = false;
+    if (Tok() == T::toLeftBrack) {
+        if (p) p->SetPasTypeKind(KT::ktArrayStat);
+        ParseParameterBlock(nullptr, false);
+        ClearPending();
+        AddPending(name, p);
+    }
+    if (Tok() == T::toColon) {
+        typed = true;
+        ParseTypeSpecification(nullptr);
+        if (IsName() && SameTextAscii(TokText(), "index")) {
+            if (dispOwner) SyntaxError(193);
+            ParseValue(nullptr, nullptr, true, false, false, true);
+            if (p) AddDirective(p, TDirective::pdIndex);
+        }
+    } else if (Tok() == T::toSemicolon) {
+        // A redeclaration (property Visible;) makes an inherited property visible again.
+        if (automated) SyntaxError(192);
+        if (p) {
+            if (TAbsBaseElement* inherited = p->FindOverriddenProperty(); inherited && inherited->IsTyped()) {
+                auto* t = static_cast<TAbsTypedElement*>(inherited);
+                p->SetPasType(t->PasType());
+                p->SetPasTypeKind(t->PasTypeKind());
+            }
+        }
+        Next();
+        ParseDefaultPropertyMark(p);
+        finish();
+        return;
+    }
+    if (!typed && p) {
+        // A redeclaration with new specifiers keeps the inherited type.
+        if (TAbsBaseElement* inherited = p->FindOverriddenProperty(); inherited && inherited->IsTyped()) {
+            auto* t = static_cast<TAbsTypedElement*>(inherited);
+            p->SetPasType(t->PasType());
+            p->SetPasTypeKind(t->PasTypeKind());
+        }
+    }
+
+    const bool plainAccessors = (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
+                                !(p && p->HasDirective(TDirective::pdIndex)) && !automated &&
+                                !(p && p->PasTypeKind() == KT::ktArrayStat);
+    auto readAccessor = [&](bool IsRead) {
+        c.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
+        Next();
+        if (!IsName()) SyntaxError(9);
+        TIdKindFilter filter;
+        if (IsRead) {
+            filter.Include(TPascalIdKind::ikClassFunc);
+            if (plainAccessors) {
+                filter.Include(TPascalIdKind::ikRecordFunc);
+                filter.Include(TPascalIdKind::ikClassField);
+                filter.Include(TPascalIdKind::ikRecordField);
+            }
+        } else {
+            filter.Include(TPascalIdKind::ikClassProc);
+            if (plainAccessors) {
+                filter.Include(TPascalIdKind::ikRecordProc);
+                filter.Include(TPascalIdKind::ikClassField);
+                filter.Include(TPascalIdKind::ikRecordField);
+            }
+        }
+        TAbsBaseElement* e = ParseDesignator(filter, Owner, nullptr, -1, nullptr);
+        if (e) {
+            if (e->NumRefs() > 0) {
+                TRef r = e->LastRef();
+                r.Kind.Include(TKindType::kfPropDeclaration);
+                e->SetLastRef(r);
+            }
+            if (element_class::IsFunctionFamily(e->ElementClass())) static_cast<TPascalFunction*>(e)->SetCalledAsFunc(true);
+            if (p) {
+                if (IsRead)
+                    p->SetReadObj(e);
+                else
+                    p->SetWriteObj(e);
+            }
+        }
+        c.PopMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
+    };
+
+    for (;;) {
+        if (Tok() == T::toSemicolon) break;
+        if (Tok() == T::toEndOfFile) SyntaxError(197);
+        if (!IsName()) {
+            if (Tok() == T::toLeftChevron) {
+                TAbsBaseElement* none = nullptr;
+                ParseGenericArgs(none);
+                continue;
+            }
+            Next();
+            continue;
+        }
+        switch (Directive()) {
+        case K::sAdd:
+        case K::sRemove: {
+            RequireLanguage(TLanguageFeature::lfPropertyAddRemove, 5);
+            AddDirective(p, Directive() == K::sAdd ? TDirective::pdAdd : TDirective::pdRemove);
+            Next();
+            if (IsName()) ParseDesignator(TIdKindFilter{}, Owner, nullptr, -1, nullptr);
+            continue;
+        }
+        case K::sDefault:
+            if (!classOwner) SyntaxError(55);
+            if (automated) SyntaxError(54);
+            AddDirective(p, TDirective::pdDefaultValue);
+            ParseValue(nullptr, p ? p->PasType() : nullptr, true, false, false);
+            continue;
+        case K::sDispId:
+            if (!dispOwner) SyntaxError(59);
+            AddDirective(p, TDirective::pdDispid);
+            ParseValue(nullptr, nullptr, true, false, false);
+            continue;
+        case K::sImplements:
+            if (!classOwner || !Owner || !Owner->HasInterface()) SyntaxError(58);
+            AddDirective(p, TDirective::pdImplements);
+            c.PushMinorDeclType(TMinorDeclType::dtPropImplements);
+            do {
+                Next();
+                if (IsName()) ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+            } while (Tok() == T::toComma);
+            c.PopMinorDeclType(TMinorDeclType::dtPropImplements);
+            continue;
+        case K::sIndex:
+            if (!classOwner) SyntaxError(57);
+            if (automated) SyntaxError(56);
+            AddDirective(p, TDirective::pdIndex);
+            ParseValue(nullptr, nullptr, true, false, false, true);
+            continue;
+        case K::sMessage:
+            if (!classOwner) SyntaxError(60);
+            ParseValue(nullptr, nullptr, true, false, false);
+            continue;
+        case K::sNoDefault:
+            if (!classOwner) SyntaxError(62);
+            if (automated) SyntaxError(61);
+            AddDirective(p, TDirective::pdNoDefault);
+            Next();
+            continue;
+        case K::sRead:
+            if (dispOwner) SyntaxError(65);
+            AddDirective(p, TDirective::pdRead);
+            readAccessor(true);
+            continue;
+        case K::sReadOnly:
+            if (!dispOwner) SyntaxError(67);
+            AddDirective(p, TDirective::pdReadonly);
+            Next();
+            continue;
+        case K::sStored:
+            if (!classOwner) SyntaxError(64);
+            if (automated) SyntaxError(63);
+            AddDirective(p, TDirective::pdStored);
+            c.PushMinorDeclType(TMinorDeclType::dtPropStored);
+            Next();
+            if (IsName())
+                ParseDesignator(TIdKindFilter{}, Owner, nullptr, -1, nullptr);
+            else if (Tok() != T::toSemicolon)
+                Next();
+            c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+            continue;
+        case K::sWrite:
+            if (dispOwner) SyntaxError(66);
+            AddDirective(p, TDirective::pdWrite);
+            readAccessor(false);
+            continue;
+        case K::sWriteOnly:
+            if (!dispOwner) SyntaxError(68);
+            AddDirective(p, TDirective::pdWriteonly);
+            Next();
+            continue;
+        default:
+            Next();
+            continue;
+        }
+    }
+    Next();
+    ParseDefaultPropertyMark(p);
+    if (p && Owner && Owner->HasInterface())
+        p->SetImplInterfaceProperty(ResolveInterfacePropertyMapping(p, Owner, *Ids().PropsList));
+    finish();
+}
+
+void TCodeParser::ParseDefaultPropertyMark(TPascalProperty* P) {
+    if (!(IsName() && SameTextAscii(TokText(), "default") && PeekToken() == T::toSemicolon)) return;
+    if (P) {
+        AddDirective(P, TDirective::pdDefaultProp);
+        if (P->Owner() && P->Owner()->IsExactlyType()) static_cast<TPascalType*>(P->Owner())->SetDefaultProperty(P);
+    }
+    ExpectSemicolon();
+    Next();
+}
+
+// --- labels, hints, attributes
+
+void TCodeParser::ParseLabelSection() {
+    Context().SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    for (;;) {
+        Next();
+        if (Tok() == T::toEndOfFile) return;
+        if (Tok() == T::toSemicolon) {
+            Next();
+            return;
+        }
+        if (Tok() == T::toSymbol) {
+            if (IsFixedKw()) SyntaxError(157);
+            ObjectHandler().AddLabel(Location());
+        } else if (Tok() == T::toInteger) {
+            ObjectHandler().AddLabel(Location());
+        } else if (Tok() != T::toComma) {
+            SyntaxError(158);
+        }
+    }
+}
+
+bool TCodeParser::IsHintDirective() const {
+    if (Tok() != T::toSymbol) return false;
+    // A hint word that names the next declaration (Platform: Integer) is none.
+    const TToken next = PeekToken();
+    if (next == T::toColon || next == T::toEquals || next == T::toComma) return false;
+    if (IsKw(K::sLibrary)) return true;
+    switch (Directive()) {
+    case K::sDeprecated:
+    case K::sExperimental:
+    case K::sFinal:
+    case K::sLocal:
+    case K::sPlatform:
+    case K::sVarArgs:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCodeParser::ParseHintDirectives(TAbsElement* E) {
+    if (!Accepts(TLanguageFeature::lfHintDirectives)) return;
+    while (IsHintDirective()) {
+        TDirective d = TDirective::pdNone;
+        const bool deprecated = Directive() == K::sDeprecated;
+        if (IsKw(K::sLibrary)) {
+            d = TDirective::pdLibrary;
+        } else {
+            switch (Directive()) {
+            case K::sDeprecated:
+                d = TDirective::pdDeprecated;
+                break;
+            case K::sExperimental:
+                d = TDirective::pdExperimental;
+                break;
+            case K::sFinal:
+                d = TDirective::pdFinal;
+                break;
+            case K::sLocal:
+                d = TDirective::pdLocal;
+                break;
+            case K::sPlatform:
+                d = TDirective::pdPlatform;
+                break;
+            default:
+                d = TDirective::pdVarargs;
+                break;
+            }
+        }
+        if (E) {
+            AddDirective(E, d);
+        } else {
+            for (int32_t i = 0; i < NumPending(); ++i)
+                AddDirective(PendingAt(i), d);
+        }
+        Next();
+        if (deprecated && (IsStringToken(Tok()) || (IsName() && !IsHintDirective()))) Next();
+    }
+}
+
+TAbsBaseElement* TCodeParser::ParseAttribute() {
+    TParserContext& c = Context();
+    FInAttribute = true;
+    c.SetInAttribute(true);
+    TAbsBaseElement* e = nullptr;
+    if (PeekToken() == T::toSymbol && PeekToken(1) == T::toRightBrack) {
+        Next();
+        e = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
+    } else {
+        ParseExpression(2, nullptr, nullptr, -1);
+    }
+    while (Tok() != T::toRightBrack && Tok() != T::toEndOfFile)
+        Next();
+    if (Tok() == T::toEndOfFile) SyntaxError(1);
+    Next();
+    FInAttribute = false;
+    c.SetInAttribute(false);
+    return e;
+}
+
+} // namespace rux

@@ -1,0 +1,912 @@
+// PCodPars: the bodies of class, object, record, interface and dispinterface types: members, visibility
+// sections, ancestors and implemented interfaces, helpers, variant record parts, forward declarations,
+// GUIDs, method-resolution clauses and the version gates of each construct. Method headings, properties
+// and nested sections are read by their own parts of the parser.
+#include <algorithm>
+
+#include "engine/model/analysis_globals.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/model/well_known_names.h"
+#include "engine/parser/code_parser.h"
+#include "engine/parser/keywords.h"
+#include "engine/parser/object_handler.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/symbol_finder.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+
+namespace {
+
+using K = TCodeKind;
+using T = TToken;
+using KT = TPascalKindOfType;
+using IK = TPascalIdKind;
+
+TIdentifierLists& Ids() {
+    TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
+    return g->AllIds();
+}
+
+std::string_view NameBeforeChevron(std::string_view S) {
+    const std::size_t lt = S.find('<');
+    return lt == std::string_view::npos ? S : S.substr(0, lt);
+}
+
+// The state of an enclosing type body, kept while a nested type's body is read and put back after it.
+struct TBodyState {
+    TPascalType* CurrClassRecordType;
+    TElementFlags StructScope;
+};
+
+} // namespace
+
+// --- shared pieces
+
+bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int StrictError) {
+    if (!IsName()) return false;
+    TElementFlags scope = TElementFlags::efNone;
+    switch (Directive()) {
+    case K::sPrivate:
+        scope = TElementFlags::efPrivate_Member;
+        break;
+    case K::sProtected:
+        scope = TElementFlags::efProtected_Member;
+        break;
+    case K::sPublic:
+        scope = TElementFlags::efPublic_Member;
+        break;
+    case K::sPublished:
+        if (!AllowPublished) SyntaxError(51);
+        scope = TElementFlags::efPublished_Member;
+        break;
+    case K::sAutomated:
+        if (!AllowAutomated) SyntaxError(52);
+        scope = TElementFlags::efAutomated_Member;
+        break;
+    case K::sStrict:
+        if (!Accepts(TLanguageFeature::lfStrictVisibility)) return false;
+        Next();
+        if (IsName() && Directive() == K::sPrivate)
+            scope = TElementFlags::efStrictPrivate_Member;
+        else if (IsName() && Directive() == K::sProtected)
+            scope = TElementFlags::efStrictProtected_Member;
+        else
+            SyntaxError(StrictError);
+        break;
+    default:
+        return false;
+    }
+    FStructScope = scope;
+    Next();
+    return true;
+}
+
+void TCodeParser::ParseHelper(TPascalType* Typ, bool IsRecordHelper) {
+    Next();
+    if (Tok() == T::toLeftPar) ParseAncestorList(true, Typ);
+    if (!IsKw(K::sFor)) SyntaxError(IsRecordHelper ? 206 : 97);
+    TPascalType* helped = nullptr;
+    if (IsRecordHelper) {
+        TAbsElement* t = ParseTypeSpecification(nullptr);
+        if (t && t->IsExactlyType()) helped = static_cast<TPascalType*>(t);
+    } else {
+        Next();
+        if (!IsName()) SyntaxError(98);
+        // Only the last part of a dotted name matters: class helper for Vcl.Forms.TForm.
+        while (PeekToken() == T::toDot) {
+            Next();
+            Next();
+        }
+        bool isSelf = false;
+        TAbsElement* e = Finder().FindSymbol(TokKey(), isSelf);
+        if (e && e->IsExactlyType()) helped = static_cast<TPascalType*>(e);
+        Next();
+        if (Tok() == T::toLeftChevron) {
+            TAbsBaseElement* inst = helped;
+            ParseGenericArgs(inst);
+        }
+    }
+    if (!helped) return;
+    Typ->SetHelps(helped);
+    helped->AddHelpedBy(Typ);
+    RefRegistrator().AddPlainRead(Location(), helped, false, false);
+}
+
+void TCodeParser::AddMethodResolution(TPascalType* Typ, std::string_view InterfaceName, TPascalIdKind Kind,
+                                      std::string_view ImplName, std::string_view InterfaceMethodName) {
+    const TPascalType* intf = nullptr;
+    for (const TPascalType* i : Typ->Interfaces())
+        if (i && SameTextAscii(NameBeforeChevron(i->Name()), InterfaceName)) {
+            intf = i;
+            break;
+        }
+    if (!intf) return;
+    const int32_t key = KeyOfName(InterfaceMethodName);
+    if (key < 0) return;
+    const TIdList& list = Kind == IK::ikClassFunc ? *Ids().StrucFuncsList : *Ids().StrucProcsList;
+    for (TAbsElement* e : list) {
+        if (!e || e->NameKey() != key || !e->IsSubprog()) continue;
+        auto* m = static_cast<TAbsSubprog*>(e);
+        if (m->Owner() != intf) continue;
+        FMethodResolutions.push_back({std::string(ImplName), m});
+        return;
+    }
+}
+
+void TCodeParser::ApplyMethodResolutions(TPascalType* Typ) {
+    for (const TMethodResolution& r : FMethodResolutions) {
+        const bool isFunction = r.InterfaceMethod->IsExactlyStrucFunction();
+        const TIdList& list = isFunction ? *Ids().StrucFuncsList : *Ids().StrucProcsList;
+        const int32_t key = KeyOfName(r.ImplName);
+        if (key < 0) continue;
+        for (TAbsElement* e : list) {
+            if (!e || e->NameKey() != key || !e->IsSubprog()) continue;
+            auto* impl = static_cast<TAbsSubprog*>(e);
+            bool owned = impl->Owner() == Typ;
+            if (!owned && isFunction && !impl->IsPrivateMember()) {
+                const TPascalType* a = Typ->Ancestor();
+                for (int guard = 0; a && guard < kMaxLinkChain && !owned; ++guard, a = a->Ancestor())
+                    owned = impl->Owner() == a;
+            }
+            if (!owned) continue;
+            if (isFunction && impl->IsExactlyStrucFunction())
+                static_cast<TPascalStrucFunction*>(impl)->SetImplInterfaceFunction(
+                    static_cast<TPascalStrucFunction*>(r.InterfaceMethod));
+            else if (!isFunction && impl->IsExactlyStrucProcedure())
+                static_cast<TPascalStrucProcedure*>(impl)->SetImplInterfaceProcedure(
+                    static_cast<TPascalStrucProcedure*>(r.InterfaceMethod));
+            break;
+        }
+    }
+}
+
+void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar) {
+    ClearPending();
+    TPascalField* last = nullptr;
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(131);
+        if (Tok() == T::toSymbol) {
+            if (IsKw(K::sCase)) {
+                if (IsClass) SyntaxError(129);
+                return;
+            }
+            if (IsFixedKw()) SyntaxError(130);
+            TPascalField* f = ObjectHandler().AddField(Location(), TokText(), FStructScope, IsClassVar);
+            f->SetOwner(Typ);
+            Typ->SetHasField(true);
+            AddPending(TokText(), f);
+            last = f;
+            Next();
+            continue;
+        }
+        switch (Tok()) {
+        case T::toComma:
+            Next();
+            continue;
+        case T::toColon:
+            ParseTypeSpecification(nullptr);
+            ClearPending();
+            if (Tok() == T::toInteger) Next();
+            ParseHintDirectives(last);
+            if (Tok() == T::toSemicolon) Next();
+            return;
+        case T::toRightPar:
+            return;
+        default:
+            SyntaxError(130);
+        }
+    }
+}
+
+// --- classes
+
+void TCodeParser::ParseClassBody(TPascalType* Typ) {
+    TParserContext& c = Context();
+    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    std::vector<TMethodResolution> outerResolutions;
+    outerResolutions.swap(FMethodResolutions);
+    c.SetCurrClassRecordType(Typ);
+    if (Typ != PredefRootClass()) Typ->SetOwner(PredefRootClass());
+    Typ->SetPasTypeKind(KT::ktClass);
+    FStructScope = TElementFlags::efPubOrPub_Member;
+    bool classVar = false;
+    bool ancestors = false;
+    bool members = false;
+    Next();
+    if (Accepts(TLanguageFeature::lfStrictVisibility) && IsName()) {
+        if (Directive() == K::sAbstract && PeekToken() != T::toColon) {
+            Typ->SetAbstractClass(true);
+            Next();
+        } else if (Directive() == K::sSealed && PeekToken() != T::toColon) {
+            Typ->SetSealedClass(true);
+            Next();
+        }
+    }
+    auto memberKeyword = [&](TCodeKind Kw, bool ClassMember) {
+        classVar = false;
+        members = true;
+        IK kind = IK::ikClassProc;
+        switch (Kw) {
+        case K::sConstructor:
+            kind = IK::ikClassConstructor;
+            break;
+        case K::sDestructor:
+            kind = IK::ikClassDestructor;
+            break;
+        case K::sFunction:
+            kind = IK::ikClassFunc;
+            break;
+        default:
+            break;
+        }
+        if (ClassMember) c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+        ParseMemberSubprogram(kind, Typ);
+    };
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(104);
+        if (IsFixedKw()) {
+            members = true;
+            switch (c.CurrKeyword()) {
+            case K::sClass:
+                Next();
+                if (IsKw(K::sVar)) {
+                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
+                    classVar = true;
+                    Next();
+                } else if (IsKw(K::sThreadVar)) {
+                    RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
+                    classVar = true;
+                    Next();
+                } else if (IsKw(K::sProperty)) {
+                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
+                    classVar = false;
+                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                    ParseProperty(KT::ktClass, Typ);
+                } else if (Directive() == K::sOperator) {
+                    RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
+                    classVar = false;
+                    ParseMemberSubprogram(IK::ikClassOperator, Typ);
+                } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor)) {
+                    RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
+                    memberKeyword(c.CurrKeyword(), true);
+                } else if (IsKw(K::sFunction) || IsKw(K::sProcedure)) {
+                    memberKeyword(c.CurrKeyword(), true);
+                } else {
+                    SyntaxError(100);
+                }
+                continue;
+            case K::sConst:
+                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+                Typ->SetHasNestedConstants(true);
+                ParseConstSection(Typ);
+                continue;
+            case K::sConstructor:
+            case K::sDestructor:
+            case K::sFunction:
+            case K::sProcedure:
+                memberKeyword(c.CurrKeyword(), false);
+                continue;
+            case K::sProperty:
+                classVar = false;
+                ParseProperty(KT::ktClass, Typ);
+                continue;
+            case K::sType:
+                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+                Typ->SetHasNestedTypes(true);
+                ParseTypeSection(Typ);
+                continue;
+            case K::sVar:
+                RequireLanguage(TLanguageFeature::lfClassVar, 5);
+                classVar = false;
+                Next();
+                continue;
+            case K::sOf: {
+                Typ->SetPasTypeKind(KT::ktClassRef);
+                TPascalType* target = ParseTypeReference(KT::ktClass, true);
+                Typ->SetOwner(target);
+                break;
+            }
+            case K::sEnd:
+                Next();
+                ParseHintDirectives(Typ);
+                ApplyMethodResolutions(Typ);
+                break;
+            default:
+                SyntaxError(102);
+            }
+            break;
+        }
+        if (Tok() == T::toSymbol) {
+            members = true;
+            // A visibility section also ends a class var block.
+            if (ParseVisibility(true, true, 50)) {
+                classVar = false;
+                continue;
+            }
+            if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
+                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) || PeekToken() == T::toLeftPar)) {
+                RequireLanguage(TLanguageFeature::lfClassHelper, 4);
+                ParseHelper(Typ, false);
+                continue;
+            }
+            if (Typ->IsHelper() && !classVar) SyntaxError(99);
+            ParseFieldList(true, Typ, classVar);
+            continue;
+        }
+        bool done = false;
+        switch (Tok()) {
+        case T::toLeftPar:
+            ParseAncestorList(true, Typ);
+            ancestors = true;
+            continue;
+        case T::toLeftBrack:
+            ParseAttribute();
+            continue;
+        case T::toLeftChevron:
+            ParseGenericParams(Typ);
+            continue;
+        case T::toRightChevron:
+            done = true;
+            break;
+        case T::toSemicolon:
+            if (!members) {
+                if (!ancestors) {
+                    // TFoo = class; a forward declaration, completed later in the section.
+                    Typ->SetPasTypeKind(KT::ktClassUndefined);
+                    AddPostponedType(Typ);
+                }
+                ApplyMethodResolutions(Typ);
+                done = true;
+                break;
+            }
+            Next();
+            continue;
+        default:
+            SyntaxError(103);
+        }
+        if (done) break;
+    }
+    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    FStructScope = outer.StructScope;
+    FMethodResolutions.swap(outerResolutions);
+}
+
+// --- old-style objects
+
+void TCodeParser::ParseObjectBody(TPascalType* Typ) {
+    TParserContext& c = Context();
+    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    std::vector<TMethodResolution> outerResolutions;
+    outerResolutions.swap(FMethodResolutions);
+    c.SetCurrClassRecordType(Typ);
+    Typ->SetPasTypeKind(KT::ktObject);
+    LinkForwardPointers(Typ);
+    FStructScope = TElementFlags::efPublic_Member;
+    bool classVar = false;
+    bool ancestors = false;
+    bool members = false;
+    Next();
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(163);
+        if (IsFixedKw()) {
+            members = true;
+            bool done = false;
+            switch (c.CurrKeyword()) {
+            case K::sClass:
+                Next();
+                if (IsKw(K::sVar)) {
+                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
+                    classVar = true;
+                    Next();
+                } else if (IsKw(K::sThreadVar)) {
+                    RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
+                    classVar = true;
+                    Next();
+                } else if (IsKw(K::sProperty)) {
+                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
+                    classVar = false;
+                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                    ParseProperty(KT::ktObject, Typ);
+                } else if (Directive() == K::sOperator) {
+                    RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
+                    ParseMemberSubprogram(IK::ikClassOperator, Typ);
+                } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor) || IsKw(K::sFunction) ||
+                           IsKw(K::sProcedure)) {
+                    if (IsKw(K::sConstructor) || IsKw(K::sDestructor))
+                        RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
+                    const TCodeKind kw = c.CurrKeyword();
+                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                    classVar = false;
+                    ParseMemberSubprogram(kw == K::sConstructor   ? IK::ikClassConstructor
+                                          : kw == K::sDestructor ? IK::ikClassDestructor
+                                          : kw == K::sFunction   ? IK::ikClassFunc
+                                                                 : IK::ikClassProc,
+                                          Typ);
+                } else {
+                    SyntaxError(100);
+                }
+                continue;
+            case K::sConst:
+                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+                Typ->SetHasNestedConstants(true);
+                ParseConstSection(Typ);
+                continue;
+            case K::sConstructor:
+                classVar = false;
+                ParseMemberSubprogram(IK::ikClassConstructor, Typ);
+                continue;
+            case K::sDestructor:
+                classVar = false;
+                ParseMemberSubprogram(IK::ikClassDestructor, Typ);
+                continue;
+            case K::sFunction:
+                classVar = false;
+                ParseMemberSubprogram(IK::ikClassFunc, Typ);
+                continue;
+            case K::sProcedure:
+                classVar = false;
+                ParseMemberSubprogram(IK::ikClassProc, Typ);
+                continue;
+            case K::sProperty:
+                classVar = false;
+                ParseProperty(KT::ktObject, Typ);
+                continue;
+            case K::sType:
+                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+                Typ->SetHasNestedTypes(true);
+                ParseTypeSection(Typ);
+                continue;
+            case K::sVar:
+                RequireLanguage(TLanguageFeature::lfClassVar, 5);
+                classVar = false;
+                Next();
+                continue;
+            case K::sEnd:
+                Next();
+                ParseHintDirectives(Typ);
+                if (Tok() != T::toSemicolon) SyntaxError(160);
+                ApplyMethodResolutions(Typ);
+                done = true;
+                break;
+            default:
+                SyntaxError(161);
+            }
+            if (done) break;
+            continue;
+        }
+        if (Tok() == T::toSymbol) {
+            members = true;
+            if (ParseVisibility(false, false, 50)) {
+                classVar = false;
+                continue;
+            }
+            ParseFieldList(true, Typ, classVar);
+            continue;
+        }
+        if (Tok() == T::toLeftPar) {
+            ParseAncestorList(false, Typ);
+            ancestors = true;
+            continue;
+        }
+        if (Tok() == T::toSemicolon) {
+            if (!members) {
+                if (!ancestors) {
+                    Typ->SetPasTypeKind(KT::ktClassUndefined);
+                    AddPostponedType(Typ);
+                }
+                ApplyMethodResolutions(Typ);
+                break;
+            }
+            Next();
+            continue;
+        }
+        SyntaxError(162);
+    }
+    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    FStructScope = outer.StructScope;
+    FMethodResolutions.swap(outerResolutions);
+}
+
+// --- records
+
+void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
+    TParserContext& c = Context();
+    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    c.SetCurrClassRecordType(Typ);
+    SetPendingTypeKind(KT::ktRecord);
+    if (Typ->PasTypeKind() == KT::ktUnknown) Typ->SetPasTypeKind(KT::ktRecord);
+    FStructScope = TElementFlags::efPublic_Member;
+    LinkForwardPointers(Typ);
+    ClearPending();
+    bool classVar = false;
+    // Methods, properties, ancestors and class members need a named record outside a subprogram.
+    auto methodsAllowed = [&](int ErrorNumber) {
+        if (Anonymous || c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(ErrorNumber);
+        RequireLanguage(TLanguageFeature::lfRecordMethods, ErrorNumber);
+    };
+    Next();
+    if (Tok() == T::toSemicolon) {
+        RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, 5);
+        c.SetCurrClassRecordType(outer.CurrClassRecordType);
+        FStructScope = outer.StructScope;
+        return;
+    }
+    bool done = false;
+    while (!done) {
+        if (Tok() == T::toEndOfFile) break;
+        if (IsFixedKw()) {
+            switch (c.CurrKeyword()) {
+            case K::sCase:
+                ParseVariantPart(Typ);
+                continue;
+            case K::sClass:
+                methodsAllowed(209);
+                Next();
+                if (IsKw(K::sVar)) {
+                    classVar = true;
+                    Next();
+                } else if (IsKw(K::sThreadVar)) {
+                    RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
+                    classVar = true;
+                    Next();
+                } else if (IsKw(K::sProperty)) {
+                    classVar = false;
+                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                } else if (Directive() == K::sOperator) {
+                    RequireLanguage(TLanguageFeature::lfRecordOperator, 5);
+                    classVar = false;
+                    ParseMemberSubprogram(IK::ikRecordOperator, Typ);
+                } else {
+                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                }
+                continue;
+            case K::sConst:
+                RequireLanguage(TLanguageFeature::lfRecordSections, 5);
+                Typ->SetHasNestedConstants(true);
+                ParseConstSection(Typ);
+                continue;
+            case K::sConstructor:
+                methodsAllowed(212);
+                classVar = false;
+                ParseMemberSubprogram(IK::ikRecordConstructor, Typ);
+                continue;
+            case K::sDestructor:
+                methodsAllowed(213);
+                classVar = false;
+                ParseMemberSubprogram(IK::ikRecordDestructor, Typ);
+                continue;
+            case K::sFunction:
+                methodsAllowed(211);
+                classVar = false;
+                ParseMemberSubprogram(IK::ikRecordFunc, Typ);
+                continue;
+            case K::sProcedure:
+                methodsAllowed(210);
+                classVar = false;
+                ParseMemberSubprogram(IK::ikRecordProc, Typ);
+                continue;
+            case K::sProperty:
+                methodsAllowed(214);
+                classVar = false;
+                ParseProperty(KT::ktRecord, Typ);
+                continue;
+            case K::sEnd:
+                Next();
+                if (IsWord(WellKnownNameKey(TWellKnownName::wnAlign))) {
+                    RequireLanguage(TLanguageFeature::lfRecordAlign, 4);
+                    Next();
+                    if (Tok() == T::toInteger) {
+                        Next();
+                    } else if (Tok() == T::toLeftPar) {
+                        Next();
+                        if (Tok() != T::toInteger) SyntaxError(215);
+                        ExpectToken(T::toRightPar);
+                        Next();
+                    } else {
+                        SyntaxError(215);
+                    }
+                } else if (IsKw(K::sEnd)) {
+                    // The end of an enclosing record follows directly.
+                    ClearPending();
+                    done = true;
+                    break;
+                } else if (Directive() == K::sAbsolute) {
+                    ParseAbsoluteTarget();
+                    done = true;
+                    break;
+                }
+                ParseHintDirectives(Typ);
+                if (Tok() != T::toEquals && Tok() != T::toRightPar && Tok() != T::toSemicolon && Tok() != T::toDot)
+                    SyntaxError(216);
+                done = true;
+                break;
+            case K::sType:
+                RequireLanguage(TLanguageFeature::lfRecordSections, 5);
+                Typ->SetHasNestedTypes(true);
+                ParseTypeSection(Typ);
+                continue;
+            case K::sVar:
+                RequireLanguage(TLanguageFeature::lfRecordSections, 5);
+                classVar = false;
+                Next();
+                continue;
+            default:
+                SyntaxError(217);
+            }
+            continue;
+        }
+        if (Tok() == T::toSymbol) {
+            if (Accepts(TLanguageFeature::lfStrictVisibility) && Directive() != K::sAutomated &&
+                ParseVisibility(true, true, 53)) {
+                classVar = false;
+                continue;
+            }
+            if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
+                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) || PeekToken() == T::toLeftPar)) {
+                RequireLanguage(TLanguageFeature::lfRecordHelper, 205);
+                ParseHelper(Typ, true);
+                continue;
+            }
+            if (Typ->IsHelper() && !classVar) SyntaxError(208);
+            ParseFieldList(false, Typ, classVar);
+            continue;
+        }
+        switch (Tok()) {
+        case T::toLeftPar:
+            methodsAllowed(218);
+            ParseAncestorList(true, Typ);
+            continue;
+        case T::toLeftBrack:
+            ParseAttribute();
+            continue;
+        case T::toColon:
+        case T::toSemicolon:
+            Next();
+            continue;
+        default:
+            SyntaxError(219);
+        }
+    }
+    Typ->CheckManagedFields();
+    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    FStructScope = outer.StructScope;
+}
+
+void TCodeParser::ParseVariantPart(TPascalType* Typ) {
+    Next();
+    if (!IsName()) SyntaxError(Tok() == T::toEndOfFile ? 201 : 198);
+    if (PeekToken() == T::toColon) {
+        // case Kind: TKind of: the tag is a field; its name is no type.
+        ClearPending();
+        TPascalField* tag = ObjectHandler().AddField(Location(), TokText(), FStructScope, false);
+        tag->SetOwner(Typ);
+        Typ->SetHasField(true);
+        AddPending(TokText(), tag);
+        Next();
+        Next();
+        if (IsName()) {
+            TAbsBaseElement* t =
+                ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+            if (t && t->IsExactlyType()) ApplyTypeToPending(t);
+        } else if (Tok() == T::toLeftPar) {
+            ParseEnumeration(nullptr);
+        } else if (Tok() == T::toEndOfFile) {
+            SyntaxError(201);
+        } else {
+            SyntaxError(200);
+        }
+        ClearPending();
+        if (!IsKw(K::sOf)) SyntaxError(199);
+    } else {
+        ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+        if (Tok() == T::toEndOfFile) SyntaxError(201);
+        if (!IsKw(K::sOf)) SyntaxError(Tok() == T::toSymbol ? 198 : 200);
+    }
+    ParseVariants(Typ);
+}
+
+bool TCodeParser::ParseVariants(TPascalType* Typ) {
+    int32_t variant = 0;
+    bool afterColon = false;
+    Next();
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(204);
+        if (IsFixedKw()) {
+            switch (Context().CurrKeyword()) {
+            case K::sEnd:
+                return false;
+            case K::sAnd:
+            case K::sOr:
+            case K::sXor:
+            case K::sDiv:
+            case K::sMod:
+            case K::sShl:
+            case K::sShr:
+            case K::sNot:
+            case K::sNil:
+                Next();
+                continue;
+            default:
+                SyntaxError(202);
+            }
+        }
+        switch (Tok()) {
+        case T::toSymbol:
+            if (PeekToken() == T::toLeftPar) {
+                ParseExpression(0, nullptr, nullptr, -1);
+            } else {
+                ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst}, nullptr, nullptr, -1, nullptr);
+            }
+            continue;
+        case T::toLeftPar:
+            if (afterColon) {
+                ParseVariantFields(Typ, ++variant);
+                afterColon = false;
+                if (Tok() == T::toSemicolon) Next();
+            } else {
+                ParseExpression(0, nullptr, nullptr, -1);
+                if (Tok() == T::toRightPar) Next();
+            }
+            continue;
+        case T::toRightPar:
+            // The end of the variant that holds this nested variant part.
+            return true;
+        case T::toColon:
+            afterColon = true;
+            Next();
+            continue;
+        case T::toInteger:
+        case T::toFloat:
+        case T::toAnsiString:
+        case T::toUnicodeString:
+        case T::toSemicolon:
+        case T::toComma:
+        case T::toMinus:
+        case T::toPlus:
+        case T::toDoubleDot:
+            Next();
+            continue;
+        default:
+            SyntaxError(203);
+        }
+    }
+}
+
+void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
+    Next();
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(135);
+        if (Tok() == T::toRightPar) {
+            Next();
+            return;
+        }
+        if (IsKw(K::sEnd)) return;
+        if (IsKw(K::sCase)) {
+            ParseVariantPart(Typ);
+            if (Tok() == T::toRightPar) {
+                Next();
+                return;
+            }
+            continue;
+        }
+        if (Tok() == T::toLeftBrack) {
+            ParseAttribute();
+            continue;
+        }
+        if (!IsName()) SyntaxError(134);
+        ClearPending();
+        while (IsName()) {
+            TPascalField* f = ObjectHandler().AddField(Location(), TokText(), FStructScope, false);
+            f->SetOwner(Typ);
+            f->SetCaseBranchIndex(VariantIndex);
+            f->SetIsVariantField(true);
+            Typ->SetHasField(true);
+            AddPending(TokText(), f);
+            Next();
+            if (Tok() != T::toComma) break;
+            Next();
+        }
+        if (Tok() == T::toEndOfFile) SyntaxError(133);
+        if (Tok() != T::toColon) SyntaxError(132);
+        ParseTypeSpecification(nullptr);
+        ClearPending();
+        if (Tok() == T::toEndOfFile) SyntaxError(133);
+        if (Tok() == T::toSemicolon) {
+            Next();
+            continue;
+        }
+        if (Tok() == T::toRightPar) {
+            Next();
+            return;
+        }
+        if (IsKw(K::sEnd)) return;
+        SyntaxError(132);
+    }
+}
+
+// --- interfaces
+
+void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
+    TParserContext& c = Context();
+    if (c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(151);
+    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    // Interface members are public whatever visibility a type before them ended with.
+    FStructScope = TElementFlags::efPublic_Member;
+    c.SetCurrClassRecordType(Typ);
+    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    Typ->SetPasTypeKind(IsDispInterface ? KT::ktDispInterface : KT::ktInterface);
+    const KT ownerKind = Typ->PasTypeKind();
+    bool ancestors = false;
+    bool members = false;
+    Next();
+    bool done = false;
+    while (!done) {
+        if (Tok() == T::toEndOfFile) SyntaxError(156);
+        if (IsFixedKw()) {
+            members = true;
+            switch (c.CurrKeyword()) {
+            case K::sFunction:
+                ParseMemberSubprogram(IsDispInterface ? IK::ikDispInterfaceFunc : IK::ikInterfaceFunc, Typ);
+                continue;
+            case K::sProcedure:
+                ParseMemberSubprogram(IsDispInterface ? IK::ikDispInterfaceProc : IK::ikInterfaceProc, Typ);
+                continue;
+            case K::sProperty:
+                ParseProperty(ownerKind, Typ);
+                continue;
+            case K::sEnd:
+                Next();
+                ParseHintDirectives(Typ);
+                if (Tok() != T::toSemicolon) SyntaxError(152);
+                done = true;
+                continue;
+            default:
+                SyntaxError(153);
+            }
+        }
+        switch (Tok()) {
+        case T::toLeftPar:
+            if (IsDispInterface) SyntaxError(154);
+            ParseAncestorList(true, Typ);
+            ancestors = true;
+            continue;
+        case T::toLeftBrack:
+            if (PeekToken() == T::toAnsiString || PeekToken() == T::toUnicodeString) {
+                if (IsGuidText(PeekText())) Typ->SetHasGuid(true);
+                ParseValue(nullptr, nullptr, false, false, false);
+                if (Tok() != T::toRightBrack) SyntaxError(155);
+                Next();
+            } else if (TAbsBaseElement* e = ParseAttribute(); e && e->IsExactlyConstant()) {
+                const int32_t key = static_cast<TPascalConstant*>(e)->ValueKey();
+                if (key >= 0 && IsGuidText(TextOfKey(key))) Typ->SetHasGuid(true);
+            }
+            continue;
+        case T::toSemicolon:
+            if (!members) {
+                if (IsDispInterface)
+                    Typ->SetPasTypeKind(KT::ktDispInterfaceUndefined);
+                else if (!ancestors)
+                    Typ->SetPasTypeKind(KT::ktInterfaceUndefined);
+                if (IsDispInterface || !ancestors) AddPostponedType(Typ);
+                done = true;
+                continue;
+            }
+            Next();
+            continue;
+        default:
+            SyntaxError(155);
+        }
+    }
+    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    FStructScope = outer.StructScope;
+}
+
+} // namespace rux

@@ -1,0 +1,998 @@
+// PCodPars: type sections and the type specifications of declarations of types, variables, constants,
+// fields, parameters and results; generic parameter lists and generic instances; and the bookkeeping of
+// types named before their declaration (forward classes and interfaces, pointer targets, placeholders).
+#include <algorithm>
+
+#include "engine/model/analysis_globals.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/run_queries.h"
+#include "engine/model/well_known_names.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/parser/code_parser.h"
+#include "engine/parser/keywords.h"
+#include "engine/parser/object_handler.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/symbol_finder.h"
+#include "engine/predefined/element_pools.h"
+#include "engine/predefined/predefined_state.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+using K = TCodeKind;
+using T = TToken;
+using KT = TPascalKindOfType;
+
+TIdentifierLists& Ids() {
+    TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
+    return g->AllIds();
+}
+
+TPascalType* AsType(TAbsElement* E) {
+    return E && E->IsExactlyType() ? static_cast<TPascalType*>(E) : nullptr;
+}
+
+TAbsTypedElement* AsTyped(TAbsElement* E) {
+    return E && E->IsTyped() ? static_cast<TAbsTypedElement*>(E) : nullptr;
+}
+
+// Kinds whose element type goes to the base type.
+bool HasElementType(KT K) {
+    switch (K) {
+    case KT::ktArrayStat:
+    case KT::ktArrayDyn:
+    case KT::ktAnsiChar:
+    case KT::ktWideChar:
+    case KT::ktFileTyped:
+    case KT::ktPAnsiChar:
+    case KT::ktPWideChar:
+    case KT::ktPointer:
+    case KT::ktSet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HasBaseKind(KT K) {
+    switch (K) {
+    case KT::ktArrayStat:
+    case KT::ktArrayDyn:
+    case KT::ktFileTyped:
+    case KT::ktPAnsiChar:
+    case KT::ktPWideChar:
+    case KT::ktPointer:
+    case KT::ktSet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The part of a name before its generic parameter list.
+std::string_view NameBeforeChevron(std::string_view S) {
+    const std::size_t lt = S.find('<');
+    return lt == std::string_view::npos ? S : S.substr(0, lt);
+}
+
+bool IsUnitNamed(TModuleIndex Module, std::string_view A, std::string_view B) {
+    if (!AnalysisGlobals()) return false;
+    const std::string name = RunQueries().ModuleNameOfIndex(Module);
+    return SameTextAscii(name, A) || SameTextAscii(name, B);
+}
+
+} // namespace
+
+// --- pending identifiers
+
+void TCodeParser::ApplyTypeToPending(TAbsElement* Typ) {
+    TPascalType* t = AsType(Typ);
+    if (!t) return;
+    for (int32_t i = 0; i < NumPending(); ++i) {
+        TAbsTypedElement* e = AsTyped(PendingAt(i));
+        if (!e || e == t) continue;
+        const KT k = e->PasTypeKind();
+        if (HasElementType(k)) {
+            e->SetBaseType(t);
+            e->SetBaseTypeKind(t->PasTypeKind());
+        } else if (!e->PasType() && k == KT::ktUnknown) {
+            e->SetPasType(t);
+            e->SetPasTypeKind(t->PasTypeKind());
+            e->SetBaseType(t->BaseType());
+            e->SetBaseTypeKind(t->BaseTypeKind());
+            if (e->IsExactlyType()) static_cast<TPascalType*>(e)->SetDefaultProperty(t->DefaultProperty());
+        }
+    }
+    // A type of another module used inside a type declaration may be redeclared by this module later in
+    // the section; it waits among the postponed types.
+    if (Context().InMinorDeclType(TMinorDeclType::dtTypeDeclaration) && t->Declared() &&
+        t->ModuleIndex() != ModIndex())
+        AddPostponedType(t);
+    if (FPendingInlineVar && FSymbolIsAssigned && FPendingInlineVar->NumRefs() == 0)
+        RefRegistrator().AddSetRef(Location(), FPendingInlineVar, TKindSet{}, "");
+}
+
+void TCodeParser::SetPendingTypeKind(TPascalKindOfType Kind) {
+    for (int32_t i = 0; i < NumPending(); ++i) {
+        TAbsTypedElement* e = AsTyped(PendingAt(i));
+        if (!e) continue;
+        const KT k = e->PasTypeKind();
+        const bool typeUndeclared = e->PasType() && !e->PasType()->Declared() && !e->PasType()->PreDefined();
+        if (k != KT::ktUnknown || typeUndeclared) {
+            if (HasBaseKind(k)) e->SetBaseTypeKind(Kind);
+        } else {
+            e->SetPasTypeKind(Kind);
+        }
+    }
+}
+
+void TCodeParser::SetPendingDeclarationEnds() {
+    const TExpandedLine line = Context().CurrLine();
+    for (int32_t i = 0; i < NumPending(); ++i)
+        if (TAbsElement* e = PendingAt(i)) e->SetDeclarationEndsLine(line);
+}
+
+TPascalType* TCodeParser::StringTypeOfCompiler() const {
+    using V = TCompilerVersion;
+    if (Compiler() == V::BP7 || Compiler() == V::D1) return IntrinsicTypeVar(TIntrinsicType::itShortString);
+    if (!CompilerAtLeast(Compiler(), V::D2009Win)) return IntrinsicTypeVar(TIntrinsicType::itAnsiString);
+    return IntrinsicTypeVar(TIntrinsicType::itUnicodeString);
+}
+
+TPascalType* TCodeParser::MakePlaceholderType(std::string_view Name, TPascalKindOfType Kind) {
+    TParserContext& c = Context();
+    TPascalType* t = TakePooledType(Name, UndefinedLoc, c.CurrScope(), KT::ktUnknown);
+    if (Kind != KT::ktUnknown) t->SetPasTypeKind(Kind);
+    Ids().TypesList->AddId(t);
+    if (c.CurrScope() == TElementFlags::efInterfaced_Scope && FInterfacedIds) FInterfacedIds->Add(t);
+    if (c.CurrScope() != TElementFlags::efLocal_Scope) Finder().AddSymbol(t);
+    return t;
+}
+
+void TCodeParser::AddPostponedType(TPascalType* T) {
+    if (std::find(FPostponedTypes.begin(), FPostponedTypes.end(), T) == FPostponedTypes.end())
+        FPostponedTypes.push_back(T);
+}
+
+void TCodeParser::LinkForwardPointers(TPascalType* Typ) {
+    TIdList& types = *Ids().TypesList;
+    for (int32_t i = types.NumItems() - 1; i >= std::min(FTypeSectionStart, types.NumItems()); --i) {
+        TPascalType* p = AsType(types.GetListValue(i));
+        if (!p || p == Typ || p->PasTypeKind() != KT::ktPointer) continue;
+        TPascalType* base = p->BaseType();
+        if (!base || base->Declared() || base->NameKey() != Typ->NameKey()) continue;
+        p->SetBaseType(Typ);
+        if (p->Declared())
+            RefRegistrator().AddRefToElement(p->DeclarationBeginsLoc(), Typ, "", TKindSet{TKindType::kfRead});
+    }
+}
+
+// --- type sections
+
+void TCodeParser::ParseTypeSection(TPascalType* Owner) {
+    TParserContext& c = Context();
+    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    c.PushMinorDeclType(TMinorDeclType::dtTypeDeclaration);
+    if (!Owner) {
+        FPostponedTypes.clear();
+        FTypeSectionStart = Ids().TypesList->NumItems();
+    }
+    Next();
+    if (IsFixedKw()) SyntaxError(246);
+    for (;;) {
+        if (Tok() == T::toEndOfFile || IsFixedKw()) break;
+        if (Tok() == T::toSemicolon) {
+            Next();
+            continue;
+        }
+        if (Tok() == T::toLeftBrack) {
+            ParseAttribute();
+            continue;
+        }
+        if (Tok() != T::toSymbol) SyntaxError(240);
+        // A visibility word inside a class ends its nested type section: what follows is a member list
+        // of that visibility, not more types.
+        if (Owner && ParseVisibility(true, true, 50)) break;
+        ParseTypeDeclaration(Owner);
+    }
+    c.PopMinorDeclType(TMinorDeclType::dtTypeDeclaration);
+}
+
+void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
+    TParserContext& c = Context();
+    c.NewStatement(TMajorCodeType::ctDeclaration);
+    ClearPending();
+    const std::string name = TokText();
+    const TLoc loc = Location();
+    const int32_t numGeneric = PeekToken() == T::toLeftChevron ? c.PeekNumGenericParams() : 0;
+    const int32_t key = numGeneric > 0 ? GenericNameKey(name, numGeneric, true) : TokKey();
+
+    TPascalType* postponed = nullptr;
+    for (auto it = FPostponedTypes.begin(); it != FPostponedTypes.end(); ++it) {
+        if ((*it)->NameKey() == key) {
+            postponed = *it;
+            FPostponedTypes.erase(it);
+            break;
+        }
+    }
+    TPascalType* declared = nullptr;
+    TIdList& types = *Ids().TypesList;
+    const int32_t sectionStart = std::min(FTypeSectionStart, types.NumItems());
+    if (postponed && postponed->ModuleIndex() == ModIndex()) {
+        // The forward declaration is completed: the types declared with it in this section follow.
+        for (int32_t i = types.NumItems() - 1; i >= sectionStart; --i) {
+            TPascalType* t = AsType(types.GetListValue(i));
+            if (!t || t == postponed || t->PasType() != postponed) continue;
+            switch (t->PasTypeKind()) {
+            case KT::ktClassUndefined:
+                t->SetPasTypeKind(KT::ktClass);
+                break;
+            case KT::ktDispInterfaceUndefined:
+                t->SetPasTypeKind(KT::ktDispInterface);
+                break;
+            case KT::ktInterfaceUndefined:
+                t->SetPasTypeKind(KT::ktInterface);
+                break;
+            default:
+                break;
+            }
+        }
+        declared = postponed;
+    } else if (postponed) {
+        // A name of another module (or a placeholder) used before this module declares it: the uses in
+        // this module belong to the new declaration.
+        declared = ObjectHandler().AddType(name, Owner, loc);
+        if (const TRefList* refs = postponed->RefsOrNil()) {
+            for (int32_t r = refs->Count() - 1; r >= 0; --r) {
+                const TRef ref = refs->GetItem(r);
+                if (ref.Loc.GetModule() != ModIndex()) continue;
+                for (int32_t i = types.NumItems() - 1; i >= sectionStart; --i) {
+                    TPascalType* t = AsType(types.GetListValue(i));
+                    if (!t || t == declared || t->DeclarationBeginsLoc() != ref.Loc) continue;
+                    if (t->PasType() == postponed) {
+                        t->SetPasType(declared);
+                        t->SetPasTypeKind(postponed->PasTypeKind());
+                    }
+                    if (t->BaseType() == postponed) {
+                        t->SetBaseType(declared);
+                        t->SetBaseTypeKind(postponed->PasTypeKind());
+                    }
+                }
+                declared->Refs().Add(ref);
+                postponed->Refs().Delete(r);
+            }
+        }
+    }
+    if (postponed) {
+        RefRegistrator().AddDeclarationBegins(loc, declared);
+    } else {
+        declared = ObjectHandler().AddType(numGeneric > 0 ? name + "<>" : name, Owner, loc);
+        if (declared->NameKey() == WellKnownNameKey(TWellKnownName::wnTList) &&
+            IsUnitNamed(ModIndex(), "Classes", "System.Classes"))
+            SetListBaseType(declared);
+        else if (declared->NameKey() == WellKnownNameKey(TWellKnownName::wnTStringList) &&
+                 IsUnitNamed(ModIndex(), "Classes", "System.Classes"))
+            SetStringListBaseType(declared);
+        else if (declared->NameKey() == WellKnownNameKey(TWellKnownName::wnTControl) &&
+                 IsUnitNamed(ModIndex(), "Controls", "Vcl.Controls"))
+            SetDeclaredTControlType(declared);
+    }
+
+    // Pointer types declared before their target.
+    IAutoStringList& pointers = FUnknownPointerTypes;
+    for (int32_t i = pointers->Count() - 1; i >= 0; --i) {
+        if (!SameTextAscii(pointers->Get(i), name)) continue;
+        TPascalType* p = AsType(static_cast<TAbsElement*>(pointers->GetObject(i)));
+        if (!p) continue;
+        p->SetBaseType(declared);
+        pointers->Delete(i);
+        RefRegistrator().AddRefToElement(p->DeclarationBeginsLoc(), declared, "", TKindSet{TKindType::kfRead});
+    }
+
+    // A nested type joins its outer type's members; a generic one only once its name carries the
+    // number of its parameters, so that it is listed there once.
+    auto nestIn = [&] {
+        declared->SetOwner(Owner);
+        declared->SetNestedType(true);
+        declared->SetNestedOuter(Owner);
+        declared->SetClassScope(FStructScope);
+    };
+    if (Owner && numGeneric == 0) nestIn();
+    AddPending(name, declared);
+    // A nested type is found as a member of its outer type, not by plain name everywhere; a generic
+    // type enters the table under its name with the parameter count, once that is known.
+    const bool registered = !Owner && numGeneric == 0;
+    if (registered) c.RegisterSymbol(declared);
+    Next();
+    if (Tok() == T::toLeftChevron) {
+        if (postponed && postponed->NumGenericParams() > 0)
+            ParseGenericParams(nullptr);
+        else
+            ParseGenericParams(declared);
+    }
+    if (Owner && numGeneric > 0) nestIn();
+    if (!registered && !Owner) {
+        if (c.CurrScope() == TElementFlags::efLocal_Scope)
+            c.RegisterSymbol(declared);
+        else
+            Finder().AddSymbol(declared);
+    }
+    ParseTypeSpecification(declared);
+    ParseHintDirectives(declared);
+    PublishPendingLocals();
+    FCurrGenericTypeParams.clear();
+}
+
+// --- type specifications
+
+TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Obj) {
+    TParserContext& c = Context();
+    c.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    TAbsElement* found = nullptr;
+    bool pointerTarget = false;
+    bool any = false;
+    for (;;) {
+        TAbsElement* stepFound = nullptr;
+        const bool more = ParseTypeSpecStep(Obj, stepFound, pointerTarget);
+        if (stepFound) {
+            found = stepFound;
+            any = true;
+        }
+        if (!more) break;
+    }
+    if (any) {
+        if (Obj)
+            Obj->SetDeclarationEndsLine(c.CurrLine());
+        else
+            SetPendingDeclarationEnds();
+    }
+    c.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    return found;
+}
+
+bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool& PointerTarget) {
+    TPascalType* declaring = Context().InMinorDeclType(TMinorDeclType::dtTypeDeclaration) ? AsType(Obj) : nullptr;
+    Next();
+    const TToken tok = Tok();
+    if (tok == T::toSymbol && IsFixedKeyword(Context().CurrKeyword())) {
+        switch (Context().CurrKeyword()) {
+        case K::sArray:
+            ParseArrayType(false);
+            Found = declaring;
+            return false;
+        case K::sSet:
+            ParseSetType();
+            Found = declaring;
+            return false;
+        case K::sFile:
+            ParseFileType();
+            Found = declaring;
+            return false;
+        case K::sString:
+            Found = ParseStringType(false);
+            return false;
+        case K::sClass: {
+            if (!declaring) SyntaxError(235);
+            ParseClassBody(declaring);
+            // A use of the class's name before its declaration counts as a read of it.
+            for (int32_t i = 0; i < FUnknownTypeRef.Count(); ++i) {
+                if (!SameTextAscii(FUnknownTypeRef.GetCaption(i), declaring->Name())) continue;
+                RefRegistrator().AddRefToElement(FUnknownTypeRef.GetLocation(i), declaring, "",
+                                                 TKindSet{TKindType::kfRead});
+                FUnknownTypeRef.Delete(i);
+                break;
+            }
+            Found = declaring;
+            return false;
+        }
+        case K::sInterface:
+            if (!declaring) SyntaxError(237);
+            ParseInterfaceBody(declaring, false);
+            Found = declaring;
+            return false;
+        case K::sDispInterface:
+            if (!declaring) SyntaxError(236);
+            ParseInterfaceBody(declaring, true);
+            Found = declaring;
+            return false;
+        case K::sObject:
+            RequireLanguage(TLanguageFeature::lfObjectType, 238);
+            if (!declaring) SyntaxError(239);
+            ParseObjectBody(declaring);
+            Found = declaring;
+            return false;
+        case K::sRecord: {
+            TPascalType* rec = declaring;
+            if (!rec) {
+                // A record type written inside a variable or field declaration has no name of its own.
+                rec = ObjectHandler().AddType("@T" + Context().GetNextTypeNumber(), nullptr, Location());
+                rec->SetPasTypeKind(KT::ktRecord);
+                ApplyTypeToPending(rec);
+            }
+            ParseRecordBody(rec, declaring == nullptr);
+            Found = rec;
+            return false;
+        }
+        case K::sFunction:
+        case K::sProcedure:
+            ParseProceduralType(Context().CurrKeyword() == K::sFunction);
+            Found = declaring;
+            return false;
+        case K::sPacked:
+            return true;
+        case K::sType:
+            if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "of")) {
+                Next();
+                ParseTypeOf();
+                return false;
+            }
+            // A distinct type (type Integer) reads like an alias.
+            return true;
+        default:
+            SyntaxError(240);
+        }
+    }
+    switch (tok) {
+    case T::toSymbol: {
+        if (TokKey() == KeyOfName("reference") && Accepts(TLanguageFeature::lfMethodReference) &&
+            PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "to")) {
+            Next();
+            return true;
+        }
+        const std::string name = TokText();
+        TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType}, nullptr,
+                                             nullptr, -1, nullptr);
+        if (e && !e->IsExactlyType() && !e->IsExactlyConstant()) e = nullptr;
+        if (!e && PointerTarget) FUnknownPointerTypes->AddObject(name, declaring);
+        if (Tok() == T::toLeftChevron && e) ParseGenericArgs(e);
+        if (Tok() == T::toLeftPar) {
+            // A call in a subrange bound: Low(Integer)..High(Integer).
+            ParseExpression(0, nullptr, nullptr, -1);
+            if (Tok() == T::toRightPar) Next();
+            if (Tok() == T::toDoubleDot) return true;
+        }
+        if (e && e->IsExactlyType()) {
+            ApplyTypeToPending(e);
+            Found = e;
+        }
+        switch (Tok()) {
+        case T::toDoubleDot:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toMultiply:
+        case T::toDiv:
+            return true;
+        case T::toSymbol:
+            switch (Context().CurrKeyword()) {
+            case K::sDiv:
+            case K::sMod:
+            case K::sShl:
+            case K::sShr:
+            case K::sAnd:
+            case K::sOr:
+            case K::sXor:
+                return true;
+            default:
+                break;
+            }
+            break;
+        case T::toRightChevron:
+            Next();
+            break;
+        default:
+            break;
+        }
+        ParseHintDirectives(nullptr);
+        return false;
+    }
+    case T::toAnsiString:
+    case T::toUnicodeString:
+    case T::toInteger:
+    case T::toFloat:
+        // A subrange: 1..10, 'a'..'z'.
+        ParseExpression(0, nullptr, nullptr, -1);
+        return false;
+    case T::toLeftPar:
+        ParseEnumeration(declaring);
+        Found = declaring;
+        return false;
+    case T::toCaret:
+        SetPendingTypeKind(KT::ktPointer);
+        PointerTarget = true;
+        return true;
+    case T::toComma:
+        return false;
+    case T::toEquals:
+    case T::toPlus:
+    case T::toMinus:
+    case T::toMultiply:
+    case T::toDiv:
+    case T::toDoubleDot:
+    case T::toLeftChevron:
+    case T::toRightChevron:
+    case T::toAt:
+        return true;
+    default:
+        SyntaxError(240);
+    }
+}
+
+TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClassOf) {
+    Next();
+    if (Tok() != T::toSymbol) SyntaxError(9);
+    const std::string name = TokText();
+    const int32_t key = TokKey();
+    const TLoc loc = Location();
+    TAbsElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+    if (e) {
+        if (FReported) CheckAmbiguousUnitReference(e);
+    } else if (Tok() != T::toRightChevron) {
+        FUnknownTypeRef.AddLocation(name, loc);
+        bool isSelf = false;
+        e = Finder().FindSymbol(key, isSelf);
+    }
+    if (e && !e->IsExactlyType()) return nullptr;
+    TPascalType* t = AsType(e);
+    if (IsClassOf) {
+        if (!t) t = MakePlaceholderType(name, KT::ktClassRef);
+        if (t->PasTypeKind() == KT::ktUnknown || t->PasTypeKind() == KT::ktClassRef) {
+            // The target is declared later in the section (or nowhere): a forward class until then.
+            t->SetPasTypeKind(KT::ktClassUndefined);
+            AddPostponedType(t);
+        }
+        return t;
+    }
+    if (!t) return MakePlaceholderType(name, Kind);
+    if (t->PasTypeKind() == KT::ktUnknown) t->SetPasTypeKind(Kind);
+    return t;
+}
+
+void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
+    TParserContext& c = Context();
+    c.PushMinorDeclType(TMinorDeclType::dtAncestorList);
+    const KT own = Typ->PasTypeKind();
+    const KT firstKind =
+        own == KT::ktClass || own == KT::ktInterface || own == KT::ktObject || own == KT::ktDispInterface
+            ? own
+            : KT::ktInterface;
+    TPascalType* first = ParseTypeReference(firstKind, false);
+    if (first && first != Typ) {
+        if (first->IsInterface() && own != KT::ktInterface && own != KT::ktDispInterface) {
+            // class(IFoo): an interface without class ancestor.
+            Typ->AddInterface(first);
+        } else {
+            Typ->SetOwner(first);
+            Typ->SetDefaultProperty(first->DefaultProperty());
+        }
+    }
+    while (Tok() == T::toComma) {
+        if (!MoreAllowed || !CompilerAtLeast(Compiler(), TCompilerVersion::D3)) SyntaxError(105);
+        if (TPascalType* intf = ParseTypeReference(KT::ktInterface, false)) Typ->AddInterface(intf);
+    }
+    if (Tok() != T::toRightPar) SyntaxError(105);
+    Next();
+    c.PopMinorDeclType(TMinorDeclType::dtAncestorList);
+}
+
+// --- arrays, sets, files, strings
+
+void TCodeParser::ParseArrayType(bool OpenArray) {
+    bool bounds = false;
+    Next();
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(79);
+        if (IsKw(K::sEnd)) return;
+        if (IsKw(K::sOf)) {
+            if (!bounds) SetPendingTypeKind(KT::ktArrayDyn);
+            if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "const")) {
+                // array of const: the open array of variant records of the run-time library.
+                Next();
+                Next();
+                return;
+            }
+            ParseTypeSpecification(nullptr);
+            return;
+        }
+        if (IsFixedKw()) SyntaxError(76);
+        if (Tok() == T::toSymbol) {
+            if (Directive() == K::sAbsolute) {
+                ParseAbsoluteTarget();
+                continue;
+            }
+            return;
+        }
+        switch (Tok()) {
+        case T::toEquals:
+        case T::toRightPar:
+        case T::toRightBrack:
+        case T::toSemicolon:
+            ClearPending();
+            return;
+        case T::toLeftBrack:
+            if (OpenArray) SyntaxError(77);
+            if (PeekToken() == T::toComma) {
+                RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, 5);
+                SetPendingTypeKind(KT::ktArrayDyn);
+                while (Tok() != T::toRightBrack) {
+                    Next();
+                    if (Tok() == T::toEndOfFile) SyntaxError(79);
+                }
+            } else {
+                SetPendingTypeKind(KT::ktArrayStat);
+                ParseExpression(2, nullptr, nullptr, -1);
+                if (Tok() != T::toRightBrack) SyntaxError(78);
+            }
+            bounds = true;
+            Next();
+            continue;
+        case T::toRightChevron:
+            return;
+        default:
+            SyntaxError(78);
+        }
+    }
+}
+
+void TCodeParser::ParseSetType() {
+    SetPendingTypeKind(KT::ktSet);
+    ExpectKeyword("of");
+    ParseTypeSpecification(nullptr);
+}
+
+void TCodeParser::ParseFileType() {
+    Next();
+    for (;;) {
+        if (IsKw(K::sOf)) {
+            RequireLanguage(TLanguageFeature::lfFileOf, 136);
+            SetPendingTypeKind(KT::ktFileTyped);
+            ParseTypeSpecification(nullptr);
+            ClearPending();
+            if (Directive() == K::sAbsolute) ParseAbsoluteTarget();
+            if (Tok() != T::toSemicolon) SyntaxError(137);
+            return;
+        }
+        if (Tok() == T::toRightPar || Tok() == T::toSemicolon) {
+            SetPendingTypeKind(KT::ktFileUntyped);
+            ClearPending();
+            return;
+        }
+        if (Tok() == T::toEndOfFile) SyntaxError(139);
+        if (IsName()) {
+            Next();
+            continue;
+        }
+        SyntaxError(138);
+    }
+}
+
+TPascalType* TCodeParser::ParseStringType(bool NoApply) {
+    TPascalType* t = StringTypeOfCompiler();
+    Next();
+    for (;;) {
+        switch (Tok()) {
+        case T::toLeftBrack:
+            t = IntrinsicTypeVar(TIntrinsicType::itShortString);
+            ParseExpression(2, nullptr, nullptr, -1);
+            Next();
+            continue;
+        case T::toInteger:
+        case T::toRightChevron:
+            Next();
+            continue;
+        case T::toEquals:
+        case T::toRightPar:
+        case T::toRightBrack:
+        case T::toSemicolon:
+        case T::toAssignment:
+        case T::toComma:
+            if (!NoApply) ApplyTypeToPending(t);
+            return t;
+        case T::toEndOfFile:
+            SyntaxError(232);
+        case T::toSymbol:
+            if (IsKw(K::sOf) || IsName()) {
+                const TCodeKind d = Directive();
+                if (d == K::sAbsolute) {
+                    if (!NoApply) ApplyTypeToPending(t);
+                    ParseAbsoluteTarget();
+                    return t;
+                }
+                if (Accepts(TLanguageFeature::lfHintDirectives) &&
+                    (d == K::sDeprecated || d == K::sExperimental || d == K::sPlatform)) {
+                    if (!NoApply) ApplyTypeToPending(t);
+                    ParseHintDirectives(nullptr);
+                    return t;
+                }
+                if (!NoApply) ApplyTypeToPending(t);
+                return t;
+            }
+            if (IsKw(K::sLibrary) || IsKw(K::sEnd) || IsFixedKw()) {
+                if (!NoApply) ApplyTypeToPending(t);
+                return t;
+            }
+            SyntaxError(231);
+        default:
+            SyntaxError(231);
+        }
+    }
+}
+
+void TCodeParser::ParseTypeOf() {
+    Next();
+    if (IsKw(K::sInterface)) {
+        ExpectSemicolon();
+        return;
+    }
+    if (IsFixedKw()) SyntaxError(233);
+    if (!IsName()) SyntaxError(234);
+    ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+}
+
+// --- procedural types
+
+void TCodeParser::ParseProceduralType(bool IsFunction) {
+    SetPendingTypeKind(KT::ktProcedure);
+    Next();
+    for (;;) {
+        if (Tok() == T::toEndOfFile) SyntaxError(173);
+        if (Tok() == T::toSymbol) {
+            if (IsKw(K::sOf)) {
+                RequireLanguage(TLanguageFeature::lfOfObject, 4);
+                ExpectKeyword("object");
+                Next();
+                continue;
+            }
+            if (IsKw(K::sLibrary)) {
+                ParseValue(nullptr, nullptr, true, false, false);
+                continue;
+            }
+            if (IsFixedKw()) return;
+            const TCodeKind d = Directive();
+            switch (d) {
+            case K::sNone:
+            case K::sPrivate:
+            case K::sProtected:
+            case K::sPublic:
+            case K::sPublished:
+            case K::sRead:
+            case K::sStrict:
+            case K::sWrite:
+                return;
+            default:
+                break;
+            }
+            // A directive word that names the next field (Index: Integer) ends the type.
+            if (PeekToken() == T::toColon || PeekToken() == T::toComma) return;
+            const bool callingConvention = d == K::sCdecl || d == K::sExport || d == K::sFar || d == K::sNear ||
+                                           d == K::sPascal || d == K::sRegister || d == K::sSafecall ||
+                                           d == K::sStdcall;
+            if (d == K::sStdcall && PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "of")) {
+                Next();
+                Next();
+                Next();
+                continue;
+            }
+            ParseValue(nullptr, nullptr, true, false, false);
+            if (!callingConvention) return;
+            continue;
+        }
+        switch (Tok()) {
+        case T::toColon:
+            if (!IsFunction) SyntaxError(171);
+            ParseResultType(nullptr);
+            continue;
+        case T::toEquals:
+        case T::toRightPar:
+        case T::toRightBrack:
+        case T::toComma:
+        case T::toAssignment:
+            return;
+        case T::toLeftPar:
+            ParseParameterBlock(nullptr, false);
+            continue;
+        case T::toLeftBrack:
+            ParseAttribute();
+            continue;
+        case T::toSemicolon:
+            Next();
+            continue;
+        default:
+            SyntaxError(172);
+        }
+    }
+}
+
+// --- enumerations
+
+void TCodeParser::ParseEnumeration(TPascalType* Typ) {
+    SetPendingTypeKind(KT::ktEnum);
+    uint32_t ordinal = 0;
+    Next();
+    for (;;) {
+        switch (Tok()) {
+        case T::toEndOfFile:
+            SyntaxError(114);
+        case T::toSymbol: {
+            if (IsFixedKw()) SyntaxError(112);
+            TPascalConstant* c = ObjectHandler().AddEnumConst(Location(), Typ);
+            c->SetEnumOrdinal(ordinal++);
+            if (Typ) {
+                c->SetPasType(Typ);
+                c->SetPasTypeKind(KT::ktEnum);
+            }
+            Next();
+            if (Tok() == T::toEquals) {
+                RequireLanguage(TLanguageFeature::lfEnumValue, 4);
+                ParseValue(c, nullptr, false, false, true);
+            }
+            continue;
+        }
+        case T::toRightPar:
+            Next();
+            return;
+        case T::toComma:
+        case T::toSemicolon:
+        case T::toInteger:
+        case T::toAnsiString:
+        case T::toUnicodeString:
+        case T::toFloat:
+        case T::toPlus:
+        case T::toMinus:
+            Next();
+            continue;
+        default:
+            SyntaxError(113);
+        }
+    }
+}
+
+// --- generics
+
+int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
+    TParserContext& c = Context();
+    RequireLanguage(TLanguageFeature::lfGenerics, 5);
+    c.PushMinorCodeType(TMinorCodeType::mtGenericsDefinition);
+    int32_t count = 0;
+    bool constraint = false;
+    Next();
+    for (;;) {
+        switch (Tok()) {
+        case T::toEndOfFile:
+            SyntaxError(121);
+        case T::toSymbol: {
+            if (IsFixedKw()) {
+                // The constraints class, record and constructor.
+                if (constraint && (IsKw(K::sClass) || IsKw(K::sRecord) || IsKw(K::sConstructor))) {
+                    Next();
+                    continue;
+                }
+                SyntaxError(120);
+            }
+            const std::string name = TokText();
+            TAbsBaseElement* t =
+                ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+            TPascalType* typ = AsType(t);
+            if (!constraint) {
+                FCurrGenericTypeParams.push_back(name);
+                if (E) E->AddGenericParam(typ);
+                ++count;
+            } else if (E && typ) {
+                E->ReplaceGenericParam(typ);
+            }
+            continue;
+        }
+        case T::toColon:
+            constraint = true;
+            Next();
+            continue;
+        case T::toSemicolon:
+            constraint = false;
+            Next();
+            continue;
+        case T::toComma:
+            Next();
+            continue;
+        case T::toRightChevron:
+            if (E) E->SetNumGenericParams(count);
+            Next();
+            c.PopMinorCodeType(TMinorCodeType::mtGenericsDefinition);
+            return count;
+        case T::toLeftChevron: {
+            TAbsBaseElement* none = nullptr;
+            ParseGenericArgs(none);
+            c.PopMinorCodeType(TMinorCodeType::mtGenericsDefinition);
+            return count;
+        }
+        default:
+            SyntaxError(120);
+        }
+    }
+}
+
+void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
+    TParserContext& c = Context();
+    RequireLanguage(TLanguageFeature::lfGenerics, 5);
+    c.PushMinorCodeType(TMinorCodeType::mtInGenericsUse);
+    std::vector<TPascalType*> args;
+    bool anyParamName = false;
+    Next();
+    for (;;) {
+        if (Tok() == T::toRightChevron) {
+            Next();
+            break;
+        }
+        if (Tok() == T::toEndOfFile) break;
+        if (IsKw(K::sString)) {
+            args.push_back(StringTypeOfCompiler());
+            Next();
+            continue;
+        }
+        if (IsName()) {
+            const std::string name = TokText();
+            for (const std::string& p : FCurrGenericTypeParams)
+                if (SameTextAscii(p, name)) anyParamName = true;
+            TAbsBaseElement* a =
+                ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+            if (Tok() == T::toLeftChevron && a) ParseGenericArgs(a);
+            args.push_back(AsType(a));
+            if (Tok() == T::toComma || Tok() == T::toRightChevron) continue;
+            break;
+        }
+        switch (Tok()) {
+        case T::toColon:
+        case T::toLeftPar:
+        case T::toRightPar:
+        case T::toComma:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toMultiply:
+        case T::toDiv:
+        case T::toDot:
+        case T::toCaret:
+            Next();
+            continue;
+        default:
+            break;
+        }
+        break;
+    }
+    c.PopMinorCodeType(TMinorCodeType::mtInGenericsUse);
+    if (!E || c.InMinorDeclType(TMinorDeclType::dtAncestorList)) return;
+    if (std::find(args.begin(), args.end(), nullptr) != args.end()) return;
+    if (TAbsBaseElement* existing = Finder().ExistsGenericInstance(*E, args)) {
+        E = existing;
+        return;
+    }
+    const std::string instanceName = TAbsBaseElement::GetGenericInstanceFullName(*E, args);
+    if (anyParamName || SameTextAscii(instanceName, std::string(NameBeforeChevron(E->Name())) +
+                                                        E->GetGenericTypeFullName()))
+        return;
+    TAbsBaseElement* inst = ObjectHandler().AddAnObject(E->ElementClass(), instanceName, Location(),
+                                                        E->ClassScope(), E->IsInterface());
+    inst->Clone(*E, &ObjectHandler(), Location(), &c);
+    inst->SetName(instanceName);
+    for (TPascalType* a : args)
+        inst->AddGenericArg(a);
+    if (inst->IsExactlyType()) {
+        auto* t = static_cast<TPascalType*>(inst);
+        if (const TTypeList* params = E->GenericParams())
+            for (std::size_t i = 0; i < params->size() && i < args.size(); ++i)
+                if ((*params)[i]) t->ReplaceMemberType((*params)[i], args[i]);
+    }
+    inst->ClearGenericParams();
+    if (TAbsTypedElement* typed = AsTyped(inst);
+        typed && typed->PasTypeKind() != KT::ktClass && args.size() == 1) {
+        typed->SetBaseType(args[0]);
+        typed->SetBaseTypeKind(args[0]->PasTypeKind());
+    }
+    Finder().AddSymbol(inst);
+    E = inst;
+}
+
+} // namespace rux
