@@ -227,7 +227,7 @@ void TCodeParser::HandleKeyword() {
         break;
     case K::sThreadVar:
         if (c.CurrSubProg()) SyntaxError(257);
-        c.PushMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+        // The context marks the section when the keyword becomes current.
         ParseVarSection();
         c.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
         c.SetReadNextToken(false);

@@ -148,10 +148,16 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         const bool keywordMember = IsFixedKeyword(DirectiveKindOf(PeekText())) || IsReservedWord(PeekText());
         if (keywordMember && !Accepts(TLanguageFeature::lfKeywordMemberName)) break;
         if (!e) {
-            // Nothing to look the members up in: the rest of the designator is passed.
+            // Nothing to look the members up in: the rest of the designator is passed, with the
+            // type arguments of its last name.
             while (Tok() == T::toDot && PeekToken() == T::toSymbol) {
                 Next();
                 Next();
+            }
+            int n = 0;
+            if (Tok() == T::toLeftChevron && c.PossibleGenericsUse(n, false)) {
+                TAbsBaseElement* none = nullptr;
+                ParseGenericArgs(none);
             }
             result = nullptr;
             break;
@@ -257,6 +263,27 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             ParseResultType(nullptr);
             continue;
         }
+        if (IsKw(K::sVar)) {
+            ParseVarSection();
+            continue;
+        }
+        if (IsKw(K::sConst)) {
+            ParseConstSection(nullptr);
+            continue;
+        }
+        if (IsKw(K::sType)) {
+            ParseTypeSection(nullptr);
+            continue;
+        }
+        if (IsKw(K::sLabel)) {
+            ParseLabelSection();
+            continue;
+        }
+        if (IsKw(K::sFunction) || IsKw(K::sProcedure)) {
+            ParseSubprogram(IsKw(K::sFunction) ? TPascalIdKind::ikFunc : TPascalIdKind::ikProc, true);
+            if (Tok() == T::toSemicolon) Next();
+            continue;
+        }
         if (IsKw(K::sBegin)) {
             int depth = 0;
             for (;;) {
@@ -283,6 +310,19 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
 bool TCodeParser::ParseStatement() {
     TParserContext& c = Context();
     c.NewStatement(TMajorCodeType::ctCode);
+    const int32_t pendingWith = c.NumPendingWith();
+    // The keywords of a statement push code contexts that its full reading would pop again.
+    struct TCleanup {
+        TParserContext& C;
+        int32_t PendingWith;
+        ~TCleanup() {
+            using enum TMinorCodeType;
+            for (TMinorCodeType t : {mtIfCondition, mtWhileCondition, mtRepeatCondition, mtForInit1, mtForInit2,
+                                     mtRaise, mtInInherited, mtAs, mtInBrackets})
+                C.PopAllMinorCodeType(t);
+            C.SetNumPendingWith(PendingWith);
+        }
+    } cleanup{c, pendingWith};
     int depth = 0;
     for (;;) {
         if (Tok() == T::toEndOfFile) return false;

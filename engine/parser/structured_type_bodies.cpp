@@ -270,7 +270,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
                     classVar = false;
                     c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
                     ParseProperty(KT::ktClass, Typ);
-                } else if (Directive() == K::sOperator) {
+                } else if (IsName() && SameTextAscii(TokText(), "operator")) {
                     RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
                     classVar = false;
                     ParseMemberSubprogram(IK::ikClassOperator, Typ);
@@ -415,7 +415,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
                     classVar = false;
                     c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
                     ParseProperty(KT::ktObject, Typ);
-                } else if (Directive() == K::sOperator) {
+                } else if (IsName() && SameTextAscii(TokText(), "operator")) {
                     RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
                     ParseMemberSubprogram(IK::ikClassOperator, Typ);
                 } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor) || IsKw(K::sFunction) ||
@@ -560,7 +560,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
                 } else if (IsKw(K::sProperty)) {
                     classVar = false;
                     c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-                } else if (Directive() == K::sOperator) {
+                } else if (IsName() && SameTextAscii(TokText(), "operator")) {
                     RequireLanguage(TLanguageFeature::lfRecordOperator, 5);
                     classVar = false;
                     ParseMemberSubprogram(IK::ikRecordOperator, Typ);

@@ -604,7 +604,6 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
                 ParseLabelSection();
                 continue;
             case K::sThreadVar:
-                c.PushMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
                 ParseVarSection();
                 c.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
                 continue;

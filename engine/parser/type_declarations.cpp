@@ -450,7 +450,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
                                              nullptr, -1, nullptr);
         if (e && !e->IsExactlyType() && !e->IsExactlyConstant()) e = nullptr;
         if (!e && PointerTarget) FUnknownPointerTypes->AddObject(name, declaring);
-        if (Tok() == T::toLeftChevron && e) ParseGenericArgs(e);
+        if (Tok() == T::toLeftChevron) ParseGenericArgs(e);
         if (Tok() == T::toLeftPar) {
             // A call in a subrange bound: Low(Integer)..High(Integer).
             ParseExpression(0, nullptr, nullptr, -1);
@@ -964,6 +964,18 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
     }
     c.PopMinorCodeType(TMinorCodeType::mtInGenericsUse);
     if (!E || c.InMinorDeclType(TMinorDeclType::dtAncestorList)) return;
+    // Instances exist of generic types and methods only; a name before "<" that is something else
+    // (a variable compared with "<" in code, a routine) keeps its element.
+    switch (E->ElementClass()) {
+    case TElementClass::ecPascalType:
+    case TElementClass::ecPascalStrucProcedure:
+    case TElementClass::ecPascalStrucFunction:
+    case TElementClass::ecPascalConstructor:
+    case TElementClass::ecPascalOperator:
+        break;
+    default:
+        return;
+    }
     if (std::find(args.begin(), args.end(), nullptr) != args.end()) return;
     if (TAbsBaseElement* existing = Finder().ExistsGenericInstance(*E, args)) {
         E = existing;

@@ -158,6 +158,9 @@ inline std::string DumpLine(const TAbsElement* E) {
 }
 
 class CodeParserWorld : public ::testing::Test {
+public:
+    enum class Kind { Unit, Program, Package };
+
 protected:
     void SetUp() override { StartRun(TCompilerVersion::D12Win32); }
     void TearDown() override { EndRun(); }
@@ -203,11 +206,11 @@ protected:
         StartRun(Compiler);
     }
 
-    enum class Kind { Unit, Program, Package };
-
     // Parses a module like the source-module layer does; returns its parser (alive until the run ends).
+    // UsesPasses false reads the interface without the cheap uses pass before it (whose own checks of the
+    // heading then do not run first).
     TCodeParser& Parse(std::string_view Text, std::string_view Name = "Test", Kind K = Kind::Unit,
-                       bool Reported = true) {
+                       bool Reported = true, bool UsesPasses = true) {
         const TModuleIndex m = NextModule++;
         Host.Modules[m].Name = Name;
         Run.Paths[m] = "C:\\src\\" + std::string(Name) + ".pas";
@@ -221,19 +224,19 @@ protected:
         parser.SetReported(Reported);
         const bool dpr = K == Kind::Program, dpk = K == Kind::Package;
         LastModule = m;
-        parser.ParseForUses(text, true, dpr, dpk);
+        if (UsesPasses) parser.ParseForUses(text, true, dpr, dpk);
         parser.ParseInterface(text, m, dpr, dpk);
         if (K == Kind::Unit) {
-            parser.ParseForUses(text, false, false, false);
+            if (UsesPasses) parser.ParseForUses(text, false, false, false);
             parser.ParseImplementation(text);
         }
         return parser;
     }
 
     // 0 when the text parses, else the number of the syntax error it raises; -1 for another error.
-    int ErrorOf(std::string_view Text, Kind K = Kind::Unit) {
+    int ErrorOf(std::string_view Text, Kind K = Kind::Unit, bool UsesPasses = true) {
         try {
-            Parse(Text, "Test" + std::to_string(NextModule), K);
+            Parse(Text, "Test" + std::to_string(NextModule), K, true, UsesPasses);
         } catch (const EOwnHandledError& e) {
             LastMessage = e.what();
             const std::string_view m = LastMessage;
