@@ -115,6 +115,12 @@ void TCodeParser::CheckAmbiguousUnitReference(TAbsElement* E) {
         (E->IsSubprog() && E->IsOverloaded()))
         return;
     if (E->DeclarationBeginsLoc().IsUndefined()) return;
+    // A name resolved and then checked again by its caller (an ancestor, a class-of target) is one
+    // occurrence.
+    if (!FStructures->AmbiguousUnitRefObj.empty() && FStructures->AmbiguousUnitRefObj.back() == E &&
+        FStructures->AmbiguousUnitRefLoc.GetCount() > 0 &&
+        FStructures->AmbiguousUnitRefLoc.GetLocation(FStructures->AmbiguousUnitRefLoc.GetCount() - 1) == Location())
+        return;
 
     const TModuleIndex em = E->ModuleIndex();
     const bool callFollows = Tok() == TToken::toLeftPar;

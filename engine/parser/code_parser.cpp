@@ -7,6 +7,7 @@
 #include "engine/model/module_element.h"
 #include "engine/model/subprogram.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/nesting_limit.h"
 #include "engine/parser/object_handler.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/parser_host_services.h"
@@ -46,6 +47,13 @@ void TCodeParser::SetReported(bool V) {
     FReported = V;
     Context().SetReported(V);
     if (FServicesSetUp) RefRegistrator().SetReported(V);
+}
+
+TCodeParser::TNestingGuard::TNestingGuard(TCodeParser& P) : FParser(P) {
+    if (++FParser.FNesting > kMaxNesting) {
+        --FParser.FNesting;
+        throw ENestingTooDeep();
+    }
 }
 
 void TCodeParser::SyntaxError(int ErrorNumber) {
@@ -411,12 +419,12 @@ void TCodeParser::ParseExportsClause() {
             case K::sIndex:
                 // index after name in one entry: the exported name is given last.
                 if (named) SyntaxError(25);
-                ParseValue(nullptr, nullptr, true, false, true, true);
+                ParseValue(nullptr, nullptr, true, false, true, TValueEnd::veExports);
                 AddDirective(routine, TDirective::pdIndex);
                 break;
             case K::sName:
                 if (resident) SyntaxError(26);
-                ParseValue(nullptr, nullptr, true, false, true, true);
+                ParseValue(nullptr, nullptr, true, false, true, TValueEnd::veExports);
                 AddDirective(routine, TDirective::pdName);
                 named = true;
                 break;

@@ -165,10 +165,14 @@ protected:
     // --- constants, variables, properties, labels (data_declarations.cpp)
     void ParseConstSection(TPascalType* Owner);
     void ParseConstantDeclaration(TPascalType* Owner, bool Inline);
+    // Where the value reader also stops besides the words name, read and write: at the further words
+    // of an external declaration (index, dependency) or of an exports entry (index, delayed,
+    // resident), which would otherwise be read as names of the value.
+    enum class TValueEnd : uint8_t { veDefault, veExternal, veExports };
     // Reads the value after the current token (= or the word that introduces it); returns at the token
-    // that ends it. StopAtLinkWords also ends it at index and dependency (exports and external).
+    // that ends it.
     void ParseValue(TPascalConstant* C, TPascalType* T, bool DirectivesAllowed, bool StopAtColon,
-                    bool StopAtComma, bool StopAtLinkWords = false);
+                    bool StopAtComma, TValueEnd End = TValueEnd::veDefault);
     void ParseVarSection();
     TPascalVariable* ParseVariableDeclaration();
     void ParseAbsoluteTarget();
@@ -240,6 +244,23 @@ protected:
                                  TModuleIndex ForceModule);
     TModuleIndex ModuleIndexOfUnitName(std::string_view Text) const;
 
+    // --- nesting
+    // Real code nests declarations a few levels deep; hostile text could nest them until the stack
+    // overflows. Each recursive reader holds one of these: beyond kMaxNesting levels the parse ends in
+    // the syntax error of too deep nesting.
+    static constexpr int32_t kMaxNesting = 200;
+    class TNestingGuard {
+    public:
+        explicit TNestingGuard(TCodeParser& P);
+        ~TNestingGuard() { --FParser.FNesting; }
+        TNestingGuard(const TNestingGuard&) = delete;
+        TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+    private:
+        TCodeParser& FParser;
+    };
+    int32_t FNesting = 0;
+
     // --- small token helpers
     TToken Tok() const;
     TCodeKind Kw() const;
@@ -283,6 +304,10 @@ protected:
     TLoc FPendingRaise;
     std::vector<TTryStructure*> FPendingTry;
     std::vector<TPascalType*> FPostponedTypes;
+    // Elements typed, in the type section being parsed, with a type that was still a forward
+    // declaration: their kind follows the type once its declaration completes it.
+    std::vector<TAbsTypedElement*> FForwardTyped;
+    void NoteForwardTyped(TAbsTypedElement* E);
     // Where the outermost type section being parsed begins in the run's type list: the types that can
     // name a forward type of the section are all declared after it.
     int32_t FTypeSectionStart = 0;
@@ -294,6 +319,8 @@ protected:
     bool FSymbolIsAssigned = false;
     TStringLocArray FUnknownTypeRef;
     std::vector<TPascalParameter*> FUnresolvedOverloadParams;
+    // Parameter names read by the last parameter block (created or not).
+    int32_t FLastParameterCount = 0;
     std::unique_ptr<TWithStack> FWithStack;
     IDynPointerArray FInterfacedIds;
     TAbsElement* FModuleElement = nullptr;

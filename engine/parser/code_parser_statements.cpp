@@ -84,13 +84,13 @@ TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name
     }
     if (!e || !e->IsAbsBaseElementType()) return nullptr;
     auto* b = static_cast<TAbsBaseElement*>(e);
-    if (FReported) CheckAmbiguousUnitReference(b);
     RefRegistrator().AddReadRef(Loc, b, TKindSet{}, c.LastFound(), Name);
     return b;
 }
 
 TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType, TAbsBaseElement* Obj,
                                               int32_t ArgIndex, TAbsSubprog* CalledSub) {
+    const TNestingGuard nesting(*this);
     (void)Obj;
     (void)ArgIndex;
     (void)CalledSub;
@@ -138,6 +138,8 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         const TIdKindFilter filter = first ? Filter : TIdKindFilter{};
         TAbsBaseElement* e = ResolveName(key, name, filter, loc, first ? forceModule : kNoModule);
         Next();
+        // Checked with the token after the name current: a "(" there is a call.
+        if (e && FReported && first && forceModule == kNoModule) CheckAmbiguousUnitReference(e);
         if (Tok() == T::toLeftChevron && numGeneric > 0) ParseGenericArgs(e);
         c.AfterIdentifierResolved(e);
         result = e;
@@ -173,6 +175,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
 // --- expressions
 
 void TCodeParser::ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex) {
+    const TNestingGuard nesting(*this);
     (void)CalledSub;
     (void)Obj;
     TParserContext& c = Context();
@@ -249,6 +252,7 @@ void TCodeParser::ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElem
 }
 
 void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     c.PushMinorCodeType(TMinorCodeType::mtInAnonymous);
     Next();

@@ -137,7 +137,7 @@ void TCodeParser::NoteConstantLiteral(TPascalConstant* C, bool& First) {
 }
 
 void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool DirectivesAllowed, bool StopAtColon,
-                             bool StopAtComma, bool StopAtLinkWords) {
+                             bool StopAtComma, TValueEnd End) {
     TParserContext& c = Context();
     int depth = 0;
     bool firstLiteral = true;
@@ -182,8 +182,10 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
                     if (d == K::sDeprecated && (IsName() || IsStringToken(Tok()))) Next();
                     continue;
                 }
-                if (depth == 0 && (d == K::sName || d == K::sRead || d == K::sWrite ||
-                                   (StopAtLinkWords && (d == K::sIndex || d == K::sDependency))))
+                if (depth == 0 &&
+                    (d == K::sName || d == K::sRead || d == K::sWrite ||
+                     (End == TValueEnd::veExternal && (d == K::sIndex || d == K::sDependency)) ||
+                     (End == TValueEnd::veExports && (d == K::sIndex || d == K::sDelayed || d == K::sResident))))
                     return;
             }
             TPascalType* steer = Typ && !Typ->IsClassRef() ? Typ : nullptr;
@@ -440,9 +442,11 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
 
     Next();
     bool typed = false;
+    int32_t indexParams = 0;
     if (Tok() == T::toLeftBrack) {
         if (p) p->SetPasTypeKind(KT::ktArrayStat);
         ParseParameterBlock(nullptr, false);
+        indexParams = FLastParameterCount;
         ClearPending();
         AddPending(name, p);
     }
@@ -451,8 +455,9 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         ParseTypeSpecification(nullptr);
         if (IsName() && SameTextAscii(TokText(), "index")) {
             if (dispOwner) SyntaxError(193);
-            ParseValue(nullptr, nullptr, true, false, false, true);
+            ParseValue(nullptr, nullptr, true, false, false);
             if (p) AddDirective(p, TDirective::pdIndex);
+            ++indexParams;
         }
     } else if (Tok() == T::toSemicolon) {
         // A redeclaration (property Visible;) makes an inherited property visible again.
@@ -478,6 +483,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         }
     }
 
+    c.SetCurrPropertyIndexParams(indexParams);
     const bool plainAccessors = (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
                                 !(p && p->HasDirective(TDirective::pdIndex)) && !automated &&
                                 !(p && p->PasTypeKind() == KT::ktArrayStat);
@@ -565,7 +571,8 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             if (!classOwner) SyntaxError(57);
             if (automated) SyntaxError(56);
             AddDirective(p, TDirective::pdIndex);
-            ParseValue(nullptr, nullptr, true, false, false, true);
+            ParseValue(nullptr, nullptr, true, false, false);
+            c.SetCurrPropertyIndexParams(++indexParams);
             continue;
         case K::sMessage:
             if (!classOwner) SyntaxError(60);
@@ -713,6 +720,7 @@ void TCodeParser::ParseHintDirectives(TAbsElement* E) {
 }
 
 TAbsBaseElement* TCodeParser::ParseAttribute() {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     FInAttribute = true;
     c.SetInAttribute(true);

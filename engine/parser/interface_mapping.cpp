@@ -16,7 +16,9 @@ namespace {
 // The elements of List with the name key, in list order: through the run's index when it keeps one.
 template <class F> TAbsElement* FirstWithKey(const TIdList& List, int32_t NameKey, F&& Fits) {
     if (TIdListIndexes* indexes = ParserHostServices().ListIndexes()) {
-        for (TAbsElement* e : indexes->Of(List).AllWithKey(List, NameKey))
+        std::vector<TAbsElement*> found;
+        indexes->Of(List).AllWithKey(List, NameKey, found);
+        for (TAbsElement* e : found)
             if (e && Fits(e)) return e;
         return nullptr;
     }

@@ -124,7 +124,15 @@ public:
     void SetCurrModuleIndex(TModuleIndex M) { FCurrFoundModuleIndex = M; }
     void SetCurrParam(TPascalParameter* P) { FCurrParam = P; }
     TPascalProperty* CurrProperty() const { return FCurrProperty; }
-    void SetCurrProperty(TPascalProperty* P) { FCurrProperty = P; }
+    // A new property also forgets the parameter count of the previous one's accessors.
+    void SetCurrProperty(TPascalProperty* P) {
+        FCurrProperty = P;
+        FCurrPropertyIndexParams = -1;
+    }
+    // The parameters that the accessors of the current property take before the value: its index
+    // parameters and one for an index specifier; -1 when the declaration reader does not say.
+    int32_t CurrPropertyIndexParams() const { return FCurrPropertyIndexParams; }
+    void SetCurrPropertyIndexParams(int32_t N) { FCurrPropertyIndexParams = N; }
     const IDynPointerArray& InterfacedIds() const { return FInterfacedIds; }
     void SetInterfacedIds(IDynPointerArray Ids) { FInterfacedIds = std::move(Ids); }
     // Target of the assignment being parsed; an element assignment (A[i] := ...) stores the array.
@@ -294,6 +302,7 @@ private:
     TModuleIndex FCurrFoundModuleIndex = -1;
     TPascalParameter* FCurrParam = nullptr;
     TPascalProperty* FCurrProperty = nullptr;
+    int32_t FCurrPropertyIndexParams = -1;
     TElementFlags FCurrScope = TElementFlags::efNone;
     TProjectSection FCurrSection = TProjectSection::psUnknown;
     int32_t FCurrStringKey = -1;

@@ -163,9 +163,12 @@ int TParserContext::ExpectedNumCallParams() const {
     if (FParsingDfm || InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) ||
         InMinorDeclType(TMinorDeclType::dtConstDeclaration))
         return -1;
-    const bool arrayProp = FCurrProperty && FCurrProperty->IsArray();
-    if (InMinorDeclType(TMinorDeclType::dtPropRead)) return arrayProp ? 1 : 0;
-    if (InMinorDeclType(TMinorDeclType::dtPropWrite)) return arrayProp ? 2 : 1;
+    // An accessor takes the property's index parameters (an array property may have several) and the
+    // index of an index specifier before the value; the reader of the declaration counts them.
+    const int32_t indexParams =
+        FCurrPropertyIndexParams >= 0 ? FCurrPropertyIndexParams : (FCurrProperty && FCurrProperty->IsArray() ? 1 : 0);
+    if (InMinorDeclType(TMinorDeclType::dtPropRead)) return indexParams;
+    if (InMinorDeclType(TMinorDeclType::dtPropWrite)) return indexParams + 1;
     return NumCallParams();
 }
 

@@ -209,6 +209,7 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
 // --- classes
 
 void TCodeParser::ParseClassBody(TPascalType* Typ) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
     std::vector<TMethodResolution> outerResolutions;
@@ -382,6 +383,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
 // --- old-style objects
 
 void TCodeParser::ParseObjectBody(TPascalType* Typ) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
     std::vector<TMethodResolution> outerResolutions;
@@ -518,6 +520,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
 // --- records
 
 void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
     c.SetCurrClassRecordType(Typ);
@@ -681,6 +684,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
 }
 
 void TCodeParser::ParseVariantPart(TPascalType* Typ) {
+    const TNestingGuard nesting(*this);
     Next();
     if (!IsName()) SyntaxError(Tok() == T::toEndOfFile ? 201 : 198);
     if (PeekToken() == T::toColon) {
@@ -835,6 +839,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
 // --- interfaces
 
 void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     if (c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(151);
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};

@@ -349,6 +349,7 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
 // --- routines and methods with bodies
 
 void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     ClearPendingJumps();
     PublishPendingLocals();
@@ -787,9 +788,11 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
 // --- parameters and results
 
 void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     c.PushMinorDeclType(TMinorDeclType::dtParameterBlock);
     const bool create = Sub && !CollectUnresolved && Sub->NumParameters() == 0;
+    FLastParameterCount = 0;
     const TToken open = Tok();
     const TLoc loc = Location();
     TElementFlags kind = TElementFlags::efValue_Param;
@@ -869,6 +872,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
                 FUnresolvedOverloadParams.push_back(p);
             }
             AddPending(TokText(), p);
+            ++FLastParameterCount;
             lastWasName = true;
             Next();
             continue;
@@ -967,7 +971,13 @@ void TCodeParser::ParseResultType(TPascalFunction* Fn) {
         SyntaxError(242);
     } else {
         TAbsBaseElement* t = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-        if (result && t && t->IsExactlyType()) result->SetPasType(static_cast<TPascalType*>(t));
+        if (result && t && t->IsExactlyType()) {
+            result->SetPasType(static_cast<TPascalType*>(t));
+            if (result->PasTypeKind() == TPascalKindOfType::ktClassUndefined ||
+                result->PasTypeKind() == TPascalKindOfType::ktInterfaceUndefined ||
+                result->PasTypeKind() == TPascalKindOfType::ktDispInterfaceUndefined)
+                NoteForwardTyped(result);
+        }
     }
     if (Tok() == T::toLeftChevron) ParseGenericParams(nullptr);
     c.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
@@ -1007,7 +1017,7 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
     // The library: a name, a string or an expression, up to the directive words that follow it.
     if (!(Tok() == T::toSymbol && (Directive() == K::sName || Directive() == K::sIndex ||
                                    Directive() == K::sDependency)))
-        ParseValue(nullptr, nullptr, true, false, false, true);
+        ParseValue(nullptr, nullptr, true, false, false, TValueEnd::veExternal);
     for (;;) {
         if (Tok() == T::toRightPar) {
             Next();
@@ -1029,7 +1039,7 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
         default:
             SyntaxError(28);
         }
-        ParseValue(nullptr, nullptr, true, false, false, true);
+        ParseValue(nullptr, nullptr, true, false, false, TValueEnd::veExternal);
         if (endsTail()) return;
     }
 }

@@ -91,6 +91,26 @@ bool IsUnitNamed(TModuleIndex Module, std::string_view A, std::string_view B) {
 
 // --- pending identifiers
 
+namespace {
+// The kind a forward type gets when its declaration completes it; its own kind otherwise.
+KT CompletedKind(KT K) {
+    switch (K) {
+    case KT::ktClassUndefined:
+        return KT::ktClass;
+    case KT::ktDispInterfaceUndefined:
+        return KT::ktDispInterface;
+    case KT::ktInterfaceUndefined:
+        return KT::ktInterface;
+    default:
+        return K;
+    }
+}
+} // namespace
+
+void TCodeParser::NoteForwardTyped(TAbsTypedElement* E) {
+    if (E && FForwardTyped.size() < 100000) FForwardTyped.push_back(E);
+}
+
 void TCodeParser::ApplyTypeToPending(TAbsElement* Typ) {
     TPascalType* t = AsType(Typ);
     if (!t) return;
@@ -98,6 +118,7 @@ void TCodeParser::ApplyTypeToPending(TAbsElement* Typ) {
         TAbsTypedElement* e = AsTyped(PendingAt(i));
         if (!e || e == t) continue;
         const KT k = e->PasTypeKind();
+        if (CompletedKind(t->PasTypeKind()) != t->PasTypeKind()) NoteForwardTyped(e);
         if (HasElementType(k)) {
             e->SetBaseType(t);
             e->SetBaseTypeKind(t->PasTypeKind());
@@ -181,6 +202,7 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
     c.PushMinorDeclType(TMinorDeclType::dtTypeDeclaration);
     if (!Owner) {
         FPostponedTypes.clear();
+        FForwardTyped.clear();
         FTypeSectionStart = Ids().TypesList->NumItems();
     }
     Next();
@@ -229,19 +251,13 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         for (int32_t i = types.NumItems() - 1; i >= sectionStart; --i) {
             TPascalType* t = AsType(types.GetListValue(i));
             if (!t || t == postponed || t->PasType() != postponed) continue;
-            switch (t->PasTypeKind()) {
-            case KT::ktClassUndefined:
-                t->SetPasTypeKind(KT::ktClass);
-                break;
-            case KT::ktDispInterfaceUndefined:
-                t->SetPasTypeKind(KT::ktDispInterface);
-                break;
-            case KT::ktInterfaceUndefined:
-                t->SetPasTypeKind(KT::ktInterface);
-                break;
-            default:
-                break;
-            }
+            t->SetPasTypeKind(CompletedKind(t->PasTypeKind()));
+        }
+        // So do the fields, parameters and results typed with it meanwhile.
+        for (TAbsTypedElement* e : FForwardTyped) {
+            if (e->IsExactlyType()) continue;
+            if (e->PasType() == postponed) e->SetPasTypeKind(CompletedKind(e->PasTypeKind()));
+            if (e->BaseType() == postponed) e->SetBaseTypeKind(CompletedKind(e->BaseTypeKind()));
         }
         declared = postponed;
     } else if (postponed) {
@@ -332,6 +348,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
 // --- type specifications
 
 TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Obj) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     c.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
     TAbsElement* found = nullptr;
@@ -855,6 +872,7 @@ void TCodeParser::ParseEnumeration(TPascalType* Typ) {
 // --- generics
 
 int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     RequireLanguage(TLanguageFeature::lfGenerics, 5);
     c.PushMinorCodeType(TMinorCodeType::mtGenericsDefinition);
@@ -916,6 +934,7 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
 }
 
 void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
+    const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     RequireLanguage(TLanguageFeature::lfGenerics, 5);
     c.PushMinorCodeType(TMinorCodeType::mtInGenericsUse);
