@@ -64,10 +64,12 @@ public:
     std::string Parse(std::string_view Name, const std::string& Text, TModuleIndex Module) {
         const std::size_t start = Text.find_first_not_of(" \t\r\n");
         const std::string head = start == std::string::npos ? std::string() : Text.substr(start, 8);
-        const bool program = SameTextAscii(head.substr(0, std::min<std::size_t>(7, head.size())), "program") ||
-                             SameTextAscii(head.substr(0, std::min<std::size_t>(7, head.size())), "library");
+        const bool program =
+            SameTextAscii(head.substr(0, std::min<std::size_t>(7, head.size())), "program") ||
+            SameTextAscii(head.substr(0, std::min<std::size_t>(7, head.size())), "library");
         try {
-            TCodeParser p(kTarget, Name, TUsesLists::CreateEmpty(), TDynPointerArray::Create(64, 64), &FStructures);
+            TCodeParser p(kTarget, Name, TUsesLists::CreateEmpty(), TDynPointerArray::Create(64, 64),
+                          &FStructures);
             p.SetReported(true);
             p.ParseForUses(Text, true, program, false);
             p.ParseInterface(Text, Module, program, false);
@@ -119,7 +121,8 @@ std::string GeneratedUnit(int Blocks) {
     for (int i = 0; i < Blocks; ++i)
         s << "  GItem" << i << ": TItem" << i << ";\n";
     for (int i = 0; i < Blocks; ++i)
-        s << "function Compute" << i << "(const S: string; var N: Integer; out R: Double): Boolean; stdcall;\n";
+        s << "function Compute" << i
+          << "(const S: string; var N: Integer; out R: Double): Boolean; stdcall;\n";
     s << "implementation\nend.\n";
     return s.str();
 }
@@ -138,8 +141,8 @@ void BM_ParseDeclarations(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * lines);
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * lines),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseDeclarations)->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,8 @@ bool IsIntegerKind(KT K) {
 }
 
 bool IsStringKind(KT K) {
-    return K == KT::ktAnsiString || K == KT::ktShortString || K == KT::ktUnicodeString || K == KT::ktWideString;
+    return K == KT::ktAnsiString || K == KT::ktShortString || K == KT::ktUnicodeString ||
+           K == KT::ktWideString;
 }
 
 bool IsPointerKind(KT K) {
@@ -93,8 +94,8 @@ bool KindsAssignable(TPascalKindOfType A, TPascalKindOfType B) {
     if ((IsIntegerKind(A) || A == KT::ktFloat) && IsIntegerKind(B)) return true;
     if (IsStringKind(A) && IsStringKind(B)) return true;
     if (IsPointerKind(A))
-        return B == KT::ktArrayStat || B == KT::ktArrayDyn || B == KT::ktAnsiString || B == KT::ktUnicodeString ||
-               B == KT::ktWideString || IsPointerKind(B) || B == KT::ktInterface;
+        return B == KT::ktArrayStat || B == KT::ktArrayDyn || B == KT::ktAnsiString ||
+               B == KT::ktUnicodeString || B == KT::ktWideString || IsPointerKind(B) || B == KT::ktInterface;
     return false;
 }
 
@@ -119,7 +120,8 @@ void TCodeParser::CheckAmbiguousUnitReference(TAbsElement* E) {
     // occurrence.
     if (!FStructures->AmbiguousUnitRefObj.empty() && FStructures->AmbiguousUnitRefObj.back() == E &&
         FStructures->AmbiguousUnitRefLoc.GetCount() > 0 &&
-        FStructures->AmbiguousUnitRefLoc.GetLocation(FStructures->AmbiguousUnitRefLoc.GetCount() - 1) == Location())
+        FStructures->AmbiguousUnitRefLoc.GetLocation(FStructures->AmbiguousUnitRefLoc.GetCount() - 1) ==
+            Location())
         return;
 
     const TModuleIndex em = E->ModuleIndex();

@@ -108,8 +108,8 @@ public:
     virtual void ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex);
     // A name with its dots, generic arguments and unit qualifier, starting at the current name token;
     // returns the element of the last name (nil when unresolved). Filter applies to the first name.
-    virtual TAbsBaseElement* ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType, TAbsBaseElement* Obj,
-                                             int32_t ArgIndex, TAbsSubprog* CalledSub);
+    virtual TAbsBaseElement* ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType,
+                                             TAbsBaseElement* Obj, int32_t ArgIndex, TAbsSubprog* CalledSub);
     // asm ... end, starting at asm; returns with end current.
     virtual void SkipAsmBlock();
     // The parenthesised list of an old inline body, starting at the token before "(".
@@ -194,8 +194,8 @@ protected:
     void ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner);
     // LinkOwner: the method joins Owner's members now; a generic method does so once its parameters
     // are read, so that it is listed under its final name only.
-    TAbsSubprog* CreateMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner, std::string_view Name, TLoc Loc,
-                                        bool LinkOwner);
+    TAbsSubprog* CreateMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner, std::string_view Name,
+                                        TLoc Loc, bool LinkOwner);
     TAbsSubprog* FindImplementedDeclaration(TPascalIdKind Kind);
     void ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved);
     void ParseParameterNames(bool Create, bool CollectUnresolved, TElementFlags Kind, TAbsSubprog* Sub);

@@ -66,12 +66,13 @@ TModuleIndex TCodeParser::ModuleIndexOfUnitName(std::string_view Text) const {
     return kNoModule;
 }
 
-TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter, TLoc Loc,
-                                          TModuleIndex ForceModule) {
+TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter,
+                                          TLoc Loc, TModuleIndex ForceModule) {
     TParserContext& c = Context();
     if (NameKey < 0) NameKey = InternName(LowerCase(Name));
     bool isSelf = false;
-    TAbsElement* e = Finder().FindSymbol(NameKey, isSelf, FWithStack.get(), ForceModule, false, OnlyTypes(Filter));
+    TAbsElement* e =
+        Finder().FindSymbol(NameKey, isSelf, FWithStack.get(), ForceModule, false, OnlyTypes(Filter));
     if (isSelf) c.SetLastFoundWasSelf(true);
     if (!e && OnlyTypes(Filter) && ForceModule < 0) {
         // A type named before anything declares it: kept as a placeholder that its declaration (or the
@@ -88,8 +89,9 @@ TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name
     return b;
 }
 
-TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType, TAbsBaseElement* Obj,
-                                              int32_t ArgIndex, TAbsSubprog* CalledSub) {
+TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType,
+                                              TAbsBaseElement* Obj, int32_t ArgIndex,
+                                              TAbsSubprog* CalledSub) {
     const TNestingGuard nesting(*this);
     (void)Obj;
     (void)ArgIndex;
@@ -204,7 +206,8 @@ void TCodeParser::ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElem
                 continue;
             case K::sFunction:
             case K::sProcedure:
-                RequireLanguage(TLanguageFeature::lfAnonymousMethod, c.CurrKeyword() == K::sFunction ? 116 : 117);
+                RequireLanguage(TLanguageFeature::lfAnonymousMethod,
+                                c.CurrKeyword() == K::sFunction ? 116 : 117);
                 ParseAnonymousMethod(c.CurrKeyword() == K::sFunction);
                 continue;
             default:
@@ -321,8 +324,8 @@ bool TCodeParser::ParseStatement() {
         int32_t PendingWith;
         ~TCleanup() {
             using enum TMinorCodeType;
-            for (TMinorCodeType t : {mtIfCondition, mtWhileCondition, mtRepeatCondition, mtForInit1, mtForInit2,
-                                     mtRaise, mtInInherited, mtAs, mtInBrackets})
+            for (TMinorCodeType t : {mtIfCondition, mtWhileCondition, mtRepeatCondition, mtForInit1,
+                                     mtForInit2, mtRaise, mtInInherited, mtAs, mtInBrackets})
                 C.PopAllMinorCodeType(t);
             C.SetNumPendingWith(PendingWith);
         }
@@ -384,7 +387,8 @@ bool TCodeParser::ParseStatement() {
                 continue;
             case K::sFunction:
             case K::sProcedure:
-                RequireLanguage(TLanguageFeature::lfAnonymousMethod, c.CurrKeyword() == K::sFunction ? 226 : 227);
+                RequireLanguage(TLanguageFeature::lfAnonymousMethod,
+                                c.CurrKeyword() == K::sFunction ? 226 : 227);
                 ParseAnonymousMethod(c.CurrKeyword() == K::sFunction);
                 continue;
             default:

@@ -173,7 +173,7 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
             if (DirectivesAllowed) {
                 const TCodeKind d = Directive();
                 if (d == K::sDeprecated || d == K::sExperimental || d == K::sPlatform) {
-                    const TDirective dir = d == K::sDeprecated      ? TDirective::pdDeprecated
+                    const TDirective dir = d == K::sDeprecated     ? TDirective::pdDeprecated
                                            : d == K::sExperimental ? TDirective::pdExperimental
                                                                    : TDirective::pdPlatform;
                     for (int32_t i = 0; i < NumPending(); ++i)
@@ -185,13 +185,14 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
                 if (depth == 0 &&
                     (d == K::sName || d == K::sRead || d == K::sWrite ||
                      (End == TValueEnd::veExternal && (d == K::sIndex || d == K::sDependency)) ||
-                     (End == TValueEnd::veExports && (d == K::sIndex || d == K::sDelayed || d == K::sResident))))
+                     (End == TValueEnd::veExports &&
+                      (d == K::sIndex || d == K::sDelayed || d == K::sResident))))
                     return;
             }
             TPascalType* steer = Typ && !Typ->IsClassRef() ? Typ : nullptr;
             TAbsBaseElement* e = ParseDesignator(
-                TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType, TPascalIdKind::ikRecordField}, steer,
-                nullptr, -1, nullptr);
+                TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType, TPascalIdKind::ikRecordField},
+                steer, nullptr, -1, nullptr);
             if (C && e && e->IsExactlyConstant() && Tok() == T::toSemicolon)
                 C->SetValueKey(static_cast<TPascalConstant*>(e)->ValueKey());
             continue;
@@ -199,8 +200,9 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
         case T::toAnsiString:
         case T::toUnicodeString: {
             if (C && C->PasTypeKind() == KT::ktUnknown)
-                C->SetPasTypeKind(CompilerAtLeast(Compiler(), TCompilerVersion::D2009Win) ? KT::ktUnicodeString
-                                                                                          : KT::ktAnsiString);
+                C->SetPasTypeKind(CompilerAtLeast(Compiler(), TCompilerVersion::D2009Win)
+                                      ? KT::ktUnicodeString
+                                      : KT::ktAnsiString);
             NoteConstantLiteral(C, firstLiteral);
             const TLoc loc = Location();
             if (FStructures && !TokText().empty() && RunQueries().ReportingCoversLocation(loc)) {
@@ -321,7 +323,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
     for (;;) {
         switch (Tok()) {
         case T::toSymbol: {
-            if (c.CurrKeyword() == K::sIn) return last; // for var X in List
+            if (c.CurrKeyword() == K::sIn && last) return last; // for var X in List
             if (IsFixedKw()) SyntaxError(255);
             TPascalVariable* v = ObjectHandler().AddVar(Location());
             v->SetIsInlineVar(inlineVar);
@@ -341,7 +343,8 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
             for (;;) {
                 if (Tok() == T::toEquals) {
                     const TElementFlags scope = c.CurrScope();
-                    if ((scope != TElementFlags::efInterfaced_Scope && scope != TElementFlags::efModuleGlobal_Scope) ||
+                    if ((scope != TElementFlags::efInterfaced_Scope &&
+                         scope != TElementFlags::efModuleGlobal_Scope) ||
                         !Accepts(TLanguageFeature::lfVariableInitialValue) || threadVar)
                         SyntaxError(251);
                     const TLoc loc = Location();
@@ -397,9 +400,10 @@ void TCodeParser::ParseAbsoluteTarget() {
         return;
     }
     if (!IsName()) SyntaxError(74);
-    TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikParam, TPascalIdKind::ikVar,
-                                                       TPascalIdKind::ikClassField, TPascalIdKind::ikRecordField},
-                                         nullptr, nullptr, -1, nullptr);
+    TAbsBaseElement* e =
+        ParseDesignator(TIdKindFilter{TPascalIdKind::ikParam, TPascalIdKind::ikVar,
+                                      TPascalIdKind::ikClassField, TPascalIdKind::ikRecordField},
+                        nullptr, nullptr, -1, nullptr);
     if (e) e->SetAbsoluteSource(true);
 }
 
@@ -414,7 +418,8 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
     ExpectSimpleIdentifier();
     const std::string name = TokText();
     const bool classLike = OwnerKind == KT::ktClass || OwnerKind == KT::ktDispInterface ||
-                           OwnerKind == KT::ktInterface || OwnerKind == KT::ktObject || OwnerKind == KT::ktRecord;
+                           OwnerKind == KT::ktInterface || OwnerKind == KT::ktObject ||
+                           OwnerKind == KT::ktRecord;
     const bool classOwner = OwnerKind == KT::ktClass;
     const bool dispOwner = OwnerKind == KT::ktDispInterface;
     const bool automated = FStructScope == TElementFlags::efAutomated_Member;
@@ -484,9 +489,10 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
     }
 
     c.SetCurrPropertyIndexParams(indexParams);
-    const bool plainAccessors = (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
-                                !(p && p->HasDirective(TDirective::pdIndex)) && !automated &&
-                                !(p && p->PasTypeKind() == KT::ktArrayStat);
+    const bool plainAccessors =
+        (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
+        !(p && p->HasDirective(TDirective::pdIndex)) && !automated &&
+        !(p && p->PasTypeKind() == KT::ktArrayStat);
     auto readAccessor = [&](bool IsRead) {
         c.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
         Next();
@@ -514,7 +520,8 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 r.Kind.Include(TKindType::kfPropDeclaration);
                 e->SetLastRef(r);
             }
-            if (element_class::IsFunctionFamily(e->ElementClass())) static_cast<TPascalFunction*>(e)->SetCalledAsFunc(true);
+            if (element_class::IsFunctionFamily(e->ElementClass()))
+                static_cast<TPascalFunction*>(e)->SetCalledAsFunc(true);
             if (p) {
                 if (IsRead)
                     p->SetReadObj(e);
@@ -563,7 +570,8 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             c.PushMinorDeclType(TMinorDeclType::dtPropImplements);
             do {
                 Next();
-                if (IsName()) ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+                if (IsName())
+                    ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
             } while (Tok() == T::toComma);
             c.PopMinorDeclType(TMinorDeclType::dtPropImplements);
             continue;
@@ -632,7 +640,8 @@ void TCodeParser::ParseDefaultPropertyMark(TPascalProperty* P) {
     if (!(IsName() && SameTextAscii(TokText(), "default") && PeekToken() == T::toSemicolon)) return;
     if (P) {
         AddDirective(P, TDirective::pdDefaultProp);
-        if (P->Owner() && P->Owner()->IsExactlyType()) static_cast<TPascalType*>(P->Owner())->SetDefaultProperty(P);
+        if (P->Owner() && P->Owner()->IsExactlyType())
+            static_cast<TPascalType*>(P->Owner())->SetDefaultProperty(P);
     }
     ExpectSemicolon();
     Next();

@@ -165,8 +165,9 @@ int TParserContext::ExpectedNumCallParams() const {
         return -1;
     // An accessor takes the property's index parameters (an array property may have several) and the
     // index of an index specifier before the value; the reader of the declaration counts them.
-    const int32_t indexParams =
-        FCurrPropertyIndexParams >= 0 ? FCurrPropertyIndexParams : (FCurrProperty && FCurrProperty->IsArray() ? 1 : 0);
+    const int32_t indexParams = FCurrPropertyIndexParams >= 0
+                                    ? FCurrPropertyIndexParams
+                                    : (FCurrProperty && FCurrProperty->IsArray() ? 1 : 0);
     if (InMinorDeclType(TMinorDeclType::dtPropRead)) return indexParams;
     if (InMinorDeclType(TMinorDeclType::dtPropWrite)) return indexParams + 1;
     return NumCallParams();

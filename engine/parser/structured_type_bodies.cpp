@@ -333,7 +333,8 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
                 continue;
             }
             if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
-                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) || PeekToken() == T::toLeftPar)) {
+                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) ||
+                 PeekToken() == T::toLeftPar)) {
                 RequireLanguage(TLanguageFeature::lfClassHelper, 4);
                 ParseHelper(Typ, false);
                 continue;
@@ -427,7 +428,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
                     const TCodeKind kw = c.CurrKeyword();
                     c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
                     classVar = false;
-                    ParseMemberSubprogram(kw == K::sConstructor   ? IK::ikClassConstructor
+                    ParseMemberSubprogram(kw == K::sConstructor  ? IK::ikClassConstructor
                                           : kw == K::sDestructor ? IK::ikClassDestructor
                                           : kw == K::sFunction   ? IK::ikClassFunc
                                                                  : IK::ikClassProc,
@@ -627,7 +628,8 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
                     break;
                 }
                 ParseHintDirectives(Typ);
-                if (Tok() != T::toEquals && Tok() != T::toRightPar && Tok() != T::toSemicolon && Tok() != T::toDot)
+                if (Tok() != T::toEquals && Tok() != T::toRightPar && Tok() != T::toSemicolon &&
+                    Tok() != T::toDot)
                     SyntaxError(216);
                 done = true;
                 break;
@@ -653,7 +655,8 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
                 continue;
             }
             if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
-                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) || PeekToken() == T::toLeftPar)) {
+                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) ||
+                 PeekToken() == T::toLeftPar)) {
                 RequireLanguage(TLanguageFeature::lfRecordHelper, 205);
                 ParseHelper(Typ, true);
                 continue;

@@ -55,7 +55,8 @@ bool IsFunctionKind(IK Kind) {
 }
 
 TPascalFunction* AsFunction(TAbsElement* E) {
-    return E && element_class::IsFunctionFamily(E->ElementClass()) ? static_cast<TPascalFunction*>(E) : nullptr;
+    return E && element_class::IsFunctionFamily(E->ElementClass()) ? static_cast<TPascalFunction*>(E)
+                                                                   : nullptr;
 }
 
 TAbsSubprog* AsSubprog(void* P) {
@@ -99,7 +100,8 @@ bool TCodeParser::HasSeveralOverloads(const TAbsSubprog* S) const {
     const TAutoList& list = *FOverloaded;
     for (int32_t i = 0; i < list.Count(); ++i) {
         const TAbsSubprog* e = AsSubprog(list.Get(i));
-        if (!e || e->NameKey() != S->NameKey() || !e->SameOwner(S) || e->IsExactlyOperator() != isOperator) continue;
+        if (!e || e->NameKey() != S->NameKey() || !e->SameOwner(S) || e->IsExactlyOperator() != isOperator)
+            continue;
         if (++count > 1) return true;
     }
     return false;
@@ -289,7 +291,8 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
     case K::sOverride:
         if (!classLike) SyntaxError(36);
         AddDirective(Sub, TDirective::pdOverride);
-        if (AnalysisGlobals() && Sub->IsOverriddenOverloaded(AnalysisGlobals()->AllIds())) NoteOverloaded(Sub);
+        if (AnalysisGlobals() && Sub->IsOverriddenOverloaded(AnalysisGlobals()->AllIds()))
+            NoteOverloaded(Sub);
         if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == T::toSymbol &&
             SameTextAscii(PeekText(), "final")) {
             Next();
@@ -651,8 +654,8 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
 
 // --- method headings inside types
 
-TAbsSubprog* TCodeParser::CreateMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner, std::string_view Name,
-                                                 TLoc Loc, bool LinkOwner) {
+TAbsSubprog* TCodeParser::CreateMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner,
+                                                 std::string_view Name, TLoc Loc, bool LinkOwner) {
     TAbsSubprog* e = nullptr;
     switch (Kind) {
     case IK::ikClassConstructor:
@@ -775,9 +778,11 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
     }
     if (Owner && Owner->HasInterface()) {
         TIdentifierLists& ids = Ids();
-        if (TAbsSubprog* m = ResolveInterfaceMethodMapping(e, Owner, *ids.StrucFuncsList, *ids.StrucProcsList)) {
+        if (TAbsSubprog* m =
+                ResolveInterfaceMethodMapping(e, Owner, *ids.StrucFuncsList, *ids.StrucProcsList)) {
             if (e->IsExactlyStrucFunction() && m->IsExactlyStrucFunction())
-                static_cast<TPascalStrucFunction*>(e)->SetImplInterfaceFunction(static_cast<TPascalStrucFunction*>(m));
+                static_cast<TPascalStrucFunction*>(e)->SetImplInterfaceFunction(
+                    static_cast<TPascalStrucFunction*>(m));
             else if (e->IsExactlyStrucProcedure() && m->IsExactlyStrucProcedure())
                 static_cast<TPascalStrucProcedure*>(e)->SetImplInterfaceProcedure(
                     static_cast<TPascalStrucProcedure*>(m));
@@ -854,7 +859,8 @@ void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) 
     ClearPending();
 }
 
-void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElementFlags Kind, TAbsSubprog* Sub) {
+void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElementFlags Kind,
+                                      TAbsSubprog* Sub) {
     ClearPending();
     bool lastWasName = false;
     bool typed = false;
@@ -960,7 +966,7 @@ void TCodeParser::ParseResultType(TPascalFunction* Fn) {
         if (result) {
             if (TPascalType* s = StringTypeOfCompiler()) result->SetPasType(s);
             using V = TCompilerVersion;
-            result->SetPasTypeKind(CompilerAtLeast(Compiler(), V::D2009Win)       ? KT::ktUnicodeString
+            result->SetPasTypeKind(CompilerAtLeast(Compiler(), V::D2009Win)      ? KT::ktUnicodeString
                                    : Compiler() == V::BP7 || Compiler() == V::D1 ? KT::ktShortString
                                                                                  : KT::ktAnsiString);
         }
@@ -970,7 +976,8 @@ void TCodeParser::ParseResultType(TPascalFunction* Fn) {
     } else if (!IsName()) {
         SyntaxError(242);
     } else {
-        TAbsBaseElement* t = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+        TAbsBaseElement* t =
+            ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
         if (result && t && t->IsExactlyType()) {
             result->SetPasType(static_cast<TPascalType*>(t));
             if (result->PasTypeKind() == TPascalKindOfType::ktClassUndefined ||
@@ -1012,11 +1019,12 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
         SyntaxError(126);
     }
     if (Tok() == T::toSemicolon) return;
-    if (Tok() != T::toSymbol && Tok() != T::toAnsiString && Tok() != T::toUnicodeString && Tok() != T::toLeftPar)
+    if (Tok() != T::toSymbol && Tok() != T::toAnsiString && Tok() != T::toUnicodeString &&
+        Tok() != T::toLeftPar)
         SyntaxError(127);
     // The library: a name, a string or an expression, up to the directive words that follow it.
-    if (!(Tok() == T::toSymbol && (Directive() == K::sName || Directive() == K::sIndex ||
-                                   Directive() == K::sDependency)))
+    if (!(Tok() == T::toSymbol &&
+          (Directive() == K::sName || Directive() == K::sIndex || Directive() == K::sDependency)))
         ParseValue(nullptr, nullptr, true, false, false, TValueEnd::veExternal);
     for (;;) {
         if (Tok() == T::toRightPar) {

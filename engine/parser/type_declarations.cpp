@@ -6,9 +6,9 @@
 #include "engine/model/analysis_globals.h"
 #include "engine/model/pascal_type.h"
 #include "engine/model/run_queries.h"
-#include "engine/model/well_known_names.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
+#include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/object_handler.h"
@@ -308,7 +308,8 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         if (!p) continue;
         p->SetBaseType(declared);
         pointers->Delete(i);
-        RefRegistrator().AddRefToElement(p->DeclarationBeginsLoc(), declared, "", TKindSet{TKindType::kfRead});
+        RefRegistrator().AddRefToElement(p->DeclarationBeginsLoc(), declared, "",
+                                         TKindSet{TKindType::kfRead});
     }
 
     // A nested type joins its outer type's members; a generic one only once its name carries the
@@ -374,7 +375,8 @@ TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Obj) {
 }
 
 bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool& PointerTarget) {
-    TPascalType* declaring = Context().InMinorDeclType(TMinorDeclType::dtTypeDeclaration) ? AsType(Obj) : nullptr;
+    TPascalType* declaring =
+        Context().InMinorDeclType(TMinorDeclType::dtTypeDeclaration) ? AsType(Obj) : nullptr;
     Next();
     const TToken tok = Tok();
     if (tok == T::toSymbol && IsFixedKeyword(Context().CurrKeyword())) {
@@ -463,8 +465,8 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             return true;
         }
         const std::string name = TokText();
-        TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType}, nullptr,
-                                             nullptr, -1, nullptr);
+        TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType},
+                                             nullptr, nullptr, -1, nullptr);
         if (e && !e->IsExactlyType() && !e->IsExactlyConstant()) e = nullptr;
         if (!e && PointerTarget) FUnknownPointerTypes->AddObject(name, declaring);
         if (Tok() == T::toLeftChevron) ParseGenericArgs(e);
@@ -786,9 +788,9 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
             }
             // A directive word that names the next field (Index: Integer) ends the type.
             if (PeekToken() == T::toColon || PeekToken() == T::toComma) return;
-            const bool callingConvention = d == K::sCdecl || d == K::sExport || d == K::sFar || d == K::sNear ||
-                                           d == K::sPascal || d == K::sRegister || d == K::sSafecall ||
-                                           d == K::sStdcall;
+            const bool callingConvention = d == K::sCdecl || d == K::sExport || d == K::sFar ||
+                                           d == K::sNear || d == K::sPascal || d == K::sRegister ||
+                                           d == K::sSafecall || d == K::sStdcall;
             if (d == K::sStdcall && PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "of")) {
                 Next();
                 Next();
@@ -1001,8 +1003,8 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         return;
     }
     const std::string instanceName = TAbsBaseElement::GetGenericInstanceFullName(*E, args);
-    if (anyParamName || SameTextAscii(instanceName, std::string(NameBeforeChevron(E->Name())) +
-                                                        E->GetGenericTypeFullName()))
+    if (anyParamName ||
+        SameTextAscii(instanceName, std::string(NameBeforeChevron(E->Name())) + E->GetGenericTypeFullName()))
         return;
     TAbsBaseElement* inst = ObjectHandler().AddAnObject(E->ElementClass(), instanceName, Location(),
                                                         E->ClassScope(), E->IsInterface());

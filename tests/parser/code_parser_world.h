@@ -64,14 +64,14 @@ struct FakeCodeRunQueries : FakeRunQueries {
 
 inline const char* DirectiveName(TDirective D) {
     static constexpr const char* kNames[] = {
-        "None",      "Absolute",  "AbstractMethod", "Add",        "AsmCode",    "AsmMacro",   "Assembler",
-        "Automated", "Cdecl",     "DefaultProp",    "DefaultValue", "Delayed",  "Dependency", "Deprecated",
-        "Dispid",    "Dynamic",   "Experimental",   "Export",     "Exports",    "External",   "Far",
-        "Final",     "Forward",   "Implements",     "Index",      "InlineCode", "InlineMacro", "Interrupt",
-        "Library",   "Local",     "Message",        "Name",       "Near",       "NewInline",  "NoDefault",
-        "Operator",  "Overload",  "Override",       "Pascal",     "Platform",   "Private",    "Protected",
-        "Public",    "Published", "Read",           "Readonly",   "Register",   "Reintroduce", "Remove",
-        "Resident",  "Safecall",  "Sealed",         "Static",     "Stdcall",    "Stored",     "Unsafe",
+        "None",      "Absolute",  "AbstractMethod", "Add",          "AsmCode",    "AsmMacro",    "Assembler",
+        "Automated", "Cdecl",     "DefaultProp",    "DefaultValue", "Delayed",    "Dependency",  "Deprecated",
+        "Dispid",    "Dynamic",   "Experimental",   "Export",       "Exports",    "External",    "Far",
+        "Final",     "Forward",   "Implements",     "Index",        "InlineCode", "InlineMacro", "Interrupt",
+        "Library",   "Local",     "Message",        "Name",         "Near",       "NewInline",   "NoDefault",
+        "Operator",  "Overload",  "Override",       "Pascal",       "Platform",   "Private",     "Protected",
+        "Public",    "Published", "Read",           "Readonly",     "Register",   "Reintroduce", "Remove",
+        "Resident",  "Safecall",  "Sealed",         "Static",       "Stdcall",    "Stored",      "Unsafe",
         "Varargs",   "Virtual",   "Write",          "Writeonly"};
     static_assert(std::size(kNames) == kTDirectiveCount);
     return kNames[static_cast<std::size_t>(D)];
@@ -91,8 +91,8 @@ inline std::string NameOf(const TAbsElement* E) {
 inline std::string DumpLine(const TAbsElement* E) {
     std::ostringstream o;
     const TLoc loc = E->DeclarationBeginsLoc();
-    o << (loc.IsDefined() ? std::to_string(loc.GetLine() + 1) : std::string("?")) << ' ' << E->ClassName() << ' '
-      << E->Name();
+    o << (loc.IsDefined() ? std::to_string(loc.GetLine() + 1) : std::string("?")) << ' ' << E->ClassName()
+      << ' ' << E->Name();
     if (E->IsTyped()) {
         const auto* t = static_cast<const TAbsTypedElement*>(E);
         o << " kind=" << KindOfTypeText(t->PasTypeKind());
@@ -139,16 +139,21 @@ inline std::string DumpLine(const TAbsElement* E) {
     }
     std::string dirs;
     for (int i = 1; i < kTDirectiveCount; ++i)
-        if (E->HasDirective(static_cast<TDirective>(i))) dirs += std::string(dirs.empty() ? "" : ",") + DirectiveName(static_cast<TDirective>(i));
+        if (E->HasDirective(static_cast<TDirective>(i)))
+            dirs += std::string(dirs.empty() ? "" : ",") + DirectiveName(static_cast<TDirective>(i));
     if (!dirs.empty()) o << " dirs=" << dirs;
     static constexpr TElementFlags kShown[] = {
-        TElementFlags::efAbstractClass,  TElementFlags::efSealedClass,      TElementFlags::efClassVar,
-        TElementFlags::efClassProperty,  TElementFlags::efClassMethod,      TElementFlags::efNestedConstant,
-        TElementFlags::efNestedType,     TElementFlags::efHasGuid,          TElementFlags::efHasField,
-        TElementFlags::efHasNestedTypes, TElementFlags::efHasNestedConstants, TElementFlags::efDefault_Param,
-        TElementFlags::efIsInlineVar,    TElementFlags::efIsInlineConst,    TElementFlags::efIsThreadVar,
-        TElementFlags::efIsEnumerated,   TElementFlags::efIsResourceString, TElementFlags::efTypedConstant,
-        TElementFlags::efIsVariantField, TElementFlags::efAbsoluteSource,   TElementFlags::efManagedRecord,
+        TElementFlags::efAbstractClass,      TElementFlags::efSealedClass,
+        TElementFlags::efClassVar,           TElementFlags::efClassProperty,
+        TElementFlags::efClassMethod,        TElementFlags::efNestedConstant,
+        TElementFlags::efNestedType,         TElementFlags::efHasGuid,
+        TElementFlags::efHasField,           TElementFlags::efHasNestedTypes,
+        TElementFlags::efHasNestedConstants, TElementFlags::efDefault_Param,
+        TElementFlags::efIsInlineVar,        TElementFlags::efIsInlineConst,
+        TElementFlags::efIsThreadVar,        TElementFlags::efIsEnumerated,
+        TElementFlags::efIsResourceString,   TElementFlags::efTypedConstant,
+        TElementFlags::efIsVariantField,     TElementFlags::efAbsoluteSource,
+        TElementFlags::efManagedRecord,
     };
     std::string flags;
     for (TElementFlags f : kShown)
@@ -183,7 +188,8 @@ protected:
         BuildPredefinedIdentifiers(Globals->AllIds(), Compiler);
         Structures.Initialize();
         NextModule = 2;
-        for (auto& [list, count] : CountsBefore()) count = *list ? (*list)->NumItems() : 0;
+        for (auto& [list, count] : CountsBefore())
+            count = *list ? (*list)->NumItems() : 0;
     }
     void EndRun() {
         Parsers.clear();
@@ -217,8 +223,8 @@ protected:
         Run.Names[m] = Name;
         Texts.push_back(std::make_unique<std::string>(Text));
         const std::string& text = *Texts.back();
-        auto p = std::make_unique<TCodeParser>(Target, Name, TUsesLists::CreateEmpty(), Host.Modules[m].InterfacedIds,
-                                               &Structures);
+        auto p = std::make_unique<TCodeParser>(Target, Name, TUsesLists::CreateEmpty(),
+                                               Host.Modules[m].InterfacedIds, &Structures);
         TCodeParser& parser = *p;
         Parsers.push_back(std::move(p));
         parser.SetReported(Reported);

@@ -18,8 +18,8 @@ using KT = TPascalKindOfType;
 class DeclarationSemantics : public CodeParserWorld {
 protected:
     std::string Unit(std::string_view Interface, std::string_view Implementation = "") {
-        return "unit U;\ninterface\n" + std::string(Interface) + "\nimplementation\n" + std::string(Implementation) +
-               "\nend.\n";
+        return "unit U;\ninterface\n" + std::string(Interface) + "\nimplementation\n" +
+               std::string(Implementation) + "\nend.\n";
     }
     TPascalType* TypeNamed(std::string_view Name) { return FindAs<TPascalType>(Name); }
 };
@@ -52,7 +52,8 @@ TEST_F(DeclarationSemantics, EmptyInterfaceAndEmptyBlocks) {
 }
 
 TEST_F(DeclarationSemantics, ModuleBlocksRecordTheirCode) {
-    Parse("unit U;\ninterface\nimplementation\nvar X: Integer;\ninitialization\n  X := 1;\nfinalization\n  X := 0;\nend.\n");
+    Parse("unit U;\ninterface\nimplementation\nvar X: Integer;\ninitialization\n  X := 1;\nfinalization\n  X "
+          ":= 0;\nend.\n");
     ASSERT_EQ(2, Ids().ModuleBlocksList->NumItems());
     auto* init = static_cast<TModuleBlock*>(Ids().ModuleBlocksList->GetListValue(0));
     auto* final = static_cast<TModuleBlock*>(Ids().ModuleBlocksList->GetListValue(1));
@@ -66,9 +67,10 @@ TEST_F(DeclarationSemantics, ModuleBlocksRecordTheirCode) {
 }
 
 TEST_F(DeclarationSemantics, ExportsDirectives) {
-    Parse("library L;\nfunction F: Integer; begin Result := 0; end;\nprocedure G; begin end;\n"
-          "procedure H; begin end;\nexports F index 1 name 'x', G resident, H name 'h' delayed;\nbegin end.\n",
-          "L", Kind::Program);
+    Parse(
+        "library L;\nfunction F: Integer; begin Result := 0; end;\nprocedure G; begin end;\n"
+        "procedure H; begin end;\nexports F index 1 name 'x', G resident, H name 'h' delayed;\nbegin end.\n",
+        "L", Kind::Program);
     TAbsElement* f = Find("F");
     for (TDirective d : {TDirective::pdExports, TDirective::pdIndex, TDirective::pdName})
         EXPECT_TRUE(f->HasDirective(d)) << static_cast<int>(d);
@@ -90,7 +92,8 @@ TEST_F(DeclarationSemantics, ForwardClassesAndPointerTargets) {
     TPascalType* p = TypeNamed("PNode");
     TPascalType* n = TypeNamed("TNode");
     EXPECT_EQ(n, p->BaseType());
-    EXPECT_TRUE(n->HasRefAtLoc(p->DeclarationBeginsLoc())) << "the target is read at the pointer's declaration";
+    EXPECT_TRUE(n->HasRefAtLoc(p->DeclarationBeginsLoc()))
+        << "the target is read at the pointer's declaration";
 }
 
 TEST_F(DeclarationSemantics, FieldsTypedWithAForwardClassFollowItsCompletion) {
@@ -102,15 +105,17 @@ TEST_F(DeclarationSemantics, FieldsTypedWithAForwardClassFollowItsCompletion) {
 }
 
 TEST_F(DeclarationSemantics, GenericTypesAndInstances) {
-    TCodeParser& p = Parse(Unit("type\n  TList<T> = class Items: array of T; end;\n  TIntList = TList<Integer>;\n"
-                                "var L: TList<Integer>;\n"));
+    TCodeParser& p =
+        Parse(Unit("type\n  TList<T> = class Items: array of T; end;\n  TIntList = TList<Integer>;\n"
+                   "var L: TList<Integer>;\n"));
     const int32_t key = KeyOfName("tlist<1>");
     ASSERT_GE(key, 0);
     EXPECT_TRUE(p.Finder().InSymbolTable(key)) << "a generic type is found by its name and parameter count";
     TPascalType* alias = TypeNamed("TIntList");
     TAbsElement* l = Find("L");
     ASSERT_TRUE(alias->PasType());
-    EXPECT_EQ(alias->PasType(), static_cast<TPascalVariable*>(l)->PasType()) << "one instance per argument list";
+    EXPECT_EQ(alias->PasType(), static_cast<TPascalVariable*>(l)->PasType())
+        << "one instance per argument list";
     EXPECT_EQ("TList<Integer>", alias->PasType()->Name());
     EXPECT_EQ(nullptr, alias->PasType()->GenericParams());
 }
@@ -132,8 +137,9 @@ TEST_F(DeclarationSemantics, AnonymousRecordTypesAreNumbered) {
 }
 
 TEST_F(DeclarationSemantics, NestedTypesStayMembers) {
-    Parse(Unit("type\n  TOuter = class\n  private type\n    TItem = Integer;\n  private\n    FItem: TItem;\n  end;\n"
-               "  TItem = class end;\nvar X: TItem;\n"));
+    Parse(Unit(
+        "type\n  TOuter = class\n  private type\n    TItem = Integer;\n  private\n    FItem: TItem;\n  end;\n"
+        "  TItem = class end;\nvar X: TItem;\n"));
     EXPECT_EQ(TElementFlags::efPrivate_Member, Find("FItem")->ClassScope())
         << "a visibility word ends a nested type section";
     TAbsElement* globalItem = nullptr;
@@ -157,7 +163,8 @@ TEST_F(DeclarationSemantics, BaseTypeSlotsOfTheRunTimeLibrary) {
 // --- constants and variables
 
 TEST_F(DeclarationSemantics, LiteralStringsOfConstantsAndResourceStrings) {
-    Parse(Unit("const S = 'ab'; C = 'a'; N = 5; T: Integer = 1;\nresourcestring R1 = 'hello'; R2 = 'x'; R3 = '';"));
+    Parse(Unit(
+        "const S = 'ab'; C = 'a'; N = 5; T: Integer = 1;\nresourcestring R1 = 'hello'; R2 = 'x'; R3 = '';"));
     ASSERT_EQ(1, Structures.ConstLitStrings.Count());
     EXPECT_EQ("ab", Structures.ConstLitStrings.GetCaption(0));
     auto* s = FindAs<TPascalConstant>("S");
@@ -206,10 +213,13 @@ TEST_F(DeclarationSemantics, HintDirectivesOfVariables) {
 // --- properties
 
 TEST_F(DeclarationSemantics, PropertyAccessorsAndDefaultProperty) {
-    Parse(Unit("type TC = class\n  FP: Integer;\n  procedure SetP(V: Integer);\n  function GetItem(I: Integer): TObject;\n"
-               "  function GetCell(C, R: Integer): Integer;\n  procedure SetCell(C, R: Integer; V: Integer);\n"
-               "  property P: Integer read FP write SetP;\n  property Items[I: Integer]: TObject read GetItem; default;\n"
-               "  property Cells[C, R: Integer]: Integer read GetCell write SetCell;\nend;"));
+    Parse(
+        Unit("type TC = class\n  FP: Integer;\n  procedure SetP(V: Integer);\n  function GetItem(I: "
+             "Integer): TObject;\n"
+             "  function GetCell(C, R: Integer): Integer;\n  procedure SetCell(C, R: Integer; V: Integer);\n"
+             "  property P: Integer read FP write SetP;\n  property Items[I: Integer]: TObject read GetItem; "
+             "default;\n"
+             "  property Cells[C, R: Integer]: Integer read GetCell write SetCell;\nend;"));
     auto* p = FindAs<TPascalProperty>("P");
     EXPECT_EQ(Find("FP"), p->ReadObj());
     EXPECT_EQ(Find("SetP"), p->WriteObj());
@@ -226,8 +236,9 @@ TEST_F(DeclarationSemantics, PropertyAccessorsAndDefaultProperty) {
 }
 
 TEST_F(DeclarationSemantics, PropertiesMapToTheirInterface) {
-    Parse(Unit("type\n  IA = interface function GetX: Integer; property X: Integer read GetX; end;\n"
-               "  TA = class(TInterfacedObject, IA) function GetX: Integer; property X: Integer read GetX; end;"));
+    Parse(Unit(
+        "type\n  IA = interface function GetX: Integer; property X: Integer read GetX; end;\n"
+        "  TA = class(TInterfacedObject, IA) function GetX: Integer; property X: Integer read GetX; end;"));
     TPascalProperty* intf = nullptr;
     TPascalProperty* cls = nullptr;
     for (TAbsElement* e : *Ids().PropsList) {
@@ -241,7 +252,8 @@ TEST_F(DeclarationSemantics, PropertiesMapToTheirInterface) {
 // --- subprograms
 
 TEST_F(DeclarationSemantics, ForwardAndMissingParameters) {
-    Parse(Unit("procedure P; forward;\nprocedure Q();", "procedure P; begin end;\nprocedure Q(); begin end;"));
+    Parse(
+        Unit("procedure P; forward;\nprocedure Q();", "procedure P; begin end;\nprocedure Q(); begin end;"));
     EXPECT_TRUE(Find("P")->HasDirective(TDirective::pdForward));
     EXPECT_EQ(1, Structures.AnomalyInterfacedForward.GetCount());
     EXPECT_EQ(2, Structures.AnomalyMissingParams.GetCount()) << "the heading and its implementation";
@@ -269,7 +281,8 @@ TEST_F(DeclarationSemantics, OverloadsAreMatchedByTheirParameters) {
 
 TEST_F(DeclarationSemantics, ExternalDeclarations) {
     Parse(Unit("procedure A; external 'k.dll' name 'F';\nprocedure B; external 'k.dll' delayed;\n"
-               "procedure C; external 'k.dll' index 3;\nprocedure D; stdcall; external 'k.dll';\nvar After: Integer;"));
+               "procedure C; external 'k.dll' index 3;\nprocedure D; stdcall; external 'k.dll';\nvar After: "
+               "Integer;"));
     EXPECT_TRUE(Find("A")->HasDirective(TDirective::pdExternal));
     EXPECT_TRUE(Find("A")->HasDirective(TDirective::pdName));
     EXPECT_TRUE(Find("B")->HasDirective(TDirective::pdExternal));
@@ -291,9 +304,10 @@ TEST_F(DeclarationSemantics, MethodsOfNestedAndGenericTypes) {
 }
 
 TEST_F(DeclarationSemantics, InterfaceMethodsAndResolutionClauses) {
-    Parse(Unit("type\n  IA = interface procedure Run; function Status: Integer; end;\n"
-               "  TA = class(TInterfacedObject, IA)\n    procedure Run;\n    function IA.Status = GetStatus;\n"
-               "    function GetStatus: Integer;\n  end;"));
+    Parse(
+        Unit("type\n  IA = interface procedure Run; function Status: Integer; end;\n"
+             "  TA = class(TInterfacedObject, IA)\n    procedure Run;\n    function IA.Status = GetStatus;\n"
+             "    function GetStatus: Integer;\n  end;"));
     TPascalStrucProcedure* intfRun = nullptr;
     TPascalStrucProcedure* clsRun = nullptr;
     for (TAbsElement* e : *Ids().StrucProcsList) {
@@ -308,7 +322,8 @@ TEST_F(DeclarationSemantics, InterfaceMethodsAndResolutionClauses) {
 }
 
 TEST_F(DeclarationSemantics, ResultTypesAndResultVariable) {
-    Parse(Unit("function S: string;\nfunction I: Integer;", "function S: string; begin end;\nfunction I: Integer; begin end;"));
+    Parse(Unit("function S: string;\nfunction I: Integer;",
+               "function S: string; begin end;\nfunction I: Integer; begin end;"));
     EXPECT_EQ(KT::ktUnicodeString, FindAs<TPascalFunction>("S")->ResultVar()->PasTypeKind());
     EXPECT_EQ(IntrinsicTypeVar(TIntrinsicType::itInteger), FindAs<TPascalFunction>("I")->ResultType());
 }
@@ -316,8 +331,9 @@ TEST_F(DeclarationSemantics, ResultTypesAndResultVariable) {
 // --- structured types
 
 TEST_F(DeclarationSemantics, ClassForwardsHelpersAndFlags) {
-    Parse(Unit("type\n  TA = class;\n  TB = class(TObject);\n  TA = class abstract end;\n  TS = class sealed end;\n"
-               "  TH = class helper for TA end;\n  TR = record helper for Integer end;"));
+    Parse(Unit(
+        "type\n  TA = class;\n  TB = class(TObject);\n  TA = class abstract end;\n  TS = class sealed end;\n"
+        "  TH = class helper for TA end;\n  TR = record helper for Integer end;"));
     EXPECT_EQ(KT::ktClass, TypeNamed("TB")->PasTypeKind());
     EXPECT_TRUE(TypeNamed("TA")->AbstractClass());
     EXPECT_TRUE(TypeNamed("TS")->SealedClass());
@@ -345,10 +361,13 @@ TEST_F(DeclarationSemantics, InterfaceMembersArePublicAfterAPrivateSection) {
 
 TEST_F(DeclarationSemantics, NestedBodiesKeepTheOuterTypesState) {
     Parse(Unit("type TOuter = class\n  private\n    type TInner = class public X: Integer; end;\n"
-               "  private\n    Y: Integer;\n  protected\n    type TRec = record A: Integer; end;\n    Z: Integer;\nend;"));
+               "  private\n    Y: Integer;\n  protected\n    type TRec = record A: Integer; end;\n    var Z: "
+               "Integer;\nend;"));
     EXPECT_EQ(TypeNamed("TOuter"), FindAs<TPascalField>("Y")->Owner());
+    ASSERT_TRUE(Find("Z")->IsExactlyField());
     EXPECT_EQ(TypeNamed("TOuter"), FindAs<TPascalField>("Z")->Owner());
     EXPECT_EQ(TElementFlags::efPrivate_Member, Find("Y")->ClassScope());
+    EXPECT_EQ(TElementFlags::efProtected_Member, Find("Z")->ClassScope());
 }
 
 TEST_F(DeclarationSemantics, InterfaceGuids) {
@@ -362,9 +381,11 @@ TEST_F(DeclarationSemantics, InterfaceGuids) {
 }
 
 TEST_F(DeclarationSemantics, VariantRecords) {
-    Parse(Unit("type TR = record case Tag: Integer of 1: (A: Byte); 2: (B: Word; C: Char); end;\n"
-               "  TS = record case Integer of 0: (X: Integer; case Boolean of False: (Y: Byte); True: (Z: Word)); end;\n"
-               "  TKind = (kA, kB);\n  TU = record case Kind: TKind of kA: (P: Integer); kB: (Q: Integer); end;"));
+    Parse(Unit(
+        "type TR = record case Tag: Integer of 1: (A: Byte); 2: (B: Word; C: Char); end;\n"
+        "  TS = record case Integer of 0: (X: Integer; case Boolean of False: (Y: Byte); True: (Z: Word)); "
+        "end;\n"
+        "  TKind = (kA, kB);\n  TU = record case Kind: TKind of kA: (P: Integer); kB: (Q: Integer); end;"));
     EXPECT_EQ(0, FindAs<TPascalField>("Tag")->CaseBranchIndex());
     EXPECT_EQ(1, FindAs<TPascalField>("A")->CaseBranchIndex());
     EXPECT_EQ(2, FindAs<TPascalField>("B")->CaseBranchIndex());
@@ -405,8 +426,10 @@ protected:
     // The uses clause lists B after A, so B's declaration is found.
     void TwoUnits(std::string_view A, std::string_view B, std::string_view User, const char* NameA = "UA",
                   const char* NameB = "UB") {
-        Parse("unit " + std::string(NameA) + ";\ninterface\n" + std::string(A) + "\nimplementation\nend.", NameA);
-        Parse("unit " + std::string(NameB) + ";\ninterface\n\n" + std::string(B) + "\nimplementation\nend.", NameB);
+        Parse("unit " + std::string(NameA) + ";\ninterface\n" + std::string(A) + "\nimplementation\nend.",
+              NameA);
+        Parse("unit " + std::string(NameB) + ";\ninterface\n\n" + std::string(B) + "\nimplementation\nend.",
+              NameB);
         Parse("unit User;\ninterface\nuses " + std::string(NameA) + ", " + std::string(NameB) + ";\n" +
                   std::string(User) + "\nimplementation\nend.",
               "User");
@@ -435,7 +458,8 @@ TEST_F(AmbiguousUnitRefs, HarmlessPairsAreNotRecorded) {
     TwoUnits("var C: Integer;", "procedure C;", "const P: Pointer = @C;");
     EXPECT_EQ(0, Entries()) << "a variable and a routine";
     Restart(V::D12Win32);
-    TwoUnits("type TFoo = class end;", "type TFoo = class end;", "var X: TFoo;", "Vcl.Controls", "System.UITypes");
+    TwoUnits("type TFoo = class end;", "type TFoo = class end;", "var X: TFoo;", "Vcl.Controls",
+             "System.UITypes");
     EXPECT_EQ(1, Entries()) << "TFoo is no tolerated clash of these units";
 }
 

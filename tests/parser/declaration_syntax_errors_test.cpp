@@ -42,10 +42,13 @@ const std::vector<TErrorCase>& ErrorCases() {
     static const std::vector<TErrorCase> cases = {
         // --- module headings, sections, exports
         {4, V::D3, F::Program, "library L; exports F(X: Integer); begin end."},
-        {5, V::D2005Win, F::Implementation, "class operator TVec.Add(const A, B: Integer): Integer; begin end;"},
+        {5, V::D2005Win, F::Implementation,
+         "class operator TVec.Add(const A, B: Integer): Integer; begin end;"},
         {14, V::D12Win32, F::RawNoUsesPass, "begin end."},
-        {25, V::D12Win32, F::Program, "library L; procedure F; begin end; exports F name 'x' index 1; begin end."},
-        {26, V::D12Win32, F::Program, "library L; procedure F; begin end; exports F resident name 'x'; begin end."},
+        {25, V::D12Win32, F::Program,
+         "library L; procedure F; begin end; exports F name 'x' index 1; begin end."},
+        {26, V::D12Win32, F::Program,
+         "library L; procedure F; begin end; exports F resident name 'x'; begin end."},
         {27, V::D12Win32, F::Program, "library L; procedure F; begin end; exports F foo; begin end."},
         {88, V::D12Win32, F::Raw, built[0].c_str()},
         {89, V::D12Win32, F::Program, "library L; procedure F; begin end; exports F 1; begin end."},
@@ -89,22 +92,35 @@ const std::vector<TErrorCase>& ErrorCases() {
         {240, V::D12Win32, F::Interface, "type T = ;"},
         {246, V::D12Win32, F::Interface, "type begin"},
         // --- constants, variables, properties, labels
-        {54, V::D12Win32, F::Interface, "type TC = class F: Integer; automated property P: Integer read F default 1; end;"},
-        {55, V::D12Win32, F::Interface, "type TR = record F: Integer; property P: Integer read F default 1; end;"},
+        {54, V::D12Win32, F::Interface,
+         "type TC = class F: Integer; automated property P: Integer read F default 1; end;"},
+        {55, V::D12Win32, F::Interface,
+         "type TR = record F: Integer; property P: Integer read F default 1; end;"},
         {56, V::D12Win32, F::Interface,
-         "type TC = class function G(I: Integer): Integer; automated property P: Integer read G index 1; end;"},
-        {57, V::D12Win32, F::Interface, "type TR = record F: Integer; property P: Integer read F index 1; end;"},
-        {58, V::D12Win32, F::Interface, "type TC = class F: IInterface; property P: IInterface read F implements IInterface; end;"},
-        {59, V::D12Win32, F::Interface, "type TC = class F: Integer; property P: Integer read F dispid 1; end;"},
-        {60, V::D12Win32, F::Interface, "type TR = record F: Integer; property P: Integer read F message 1; end;"},
-        {61, V::D12Win32, F::Interface, "type TC = class F: Integer; automated property P: Integer read F nodefault; end;"},
-        {62, V::D12Win32, F::Interface, "type TR = record F: Integer; property P: Integer read F nodefault; end;"},
-        {63, V::D12Win32, F::Interface, "type TC = class F: Integer; automated property P: Integer read F stored False; end;"},
-        {64, V::D12Win32, F::Interface, "type TR = record F: Integer; property P: Integer read F stored False; end;"},
+         "type TC = class function G(I: Integer): Integer; automated property P: Integer read G index 1; "
+         "end;"},
+        {57, V::D12Win32, F::Interface,
+         "type TR = record F: Integer; property P: Integer read F index 1; end;"},
+        {58, V::D12Win32, F::Interface,
+         "type TC = class F: IInterface; property P: IInterface read F implements IInterface; end;"},
+        {59, V::D12Win32, F::Interface,
+         "type TC = class F: Integer; property P: Integer read F dispid 1; end;"},
+        {60, V::D12Win32, F::Interface,
+         "type TR = record F: Integer; property P: Integer read F message 1; end;"},
+        {61, V::D12Win32, F::Interface,
+         "type TC = class F: Integer; automated property P: Integer read F nodefault; end;"},
+        {62, V::D12Win32, F::Interface,
+         "type TR = record F: Integer; property P: Integer read F nodefault; end;"},
+        {63, V::D12Win32, F::Interface,
+         "type TC = class F: Integer; automated property P: Integer read F stored False; end;"},
+        {64, V::D12Win32, F::Interface,
+         "type TR = record F: Integer; property P: Integer read F stored False; end;"},
         {65, V::D12Win32, F::Interface, "type TD = dispinterface property P: Integer read F; end;"},
         {66, V::D12Win32, F::Interface, "type TD = dispinterface property P: Integer write F; end;"},
-        {67, V::D12Win32, F::Interface, "type TC = class F: Integer; property P: Integer read F readonly; end;"},
-        {68, V::D12Win32, F::Interface, "type TC = class F: Integer; property P: Integer read F writeonly; end;"},
+        {67, V::D12Win32, F::Interface,
+         "type TC = class F: Integer; property P: Integer read F readonly; end;"},
+        {68, V::D12Win32, F::Interface,
+         "type TC = class F: Integer; property P: Integer read F writeonly; end;"},
         {74, V::D12Win32, F::Interface, "var X: Integer absolute 'a';"},
         {106, V::D12Win32, F::Interface, "resourcestring S: string = 'x';"},
         {108, V::D12Win32, F::Interface, "const begin"},
@@ -114,8 +130,10 @@ const std::vector<TErrorCase>& ErrorCases() {
         {157, V::D12Win32, F::Implementation, "procedure P; label begin; begin end;"},
         {158, V::D12Win32, F::Implementation, "procedure P; label 'x'; begin end;"},
         {192, V::D12Win32, F::Interface, "type TC = class automated property Tag; end;"},
-        {193, V::D12Win32, F::Interface, "type TD = dispinterface property P: Integer index 1 readonly; end;"},
-        {197, V::D12Win32, F::Raw, "unit U; interface type TC = class F: Integer; property P: Integer read F"},
+        {193, V::D12Win32, F::Interface,
+         "type TD = dispinterface property P: Integer index 1 readonly; end;"},
+        {197, V::D12Win32, F::Raw,
+         "unit U; interface type TC = class F: Integer; property P: Integer read F"},
         {251, V::D12Win32, F::Implementation, "procedure P; var X: Integer = 5; begin end;"},
         {252, V::D12Win32, F::Interface, "var Y: Integer; threadvar X: Integer absolute Y;"},
         {253, V::D12Win32, F::Raw, "unit U; interface var X"},
@@ -182,7 +200,8 @@ const std::vector<TErrorCase>& ErrorCases() {
         {242, V::D12Win32, F::Interface, "function F: 5;"},
         {243, V::D12Win32, F::Interface, "procedure P(X: begin);"},
         {244, V::D12Win32, F::Interface, "procedure P(X: 5);"},
-        {555, V::D12Win32, F::Raw, "unit U; interface var TV: Integer; implementation procedure TV.B; begin end; end."},
+        {555, V::D12Win32, F::Raw,
+         "unit U; interface var TV: Integer; implementation procedure TV.B; begin end; end."},
         // --- structured types
         {4, V::D7, F::Interface, "type TH = class helper for TObject end;"},
         {51, V::D12Win32, F::Interface, "type TO2 = object published end;"},
@@ -265,8 +284,10 @@ TEST_F(DeclarationSyntaxErrors, EveryNumberHasASnippetThatRaisesIt) {
         CodeParserWorld::Kind kind;
         bool usesPasses;
         const std::string text = Frame(c, kind, usesPasses);
-        EXPECT_EQ(c.Number, ErrorOf(text, kind, usesPasses)) << "for " << CompilerDisplayName(c.Compiler) << ":\n"
-                                                             << text << "\n" << LastMessage;
+        EXPECT_EQ(c.Number, ErrorOf(text, kind, usesPasses))
+            << "for " << CompilerDisplayName(c.Compiler) << ":\n"
+            << text << "\n"
+            << LastMessage;
     }
 }
 
@@ -296,9 +317,10 @@ TEST_F(DeclarationSyntaxErrors, TheTableCoversEveryNumber) {
     range(251, 258);
     expected.push_back(555);
     // Raised by the base parser and the code parser's statement half, not here.
-    const std::vector<int> elsewhere = {80, 81, 82, 83, 84, 85, 86, 87, 107, 115, 116, 117, 118, 119, 122, 123,
-                                        124, 125, 140, 141, 142, 144, 145, 148, 149, 150, 164, 165, 194, 195,
-                                        196, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 245, 247};
+    const std::vector<int> elsewhere = {80,  81,  82,  83,  84,  85,  86,  87,  107, 115, 116,
+                                        117, 118, 119, 122, 123, 124, 125, 140, 141, 142, 144,
+                                        145, 148, 149, 150, 164, 165, 194, 195, 196, 220, 221,
+                                        222, 223, 224, 225, 226, 227, 228, 229, 230, 245, 247};
     for (int n : expected) {
         if (std::find(elsewhere.begin(), elsewhere.end(), n) != elsewhere.end()) continue;
         bool found = false;
