@@ -134,7 +134,7 @@ protected:
     // --- types (type_declarations.cpp)
     void ParseTypeSection(TPascalType* Owner);
     void ParseTypeDeclaration(TPascalType* Owner);
-    // Entered at the token before the specification (= or :), returns at the first token after it.
+    // Entered at the token before the type (= or :), returns at the first token after it.
     TAbsElement* ParseTypeSpecification(TAbsElement* Obj);
     // One step of a type specification; True: go on with the next step.
     bool ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool& PointerTarget);

@@ -48,7 +48,7 @@ struct TBodyState {
 
 } // namespace
 
-// --- shared pieces
+// --- shared parts of the bodies
 
 bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int StrictError) {
     if (!IsName()) return false;
