@@ -1,12 +1,11 @@
 #include "runner/runner_program.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
 
+#include "plugin/engine_library.h"
 #include "plugin/shared_data.h"
 #include "runner/rux_runner.h"
 
@@ -21,23 +20,16 @@ void Complain(const std::string& Text) {
     std::fputs(line.c_str(), stderr);
 }
 
-// Loads the engine of this build's bitness from the runner's own folder, and nowhere else.
+// Binds the engine of this build's bitness from the runner's own folder, and nowhere else. The
+// binding reports a library that cannot be loaded on standard error, in place of the IDE's box.
 TRunnerEngine BindEngine() {
-    TRunnerEngine engine;
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string path = (self.parent_path() / kEngineLibraryFileName).string();
-    void* library = error ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = ::dlerror();
-        engine.LoadError = "Error, could not find " + path + " (" + (reason ? reason : error.message()) + ")";
-        Complain(engine.LoadError);
-        return engine;
-    }
-    // The library stays loaded until the process ends: its threads may outlive the last message.
-    engine.Analyze = reinterpret_cast<TAnalyzeProc>(::dlsym(library, kAnalyzeExportName));
-    engine.Cancel = reinterpret_cast<TCancelProc>(::dlsym(library, kCancelExportName));
-    if (engine.Analyze == nullptr) engine.LoadError = path + " offers no " + kAnalyzeExportName;
+    OpenEngineLibrary();
+    TRunnerEngine engine{BoundAnalyze(), BoundCancel(), {}};
+    if (!EngineLibraryLoaded())
+        engine.LoadError =
+            "Error, could not find " + EngineLibraryPath() + " (" + EngineLibraryLoadError() + ")";
+    else if (engine.Analyze == nullptr)
+        engine.LoadError = EngineLibraryPath() + " offers no " + kAnalyzeExportName;
     return engine;
 }
 

@@ -13,11 +13,8 @@ x86=false
 [ "$(dpkg --print-architecture)" = amd64 ] && x86=true
 if $x86; then
   echo "== x86 build"
-  x86_options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release)
-  cmake -S "$root" -B build/x86 -G Ninja "${x86_options[@]}" >/dev/null
-  x86_targets="rux_runner rux_plugin_tests rux_runner_tests"
-  if ninja -C build/x86 -t targets all | grep -q '^rux_engine:'; then x86_targets+=" rux_engine"; fi
-  RUX_TARGETS="$x86_targets" scripts/build.sh build/x86 "${x86_options[@]}"
+  RUX_TARGETS="rux_engine rux_runner rux_plugin_tests rux_runner_tests" scripts/build.sh build/x86 \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release
 fi
 
 echo "== release build"

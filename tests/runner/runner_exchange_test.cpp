@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/compiler_version.h"
+#include "plugin/analyzer_option_defaults.h"
+#include "plugin/engine_library.h"
 #include "plugin/message_ring.h"
 #include "plugin/runner_process.h"
 #include "plugin/shared_data.h"
@@ -340,8 +343,60 @@ TEST(RunnerExchangeThreaded, RunnerGivesUpWhenItsHostDies) {
     EXPECT_FALSE(BlockLeft(names.Messages));
 }
 
-// The other bitness's runner and script engine, when the build of that bitness is at hand: a 64-bit
-// host with a 32-bit runner, or the other way round, share one layout.
+// The real engine on the sample project: what the runner passes on is what the engine tells a host in
+// its own process, line for line (cut to the ring's 256 characters; the statistics line's timing aside).
+std::vector<std::u16string> Comparable(std::vector<std::u16string> Lines) {
+    for (std::u16string& line : Lines) {
+        line.resize(RuxTextCutLength(line, kRingMessageChars));
+        // "===Parsed 15 lines in 0.004 seconds (3750 lines/sec)": the times and the rate vary.
+        const std::size_t in = line.find(u" in ");
+        if (line.rfind(u"===", 0) == 0 && in != std::u16string::npos)
+            line.replace(in, std::u16string::npos, u" in <time>");
+    }
+    return Lines;
+}
+
+void CollectLine(void* Data, const char16_t* P) {
+    static_cast<std::vector<std::u16string>*>(Data)->push_back(P);
+    if (const TFreeStringProc freeString = BoundFreeString()) freeString(const_cast<char16_t*>(P));
+}
+
+// The sample project as the plug-in would ask for it on a first start.
+TSharedParams SampleRequest() {
+    const std::string project = std::string(RUX_SAMPLES_DIR) + "/Demo/Demo.dproj";
+    return MakeSharedParams(static_cast<std::uint8_t>(TCompilerVersion::D12Win64), u"Debug",
+                            std::u16string(project.begin(), project.end()), u"", DefaultAnalyzerOptions(),
+                            false);
+}
+
+// The lines of the sample project from this build's engine, called in this process.
+std::vector<std::u16string> SampleLinesInProcess() {
+    const TSharedParams request = SampleRequest();
+    OpenEngineLibraryAt(RUX_ENGINE_LIBRARY);
+    std::vector<std::u16string> lines;
+    if (const TAnalyzeProc analyze = BoundAnalyze())
+        analyze(&request.Options, TParserCallback{&CollectLine, &lines}, request.Compiler,
+                request.Configuration.data(), request.Path.data(), request.OnlyReportedPath.data(), 0);
+    else
+        ADD_FAILURE() << EngineLibraryLoadError();
+    CloseEngineLibrary();
+    return lines;
+}
+
+TEST(RunnerExchangeThreaded, SampleProjectThroughTheRealEngineAsInProcess) {
+    const std::vector<std::u16string> inProcess = SampleLinesInProcess();
+    ASSERT_FALSE(inProcess.empty());
+    ASSERT_EQ(inProcess.back().substr(0, 1), u"#");
+
+    const TRunnerFolder folder(RUX_RUNNER_PROGRAM, RUX_ENGINE_LIBRARY);
+    const TRunResult run = RunThroughRunner(folder.Runner(), SampleRequest());
+    ExpectCleanEnd(run, 0);
+    EXPECT_EQ(Comparable(run.Lines), Comparable(inProcess));
+}
+
+// The other bitness's runner with the script engine and with the real engine, when the build of that
+// bitness is at hand: a 64-bit host with a 32-bit runner, or the other way round, share one layout, and
+// the engines of both bitnesses report the same.
 TEST(RunnerExchangeThreaded, OtherBitnessRunner) {
     const char* other = std::getenv("RUX_OTHER_BITNESS_BUILD");
     if (other == nullptr || *other == 0) GTEST_SKIP() << "RUX_OTHER_BITNESS_BUILD names no build folder";
@@ -367,6 +422,12 @@ TEST(RunnerExchangeThreaded, OtherBitnessRunner) {
                 ElementsAre(u"compiler=42", u"path=echo", u"config=Release", u"module=", u"quick=0",
                             Wide("options=" + OptionsChecksum(options)), u"lengths=7,4,0", u"#0"));
     ExpectCleanEnd(echo, 0);
+
+    const TRunnerFolder real(build / "host" / ("RuxRunner" + std::to_string(bits)),
+                             build / "host" / ("Torvane.Zolcore" + std::to_string(bits) + ".so"));
+    const TRunResult sample = RunThroughRunner(real.Runner(), SampleRequest());
+    ExpectCleanEnd(sample, 0);
+    EXPECT_EQ(Comparable(sample.Lines), Comparable(SampleLinesInProcess()));
 }
 
 } // namespace
