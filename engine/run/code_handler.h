@@ -16,6 +16,7 @@
 #include "engine/model/expr_thread.h"
 #include "engine/run/directive_handler.h"
 #include "engine/run/parser_options.h"
+#include "engine/run/post_parse_passes.h"
 #include "engine/run/source_objects.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/progress_callbacks.h"
@@ -75,6 +76,9 @@ public:
     const IDirectiveHandler& DirHandler() const { return FDirHandler; }
     void SetDirHandler(IDirectiveHandler Handler) { FDirHandler = std::move(Handler); }
 
+    // The predefined elements that the filter after parsing took out of the identifier lists, by name.
+    const TPredefinedIdentifiers& PredefinedIdentifiers() const { return FPredefinedIdentifiers; }
+
     // The run's structures and the findings that the parser records with them.
     TCodeStructures& Structures() { return FStructures; }
     const TCodeStructures& Structures() const { return FStructures; }
@@ -123,6 +127,7 @@ private:
     std::string FSpeedInfo;
     IAutoStringList FUsedSwitches;
     TCodeStructures FStructures;
+    TPredefinedIdentifiers FPredefinedIdentifiers;
     TExprSelectedReports FExprSelectedReports;
     std::unique_ptr<TExprThread> FExprThread;
     bool FPoolsSetUp = false;

@@ -7,9 +7,11 @@
 #include "engine/predefined/predefined_builder.h"
 #include "engine/run/code_handler.h"
 #include "engine/run/parsed_lines.h"
+#include "engine/run/post_parse_passes.h"
 #include "engine/run/run_seams.h"
 #include "foundation/file_utils.h"
 #include "foundation/platform/host_files.h"
+#include "foundation/platform/windows_path.h"
 #include "foundation/time_measurer.h"
 
 namespace rux {
@@ -71,11 +73,32 @@ void TCodeHandler::Parse() {
 
 void TCodeHandler::AfterParsing() {
     UpdateCaption("Preparing for reports..", "");
-    FGlobals->SetIncludeFileCache(nullptr);
-    FGlobals->OldUnitAliases()->Clear();
-    FGlobals->NewUnitAliases()->Clear();
-    SeamRunPostParsePasses(*this);
+    TAnalysisGlobals& g = *FGlobals;
+    g.SetIncludeFileCache(nullptr);
+    g.OldUnitAliases()->Clear();
+    g.NewUnitAliases()->Clear();
+    if (!FMainPath.empty()) FMainFileDir = ExtractFileDir(FMainPath);
+
+    TIdentifierLists& ids = g.AllIds();
+    const bool suppressedLines = g.SuppressedLines();
+    CollectThirdPartyIds(ids, FMainFileDir, FAlsoSubFolders);
+    ShareClassReferenceRefs(ids);
+    MarkDescendantNamesakesUsed(ids);
+    ShareOverrideReads(ids);
+    if (suppressedLines) DropSuppressedCaseEntries(FStructures);
+    MarkThreadExecuteUsed(ids);
+    MarkOverridingNamesakesUsed(ids);
+    DropSuppressedAmbiguousUnitRefs(FStructures, suppressedLines);
+    SeamFilterDuplicateLines(*this);
     FStructures.LoadStructIndexa();
+    FilterAcceptedIds(ids, FShowLocalIds, suppressedLines, FPredefinedIdentifiers);
+    DropInterfaceParams(ids);
+    PropagateInstanceRefs(ids);
+    OrderAssignmentRefs(ids);
+    SeamRekeyGenericTypes(*this);
+    RemoveGenericInstances(ids);
+    if (suppressedLines) DropSuppressedLocations(FStructures);
+    SeamAfterAllParsing(*this);
 
     // The expression list is complete: the thread finishes once it has caught up, in every run.
     if (FExprThread) {
@@ -94,6 +117,7 @@ void TCodeHandler::AfterReports() {
         FPoolsSetUp = false;
         ReleaseElementPools();
     }
+    FPredefinedIdentifiers.clear();
     SeamReleaseRunModel(*this);
     FStructures.Finalize();
     FDirHandler.reset();

@@ -29,7 +29,29 @@ void SeamExamineStartModule(TCodeHandler& Handler) {
     Handler.UpdateCounter(lines->Count(), lines->Count());
 }
 void SeamAddModulesNotLoaded(TCodeHandler&) {}
-void SeamRunPostParsePasses(TCodeHandler&) {}
+
+// The location and suppression queries of the source modules. Until they exist every module but the
+// predefined System is reported, and no line suppresses anything.
+std::string SeamModuleFirstSourcePath(TModuleIndex) {
+    return {};
+}
+bool SeamModuleReported(TModuleIndex Module) {
+    return Module != kNoModule && Module != kPredefinedModule;
+}
+bool SeamLineSilenced(TLoc, TDgxReport, std::int64_t) {
+    return false;
+}
+bool SeamLineSilencedForAllReports(TLoc) {
+    return false;
+}
+bool SeamDeclarationSilencedForAllReports(const TAbsElement*) {
+    return false;
+}
+
+// The source modules' duplicate lines, a name-key setter of the element classes, the modules' last step.
+void SeamFilterDuplicateLines(TCodeHandler&) {}
+void SeamRekeyGenericTypes(TCodeHandler&) {}
+void SeamAfterAllParsing(TCodeHandler&) {}
 
 // What the source modules and the parser leave for the reports.
 void SeamReleaseRunModel(TCodeHandler&) {}

@@ -38,10 +38,26 @@ void SeamResetSourceModuleUses();
 void SeamExamineStartModule(TCodeHandler& Handler);
 // Adds a module element for every module of the module list whose code was not loaded.
 void SeamAddModulesNotLoaded(TCodeHandler& Handler);
-// The post-parse passes over the identifier lists and structures that complete the model, between the
-// progress header "Preparing for reports.." and the end of the expression thread (the structure
-// record's per-module indexes are computed right after them).
-void SeamRunPostParsePasses(TCodeHandler& Handler);
+// --- Location and suppression queries (the source modules) --------------------------------------
+
+// The path of the first source file of a module; empty for a module without one.
+std::string SeamModuleFirstSourcePath(TModuleIndex Module);
+// The module's findings are reported (it lies inside the reported part of the project).
+bool SeamModuleReported(TModuleIndex Module);
+// The line of Loc carries the suppression marker for Report and Section, respectively for every report.
+bool SeamLineSilenced(TLoc Loc, TDgxReport Report, std::int64_t Section);
+bool SeamLineSilencedForAllReports(TLoc Loc);
+// The declaration line of Element suppresses every report.
+bool SeamDeclarationSilencedForAllReports(const TAbsElement* Element);
+
+// --- Post-parse steps of the layers still to come ---------------------------------------------------
+
+// Drops the duplicate-line candidates that are blank, comment or closing-directive lines.
+void SeamFilterDuplicateLines(TCodeHandler& Handler);
+// Gives every type with generic parameters the name key of its full name.
+void SeamRekeyGenericTypes(TCodeHandler& Handler);
+// The last step of every source module after the parse.
+void SeamAfterAllParsing(TCodeHandler& Handler);
 
 // --- After the reports ------------------------------------------------------------------------------
 
