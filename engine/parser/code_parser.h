@@ -35,6 +35,7 @@
 #include "engine/model/source_location.h"
 #include "engine/model/string_loc_array.h"
 #include "engine/parser/base_code_parser.h"
+#include "engine/parser/code_path_counter.h"
 #include "engine/parser/language_levels.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/parser_vocabulary.h"
@@ -45,7 +46,11 @@ class TAbsBaseElement;
 class TAbsElement;
 class TAbsSubprog;
 class TAbsTypedElement;
+class TCaseLabel;
+class TCaseStructure;
 class TCodeStructures;
+class TOverloadCall;
+class TStructure;
 class TModuleBlock;
 class TPascalConstant;
 class TPascalFunction;
@@ -117,8 +122,8 @@ public:
     // An anonymous method starting at function or procedure.
     virtual void ParseAnonymousMethod(bool IsFunction);
 
-    // --- numbers of the code paths, per nesting level of the body being parsed
-    static constexpr int kCodePathLevels = 4097;
+    // The code paths counted so far in the body being parsed.
+    const TCodePathCounter& CodePaths() const { return FNumCP; }
 
 protected:
     // --- module sections (code_parser.cpp)
@@ -238,6 +243,84 @@ protected:
     void ApplyMethodResolutions(TPascalType* T);
     void AddPostponedType(TPascalType* T);
 
+    // --- statements (code_parser_statements.cpp)
+    // One statement, starting at its first token; the token that ends it stays current: ";" or else
+    // (True), or the end of the statement list (False).
+    bool ParseStatementCore();
+    // Statements until the list ends; the semicolons between them are consumed, the token that ends the
+    // list (end, until, except, finally, finalization, else, end of text) stays current.
+    void ParseStatementList();
+    void ParseBeginBlock();
+    bool ParseIdentifierStatement(bool RaiseInStatement, TPascalType* SteerType);
+    bool ParseCaseStatement();
+    // Label values and the statement of one branch; False when the branches end (else or end).
+    bool ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& Label, int32_t& NumLabels);
+    void OpenCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& Label, int32_t& NumLabels,
+                        TAbsBaseElement*& Lower, TAbsBaseElement*& Higher);
+    bool ParseIfStatement();
+    bool ParseForStatement();
+    bool ParseWhileStatement();
+    bool ParseRepeatStatement();
+    bool ParseTryStatement();
+    void ParseExceptionHandler();
+    void ParseGotoTarget();
+    bool ParseWithStatement();
+    void NoteStructure(TStructure* S);
+
+    // --- expressions, designators and names (code_parser_expressions.cpp)
+    // The state of one designator while its names are resolved.
+    struct TDesignator {
+        TIdKindFilter Filter;
+        TAbsBaseElement* Obj = nullptr;
+        int32_t ArgIndex = -1;
+        TAbsSubprog* CalledSub = nullptr;
+        TAbsBaseElement* Result = nullptr;
+        TModuleIndex Qualifier = -1;
+        bool AnyResolved = false;
+        bool StopResolving = false;
+        bool AfterDot = false;
+        int32_t NameKey = -1;
+        TLoc NameLoc;
+    };
+    // ParseExpression, starting at the current token (AtCurrent) or at the one after it.
+    void ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex,
+                             bool AtCurrent);
+    // Makes the current name token the designator's pending name.
+    void TakeDesignatorName(TDesignator& D);
+    TAbsBaseElement* ResolveAndRecordName(TDesignator& D, bool AssignTarget, int32_t NumGenericArgs,
+                                          TIdKindFilter Filter);
+    void RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget, std::string_view Name);
+    void RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name, TLoc Loc);
+    // The with object whose type holds the member E, for a name written without point; nil otherwise.
+    TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;
+    void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
+    bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
+    bool UnitNameFits(std::string_view Written, std::string_view WrittenWithoutSystem,
+                      std::string_view ShortName, std::string_view FullName) const;
+    TModuleIndex FindUnitInUses(std::string_view Written, std::string_view WrittenWithoutSystem,
+                                bool Intf) const;
+    TAbsSubprog* ParseCallTail(TAbsSubprog* Sub);
+    int32_t ParseCallArguments(TAbsSubprog* Sub);
+    void CheckBoolCompare();
+    void CheckObjectCreation(TAbsBaseElement* Constructor, TLoc Loc);
+    void CheckFreeCall(TAbsBaseElement* E, TLoc Loc);
+    void CheckFalseZeroInit();
+    void CheckVariantZeroInit();
+    void CheckLiteralZeroInit();
+    void MarkZeroInit(TElementFlags Probable, TElementFlags Certain);
+    bool FieldZeroInitCondition(const TAbsBaseElement* E) const;
+    void TypeInlineVariable();
+    void NoteCodeLiteral();
+
+    // --- call tracking and overload resolution (code_parser_calls.cpp)
+    void AddLiteralCallParam(TToken Token, int32_t ArgIndex);
+    void AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBaseElement* Active,
+                           std::string_view Name);
+    // Resolves and removes the top call; nil when no candidate fits.
+    TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
+    void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
+    void AdjustArgumentRefKind(TAbsSubprog* F, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex);
+
     // --- statements seam helpers (code_parser_statements.cpp)
     // A name resolved by the symbol finder with the designator's rules; Loc is where it stands.
     TAbsBaseElement* ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter, TLoc Loc,
@@ -289,8 +372,8 @@ protected:
     void ClearPendingJumps();
 
     // --- state (names as in the design of the parser)
-    std::array<uint64_t, kCodePathLevels> FNumCP{};
-    uint16_t FCurrLevelCP = 0;
+    // Grows with the nesting of the body (every case label nests one level deeper).
+    TCodePathCounter FNumCP;
     std::vector<std::string> FCurrGenericTypeParams;
     bool FInAttribute = false;
     struct TMethodResolution {
@@ -317,6 +400,24 @@ protected:
     TElementFlags FStructScope = TElementFlags::efPubOrPub_Member;
     TCodeStructures* FStructures;
     bool FSymbolIsAssigned = false;
+    // The element that the last name read by an expression resolved to (types an inline variable).
+    TAbsBaseElement* FLastExprElement = nullptr;
+    // The last designator read an assignment to its name.
+    bool FDesignatorAssigned = false;
+    // The last name resolved as written, and the name of the call being resolved as written.
+    std::string FLastNameWritten;
+    std::string FCalleeWritten;
+    // Statements, expressions and calls nest by recursion; deeper than this, hostile or generated code
+    // ends in a syntax error rather than in a stack overflow.
+    static constexpr int32_t kMaxCodeNesting = 1000;
+    int32_t FCodeNesting = 0;
+    struct TCodeNestingGuard {
+        explicit TCodeNestingGuard(int32_t& Depth);
+        ~TCodeNestingGuard() { --FDepth; }
+        TCodeNestingGuard(const TCodeNestingGuard&) = delete;
+        TCodeNestingGuard& operator=(const TCodeNestingGuard&) = delete;
+        int32_t& FDepth;
+    };
     TStringLocArray FUnknownTypeRef;
     std::vector<TPascalParameter*> FUnresolvedOverloadParams;
     // Parameter names read by the last parameter block (created or not).

@@ -1,26 +1,35 @@
-// PCodPars: statements, expressions and designators, as far as the declaration parsers need them.
+// PCodPars: statements, code structures and code paths. The body of a subprogram or module block, the
+// statement dispatcher and one parser per structured statement. Besides reading the statements it builds
+// the code-structure tree (case, if, for, while, repeat and try structures), counts the code paths of
+// every subprogram, and fills the anomaly lists that concern statements: empty blocks and branches,
+// code after Exit or raise, raises, with statements.
 //
-// This file is the seam between the declaration half of the code parser and its statement half. The
-// definitions here read what declarations contain of code faithfully enough for the declarations to be
-// right: a designator resolves its names with the symbol finder and records a read of each (a type name
-// that nothing declares yet becomes a placeholder type), an expression resolves the names it holds, a
-// body is skipped statement by statement with its inline variables and constants declared, and an asm
-// block or old inline list is skipped. The statement half of the parser (statements, code structures,
-// code paths, the full expression and designator grammar, call tracking) replaces this file as a whole;
-// nothing else depends on how these bodies work.
+// A statement starts at its first token and leaves the token that ends it current: ";" or else when the
+// enclosing list goes on (True), the list's end otherwise (False). Lists consume the semicolons between
+// their statements. Every loop consumes a token or returns, so that half-typed or hostile code ends in
+// a syntax error or at the end of the text, never in a loop.
+#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
+#include "engine/model/case_structure.h"
 #include "engine/model/code_structures.h"
+#include "engine/model/expression_recording.h"
+#include "engine/model/jump_label.h"
 #include "engine/model/pascal_type.h"
+#include "engine/model/structure.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
+#include "engine/model/well_known_names.h"
+#include "engine/parser/clone_code_manager.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/nesting_limit.h"
+#include "engine/parser/object_handler.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/ref_registrator.h"
+#include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
 #include "engine/parser/with_stack.h"
 #include "foundation/ascii_case.h"
-#include "foundation/string_list.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -29,411 +38,821 @@ namespace {
 
 using K = TCodeKind;
 using T = TToken;
+using I = TPascalIdKind;
+using M = TMinorCodeType;
 
-bool OnlyTypes(TIdKindFilter Filter) {
-    return Filter == TIdKindFilter{TPascalIdKind::ikType};
-}
-
-std::string LowerCase(std::string_view S) {
-    std::string s(S);
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + ('a' - 'A'));
-    return s;
-}
-
-std::string_view AfterLastDot(std::string_view S) {
-    const std::size_t dot = S.rfind('.');
-    return dot == std::string_view::npos ? S : S.substr(dot + 1);
+bool IsNetCompiler(TCompilerVersion V) {
+    return V == TCompilerVersion::D8NET || V == TCompilerVersion::D2005NET ||
+           V == TCompilerVersion::D2006NET || V == TCompilerVersion::D2007NET;
 }
 
 } // namespace
 
-// --- names
+// ---------------------------------------------------------------- bodies and lists
 
-TModuleIndex TCodeParser::ModuleIndexOfUnitName(std::string_view Text) const {
-    if (SameTextAscii(Text, ModuleName())) return ModIndex();
-    for (const IAutoStringList* list : {&FLists.UsesIntf, &FLists.UsesImpl}) {
-        if (!*list) continue;
-        const TStringList& l = **list;
-        for (int32_t i = 0; i < l.Count(); ++i) {
-            const std::string& name = l.Get(i);
-            if (!SameTextAscii(name, Text) && !SameTextAscii(AfterLastDot(name), Text)) continue;
-            const auto m = static_cast<TModuleIndex>(reinterpret_cast<std::intptr_t>(l.GetObject(i)));
-            if (m >= 0) return m;
-        }
-    }
-    if (SameTextAscii(Text, "System")) return kPredefinedModule;
-    return kNoModule;
-}
-
-TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter,
-                                          TLoc Loc, TModuleIndex ForceModule) {
-    TParserContext& c = Context();
-    if (NameKey < 0) NameKey = InternName(LowerCase(Name));
-    bool isSelf = false;
-    TAbsElement* e =
-        Finder().FindSymbol(NameKey, isSelf, FWithStack.get(), ForceModule, false, OnlyTypes(Filter));
-    if (isSelf) c.SetLastFoundWasSelf(true);
-    if (!e && OnlyTypes(Filter) && ForceModule < 0) {
-        // A type named before anything declares it: kept as a placeholder that its declaration (or the
-        // end of the run) completes.
-        FUnknownTypeRef.AddLocation(std::string(Name), Loc);
-        bool ignored = false;
-        e = Finder().FindSymbol(NameKey, ignored);
-        if (!e) return MakePlaceholderType(Name, TPascalKindOfType::ktUnknown);
-        if (!e->IsExactlyType()) return nullptr;
-    }
-    if (!e || !e->IsAbsBaseElementType()) return nullptr;
-    auto* b = static_cast<TAbsBaseElement*>(e);
-    RefRegistrator().AddReadRef(Loc, b, TKindSet{}, c.LastFound(), Name);
-    return b;
-}
-
-TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType,
-                                              TAbsBaseElement* Obj, int32_t ArgIndex,
-                                              TAbsSubprog* CalledSub) {
-    const TNestingGuard nesting(*this);
-    (void)Obj;
-    (void)ArgIndex;
-    (void)CalledSub;
-    TParserContext& c = Context();
-    const int32_t steerDepth = c.SteerStack().Count();
-    if (SteerType) c.PushSteer(SteerType, TPurpose::puNone);
-
-    // A unit qualifier: the longest dotted prefix that names a unit, unless the first name is declared.
-    TModuleIndex forceModule = kNoModule;
-    if (Tok() == T::toSymbol && PeekToken() == T::toDot && !Finder().InSymbolTable(TokKey())) {
-        std::vector<std::string> parts{TokText()};
-        for (int n = 0; Context().PeekNextTokenNoFill2(2 * n) == T::toDot &&
-                        Context().PeekNextTokenNoFill2(2 * n + 1) == T::toSymbol;
-             ++n) {
-            std::string s;
-            Context().PeekNextTokenNoFill(&s, 2 * n + 1);
-            parts.push_back(s);
-        }
-        for (std::size_t k = parts.size() - 1; k >= 1; --k) {
-            std::string text = parts[0];
-            for (std::size_t i = 1; i < k; ++i)
-                text += "." + parts[i];
-            const TModuleIndex m = ModuleIndexOfUnitName(text);
-            if (m == kNoModule) continue;
-            forceModule = m;
-            c.PushMinorCodeType(TMinorCodeType::mtInUnitRef);
-            for (std::size_t i = 0; i < 2 * k; ++i)
-                Next();
-            break;
-        }
-    }
-
-    TAbsBaseElement* result = nullptr;
-    bool first = true;
-    for (;;) {
-        const std::string name = TokText();
-        const TLoc loc = Location();
-        int32_t key = TokKey();
-        if (key < 0) key = InternName(LowerCase(name));
-        int numGeneric = 0;
-        if (PeekToken() == T::toLeftChevron && c.PossibleGenericsUse(numGeneric, true) && numGeneric > 0) {
-            const int32_t genericKey = GenericNameKey(name, numGeneric, false);
-            if (genericKey >= 0 && Finder().InSymbolTable(genericKey)) key = genericKey;
-        }
-        const TIdKindFilter filter = first ? Filter : TIdKindFilter{};
-        TAbsBaseElement* e = ResolveName(key, name, filter, loc, first ? forceModule : kNoModule);
-        Next();
-        // Checked with the token after the name current: a "(" there is a call.
-        if (e && FReported && first && forceModule == kNoModule) CheckAmbiguousUnitReference(e);
-        if (Tok() == T::toLeftChevron && numGeneric > 0) ParseGenericArgs(e);
-        c.AfterIdentifierResolved(e);
-        result = e;
-        first = false;
-        if (Tok() != T::toDot) break;
-        const TToken after = PeekToken();
-        if (after != T::toSymbol) break;
-        const bool keywordMember = IsFixedKeyword(DirectiveKindOf(PeekText())) || IsReservedWord(PeekText());
-        if (keywordMember && !Accepts(TLanguageFeature::lfKeywordMemberName)) break;
-        if (!e) {
-            // Nothing to look the members up in: the rest of the designator is passed, with the
-            // type arguments of its last name.
-            while (Tok() == T::toDot && PeekToken() == T::toSymbol) {
-                Next();
-                Next();
-            }
-            int n = 0;
-            if (Tok() == T::toLeftChevron && c.PossibleGenericsUse(n, false)) {
-                TAbsBaseElement* none = nullptr;
-                ParseGenericArgs(none);
-            }
-            result = nullptr;
-            break;
-        }
-        e->SetHasDotMember(true);
-        Next();
-    }
-    while (c.SteerStack().Count() > steerDepth)
-        c.PopSteer();
-    return result;
-}
-
-// --- expressions
-
-void TCodeParser::ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex) {
-    const TNestingGuard nesting(*this);
-    (void)CalledSub;
-    (void)Obj;
-    TParserContext& c = Context();
-    c.PokeCallParamIndexStack(ArgIndex);
-    int depth = 0;
-    Next();
-    for (;;) {
-        if (Tok() == T::toEndOfFile) return;
-        if (IsFixedKw()) {
-            switch (c.CurrKeyword()) {
-            case K::sDo:
-            case K::sDownTo:
-            case K::sOf:
-            case K::sThen:
-            case K::sTo:
-                return;
-            case K::sEnd:
-                return;
-            case K::sElse:
-            case K::sExcept:
-            case K::sFinalization:
-            case K::sFinally:
-            case K::sUntil:
-                if (Kind == 0) return;
-                Next();
-                continue;
-            case K::sFunction:
-            case K::sProcedure:
-                RequireLanguage(TLanguageFeature::lfAnonymousMethod,
-                                c.CurrKeyword() == K::sFunction ? 116 : 117);
-                ParseAnonymousMethod(c.CurrKeyword() == K::sFunction);
-                continue;
-            default:
-                Next();
-                continue;
-            }
-        }
-        switch (Tok()) {
-        case T::toSymbol:
-            ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
-            continue;
-        case T::toLeftPar:
-        case T::toLeftBrack:
-            ++depth;
-            Next();
-            continue;
-        case T::toRightPar:
-            if (depth == 0) {
-                if (Kind != 2) return;
-            } else {
-                --depth;
-            }
-            Next();
-            continue;
-        case T::toRightBrack:
-            if (depth == 0) {
-                if (Kind != 1) return;
-            } else {
-                --depth;
-            }
-            Next();
-            continue;
-        case T::toAssignment:
-        case T::toSemicolon:
-            return;
-        case T::toComma:
-            if (Kind == 1 && depth == 0) return;
-            Next();
-            continue;
-        default:
-            Next();
-            continue;
-        }
+TCodeParser::TCodeNestingGuard::TCodeNestingGuard(int32_t& Depth) : FDepth(Depth) {
+    if (++FDepth > kMaxCodeNesting) {
+        --FDepth;
+        throw ENestingTooDeep();
     }
 }
-
-void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
-    const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
-    c.PushMinorCodeType(TMinorCodeType::mtInAnonymous);
-    Next();
-    for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(260);
-        if (Tok() == T::toLeftPar) {
-            ParseParameterBlock(nullptr, false);
-            continue;
-        }
-        if (Tok() == T::toColon) {
-            if (!IsFunction) SyntaxError(258);
-            ParseResultType(nullptr);
-            continue;
-        }
-        if (IsKw(K::sVar)) {
-            ParseVarSection();
-            continue;
-        }
-        if (IsKw(K::sConst)) {
-            ParseConstSection(nullptr);
-            continue;
-        }
-        if (IsKw(K::sType)) {
-            ParseTypeSection(nullptr);
-            continue;
-        }
-        if (IsKw(K::sLabel)) {
-            ParseLabelSection();
-            continue;
-        }
-        if (IsKw(K::sFunction) || IsKw(K::sProcedure)) {
-            ParseSubprogram(IsKw(K::sFunction) ? TPascalIdKind::ikFunc : TPascalIdKind::ikProc, true);
-            if (Tok() == T::toSemicolon) Next();
-            continue;
-        }
-        if (IsKw(K::sBegin)) {
-            int depth = 0;
-            for (;;) {
-                if (Tok() == T::toEndOfFile) SyntaxError(260);
-                if (IsKw(K::sBegin) || IsKw(K::sCase) || IsKw(K::sTry) || IsKw(K::sRepeat)) ++depth;
-                if (IsKw(K::sAsm)) {
-                    SkipAsmBlock();
-                    Next();
-                    continue;
-                }
-                if ((IsKw(K::sEnd) || IsKw(K::sUntil)) && --depth == 0) break;
-                Next();
-            }
-            Next();
-            break;
-        }
-        Next();
-    }
-    c.PopMinorCodeType(TMinorCodeType::mtInAnonymous);
-}
-
-// --- statements
 
 bool TCodeParser::ParseStatement() {
-    TParserContext& c = Context();
-    c.NewStatement(TMajorCodeType::ctCode);
-    const int32_t pendingWith = c.NumPendingWith();
-    // The keywords of a statement push code contexts that its full reading would pop again.
-    struct TCleanup {
-        TParserContext& C;
-        int32_t PendingWith;
-        ~TCleanup() {
-            using enum TMinorCodeType;
-            for (TMinorCodeType t : {mtIfCondition, mtWhileCondition, mtRepeatCondition, mtForInit1,
-                                     mtForInit2, mtRaise, mtInInherited, mtAs, mtInBrackets})
-                C.PopAllMinorCodeType(t);
-            C.SetNumPendingWith(PendingWith);
-        }
-    } cleanup{c, pendingWith};
-    int depth = 0;
+    const bool GoesOn = ParseStatementCore();
+    // The seam's callers read statement after statement: the separator is theirs to skip.
+    if (GoesOn && Tok() != T::toEndOfFile) Next();
+    return GoesOn;
+}
+
+void TCodeParser::ParseStatementList() {
     for (;;) {
-        if (Tok() == T::toEndOfFile) return false;
-        if (IsFixedKw()) {
-            switch (c.CurrKeyword()) {
-            case K::sBegin:
-            case K::sCase:
-            case K::sTry:
-            case K::sRepeat:
-                ++depth;
-                Next();
-                continue;
-            case K::sEnd:
-            case K::sUntil:
-                if (depth == 0) return false;
-                --depth;
-                Next();
-                continue;
-            case K::sExcept:
-            case K::sFinally:
-            case K::sFinalization:
-            case K::sInitialization:
-                if (depth == 0) return false;
-                Next();
-                continue;
-            case K::sAsm:
-                RequireLanguage(TLanguageFeature::lfAsm, 224);
-                SkipAsmBlock();
-                Next();
-                continue;
-            case K::sVar:
-                if (!Accepts(TLanguageFeature::lfInlineDeclaration)) {
-                    Next();
-                    continue;
-                }
-                c.PushMinorCodeType(TMinorCodeType::mtInlineVar);
-                ParseVarSection();
-                c.PopMinorCodeType(TMinorCodeType::mtInlineVar);
-                continue;
-            case K::sConst:
-                Next();
-                if (!Accepts(TLanguageFeature::lfInlineDeclaration) || !IsName()) continue;
-                ParseConstantDeclaration(nullptr, true);
-                continue;
-            case K::sFor:
-                Next();
-                if (IsKw(K::sVar)) {
-                    if (!Accepts(TLanguageFeature::lfInlineDeclaration)) SyntaxError(261);
-                    Next();
-                    c.PushMinorCodeType(TMinorCodeType::mtForInlineVar);
-                    ParseVariableDeclaration();
-                    c.PopMinorCodeType(TMinorCodeType::mtForInlineVar);
-                    PublishPendingLocals();
-                }
-                continue;
-            case K::sFunction:
-            case K::sProcedure:
-                RequireLanguage(TLanguageFeature::lfAnonymousMethod,
-                                c.CurrKeyword() == K::sFunction ? 226 : 227);
-                ParseAnonymousMethod(c.CurrKeyword() == K::sFunction);
-                continue;
-            default:
-                Next();
-                continue;
-            }
-        }
-        if (Tok() == T::toSemicolon && depth == 0) {
-            Next();
-            return true;
-        }
+        if (!ParseStatementCore()) return;
+        // else ends a list too (the if or case around it takes it); ";" and a label's ":" separate.
+        if (Tok() != T::toSemicolon && Tok() != T::toColon) return;
         Next();
     }
 }
 
 void TCodeParser::ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation) {
-    TParserContext& c = Context();
-    FCurrLevelCP = 0;
-    FNumCP[0] = 1;
+    TParserContext& C = Context();
+    FNumCP.Reset();
     NoteImplementationBegins(Sub, DeclLocation, true);
-    c.SetMajorCodeType(TMajorCodeType::ctCode);
-    const bool method = Sub && Sub->ClassScope() != TElementFlags::efNone;
-    if (method) c.PushMinorCodeType(TMinorCodeType::mtInMethod);
+    if (TAnalysisGlobals* G = AnalysisGlobals(); G && G->CloneCodeManager()) G->CloneCodeManager()->NewSub();
+    C.SetMajorCodeType(TMajorCodeType::ctCode);
+    const bool Method = Sub && Sub->ClassScope() != TElementFlags::efNone;
+    if (Method) C.PushMinorCodeType(M::mtInMethod);
     PublishPendingLocals();
-    const TLoc loc = Location();
     Next();
     if (IsKw(K::sEnd)) {
-        if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(loc);
+        if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(Location());
     } else {
-        while (ParseStatement()) {
-        }
+        ParseStatementList();
     }
-    if (c.CurrSubProg() == Sub) PopSubProg(true);
-    if (method) c.PopMinorCodeType(TMinorCodeType::mtInMethod);
-    if (Sub) Sub->SetNumCodePaths(FNumCP[0]);
+    if (C.CurrSubProg() == Sub) PopSubProg(true);
+    if (Method) C.PopMinorCodeType(M::mtInMethod);
+    if (Sub) Sub->SetNumCodePaths(FNumCP.Total());
     if (IsKw(K::sEnd)) Next();
 }
 
-void TCodeParser::SkipAsmBlock() {
-    TToken previous = T::toNone;
+void TCodeParser::ParseBeginBlock() {
+    Next();
+    if (IsKw(K::sEnd)) {
+        if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(Location());
+    } else {
+        ParseStatementList();
+    }
+    if (IsKw(K::sEnd)) Next();
+}
+
+// ---------------------------------------------------------------- the dispatcher
+
+bool TCodeParser::ParseStatementCore() {
+    const TCodeNestingGuard Guard(FCodeNesting);
+    TParserContext& C = Context();
+    C.NewStatement(TMajorCodeType::ctCode);
+    if (StatementBuf() && StatementBuf()->NeedsFilling()) StatementBuf()->Fill();
+    if (StatementBuf() && StatementBuf()->TypeOfStatement() == TStatement::tsAssignment)
+        C.SetTypeOfStatement(TStatement::tsAssignment);
+    else if (StatementBuf())
+        C.SetTypeOfStatement(StatementBuf()->TypeOfStatement());
+    bool RaiseInStatement = false;
+    bool AfterName = false;
+    TPascalType* SteerForNext = nullptr;
+    for (;;) {
+        const TToken Tok0 = Tok();
+        const bool WasAfterName = AfterName;
+        AfterName = false;
+        if (Tok0 == T::toEndOfFile) return false;
+        if (Tok0 == T::toSymbol) {
+            // A keyword right after a point is a member name.
+            const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+            switch (Kw) {
+            case K::sNone:
+                ParseIdentifierStatement(RaiseInStatement, SteerForNext);
+                SteerForNext = nullptr;
+                AfterName = true;
+                continue;
+            case K::sAs:
+            case K::sIn:
+            case K::sIs:
+                if (PeekToken() == T::toColon) {
+                    ParseIdentifierStatement(RaiseInStatement, SteerForNext);
+                    SteerForNext = nullptr;
+                    AfterName = true;
+                } else {
+                    Next();
+                }
+                continue;
+            case K::sAnd:
+            case K::sDiv:
+            case K::sDo:
+            case K::sMod:
+            case K::sNil:
+            case K::sNot:
+            case K::sOr:
+            case K::sShl:
+            case K::sShr:
+            case K::sString:
+            case K::sThen:
+            case K::sXor:
+                Next();
+                continue;
+            case K::sAsm:
+                if (IsNetCompiler(Compiler())) SyntaxError(224);
+                if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdAsmCode);
+                SkipAsmBlock();
+                if (IsKw(K::sEnd)) Next();
+                continue;
+            case K::sBegin:
+                ParseBeginBlock();
+                continue;
+            case K::sCase:
+                ParseCaseStatement();
+                continue;
+            case K::sIf:
+                return ParseIfStatement();
+            case K::sFor:
+                return ParseForStatement();
+            case K::sWhile:
+                return ParseWhileStatement();
+            case K::sRepeat:
+                ParseRepeatStatement();
+                continue;
+            case K::sTry:
+                ParseTryStatement();
+                continue;
+            case K::sGoto:
+                ParseGotoTarget();
+                continue;
+            case K::sConst:
+                if (Compiler() >= TCompilerVersion::D103Win32) {
+                    Next();
+                    if (IsName()) {
+                        ParseConstantDeclaration(nullptr, true);
+                        PublishPendingLocals();
+                    }
+                    C.SetMajorCodeType(TMajorCodeType::ctCode);
+                } else {
+                    Next();
+                }
+                continue;
+            case K::sVar:
+                if (Compiler() >= TCompilerVersion::D103Win32) {
+                    C.PushMinorCodeType(M::mtInlineVar);
+                    ParseVarSection();
+                    C.PopMinorCodeType(M::mtInlineVar);
+                    PublishPendingLocals();
+                    C.SetMajorCodeType(TMajorCodeType::ctCode);
+                } else {
+                    Next();
+                }
+                continue;
+            case K::sElse:
+                return true;
+            case K::sEnd: {
+                if (PeekToken() == T::toAssignment) {
+                    Next();
+                    continue;
+                }
+                TStructure* S = C.CurrStructure();
+                // The next statement is not buffered yet: the peek reads it.
+                if (S && S->IsIfStructure() && C.CurrTokenLineStatus() == TTokenLineStatus::tsFirst &&
+                    PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "else")) {
+                    // "end" on a line of its own before else: the main block ends on the line before.
+                    TLoc Stop = Location();
+                    Stop.SetLine(Stop.GetLine() - 1);
+                    S->MainBlock()->SetStopLoc(Stop);
+                }
+                return false;
+            }
+            case K::sExcept:
+            case K::sFinally:
+                if (!FPendingTry.empty()) return false;
+                SyntaxError(222);
+            case K::sFinalization:
+            case K::sInitialization:
+            case K::sUntil:
+                return false;
+            case K::sFunction:
+            case K::sProcedure:
+                if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == K::sFunction ? 226 : 227);
+                ParseAnonymousMethod(Kw == K::sFunction);
+                continue;
+            case K::sInherited:
+                if (PeekToken() == T::toSemicolon) {
+                    if (TAbsSubprog* Sub = C.CurrSubProg())
+                        for (int32_t I = 0; I < Sub->NumParameters(); ++I)
+                            Sub->GetParam(I)->SetMustKeep(true);
+                }
+                Next();
+                continue;
+            case K::sInline:
+            case K::sNewInline:
+                if (Compiler() > TCompilerVersion::D1) SyntaxError(225);
+                if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdInlineCode);
+                SkipParenthesised();
+                Next();
+                continue;
+            case K::sOn:
+                if (PeekToken() == T::toColon) {
+                    ParseIdentifierStatement(RaiseInStatement, SteerForNext);
+                    SteerForNext = nullptr;
+                    AfterName = true;
+                } else {
+                    ParseExceptionHandler();
+                }
+                continue;
+            case K::sRaise: {
+                TToken NextTok = T::toNone;
+                std::string Text;
+                if (StatementBuf()) {
+                    Text = std::string(StatementBuf()->PeekNext(NextTok));
+                }
+                if (FReported && FStructures) {
+                    const TLoc Loc = Location();
+                    FStructures->Raises.AddLocation(
+                        NextTok == T::toSemicolon ? std::string("re-raise") : Text, Loc);
+                    FPendingRaise = Loc;
+                }
+                RaiseInStatement = true;
+                Next();
+                continue;
+            }
+            case K::sWith:
+                return ParseWithStatement();
+            default:
+                SyntaxError(228);
+            }
+        }
+        switch (Tok0) {
+        case T::toInteger:
+            if (PeekToken() == T::toColon) {
+                Next();
+                return true;
+            }
+            ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+            continue;
+        case T::toFloat:
+        case T::toCaret:
+        case T::toEquals:
+        case T::toDiv:
+        case T::toMultiply:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toLeftChevron:
+        case T::toRightChevron:
+        case T::toDoubleDot:
+            ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+            continue;
+        case T::toLeftPar:
+            if (WasAfterName) {
+                ParseCallTail(nullptr);
+                AfterName = true;
+            } else {
+                // (Sender as TButton).Caption := ...: the statement starts with an expression.
+                ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+            }
+            continue;
+        case T::toLeftBrack:
+            ParseExpression(2, nullptr, nullptr, -1);
+            if (Tok() == T::toRightBrack) Next();
+            AfterName = true;
+            continue;
+        case T::toAssignment:
+            if (!WasAfterName && C.PrevToken() != T::toRightPar && C.PrevToken() != T::toRightBrack &&
+                C.PrevToken() != T::toCaret && C.PrevToken() != T::toSymbol)
+                SyntaxError(229);
+            ParseExpression(0, nullptr, nullptr, -1);
+            continue;
+        case T::toDot:
+            SteerForNext = C.CurrSteerType();
+            Next();
+            continue;
+        case T::toSemicolon:
+            return true;
+        case T::toColon:
+            // A label: L1: Statement.
+            if (WasAfterName && C.LastFound() && C.LastFound()->IsExactlyLabel()) return true;
+            if (WasAfterName && C.PrevToken() == T::toSymbol) return true;
+            SyntaxError(230);
+        case T::toAnsiString:
+        case T::toUnicodeString:
+        case T::toRightPar:
+        case T::toRightBrack:
+        case T::toComma:
+        case T::toAt:
+            Next();
+            continue;
+        default:
+            SyntaxError(230);
+        }
+    }
+}
+
+bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* SteerType) {
+    TParserContext& C = Context();
+    if (FPendingExit.IsDefined()) {
+        if (FStructures) FStructures->DangerExits.AddLocation(FPendingExit);
+        FPendingExit = UndefinedLoc;
+    }
+    if (!RaiseInStatement && FPendingRaise.IsDefined() && !C.InMinorCodeType(M::mtInExcept)) {
+        if (FStructures) FStructures->DangerRaises.AddLocation(FPendingRaise);
+        FPendingRaise = UndefinedLoc;
+    }
+    const bool IsExit = TokKey() >= 0 && TokKey() == WellKnownNameKey(TWellKnownName::wnExit);
+    TAbsBaseElement* E = ParseDesignator(TIdKindFilter{}, SteerType, nullptr, -1, nullptr);
+    const bool Assigned = FDesignatorAssigned;
+    if (IsExit && (!E || E->PreDefined())) {
+        if (Compiler() >= TCompilerVersion::D2009Win && Tok() == T::toLeftPar) {
+            TAbsSubprog* Sub = C.CurrSubProg();
+            if (Sub && Sub->IsAnyFunction() && PeekToken() != T::toRightPar) {
+                // The set of the result records the result-set location too.
+                static_cast<TPascalFunction*>(Sub)->ResultVar()->AddRef(Location(),
+                                                                        TKindSet{TKindType::kfSet}, &C);
+            }
+            ParseCallTail(nullptr);
+        }
+        if (FReported && !C.InMinorCodeType(M::mtInExcept)) FPendingExit = Location();
+        return true;
+    }
+    if (E && E->IsSubprog() && !Assigned) {
+        TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
+        if (Called && Called->IsAnyFunction() && Tok() != T::toDot)
+            static_cast<TPascalFunction*>(Called)->AddCalledAsProc(Location(), &C);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- structured statements
+
+void TCodeParser::NoteStructure(TStructure* S) {
+    TParserContext& C = Context();
+    if (TBaseExpression* E = C.LastExpression()) ExpressionRecording().SetStructure(E, S);
+}
+
+bool TCodeParser::ParseCaseStatement() {
+    TParserContext& C = Context();
+    C.IncDP();
+    const int32_t StackSize = C.StructureStackCount();
+    ParseExpression(0, nullptr, nullptr, -1);
+    TCaseStructure* Case = nullptr;
+    if (FStructures) {
+        Case = FStructures->New<TCaseStructure>(Location(), C.CurrStructure());
+        C.SetCurrStructure(Case);
+        NoteStructure(Case);
+        if (C.LastFound() && C.LastFound()->PasType()) Case->SetSelectorType(C.LastFound()->PasType());
+    }
+    TCaseLabel* Label = nullptr;
+    int32_t NumLabels = 0;
+    bool First = true;
+    while (ParseCaseBranch(First, Case, Label, NumLabels))
+        First = false;
+    if (IsKw(K::sElse)) {
+        ClearPendingJumps();
+        if (Case) {
+            C.SetCurrStructure(Case);
+            Case->CreateElseBlock(Location(), C.CurrTokenLineStatus());
+        }
+        C.DecDP();
+        const TLoc ElseLoc = Location();
+        Next();
+        if (FReported && FStructures) {
+            if (Tok() == T::toSemicolon)
+                FStructures->EmptyIf.AddLocation(Location());
+            else if (Tok() == T::toSymbol && TokText() == "end")
+                FStructures->EmptyIf.AddLocation(ElseLoc);
+        }
+        ParseStatementList();
+    }
+    if (Case && Case->StopLoc().IsUndefined()) Case->SetStopLoc(Location());
+    while (C.StructureStackCount() > StackSize)
+        C.SetCurrStructure(nullptr);
+    ClearPendingJumps();
+    if (IsKw(K::sEnd)) Next();
+    return true;
+}
+
+void TCodeParser::OpenCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& Label, int32_t& NumLabels,
+                                 TAbsBaseElement*& Lower, TAbsBaseElement*& Higher) {
+    TParserContext& C = Context();
+    if (!Label) {
+        if (Case) Label = Case->AddLabel(Location());
+        ++NumLabels;
+        if (!First) {
+            FNumCP.CloseLevel(false);
+            FNumCP.DropOnePath();
+            FNumCP.OpenLevel();
+        }
+        FNumCP.OpenLevel();
+    }
+    if (Label) {
+        if (C.CurrStructure() != Label) C.SetCurrStructure(Label);
+        Label->AddCaseList(Lower, Higher != Lower ? Higher : nullptr);
+    }
+    Lower = nullptr;
+    Higher = nullptr;
+    C.IncDP();
+}
+
+bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& Label, int32_t& NumLabels) {
+    TParserContext& C = Context();
+    TCaseLabel* BranchLabel = nullptr;
+    TAbsBaseElement* Lower = nullptr;
+    TAbsBaseElement* Higher = nullptr;
+    int Parens = 0;
+    bool AfterName = false;
+    auto CloseBranches = [&] {
+        FNumCP.CloseLevel(false);
+        for (int32_t I = 1; I < NumLabels; ++I)
+            FNumCP.CloseLevel(true);
+        return false;
+    };
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(80);
-        if (IsKw(K::sEnd) && (previous != T::toAt || PeekToken() == T::toSemicolon)) return;
-        previous = Tok();
+        const TToken Tok0 = Tok();
+        const bool WasAfterName = AfterName;
+        AfterName = false;
+        if (Tok0 == T::toEndOfFile) SyntaxError(87);
+        if (Tok0 == T::toSymbol) {
+            const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+            if (Kw == K::sElse || Kw == K::sEnd) return CloseBranches();
+            switch (Kw) {
+            case K::sNone:
+            case K::sString: {
+                TAbsBaseElement* E =
+                    ParseDesignator(TIdKindFilter{I::ikConst}, nullptr, nullptr, -1, nullptr);
+                if (E && E->IsExactlyConstant()) {
+                    if (!Lower)
+                        Lower = E;
+                    else
+                        Higher = E;
+                }
+                AfterName = true;
+                continue;
+            }
+            case K::sAnd:
+            case K::sDiv:
+            case K::sMod:
+            case K::sNot:
+            case K::sOr:
+            case K::sShl:
+            case K::sShr:
+            case K::sXor:
+            case K::sNil:
+                Next();
+                continue;
+            default:
+                SyntaxError(86);
+            }
+        }
+        switch (Tok0) {
+        case T::toAnsiString:
+        case T::toUnicodeString:
+        case T::toInteger:
+        case T::toFloat:
+        case T::toDoubleDot:
+        case T::toCaret:
+        case T::toEquals:
+        case T::toDiv:
+        case T::toMultiply:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toLeftChevron:
+        case T::toRightChevron:
+        case T::toDot:
+            Next();
+            continue;
+        case T::toLeftPar:
+            if (WasAfterName) {
+                ParseCallTail(nullptr);
+                AfterName = true;
+                continue;
+            }
+            ++Parens;
+            Next();
+            continue;
+        case T::toRightPar:
+            if (Parens > 0) --Parens;
+            Next();
+            continue;
+        case T::toComma:
+            OpenCaseBranch(First && !BranchLabel, Case, BranchLabel, NumLabels, Lower, Higher);
+            Label = BranchLabel;
+            Next();
+            continue;
+        case T::toColon: {
+            if (C.LastFound() && C.LastFound()->IsExactlyLabel()) {
+                Next();
+                ParseStatementCore();
+                continue;
+            }
+            if (Parens > 0) SyntaxError(84);
+            OpenCaseBranch(First && !BranchLabel, Case, BranchLabel, NumLabels, Lower, Higher);
+            Label = BranchLabel;
+            Next();
+            if (IsKw(K::sElse)) {
+                // "1: else": an empty branch; the else part follows.
+                if (BranchLabel) BranchLabel->SetEmpty(true);
+                continue;
+            }
+            if (Tok() == T::toSemicolon && BranchLabel) BranchLabel->SetEmpty(true);
+            ParseStatementCore();
+            continue;
+        }
+        case T::toSemicolon:
+            ClearPendingJumps();
+            return true;
+        default:
+            SyntaxError(86);
+        }
+    }
+}
+
+bool TCodeParser::ParseIfStatement() {
+    TParserContext& C = Context();
+    FNumCP.OpenLevel();
+    C.IncDP();
+    ParseExpression(0, nullptr, nullptr, -1);
+    TIfStructure* If = nullptr;
+    if (FStructures) {
+        If = FStructures->New<TIfStructure>(Location(), C.CurrStructure());
+        C.SetCurrStructure(If);
+        NoteStructure(If);
+    }
+    Next();
+    if (FReported && FStructures && (Tok() == T::toSemicolon || IsKw(K::sElse)))
+        FStructures->EmptyIf.AddLocation(Location());
+    if (If) {
+        TLoc Start = Location();
+        if (IsKw(K::sBegin) && C.CurrTokenLineStatus() == TTokenLineStatus::tsLast)
+            Start.SetLine(Start.GetLine() + 1);
+        If->MainBlock()->SetStartLoc(Start);
+    }
+    bool GoesOn = ParseStatementCore();
+    const bool HasElse = GoesOn && IsKw(K::sElse);
+    if (HasElse) {
+        FNumCP.CloseLevel(false);
+        FNumCP.DropOnePath();
+        FNumCP.OpenLevel();
+        ClearPendingJumps();
+        if (If) If->CreateElseBlock(Location(), C.CurrTokenLineStatus());
+        Next();
+        if (FReported && FStructures &&
+            (Tok() == T::toSemicolon || (Tok() == T::toSymbol && TokText() == "else")))
+            FStructures->EmptyIf.AddLocation(Location());
+        GoesOn = ParseStatementCore();
+    }
+    if (If) {
+        if (If->StopLoc().IsUndefined()) If->SetStopLoc(Location());
+        if (C.CurrStructure() == If) C.SetCurrStructure(nullptr);
+    }
+    ClearPendingJumps();
+    // With else the two branches are alternatives; without it the statement runs or not.
+    FNumCP.CloseLevel(HasElse);
+    return GoesOn;
+}
+
+bool TCodeParser::ParseForStatement() {
+    TParserContext& C = Context();
+    TForStructure* For = nullptr;
+    if (FStructures) {
+        For = FStructures->New<TForStructure>(Location(), C.CurrStructure());
+        C.SetCurrStructure(For);
+    }
+    C.PushMinorDeclType(TMinorDeclType::dtForLoopHeader);
+    FNumCP.OpenLevel();
+    C.IncDP();
+    Next();
+    TAbsBaseElement* LoopVar = nullptr;
+    if (IsKw(K::sVar)) {
+        if (Compiler() < TCompilerVersion::D103Win32) SyntaxError(261);
+        Next();
+        C.PushMinorCodeType(M::mtForInlineVar);
+        TPascalVariable* V = ParseVariableDeclaration();
+        C.PopMinorCodeType(M::mtForInlineVar);
+        if (V) {
+            if (V->NumRefs() > 0 && V->LastRef().IsSet()) {
+                TRef R = V->LastRef();
+                R.Kind.Include(TKindType::kfForInit1);
+                V->SetLastRef(R);
+            } else {
+                V->AddRef(Location(), TKindSet{TKindType::kfForInit1, TKindType::kfSet}, &C);
+            }
+        }
+        PublishPendingLocals();
+        LoopVar = V;
+    } else if (IsName() || (Tok() == T::toSymbol && !IsFixedKw())) {
+        LoopVar = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
+    } else {
+        SyntaxError(220);
+    }
+    if (LoopVar && LoopVar->IsAnyVariableKind()) {
+        static_cast<TAbsPascalVariable*>(LoopVar)->SetIsForLoopVar(true);
+        if (For) For->SetLoopVariable(LoopVar);
+    }
+    // The rest of the header: the bound after to or downto, the list after in.
+    while (IsKw(K::sTo) || IsKw(K::sDownTo) || IsKw(K::sIn) || Tok() == T::toAssignment)
+        ParseExpression(0, nullptr, nullptr, -1);
+    C.PopMinorDeclType(TMinorDeclType::dtForLoopHeader);
+    if (IsKw(K::sDo)) Next();
+    if (FReported && FStructures && Tok() == T::toSemicolon) FStructures->EmptyFor.AddLocation(Location());
+    if (For) For->MainBlock()->SetStartLoc(Location());
+    const bool GoesOn = ParseStatementCore();
+    if (For) {
+        if (For->StopLoc().IsUndefined()) For->SetStopLoc(Location());
+        if (C.CurrStructure() == For) C.SetCurrStructure(nullptr);
+    }
+    FNumCP.CloseLevel(false);
+    if (For && For->LoopsAtLeastOnce()) FNumCP.DropOnePath();
+    return GoesOn;
+}
+
+bool TCodeParser::ParseWhileStatement() {
+    TParserContext& C = Context();
+    TWhileStructure* While = nullptr;
+    if (FStructures) {
+        While = FStructures->New<TWhileStructure>(Location(), C.CurrStructure());
+        C.SetCurrStructure(While);
+    }
+    FNumCP.OpenLevel();
+    C.IncDP();
+    ParseExpression(0, nullptr, nullptr, -1);
+    if (While) NoteStructure(While);
+    if (IsKw(K::sDo)) Next();
+    if (While) While->MainBlock()->SetStartLoc(Location());
+    if (FReported && FStructures && Tok() == T::toSemicolon) FStructures->EmptyWhile.AddLocation(Location());
+    const bool GoesOn = ParseStatementCore();
+    if (While) {
+        if (While->StopLoc().IsUndefined()) While->SetStopLoc(Location());
+        if (C.CurrStructure() == While) C.SetCurrStructure(nullptr);
+    }
+    ClearPendingJumps();
+    FNumCP.CloseLevel(false);
+    return GoesOn;
+}
+
+bool TCodeParser::ParseRepeatStatement() {
+    TParserContext& C = Context();
+    TRepeatStructure* Repeat = nullptr;
+    if (FStructures) {
+        Repeat = FStructures->New<TRepeatStructure>(Location(), C.CurrStructure());
+        C.SetCurrStructure(Repeat);
+    }
+    C.IncDP();
+    Next();
+    if (FReported && FStructures && IsKw(K::sUntil)) FStructures->EmptyRepeat.AddLocation(Location());
+    if (Repeat) Repeat->MainBlock()->SetStartLoc(Location());
+    ParseStatementList();
+    if (Repeat && Repeat->StopLoc().IsUndefined()) Repeat->SetStopLoc(Location());
+    if (IsKw(K::sUntil)) {
+        ParseExpression(0, nullptr, nullptr, -1);
+        if (Repeat) NoteStructure(Repeat);
+    }
+    if (Repeat && C.CurrStructure() == Repeat) C.SetCurrStructure(nullptr);
+    ClearPendingJumps();
+    return true;
+}
+
+bool TCodeParser::ParseTryStatement() {
+    TParserContext& C = Context();
+    TTryStructure* Try = nullptr;
+    if (FStructures) {
+        Try = FStructures->New<TTryStructure>(Location(), C.CurrStructure());
+        C.SetCurrStructure(Try);
+    }
+    Next();
+    if (Try) Try->MainBlock()->SetStartLoc(Location());
+    FPendingTry.push_back(Try);
+    ParseStatementList();
+    TMinorCodeType Part = M::mtUnknown;
+    if (IsKw(K::sExcept) || IsKw(K::sFinally)) {
+        const bool IsExcept = IsKw(K::sExcept);
+        Part = IsExcept ? M::mtInExcept : M::mtInFinally;
+        C.PushMinorCodeType(Part);
+        ClearPendingJumps();
+        if (Try) {
+            if (IsExcept)
+                Try->SetExceptLine(C.CurrLine());
+            else
+                Try->SetFinallyLine(C.CurrLine());
+        }
+        if (FReported && FStructures && PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "end"))
+            (IsExcept ? FStructures->EmptyExcept : FStructures->EmptyFinally).AddLocation(Location());
+        Next();
+        ParseStatementList();
+        if (IsExcept && IsKw(K::sElse)) {
+            if (Try) Try->CreateElseBlock(Location(), C.CurrTokenLineStatus());
+            Next();
+            if (FReported && FStructures && Tok() == T::toSemicolon)
+                FStructures->EmptyIf.AddLocation(Location());
+            ParseStatementList();
+        }
+    }
+    if (Try) {
+        if (Try->StopLoc().IsUndefined()) Try->SetStopLoc(Location());
+    }
+    FPendingTry.pop_back();
+    if (Try && C.CurrStructure() == Try) C.SetCurrStructure(nullptr);
+    if (Part != M::mtUnknown) C.RemoveMinorCodeType(Part);
+    ClearPendingJumps();
+    if (IsKw(K::sEnd)) Next();
+    return true;
+}
+
+void TCodeParser::ParseExceptionHandler() {
+    TParserContext& C = Context();
+    const TLoc OnLoc = Location();
+    TTryStructure* Try = FPendingTry.empty() ? nullptr : FPendingTry.back();
+    C.PushMinorCodeType(M::mtInOn);
+    Next();
+    if (Tok() == T::toColon) {
+        Next();
+        ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
+        C.PopMinorCodeType(M::mtInOn);
+        return;
+    }
+    if (Tok() != T::toSymbol) SyntaxError(165);
+    TPascalVariable* ExceptVar = nullptr;
+    if (PeekToken() == T::toColon) {
+        ExceptVar = ObjectHandler().AddVar(Location());
+        ExceptVar->SetExceptionVar(true);
+        PublishPendingLocals();
+        Next();
+    }
+    bool Recorded = false;
+    if (Try && Tok() != T::toColon) {
+        Try->HandledExceptions().push_back(TokText());
+        Try->HandledExceptionsLoc().AddLocation(OnLoc);
+        Recorded = true;
+    }
+    if (Tok() == T::toColon) Next();
+    TAbsBaseElement* Type = nullptr;
+    if (Tok() == T::toSymbol)
+        Type = ParseDesignator(TIdKindFilter{I::ikType, I::ikVar}, nullptr, nullptr, -1, nullptr);
+    if (ExceptVar && Type && Type->IsExactlyType()) ExceptVar->SetPasType(static_cast<TPascalType*>(Type));
+    if (!IsKw(K::sDo)) SyntaxError(164);
+    if (!Recorded && Try && Type) {
+        Try->HandledExceptions().push_back(Type->Name());
+        Try->HandledExceptionsLoc().AddLocation(OnLoc);
+    }
+    C.PopMinorCodeType(M::mtInOn);
+    if (FReported && FStructures && PeekToken() == T::toSemicolon) FStructures->EmptyOn.AddLocation(OnLoc);
+}
+
+void TCodeParser::ParseGotoTarget() {
+    TParserContext& C = Context();
+    Next();
+    if (Tok() == T::toSymbol) {
+        if (IsFixedKw()) SyntaxError(140);
+        ParseDesignator(TIdKindFilter{I::ikLabel}, nullptr, nullptr, -1, nullptr);
+        return;
+    }
+    if (Tok() != T::toInteger) SyntaxError(141);
+    // A numeric label: its digits are its name.
+    const int32_t Key = KeyOfName(TokText());
+    bool IsSelf = false;
+    TAbsElement* Found = Key >= 0 ? Finder().FindSymbol(Key, IsSelf) : nullptr;
+    if (Found && Found->IsAbsBaseElementType())
+        RefRegistrator().AddReadRef(Location(), static_cast<TAbsBaseElement*>(Found), TKindSet{},
+                                    C.LastFound(), TokText());
+    Next();
+}
+
+bool TCodeParser::ParseWithStatement() {
+    TParserContext& C = Context();
+    FMultiWithID = 1;
+    if (FReported && FStructures) FStructures->WithStatements.AddLocation(Location());
+    C.PushMinorCodeType(M::mtWithHeader);
+    ParseExpression(0, nullptr, nullptr, -1);
+    C.PopMinorCodeType(M::mtWithHeader);
+    FMultiWithID = 0;
+    if (IsKw(K::sDo)) Next();
+    C.PushMinorCodeType(M::mtWithBlock);
+    const bool GoesOn = ParseStatementCore();
+    C.PopMinorCodeType(M::mtWithBlock);
+    FWithStack->PopByID(C.NumPendingWith());
+    if (C.NumPendingWith() > 0) C.SetNumPendingWith(C.NumPendingWith() - 1);
+    return GoesOn;
+}
+
+// ---------------------------------------------------------------- asm and old inline code
+
+void TCodeParser::SkipAsmBlock() {
+    TParserContext& C = Context();
+    TToken Previous = T::toNone;
+    Next();
+    for (;;) {
+        const TToken Tok0 = Tok();
+        if (Tok0 == T::toEndOfFile) SyntaxError(80);
+        if (IsKw(K::sEnd) && (Previous != T::toAt || PeekToken() == T::toSemicolon)) return;
+        if (Tok0 == T::toSymbol && !IsFixedKw() && TokKey() >= 0) {
+            bool IsSelf = false;
+            TAbsElement* Found = Finder().FindSymbol(TokKey(), IsSelf);
+            if (Found && Found->IsAbsBaseElementType())
+                RefRegistrator().AddPlainRead(Location(), static_cast<TAbsBaseElement*>(Found), true, false);
+        }
+        (void)C;
+        Previous = Tok0;
         Next();
     }
 }
@@ -441,11 +860,11 @@ void TCodeParser::SkipAsmBlock() {
 void TCodeParser::SkipParenthesised() {
     Next();
     if (Tok() != T::toLeftPar) SyntaxError(149);
-    int depth = 0;
+    int Depth = 0;
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(150);
-        if (Tok() == T::toLeftPar) ++depth;
-        if (Tok() == T::toRightPar && --depth == 0) return;
+        if (Tok() == T::toLeftPar) ++Depth;
+        if (Tok() == T::toRightPar && --Depth == 0) return;
         Next();
     }
 }

@@ -47,6 +47,8 @@ public:
     void PopMinorCodeType(TMinorCodeType T);
     // Unwinds to T as long as T is on the stack (down to and including its deepest entry).
     void PopAllMinorCodeType(TMinorCodeType T);
+    // Takes out the topmost T alone, the entries above it stay.
+    void RemoveMinorCodeType(TMinorCodeType T) { RemoveInPlace(static_cast<int>(T)); }
 };
 
 class TMinorDeclTypeStack : public TMinorOrdinalStack {

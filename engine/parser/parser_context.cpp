@@ -128,7 +128,8 @@ void TParserContext::SetCurrToken(TToken Token) {
     }
     switch (Token) {
     case toSymbol:
-        if (!IsReservedWord(FCurrTokenString)) FNumSymbolsToResolve = 1;
+        // A reserved word right after a point is a member name (R.Type) and waits for resolution too.
+        if (!IsReservedWord(FCurrTokenString) || FPrevToken == toDot) FNumSymbolsToResolve = 1;
         if (SameTextAscii(FCurrTokenString, "exit") || SameTextAscii(FCurrTokenString, "halt"))
             FCurrExitHaltLoc = Location();
         break;

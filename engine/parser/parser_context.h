@@ -179,6 +179,9 @@ public:
     void PushMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.PushMinorCodeType(T); }
     void PopMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.PopMinorCodeType(T); }
     void PopAllMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.PopAllMinorCodeType(T); }
+    // The topmost T alone: an except or finally part lies at the bottom of the stack, beneath the code
+    // contexts of the constructs around its try (a with block, a method), which it must not take along.
+    void RemoveMinorCodeType(TMinorCodeType T) { FMinorCodeTypeStack.RemoveMinorCodeType(T); }
     // Also forgets LastFound when entering a property's read or write clause.
     void PushMinorDeclType(TMinorDeclType T);
     void PopMinorDeclType(TMinorDeclType T) { FMinorDeclTypeStack.PopMinorDeclType(T); }

@@ -49,6 +49,8 @@ public:
     virtual void SetCurrentUnitDefaultNamespace(std::string_view /*Namespace*/) {}
     // A "uses Name in 'Path'" entry of a program.
     virtual void AddUsesInUnit(std::string_view /*UnitName*/, std::string_view /*Path*/) {}
+    // Scope is a unit scope of the run (Vcl in Vcl.Forms), so that Forms names the unit Vcl.Forms.
+    virtual bool IsUnitScope(std::string_view /*Scope*/) const { return false; }
     // The value argument ArgIndex (0-based) of the called routine is an output buffer.
     virtual bool IsBufferArgument(const TAbsSubprog* /*Sub*/, int32_t /*ArgIndex*/) const { return false; }
 

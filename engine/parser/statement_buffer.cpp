@@ -277,6 +277,58 @@ bool TStatementBuf::LastSymbolIsAssignSource() const {
     return std::find(FAssignSourceIndexa.begin(), FAssignSourceIndexa.end(), i) != FAssignSourceIndexa.end();
 }
 
+namespace {
+
+// Whether the "<" at index Open, right after a name, opens type arguments: only names, strings, points,
+// commas and nested chevrons up to its closing ">", which a call, a point, an index or the end of the
+// argument follows. In F(a < b, c > d) the "<" and ">" compare values.
+bool OpensTypeArguments(const std::array<TToken, TStatementBuf::kCapacity>& Tokens,
+                        const std::array<TCodeKind, TStatementBuf::kCapacity>& Keywords, int Open,
+                        int NumLoaded) {
+    if (Open == 0 || Tokens[Open - 1] != T::toSymbol || Keywords[Open - 1] != TCodeKind::sNone) return false;
+    int depth = 0;
+    for (int i = Open + 1; i < NumLoaded; ++i) {
+        switch (Tokens[i]) {
+        case T::toLeftChevron:
+            ++depth;
+            break;
+        case T::toRightChevron: {
+            if (depth-- > 0) break;
+            if (i == Open + 1) return false;
+            if (i + 1 >= NumLoaded) return true;
+            switch (Tokens[i + 1]) {
+            case T::toLeftPar:
+            case T::toRightPar:
+            case T::toDot:
+            case T::toComma:
+            case T::toSemicolon:
+            case T::toLeftBrack:
+            case T::toRightBrack:
+            case T::toAssignment:
+            case T::toCaret:
+            case T::toRightChevron:
+                return true;
+            default:
+                return false;
+            }
+        }
+        case T::toComma:
+        case T::toDot:
+        case T::toAnsiString:
+        case T::toUnicodeString:
+            break;
+        case T::toSymbol:
+            if (Keywords[i] == TCodeKind::sNone || Keywords[i] == TCodeKind::sString) break;
+            return false;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int TStatementBuf::GetNumCallParams() const {
     const TSlots& s = *FSlots;
     int parDepth = 0, brackDepth = 0, chevronDepth = 0, count = 0;
@@ -303,10 +355,11 @@ int TStatementBuf::GetNumCallParams() const {
             --brackDepth;
             break;
         case T::toLeftChevron:
-            ++chevronDepth;
+            // Only type arguments nest; a comparison's "<" and ">" leave the commas counted.
+            if (chevronDepth > 0 || OpensTypeArguments(s.Tokens, s.Keywords, i, FNumLoaded)) ++chevronDepth;
             break;
         case T::toRightChevron:
-            --chevronDepth;
+            if (chevronDepth > 0) --chevronDepth;
             break;
         case T::toComma:
             if (parDepth == 0) return 0;

@@ -163,6 +163,12 @@ const TLookAheadCase kLookAheads[] = {
     {"x.f(a, b);", 1, Q::NumCallParams, 0},
     {"f(a[1, 2], b);", 0, Q::NumCallParams, 2},
     {"f(TList<A, B>.Create, c);", 0, Q::NumCallParams, 2},
+    // Comparisons inside arguments are no type arguments.
+    {"f(a < b, c);", 0, Q::NumCallParams, 2},
+    {"f(a < b, c > d, e);", 0, Q::NumCallParams, 3},
+    {"f(a > b, c < d);", 0, Q::NumCallParams, 2},
+    {"f(g<T>(x), y);", 0, Q::NumCallParams, 2},
+    {"f(TDictionary<string, Integer>.Create, c);", 0, Q::NumCallParams, 2},
     {"if (a, b)", 0, Q::NumCallParams, 0},
     {"f, g;", 0, Q::NumCallParams, 0},
     {"f(", 0, Q::NumCallParams, 1},

@@ -1,0 +1,300 @@
+// PCodPars: call tracking and overload resolution. A call of an overloaded subprogram names only the
+// overload set; while the arguments are read, what can be told about each (a literal of some type, or an
+// identifier with its element) is recorded on the call's record, the matching overload is chosen when
+// the call ends, and what depended on the choice is fixed: the call graph, the reference to the called
+// subprogram, the spelling check of its name, and the parameter kind of the arguments' references.
+#include <algorithm>
+
+#include "engine/model/abs_element.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/reference_kind.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/parser/ambiguous_unit_refs.h"
+#include "engine/parser/class_queries.h"
+#include "engine/parser/code_parser.h"
+#include "engine/parser/overload_call.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/type_kind_rules.h"
+
+namespace rux {
+
+namespace {
+
+using T = TToken;
+using KT = TPascalKindOfType;
+using DT = TOverloadParamDataType;
+
+bool IsVarLikeParam(const TPascalParameter* P) {
+    switch (P->ParamType()) {
+    case TElementFlags::efVar_Param:
+    case TElementFlags::efUntypedVar_Param:
+    case TElementFlags::efOut_Param:
+    case TElementFlags::efUntypedOut_Param:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCharOrStringKind(KT K) {
+    switch (K) {
+    case KT::ktAnsiChar:
+    case KT::ktWideChar:
+    case KT::ktPAnsiChar:
+    case KT::ktPWideChar:
+    case KT::ktAnsiString:
+    case KT::ktShortString:
+    case KT::ktUnicodeString:
+    case KT::ktWideString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The type an argument element stands for: a function's result type, else its own type.
+const TPascalType* ArgumentType(const TAbsElement* O) {
+    if (!O || !O->IsAbsBaseElementType()) return nullptr;
+    if (O->IsAnyFunction()) return static_cast<const TPascalFunction*>(O)->ResultType();
+    return static_cast<const TAbsBaseElement*>(O)->PasType();
+}
+
+KT ArgumentKind(const TAbsElement* O) {
+    if (!O) return KT::ktUnknown;
+    if (O->IsAnyFunction()) {
+        const TPascalType* R = static_cast<const TPascalFunction*>(O)->ResultType();
+        return R ? R->PasTypeKind() : KT::ktUnknown;
+    }
+    return O->TypeKind();
+}
+
+} // namespace
+
+void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
+    TOverloadCall* Call = OverloadCalls().Top();
+    if (!Call || ArgIndex != static_cast<int32_t>(Call->Params().size())) return;
+    TOverloadCallParam* P = Call->AddParam();
+    DT Type = DT::tpUnknown;
+    switch (Token) {
+    case T::toAnsiString:
+        Type = DT::tpAnsiString;
+        break;
+    case T::toUnicodeString:
+        Type = DT::tpUnicodeString;
+        break;
+    case T::toInteger:
+        Type = DT::tpInteger;
+        break;
+    case T::toFloat:
+        Type = DT::tpFloat;
+        break;
+    case T::toRightBrack:
+        Type = DT::tpBrackets;
+        break;
+    default:
+        break;
+    }
+    P->SetParamDataType(Type);
+    if (!TokText().empty()) P->SetValue(TokText());
+    P->SetLocation(Location());
+}
+
+void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBaseElement* Active,
+                                    std::string_view Name) {
+    TOverloadCall* Call = OverloadCalls().Top();
+    if (!Call || ArgIndex < 0) return;
+    TParserContext& C = Context();
+    auto& Params = Call->Params();
+    TOverloadCallParam* P = nullptr;
+    if (ArgIndex == static_cast<int32_t>(Params.size())) {
+        P = Call->AddParam();
+        P->SetParamDataType(DT::tpIdentifier);
+        P->SetLocation(Location());
+    } else {
+        while (static_cast<int32_t>(Params.size()) <= ArgIndex)
+            Call->AddParam()->SetLocation(Location());
+        P = Params[static_cast<std::size_t>(ArgIndex)].get();
+    }
+    P->SetAfterAt(C.Prev2Token() == T::toAt);
+    if (E && P->Objs().empty()) P->SetRefIndex(E->NumRefs());
+    P->Objs().push_back(E);
+    P->ObjNames().emplace_back(Name);
+    P->ActiveObjs().push_back(Active);
+    // A typecast of the argument stands for the argument: Integer(X) counts as an Integer.
+    auto& Objs = P->Objs();
+    if (C.NumTypecasts() > 0 && Objs.size() >= 2 && Objs[Objs.size() - 2] == C.CurrTypecast()) {
+        Objs[Objs.size() - 1] = Objs[Objs.size() - 2];
+        Objs.erase(Objs.end() - 2);
+        P->ObjNames().erase(P->ObjNames().end() - 2);
+        P->ActiveObjs().erase(P->ActiveObjs().end() - 2);
+    }
+}
+
+TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
+    TOverloadCall* Top = OverloadCalls().Top();
+    if (!Top) return nullptr;
+    // The record is freed when the resolution ends, whatever its outcome.
+    struct TDropTop {
+        TOverloadCallsStack& Calls;
+        ~TDropTop() { Calls.Delete(Calls.Count() - 1); }
+    } Drop{OverloadCalls()};
+    TOverloadCall& Call = *Top;
+    TAbsSubprog* Callee = Call.CalledSub();
+    if (!Callee) return nullptr;
+    auto& Args = Call.Params();
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+
+    std::vector<TAbsSubprog*> Candidates;
+    CollectOverloadsForCall(Callee, std::max(NumArgs, NumRecorded), Callee->NumGenericArgs(), Candidates);
+    if (std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
+        Candidates.push_back(Callee);
+
+    TAbsSubprog* Result = nullptr;
+    if (Candidates.size() == 1) {
+        Result = Candidates.front();
+    } else {
+        auto ParamAt = [](const TAbsSubprog* S, int32_t I) -> TPascalParameter* {
+            return I < S->NumParameters() ? S->GetParam(I) : nullptr;
+        };
+        // First filter: what an argument is must be possible for the parameter.
+        std::vector<TAbsSubprog*> Left;
+        for (TAbsSubprog* S : Candidates) {
+            bool Keep = true;
+            for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I) {
+                TPascalParameter* P = S->GetParam(I);
+                P->SetFlag2(false);
+                P->SetFlag3(false);
+                TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+                if (A.ParamDataType() == DT::tpUnknown) continue;
+                if (IsVarLikeParam(P) && A.ParamDataType() != DT::tpIdentifier) {
+                    Keep = false;
+                    break;
+                }
+                const KT PK = P->TypeKind();
+                switch (A.ParamDataType()) {
+                case DT::tpIdentifier: {
+                    const TAbsBaseElement* O = A.Objs().empty() ? nullptr : A.Objs().back();
+                    if (!O || !O->IsTyped()) break;
+                    const KT OK = ArgumentKind(O);
+                    if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
+                        PK != KT::ktUnknown && OK != KT::ktUnknown) {
+                        Keep = false;
+                    } else if (P->PasType() && P->PasType() == ArgumentType(O)) {
+                        P->SetFlag3(true);
+                    } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
+                               (HasInt16Type(P) && HasInt16Type(O)) || (HasInt8Type(P) && HasInt8Type(O))) {
+                        P->SetFlag2(true);
+                    }
+                    break;
+                }
+                case DT::tpInteger:
+                    Keep = ValueFitsIntegerKind(P, A.IntValue());
+                    break;
+                case DT::tpFloat:
+                    Keep = HasFloatType(P);
+                    break;
+                case DT::tpAnsiString:
+                case DT::tpUnicodeString:
+                    Keep = IsCharOrStringKind(PK);
+                    break;
+                case DT::tpBrackets:
+                    Keep = false;
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (Keep) Left.push_back(S);
+        }
+        // Second filter: integers that the parameter's kind cannot hold, identifiers of another type
+        // that its kind cannot take.
+        if (Left.size() > 1) {
+            for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
+                TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+                std::vector<TAbsSubprog*> Next0;
+                for (TAbsSubprog* S : Left) {
+                    TPascalParameter* P = ParamAt(S, I);
+                    bool Keep = true;
+                    if (P && P->PasType()) {
+                        if (A.ParamDataType() == DT::tpInteger) {
+                            Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
+                        } else if (A.ParamDataType() == DT::tpIdentifier && !A.Objs().empty() &&
+                                   A.Objs().back()) {
+                            const TAbsBaseElement* O = A.Objs().back();
+                            Keep = P->PasType() == ArgumentType(O) ||
+                                   KindsAssignable(P->PasType()->PasTypeKind(), ArgumentKind(O));
+                        }
+                    }
+                    if (Keep) Next0.push_back(S);
+                }
+                Left = std::move(Next0);
+            }
+        }
+        // Exact type matches, then integers of the same size, win where some candidate has them.
+        auto PreferFlag = [&](bool (TAbsElement::*Flag)() const) {
+            for (int32_t I = 0; I < NumRecorded && !Left.empty(); ++I) {
+                const bool Any = std::any_of(Left.begin(), Left.end(), [&](TAbsSubprog* S) {
+                    const TPascalParameter* P = ParamAt(S, I);
+                    return P && (P->*Flag)();
+                });
+                if (!Any) continue;
+                std::erase_if(Left, [&](TAbsSubprog* S) {
+                    const TPascalParameter* P = ParamAt(S, I);
+                    return !P || !(P->*Flag)();
+                });
+            }
+        };
+        if (Left.size() > 1) PreferFlag(&TAbsElement::Flag3);
+        if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
+        Result = Left.empty() ? nullptr : Left.front();
+    }
+    if (Result) RecordResolvedCall(Result, Call);
+    return Result;
+}
+
+void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
+    TParserContext& C = Context();
+    TAbsSubprog* Callee = Call.CalledSub();
+    C.OverloadCallResolved(Callee, F);
+    if (TAbsSubprog* Caller = Call.CalledBySub()) {
+        F->AddCalledByIfNew(Caller);
+        Caller->AddCallIfNew(F);
+    }
+    const TLoc Loc = Location();
+    F->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
+    RefRegistrator().MarkUnitUsed(F->ModuleIndex());
+    if (F->IsAnyFunction()) {
+        const bool Conditional = C.InConditionalCode();
+        if ((C.LastAssigned() &&
+             (C.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
+            (!C.LastAssigned() && Conditional))
+            static_cast<TPascalFunction*>(F)->SetCalledAsFunc(true);
+    }
+    // The call as written against the declaration of the overload it calls.
+    const std::string& Written = FCalleeWritten.empty() ? Callee->Name() : FCalleeWritten;
+    if (FReported && FStructures && F->NameKey() == Callee->NameKey() && F->Name() != Written)
+        FStructures->BadCaseElements.AddLocation(Written, Loc, F);
+    auto& Args = Call.Params();
+    for (int32_t I = 0; I < static_cast<int32_t>(Args.size()) && I < F->NumParameters(); ++I) {
+        TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+        if (A.Objs().empty() || !A.Objs().front() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
+        AdjustArgumentRefKind(F, F->GetParam(I), A.Objs().front(), A.RefIndex());
+    }
+}
+
+void TCodeParser::AdjustArgumentRefKind(TAbsSubprog*, TPascalParameter* P, TAbsBaseElement* E,
+                                        int32_t RefIndex) {
+    if (!P || !E || RefIndex < 0 || RefIndex >= E->NumRefs()) return;
+    TRefList& Refs = E->Refs();
+    TRef R = Refs[RefIndex];
+    R.Kind.Exclude(TKindType::kfUnkParam);
+    R.Kind.Include(KindOfParamFlag(static_cast<int>(P->ParamType())));
+    R.Kind = NormalizeParamKinds(R.Kind);
+    R.Tag3 = P;
+    Refs.SetLocation(RefIndex, R);
+}
+
+} // namespace rux

@@ -1,0 +1,1206 @@
+// PCodPars: expressions, designators and name resolution. Every identifier met in code, in a type or in
+// a declaration is resolved here to the element it names, and the occurrence is recorded as a reference
+// of the right kind (read, set, parameter, call): the expression reader, the designator reader (a name
+// with its points, indexes, calls, dereferences and generic arguments), the step that looks one name up
+// and records it, unit-qualified names, the call tail after a subprogram name and anonymous methods; and
+// the checks made while expressions are read (literal strings and numbers, comparisons with True or
+// False, object creation, Free calls, fields set to their default value in a constructor).
+//
+// Token protocol as in code_parser.h: a designator starts at its first name and returns at the token
+// after it; an expression starts at the token after the current one (ParseExpressionFrom can start at
+// the current one) and returns at the token that ends it. Every loop consumes a token or returns.
+#include <algorithm>
+
+#include "engine/model/abs_element.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/element_relations.h"
+#include "engine/model/expression_recording.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/run_queries.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/model/well_known_names.h"
+#include "engine/parser/code_parser.h"
+#include "engine/parser/current_subprog.h"
+#include "engine/parser/keywords.h"
+#include "engine/parser/overload_call.h"
+#include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
+#include "engine/parser/ref_registrator.h"
+#include "engine/parser/statement_buffer.h"
+#include "engine/parser/symbol_finder.h"
+#include "engine/parser/with_stack.h"
+#include "engine/predefined/intrinsic_routines.h"
+#include "foundation/ascii_case.h"
+#include "foundation/platform/text_encoding.h"
+#include "foundation/string_list.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+using K = TCodeKind;
+using T = TToken;
+using I = TPascalIdKind;
+using M = TMinorCodeType;
+
+bool OnlyTypes(TIdKindFilter Filter) {
+    return Filter == TIdKindFilter{I::ikType};
+}
+
+std::string LowerCase(std::string_view S) {
+    std::string L(S);
+    for (char& Ch : L)
+        Ch = AsciiLower(Ch);
+    return L;
+}
+
+std::string_view AfterLastDot(std::string_view S) {
+    const std::size_t Dot = S.rfind('.');
+    return Dot == std::string_view::npos ? S : S.substr(Dot + 1);
+}
+
+std::size_t CodePointCount(std::string_view S) {
+    std::size_t N = 0;
+    for (char Ch : S)
+        if ((static_cast<unsigned char>(Ch) & 0xC0) != 0x80) ++N;
+    return N;
+}
+
+// The name filters that the designator uses for the name before a colon, before := and
+// before ^ (they only matter for the type-only lookup, which none of them asks).
+const TIdKindFilter kColonFilter{I::ikFunc,
+                                 I::ikClassFunc,
+                                 I::ikDispInterfaceFunc,
+                                 I::ikInterfaceFunc,
+                                 I::ikLabel,
+                                 I::ikParam,
+                                 I::ikVar,
+                                 I::ikClassField,
+                                 I::ikRecordField,
+                                 I::ikClassProp,
+                                 I::ikDispInterfaceProp,
+                                 I::ikInterfaceProp};
+const TIdKindFilter kAssignFilter{I::ikConst,      I::ikParam,       I::ikVar,
+                                  I::ikClassField, I::ikRecordField, I::ikClassProp};
+const TIdKindFilter kCaretFilter{I::ikFunc, I::ikProc,       I::ikParam,
+                                 I::ikVar,  I::ikClassField, I::ikRecordField};
+
+} // namespace
+
+// ---------------------------------------------------------------- names of units
+
+TModuleIndex TCodeParser::ModuleIndexOfUnitName(std::string_view Text) const {
+    std::string_view WithoutSystem;
+    if (Text.size() > 7 && SameTextAscii(Text.substr(0, 7), "System.")) WithoutSystem = Text.substr(7);
+    if (UnitNameFits(Text, WithoutSystem, AfterLastDot(ModuleName()), ModuleName())) return ModIndex();
+    if (const TModuleIndex M = FindUnitInUses(Text, WithoutSystem, true); M != kNoModule) return M;
+    if (const TModuleIndex M = FindUnitInUses(Text, WithoutSystem, false); M != kNoModule) return M;
+    if (SameTextAscii(Text, "System")) return kPredefinedModule;
+    return kNoModule;
+}
+
+TModuleIndex TCodeParser::FindUnitInUses(std::string_view Written, std::string_view WrittenWithoutSystem,
+                                         bool Intf) const {
+    const IAutoStringList& List = Intf ? FLists.UsesIntf : FLists.UsesImpl;
+    if (!List) return kNoModule;
+    for (int32_t I = 0; I < List->Count(); ++I) {
+        const std::string& Full = List->Get(I);
+        if (!UnitNameFits(Written, WrittenWithoutSystem, AfterLastDot(Full), Full)) continue;
+        const auto Module = static_cast<TModuleIndex>(reinterpret_cast<std::intptr_t>(List->GetObject(I)));
+        // An entry without module stands for System; a module that was not loaded does not count.
+        if (Module < 0) {
+            if (SameTextAscii(Full, "System")) return kPredefinedModule;
+            continue;
+        }
+        return Module;
+    }
+    return kNoModule;
+}
+
+bool TCodeParser::UnitNameFits(std::string_view Written, std::string_view WrittenWithoutSystem,
+                               std::string_view ShortName, std::string_view FullName) const {
+    if (SameTextAscii(Written, FullName)) return true;
+    if (!WrittenWithoutSystem.empty() && SameTextAscii(WrittenWithoutSystem, ShortName)) return true;
+    if (!SameTextAscii(Written, ShortName)) return false;
+    if (ShortName.size() == FullName.size()) return true;
+    // Vcl.Forms written as Forms: the part before the last point must be a known unit scope.
+    const std::string_view Scope = FullName.substr(0, FullName.size() - ShortName.size() - 1);
+    return ParserHostServices().IsUnitScope(Scope);
+}
+
+// A name followed by a point: the longest dotted prefix that names a unit (unless the first name is a
+// symbol). The qualifier's tokens are consumed; the current token is then the name after it.
+bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) {
+    TParserContext& C = Context();
+    ModIndex = kNoModule;
+    const std::string First = C.CurrSymbol();
+    if (First.empty() || (FirstKey >= 0 && Finder().InSymbolTable(FirstKey))) return false;
+    // The current token is the point after the first name; look ahead name by name.
+    std::string Text = First;
+    int Found = -1; // number of names after the first that the unit name takes
+    TModuleIndex FoundModule = kNoModule;
+    if (const TModuleIndex Mod = ModuleIndexOfUnitName(Text); Mod != kNoModule) {
+        Found = 0;
+        FoundModule = Mod;
+    }
+    for (int N = 0; N < 64; ++N) {
+        std::string Name;
+        if (C.PeekNextTokenNoFill(&Name, 2 * N) != T::toSymbol) break;
+        if (C.PeekNextTokenNoFill2(2 * N + 1) != T::toDot) break;
+        Text += '.';
+        Text += Name;
+        if (const TModuleIndex Mod = ModuleIndexOfUnitName(Text); Mod != kNoModule) {
+            Found = N + 1;
+            FoundModule = Mod;
+        }
+    }
+    if (Found < 0) {
+        // System.X where System.X is no unit: the qualifier is System.
+        if (!SameTextAscii(First, "System")) return false;
+        C.PushMinorCodeType(M::mtInUnitRef);
+        ModIndex = kPredefinedModule;
+        Next(); // the name after the point
+        return true;
+    }
+    C.PushMinorCodeType(M::mtInUnitRef);
+    ModIndex = FoundModule;
+    // Skip "Name ." for every further part of the unit name, then the point after it.
+    for (int N = 0; N < Found; ++N) {
+        Next();
+        Next();
+    }
+    Next();
+    return true;
+}
+
+// ---------------------------------------------------------------- resolving one name
+
+void TCodeParser::TakeDesignatorName(TDesignator& D) {
+    TParserContext& C = Context();
+    C.SetCurrSymbol(TokText());
+    D.NameKey = TokKey() >= 0 ? TokKey() : InternName(LowerCase(TokText()));
+    D.NameLoc = Location();
+}
+
+TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTarget, int32_t NumGenericArgs,
+                                                   TIdKindFilter Filter) {
+    TParserContext& C = Context();
+    if (C.CurrSymbol().empty()) return nullptr;
+    const std::string Name = C.CurrSymbol();
+    const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
+    C.BeforeIdentifierResolved();
+    const TIdKindFilter EffectiveFilter = D.AnyResolved ? TIdKindFilter{} : Filter;
+
+    TAbsElement* Found = nullptr;
+    bool Lookup = !D.StopResolving;
+    // After a point only the steering type knows the members.
+    if (D.AfterDot && !C.AnySteerType() && D.Qualifier == kNoModule) Lookup = false;
+    if (Lookup) {
+        int32_t Key = D.NameKey;
+        if (NumGenericArgs > 0) {
+            const int32_t GenericKey = GenericNameKey(Name, NumGenericArgs, false);
+            if (GenericKey >= 0) Key = GenericKey;
+        }
+        bool IsSelf = false;
+        const TModuleIndex Force = D.Qualifier == -2 ? kPredefinedModule : D.Qualifier;
+        Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter));
+        if (!Found && Force != kNoModule && Force != kPredefinedModule) {
+            // Unit.X that the unit does not declare: the unit's own name.
+            const std::string UnitName = RunQueries().ModuleNameOfIndex(Force);
+            const int32_t UnitKey = KeyOfName(AfterLastDot(UnitName));
+            if (UnitKey >= 0)
+                Found = Finder().FindSymbol(UnitKey, IsSelf, FWithStack.get(), -1, false, false);
+        }
+        if (IsSelf) C.SetLastFoundWasSelf(true);
+    }
+    TAbsBaseElement* E =
+        Found && Found->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(Found) : nullptr;
+
+    TAbsSubprog* Callee = C.PeekCallStack();
+    const int32_t ArgIndex = C.PeekCallParamIndexStack();
+    const bool InArguments = Callee && ArgIndex >= 0;
+    if (!E && InArguments && Callee->IsOverloaded() && OverloadCalls().AnyItems() && Lookup)
+        AddNamedCallParam(nullptr, ArgIndex, nullptr, Name);
+
+    if (E) {
+        RecordFoundName(D, E, AssignTarget, Name);
+        C.SetCurrModuleIndex(kNoModule);
+    } else if (Lookup) {
+        C.CheckUnresolvedIdentifier(FWithStack.get());
+        if (OnlyTypes(EffectiveFilter) && D.Qualifier == kNoModule) {
+            // A type named before any declaration: a placeholder that the declaration completes.
+            FUnknownTypeRef.AddLocation(Name, Loc);
+            bool IsSelf = false;
+            TAbsElement* Any = Finder().FindSymbol(D.NameKey, IsSelf);
+            if (!Any)
+                E = MakePlaceholderType(Name, TPascalKindOfType::ktUnknown);
+            else if (Any->IsExactlyType())
+                E = static_cast<TAbsBaseElement*>(Any);
+            D.StopResolving = true;
+        }
+    }
+    if (Compiler() >= TCompilerVersion::D5 && SameTextAscii(Name, "FreeAndNil"))
+        C.PushMinorCodeType(M::mtInFreeAndNil);
+    if (E) UpdateWithStack(E, Loc);
+    // A procedural variable in code stands for the routine last assigned to it.
+    if (E && C.MajorCodeType() == TMajorCodeType::ctCode && E->IsProceduralTypeVariable()) {
+        TAbsBaseElement* Routine = static_cast<TAbsPascalVariable*>(E)->LastSetAs();
+        if (Routine) {
+            Routine->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
+            E = Routine;
+        }
+    }
+    if (E) FLastExprElement = E;
+    C.AfterIdentifierResolved(E);
+    D.AnyResolved = true;
+    D.Result = E;
+    D.Qualifier = kNoModule;
+    return E;
+}
+
+void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget,
+                                  std::string_view Name) {
+    TParserContext& C = Context();
+    FLastNameWritten.assign(Name.data(), Name.size());
+    const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
+    if (FReported) CheckAmbiguousUnitReference(E);
+    TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
+    if (AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment)) {
+        RecordAssignTarget(E, WithObject, Name, Loc);
+        if (Tok() != T::toDot) C.SetLastAssigned(E);
+        return;
+    }
+    if (WithObject)
+        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
+    TAbsSubprog* Callee = C.PeekCallStack();
+    const int32_t ArgIndex = C.PeekCallParamIndexStack();
+    if (!Callee || ArgIndex < 0) {
+        if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
+            RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
+        else
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        if (FReported && E->IsExactlyConstructor()) CheckObjectCreation(E, Loc);
+        if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, Loc);
+        return;
+    }
+    if (Callee->IsOverloaded()) {
+        // The overload is not known yet: the argument is recorded and gets a parameter reference whose
+        // kind the resolution fixes.
+        TAbsSubprog* Caller = C.CurrSubProg();
+        if (!OverloadCalls().ExistsCall(Callee, Caller)) OverloadCalls().Add(Callee, Caller);
+        if (OverloadCalls().Top() && OverloadCalls().Top()->CalledSub() != Callee) {
+            // The call of this callee is further down: arguments belong to the innermost call only.
+        } else {
+            AddNamedCallParam(E, ArgIndex, C.LastFound(), Name);
+            if (E->IsExactlyProperty()) {
+                auto* P = static_cast<TPascalProperty*>(E);
+                TAbsBaseElement* Accessor = P->ReadObj() ? P->ReadObj() : P->WriteObj();
+                if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
+            }
+        }
+        RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        return;
+    }
+    TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
+    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
+    if (Param && Tok() != T::toDot) {
+        const TElementFlags Kind = Param->ParamType();
+        if (Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
+            Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param)
+            C.SetLastAssigned(E);
+    }
+}
+
+void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name,
+                                     TLoc Loc) {
+    TParserContext& C = Context();
+    // The statement buffer knows identifiers only; a reserved word used as member name (R.Type := 1) is
+    // the target when := follows it.
+    const bool IsTarget = (StatementBuf() && StatementBuf()->LastSymbolIsAssigned()) ||
+                          (Tok() == T::toAssignment && IsReservedWord(Name));
+    // Obj[I] := X writes through the default property of a class: the object itself is only read.
+    if (!IsTarget || (E->IsClass() && Tok() == T::toLeftBrack))
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+    else
+        RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
+    if (!WithObject) return;
+    // The with object is set through its member: its read made by the with header on the same line
+    // becomes the set, else it gets a set of its own.
+    if (WithObject->NumRefs() > 0 && FWithStack->Count() > 0) {
+        const TLoc WithLoc = FWithStack->PeekLocation(0);
+        const TLoc LastRead = WithObject->LastReadLoc();
+        if (LastRead.IsDefined() && WithLoc.GetModule() == LastRead.GetModule() &&
+            WithLoc.GetLine() == LastRead.GetLine()) {
+            WithObject->DeleteLastRead();
+            if (WithObject->IsAnyVariableKind()) WithObject->AddRef(WithLoc, TKindSet{TKindType::kfSet}, &C);
+            return;
+        }
+    }
+    RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
+}
+
+TAbsBaseElement* TCodeParser::WithObjectOf(const TAbsBaseElement* E) const {
+    if (!E || !E->IsMember() || FWithStack->Count() == 0) return nullptr;
+    const TAbsTypedElement* Owner = E->Owner();
+    if (!Owner) return nullptr;
+    // A member instance belongs to the with object itself.
+    if (E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance()) {
+        for (int32_t I = FWithStack->Count() - 1; I >= 0; --I)
+            if (FWithStack->PeekItem(I) == Owner) return FWithStack->PeekItem(I);
+        return nullptr;
+    }
+    for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
+        const TAbsTypedElement* T = FWithStack->PeekType(I);
+        if (!T) continue;
+        if (T == Owner || DescendsFrom(Owner, T)) {
+            TAbsBaseElement* Item = FWithStack->PeekItem(I);
+            // A type named in the header (with TFoo do) is no object.
+            return Item && Item->IsAnyVariableKind() ? Item : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
+    TParserContext& C = Context();
+    bool Typecasted = false;
+    TAbsTypedElement* TypecastType = C.CurrTypecast();
+    if (!C.UpdateWithStackNeeded(E, Typecasted, TypecastType)) return;
+    TAbsTypedElement* Type = TypecastType;
+    if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
+    const int32_t Id = C.NumPendingWith();
+    const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
+    if (Index < 0)
+        FWithStack->Push(E, Type, Id, FMultiWithID, Typecasted, Loc);
+    else if (!FWithStack->PeekTypecasted(Index))
+        FWithStack->PokeItem(Index, E, Type, Typecasted);
+}
+
+// ---------------------------------------------------------------- designators
+
+TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType,
+                                              TAbsBaseElement* Obj, int32_t ArgIndex,
+                                              TAbsSubprog* CalledSub) {
+    const TCodeNestingGuard Guard(FCodeNesting);
+    TParserContext& C = Context();
+    TDesignator D;
+    D.Filter = Filter;
+    D.Obj = Obj;
+    D.ArgIndex = ArgIndex;
+    D.CalledSub = CalledSub;
+    FDesignatorAssigned = false;
+    if (SteerType && SteerType->IsExactlyType()) C.PushSteer(SteerType, TPurpose::puNone);
+    C.SetCurrModuleIndex(kNoModule);
+    TakeDesignatorName(D);
+    const bool PropertyClause = C.InMinorDeclType(TMinorDeclType::dtPropRead) ||
+                                C.InMinorDeclType(TMinorDeclType::dtPropWrite) ||
+                                C.InMinorDeclType(TMinorDeclType::dtPropStored);
+    Next();
+    if (Tok() == T::toDot) {
+        TModuleIndex Qualifier = kNoModule;
+        if (DetectUnitQualifier(D.NameKey, Qualifier)) {
+            D.Qualifier = Qualifier;
+            if (Tok() == T::toSymbol) TakeDesignatorName(D);
+            if (Tok() != T::toEndOfFile) Next();
+        }
+    }
+    auto Resolve = [&](bool AssignTarget, TIdKindFilter F) {
+        return ResolveAndRecordName(D, AssignTarget, 0, F);
+    };
+    auto Finish = [&]() -> TAbsBaseElement* {
+        if (!C.CurrSymbol().empty()) Resolve(false, Filter);
+        return D.Result;
+    };
+    for (;;) {
+        const TToken Tok0 = Tok();
+        if (Tok0 == T::toEndOfFile) return Finish();
+        if (Tok0 == T::toSymbol) {
+            const bool AfterDot = C.PrevToken() == T::toDot;
+            const TCodeKind Kw = C.CurrKeyword();
+            if (Kw != K::sNone && !(AfterDot && Compiler() >= TCompilerVersion::D8NET)) {
+                if (!D.AnyResolved || !C.CurrSymbol().empty()) Finish();
+                // The type that steered the last name steers nothing after the keyword (then, and ...),
+                // except the object of a with header before do.
+                if (Kw != K::sDo) C.PopSteer();
+                return D.Result;
+            }
+            if (!AfterDot && (!D.AnyResolved || PropertyClause)) {
+                const TCodeKind Dir = DirectiveKindOf(TokText());
+                const bool Counts =
+                    Dir != K::sNone && !(PropertyClause && (Dir == K::sDynamic || Dir == K::sContains));
+                if (Counts && PeekToken() != T::toDot) return Finish();
+            }
+            if (!C.CurrSymbol().empty()) {
+                // Two names in a row: the first one ends the designator.
+                return Finish();
+            }
+            D.AfterDot = AfterDot;
+            TakeDesignatorName(D);
+            Next();
+            continue;
+        }
+        switch (Tok0) {
+        case T::toDot: {
+            if (!C.CurrSymbol().empty()) {
+                if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
+                TAbsBaseElement* E = Resolve(false, Filter);
+                if (E) {
+                    E->SetHasDotMember(true);
+                    if (E->IsAnyFunction()) {
+                        auto* F = static_cast<TPascalFunction*>(E);
+                        F->SetCalledAsFunc(true);
+                        C.PushSteer(F->ResultType(), TPurpose::puFuncCalled);
+                    }
+                } else if (C.CurrModuleIndex() == kNoModule) {
+                    D.StopResolving = true;
+                }
+            }
+            Next();
+            D.AfterDot = true;
+            if (Tok() != T::toSymbol) return D.Result;
+            continue;
+        }
+        case T::toInteger:
+        case T::toSemicolon:
+        case T::toRightBrack:
+            return Finish();
+        case T::toLeftBrack: {
+            TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
+            if (E) {
+                if (E->IsAnyVariableKind() && !E->IsArray()) {
+                    if (E->PasType() && E->PasType()->DefaultProperty())
+                        C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
+                } else if (E->IsExactlyType()) {
+                    auto* Ty = static_cast<TPascalType*>(E);
+                    if (Ty->DefaultProperty())
+                        C.PushSteer(Ty->DefaultProperty()->SteeringType(), TPurpose::puNone);
+                }
+            }
+            ParseExpression(2, D.CalledSub, E, -1);
+            if (Tok() == T::toRightBrack) Next();
+            continue;
+        }
+        case T::toDoubleDot: {
+            ClearPending();
+            Finish();
+            Next();
+            if (Tok() == T::toSymbol && !IsFixedKw())
+                return ParseDesignator(Filter, SteerType, Obj, ArgIndex, CalledSub);
+            return D.Result;
+        }
+        case T::toColon: {
+            const bool Target = Filter.Contains(I::ikConst) || Filter.Contains(I::ikRecordField);
+            if (!C.CurrSymbol().empty()) Resolve(Target, kColonFilter);
+            return D.Result;
+        }
+        case T::toEquals:
+        case T::toComma:
+            return Finish();
+        case T::toLeftPar: {
+            if (PeekToken() == T::toRightPar) {
+                Next();
+                Next();
+                continue;
+            }
+            TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
+            if (E && E->IsExactlyType()) {
+                auto* Ty = static_cast<TPascalType*>(E);
+                if (C.InAttribute()) {
+                    // An attribute with arguments calls the attribute class's constructor.
+                    if (TPascalConstructor* Ctor = Ty->GetConstructor(C.NumCallParams())) {
+                        RefRegistrator().AddReadRef(Location(), Ctor, TKindSet{}, C.LastFound(),
+                                                    Ctor->Name());
+                        ParseCallTail(Ctor);
+                    } else {
+                        ParseCallTail(nullptr);
+                    }
+                    return D.Result;
+                }
+                C.StartTypecast(Ty);
+                ParseExpression(1, D.CalledSub, E, -1);
+                C.StopTypecast();
+                if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
+                D.AfterDot = false;
+                continue;
+            }
+            return D.Result;
+        }
+        case T::toRightPar:
+            return Finish();
+        case T::toAssignment: {
+            if (FPendingInlineVar) FSymbolIsAssigned = true;
+            if (!C.CurrSymbol().empty()) Resolve(true, kAssignFilter);
+            FDesignatorAssigned = true;
+            ParseExpression(0, nullptr, nullptr, -1);
+            return D.Result;
+        }
+        case T::toCaret: {
+            if (!C.CurrSymbol().empty()) {
+                TAbsBaseElement* E = Resolve(false, kCaretFilter);
+                if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType())
+                    C.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
+            } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
+                C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
+            }
+            Next();
+            continue;
+        }
+        case T::toLeftChevron: {
+            int NumGeneric = 0;
+            if (C.PossibleGenericsUse(NumGeneric, false) && NumGeneric > 0) {
+                TAbsBaseElement* E = nullptr;
+                if (!C.CurrSymbol().empty()) {
+                    E = ResolveAndRecordName(D, false, NumGeneric, Filter);
+                } else {
+                    E = D.Result;
+                }
+                ParseGenericArgs(E);
+                if (Tok() == T::toLeftChevron) Next();
+                D.Result = E;
+                continue;
+            }
+            return Finish();
+        }
+        default:
+            return Finish();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- expressions
+
+void TCodeParser::ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex) {
+    ParseExpressionFrom(Kind, CalledSub, Obj, ArgIndex, false);
+}
+
+void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj,
+                                      int32_t ArgIndex, bool AtCurrent) {
+    const TCodeNestingGuard Guard(FCodeNesting);
+    TParserContext& C = Context();
+    C.PokeCallParamIndexStack(ArgIndex);
+    C.PushMinorCodeType(M::mtInExpression);
+    if (Kind == 0) FLastExprElement = nullptr;
+    int Parens = 0;
+    int Brackets = 0;
+    bool AfterName = false;
+    if (!AtCurrent) Next();
+    for (;;) {
+        const TToken Tok0 = Tok();
+        const bool WasAfterName = AfterName;
+        AfterName = false;
+        if (Tok0 == T::toEndOfFile) break;
+        if (Tok0 == T::toSymbol) {
+            const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+            bool Ends = false;
+            bool Handled = true;
+            switch (Kw) {
+            case K::sAnd:
+            case K::sAs:
+            case K::sDiv:
+            case K::sFile:
+            case K::sIn:
+            case K::sInherited:
+            case K::sIs:
+            case K::sMod:
+            case K::sNot:
+            case K::sOn:
+            case K::sOr:
+            case K::sShl:
+            case K::sShr:
+            case K::sXor:
+                Next();
+                break;
+            case K::sDo:
+                FMultiWithID = 0;
+                [[fallthrough]];
+            case K::sDownTo:
+            case K::sOf:
+            case K::sThen:
+            case K::sTo:
+                Ends = true;
+                break;
+            case K::sElse:
+            case K::sEnd:
+            case K::sExcept:
+            case K::sFinalization:
+            case K::sFinally:
+            case K::sUntil:
+                if (Kind == 0) {
+                    Ends = true;
+                } else {
+                    if (Compiler() <= TCompilerVersion::D1) SyntaxError(115);
+                    if (Kw == K::sEnd)
+                        Ends = true;
+                    else
+                        Handled = false; // read as a name
+                }
+                break;
+            case K::sFunction:
+            case K::sProcedure:
+                if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == K::sFunction ? 116 : 117);
+                ParseAnonymousMethod(Kw == K::sFunction);
+                break;
+            case K::sNil:
+                if (OverloadCalls().AnyItems()) AddLiteralCallParam(T::toSymbol, C.PeekCallParamIndexStack());
+                Next();
+                break;
+            case K::sTry:
+                ParseTryStatement();
+                break;
+            default:
+                Handled = false;
+                break;
+            }
+            if (Ends) break;
+            if (Handled) continue;
+            // Other keywords and names: a designator.
+            if (FReported && C.TypeOfStatement() == TStatement::tsAssignment && C.LastAssigned() &&
+                C.LastAssigned()->IsExactlyField()) {
+                if (TokKey() >= 0 && TokKey() == WellKnownNameKey(TWellKnownName::wnFalse))
+                    CheckFalseZeroInit();
+                if (SameTextAscii(TokText(), "Unassigned")) CheckVariantZeroInit();
+            }
+            const bool AfterAt = C.InMinorCodeType(M::mtAfterAt);
+            TAbsBaseElement* E =
+                ParseDesignator(TIdKindFilter{}, nullptr, nullptr, C.PeekCallParamIndexStack(), CalledSub);
+            C.PopMinorCodeType(M::mtAfterAt);
+            if (E && E->IsSubprog() && !FDesignatorAssigned) {
+                if (E->IsAnyFunction()) static_cast<TPascalFunction*>(E)->SetCalledAsFunc(true);
+                if (!AfterAt) ParseCallTail(static_cast<TAbsSubprog*>(E));
+            }
+            AfterName = true;
+            continue;
+        }
+        switch (Tok0) {
+        case T::toAnsiString:
+        case T::toUnicodeString:
+            NoteCodeLiteral();
+            // A literal inside a set or array constructor is not the argument: the "]" of the constructor is.
+            if (OverloadCalls().AnyItems() && Brackets == 0)
+                AddLiteralCallParam(Tok0, C.PeekCallParamIndexStack());
+            Next();
+            continue;
+        case T::toInteger:
+        case T::toFloat:
+            NoteCodeLiteral();
+            // A literal inside a set or array constructor is not the argument: the "]" of the constructor is.
+            if (OverloadCalls().AnyItems() && Brackets == 0)
+                AddLiteralCallParam(Tok0, C.PeekCallParamIndexStack());
+            Next();
+            continue;
+        case T::toEquals:
+            CheckBoolCompare();
+            Next();
+            continue;
+        case T::toDoubleDot:
+        case T::toDot:
+        case T::toDiv:
+        case T::toMultiply:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toLeftChevron:
+        case T::toRightChevron:
+        case T::toColon:
+        case T::toBackslash:
+            Next();
+            continue;
+        case T::toLeftPar:
+            if (WasAfterName) {
+                ParseCallTail(nullptr);
+                AfterName = true;
+                continue;
+            }
+            ++Parens;
+            Next();
+            continue;
+        case T::toRightPar:
+            if (Parens == 0 && Brackets == 0 && Kind != 2) {
+                C.PopMinorCodeType(M::mtInFreeAndNil);
+                goto Done;
+            }
+            if (Parens > 0) --Parens;
+            Next();
+            AfterName = true;
+            continue;
+        case T::toLeftBrack:
+            if (WasAfterName) {
+                ParseExpression(2, CalledSub, Obj, -1);
+                if (Tok() == T::toRightBrack) Next();
+                AfterName = true;
+                continue;
+            }
+            ++Brackets;
+            Next();
+            continue;
+        case T::toRightBrack:
+            if (OverloadCalls().AnyItems() && Brackets == 1)
+                AddLiteralCallParam(T::toRightBrack, C.PeekCallParamIndexStack());
+            if (Parens == 0 && Brackets == 0 && Kind != 1) goto Done;
+            if (Brackets > 0) --Brackets;
+            Next();
+            AfterName = true;
+            continue;
+        case T::toAssignment:
+        case T::toSemicolon:
+            TypeInlineVariable();
+            goto Done;
+        case T::toCaret:
+            if (C.CurrSteerType() && C.CurrSteerType()->BaseType())
+                C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
+            Next();
+            AfterName = true;
+            continue;
+        case T::toComma:
+            if (Kind == 0 && C.InMinorCodeType(M::mtWithHeader)) {
+                if (FMultiWithID < 255) ++FMultiWithID;
+                if (FMultiWithID == 2 && FReported && FStructures)
+                    FStructures->MultiWithVariables.AddLocation(Location());
+            }
+            if (Kind == 1 && Parens == 0 && Brackets == 0) goto Done;
+            Next();
+            continue;
+        case T::toAt:
+            C.PushMinorCodeType(M::mtAfterAt);
+            Next();
+            continue;
+        default:
+            SyntaxError(118);
+        }
+    }
+Done:
+    C.PopMinorCodeType(M::mtInExpression);
+}
+
+void TCodeParser::TypeInlineVariable() {
+    TPascalVariable* V = FPendingInlineVar;
+    TAbsBaseElement* E = FLastExprElement;
+    if (!V || !E) return;
+    TParserContext& C = Context();
+    if (E->IsExactlyConstructor()) {
+        auto* Owner = E->Owner();
+        if (!V->PasType() && Owner && Owner->IsExactlyType()) V->SetPasType(static_cast<TPascalType*>(Owner));
+        if (V->NumRefs() == 1) {
+            TRef R = V->LastRef();
+            R.Kind.Include(TKindType::kfCreated);
+            R.Tag2 = E;
+            V->SetLastRef(R);
+        } else if (V->NumRefs() == 0) {
+            V->AddRef(Location(), TKindSet{TKindType::kfSet, TKindType::kfCreated}, &C);
+            if (V->NumRefs() > 0) {
+                TRef R = V->LastRef();
+                R.Tag2 = E;
+                V->SetLastRef(R);
+            }
+        }
+    } else if (E->IsExactlyType()) {
+        V->SetPasType(static_cast<TPascalType*>(E));
+    } else if (!E->IsAnyFunction()) {
+        if (E->PasType()) V->SetPasType(E->PasType());
+    }
+}
+
+// A literal of code: the default-value check, and the lists of literal strings and numbers.
+void TCodeParser::NoteCodeLiteral() {
+    if (FReported) CheckLiteralZeroInit();
+    if (!FStructures) return;
+    const TLoc Loc = Location();
+    const TToken Tok0 = Tok();
+    if (Tok0 == T::toAnsiString || Tok0 == T::toUnicodeString) {
+        if (CodePointCount(TokText()) > 1 && RunQueries().ReportingCoversLocation(Loc))
+            FStructures->CodeLitStrings.AddLocation(TokText(), Loc);
+    } else if (Tok0 == T::toInteger) {
+        if (TokText() != "0" && RunQueries().ReportingCoversLocation(Loc))
+            FStructures->CodeLitNumbers.AddLocation(TokText(), Loc);
+    }
+}
+
+void TCodeParser::CheckBoolCompare() {
+    if (!FReported || !FStructures) return;
+    if (Tok() == T::toEquals && Context().NextIsTrueFalse()) FStructures->BoolCompare.AddLocation(Location());
+}
+
+// ---------------------------------------------------------------- calls
+
+TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
+    const TCodeNestingGuard Guard(FCodeNesting);
+    TParserContext& C = Context();
+    // The callee's name as the call writes it (the name the designator resolved last).
+    const std::string Written = Sub ? FLastNameWritten : std::string();
+    C.StopTypecast();
+    C.PushCallStack(Sub);
+    C.PushCallParamIndexStack(-1);
+    bool PushedInc = false, PushedDec = false, PushedSafe = false;
+    if (Sub && IsIntrinsicInc(Sub)) {
+        C.PushMinorCodeType(M::mtInc);
+        PushedInc = true;
+    } else if (Sub && IsIntrinsicDec(Sub)) {
+        C.PushMinorCodeType(M::mtDec);
+        PushedDec = true;
+    } else if (Sub && CountsAsSafeReference(Sub)) {
+        C.PushMinorCodeType(M::mtInSafeRef);
+        PushedSafe = true;
+    }
+    if (TAbsSubprog* Caller = C.CurrSubProg();
+        Caller && Sub && !Sub->IsOverloaded() && Sub != C.LastAssigned()) {
+        TAbsSubprog* Callee = Sub;
+        if (Sub->BaseGenericType() && Sub->BaseGenericType()->IsSubprog())
+            Callee = static_cast<TAbsSubprog*>(Sub->BaseGenericType());
+        Caller->AddCallIfNew(Callee);
+        Callee->AddCalledByIfNew(Caller);
+    }
+    int32_t NumArgs = 0;
+    bool Steer = true;
+    bool EndedBySeparator = false;
+    for (;;) {
+        const TToken Tok0 = Tok();
+        if (Tok0 == T::toEndOfFile) {
+            EndedBySeparator = true;
+            break;
+        }
+        if (Tok0 == T::toSymbol) {
+            const TCodeKind Kw = C.CurrKeyword();
+            if (Kw == K::sDo) FMultiWithID = 0;
+            if (Kw != K::sNone) {
+                switch (Kw) {
+                case K::sAnd:
+                case K::sOr:
+                case K::sXor:
+                case K::sAs:
+                case K::sDiv:
+                case K::sDo:
+                case K::sDownTo:
+                case K::sElse:
+                case K::sEnd:
+                case K::sExcept:
+                case K::sFinalization:
+                case K::sFinally:
+                case K::sIn:
+                case K::sIs:
+                case K::sMod:
+                case K::sNot:
+                case K::sOf:
+                case K::sShl:
+                case K::sShr:
+                case K::sThen:
+                case K::sTo:
+                case K::sUntil:
+                case K::sOn:
+                    EndedBySeparator = true;
+                    break;
+                default:
+                    SyntaxError(82);
+                }
+                break;
+            }
+            // default and nodefault follow a call in a property's stored clause; at follows the object of
+            // a raise (raise E at Address).
+            if (SameTextAscii(TokText(), "default") || SameTextAscii(TokText(), "nodefault") ||
+                SameTextAscii(TokText(), "at")) {
+                EndedBySeparator = true;
+                break;
+            }
+            SyntaxError(81);
+        }
+        if (Tok0 == T::toCaret) {
+            Next();
+            continue;
+        }
+        if (Tok0 == T::toLeftPar) {
+            NumArgs = ParseCallArguments(Sub);
+            if (Tok() == T::toRightPar) Next();
+            continue;
+        }
+        if (Tok0 == T::toColon) {
+            Steer = false;
+            EndedBySeparator = true;
+            break;
+        }
+        if (Tok0 == T::toEquals) CheckBoolCompare();
+        if (Tok0 == T::toDot || Tok0 == T::toLeftBrack) break;
+        switch (Tok0) {
+        case T::toInteger:
+        case T::toEquals:
+        case T::toRightPar:
+        case T::toRightBrack:
+        case T::toSemicolon:
+        case T::toComma:
+        case T::toAssignment:
+        case T::toDoubleDot:
+        case T::toDiv:
+        case T::toMultiply:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toLeftChevron:
+        case T::toRightChevron:
+            EndedBySeparator = true;
+            break;
+        default:
+            SyntaxError(83);
+        }
+        break;
+    }
+    if (Sub && Sub->IsOverloaded() && OverloadCalls().AnyItems() &&
+        OverloadCalls().Top()->CalledSub() == Sub) {
+        FCalleeWritten = Written;
+        if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
+    }
+    if (PushedInc) C.PopMinorCodeType(M::mtInc);
+    if (PushedDec) C.PopMinorCodeType(M::mtDec);
+    if (PushedSafe) C.PopMinorCodeType(M::mtInSafeRef);
+    C.PopCallParamIndexStack();
+    C.PopCallStack();
+    if (Steer) {
+        if (!EndedBySeparator) {
+            if (Sub && Sub->IsAnyFunction())
+                C.PushSteer(static_cast<TPascalFunction*>(Sub)->ResultType(), TPurpose::puFuncCalled);
+        } else if (C.AnySteerType() && C.PeekSteerPurpose() == TPurpose::puFuncCalled) {
+            C.PopSteer();
+        }
+    }
+    return Sub;
+}
+
+int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
+    int32_t Index = 0;
+    for (;;) {
+        ParseExpression(1, Sub, nullptr, Index);
+        ++Index;
+        if (Tok() != T::toComma) return Index;
+    }
+}
+
+// ---------------------------------------------------------------- anonymous methods
+
+void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
+    const TCodeNestingGuard Guard(FCodeNesting);
+    TParserContext& C = Context();
+    C.PushMinorCodeType(M::mtInAnonymous);
+    C.StartSkipRecording();
+    SetPendingTypeKind(TPascalKindOfType::ktProcedure);
+    auto End = [&] {
+        C.StopSkipRecording();
+        C.PopMinorCodeType(M::mtInAnonymous);
+    };
+    Next();
+    for (;;) {
+        const TToken Tok0 = Tok();
+        if (Tok0 == T::toEndOfFile) SyntaxError(260);
+        if (IsFixedKw()) {
+            switch (C.CurrKeyword()) {
+            case K::sBegin: {
+                const TMajorCodeType Major = C.MajorCodeType();
+                ParseBeginBlock();
+                C.SetMajorCodeType(Major);
+                continue;
+            }
+            case K::sConst:
+                ParseConstSection(nullptr);
+                continue;
+            case K::sLabel:
+                ParseLabelSection();
+                continue;
+            case K::sType:
+                ParseTypeSection(nullptr);
+                continue;
+            case K::sVar:
+                ParseVarSection();
+                continue;
+            case K::sFunction:
+            case K::sProcedure:
+                ParseSubprogram(C.CurrKeyword() == K::sFunction ? I::ikFunc : I::ikProc, true);
+                if (Tok() == T::toSemicolon) Next();
+                continue;
+            default:
+                break;
+            }
+            if (C.CurrKeyword() == K::sLocal || C.CurrKeyword() == K::sLibrary) {
+                // directive words that are reserved words as well
+            } else {
+                End();
+                return;
+            }
+        }
+        if (Tok0 == T::toSymbol) {
+            const TCodeKind Dir = DirectiveKindOf(TokText());
+            if (Dir == K::sNone && C.CurrKeyword() != K::sLibrary) {
+                End();
+                return;
+            }
+            if (Dir == K::sLocal && C.CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(71);
+            Next();
+            if (Dir == K::sDeprecated &&
+                (Tok() == T::toAnsiString || Tok() == T::toUnicodeString || IsName()))
+                Next();
+            continue;
+        }
+        switch (Tok0) {
+        case T::toColon:
+            if (!IsFunction) SyntaxError(258);
+            ParseResultType(nullptr);
+            continue;
+        case T::toLeftPar:
+            ParseParameterBlock(nullptr, false);
+            continue;
+        case T::toLeftBrack:
+            ParseAttribute();
+            continue;
+        case T::toRightBrack:
+        case T::toRightChevron:
+            Next();
+            continue;
+        case T::toEquals:
+        case T::toSemicolon:
+        case T::toComma:
+        case T::toRightPar:
+            End();
+            return;
+        default:
+            SyntaxError(259);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+void TCodeParser::CheckObjectCreation(TAbsBaseElement* Constructor, TLoc Loc) {
+    TParserContext& C = Context();
+    if (!FStructures) return;
+    TAbsBaseElement* Last = C.LastFound();
+    TAbsSubprog* Current = C.CurrSubProg();
+    if (!C.InMinorCodeType(M::mtRaise) && !C.InMinorCodeType(M::mtWithHeader) &&
+        !C.InMinorCodeType(M::mtInInherited) && !C.InMinorCodeType(M::mtRightSideOfAssignment) &&
+        C.MajorCodeType() == TMajorCodeType::ctCode && Last) {
+        const bool SameClassConstructor =
+            Current && Current->IsExactlyConstructor() && Current->Owner() == Constructor->Owner();
+        if (!SameClassConstructor) {
+            bool Bad = false;
+            if (Last->IsAnyVariableKind()) {
+                const TPascalType* Ty = Last->PasType();
+                const TPascalKindOfType Kind = Ty ? Ty->PasTypeKind() : TPascalKindOfType::ktUnknown;
+                Bad = !Ty || (Kind != TPascalKindOfType::ktClassRef && Kind != TPascalKindOfType::ktObject &&
+                              Kind != TPascalKindOfType::ktRecord);
+            } else if (Last->IsClassType()) {
+                Bad = C.TypeOfStatement() != TStatement::tsAssignment;
+            }
+            if (Bad) FStructures->BadObjCreate.AddLocation(Loc);
+        }
+    }
+    if (Last && Last->IsExactlyType() && static_cast<TPascalType*>(Last)->AbstractClass() &&
+        C.Prev2Token() != T::toRightChevron && !(Current && Current->ClassMethod() && C.LastFoundWasSelf())) {
+        FStructures->AbsClassCreatedObj.push_back(Last);
+        FStructures->AbsClassCreatedLoc.AddLocation(Loc);
+    }
+}
+
+void TCodeParser::CheckFreeCall(TAbsBaseElement* E, TLoc Loc) {
+    TParserContext& C = Context();
+    if (C.InMinorCodeType(M::mtInInherited)) return;
+    const int32_t Key = E->NameKey();
+    const bool IsFree = Key == WellKnownNameKey(TWellKnownName::wnFree);
+    const bool IsRelease = Key == WellKnownNameKey(TWellKnownName::wnRelease);
+    if (!((E->IsExactlyStrucProcedure() && (IsFree || IsRelease)) || (IsRelease && !E->IsExactlyField())))
+        return;
+    TAbsBaseElement* Last = C.LastFound();
+    if (Last && IsObjectTypedVariable(Last)) {
+        static_cast<TAbsPascalVariable*>(Last)->RegisterFreed();
+        return;
+    }
+    if (TAbsBaseElement* WithObj = FWithStack->GetFirstClassObj()) {
+        TKindSet Kind{TKindType::kfAlsoMemberAccess, TKindType::kfFreed, TKindType::kfRead};
+        if (C.InIfMain()) Kind.Include(TKindType::kfInIfMain);
+        if (C.InIfElse()) Kind.Include(TKindType::kfInIfElse);
+        WithObj->AddRef(Loc, Kind, &C);
+    }
+}
+
+bool TCodeParser::FieldZeroInitCondition(const TAbsBaseElement* E) const {
+    const TParserContext& C = Context();
+    const TAbsSubprog* S = C.CurrSubProg();
+    return S && S->IsExactlyConstructor() && Compiler() != TCompilerVersion::BP7 && !C.InLoop() && E &&
+           E->IsAnyVariableKind() && E->IsMember();
+}
+
+// The two loops of the default-value marks over the assigned element's earlier references in the
+// current subprogram's code.
+void TCodeParser::MarkZeroInit(TElementFlags Probable, TElementFlags Certain) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = C.LastAssigned();
+    const TAbsSubprog* S = C.CurrSubProg();
+    if (!E || !S || !E->IsAnyVariableKind() || !E->RefsOrNil()) return;
+    const TRefList& Refs = *E->RefsOrNil();
+    const TLoc Begins = S->CodeBeginsLoc();
+    auto InSub = [&](const TRef& R) {
+        return R.Loc.GetModule() == ModIndex() && Begins.IsDefined() && !(R.Loc < Begins);
+    };
+    const int32_t N = Refs.Count();
+    for (int32_t I = 0; I + 1 < N; ++I)
+        if (InSub(Refs[I]) && Refs[I].IsSet()) return;
+    auto* V = static_cast<TAbsPascalVariable*>(E);
+    V->SetZeroInit(Probable);
+    for (int32_t I = 0; I + 1 < N; ++I)
+        if (InSub(Refs[I]) && Refs[I].IsUnkParam()) {
+            C.SetLastAssigned(nullptr);
+            return;
+        }
+    V->SetZeroInit(Certain);
+    C.SetLastAssigned(nullptr);
+}
+
+void TCodeParser::CheckFalseZeroInit() {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = C.LastAssigned();
+    if (!E || !RunQueries().ReportingCoversLocation(Location())) return;
+    if (C.LastFound() != E || !FieldZeroInitCondition(E)) return;
+    MarkZeroInit(TElementFlags::efProbably_ZeroInitField, TElementFlags::efZeroInitField);
+}
+
+void TCodeParser::CheckVariantZeroInit() {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = C.LastAssigned();
+    if (!E || !RunQueries().ReportingCoversLocation(Location())) return;
+    const TToken Next0 = PeekToken();
+    if (Next0 == T::toRightPar || Next0 == T::toRightBrack || Next0 == T::toComma) return;
+    if (!E->IsExactlyField() || E->TypeKind() != TPascalKindOfType::ktVariant || !FieldZeroInitCondition(E))
+        return;
+    MarkZeroInit(TElementFlags::efProbably_ZeroInitField, TElementFlags::efZeroInitField);
+}
+
+void TCodeParser::CheckLiteralZeroInit() {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = C.LastAssigned();
+    if (!E || C.TypeOfStatement() != TStatement::tsAssignment) return;
+    if (!RunQueries().ReportingCoversLocation(Location())) return;
+    const TToken Next0 = PeekToken();
+    if (Next0 == T::toRightPar || Next0 == T::toRightBrack || Next0 == T::toComma || C.InLoop()) return;
+    const TToken Tok0 = Tok();
+    const bool EmptyString = (Tok0 == T::toAnsiString || Tok0 == T::toUnicodeString) && TokText().empty();
+    const TPascalKindOfType Kind = E->TypeKind();
+    if (EmptyString && Compiler() >= TCompilerVersion::D2 && E->IsExactlyVariable() && E->IsLocal() &&
+        (Kind == TPascalKindOfType::ktAnsiString || Kind == TPascalKindOfType::ktUnicodeString ||
+         Kind == TPascalKindOfType::ktWideString)) {
+        MarkZeroInit(TElementFlags::efProbably_ZeroInitString, TElementFlags::efZeroInitString);
+        return;
+    }
+    const bool ZeroValue = EmptyString || (Tok0 == T::toFloat && TokText() == "0.0") ||
+                           (Tok0 == T::toInteger && TokText() == "0");
+    if (ZeroValue && E->IsExactlyField() && Kind != TPascalKindOfType::ktVariant && FieldZeroInitCondition(E))
+        MarkZeroInit(TElementFlags::efProbably_ZeroInitField, TElementFlags::efZeroInitField);
+}
+
+// The seam kept for callers that resolve a single name outside a designator.
+TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter,
+                                          TLoc Loc, TModuleIndex ForceModule) {
+    TParserContext& C = Context();
+    TDesignator D;
+    D.Filter = Filter;
+    D.Qualifier = ForceModule;
+    D.NameKey = NameKey >= 0 ? NameKey : InternName(LowerCase(Name));
+    D.NameLoc = Loc;
+    C.SetCurrSymbol(Name);
+    return ResolveAndRecordName(D, false, 0, Filter);
+}
+
+} // namespace rux

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/model/reference_kind.h"
+#include "tests/parser/code_parser_world.h"
+
+namespace rux::test {
+namespace {
+
+class ExpressionsTest : public CodeParserWorld {
+protected:
+    // The kinds of the references of E located on the 0-based Line, one "Kind,Kind" text per reference.
+    static std::vector<std::string> KindsAt(const TAbsElement* E, int32_t Line) {
+        std::vector<std::string> Out;
+        if (!E || !E->IsAbsBaseElementType()) return Out;
+        const TRefList* Refs = static_cast<const TAbsBaseElement*>(E)->RefsOrNil();
+        if (!Refs) return Out;
+        for (const TRef& R : *Refs) {
+            if (R.Loc.GetLine() != Line) continue;
+            std::string K;
+            for (TKindType T : KindLabelOrder())
+                if (R.Kind.Contains(T)) K += std::string(K.empty() ? "" : ",") + std::string(KindLabel(T));
+            Out.push_back(K);
+        }
+        return Out;
+    }
+    static bool HasKind(const TAbsElement* E, int32_t Line, TKindType Kind) {
+        if (!E || !E->IsAbsBaseElementType()) return false;
+        const TRefList* Refs = static_cast<const TAbsBaseElement*>(E)->RefsOrNil();
+        if (!Refs) return false;
+        for (const TRef& R : *Refs)
+            if (R.Loc.GetLine() == Line && R.Kind.Contains(Kind)) return true;
+        return false;
+    }
+};
+
+// Fields set to their default value in a constructor, the first time: certainly or probably redundant.
+TEST_F(ExpressionsTest, FieldsSetToTheirDefaultInAConstructor) {
+    Parse(R"(unit Z;
+interface
+type
+  TFoo = class
+    FCount: Integer;
+    FFlag: Boolean;
+    FName: string;
+    FRatio: Double;
+    FLoop: Integer;
+    FTwice: Integer;
+    constructor Create;
+  end;
+implementation
+constructor TFoo.Create;
+var
+  I: Integer;
+begin
+  FCount := 0;
+  FFlag := False;
+  FName := '';
+  FRatio := 0.0;
+  for I := 1 to 2 do
+    FLoop := 0;
+  FTwice := 5;
+  FTwice := 0;
+end;
+end.
+)");
+    auto Mark = [&](std::string_view Name) {
+        const auto* F = FindAs<TAbsPascalVariable>(Name);
+        return F ? F->ZeroInit() : TElementFlags::efNone;
+    };
+    EXPECT_EQ(Mark("FCount"), TElementFlags::efZeroInitField);
+    EXPECT_EQ(Mark("FFlag"), TElementFlags::efZeroInitField);
+    EXPECT_EQ(Mark("FName"), TElementFlags::efZeroInitField);
+    EXPECT_EQ(Mark("FRatio"), TElementFlags::efZeroInitField);
+    EXPECT_EQ(Mark("FLoop"), TElementFlags::efNone);
+    EXPECT_EQ(Mark("FTwice"), TElementFlags::efNone);
+}
+
+TEST_F(ExpressionsTest, InlineVariablesTakeTheTypeOfTheirValue) {
+    Parse(R"(unit V;
+interface
+type
+  TList = class
+    constructor Create;
+  end;
+implementation
+constructor TList.Create;
+begin
+end;
+procedure Test;
+var
+  N: Integer;
+begin
+  var L := TList.Create;
+  var M := N;
+  var T: TList := nil;
+end;
+end.
+)");
+    const auto* L = FindAs<TPascalVariable>("L");
+    ASSERT_TRUE(L && L->PasType());
+    EXPECT_EQ(L->PasType()->Name(), "TList");
+    EXPECT_TRUE(L->IsInlineVar());
+    EXPECT_TRUE(HasKind(L, 14, TKindType::kfCreated));
+    const auto* M = FindAs<TPascalVariable>("M");
+    ASSERT_TRUE(M && M->PasType());
+    EXPECT_EQ(M->PasType()->Name(), "Integer");
+    const auto* T = FindAs<TPascalVariable>("T");
+    ASSERT_TRUE(T && T->PasType());
+    EXPECT_EQ(T->PasType()->Name(), "TList");
+}
+
+TEST_F(ExpressionsTest, UnitQualifiedNamesResolveInTheirUnit) {
+    Parse("unit UA;\ninterface\nvar\n  Shared: Integer;\nimplementation\nend.\n", "UA");
+    const TModuleIndex A = LastModule;
+    Parse("unit UB;\ninterface\nvar\n  Shared: Integer;\nimplementation\nend.\n", "UB");
+    const TModuleIndex B = LastModule;
+    Parse(R"(unit UC;
+interface
+uses UA, UB;
+implementation
+procedure Test;
+begin
+  UA.Shared := 1;
+  Shared := 2;
+end;
+end.
+)",
+          "UC");
+    const TAbsElement* SharedA = Find("Shared", A);
+    const TAbsElement* SharedB = Find("Shared", B);
+    // Qualified: the unit named; plain: the unit used last.
+    EXPECT_EQ(KindsAt(SharedA, 6).size(), 1u);
+    EXPECT_EQ(KindsAt(SharedB, 6).size(), 0u);
+    EXPECT_EQ(KindsAt(SharedB, 7).size(), 1u);
+    EXPECT_EQ(KindsAt(SharedA, 7).size(), 0u);
+}
+
+TEST_F(ExpressionsTest, KeywordsAsMemberNamesAfterAPoint) {
+    constexpr std::string_view Text = R"(unit K;
+interface
+type
+  TRec = record
+    &Type: Integer;
+  end;
+implementation
+procedure Test;
+var
+  R: TRec;
+begin
+  R.Type := 1;
+end;
+end.
+)";
+    auto MemberSet = [&] {
+        const auto* R = FindAs<TPascalVariable>("R");
+        if (!R || !R->FieldInstances()) return false;
+        for (const TPascalFieldInstance* F : *R->FieldInstances())
+            if (SameTextAscii(F->Name(), "Type") && HasKind(F, 11, TKindType::kfSet)) return true;
+        return false;
+    };
+    Parse(Text);
+    EXPECT_TRUE(MemberSet());
+}
+
+TEST_F(ExpressionsTest, CallsExitValuesAndResults) {
+    Parse(R"(unit C;
+interface
+implementation
+function Half(N: Integer): Integer;
+begin
+  if N < 0 then
+    Exit(0);
+  Result := N div 2;
+end;
+procedure Use;
+begin
+  Half(4);
+  if Half(6) > 1 then ;
+end;
+end.
+)");
+    const auto* Half = FindAs<TPascalFunction>("Half");
+    const auto* Use = FindAs<TAbsSubprog>("Use");
+    ASSERT_TRUE(Half && Use);
+    // Exit with a value sets the result.
+    ASSERT_EQ(Half->ResultSetLocations().size(), 2u);
+    EXPECT_EQ(Half->ResultSetLocations()[0].GetLine(), 6);
+    EXPECT_EQ(Half->ResultSetLocations()[1].GetLine(), 7);
+    EXPECT_TRUE(HasKind(Half->ResultVar(), 6, TKindType::kfSet));
+    // The call graph, a function called as a procedure and as a function.
+    ASSERT_EQ(Use->NumCalls(), 1);
+    EXPECT_EQ((*Use->Calls())[0], Half);
+    ASSERT_EQ(Half->NumCalledBy(), 1);
+    ASSERT_TRUE(Half->CalledAsProc());
+    EXPECT_EQ(Half->CalledAsProc()->Count(), 1);
+    EXPECT_TRUE(Half->CalledAsFunc());
+}
+
+TEST_F(ExpressionsTest, WithStatementsReachMembersThroughTheirObjects) {
+    Parse(R"(unit W;
+interface
+type
+  TPoint = record
+    X, Y: Integer;
+  end;
+implementation
+procedure Test;
+var
+  P, Q: TPoint;
+  X: Integer;
+begin
+  with Q do
+    Y := 1;
+  X := 2;
+end;
+end.
+)");
+    // Y is Q's field, X after the with statement is the local variable again.
+    const auto* Q = FindAs<TPascalVariable>("Q");
+    ASSERT_TRUE(Q && Q->FieldInstances());
+    bool QYSet = false;
+    for (const TPascalFieldInstance* F : *Q->FieldInstances())
+        if (F->Name() == "Y" && HasKind(F, 13, TKindType::kfSet)) QYSet = true;
+    EXPECT_TRUE(QYSet);
+    const auto* P = FindAs<TPascalVariable>("P");
+    EXPECT_FALSE(P->FieldInstances() && !P->FieldInstances()->empty());
+    EXPECT_TRUE(HasKind(Find("X"), 14, TKindType::kfSet));
+}
+
+} // namespace
+} // namespace rux::test

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/model/case_structure.h"
+#include "engine/model/reference_kind.h"
+#include "engine/parser/code_parser.h"
+#include "tests/parser/code_parser_world.h"
+
+namespace rux::test {
+namespace {
+
+constexpr std::string_view kHelpersUnit = R"(unit Helpers;
+interface
+type
+  EHelperError = class
+    Message: string;
+    constructor Create(const Msg: string);
+  end;
+procedure WriteText(const S: string);
+function IntToText(V: Integer): string;
+implementation
+constructor EHelperError.Create(const Msg: string);
+begin
+end;
+procedure WriteText(const S: string);
+begin
+end;
+function IntToText(V: Integer): string;
+begin
+end;
+end.
+)";
+
+constexpr std::string_view kAbstractDecl = "  TAbstract = class abstract\n  end;\n";
+
+class StatementsTest : public CodeParserWorld {
+protected:
+    // A unit with one procedure Test around Body, with a few locals and parameters to use.
+    static std::string UnitWithBody(std::string_view Body, std::string_view Decls = "") {
+        std::string S =
+            "unit P;\ninterface\ntype\n  TFoo = class\n    FCount: Integer;\n    FFlag: Boolean;\n"
+            "    FName: string;\n    constructor Create;\n    procedure Free;\n  end;\n";
+        S += Decls;
+        S += "implementation\nconstructor TFoo.Create;\nbegin\n  FCount := FCount;\nend;\nprocedure "
+             "TFoo.Free;\nbegin\n  FCount := FCount;\nend;\n"
+             "procedure Test(A, B: Boolean; N: Integer; F: TFoo);\nvar\n  I, X: Integer;\n  S: string;\n"
+             "begin\n";
+        S += Body;
+        S += "\nend;\nend.\n";
+        return S;
+    }
+
+    uint64_t CodePathsOf(std::string_view Body) {
+        Parse(UnitWithBody(Body), "P" + std::to_string(NextModule));
+        const auto* Sub = FindAs<TAbsSubprog>("Test");
+        EXPECT_TRUE(Sub);
+        return Sub ? Sub->NumCodePaths() : 0;
+    }
+
+    // The anomaly lists that received entries, "Name=count" each, in a fixed order.
+    std::string Anomalies() const {
+        std::ostringstream S;
+        auto Put = [&](const char* Name, int N) {
+            if (N) S << (S.tellp() > 0 ? " " : "") << Name << '=' << N;
+        };
+        const TCodeStructures& St = Structures;
+        Put("EmptyBlocks", St.EmptyBlocks.Count());
+        Put("EmptyIf", St.EmptyIf.Count());
+        Put("EmptyWhile", St.EmptyWhile.Count());
+        Put("EmptyFor", St.EmptyFor.Count());
+        Put("EmptyRepeat", St.EmptyRepeat.Count());
+        Put("EmptyExcept", St.EmptyExcept.Count());
+        Put("EmptyFinally", St.EmptyFinally.Count());
+        Put("EmptyOn", St.EmptyOn.Count());
+        Put("DangerExits", St.DangerExits.Count());
+        Put("DangerRaises", St.DangerRaises.Count());
+        Put("Raises", St.Raises.Count());
+        Put("WithStatements", St.WithStatements.Count());
+        Put("MultiWith", St.MultiWithVariables.Count());
+        Put("BadObjCreate", St.BadObjCreate.Count());
+        Put("AbsClassCreated", St.AbsClassCreatedLoc.Count());
+        Put("BoolCompare", St.BoolCompare.Count());
+        Put("LitStrings", St.CodeLitStrings.Count());
+        Put("LitNumbers", St.CodeLitNumbers.Count());
+        return S.str();
+    }
+
+    std::string AnomaliesOf(std::string_view Body) {
+        Structures.Initialize();
+        Parse(UnitWithBody(Body), "P" + std::to_string(NextModule));
+        return Anomalies();
+    }
+
+    int BodyErrorOf(std::string_view Body) { return ErrorOf(UnitWithBody(Body)); }
+};
+
+// ---------------------------------------------------------------- code paths
+
+TEST_F(StatementsTest, CodePathsOfBodies) {
+    struct TCase {
+        const char* Body;
+        uint64_t Paths;
+    };
+    const TCase Cases[] = {
+        {"", 1},
+        {"X := 1;", 1},
+        {"if A then X := 1;", 2},
+        {"if A then X := 1 else X := 2;", 2},
+        {"if A then X := 1; if B then X := 2;", 4},
+        {"if A then if B then X := 1;", 3},
+        {"if A then begin if B then X := 1 else X := 2 end else X := 3;", 3},
+        {"while A do X := 1;", 2},
+        {"for I := 1 to N do X := 1;", 2},
+        {"repeat X := 1 until A;", 1},
+        {"try X := 1 except X := 2 end;", 1},
+        {"case N of 1: X := 1; end;", 2},
+        {"case N of 1: X := 1; 2: X := 2; 3: X := 3; end;", 4},
+        {"case N of 1: X := 1; 2: X := 2; 3: X := 3 else X := 0 end;", 4},
+        {"case N of 1, 2: X := 1; 3..5: X := 2; end;", 3},
+        {"case N of 1: X := 1; 2: X := 2; end; if A then X := 3;", 6},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(CodePathsOf(C.Body), C.Paths) << C.Body;
+}
+
+TEST_F(StatementsTest, CodePathCountsStopGrowingAtTheirBound) {
+    std::string Body;
+    for (int I = 0; I < 20; ++I)
+        Body += "if A then X := 1;\n";
+    EXPECT_EQ(CodePathsOf(Body), 65536u);
+}
+
+// A case statement nests one counter level per label: thousands of labels are counted, not cut short.
+TEST_F(StatementsTest, CaseWithThousandsOfLabels) {
+    std::string Body = "case N of\n";
+    for (int I = 0; I < 6000; ++I)
+        Body += std::to_string(I) + ": X := 1;\n";
+    Body += "end;";
+    EXPECT_EQ(CodePathsOf(Body), 6001u);
+    const auto* Case = Structures.CaseStructures.back().get();
+    EXPECT_EQ(Case->CaseLabels().size(), 6000u);
+}
+
+TEST(CodePathCounter, LevelsFoldAddedOrMultiplied) {
+    TCodePathCounter C;
+    C.OpenLevel();
+    C.OpenLevel();
+    C.CloseLevel(false); // 1 + 1 * 1
+    EXPECT_EQ(C.CountAt(1), 2u);
+    C.CloseLevel(true); // 1 + 2
+    EXPECT_EQ(C.Total(), 3u);
+    C.DropOnePath();
+    EXPECT_EQ(C.Total(), 2u);
+    C.CloseLevel(true); // nothing at level 0
+    EXPECT_EQ(C.Total(), 2u);
+    for (int I = 0; I < 100000; ++I)
+        C.OpenLevel();
+    EXPECT_EQ(C.Level(), 100000u);
+    for (int I = 0; I < 100000; ++I)
+        C.CloseLevel(true);
+    EXPECT_EQ(C.Level(), 0u);
+}
+
+// ---------------------------------------------------------------- anomaly lists
+
+TEST_F(StatementsTest, AnomalyLists) {
+    struct TCase {
+        const char* Body;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {"X := N;", ""},
+        {"begin end;", "EmptyBlocks=1"},
+        {"if A then ;", "EmptyIf=1"},
+        {"if A then X := N else ;", "EmptyIf=1"},
+        {"while A do ;", "EmptyWhile=1"},
+        {"for I := N to N do ;", "EmptyFor=1"},
+        {"repeat until A;", "EmptyRepeat=1"},
+        {"try X := N except end;", "EmptyExcept=1"},
+        {"try X := N finally end;", "EmptyFinally=1"},
+        {"try X := N except on E: TFoo do ; end;", "EmptyOn=1"},
+        // Code after Exit or raise in the same list.
+        {"Exit; X := N;", "DangerExits=1"},
+        {"X := N; Exit;", ""},
+        {"if A then Exit; X := N;", ""},
+        {"for I := N to N do Exit; X := N;", "DangerExits=1"},
+        {"try X := N except Exit; end; X := N;", ""},
+        {"raise F; X := N;", "DangerRaises=1 Raises=1"},
+        {"try X := N except raise; end;", "Raises=1"},
+        {"with F do X := N;", "WithStatements=1"},
+        {"with F, F do X := N;", "WithStatements=1 MultiWith=1"},
+        // Literals, comparisons with True or False, object creation.
+        {"S := 'abc';", "LitStrings=1"},
+        {"S := 'a'; X := 0;", ""},
+        {"X := 42;", "LitNumbers=1"},
+        {"if A = True then X := N;", "BoolCompare=1"},
+        {"if S = 'True' then X := N;", "LitStrings=1"},
+        {"TFoo.Create;", "BadObjCreate=1"},
+        {"F := TFoo.Create;", ""},
+        {"F.Create;", "BadObjCreate=1"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(AnomaliesOf(C.Body), C.Expected) << C.Body;
+    // Creating an instance of an abstract class.
+    Structures.Initialize();
+    Parse(UnitWithBody("F := TAbstract.Create;", kAbstractDecl), "Abstract");
+    EXPECT_EQ(Anomalies(), "AbsClassCreated=1");
+    ASSERT_EQ(Structures.AbsClassCreatedObj.size(), 1u);
+    EXPECT_EQ(Structures.AbsClassCreatedObj[0]->Name(), "TAbstract");
+}
+
+// A member reached through a with object that a global of the same name would otherwise be.
+TEST_F(StatementsTest, NamesMadeAmbiguousByWith) {
+    Structures.Initialize();
+    Parse(R"(unit A;
+interface
+type
+  TFoo = class
+    Count: Integer;
+  end;
+var
+  Count: Integer;
+implementation
+procedure Test(F: TFoo);
+begin
+  with F do
+    Count := 1;
+  Count := 2;
+end;
+end.
+)");
+    ASSERT_EQ(Structures.AmbiguousWithObj.size(), 1u);
+    EXPECT_EQ(Structures.AmbiguousWithLoc.Count(), 1);
+    EXPECT_EQ(Structures.AmbiguousWithLoc[0].GetLine(), 12);
+}
+
+TEST_F(StatementsTest, UnreportedModulesFillNoAnomalyList) {
+    Structures.Initialize();
+    Run.Reporting = false;
+    Parse(UnitWithBody("if A then ; Exit; X := 42;"), "Quiet", Kind::Unit, false);
+    EXPECT_EQ(Anomalies(), "");
+}
+
+TEST_F(StatementsTest, RaisesRecordTheirObject) {
+    Structures.Initialize();
+    Parse(UnitWithBody("try raise F; except raise; end;"), "R");
+    ASSERT_EQ(Structures.Raises.Count(), 2);
+    EXPECT_EQ(Structures.Raises.GetCaption(0), "F");
+    EXPECT_EQ(Structures.Raises.GetCaption(1), "re-raise");
+}
+
+// ---------------------------------------------------------------- structures
+
+TEST_F(StatementsTest, StructuresNestWithTheirLevels) {
+    Structures.Initialize();
+    Parse(
+        UnitWithBody("if A then\n  while B do\n    X := 1\nelse\n  try\n    X := 2;\n  finally\n    X := 3;\n"
+                     "  end;"),
+        "Nest");
+    ASSERT_EQ(Structures.IfStructures.size(), 1u);
+    ASSERT_EQ(Structures.WhileStructures.size(), 1u);
+    ASSERT_EQ(Structures.TryStructures.size(), 1u);
+    const TIfStructure& If = *Structures.IfStructures[0];
+    EXPECT_TRUE(If.HasElseBlock());
+    EXPECT_EQ(Structures.WhileStructures[0]->ParentStructure(), &If);
+    EXPECT_EQ(Structures.TryStructures[0]->ParentStructure(), &If);
+    EXPECT_EQ(Structures.WhileStructures[0]->Level(), 1);
+    EXPECT_TRUE(If.LocInMainBlock(Structures.WhileStructures[0]->StartLoc()));
+    EXPECT_FALSE(If.LocInMainBlock(Structures.TryStructures[0]->StartLoc()));
+    EXPECT_NE(Structures.TryStructures[0]->FinallyLine(), -1);
+}
+
+// if A then begin / ... / end else: the main block runs from the line after begin to the line before end.
+TEST_F(StatementsTest, MainBlockOfAnIfEndsBeforeItsEnd) {
+    Structures.Initialize();
+    Parse(UnitWithBody("if A then begin\n  X := 1;\n  X := 2;\nend else\n  X := 3;"), "Blocks");
+    ASSERT_EQ(Structures.IfStructures.size(), 1u);
+    const TIfStructure& If = *Structures.IfStructures[0];
+    const int32_t IfLine = If.StartLoc().GetLine();
+    EXPECT_EQ(If.MainBlock()->StartLoc().GetLine(), IfLine + 1);
+    EXPECT_EQ(If.MainBlock()->StopLoc().GetLine(), IfLine + 2);
+    ASSERT_TRUE(If.ElseBlock());
+    EXPECT_EQ(If.StopLoc().GetLine(), IfLine + 4);
+}
+
+TEST_F(StatementsTest, ExceptionHandlersAreRecordedOnTheirTry) {
+    Structures.Initialize();
+    Parse(
+        UnitWithBody("try X := 1; except on E: TFoo do X := 2; on TAbstract do X := 3; end;", kAbstractDecl),
+        "H");
+    ASSERT_EQ(Structures.TryStructures.size(), 1u);
+    const auto& Handled = Structures.TryStructures[0]->HandledExceptions();
+    ASSERT_EQ(Handled.size(), 2u);
+    EXPECT_EQ(Handled[0], "TFoo");
+    EXPECT_EQ(Handled[1], "TAbstract");
+    const auto* E = FindAs<TPascalVariable>("E");
+    ASSERT_TRUE(E);
+    EXPECT_TRUE(E->ExceptionVar());
+    ASSERT_TRUE(E->PasType());
+    EXPECT_EQ(E->PasType()->Name(), "TFoo");
+}
+
+// ---------------------------------------------------------------- syntax errors
+
+TEST_F(StatementsTest, SyntaxErrorsOfStatementsAndExpressions) {
+    struct TCase {
+        const char* Body;
+        int Error;
+    };
+    const TCase Cases[] = {
+        {"X := 1;", 0},
+        {"case N of 1: X := 1; (2: X := 1; end;", 84},
+        {"case N of 1: X := 1; @ end;", 86},
+        {"goto begin;", 140},
+        {"goto 'x';", 141},
+        {"try except on E: TFoo ; end;", 164},
+        {"try except on 5 do ; end;", 165},
+        {"for 5 := 1 to 2 do ;", 220},
+        {"except", 222},
+        {"type", 228},
+        {":= 5;", 229},
+        {"X := 1 }", 118},
+        {"X := F(1) begin", 82},
+        {"X := F(1) X", 81},
+        {"X := N $", 0},
+        {"X := function: Integer begin end;", 0},
+        {"X := procedure: Integer begin end;", 258},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(BodyErrorOf(C.Body), C.Error) << C.Body << "\n" << LastMessage;
+}
+
+TEST_F(StatementsTest, LanguageLevelsOfStatements) {
+    struct TCase {
+        TCompilerVersion Compiler;
+        const char* Body;
+        int Error;
+    };
+    const TCase Cases[] = {
+        {TCompilerVersion::D102Win32, "for var I := 1 to 2 do ;", 261},
+        {TCompilerVersion::D103Win32, "for var I := 1 to 2 do ;", 0},
+        {TCompilerVersion::D2007Win, "X := 1; procedure begin end;", 227},
+        {TCompilerVersion::D2007Win, "X := 1; function begin end;", 226},
+        {TCompilerVersion::D2007Win, "X := function begin end;", 116},
+        {TCompilerVersion::D2009Win, "X := function: Integer begin end;", 0},
+        {TCompilerVersion::D8NET, "asm end;", 224},
+        {TCompilerVersion::D7, "asm mov eax, 1 end;", 0},
+        {TCompilerVersion::D7, "inline($90);", 225},
+    };
+    for (const TCase& C : Cases) {
+        Restart(C.Compiler);
+        EXPECT_EQ(BodyErrorOf(C.Body), C.Error) << C.Body << " " << CompilerDisplayName(C.Compiler) << "\n"
+                                                << LastMessage;
+    }
+    // An asm block that the text ends inside.
+    Restart(TCompilerVersion::D12Win32);
+    EXPECT_EQ(ErrorOf("unit P;\ninterface\nimplementation\nprocedure T;\nbegin\n  asm mov eax, 1\n"), 80);
+}
+
+// Hostile nesting ends in the nesting error, never in a stack overflow.
+TEST_F(StatementsTest, DeepNestingIsASyntaxError) {
+    const int Depth = 200000;
+    for (const char* Open : {"begin ", "if A then ", "X := F(", "with F do "}) {
+        std::string Body;
+        Body.reserve(Depth * 12);
+        for (int I = 0; I < Depth; ++I) {
+            Body += Open;
+            Body += '\n';
+        }
+        EXPECT_EQ(BodyErrorOf(Body), 556) << Open << LastMessage.substr(0, 300);
+    }
+}
+
+// ---------------------------------------------------------------- references
+
+// Every reference located in module M, one line each: "line:name:kinds", ordered by line and name.
+std::string ReferenceLines(TIdentifierLists& Ids, TModuleIndex M) {
+    std::vector<std::string> Lines;
+    auto Add = [&](const TAbsElement* E) {
+        if (!E || !E->IsAbsBaseElementType()) return;
+        const TRefList* Refs = static_cast<const TAbsBaseElement*>(E)->RefsOrNil();
+        if (!Refs) return;
+        for (const TRef& R : *Refs) {
+            if (R.Loc.GetModule() != M) continue;
+            std::string Kinds;
+            for (TKindType K : KindLabelOrder())
+                if (R.Kind.Contains(K))
+                    Kinds += std::string(Kinds.empty() ? "" : ",") + std::string(KindLabel(K));
+            char Line[16];
+            std::snprintf(Line, sizeof Line, "%04d", R.Loc.GetLine() + 1);
+            Lines.push_back(std::string(Line) + ":" + E->QualifiedName() + ":" + Kinds);
+        }
+    };
+    for (auto* List : {&Ids.ModulesList, &Ids.TypesList, &Ids.ConstsList, &Ids.VarsList, &Ids.FieldsList,
+                       &Ids.PropsList, &Ids.ProcsList, &Ids.FuncsList, &Ids.StrucProcsList,
+                       &Ids.StrucFuncsList, &Ids.ConstructorsList, &Ids.DestructorsList, &Ids.OperatorsList,
+                       &Ids.ParamsList, &Ids.LabelsList, &Ids.FieldInstancesList, &Ids.PropertyInstancesList})
+        if (*List)
+            for (const TAbsElement* E : **List) {
+                Add(E);
+                if (E && element_class::IsFunctionFamily(E->ElementClass()))
+                    Add(static_cast<const TPascalFunction*>(E)->ResultVar());
+            }
+    std::stable_sort(Lines.begin(), Lines.end());
+    std::string S;
+    for (const std::string& L : Lines)
+        S += L + "\n";
+    return S;
+}
+
+TEST_F(StatementsTest, ReferenceKindsOfTheStatementsFixture) {
+    Parse(kHelpersUnit, "Helpers");
+    Parse(ReadFixture("statements.pas"), "Statements");
+    CompareWithGolden("statements.refs", ReferenceLines(Ids(), LastModule));
+}
+
+} // namespace
+} // namespace rux::test
