@@ -34,6 +34,10 @@ scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUX_SANITIZE=add
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
+echo "== corpus smoke run over Free Pascal's sources (address + undefined-behaviour sanitizers)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  RUX_JOBS=$jobs scripts/corpus-smoke.sh build/asan
+
 echo "== thread sanitizer (threaded tests)"
 scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUX_SANITIZE=thread
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R Threaded \

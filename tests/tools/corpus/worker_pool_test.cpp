@@ -1,0 +1,110 @@
+#include "tools/corpus/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rux {
+namespace {
+
+// The fake engine reads what to do from the job's path.
+void FakeRun(const TCorpusJob& Job, TCorpusResult& Result) {
+    const std::string& what = Job.Path;
+    if (what == "crash") {
+        std::fputs("fake report of the crash\n", stderr);
+        std::fflush(stderr);
+        std::raise(SIGKILL);
+    }
+    if (what == "exit") ::_exit(7);
+    if (what == "hang")
+        for (;;)
+            ::pause();
+    if (what == "throw") throw std::runtime_error("thrown");
+    if (what == "noisy") std::fputs("a warning\n", stderr);
+    Result.Outcome = what == "syntax" ? TCorpusOutcome::SyntaxError : TCorpusOutcome::Ok;
+    Result.Message = "pid " + std::to_string(::getpid());
+    Result.FileLines = 10;
+}
+
+std::vector<TCorpusJob> Jobs(std::initializer_list<const char*> Names) {
+    std::vector<TCorpusJob> jobs;
+    for (const char* name : Names)
+        jobs.push_back({TCorpusJobKind::Unit, name, {}});
+    return jobs;
+}
+
+TEST(WorkerPool, CrashesHangsAndFailuresStayWithTheirJob) {
+    const auto jobs = Jobs({"ok", "crash", "ok", "hang", "syntax", "exit", "throw", "noisy", "ok"});
+    TWorkerPoolOptions options;
+    options.TimeoutSeconds = 1;
+    std::vector<std::size_t> order;
+    const auto results = RunInWorkers(
+        jobs, FakeRun, options, [&](std::size_t Index, const TCorpusResult&) { order.push_back(Index); });
+    ASSERT_EQ(results.size(), jobs.size());
+    const TCorpusOutcome expected[] = {
+        TCorpusOutcome::Ok,      TCorpusOutcome::Crash,       TCorpusOutcome::Ok,
+        TCorpusOutcome::Timeout, TCorpusOutcome::SyntaxError, TCorpusOutcome::Crash,
+        TCorpusOutcome::Failed,  TCorpusOutcome::Ok,          TCorpusOutcome::Ok};
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(jobs[i].Path);
+        EXPECT_EQ(results[i].Outcome, expected[i]);
+    }
+    EXPECT_NE(results[1].Message.find("signal 9"), std::string::npos) << results[1].Message;
+    EXPECT_NE(results[1].Diagnostics.find("fake report of the crash"), std::string::npos);
+    EXPECT_NE(results[5].Message.find("exit code 7"), std::string::npos) << results[5].Message;
+    EXPECT_NE(results[6].Message.find("thrown"), std::string::npos);
+    EXPECT_EQ(results[7].Diagnostics, "a warning\n");
+    EXPECT_EQ(results[8].Diagnostics, "");
+    EXPECT_EQ(results[0].FileLines, 10);
+    EXPECT_GT(results[0].PeakRssKiB, 0);
+    EXPECT_EQ(order.size(), jobs.size());
+    // One worker takes job after job until it dies.
+    EXPECT_NE(results[0].Message, results[2].Message);
+    EXPECT_EQ(results[4].Message.substr(0, 3), "pid");
+}
+
+TEST(WorkerPool, OneWorkerServesManyJobsUnlessFresh) {
+    const auto jobs = Jobs({"ok", "ok", "ok", "ok"});
+    TWorkerPoolOptions options;
+    std::set<std::string> pids;
+    for (const auto& r : RunInWorkers(jobs, FakeRun, options))
+        pids.insert(r.Message);
+    EXPECT_EQ(pids.size(), 1u);
+
+    options.FreshWorkerPerJob = true;
+    pids.clear();
+    for (const auto& r : RunInWorkers(jobs, FakeRun, options))
+        pids.insert(r.Message);
+    EXPECT_EQ(pids.size(), jobs.size());
+}
+
+TEST(WorkerPool, SeveralWorkersAtOnce) {
+    const auto jobs = Jobs({"hang", "hang", "ok", "ok", "crash", "ok", "ok", "ok"});
+    TWorkerPoolOptions options;
+    options.Workers = 3;
+    options.TimeoutSeconds = 1;
+    const auto results = RunInWorkers(jobs, FakeRun, options);
+    ASSERT_EQ(results.size(), jobs.size());
+    std::size_t ok = 0;
+    for (const auto& r : results)
+        ok += r.Outcome == TCorpusOutcome::Ok;
+    EXPECT_EQ(ok, 5u);
+    EXPECT_EQ(results[0].Outcome, TCorpusOutcome::Timeout);
+    EXPECT_EQ(results[1].Outcome, TCorpusOutcome::Timeout);
+    EXPECT_EQ(results[4].Outcome, TCorpusOutcome::Crash);
+}
+
+TEST(WorkerPool, NoJobsNoWorkers) {
+    EXPECT_TRUE(RunInWorkers({}, FakeRun, TWorkerPoolOptions{}).empty());
+}
+
+} // namespace
+} // namespace rux

@@ -1,0 +1,64 @@
+// One piece of work of the corpus runner and what came of it: a unit analysed alone in quick mode, a
+// unit analysed in quick mode with the settings of a project that lists it, or a whole project.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rux {
+
+enum class TCorpusJobKind : std::uint8_t {
+    Unit,    // Path is a source file, analysed alone (quick analysis)
+    Project, // Path is a project file, analysed whole
+};
+
+struct TCorpusJob {
+    TCorpusJobKind Kind = TCorpusJobKind::Unit;
+    std::string Path;
+    // For a unit: the project whose settings (defines, search path, namespaces) apply, or empty. The
+    // run then starts from Path inside that project and parses Path alone.
+    std::string Project;
+};
+
+enum class TCorpusOutcome : std::uint8_t {
+    Ok,          // the run ended with its end line
+    SyntaxError, // the parser refused the code
+    Failed,      // the run ended with an error that is not a syntax error
+    Crash,       // the worker process died
+    Timeout,     // the run took longer than its bound
+    Leak,        // the run left memory behind (builds with the leak sanitizer)
+};
+inline constexpr int kCorpusOutcomeCount = 6;
+
+// "ok", "syntax", "failed", "crash", "timeout", "leak": the word of the report files.
+std::string_view OutcomeWord(TCorpusOutcome Outcome);
+// Crash, time-out and leak are faults of the engine whatever the input; the others may be the input's.
+bool IsEngineFault(TCorpusOutcome Outcome);
+
+struct TCorpusResult {
+    TCorpusOutcome Outcome = TCorpusOutcome::Failed;
+    // Of a syntax error or a failure: its file (may differ from the job's: an include file or, in a
+    // project, another unit), its line (1-based, 0 when none) and the engine's text.
+    std::string ErrorFile;
+    std::int64_t ErrorLine = 0;
+    std::string Message;
+    // The engine's count of parsed lines ("===Parsed N lines"), -1 when the run sent none.
+    std::int64_t ParsedLines = -1;
+    // The lines of the job's own file.
+    std::int64_t FileLines = 0;
+    // Issue lines that the run sent.
+    std::int64_t Issues = 0;
+    double WallSeconds = 0;
+    // Processor time of the whole worker process during the run (all its threads).
+    double CpuSeconds = 0;
+    // The worker's peak resident memory so far, in KiB.
+    std::int64_t PeakRssKiB = 0;
+    // What the worker wrote to standard error during the job (a sanitizer's report, for example).
+    std::string Diagnostics;
+
+    // The lines that speed figures count: the engine's when it gave them, else the file's.
+    std::int64_t CountedLines() const { return ParsedLines >= 0 ? ParsedLines : FileLines; }
+};
+
+} // namespace rux

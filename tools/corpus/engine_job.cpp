@@ -1,0 +1,80 @@
+#include "tools/corpus/engine_job.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "foundation/platform/text_encoding.h"
+#include "tools/corpus/message_classifier.h"
+
+namespace rux {
+
+TEngineLibrary::TEngineLibrary(const std::string& Path) {
+    FHandle = ::dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (FHandle == nullptr) {
+        const char* reason = ::dlerror();
+        FError = "cannot load " + Path + (reason ? std::string(": ") + reason : std::string());
+        return;
+    }
+    FAnalyze = reinterpret_cast<TAnalyzeProc>(::dlsym(FHandle, kAnalyzeExportName));
+    FFreeString = reinterpret_cast<TFreeStringProc>(::dlsym(FHandle, kFreeStringExportName));
+    if (FAnalyze == nullptr) FError = Path + " has no export " + kAnalyzeExportName;
+}
+
+TEngineLibrary::~TEngineLibrary() {
+    if (FHandle != nullptr) ::dlclose(FHandle);
+}
+
+std::int64_t CountFileLines(const std::string& Path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(Path.c_str(), "rb"), &std::fclose);
+    if (!file) return 0;
+    std::int64_t lines = 0;
+    char last = '\n';
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (n == 0) break;
+        for (std::size_t i = 0; i < n; ++i)
+            if (buffer[i] == '\n') ++lines;
+        last = buffer[n - 1];
+    }
+    if (last != '\n') ++lines;
+    return lines;
+}
+
+namespace {
+
+struct TCallbackState {
+    TMessageClassifier Classifier;
+    TFreeStringProc FreeString = nullptr;
+};
+
+extern "C" void OnEngineLine(void* Data, const char16_t* P) {
+    auto* state = static_cast<TCallbackState*>(Data);
+    if (P == nullptr) return;
+    const std::string line = Utf16ToUtf8(std::u16string_view(P));
+    if (state->FreeString) state->FreeString(const_cast<char16_t*>(P));
+    state->Classifier.Take(line);
+}
+
+} // namespace
+
+void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settings, const TCorpusJob& Job,
+                  TCorpusResult& Result) {
+    Result.FileLines = CountFileLines(Job.Path);
+    TCallbackState state;
+    state.FreeString = Engine.FreeString();
+
+    const bool project = Job.Kind == TCorpusJobKind::Project;
+    const std::u16string path = Utf8ToUtf16(project || Job.Project.empty() ? Job.Path : Job.Project);
+    const std::u16string reported = Utf8ToUtf16(project || Job.Project.empty() ? std::string() : Job.Path);
+    const std::u16string configuration = Utf8ToUtf16(Settings.Configuration);
+    Engine.Analyze()(&Settings.Options, TParserCallback{OnEngineLine, &state},
+                     static_cast<std::uint8_t>(Settings.Target),
+                     configuration.empty() ? nullptr : configuration.c_str(), path.c_str(),
+                     reported.empty() ? nullptr : reported.c_str(), project ? 0 : 1);
+    state.Classifier.Conclude(Result);
+}
+
+} // namespace rux

@@ -1,0 +1,256 @@
+// rux_corpus: runs the front end over real code. Every unit below the given folders is analysed alone
+// in quick mode (or, with --projects, every project whole), each job in a worker process with a time
+// bound, and the outcome of each file is reported with the figures: parse rate, lines per second and
+// peak memory. The exit code is 1 when the engine crashed, hung or leaked on any input.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/target_names.h"
+#include "tools/corpus/corpus_files.h"
+#include "tools/corpus/corpus_report.h"
+#include "tools/corpus/engine_job.h"
+#include "tools/corpus/worker_pool.h"
+
+namespace {
+
+using namespace rux;
+
+constexpr int kExitClean = 0;
+constexpr int kExitEngineFault = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage: rux_corpus [options] <folder or file>...\n"
+    "\n"
+    "Analyses every unit below the folders alone, in quick mode, each in a worker process with a time\n"
+    "bound, and reports per file: ok, syntax error (with its line), failed, crash, time-out or leak;\n"
+    "then the parse rate, lines per second and peak memory.\n"
+    "\n"
+    "  --projects          analyse every .dproj below the folders, whole, each in a new worker\n"
+    "  --with-projects     read each unit with the settings of a .dproj below the folders that lists it\n"
+    "  --target NAME       target compiler (default D12Win64; rux --targets lists them)\n"
+    "  --config NAME       configuration of project runs (default: the project's own)\n"
+    "  --ext LIST          unit extensions (default .pas,.pp,.dpr,.dpk)\n"
+    "  --marker TEXT       only units whose text holds TEXT (alternatives separated by |)\n"
+    "  --exclude TEXT      leave out files whose path holds TEXT (repeatable)\n"
+    "  --sample N          at most N units, spread evenly over the sorted list\n"
+    "  --jobs N            workers at the same time (default 1)\n"
+    "  --timeout SECONDS   bound of one job (default 30)\n"
+    "  --cpu N             run worker i on processor N+i only\n"
+    "  --fresh             a new worker for every job (the default with --projects)\n"
+    "  --no-leak-check     do not ask the leak sanitizer after every job\n"
+    "  --engine PATH       the engine library (default: the one of this build)\n"
+    "  --out FILE          write one tab-separated line per job to FILE\n"
+    "  --list              print the jobs and stop\n"
+    "  --faults-only       list crashes, time-outs and leaks; count the other failures by kind\n"
+    "  --quiet             no progress on standard error\n";
+
+struct TArguments {
+    std::vector<std::string> Roots;
+    bool Projects = false;
+    bool WithProjects = false;
+    TCompilerVersion Target = TCompilerVersion::D12Win64;
+    std::string Configuration;
+    TFileSelection Selection;
+    TWorkerPoolOptions Pool;
+    std::string Engine;
+    std::string Out;
+    bool List = false;
+    bool Quiet = false;
+    bool FaultsOnly = false;
+};
+
+std::vector<std::string> SplitList(const std::string& Text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= Text.size()) {
+        const std::size_t comma = Text.find(',', start);
+        std::string item = Text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!item.empty()) {
+            if (item[0] != '.') item.insert(item.begin(), '.');
+            for (char& c : item)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            items.push_back(item);
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+std::optional<long> Number(const std::string& Text, long Min) {
+    char* end = nullptr;
+    const long value = std::strtol(Text.c_str(), &end, 10);
+    if (Text.empty() || *end != '\0' || value < Min) return std::nullopt;
+    return value;
+}
+
+bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
+    A.Selection.Extensions = {".pas", ".pp", ".dpr", ".dpk"};
+#ifdef RUX_ENGINE_LIBRARY
+    A.Engine = RUX_ENGINE_LIBRARY;
+#endif
+    bool fresh = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& Out) {
+            if (i + 1 >= argc) {
+                Error = arg + " needs a value";
+                return false;
+            }
+            Out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--projects") {
+            A.Projects = true;
+        } else if (arg == "--with-projects") {
+            A.WithProjects = true;
+        } else if (arg == "--target") {
+            if (!value(v)) return false;
+            const auto target = TargetByName(v);
+            if (!target) {
+                Error = "unknown target " + v;
+                return false;
+            }
+            A.Target = *target;
+        } else if (arg == "--config") {
+            if (!value(A.Configuration)) return false;
+        } else if (arg == "--ext") {
+            if (!value(v)) return false;
+            A.Selection.Extensions = SplitList(v);
+        } else if (arg == "--marker") {
+            if (!value(A.Selection.Marker)) return false;
+        } else if (arg == "--exclude") {
+            if (!value(v)) return false;
+            A.Selection.Excluded.push_back(v);
+        } else if (arg == "--sample" || arg == "--jobs" || arg == "--cpu" || arg == "--timeout") {
+            if (!value(v)) return false;
+            const auto n = Number(v, arg == "--cpu" ? 0 : 1);
+            if (!n) {
+                Error = arg + " needs a number" + (arg == "--cpu" ? "" : " above 0");
+                return false;
+            }
+            if (arg == "--sample") A.Selection.Sample = static_cast<std::size_t>(*n);
+            if (arg == "--jobs") A.Pool.Workers = static_cast<int>(std::min(*n, 256L));
+            if (arg == "--cpu") A.Pool.FirstCpu = static_cast<int>(*n);
+            if (arg == "--timeout") A.Pool.TimeoutSeconds = static_cast<double>(*n);
+        } else if (arg == "--fresh") {
+            fresh = true;
+        } else if (arg == "--no-leak-check") {
+            A.Pool.LeakCheckPerJob = false;
+        } else if (arg == "--engine") {
+            if (!value(A.Engine)) return false;
+        } else if (arg == "--out") {
+            if (!value(A.Out)) return false;
+        } else if (arg == "--list") {
+            A.List = true;
+        } else if (arg == "--faults-only") {
+            A.FaultsOnly = true;
+        } else if (arg == "--quiet") {
+            A.Quiet = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Error.clear();
+            return false;
+        } else if (!arg.empty() && arg[0] == '-') {
+            Error = "unknown option " + arg;
+            return false;
+        } else {
+            A.Roots.push_back(arg);
+        }
+    }
+    if (A.Roots.empty()) {
+        Error = "no folder given";
+        return false;
+    }
+    A.Pool.FreshWorkerPerJob = fresh || A.Projects;
+    return true;
+}
+
+std::vector<TCorpusJob> MakeJobs(const TArguments& A) {
+    std::vector<TCorpusJob> jobs;
+    TFileSelection projects;
+    projects.Extensions = {".dproj"};
+    projects.Excluded = A.Selection.Excluded;
+    if (A.Projects) {
+        projects.Sample = A.Selection.Sample;
+        for (std::string& path : CollectFiles(A.Roots, projects))
+            jobs.push_back({TCorpusJobKind::Project, std::move(path), {}});
+        return jobs;
+    }
+    std::map<std::string, std::string> owners;
+    if (A.WithProjects) owners = ProjectsOfUnits(CollectFiles(A.Roots, projects));
+    for (std::string& path : CollectFiles(A.Roots, A.Selection)) {
+        std::string project;
+        if (const auto it = owners.find(UnitKey(path)); it != owners.end()) project = it->second;
+        jobs.push_back({TCorpusJobKind::Unit, std::move(path), std::move(project)});
+    }
+    return jobs;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TArguments args;
+    std::string error;
+    if (!ParseArguments(argc, argv, args, error)) {
+        if (!error.empty()) std::cerr << "rux_corpus: " << error << "\n\n";
+        std::cerr << kUsage;
+        return error.empty() ? kExitClean : kExitUsage;
+    }
+    const std::vector<TCorpusJob> jobs = MakeJobs(args);
+    if (args.List) {
+        for (const TCorpusJob& job : jobs)
+            std::cout << job.Path << (job.Project.empty() ? "" : "\t" + job.Project) << '\n';
+        return kExitClean;
+    }
+    if (jobs.empty()) {
+        std::cerr << "rux_corpus: nothing to analyse below the folders given\n";
+        return kExitUsage;
+    }
+    if (args.Engine.empty()) {
+        std::cerr << "rux_corpus: no engine library; name one with --engine\n";
+        return kExitUsage;
+    }
+    // Loaded once here: every worker is a fork of this process and inherits it.
+    const TEngineLibrary engine(args.Engine);
+    if (!engine.Error().empty()) {
+        std::cerr << "rux_corpus: " << engine.Error() << '\n';
+        return kExitUsage;
+    }
+    TEngineRunSettings settings;
+    settings.Target = args.Target;
+    settings.Configuration = args.Configuration;
+
+    const bool progress = !args.Quiet && isatty(STDERR_FILENO) == 1;
+    std::size_t finished = 0;
+    const auto results = RunInWorkers(
+        jobs,
+        [&](const TCorpusJob& Job, TCorpusResult& Result) { RunEngineJob(engine, settings, Job, Result); },
+        args.Pool,
+        [&](std::size_t Index, const TCorpusResult& Result) {
+            ++finished;
+            if (IsEngineFault(Result.Outcome) && !args.Quiet)
+                std::cerr << '\n' << OutcomeWord(Result.Outcome) << ": " << jobs[Index].Path << '\n';
+            if (progress) std::cerr << "\r" << finished << "/" << jobs.size() << std::flush;
+        });
+    if (progress) std::cerr << '\n';
+
+    if (!args.Out.empty()) {
+        std::ofstream out(args.Out);
+        WriteResultTable(out, jobs, results);
+        if (!out) std::cerr << "rux_corpus: cannot write " << args.Out << '\n';
+    }
+    const TCorpusSummary summary = Summarize(jobs, results);
+    WriteFailures(std::cout, jobs, results, args.FaultsOnly);
+    WriteSummary(std::cout, summary);
+    return summary.EngineFaults() > 0 ? kExitEngineFault : kExitClean;
+}

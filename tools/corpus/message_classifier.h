@@ -1,0 +1,37 @@
+// Reads the message lines of one engine run as they arrive and tells how the run ended: with its end
+// line, with a syntax error (file, line, text), or with another error. Progress lines are dropped at
+// once, so that a run with many findings costs no memory here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tools/corpus/corpus_job.h"
+
+namespace rux {
+
+class TMessageClassifier {
+public:
+    void Take(std::string_view Line);
+
+    // The outcome, error place and message, parsed lines and issue count of the lines taken so far.
+    // A run that sent no end line counts as failed.
+    void Conclude(TCorpusResult& Result) const;
+
+private:
+    enum class TEnd : std::uint8_t { None, Completed, Failed };
+    TEnd FEnd = TEnd::None;
+    bool FSyntaxError = false;
+    std::string FErrorFile;
+    std::int64_t FErrorLine = 0;
+    // The first error line or other plain text before the end line: the reason of a failure.
+    std::string FFailure;
+    std::int64_t FParsedLines = -1;
+    std::int64_t FIssues = 0;
+};
+
+// Whether Line is one of the engine's progress texts.
+bool IsProgressLine(std::string_view Line);
+
+} // namespace rux

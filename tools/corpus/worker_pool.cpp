@@ -1,0 +1,483 @@
+#include "tools/corpus/worker_pool.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <string>
+
+// Present when the program is linked with the leak sanitizer (also part of the address sanitizer).
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
+namespace rux {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// What a worker's standard error may add to one result: a sanitizer's report fits well.
+constexpr std::size_t kMaxDiagnostics = 64 * 1024;
+constexpr std::uint32_t kMaxFrame = 16 * 1024 * 1024;
+
+bool WriteAll(int Fd, const void* Data, std::size_t Size) {
+    const char* p = static_cast<const char*>(Data);
+    while (Size > 0) {
+        const ssize_t n = ::write(Fd, p, Size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        Size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// False at the end of the stream or on an error before Size bytes were read.
+bool ReadAll(int Fd, void* Data, std::size_t Size) {
+    char* p = static_cast<char*>(Data);
+    while (Size > 0) {
+        const ssize_t n = ::read(Fd, p, Size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        Size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void CloseFd(int& Fd) {
+    if (Fd >= 0) ::close(Fd);
+    Fd = -1;
+}
+
+// --- The result as it travels from a worker to the parent: a length, then the fields in order. ------
+
+class TFrameWriter {
+public:
+    void Int(std::int64_t V) { FBytes.append(reinterpret_cast<const char*>(&V), sizeof V); }
+    void Real(double V) { FBytes.append(reinterpret_cast<const char*>(&V), sizeof V); }
+    void Text(const std::string& S) {
+        Int(static_cast<std::int64_t>(S.size()));
+        FBytes += S;
+    }
+    std::string Frame() const {
+        const auto size = static_cast<std::uint32_t>(FBytes.size());
+        std::string frame(reinterpret_cast<const char*>(&size), sizeof size);
+        return frame + FBytes;
+    }
+
+private:
+    std::string FBytes;
+};
+
+class TFrameReader {
+public:
+    explicit TFrameReader(std::string_view Bytes) : FBytes(Bytes) {}
+    bool Int(std::int64_t& V) { return Take(&V, sizeof V); }
+    bool Real(double& V) { return Take(&V, sizeof V); }
+    bool Text(std::string& S) {
+        std::int64_t size = 0;
+        if (!Int(size) || size < 0 || static_cast<std::size_t>(size) > FBytes.size() - FPos) return false;
+        S.assign(FBytes.substr(FPos, static_cast<std::size_t>(size)));
+        FPos += static_cast<std::size_t>(size);
+        return true;
+    }
+
+private:
+    bool Take(void* V, std::size_t Size) {
+        if (FBytes.size() - FPos < Size) return false;
+        std::memcpy(V, FBytes.data() + FPos, Size);
+        FPos += Size;
+        return true;
+    }
+    std::string_view FBytes;
+    std::size_t FPos = 0;
+};
+
+std::string EncodeResult(const TCorpusResult& R) {
+    TFrameWriter w;
+    w.Int(static_cast<std::int64_t>(R.Outcome));
+    w.Text(R.ErrorFile);
+    w.Int(R.ErrorLine);
+    w.Text(R.Message);
+    w.Int(R.ParsedLines);
+    w.Int(R.FileLines);
+    w.Int(R.Issues);
+    w.Real(R.WallSeconds);
+    w.Real(R.CpuSeconds);
+    w.Int(R.PeakRssKiB);
+    return w.Frame();
+}
+
+bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
+    TFrameReader r(Payload);
+    std::int64_t outcome = 0;
+    if (!r.Int(outcome) || outcome < 0 || outcome >= kCorpusOutcomeCount) return false;
+    R.Outcome = static_cast<TCorpusOutcome>(outcome);
+    return r.Text(R.ErrorFile) && r.Int(R.ErrorLine) && r.Text(R.Message) && r.Int(R.ParsedLines) &&
+           r.Int(R.FileLines) && r.Int(R.Issues) && r.Real(R.WallSeconds) && r.Real(R.CpuSeconds) &&
+           r.Int(R.PeakRssKiB);
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::int64_t PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// --- The worker's side -------------------------------------------------------------------------------
+
+[[noreturn]] void WorkerLoop(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
+                             const TWorkerPoolOptions& Options, int JobsIn, int ResultsOut) {
+    const bool leakCheck = Options.LeakCheckPerJob && __lsan_do_recoverable_leak_check != nullptr;
+    for (;;) {
+        std::uint32_t index = 0;
+        if (!ReadAll(JobsIn, &index, sizeof index) || index >= Jobs.size()) ::_exit(0);
+        TCorpusResult result;
+        const auto start = TClock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        try {
+            Run(Jobs[index], result);
+        } catch (const std::exception& e) {
+            result.Outcome = TCorpusOutcome::Failed;
+            result.Message = std::string("the corpus runner failed: ") + e.what();
+        } catch (...) {
+            result.Outcome = TCorpusOutcome::Failed;
+            result.Message = "the corpus runner failed";
+        }
+        result.WallSeconds = std::chrono::duration<double>(TClock::now() - start).count();
+        result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
+        if (leakCheck && __lsan_do_recoverable_leak_check() != 0) {
+            result.Outcome = TCorpusOutcome::Leak;
+            result.Message = "the run left memory behind";
+        }
+        result.PeakRssKiB = PeakRssKiB();
+        const std::string frame = EncodeResult(result);
+        if (!WriteAll(ResultsOut, frame.data(), frame.size())) ::_exit(0);
+    }
+}
+
+// --- The parent's side -------------------------------------------------------------------------------
+
+struct TSlot {
+    pid_t Pid = -1;
+    int ToWorker = -1;
+    int FromWorker = -1;
+    int ErrFromWorker = -1;
+    std::ptrdiff_t Job = -1;
+    TClock::time_point Deadline;
+    std::string Frame;
+    std::string Diagnostics;
+    bool DiagnosticsCut = false;
+};
+
+class TPool {
+public:
+    TPool(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run, const TWorkerPoolOptions& Options,
+          const TResultSink& OnResult)
+        : FJobs(Jobs), FRun(Run), FOptions(Options), FOnResult(OnResult),
+          FSlots(static_cast<std::size_t>(std::max(1, Options.Workers))), FResults(Jobs.size()) {}
+
+    std::vector<TCorpusResult> RunAll();
+
+private:
+    bool Spawn(std::size_t SlotIndex);
+    void StopWorker(TSlot& Slot);
+    bool Assign(TSlot& Slot, std::size_t Job);
+    void DrainDiagnostics(TSlot& Slot);
+    void ReadResults(TSlot& Slot);
+    void WorkerDied(TSlot& Slot);
+    void TimedOut(TSlot& Slot);
+    void Finish(TSlot& Slot, TCorpusResult Result);
+
+    const std::vector<TCorpusJob>& FJobs;
+    const TJobFunction& FRun;
+    const TWorkerPoolOptions& FOptions;
+    const TResultSink& FOnResult;
+    std::vector<TSlot> FSlots;
+    std::vector<TCorpusResult> FResults;
+    std::size_t FDone = 0;
+};
+
+bool TPool::Spawn(std::size_t SlotIndex) {
+    TSlot& slot = FSlots[SlotIndex];
+    int jobs[2], results[2], errors[2];
+    if (::pipe(jobs) != 0) return false;
+    if (::pipe(results) != 0) {
+        ::close(jobs[0]);
+        ::close(jobs[1]);
+        return false;
+    }
+    if (::pipe(errors) != 0) {
+        for (int fd : {jobs[0], jobs[1], results[0], results[1]})
+            ::close(fd);
+        return false;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {jobs[0], jobs[1], results[0], results[1], errors[0], errors[1]})
+            ::close(fd);
+        return false;
+    }
+    if (pid == 0) {
+        // The worker: it dies with its parent, and holds no end of another worker's pipes, so that
+        // those see their end of stream when their own worker goes.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(0);
+        for (TSlot& other : FSlots)
+            for (int fd : {other.ToWorker, other.FromWorker, other.ErrFromWorker})
+                if (fd >= 0) ::close(fd);
+        ::close(jobs[1]);
+        ::close(results[0]);
+        ::close(errors[0]);
+        ::dup2(errors[1], STDERR_FILENO);
+        ::close(errors[1]);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (FOptions.FirstCpu >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(FOptions.FirstCpu + static_cast<int>(SlotIndex), &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        WorkerLoop(FJobs, FRun, FOptions, jobs[0], results[1]);
+    }
+    ::close(jobs[0]);
+    ::close(results[1]);
+    ::close(errors[1]);
+    slot.Pid = pid;
+    slot.ToWorker = jobs[1];
+    slot.FromWorker = results[0];
+    slot.ErrFromWorker = errors[0];
+    ::fcntl(slot.ErrFromWorker, F_SETFL, ::fcntl(slot.ErrFromWorker, F_GETFL) | O_NONBLOCK);
+    ::fcntl(slot.FromWorker, F_SETFL, ::fcntl(slot.FromWorker, F_GETFL) | O_NONBLOCK);
+    slot.Frame.clear();
+    slot.Diagnostics.clear();
+    slot.DiagnosticsCut = false;
+    return true;
+}
+
+void TPool::StopWorker(TSlot& Slot) {
+    CloseFd(Slot.ToWorker);
+    if (Slot.Pid > 0) {
+        int status = 0;
+        while (::waitpid(Slot.Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Slot.Pid = -1;
+    CloseFd(Slot.FromWorker);
+    CloseFd(Slot.ErrFromWorker);
+}
+
+bool TPool::Assign(TSlot& Slot, std::size_t Job) {
+    const auto index = static_cast<std::uint32_t>(Job);
+    Slot.Job = static_cast<std::ptrdiff_t>(Job);
+    Slot.Frame.clear();
+    Slot.Diagnostics.clear();
+    Slot.DiagnosticsCut = false;
+    Slot.Deadline = TClock::now() + std::chrono::duration_cast<TClock::duration>(
+                                        std::chrono::duration<double>(FOptions.TimeoutSeconds));
+    return WriteAll(Slot.ToWorker, &index, sizeof index);
+}
+
+void TPool::DrainDiagnostics(TSlot& Slot) {
+    if (Slot.ErrFromWorker < 0) return;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(Slot.ErrFromWorker, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) CloseFd(Slot.ErrFromWorker);
+        if (n <= 0) return;
+        const std::size_t room = kMaxDiagnostics - std::min(kMaxDiagnostics, Slot.Diagnostics.size());
+        Slot.Diagnostics.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(n) > room) Slot.DiagnosticsCut = true;
+    }
+}
+
+void TPool::Finish(TSlot& Slot, TCorpusResult Result) {
+    DrainDiagnostics(Slot);
+    Result.Diagnostics = std::move(Slot.Diagnostics);
+    if (Slot.DiagnosticsCut) Result.Diagnostics += "\n[cut]\n";
+    Slot.Diagnostics.clear();
+    Slot.DiagnosticsCut = false;
+    const auto job = static_cast<std::size_t>(Slot.Job);
+    Slot.Job = -1;
+    Slot.Frame.clear();
+    FResults[job] = std::move(Result);
+    ++FDone;
+    if (FOnResult) FOnResult(job, FResults[job]);
+}
+
+void TPool::ReadResults(TSlot& Slot) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(Slot.FromWorker, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            WorkerDied(Slot);
+            return;
+        }
+        Slot.Frame.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (Slot.Frame.size() < sizeof(std::uint32_t)) return;
+    std::uint32_t size = 0;
+    std::memcpy(&size, Slot.Frame.data(), sizeof size);
+    if (size > kMaxFrame) {
+        ::kill(Slot.Pid, SIGKILL);
+        WorkerDied(Slot);
+        return;
+    }
+    if (Slot.Frame.size() < sizeof size + size) return;
+    TCorpusResult result;
+    if (!DecodeResult(std::string_view(Slot.Frame).substr(sizeof size, size), result)) {
+        ::kill(Slot.Pid, SIGKILL);
+        WorkerDied(Slot);
+        return;
+    }
+    Finish(Slot, std::move(result));
+    if (FOptions.FreshWorkerPerJob) StopWorker(Slot);
+}
+
+void TPool::WorkerDied(TSlot& Slot) {
+    int status = 0;
+    while (::waitpid(Slot.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Slot.Pid = -1;
+    // Everything the worker wrote is in the pipe now; its end of stream follows.
+    if (Slot.ErrFromWorker >= 0)
+        ::fcntl(Slot.ErrFromWorker, F_SETFL, ::fcntl(Slot.ErrFromWorker, F_GETFL) & ~O_NONBLOCK);
+    DrainDiagnostics(Slot);
+    if (Slot.Job >= 0) {
+        TCorpusResult result;
+        result.Outcome = TCorpusOutcome::Crash;
+        if (WIFSIGNALED(status))
+            result.Message = "the worker died of signal " + std::to_string(WTERMSIG(status)) + " (" +
+                             strsignal(WTERMSIG(status)) + ")";
+        else if (WIFEXITED(status))
+            result.Message = "the worker ended with exit code " + std::to_string(WEXITSTATUS(status));
+        else
+            result.Message = "the worker ended";
+        Finish(Slot, std::move(result));
+    }
+    CloseFd(Slot.ToWorker);
+    CloseFd(Slot.FromWorker);
+    CloseFd(Slot.ErrFromWorker);
+}
+
+void TPool::TimedOut(TSlot& Slot) {
+    ::kill(Slot.Pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(Slot.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Slot.Pid = -1;
+    DrainDiagnostics(Slot);
+    TCorpusResult result;
+    result.Outcome = TCorpusOutcome::Timeout;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", FOptions.TimeoutSeconds);
+    result.Message = std::string("no result within ") + seconds + " s";
+    result.WallSeconds = FOptions.TimeoutSeconds;
+    Finish(Slot, std::move(result));
+    CloseFd(Slot.ToWorker);
+    CloseFd(Slot.FromWorker);
+    CloseFd(Slot.ErrFromWorker);
+}
+
+std::vector<TCorpusResult> TPool::RunAll() {
+    // A worker that dies while the parent writes to it must not end the parent.
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous);
+
+    std::size_t next = 0;
+    while (FDone < FJobs.size()) {
+        for (std::size_t i = 0; i < FSlots.size() && next < FJobs.size(); ++i) {
+            TSlot& slot = FSlots[i];
+            if (slot.Job >= 0) continue;
+            // A worker may have ended between two jobs; one more try with a new one.
+            bool assigned = false;
+            for (int attempt = 0; attempt < 2 && !assigned; ++attempt) {
+                if (slot.Pid < 0 && !Spawn(i)) break;
+                assigned = Assign(slot, next);
+                if (!assigned) {
+                    slot.Job = -1;
+                    ::kill(slot.Pid, SIGKILL);
+                    StopWorker(slot);
+                }
+            }
+            if (!assigned) {
+                slot.Job = static_cast<std::ptrdiff_t>(next);
+                TCorpusResult result;
+                result.Outcome = TCorpusOutcome::Crash;
+                result.Message = "no worker could be started";
+                Finish(slot, std::move(result));
+            }
+            ++next;
+        }
+
+        std::vector<pollfd> fds;
+        std::vector<std::size_t> owners;
+        auto wait = std::chrono::milliseconds::max();
+        const auto now = TClock::now();
+        for (std::size_t i = 0; i < FSlots.size(); ++i) {
+            TSlot& slot = FSlots[i];
+            if (slot.Job < 0) continue;
+            fds.push_back({slot.FromWorker, POLLIN, 0});
+            owners.push_back(i);
+            fds.push_back({slot.ErrFromWorker, POLLIN, 0});
+            owners.push_back(i);
+            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(slot.Deadline - now));
+        }
+        if (fds.empty()) continue;
+        const int timeout = static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 60000));
+        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        if (ready < 0 && errno != EINTR) break;
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            TSlot& slot = FSlots[owners[k]];
+            if (slot.Job < 0 || fds[k].revents == 0) continue;
+            if (fds[k].fd == slot.ErrFromWorker)
+                DrainDiagnostics(slot);
+            else
+                ReadResults(slot);
+        }
+        const auto after = TClock::now();
+        for (TSlot& slot : FSlots)
+            if (slot.Job >= 0 && after >= slot.Deadline) TimedOut(slot);
+    }
+
+    for (TSlot& slot : FSlots)
+        StopWorker(slot);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    return std::move(FResults);
+}
+
+} // namespace
+
+std::vector<TCorpusResult> RunInWorkers(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
+                                        const TWorkerPoolOptions& Options, const TResultSink& OnResult) {
+    if (Jobs.empty()) return {};
+    TPool pool(Jobs, Run, Options, OnResult);
+    return pool.RunAll();
+}
+
+} // namespace rux
