@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/model/service_slot.h"
@@ -12,7 +13,17 @@
 
 namespace rux {
 
+class TAbsSubprog;
 class TCodeStructures;
+
+// One subprogram with a body in a module: the expanded lines of the first and the last line of its code.
+// The run keeps one list per module, in the order of the begin lines (the order in which the parser
+// meets the bodies), and fills in the end line when the body closes.
+struct TSubprogramCodeRange {
+    TExpandedLine Begins = -1;
+    TExpandedLine Ends = -1;
+    const TAbsSubprog* Sub = nullptr;
+};
 
 class TRunQueries {
 public:
@@ -45,6 +56,9 @@ public:
     }
     // The run manager's code structures, nil without a run.
     virtual const TCodeStructures* CodeStructures() const { return nullptr; }
+    // The module's subprograms with a body, in the order of their begin lines; empty for an unknown
+    // module. The flow analysis finds the subprogram that holds a location in it.
+    virtual std::span<const TSubprogramCodeRange> SubprogramsWithCode(TModuleIndex) const { return {}; }
 };
 
 TServiceSlot<TRunQueries>& RunQueriesSlot();

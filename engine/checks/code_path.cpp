@@ -1,0 +1,124 @@
+#include "engine/checks/code_path.h"
+
+#include <algorithm>
+
+#include "engine/model/code_block.h"
+#include "engine/model/structure.h"
+#include "engine/model/subprogram.h"
+
+namespace rux {
+
+namespace {
+
+// The array index of an expanded line, -1 outside the array. Computed in 64 bits: a corrupt line
+// number must not overflow.
+std::int64_t IndexOf(const TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine Line) {
+    if (!Sub || Line < 0) return -1;
+    const TLoc begins = Sub->CodeBeginsLoc();
+    if (begins.IsUndefined()) return -1;
+    const std::int64_t index = static_cast<std::int64_t>(Line) - begins.GetLine();
+    return index >= 0 && index < static_cast<std::int64_t>(Arr.size()) ? index : -1;
+}
+
+// The index range of StartLine .. StopLine clipped to the array; empty (First > Last) when nothing of
+// it lies inside.
+struct TIndexRange {
+    std::int64_t First;
+    std::int64_t Last;
+};
+
+TIndexRange ClippedRange(const TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                         TExpandedLine StopLine) {
+    if (!Sub || Sub->CodeBeginsLoc().IsUndefined() || Arr.empty()) return {0, -1};
+    const std::int64_t base = Sub->CodeBeginsLoc().GetLine();
+    const std::int64_t first = std::max<std::int64_t>(static_cast<std::int64_t>(StartLine) - base, 0);
+    const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(StopLine) - base,
+                                                     static_cast<std::int64_t>(Arr.size()) - 1);
+    return {first, last};
+}
+
+} // namespace
+
+TLineStatus TCodePath::StatusIn(const TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine Line) {
+    const std::int64_t i = IndexOf(Arr, Sub, Line);
+    return i < 0 ? TLineStatus::vsUnknown : Arr[static_cast<std::size_t>(i)];
+}
+
+void TCodePath::SetLineStatus(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine Line,
+                              TLineStatus Status) {
+    const std::int64_t i = IndexOf(Arr, Sub, Line);
+    if (i >= 0) Arr[static_cast<std::size_t>(i)] = Status;
+}
+
+void TCodePath::SetInValid(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                           TExpandedLine StopLine) {
+    const TIndexRange r = ClippedRange(Arr, Sub, StartLine, StopLine);
+    for (std::int64_t i = r.First; i <= r.Last; ++i)
+        Arr[static_cast<std::size_t>(i)] = TLineStatus::vsInvalid;
+}
+
+void TCodePath::SetValidInFinally(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                                  TExpandedLine StopLine) {
+    const TIndexRange r = ClippedRange(Arr, Sub, StartLine, StopLine);
+    for (std::int64_t i = r.First; i <= r.Last; ++i) {
+        TLineStatus& s = Arr[static_cast<std::size_t>(i)];
+        if (s == TLineStatus::vsValid) s = TLineStatus::vsValidInFinally;
+    }
+}
+
+void TCodePath::InvalidateLinesFrom(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine) {
+    const TIndexRange r = ClippedRange(Arr, Sub, StartLine, static_cast<TExpandedLine>(INT32_MAX));
+    for (std::int64_t i = r.First; i <= r.Last; ++i) {
+        TLineStatus& s = Arr[static_cast<std::size_t>(i)];
+        if (s == TLineStatus::vsValid) s = TLineStatus::vsInvalid;
+    }
+}
+
+void TCodePath::InvalidateBlock(TValidLinesArray& Arr, const TAbsSubprog* Sub, const TBlock* Block) {
+    // A block that broken code left open has no end; invalidating "to line -1" would mean nothing anyway.
+    if (!Block || Block->StartLoc().IsUndefined() || Block->StopLoc().IsUndefined()) return;
+    SetInValid(Arr, Sub, Block->StartLoc().GetLine(), Block->StopLoc().GetLine());
+}
+
+bool TCodePath::IsValidLoc(TLoc Loc, const TAbsSubprog* Sub) const {
+    return Loc.IsDefined() && StatusAtLine(Sub, Loc.GetLine()) == TLineStatus::vsValid;
+}
+
+bool TCodePath::IsValidStructure(const TStructure* Struct, const TAbsSubprog* Sub) const {
+    if (!Struct || !Sub) return false;
+    const TLoc start = Struct->StartLoc();
+    if (start.IsUndefined() || start.GetLine() < Sub->CodeBeginsLoc().GetLine()) return false;
+    return StatusAtLine(Sub, start.GetLine()) == TLineStatus::vsValid;
+}
+
+bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TAbsSubprog* Sub,
+                         TRefListBitmap& TargetRefsBitmap) const {
+    if (!Sub) return false;
+    const TLoc begins = Sub->CodeBeginsLoc();
+    const TLoc ends = Sub->CodeEndsLoc();
+    bool any = false;
+    for (const TRef& r : SrcRefs) {
+        if (!LocBetween(r.Loc, begins, ends)) continue;
+        const TLineStatus s = StatusAtLine(Sub, r.Loc.GetLine());
+        if (s == TLineStatus::vsInvalid) continue;
+        bool onPath = true;
+        const bool runs = s == TLineStatus::vsValid || s == TLineStatus::vsValidInFinally;
+        if (r.InIfMain())
+            onPath = runs || s == TLineStatus::vsValidIfMain;
+        else if (r.InIfElse())
+            onPath = runs || s == TLineStatus::vsValidIfElse;
+        if (!onPath) continue;
+        TargetRefs.Add(r);
+        TargetRefsBitmap.SetRef(r.IndexInList);
+        any = true;
+    }
+    return any;
+}
+
+const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID) {
+    for (const auto& p : Paths)
+        if (p && p->ID() == ID) return p.get();
+    return nullptr;
+}
+
+} // namespace rux

@@ -1,0 +1,81 @@
+// One execution path through the body of a subprogram (unit PCodePaths): a status byte per line of the
+// subprogram's code range telling whether the line runs on the path, and how the path ends (Exit, Halt,
+// raise). The usage analysis projects a variable's references onto each path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/model/ref_list.h"
+#include "engine/model/ref_list_bitmap.h"
+#include "engine/model/source_location.h"
+
+namespace rux {
+
+class TAbsSubprog;
+class TBlock;
+class TStructure;
+
+enum class TLineStatus : std::uint8_t {
+    vsUnknown,        // never written by the path builder
+    vsInvalid,        // the line does not run on this path
+    vsValid,          // the line runs on this path
+    vsValidInFinally, // a finally part that runs on this path, also after an Exit or raise in its try
+    vsValidIfMain,    // a line holding the end of a main block and the start of its else block: main taken
+    vsValidIfElse,    // the same shared line: else taken
+};
+
+// Element 0 is the line of the subprogram's CodeBeginsLoc, the last one the line of its CodeEndsLoc.
+using TValidLinesArray = std::vector<TLineStatus>;
+
+class TCodePath {
+public:
+    TCodePath(std::uint16_t AnID, TValidLinesArray Arr) : ValidLines(std::move(Arr)), FID(AnID) {}
+
+    std::uint16_t ID() const { return FID; }
+
+    // The status of an expanded line; vsUnknown for a line outside the array.
+    TLineStatus StatusAtLine(const TAbsSubprog* Sub, TExpandedLine Line) const {
+        return StatusIn(ValidLines, Sub, Line);
+    }
+    // The line of Loc is exactly vsValid.
+    bool IsValidLoc(TLoc Loc, const TAbsSubprog* Sub) const;
+    // False for a structure that starts before the code; else its start line is exactly vsValid.
+    bool IsValidStructure(const TStructure* Struct, const TAbsSubprog* Sub) const;
+    // Copies the references of SrcRefs that lie on this path (in the code range, on a line that runs, in
+    // the branch that the line's status allows) to TargetRefs, in order, and marks their IndexInList in
+    // the bitmap; true when any was copied.
+    bool RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TAbsSubprog* Sub,
+                  TRefListBitmap& TargetRefsBitmap) const;
+
+    // Line operations on a mask of Sub's code range; lines outside the array are ignored.
+    static TLineStatus StatusIn(const TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine Line);
+    static void SetLineStatus(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine Line,
+                              TLineStatus Status);
+    // Every line from StartLine to StopLine becomes vsInvalid, whatever its status.
+    static void SetInValid(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                           TExpandedLine StopLine);
+    // The vsValid lines of the range become vsValidInFinally.
+    static void SetValidInFinally(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                                  TExpandedLine StopLine);
+    // The vsValid lines from StartLine to the end become vsInvalid; finally parts keep their status.
+    static void InvalidateLinesFrom(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine);
+    // The lines of the block become vsInvalid; nothing for a block with an undefined end.
+    static void InvalidateBlock(TValidLinesArray& Arr, const TAbsSubprog* Sub, const TBlock* Block);
+
+    TValidLinesArray ValidLines;
+    bool HasExit = false;
+    bool HasHalt = false;
+    bool HasRaise = false;
+
+private:
+    std::uint16_t FID;
+};
+
+using TCodePathList = std::vector<std::unique_ptr<TCodePath>>;
+
+// The first path of the list with the ID, nil when none.
+const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID);
+
+} // namespace rux

@@ -1,0 +1,317 @@
+#include "engine/checks/code_paths_handler.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+#include "engine/model/case_structure.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/element_facts.h"
+#include "engine/model/run_queries.h"
+#include "engine/model/structure_queries.h"
+#include "engine/model/subprogram.h"
+#include "engine/predefined/intrinsic_routine.h"
+
+namespace rux {
+
+namespace {
+
+const TStrucBlock* ElseBlockOf(const TCondStructure* S) {
+    return S->HasElseBlock() ? S->ElseBlock() : nullptr;
+}
+
+// When the main block ends on the line where the else block starts, that line runs on both branches;
+// its status tells which branch the path takes.
+void ApplySharedLineRule(TValidLinesArray& Arr, const TAbsSubprog* Sub, const TCondStructure* S,
+                         TLineStatus Status) {
+    const TStrucBlock* elseBlock = ElseBlockOf(S);
+    if (!elseBlock || S->MainBlock()->StopLoc() != elseBlock->StartLoc()) return;
+    if (elseBlock->StartLoc().IsUndefined()) return;
+    TCodePath::SetLineStatus(Arr, Sub, elseBlock->StartLoc().GetLine(), Status);
+}
+
+std::size_t LineCountOf(const TAbsSubprog* Sub) {
+    const TLoc begins = Sub->CodeBeginsLoc();
+    const TLoc ends = Sub->CodeEndsLoc();
+    // A body that broken code left without a proper end still has its first line.
+    if (ends.IsUndefined() || ends.GetModule() != begins.GetModule() || ends.GetLine() < begins.GetLine())
+        return 1;
+    const auto n = static_cast<std::size_t>(ends.GetLine() - begins.GetLine()) + 1;
+    return std::min(n, TCodePathsHandler::kMaxLines);
+}
+
+std::string_view MaskBytes(const TValidLinesArray& Arr) {
+    return {reinterpret_cast<const char*>(Arr.data()), Arr.size()};
+}
+
+} // namespace
+
+TCodePathsHandler::TCodePathsHandler(TCodeHandler* CH, const TCodeStructures* Structures)
+    : FCodeHandler(CH), FExplicitStructures(Structures) {}
+
+TCodePathsHandler::~TCodePathsHandler() = default;
+
+const TCodeStructures* TCodePathsHandler::Structures() const {
+    return FExplicitStructures ? FExplicitStructures : RunQueries().CodeStructures();
+}
+
+const TCodePathList& TCodePathsHandler::Process(const TAbsSubprog* Sub) {
+    if (const TCodePathList* cached = CachedPathsOf(Sub)) return *cached;
+    Prepare(Sub);
+    BuildPaths();
+    return Paths();
+}
+
+const TCodePathList* TCodePathsHandler::CachedPathsOf(const TAbsSubprog* Sub) const {
+    const auto it = FSubCache.find(Sub);
+    return it == FSubCache.end() ? nullptr : &it->second;
+}
+
+void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
+    FSub = Sub;
+    FStructuresRecord = Structures();
+    FCurrPathID = 0;
+    FPaths.clear();
+    FLastPaths = nullptr;
+    FStructures.clear();
+    if (!Sub || Sub->CodeBeginsLoc().IsUndefined() || !FStructuresRecord) return;
+    const TCodeStructures& cs = *FStructuresRecord;
+    const TLoc begins = Sub->CodeBeginsLoc();
+    const TLoc ends = Sub->CodeEndsLoc();
+    const TModuleIndex module = begins.GetModule();
+
+    const auto collect = [&](TStructureType type, const auto& list, const auto& take) {
+        std::int32_t start = 0, stop = 0;
+        if (!cs.GetStartStopIndexa(module, type, start, stop)) return;
+        const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(list.size()) - 1);
+        for (std::int64_t i = std::max(start, 0); i <= last; ++i) {
+            const auto& s = list[static_cast<std::size_t>(i)];
+            if (s && StructureStartsBetween(begins, ends, s.get())) take(*s);
+        }
+    };
+    collect(TStructureType::stIf, cs.IfStructures, [&](const TIfStructure& s) { FStructures.push_back(&s); });
+    // A case statement branches through its labels, each an if structure whose else block holds the next.
+    collect(TStructureType::stCase, cs.CaseStructures, [&](const TCaseStructure& s) {
+        for (const auto& label : s.CaseLabels())
+            if (label) FStructures.push_back(label.get());
+    });
+    collect(TStructureType::stFor, cs.ForStructures, [&](const TForStructure& s) {
+        if (!s.LoopsAtLeastOnce()) FStructures.push_back(&s);
+    });
+    collect(TStructureType::stWhile, cs.WhileStructures, [&](const TWhileStructure& s) {
+        if (!s.LoopsAtLeastOnce()) FStructures.push_back(&s);
+    });
+    // Block numbers follow the order in which the parser made the blocks: source order, outer first.
+    std::stable_sort(FStructures.begin(), FStructures.end(),
+                     [](const TCondStructure* a, const TCondStructure* b) { return a->ID() < b->ID(); });
+}
+
+bool TCodePathsHandler::RoomForAnotherPath() const {
+    return FPaths.size() < FPathLimit;
+}
+
+bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t StartIndex, std::int32_t Level,
+                                     TValidLinesArray Lines) {
+    FPaths.push_back(std::make_unique<TCodePath>(FCurrPathID++, std::move(Lines)));
+    TCodePath& P = *FPaths.back();
+    if (FPaths.size() > FEnumerationLimit) return false;
+
+    const bool leafParent =
+        Parent && (!Parent->HasElseBlock() || Parent->ElseBlock()->IsLeaf() || Parent->MainBlock()->IsLeaf());
+    for (std::size_t i = StartIndex; i < FStructures.size(); ++i) {
+        const TCondStructure* S = FStructures[i];
+        const TStrucBlock* elseBlock = ElseBlockOf(S);
+        // Whether this path reaches S at all, as it stands before S is handled.
+        if (!P.IsValidStructure(S, FSub)) continue;
+        // P stands for the path that enters S's main block; each recursive call makes the path that
+        // skips it. Nothing changes P between taking the copy and branching, so the copy is taken only
+        // where a branch is made.
+        if (S->Level() > Level) {
+            TValidLinesArray alt = P.ValidLines;
+            TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
+            if (!AddPathsFrom(S, i + 1, S->Level(), std::move(alt))) return false;
+            if (elseBlock) TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
+        } else if (S->Level() == Level || leafParent) {
+            TValidLinesArray alt = P.ValidLines;
+            TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
+            if (elseBlock) {
+                TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
+                ApplySharedLineRule(alt, FSub, S, TLineStatus::vsValidIfElse);
+            }
+            if (!AddPathsFrom(S, i + 1, Level, std::move(alt))) return false;
+        }
+        // A path that never reaches S must not get S's shared line back as taken.
+        if (elseBlock) ApplySharedLineRule(P.ValidLines, FSub, S, TLineStatus::vsValidIfMain);
+    }
+    return true;
+}
+
+void TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys) {
+    // Only the paths of the enumeration are split: a twin made for one try block is not split again.
+    const std::size_t n = FPaths.size();
+    for (const TTryStructure* T : Trys) {
+        if (T->ExceptLine() == -1) continue;
+        for (std::size_t k = 0; k < n; ++k) {
+            const TCodePath& P = *FPaths[k];
+            if (!P.IsValidLoc(T->StartLoc(), FSub)) continue;
+            if (!RoomForAnotherPath()) return;
+            // The twin is the path on which no exception occurs: the except part does not run.
+            TValidLinesArray lines = P.ValidLines;
+            TCodePath::SetInValid(lines, FSub, T->ExceptLine(), T->StopLoc().GetLine());
+            FPaths.push_back(std::make_unique<TCodePath>(FCurrPathID++, std::move(lines)));
+        }
+    }
+}
+
+void TCodePathsHandler::AdjustFinallyParts(TCodePath& P, const std::vector<TTryStructure*>& Trys) const {
+    for (const TTryStructure* T : Trys) {
+        if (T->FinallyLine() == -1 || T->StartLoc().IsUndefined()) continue;
+        if (P.StatusAtLine(FSub, T->StartLoc().GetLine()) != TLineStatus::vsValid)
+            TCodePath::SetInValid(P.ValidLines, FSub, T->FinallyLine(), T->StopLoc().GetLine());
+    }
+}
+
+bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys) {
+    bool changed = false;
+    for (const auto& p : FPaths) {
+        TCodePath& P = *p;
+        if (!P.IsValidLoc(Loc, FSub)) continue;
+        switch (End) {
+        case TPathEnd::peExit:
+            P.HasExit = true;
+            break;
+        case TPathEnd::peHalt:
+            P.HasHalt = true;
+            P.HasExit = false;
+            break;
+        case TPathEnd::peRaise:
+            P.HasRaise = true;
+            P.HasHalt = false;
+            P.HasExit = false;
+            break;
+        }
+        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, LineAfter(Loc.GetLine()));
+        if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
+        changed = true;
+    }
+    return changed;
+}
+
+const std::vector<TLoc>& TCodePathsHandler::SortedRaises() {
+    const TStringLocArray& raises = FStructuresRecord->Raises;
+    if (FRaisesRecord != FStructuresRecord || FRaisesCount != static_cast<std::size_t>(raises.Count())) {
+        FSortedRaises.clear();
+        FSortedRaises.reserve(static_cast<std::size_t>(raises.Count()));
+        for (const TStringLoc& r : raises.Strings())
+            FSortedRaises.push_back(r.Location);
+        std::sort(FSortedRaises.begin(), FSortedRaises.end());
+        FRaisesRecord = FStructuresRecord;
+        FRaisesCount = static_cast<std::size_t>(raises.Count());
+    }
+    return FSortedRaises;
+}
+
+void TCodePathsHandler::RemoveDuplicatePaths() {
+    // Of equal masks the last path stays; the others keep their order and IDs.
+    std::unordered_multimap<std::size_t, const TCodePath*> later;
+    std::vector<bool> drop(FPaths.size(), false);
+    const std::hash<std::string_view> hasher;
+    for (std::size_t i = FPaths.size(); i-- > 0;) {
+        const std::string_view mask = MaskBytes(FPaths[i]->ValidLines);
+        const std::size_t h = hasher(mask);
+        const auto [first, last] = later.equal_range(h);
+        const bool duplicate = std::any_of(
+            first, last, [&](const auto& entry) { return MaskBytes(entry.second->ValidLines) == mask; });
+        if (duplicate)
+            drop[i] = true;
+        else
+            later.emplace(h, FPaths[i].get());
+    }
+    std::size_t i = 0;
+    std::erase_if(FPaths, [&](const std::unique_ptr<TCodePath>&) { return drop[i++]; });
+}
+
+void TCodePathsHandler::BuildPaths() {
+    if (!FSub || FSub->CodeBeginsLoc().IsUndefined()) {
+        CacheCurrentPaths();
+        return;
+    }
+    const TLoc begins = FSub->CodeBeginsLoc();
+    const TLoc ends = FSub->CodeEndsLoc();
+    FNumLines = LineCountOf(FSub);
+    const std::size_t byBudget = std::max<std::size_t>(kMaxMaskBytes / FNumLines, 1);
+    FEnumerationLimit = std::min(kMaxEnumeratedPaths, byBudget - 1);
+    FPathLimit = std::min(kMaxPaths, byBudget);
+
+    AddPathsFrom(nullptr, 0, 0, TValidLinesArray(FNumLines, TLineStatus::vsValid));
+
+    bool changed = false;
+    std::vector<TTryStructure*> trys;
+    bool hasFinally = false;
+    if (FStructuresRecord && CollectTrysInSubprog(FSub, *FStructuresRecord, trys)) {
+        SplitTryExceptPaths(trys);
+        for (const TTryStructure* T : trys) {
+            if (T->FinallyLine() == -1) continue;
+            hasFinally = true;
+            for (const auto& p : FPaths)
+                if (p->IsValidLoc(T->StartLoc(), FSub))
+                    TCodePath::SetValidInFinally(p->ValidLines, FSub, T->FinallyLine(),
+                                                 T->StopLoc().GetLine());
+        }
+    }
+    const std::vector<TTryStructure*>* finallyTrys = hasFinally ? &trys : nullptr;
+
+    // Exit: the run indexes the references of the intrinsic Exit by module.
+    if (FStructuresRecord) {
+        const TElementFacts& facts = ElementFacts();
+        const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit);
+        const TRefList* refs = exitProc ? facts.Refs(exitProc) : nullptr;
+        std::int32_t start = 0, stop = 0;
+        if (refs && FStructuresRecord->GetStartStopIndexa(begins.GetModule(), TStructureType::st_g_Exit,
+                                                          start, stop)) {
+            const int last = std::min(stop, refs->Count() - 1);
+            for (int i = std::max(start, 0); i <= last; ++i) {
+                const TLoc loc = (*refs)[i].Loc;
+                if (LocBetween(loc, begins, ends)) changed |= EndPathsAt(loc, TPathEnd::peExit, finallyTrys);
+            }
+        }
+    }
+    // Halt ends the program: no finally part runs.
+    if (const TAbsElement* halt = IntrinsicRoutineVar(TIntrinsicRoutine::irHalt);
+        halt && halt->IsAbsBaseElementType()) {
+        if (const TRefList* refs = static_cast<const TAbsBaseElement*>(halt)->RefsOrNil())
+            for (const TRef& r : *refs)
+                if (LocBetween(r.Loc, begins, ends)) changed |= EndPathsAt(r.Loc, TPathEnd::peHalt, nullptr);
+    }
+    if (FStructuresRecord) {
+        const std::vector<TLoc>& raises = SortedRaises();
+        for (auto it = std::lower_bound(raises.begin(), raises.end(), begins);
+             it != raises.end() && *it <= ends; ++it)
+            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys);
+        // A call of a routine whose body only raises ends the path like a raise statement.
+        if (const TSubprogList* calls = FSub->Calls()) {
+            for (const TAbsSubprog* C : *calls) {
+                if (!C || C->CodeBeginsLoc().IsUndefined()) continue;
+                const TLoc firstLine =
+                    BuildLoc(C->DeclarationBeginsLoc().GetModule(), LineAfter(C->CodeBeginsLoc().GetLine()));
+                const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
+                if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
+                if (const TRefList* refs = C->RefsOrNil())
+                    for (const TRef& r : *refs)
+                        if (LocBetween(r.Loc, begins, ends))
+                            changed |= EndPathsAt(r.Loc, TPathEnd::peRaise, nullptr);
+            }
+        }
+    }
+    if (changed) RemoveDuplicatePaths();
+    CacheCurrentPaths();
+}
+
+void TCodePathsHandler::CacheCurrentPaths() {
+    TCodePathList& entry = FSubCache[FSub];
+    entry = std::move(FPaths);
+    FPaths.clear();
+    FLastPaths = &entry;
+}
+
+} // namespace rux

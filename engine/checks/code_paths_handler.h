@@ -1,0 +1,101 @@
+// TCodePathsHandler (unit PCodePaths): enumerates the execution paths through the body of a subprogram
+// from the structures the parser recorded (if statements, case labels, loops that may not run, try
+// blocks) and from the places of Exit, Halt and raise, and caches them per subprogram for its own life.
+// Goto, Break and Continue are not followed, and a loop body is either entered or skipped.
+//
+// A handler is used only by the thread that made it: the report passes have one, and the expression
+// pass makes one per unit of parallel work.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/checks/code_path.h"
+#include "engine/model/model_forward.h"
+
+namespace rux {
+
+class TAbsSubprog;
+class TCodeStructures;
+class TCondStructure;
+class TTryStructure;
+
+class TCodePathsHandler {
+public:
+    // The enumeration of branches stops when it holds more than this many paths (then 101).
+    static constexpr std::size_t kMaxEnumeratedPaths = 100;
+    // The twins made for try/except blocks are not counted against the enumeration's limit, so their
+    // number is bounded on its own: with them a subprogram has at most this many paths.
+    static constexpr std::size_t kMaxPaths = 1000;
+    // And the masks of one subprogram take at most this many bytes together (fewer paths for very long
+    // bodies), so that a huge generated routine cannot exhaust memory.
+    static constexpr std::size_t kMaxMaskBytes = std::size_t{32} << 20;
+    // A body longer than this is cut: its later lines count as outside the code range.
+    static constexpr std::size_t kMaxLines = std::size_t{1} << 22;
+
+    // CH is the run manager; the structures are its record. Without Structures the handler reads the
+    // run's (RunQueries) whenever it prepares a subprogram.
+    explicit TCodePathsHandler(TCodeHandler* CH, const TCodeStructures* Structures = nullptr);
+    ~TCodePathsHandler();
+    TCodePathsHandler(const TCodePathsHandler&) = delete;
+    TCodePathsHandler& operator=(const TCodePathsHandler&) = delete;
+
+    // The paths of Sub, built on the first request and cached for the handler's life; the list stays
+    // valid as long as the handler. A subprogram without body has no paths.
+    const TCodePathList& Process(const TAbsSubprog* Sub);
+    // The cached paths of Sub, nil when it has not been built.
+    const TCodePathList* CachedPathsOf(const TAbsSubprog* Sub) const;
+
+    TCodeHandler* CodeHandler() const { return FCodeHandler; }
+    // The structures record that the handler reads now: the one given to it, else the run's; nil
+    // without a run.
+    const TCodeStructures* Structures() const;
+    // The paths of the last subprogram built (or being built).
+    const TCodePathList& Paths() const { return FLastPaths ? *FLastPaths : FPaths; }
+    const TAbsSubprog* Sub() const { return FSub; }
+    // The branching structures of the current subprogram in ID order (source order, outer first).
+    const std::vector<const TCondStructure*>& BranchingStructures() const { return FStructures; }
+
+    // The steps of Process.
+    void Prepare(const TAbsSubprog* Sub);
+    void BuildPaths();
+    void CacheCurrentPaths();
+
+private:
+    // One step of the enumeration; false once the limit has been reached, which ends it everywhere.
+    bool AddPathsFrom(const TCondStructure* Parent, std::size_t StartIndex, std::int32_t Level,
+                      TValidLinesArray Lines);
+    bool RoomForAnotherPath() const;
+    void SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys);
+    // The finally parts of try blocks that the path never entered do not run on it.
+    void AdjustFinallyParts(TCodePath& P, const std::vector<TTryStructure*>& Trys) const;
+    // The path ends at Loc (Exit, Halt or raise): the lines after it do not run.
+    enum class TPathEnd : std::uint8_t { peExit, peHalt, peRaise };
+    bool EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys);
+    void RemoveDuplicatePaths();
+    // The raise locations of the structures record, sorted once per record.
+    const std::vector<TLoc>& SortedRaises();
+
+    std::unordered_map<const TAbsSubprog*, TCodePathList> FSubCache;
+    TCodeHandler* FCodeHandler;
+    const TCodeStructures* FExplicitStructures;
+    const TCodeStructures* FStructuresRecord = nullptr;
+    std::uint16_t FCurrPathID = 0;
+    const TAbsSubprog* FSub = nullptr;
+    TCodePathList FPaths;
+    const TCodePathList* FLastPaths = nullptr;
+    std::vector<const TCondStructure*> FStructures;
+    std::size_t FEnumerationLimit = kMaxEnumeratedPaths;
+    std::size_t FPathLimit = kMaxPaths;
+    std::size_t FNumLines = 0;
+    const TCodeStructures* FRaisesRecord = nullptr;
+    std::size_t FRaisesCount = 0;
+    std::vector<TLoc> FSortedRaises;
+};
+
+using ICodePathsHandler = std::shared_ptr<TCodePathsHandler>;
+
+} // namespace rux

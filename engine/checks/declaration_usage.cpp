@@ -1,0 +1,113 @@
+#include "engine/checks/declaration_usage.h"
+
+#include <vector>
+
+#include "engine/checks/method_queries.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/dfm_object.h"
+#include "engine/model/element_relations.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+
+namespace rux {
+
+namespace {
+
+// The identifier list of a method's exact class, for the overriding tests; nil for other subprograms.
+const TIdList* MethodListOf(const TAbsElement* E, const TIdentifierLists& Ids) {
+    switch (E->ElementClass()) {
+    case TElementClass::ecPascalStrucProcedure:
+        return Ids.StrucProcsList.get();
+    case TElementClass::ecPascalStrucFunction:
+        return Ids.StrucFuncsList.get();
+    case TElementClass::ecPascalConstructor:
+        return Ids.ConstructorsList.get();
+    case TElementClass::ecPascalDestructor:
+        return Ids.DestructorsList.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool SubprogramCountsAsUsed(const TAbsSubprog* S, const TIdentifierLists* Ids) {
+    if ((Ids && RedeclaresInheritedFormMember(S, *Ids)) || S->IsMessage()) return true;
+    const TAbsTypedElement* O = S->Owner();
+    if (!O) return false;
+    if (O->IsInterface() && O->Used()) return true;
+    if (O->IsExactlyType() && static_cast<const TPascalType*>(O)->MemberExistsInInterface(S->NameKey()))
+        return true;
+    if (const TIdList* methods = Ids ? MethodListOf(S, *Ids) : nullptr) {
+        if (S->IsAbstractMethod() && HasOverridingMethod(S, *methods)) return true;
+        TAbsSubprog* found = nullptr;
+        if (S->IsOverriding() && HasAbstractAncestorMethod(S, *methods, found)) return true;
+        if (S->IsExactlyDestructor() && O->AnyObjectFreed(*Ids)) return true;
+    }
+    if (O->IsIntfOrDIntfType() && O->Used()) return true;
+    return S->IsMappedToInterfaceMethod();
+}
+
+bool ParameterCountsAsUsed(const TPascalParameter* P) {
+    const TAbsSubprog* s = P->SubProgOwner();
+    if (!s) return true;
+    if (s->FormRef()) return true;
+    if (const TAbsTypedElement* owner = s->Owner(); owner && owner->IsIntfOrDIntfType()) return true;
+    return s->IsAbstractClass() || s->IsExternal();
+}
+
+} // namespace
+
+bool DeclarationCountsAsUsed(const TAbsElement* E) {
+    if (!E) return false;
+    if (E->FormRef()) return true;
+    if (E->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(E)->Used()) return true;
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    const TIdentifierLists* ids = g && g->AllIds().Initialized() ? &g->AllIds() : nullptr;
+    if (E->IsSubprog()) return SubprogramCountsAsUsed(static_cast<const TAbsSubprog*>(E), ids);
+    if (E->IsExactlyParameter()) return ParameterCountsAsUsed(static_cast<const TPascalParameter*>(E));
+    if (E->IsEnumType()) {
+        std::vector<TAbsBaseElement*> members;
+        static_cast<const TPascalType*>(E)->GetMembers(members);
+        for (const TAbsBaseElement* m : members)
+            if (m && m->Used()) return true;
+    }
+    if (E->IsExactlyType() && static_cast<const TPascalType*>(E)->NumGenericArgs() > 0) return true;
+    if (E->IsExactlyProperty()) return E->IsMappedToInterfaceProp();
+    return false;
+}
+
+bool RedeclaresInheritedFormMember(const TAbsElement* E, const TIdentifierLists& AllIds) {
+    if (!E || !E->IsAbsBaseElementType() || !AllIds.DfmObjectsList) return false;
+    const TAbsTypedElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+    if (!owner || !owner->IsExactlyType()) return false;
+    const TDfmObject* form = nullptr;
+    if (!FindFormOfType(static_cast<const TPascalType*>(owner), *AllIds.DfmObjectsList, form) ||
+        !form->IsFormInherited())
+        return false;
+    std::vector<TAbsTypedElement*> chain;
+    CollectAncestorChain(const_cast<TAbsTypedElement*>(owner), chain);
+    TPascalType* ancestor = nullptr;
+    const TAbsBaseElement* inherited =
+        FindMemberInAncestorList(static_cast<const TAbsBaseElement*>(E), chain, 1, ancestor);
+    const TDfmObject* ancestorForm = nullptr;
+    return inherited && ancestor && FindFormOfType(ancestor, *AllIds.DfmObjectsList, ancestorForm) &&
+           inherited->FormRef();
+}
+
+bool FindFormOfType(const TPascalType* T, const TIdList& DfmObjectsList, const TDfmObject*& Form) {
+    Form = nullptr;
+    if (!T) return false;
+    const TModuleIndex module = T->DeclarationBeginsLoc().GetModule();
+    for (const TAbsElement* e : DfmObjectsList) {
+        if (!e || !e->IsExactlyDfmObject()) continue;
+        const auto* obj = static_cast<const TDfmObject*>(e);
+        if (obj->IsForm() && obj->DeclarationBeginsLoc().GetModule() == module && obj->DfmType() &&
+            obj->DfmType()->NameKey() == T->NameKey()) {
+            Form = obj;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace rux

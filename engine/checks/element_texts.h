@@ -1,0 +1,25 @@
+// How elements appear in the reports (unit PElemTexts): the element field of an issue line, and the
+// crash context that every check stores before it runs, so that an error report written after a
+// failure names the check and the element. (Scope texts, identifier kinds and the predefined type of a
+// kind live with the code model and the predefined identifiers: ScopeFlagText, IdKindOfElement,
+// PredefinedTypeOfKind.)
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rux {
+
+class TAbsElement;
+
+// The element's name with what identifies it further: "Count : Integer", "TMyEnum = Enumerated",
+// "Field (Var.Field)", the qualified name of a module block.
+std::string ElementDisplayName(const TAbsElement* E);
+
+// The check code and, with an element, a line feed and the element's debug text, into the calling
+// thread's first crash-context buffer (which keeps 1,023 characters). Never throws.
+void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element);
+// A text into the calling thread's second crash-context buffer.
+void StoreCrashContextText(std::string_view Text);
+
+} // namespace rux

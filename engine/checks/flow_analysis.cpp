@@ -1,0 +1,59 @@
+#include "engine/checks/flow_analysis.h"
+
+#include "engine/checks/code_paths_handler.h"
+#include "engine/checks/declaration_usage.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/subprogram_queries.h"
+#include "engine/checks/usage_in_sub.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+
+namespace rux {
+
+const TAbsElement* TFlowAnalysis::SubprogramAtLoc(TLoc Loc) const {
+    return rux::SubprogramAtLoc(Loc);
+}
+
+bool TFlowAnalysis::DeclarationCountsAsUsed(const TAbsElement* E) const {
+    return rux::DeclarationCountsAsUsed(E);
+}
+
+bool TFlowAnalysis::SubprogramDeclaresLabel(const TAbsElement* Sub) const {
+    return rux::SubprogramDeclaresLabel(Sub);
+}
+
+void TFlowAnalysis::StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) const {
+    rux::StoreCrashContext(CheckID, Element);
+}
+
+void TFlowAnalysis::StoreCrashContextText(std::string_view Text) const {
+    rux::StoreCrashContextText(Text);
+}
+
+bool TFlowAnalysis::UsedInSub(TCodeHandler* CH, TCodePathsHandler* CodePathsHandler, const TAbsElement* Obj,
+                              const TAbsElement* Sub, bool IncludeEmpty,
+                              std::vector<IRefList>& PathLists) const {
+    if (!Obj || !Sub || !Obj->IsAnyVariableKind() || !Sub->IsSubprog()) return false;
+    std::unique_ptr<TCodePathsHandler> own;
+    if (!CodePathsHandler) {
+        own = std::make_unique<TCodePathsHandler>(CH);
+        CodePathsHandler = own.get();
+    }
+    TListOfRefLists lists;
+    TUsageInSubAnalyzer analyzer(CH, *CodePathsHandler);
+    const bool used = analyzer.UsedInSub(lists, static_cast<const TAbsPascalVariable*>(Obj),
+                                         static_cast<const TAbsSubprog*>(Sub), IncludeEmpty);
+    PathLists.assign(lists.Lists().begin(), lists.Lists().end());
+    return used;
+}
+
+std::shared_ptr<TCodePathsHandler> TFlowAnalysis::NewCodePathsHandler(TCodeHandler* CH) const {
+    return std::make_shared<TCodePathsHandler>(CH);
+}
+
+TFlowAnalysis& FlowAnalysis() {
+    static TFlowAnalysis instance;
+    return instance;
+}
+
+} // namespace rux

@@ -1,0 +1,30 @@
+// The flow analysis as the code model asks for it (the TFlowQueries seam, flow_queries.h): which
+// subprogram holds a location, usage of a variable per code path, code-paths handlers for the expression
+// pass, the crash context before a check. The run installs the one instance for the time of an
+// analysis, next to its run queries:
+//     TScopedService<TFlowQueries> flow(FlowQueriesSlot(), FlowAnalysis());
+#pragma once
+
+#include "engine/model/flow_queries.h"
+
+namespace rux {
+
+class TFlowAnalysis final : public TFlowQueries {
+public:
+    const TAbsElement* SubprogramAtLoc(TLoc Loc) const override;
+    bool DeclarationCountsAsUsed(const TAbsElement* E) const override;
+    bool SubprogramDeclaresLabel(const TAbsElement* Sub) const override;
+    void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) const override;
+    void StoreCrashContextText(std::string_view Text) const override;
+    // Obj must be a variable-like element and Sub a subprogram; without a code-paths handler the call
+    // makes one of its own.
+    bool UsedInSub(TCodeHandler* CH, TCodePathsHandler* CodePathsHandler, const TAbsElement* Obj,
+                   const TAbsElement* Sub, bool IncludeEmpty,
+                   std::vector<IRefList>& PathLists) const override;
+    std::shared_ptr<TCodePathsHandler> NewCodePathsHandler(TCodeHandler* CH) const override;
+};
+
+// The process-wide instance; stateless, so any thread may use it.
+TFlowAnalysis& FlowAnalysis();
+
+} // namespace rux

@@ -1,0 +1,67 @@
+#include "engine/checks/method_queries.h"
+
+#include <algorithm>
+
+#include "engine/model/element_relations.h"
+#include "engine/model/id_list.h"
+#include "engine/model/pascal_type.h"
+#include "engine/model/subprogram.h"
+
+namespace rux {
+
+namespace {
+
+// The owner type of a class method, nil for any other subprogram.
+const TPascalType* ClassOwnerOf(const TAbsSubprog* Method) {
+    const TAbsTypedElement* owner = Method ? Method->Owner() : nullptr;
+    if (!owner || !owner->IsExactlyType() || owner->TypeKind() != TPascalKindOfType::ktClass) return nullptr;
+    return static_cast<const TPascalType*>(owner);
+}
+
+template <class Fn> void ForEachOverriding(const TAbsSubprog* Method, const TIdList& MethodList, Fn&& Found) {
+    const TPascalType* owner = ClassOwnerOf(Method);
+    if (!owner) return;
+    for (TAbsElement* e : MethodList) {
+        if (!e || !e->IsSubprog() || e->NameKey() != Method->NameKey()) continue;
+        auto* m = static_cast<TAbsSubprog*>(e);
+        if (m->Owner() == Method->Owner() || !owner->IsMethodOfMeOrDescendant(m) ||
+            !OverridesMethod(m, Method))
+            continue;
+        if (Found(m)) return;
+    }
+}
+
+} // namespace
+
+bool OverridesMethod(const TAbsSubprog* M, const TAbsSubprog* Base) {
+    // IsOverriding already reads a Borland Pascal 7 re-declaration with virtual as overriding.
+    return M && Base && (Base->IsVirtual() || Base->IsOverriding()) && M->IsOverriding();
+}
+
+void CollectOverridingMethods(const TAbsSubprog* Method, const TIdList& MethodList,
+                              std::vector<TAbsSubprog*>& List) {
+    ForEachOverriding(Method, MethodList, [&](TAbsSubprog* m) {
+        List.push_back(m);
+        return false;
+    });
+}
+
+bool HasOverridingMethod(const TAbsSubprog* Method, const TIdList& MethodList) {
+    bool found = false;
+    ForEachOverriding(Method, MethodList, [&](TAbsSubprog*) { return found = true; });
+    return found;
+}
+
+void FindNamesakesInDescendants(const TAbsBaseElement* Member, std::vector<TAbsElement*>& List,
+                                const TIdList& IdList, std::int32_t From) {
+    if (!Member) return;
+    const TAbsTypedElement* owner = Member->Owner();
+    for (std::int32_t i = std::max(From, 0); i < IdList.NumItems(); ++i) {
+        TAbsElement* e = IdList.GetListValue(i);
+        if (!e || e->NameKey() != Member->NameKey() || !e->IsAbsBaseElementType()) continue;
+        const TAbsTypedElement* eOwner = static_cast<TAbsBaseElement*>(e)->Owner();
+        if (eOwner != owner && eOwner && DescendsFrom(owner, eOwner)) List.push_back(e);
+    }
+}
+
+} // namespace rux

@@ -1,0 +1,49 @@
+#include "engine/checks/subprogram_queries.h"
+
+#include "engine/model/analysis_globals.h"
+#include "engine/model/run_queries.h"
+#include "engine/model/structure_queries.h"
+#include "engine/model/subprogram.h"
+
+namespace rux {
+
+const TAbsSubprog* SubprogramAtLoc(TLoc Loc) {
+    if (Loc.IsUndefined()) return nullptr;
+    const TExpandedLine line = Loc.GetLine();
+    for (const TSubprogramCodeRange& code : RunQueries().SubprogramsWithCode(Loc.GetModule())) {
+        if (code.Begins > line) break;
+        if (code.Ends >= line) return code.Sub;
+    }
+    return nullptr;
+}
+
+bool SubprogramDeclaresLabel(const TAbsElement* Sub) {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (!Sub || !g || !g->AllIds().LabelsList) return false;
+    for (const TAbsElement* label : *g->AllIds().LabelsList)
+        if (label && label->IsAbsBaseElementType() &&
+            static_cast<const TAbsBaseElement*>(label)->SubProgOwner() == Sub)
+            return true;
+    return false;
+}
+
+bool FunctionMayReturnNil(const TPascalFunction* Func, const TCodeStructures& Structures) {
+    const TPascalVariable* result = Func ? Func->ResultVar() : nullptr;
+    const TRefList* refs = result ? result->RefsOrNil() : nullptr;
+    if (!refs) return false;
+    const int n = refs->Count();
+    for (int i = 0; i < n; ++i) {
+        const TRef& nilSet = (*refs)[i];
+        if (!nilSet.IsSetToNil()) continue;
+        bool overwritten = false;
+        for (int j = i + 1; j < n && !overwritten; ++j) {
+            const TRef& later = (*refs)[j];
+            overwritten = later.IsSet() && !later.IsSetToNil() &&
+                          BothInOneConditional(Structures, nilSet.Loc, later.Loc);
+        }
+        if (!overwritten) return true;
+    }
+    return false;
+}
+
+} // namespace rux

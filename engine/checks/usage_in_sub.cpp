@@ -1,0 +1,455 @@
+#include "engine/checks/usage_in_sub.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/checks/buffer_arguments.h"
+#include "engine/checks/code_paths_handler.h"
+#include "engine/model/case_structure.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/expression.h"
+#include "engine/model/structure_queries.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/predefined/intrinsic_routines.h"
+
+namespace rux {
+
+namespace {
+
+using enum TKindType;
+
+bool InCode(TLoc Loc, const TAbsSubprog* Sub) {
+    return LocBetween(Loc, Sub->CodeBeginsLoc(), Sub->CodeEndsLoc());
+}
+
+bool AnyRefInCode(const TAbsBaseElement* E, const TAbsSubprog* Sub) {
+    const TRefList* refs = E ? E->RefsOrNil() : nullptr;
+    return refs && std::any_of(refs->begin(), refs->end(), [&](const TRef& r) { return InCode(r.Loc, Sub); });
+}
+
+const TAbsSubprog* AsSubprog(const TAbsElement* E) {
+    return E && E->IsSubprog() ? static_cast<const TAbsSubprog*>(E) : nullptr;
+}
+
+const TAbsSubprog* AsMethod(const TAbsElement* E) {
+    return E && E->IsSubprog() && E->IsMethod() ? static_cast<const TAbsSubprog*>(E) : nullptr;
+}
+
+// The field whose instance Obj is; nil for anything but a field instance.
+const TAbsPascalVariable* StrucFieldOf(const TAbsPascalVariable* Obj) {
+    return Obj && Obj->IsExactlyFieldInstance() ? static_cast<const TPascalFieldInstance*>(Obj)->StrucField()
+                                                : nullptr;
+}
+
+// A call placeholder: the references inside the called routine replace it later.
+TRef CallPlaceholder(const TRef& Q, TAbsElement* Called) {
+    TRef r = Q;
+    r.Tag1 = Called;
+    r.IndexInList = kMagicRefIndex;
+    r.Kind.Exclude(kfCalledLocal);
+    r.Kind.Include(kfCallsLocal);
+    return r;
+}
+
+// The list takes the way the path ends: at most one of the three flags.
+void CopyPathEnd(const TCodePath& P, TRefList& T) {
+    if (P.HasExit)
+        T.SetHasExit(true);
+    else if (P.HasHalt)
+        T.SetHasHalt(true);
+    else if (P.HasRaise)
+        T.SetHasRaise(true);
+}
+
+std::string BitmapKey(const TRefListBitmap& B) {
+    std::string key;
+    key.reserve(static_cast<std::size_t>(B.WordCount()) * 2);
+    for (int i = 0; i < B.WordCount(); ++i) {
+        const std::uint16_t w = B.AsWord(i);
+        key += static_cast<char>(w & 0xFF);
+        key += static_cast<char>(w >> 8);
+    }
+    return key;
+}
+
+// The else part of a conditional structure; for a case statement the last label's else block.
+const TStrucBlock* ElsePartOf(const TStructure* C) {
+    if (C->IsCaseStructure()) {
+        const auto& labels = static_cast<const TCaseStructure*>(C)->CaseLabels();
+        return labels.empty() || !labels.back() ? nullptr : labels.back()->ElseBlock();
+    }
+    if (!C->HasElseBlock()) return nullptr;
+    return static_cast<const TCondStructure*>(C)->ElseBlock();
+}
+
+bool ExitBetween(const TStrucBlock* Block) {
+    TLoc at;
+    return Block && FindExitCallBetween(Block->StartLoc(), Block->StopLoc(), at);
+}
+
+} // namespace
+
+TUsageInSubAnalyzer::TUsageInSubAnalyzer(TCodeHandler* CH, TCodePathsHandler& CodePathsHandler)
+    : FCodeHandler(CH), FCodePathsHandler(CodePathsHandler) {}
+
+const TCodeStructures* TUsageInSubAnalyzer::Structures() const {
+    return FCodePathsHandler.Structures();
+}
+
+bool TUsageInSubAnalyzer::UsedInSub(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
+                                    const TAbsSubprog* Sub, bool IncludeEmpty) {
+    return BuildUsageLists(ResultList, Obj, Sub, IncludeEmpty, false);
+}
+
+bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
+                                          const TAbsSubprog* Sub, bool IncludeEmpty, bool Nested) {
+    if (!Obj || !Sub || Sub->CodeBeginsLoc().IsUndefined()) return false;
+    const TObjSub pair{Obj, Sub};
+    if (Nested) {
+        if (const auto done = FDone.find(pair); done != FDone.end()) {
+            for (const IRefList& L : done->second.Lists)
+                ResultList.Add(L);
+            return done->second.Used;
+        }
+    }
+    if (std::any_of(FStack.begin(), FStack.end(),
+                    [&](const TObjSub& p) { return p.Obj == Obj && p.Sub == Sub; }))
+        return false;
+    FStack.push_back(pair);
+
+    std::unordered_set<const TRefList*> before;
+    if (Nested)
+        for (const IRefList& L : ResultList.Lists())
+            before.insert(L.get());
+
+    const IRefList Refs = TRefList::Create(8, 0);
+    TListOfRefLists SubLists;
+    bool result = false;
+    if (CollectRefsInSub(Obj->RefsOrNil(), *Refs, Obj, Sub)) {
+        Refs->ReplaceMagic();
+        TListOfRefLists Combined;
+        TRefList Seen(8, 0);
+        result = true;
+        // Each call placeholder is expanded on a copy of the collected references of its own.
+        const int n = Refs->Count();
+        for (int c = 0; c < n; ++c) {
+            const TRef call = (*Refs)[c];
+            const TAbsSubprog* called = AsSubprog(call.Tag1);
+            if (!called || called == Sub) continue;
+            const TAbsPascalVariable* target = Obj;
+            if (called->IsMethod() && Obj->IsExactlyFieldInstance()) target = StrucFieldOf(Obj);
+            if (!BuildUsageLists(SubLists, target, called, false, true)) continue;
+            for (const IRefList& L : SubLists.Lists()) {
+                if (!L) continue;
+                const IRefList copy = TRefList::Create(8, 0);
+                copy->Clone(Refs);
+                for (int x = L->Count() - 1; x >= 0; --x) {
+                    copy->Insert((*L)[x], c + 1);
+                    TRef y = (*copy)[c + 1];
+                    y.OrgLoc = y.Loc;
+                    y.Loc = call.Loc;
+                    y.Tag1 = call.Tag1;
+                    Seen.AddIfNew(y);
+                    y.Kind.Exclude(kfCallsLocal);
+                    y.Kind.Include(kfCalledLocal);
+                    copy->SetLocation(c + 1, y);
+                }
+                copy->Delete(c);
+                for (TRef& r : copy->GetList())
+                    if (std::find(Seen.begin(), Seen.end(), r) != Seen.end()) r.Kind.Include(kfCalledLocal);
+                if (Combined.Exists(copy)) continue;
+                const int last = Combined.Add(copy);
+                if (!copy->HasCallsOrCalledLocal() || Combined.Count() <= 1) continue;
+                const bool hasCalled = copy->HasCalledLocal();
+                const bool hasCalls = copy->HasCallsLocal();
+                for (int k = last; k >= 1; --k) {
+                    if (hasCalled && Combined.GetList(k - 1)->HasCallsLocal())
+                        Combined.SynchLists(last, k - 1);
+                    if (Combined.GetList(k - 1)->HasCalledLocal() && hasCalls)
+                        Combined.SynchLists(k - 1, last);
+                }
+            }
+            // Lists that a call answering false added stay and take part in the next expansion.
+            SubLists.Clear();
+        }
+        if (Combined.Count() == 0)
+            Combined.Add(Refs);
+        else if (Combined.Count() > 1)
+            Combined.RemoveDuplicateLists();
+        // Recorded references all carry number 0: without numbering, every path would look alike to the
+        // bitmaps below and collapse into the first one.
+        Combined.SynchIndexInList();
+
+        const int numRefs = Combined.MaxIndexInList() + 1;
+        const TCodePathList& paths = FCodePathsHandler.Process(Sub);
+        // Paths that hold the same references are one: exact sets, so that no distinct combination is
+        // ever taken for a seen one.
+        std::unordered_set<std::string> seenBitmaps;
+        for (const auto& P : paths) {
+            for (const IRefList& L : Combined.Lists()) {
+                const IRefList T = TRefList::Create(8, P->ID());
+                TRefListBitmap B(numRefs);
+                if (P->RefsUsed(*L, *T, Sub, B)) {
+                    FoldKnownIfConditions(*T, Obj, B);
+                    CopyPathEnd(*P, *T);
+                    if (!seenBitmaps.insert(BitmapKey(B)).second) continue;
+                    if (T->Count() > 0) ResultList.Add(T);
+                } else {
+                    CopyPathEnd(*P, *T);
+                    if (IncludeEmpty) ResultList.Add(T);
+                }
+            }
+        }
+    } else {
+        for (const auto& P : FCodePathsHandler.Process(Sub)) {
+            const IRefList T = TRefList::Create(2, 0);
+            CopyPathEnd(*P, *T);
+            ResultList.Add(T);
+        }
+    }
+    RemoveImpossibleCasePaths(ResultList, Obj, Sub);
+
+    if (Nested) {
+        TDoneAnalysis& done = FDone[pair];
+        done.Used = result;
+        for (const IRefList& L : ResultList.Lists())
+            if (L && !before.contains(L.get())) done.Lists.push_back(L);
+    }
+    return result;
+}
+
+int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
+    TListOfRefLists lists;
+    if (!BuildUsageLists(lists, P, O, false, true) || !lists.IsReadFirst_Any()) return 0;
+    return lists.IsSet_Any() ? 2 : 1;
+}
+
+bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target,
+                                           const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) {
+    if (Sub->CodeBeginsLoc().IsUndefined()) return false;
+    bool result = false;
+    enum class TArgUse { auNone, auRead, auReadAndSet, auSet };
+
+    // 1. The variable's own references, with its arguments counted as the called routine uses them.
+    if (ObjRefs) {
+        for (const TRef& orig : *ObjRefs) {
+            if (!InCode(orig.Loc, Sub)) continue;
+            result = true;
+            TRef R = orig;
+            TArgUse use = TArgUse::auNone;
+            if (R.Tag3 && R.Tag3->IsExactlyParameter()) {
+                const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
+                if (const TAbsSubprog* O = P->SubProgOwner()) {
+                    const std::int32_t index = P->ParamIndex();
+                    if (R.IsValParam()) {
+                        if (IsBufferArgument(O, index)) use = TArgUse::auSet;
+                    } else if (R.IsVarParam()) {
+                        if (IsIntrinsicRoutine(O)) {
+                            if (UpdatesFirstArgument(O, index))
+                                use = TArgUse::auReadAndSet;
+                            else if (OnlyReadsFirstArgument(O, index))
+                                use = TArgUse::auRead;
+                        } else if (IsBufferArgument(O, index)) {
+                            use = TArgUse::auSet;
+                        } else if (O != Sub) {
+                            const int usage = ParamUsage(P, O);
+                            if (usage == 2)
+                                use = TArgUse::auReadAndSet;
+                            else if (usage == 1)
+                                use = TArgUse::auRead;
+                        }
+                    }
+                }
+            }
+            switch (use) {
+            case TArgUse::auSet:
+                R.ChangeReadToSet();
+                break;
+            case TArgUse::auRead:
+                R.ChangeSetToRead();
+                break;
+            case TArgUse::auReadAndSet: {
+                TRef read = R;
+                read.IndexInList = kMagicRefIndex;
+                read.Kind.Exclude(kfSet);
+                read.Kind.Exclude(kfAssignTarget);
+                read.Kind.Exclude(kfCalledLocal);
+                read.Kind.Include(kfRead);
+                read.Kind.Include(kfCallsLocal);
+                Target.Add(read);
+                break;
+            }
+            case TArgUse::auNone:
+                break;
+            }
+            Target.Add(R);
+        }
+    }
+
+    bool placeholders = false;
+    // 2. Calls of nested routines and of siblings that use the variable.
+    if (const TSubprogList* calls = Sub->Calls()) {
+        std::unordered_set<const TAbsSubprog*> done;
+        for (TAbsSubprog* E : *calls) {
+            if (!E || E == Sub || !done.insert(E).second) continue;
+            if (!Sub->IsDirectLocalSubToMe(E) && !Sub->IsLocalSubSibling(E)) continue;
+            const TRefList* sites = E->RefsOrNil();
+            if (!sites) continue;
+            int uses = -1;
+            for (const TRef& q : *sites) {
+                if (!InCode(q.Loc, Sub)) continue;
+                if (uses < 0) uses = UsedInLocalCalls(Obj, E) ? 1 : 0;
+                if (uses == 0) break;
+                Target.Add(CallPlaceholder(q, E));
+                result = placeholders = true;
+            }
+        }
+    }
+
+    // 3. A field used by methods called on its object in this subprogram.
+    if ((Obj->IsExactlyField() || Obj->IsExactlyFieldInstance()) && Obj->Owner()) {
+        const TAbsPascalVariable* F = Obj->IsExactlyField() ? Obj : StrucFieldOf(Obj);
+        const TRefList* ownerRefs = Obj->Owner()->RefsOrNil();
+        if (F && ownerRefs) {
+            std::unordered_map<const TAbsSubprog*, bool> uses;
+            for (const TRef& q : *ownerRefs) {
+                const TAbsSubprog* method = AsMethod(q.Tag2);
+                // Calls made elsewhere in the program are not uses in this subprogram.
+                if (!q.IsAlsoMemberAccess() || !method || !InCode(q.Loc, Sub)) continue;
+                auto it = uses.find(method);
+                if (it == uses.end()) it = uses.emplace(method, UsedInLocalCalls(F, method)).first;
+                if (!it->second) continue;
+                Target.Add(CallPlaceholder(q, q.Tag2));
+                result = placeholders = true;
+            }
+        }
+    }
+    if (placeholders && Target.Count() > 1) Target.SortByLocIndex();
+    return result;
+}
+
+bool TUsageInSubAnalyzer::UsedInLocalCalls(const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) const {
+    // A search over the call graph of local routines, each routine visited once; a worklist instead of
+    // recursion, since a long chain of siblings must not exhaust the stack.
+    struct TItem {
+        const TAbsPascalVariable* Obj;
+        const TAbsSubprog* Sub;
+    };
+    std::vector<TItem> work{{Obj, Sub}};
+    std::unordered_set<const TAbsSubprog*> visited;
+    while (!work.empty()) {
+        const TItem item = work.back();
+        work.pop_back();
+        if (!item.Obj || !item.Sub || !visited.insert(item.Sub).second) continue;
+        if (AnyRefInCode(item.Obj, item.Sub)) return true;
+        const std::size_t mark = work.size();
+        if (const TSubprogList* calls = item.Sub->Calls())
+            for (const TAbsSubprog* E : *calls)
+                if (E && E != item.Sub &&
+                    (item.Sub->IsDirectLocalSubToMe(E) || item.Sub->IsLocalSubSibling(E)))
+                    work.push_back({item.Obj, E});
+        if (item.Obj->IsExactlyFieldInstance() && item.Obj->Owner())
+            if (const TAbsPascalVariable* field = StrucFieldOf(item.Obj))
+                if (const TRefList* ownerRefs = item.Obj->Owner()->RefsOrNil())
+                    for (const TRef& q : *ownerRefs) {
+                        const TAbsSubprog* method = AsMethod(q.Tag2);
+                        if (q.IsAlsoMemberAccess() && method && method != item.Sub && InCode(q.Loc, item.Sub))
+                            work.push_back({field, method});
+                    }
+        // Visit the calls in their order, as a recursive search would.
+        std::reverse(work.begin() + static_cast<std::ptrdiff_t>(mark), work.end());
+    }
+    return false;
+}
+
+void TUsageInSubAnalyzer::FoldKnownIfConditions(TRefList& List, const TAbsPascalVariable* Obj,
+                                                TRefListBitmap& Bitmap) const {
+    int index = -1;
+    List.FirstInIfCondition(index);
+    while (index >= 0) {
+        FoldIfCondition(List, index, Obj, Bitmap);
+        List.NextInIfCondition(index + 1, index);
+    }
+    List.RemoveUndefined();
+}
+
+void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPascalVariable* Obj,
+                                          TRefListBitmap& Bitmap) const {
+    const TRef R = List[I];
+    int setIndex = -1;
+    const TRef S = List.PrevSet(I, setIndex);
+    if (setIndex < 0 || !S.Expression1 || S.Expression1->ValueType() == TExprValueType::vtUnknown) return;
+    const TBaseExpression* E = R.Expression1;
+    if (!E || E->ValueType() != TExprValueType::vtUnknown || !E->IsTree()) return;
+    const auto& condition = static_cast<const TExpression&>(*E);
+    const auto& objects = condition.RawObjects();
+    if (std::find(objects.begin(), objects.end(), Obj) == objects.end()) return;
+
+    // The condition is evaluated on a private copy with the variable's last assigned value put in.
+    const std::unique_ptr<TExpression> clone = TExpression::CreateClone(condition);
+    if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *S.Expression1);
+    if (clone->HasRawHandledFunc()) clone->ResolveFunctions();
+    if (!clone->ProduceResult() || clone->ValueType() != TExprValueType::vtBoolean) return;
+    const bool value = clone->FinalValue().VBoolean;
+    const TCodeStructures* structures = Structures();
+    TStructure* C = nullptr;
+    if (!structures || !FindCondStructureAt(*structures, R.Loc, C) || !C) return;
+
+    for (int q = I + 1; q < List.Count(); ++q) {
+        const TRef& Q = List[q];
+        if (Q.Loc.IsUndefined()) continue;
+        bool drop;
+        if (Q.Loc > C->StopLoc() || Q.Loc < C->StartLoc())
+            // After the statement: the branch that runs may have left the subprogram.
+            drop = value ? ExitBetween(C->MainBlock()) : ExitBetween(ElsePartOf(C));
+        else
+            drop = C->LocInMainBlock(Q.Loc) != value;
+        if (!drop) continue;
+        Bitmap.ClearRef(Q.IndexInList);
+        List.SetLocation(q, EmptyRef);
+    }
+}
+
+void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
+                                                    const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) {
+    const TCodeStructures* structures = Structures();
+    const TRefList* objRefs = Obj->RefsOrNil();
+    if (!structures || !objRefs || ResultList.Count() == 0) return;
+    // The case statements that matter start in Sub's code, so they are those of Sub's module (also for a
+    // variable declared in another unit).
+    std::int32_t start = 0, stop = 0;
+    if (!structures->GetStartStopIndexa(Sub->CodeBeginsLoc().GetModule(), TStructureType::stCase, start,
+                                        stop))
+        return;
+    const auto& cases = structures->CaseStructures;
+    const std::int32_t last = std::min<std::int32_t>(stop, static_cast<std::int32_t>(cases.size()) - 1);
+    std::vector<const TCaseStructure*> candidates;
+    for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
+        const TCaseStructure* C = cases[static_cast<std::size_t>(i)].get();
+        if (C && InCode(C->StartLoc(), Sub) && C->CoversAllValues(nullptr, nullptr) &&
+            C->RefsInAllLabels(*objRefs))
+            candidates.push_back(C);
+    }
+    if (candidates.empty()) return;
+    // Deepest statements first; within a level, in list order.
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const TCaseStructure* a, const TCaseStructure* b) { return a->Level() > b->Level(); });
+    const TCodePathList& paths = FCodePathsHandler.Process(Sub);
+    for (const TCaseStructure* C : candidates) {
+        for (int i = 0; i < ResultList.Count(); ++i) {
+            const IRefList& L = ResultList.GetList(i);
+            if (!L) continue;
+            const TCodePath* P = FindCodePathByID(paths, L->GetID());
+            if (P && P->IsValidLoc(C->StartLoc(), Sub) && !C->RefInAnyLabel(*L))
+                ResultList.SetList(i, nullptr);
+        }
+        for (int i = ResultList.Count() - 1; i >= 0; --i)
+            if (!ResultList.GetList(i)) ResultList.Delete(i);
+    }
+}
+
+} // namespace rux

@@ -1,0 +1,84 @@
+// TUsageInSubAnalyzer (unit PUsedInSub): how a variable (local, parameter, field, field instance or
+// global) is used along each execution path of a subprogram, as one reference list per distinct path.
+// Beyond the literal references: var arguments count as read and/or set as the called routine uses its
+// parameter, buffer arguments of library routines count as set, calls of local subprograms and of
+// methods on the same object contribute the references inside them at the call, conditions that follow
+// from the last assignment drop the branch that cannot run, and paths around a case statement that
+// covers every value and uses the variable in every label are dropped.
+//
+// An analyzer answers one question (it remembers the pairs it has analysed and answers a pair asked
+// again with false) and is used by one thread, with that thread's code-paths handler.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/checks/list_of_ref_lists.h"
+#include "engine/model/model_forward.h"
+
+namespace rux {
+
+class TAbsPascalVariable;
+class TAbsSubprog;
+class TCodeStructures;
+class TRefListBitmap;
+
+// A (variable, subprogram) pair that an analyzer has started to analyse.
+struct TObjSub {
+    const TAbsPascalVariable* Obj;
+    const TAbsSubprog* Sub;
+    friend bool operator<(const TObjSub& a, const TObjSub& b) {
+        return std::pair(a.Obj, a.Sub) < std::pair(b.Obj, b.Sub);
+    }
+};
+
+class TUsageInSubAnalyzer {
+public:
+    // CH is the run manager (opaque here); the code-paths handler belongs to the caller and outlives
+    // the analyzer.
+    TUsageInSubAnalyzer(TCodeHandler* CH, TCodePathsHandler& CodePathsHandler);
+
+    // Appends to ResultList one reference list per kept path of Sub and returns true when Obj has a
+    // reference in Sub (directly, through a local call or through a method call in Sub). False at once,
+    // adding nothing, for a subprogram without body or a pair this analyzer has analysed before.
+    // IncludeEmpty also keeps the (empty) lists of paths without a reference of Obj.
+    bool UsedInSub(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                   bool IncludeEmpty);
+
+private:
+    // A finished analysis of a pair inside this question, kept so that a second call site of the same
+    // local subprogram, or a second argument passed to the same routine, gets the same answer.
+    struct TDoneAnalysis {
+        bool Used = false;
+        std::vector<IRefList> Lists;
+    };
+
+    bool BuildUsageLists(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                         bool IncludeEmpty, bool Nested);
+    bool CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target, const TAbsPascalVariable* Obj,
+                          const TAbsSubprog* Sub);
+    // How a routine uses its parameter P, analysed once per question: 0 unknown, 1 read, 2 read and set.
+    int ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O);
+    // Some subprogram reachable from Sub through calls of local subprograms (and, for a field instance,
+    // of methods called on its owner) has a reference of Obj in its code.
+    bool UsedInLocalCalls(const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) const;
+    void FoldKnownIfConditions(TRefList& List, const TAbsPascalVariable* Obj, TRefListBitmap& Bitmap) const;
+    void FoldIfCondition(TRefList& List, int I, const TAbsPascalVariable* Obj, TRefListBitmap& Bitmap) const;
+    void RemoveImpossibleCasePaths(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
+                                   const TAbsSubprog* Sub);
+    const TCodeStructures* Structures() const;
+
+    TCodeHandler* FCodeHandler;
+    TCodePathsHandler& FCodePathsHandler;
+    // Every pair this analyzer has started: pushed and never popped, it stops the recursion through
+    // routines that call each other.
+    std::vector<TObjSub> FStack;
+    std::map<TObjSub, TDoneAnalysis> FDone;
+};
+
+using IUsageInSubAnalyzer = std::shared_ptr<TUsageInSubAnalyzer>;
+
+} // namespace rux
