@@ -129,8 +129,16 @@ public:
         return out;
     }
 
+    // Keeps an expression alive for the test (the expression manager owns them in a run).
+    template <class T> TBaseExpression* Keep(std::unique_ptr<T> E) {
+        TBaseExpression* raw = E.get();
+        Expressions.push_back(std::move(E));
+        return raw;
+    }
+
     TCodeStructures Structures;
     FlowRun Run2;
+    std::vector<std::unique_ptr<TBaseExpression>> Expressions;
 
 private:
     void Register(TStructure* s) {
