@@ -64,15 +64,13 @@ void CopyPathEnd(const TCodePath& P, TRefList& T) {
         T.SetHasRaise(true);
 }
 
-std::string BitmapKey(const TRefListBitmap& B) {
-    std::string key;
-    key.reserve(static_cast<std::size_t>(B.WordCount()) * 2);
+void BitmapKey(const TRefListBitmap& B, std::string& Key) {
+    Key.resize(static_cast<std::size_t>(B.WordCount()) * 2);
     for (int i = 0; i < B.WordCount(); ++i) {
         const std::uint16_t w = B.AsWord(i);
-        key += static_cast<char>(w & 0xFF);
-        key += static_cast<char>(w >> 8);
+        Key[2 * static_cast<std::size_t>(i)] = static_cast<char>(w & 0xFF);
+        Key[2 * static_cast<std::size_t>(i) + 1] = static_cast<char>(w >> 8);
     }
-    return key;
 }
 
 // The else part of a conditional structure; for a case statement the last label's else block.
@@ -188,14 +186,19 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         // Paths that hold the same references are one: exact sets, so that no distinct combination is
         // ever taken for a seen one.
         std::unordered_set<std::string> seenBitmaps;
+        // One bitmap serves every path: the bits a path set are cleared again after it.
+        TRefListBitmap B(numRefs);
+        std::string key;
         for (const auto& P : paths) {
             for (const IRefList& L : Combined.Lists()) {
                 const IRefList T = TRefList::Create(8, P->ID());
-                TRefListBitmap B(numRefs);
                 if (P->RefsUsed(*L, *T, Sub, B)) {
                     FoldKnownIfConditions(*T, Obj, B);
                     CopyPathEnd(*P, *T);
-                    if (!seenBitmaps.insert(BitmapKey(B)).second) continue;
+                    BitmapKey(B, key);
+                    for (const TRef& r : *T)
+                        B.ClearRef(r.IndexInList);
+                    if (!seenBitmaps.insert(key).second) continue;
                     if (T->Count() > 0) ResultList.Add(T);
                 } else {
                     CopyPathEnd(*P, *T);

@@ -1,0 +1,204 @@
+// Flow analysis: code paths built per subprogram (straight bodies and bodies that reach the path limit),
+// usage of a variable along the paths, the subprogram at a location in a module with many routines, the
+// buffer-argument lookup that the parser makes for every value argument, and the crash context that
+// every check stores.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/checks/buffer_arguments.h"
+#include "engine/checks/code_paths_handler.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/subprogram_queries.h"
+#include "engine/checks/usage_in_sub.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/code_structures.h"
+#include "engine/model/run_queries.h"
+#include "engine/model/subprogram.h"
+#include "engine/model/variables.h"
+#include "engine/model/well_known_names.h"
+#include "foundation/string_table.h"
+
+namespace {
+
+using namespace rux;
+
+constexpr TModuleIndex kModule = 2;
+
+TLoc At(TExpandedLine line) {
+    return BuildLoc(kModule, line);
+}
+
+struct BenchRun : TRunQueries {
+    const TCodeStructures* Structures = nullptr;
+    std::vector<TSubprogramCodeRange> Code;
+    const TCodeStructures* CodeStructures() const override { return Structures; }
+    std::span<const TSubprogramCodeRange> SubprogramsWithCode(TModuleIndex m) const override {
+        return m == kModule ? std::span<const TSubprogramCodeRange>(Code)
+                            : std::span<const TSubprogramCodeRange>();
+    }
+    std::string ModuleNameOfIndex(TModuleIndex m) const override {
+        return m == 3 ? "Winapi.Windows" : "Unit2";
+    }
+};
+
+// String tables, analysis globals (element facts), the run's structures and the elements of a test.
+class World {
+public:
+    World() {
+        ResetNameTable();
+        ResetTextTable();
+        InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
+        Globals = std::make_unique<TAnalysisGlobals>();
+        Globals->SetCompiler(TCompilerVersion::D12Win32);
+        SetAnalysisGlobals(Globals.get());
+        Run.Structures = &Structures;
+        PrevRun = RunQueriesSlot().Install(&Run);
+    }
+    ~World() {
+        RunQueriesSlot().Install(PrevRun);
+        SetAnalysisGlobals(nullptr);
+    }
+
+    template <class T> T* Make(std::string_view name, TExpandedLine line, TModuleIndex module = kModule) {
+        auto e = std::make_unique<T>(name, BuildLoc(module, line), TElementFlags::efModuleGlobal_Scope);
+        T* raw = e.get();
+        Store.push_back(std::move(e));
+        return raw;
+    }
+    TPascalProcedure* Sub(std::string_view name, TExpandedLine begins, TExpandedLine ends) {
+        auto* s = Make<TPascalProcedure>(name, begins - 1);
+        s->SetCodeBeginsLoc(At(begins));
+        s->SetCodeEndsLoc(At(ends));
+        return s;
+    }
+    // Sequential ifs, each with a main block of one line, from line First on, every Step lines.
+    void Ifs(int count, TExpandedLine first, int step) {
+        for (int i = 0; i < count; ++i) {
+            TIfStructure* s = Structures.New<TIfStructure>(At(first + step * i), nullptr);
+            s->MainBlock()->SetStartLoc(At(first + step * i + 1));
+            s->MainBlock()->SetStopLoc(At(first + step * i + 1));
+            s->SetStopLoc(At(first + step * i + 1));
+        }
+    }
+
+    std::unique_ptr<TAnalysisGlobals> Globals;
+    TCodeStructures Structures;
+    BenchRun Run;
+    std::vector<std::unique_ptr<TAbsElement>> Store;
+
+private:
+    TRunQueries* PrevRun = nullptr;
+};
+
+// A body of Lines lines with Ifs sequential if statements: 2^Ifs paths, cut at the limit of 101.
+void BM_CodePaths(benchmark::State& state) {
+    const int ifs = static_cast<int>(state.range(0));
+    const int lines = static_cast<int>(state.range(1));
+    World w;
+    w.Ifs(ifs, 11, std::max(2, (lines - 2) / std::max(ifs, 1)));
+    TAbsSubprog* sub = w.Sub("P", 10, 10 + lines - 1);
+    w.Structures.LoadStructIndexa();
+    std::size_t paths = 0;
+    for (auto _ : state) {
+        TCodePathsHandler handler(nullptr, &w.Structures);
+        paths += handler.Process(sub).size();
+    }
+    state.counters["paths/s"] = benchmark::Counter(static_cast<double>(paths), benchmark::Counter::kIsRate);
+    state.counters["subprograms/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CodePaths)->Args({0, 20})->Args({3, 40})->Args({7, 100})->Args({7, 2000})->Args({40, 400});
+
+// A variable with Refs references spread over a body with six sequential ifs (64 paths); the paths are
+// cached in the handler, as in the report passes.
+void BM_UsedInSub(benchmark::State& state) {
+    const int refs = static_cast<int>(state.range(0));
+    World w;
+    w.Ifs(6, 11, 10);
+    TAbsSubprog* sub = w.Sub("P", 10, 80);
+    auto* x = w.Make<TPascalVariable>("x", 9);
+    x->SetSubProgOwner(sub);
+    for (int i = 0; i < refs; ++i) {
+        TRef r;
+        r.Loc = At(11 + (i * 67) / std::max(refs, 1));
+        r.Kind = i % 3 == 0 ? TKindSet{TKindType::kfSet} : TKindSet{TKindType::kfRead};
+        x->Refs().Add(r);
+    }
+    w.Structures.LoadStructIndexa();
+    TCodePathsHandler handler(nullptr, &w.Structures);
+    std::size_t lists = 0;
+    for (auto _ : state) {
+        TUsageInSubAnalyzer analyzer(nullptr, handler);
+        TListOfRefLists result;
+        analyzer.UsedInSub(result, x, sub, false);
+        lists += static_cast<std::size_t>(result.Count());
+    }
+    state.counters["questions/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lists"] = static_cast<double>(lists) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UsedInSub)->Arg(4)->Arg(32)->Arg(256);
+
+// The subprogram at a location, in a module of Subs routines of 20 lines each.
+void BM_SubprogramAtLoc(benchmark::State& state) {
+    const int subs = static_cast<int>(state.range(0));
+    World w;
+    for (int i = 0; i < subs; ++i) {
+        TAbsSubprog* s = w.Sub("S", 10 + 20 * i, 10 + 20 * i + 15);
+        w.Run.Code.push_back({s->CodeBeginsLoc().GetLine(), s->CodeEndsLoc().GetLine(), s});
+    }
+    std::mt19937 random(7);
+    std::vector<TLoc> locs;
+    for (int i = 0; i < 1024; ++i)
+        locs.push_back(At(10 + static_cast<int>(random() % static_cast<unsigned>(20 * subs))));
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SubprogramAtLoc(locs[i++ & 1023]));
+    state.counters["queries/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SubprogramAtLoc)->Arg(100)->Arg(1000);
+
+// The parser asks for every value argument; most routines are listed nowhere.
+void BM_IsBufferArgument(benchmark::State& state) {
+    World w;
+    InitBufferRoutineKeys();
+    TAbsSubprog* listed = w.Make<TPascalFunction>("GetWindowTextW", 1, 3);
+    TAbsSubprog* other = w.Make<TPascalProcedure>("DoSomething", 1);
+    TAbsSubprog* sub = state.range(0) ? listed : other;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IsBufferArgument(sub, 1));
+    state.counters["lookups/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_IsBufferArgument)->Arg(0)->Arg(1);
+
+// Thirty checks in a row on one element with a thousand references, then the next element.
+void BM_StoreCrashContext(benchmark::State& state) {
+    World w;
+    std::vector<TPascalVariable*> elements;
+    for (int e = 0; e < 8; ++e) {
+        auto* v = w.Make<TPascalVariable>("v", e + 1);
+        for (int i = 0; i < 1000; ++i) {
+            TRef r;
+            r.Loc = At(100 + i);
+            r.Kind = {TKindType::kfRead};
+            v->Refs().Add(r);
+        }
+        elements.push_back(v);
+    }
+    std::size_t n = 0;
+    for (auto _ : state) {
+        StoreCrashContext("WARN7", elements[(n / 30) % elements.size()]);
+        ++n;
+    }
+    state.counters["checks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StoreCrashContext);
+
+} // namespace
