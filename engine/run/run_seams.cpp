@@ -2,6 +2,7 @@
 // over; replace the body, keep the signature.
 #include "engine/run/run_seams.h"
 
+#include "engine/checks/buffer_arguments.h"
 #include "engine/run/code_handler.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/file_utils.h"
@@ -10,8 +11,9 @@
 
 namespace rux {
 
-// The buffer-argument table of the checks.
-void SeamInitBufferRoutineKeys() {}
+void SeamInitBufferRoutineKeys() {
+    InitBufferRoutineKeys();
+}
 
 // The source-module and parser services of a run.
 void SeamPrepareRunServices(TCodeHandler&) {}
