@@ -200,7 +200,8 @@ void TRefList::ReplaceMagic() {
 
 void TRefList::SortByLocIndex() {
     FList.shrink_to_fit();
-    std::sort(FList.begin(), FList.end(), RefComparerByLocIndex);
+    // Stable: entries with the same place and number keep their recorded order (a read before a set).
+    std::stable_sort(FList.begin(), FList.end(), RefComparerByLocIndex);
 }
 
 int TRefList::FindRefIndexAtLoc(TLoc loc) const {

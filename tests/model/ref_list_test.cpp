@@ -331,6 +331,17 @@ TEST(RefList, NumberingAndSortedSearches) {
     EXPECT_EQ(s->FirstIndexOfByLoc(ParseRef("R@20#3")), 2);
     EXPECT_EQ(s->FirstIndexOfByLoc(ParseRef("R@20#4")), -1);
     EXPECT_EQ(TRefList().FirstIndexOfByLoc(ParseRef("R@20")), -1);
+    // Recorded references all carry number 0: on one line they keep their order (X := X + 1 reads X
+    // before it sets it), however many entries the sort moves around them.
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "R@" + std::to_string(40 - i) + " S@" + std::to_string(40 - i) + " ";
+    auto sameLine = Refs(many + "R@5 S@5 S@5 R@5");
+    sameLine->SortByLocIndex();
+    std::string order;
+    for (const TRef& r : *sameLine)
+        if (r.Loc.GetLine() == 5) order += r.IsRead() ? 'R' : 'S';
+    EXPECT_EQ(order, "RSRSSR");
 
     auto byIndex = Refs("R@1#1 R@2#2 S@3#2 R@4#5");
     EXPECT_EQ(byIndex->IndexOfByIndex(ParseRef("S@3#2")), 2);
