@@ -193,7 +193,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             for (const IRefList& L : Combined.Lists()) {
                 const IRefList T = TRefList::Create(8, P->ID());
                 if (P->RefsUsed(*L, *T, Sub, B)) {
-                    FoldKnownIfConditions(*T, Obj, B);
+                    FoldKnownIfConditions(*T, Obj, Sub, B);
                     CopyPathEnd(*P, *T);
                     BitmapKey(B, key);
                     for (const TRef& r : *T)
@@ -369,24 +369,28 @@ bool TUsageInSubAnalyzer::UsedInLocalCalls(const TAbsPascalVariable* Obj, const 
 }
 
 void TUsageInSubAnalyzer::FoldKnownIfConditions(TRefList& List, const TAbsPascalVariable* Obj,
-                                                TRefListBitmap& Bitmap) const {
+                                                const TAbsSubprog* Sub, TRefListBitmap& Bitmap) const {
     int index = -1;
     List.FirstInIfCondition(index);
     while (index >= 0) {
-        FoldIfCondition(List, index, Obj, Bitmap);
+        FoldIfCondition(List, index, Obj, Sub, Bitmap);
         List.NextInIfCondition(index + 1, index);
     }
     List.RemoveUndefined();
 }
 
 void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPascalVariable* Obj,
-                                          TRefListBitmap& Bitmap) const {
+                                          const TAbsSubprog* Sub, TRefListBitmap& Bitmap) const {
     const TRef R = List[I];
     int setIndex = -1;
     const TRef S = List.PrevSet(I, setIndex);
     if (setIndex < 0 || !S.Expression1 || S.Expression1->ValueType() == TExprValueType::vtUnknown) return;
     const TBaseExpression* E = R.Expression1;
     if (!E || E->ValueType() != TExprValueType::vtUnknown || !E->IsTree()) return;
+    // A condition from a routine of another module (a method called on a field's object) may be in the
+    // hands of another worker of the expression pass, which rewrites its arrays: only the values of
+    // such expressions may be read, so it is not folded.
+    if (E->Loc().GetModule() != Sub->CodeBeginsLoc().GetModule()) return;
     const auto& condition = static_cast<const TExpression&>(*E);
     const auto& objects = condition.RawObjects();
     if (std::find(objects.begin(), objects.end(), Obj) == objects.end()) return;

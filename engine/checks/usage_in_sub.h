@@ -65,8 +65,10 @@ private:
     // Some subprogram reachable from Sub through calls of local subprograms (and, for a field instance,
     // of methods called on its owner) has a reference of Obj in its code.
     bool UsedInLocalCalls(const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) const;
-    void FoldKnownIfConditions(TRefList& List, const TAbsPascalVariable* Obj, TRefListBitmap& Bitmap) const;
-    void FoldIfCondition(TRefList& List, int I, const TAbsPascalVariable* Obj, TRefListBitmap& Bitmap) const;
+    void FoldKnownIfConditions(TRefList& List, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                               TRefListBitmap& Bitmap) const;
+    void FoldIfCondition(TRefList& List, int I, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                         TRefListBitmap& Bitmap) const;
     void RemoveImpossibleCasePaths(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
                                    const TAbsSubprog* Sub);
     const TCodeStructures* Structures() const;

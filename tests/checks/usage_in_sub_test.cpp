@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/flow_analysis.h"
@@ -341,6 +342,81 @@ TEST(UsageInSub, FlowQueriesOfTheModel) {
     EXPECT_EQ(handler->Process(P).size(), 2u);
     EXPECT_EQ(flow.SubprogramAtLoc(L(13)), P);
     EXPECT_EQ(flow.SubprogramAtLoc(L(16)), nullptr);
+}
+
+} // namespace rux
+
+namespace rux {
+
+TEST(UsageInSub, FieldUsedByAMethodCalledOnItsObject) {
+    FlowWorld W;
+    TPascalType* rec = W.Type("TPoint", TPascalKindOfType::ktRecord);
+    auto* field = W.Declare<TPascalField>("X", 1);
+    field->SetOwner(rec);
+    TAbsSubprog* reset = W.Sub<TPascalStrucProcedure>("Reset", 30, 32);
+    reset->SetOwner(rec);
+    FlowWorld::AddRef(field, 31, {kfSet}); // inside Reset: X := 0
+    TAbsSubprog* P = W.Sub("P", 10, 14);
+    TAbsSubprog* other = W.Sub("Other", 40, 42);
+    TAbsSubprog* third = W.Sub("Third", 50, 52);
+    TPascalVariable* point = W.Local("Pt", P, TPascalKindOfType::ktRecord);
+    point->SetPasType(rec);
+    TPascalFieldInstance* x = field->CreateFieldInstance(point);
+    ASSERT_NE(x, nullptr);
+    FlowWorld::AddRef(x, 13, {kfRead}); // Writeln(Pt.X)
+    // Pt.Reset in P, and in another routine.
+    for (TExpandedLine line : {12, 41}) {
+        TRef& call = FlowWorld::AddRef(point, line, {kfRead, kfAlsoMemberAccess});
+        call.Tag2 = reset;
+    }
+    EXPECT_EQ(Analyse(W, x, P).Paths, Lists({"0: S12<31* R13"}));
+    EXPECT_TRUE(Analyse(W, x, other).Used);
+    // Calls in other routines do not make the field used in a routine without one.
+    EXPECT_FALSE(Analyse(W, x, third).Used);
+}
+
+TEST(UsageInSubThreaded, WorkersWithHandlersOfTheirOwn) {
+    FlowWorld W;
+    std::vector<std::pair<TAbsSubprog*, TPascalVariable*>> questions;
+    for (int s = 0; s < 8; ++s) {
+        const TExpandedLine base = 100 * s + 10;
+        TAbsSubprog* sub = W.Sub("P", base, base + 20);
+        for (int i = 0; i < 4; ++i)
+            W.If(base + 1 + 3 * i, base + 2 + 3 * i, base + 2 + 3 * i, base + 2 + 3 * i);
+        W.Try(base + 14, base + 16, -1, base + 17);
+        for (int v = 0; v < 3; ++v) {
+            TPascalVariable* x = W.Local("x", sub);
+            for (int line = base + 1 + v; line < base + 20; line += 3)
+                FlowWorld::AddRef(x, line, line % 2 ? TKindSet{kfRead} : TKindSet{kfSet});
+            questions.emplace_back(sub, x);
+        }
+    }
+    W.Loaded();
+    const auto answer = [&](TCodePathsHandler& handler) {
+        std::vector<std::string> out;
+        for (const auto& [sub, x] : questions) {
+            TUsageInSubAnalyzer analyzer(nullptr, handler);
+            TListOfRefLists lists;
+            analyzer.UsedInSub(lists, x, sub, true);
+            for (const IRefList& l : lists.Lists())
+                out.push_back(Describe(*l));
+            out.emplace_back("|");
+        }
+        return out;
+    };
+    TCodePathsHandler single(nullptr, &W.Structures);
+    const std::vector<std::string> expected = answer(single);
+    std::vector<std::vector<std::string>> got(4);
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < got.size(); ++t)
+            workers.emplace_back([&, t] {
+                TCodePathsHandler own(nullptr, &W.Structures);
+                got[t] = answer(own);
+            });
+    }
+    for (const auto& g : got)
+        EXPECT_EQ(g, expected);
 }
 
 } // namespace rux
