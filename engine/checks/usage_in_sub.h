@@ -48,6 +48,8 @@ public:
     bool UsedInSub(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
                    bool IncludeEmpty);
 
+    TCodeHandler* CodeHandler() const { return FCodeHandler; }
+
 private:
     // A finished analysis of a pair inside this question, kept so that a second call site of the same
     // local subprogram, or a second argument passed to the same routine, gets the same answer.
