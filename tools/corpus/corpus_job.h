@@ -47,6 +47,11 @@ struct TCorpusResult {
     std::int64_t ParsedLines = -1;
     // The lines of the job's own file.
     std::int64_t FileLines = 0;
+    // Of a project run: the modules that the run announced, those of them whose files were found, and
+    // the lines of those files, each file counted once.
+    std::int64_t Units = 0;
+    std::int64_t UnitsFound = 0;
+    std::int64_t UnitLines = 0;
     // Issue lines that the run sent.
     std::int64_t Issues = 0;
     double WallSeconds = 0;

@@ -65,6 +65,9 @@ TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<
         s.OkLines += r.CountedLines();
         s.OkWallSeconds += r.WallSeconds;
         s.OkCpuSeconds += r.CpuSeconds;
+        s.OkUnitLines += r.UnitLines;
+        s.OkUnits += r.Units;
+        s.OkUnitsNotFound += r.Units - r.UnitsFound;
         if (r.CountedLines() > s.LargestLines) {
             s.LargestLines = r.CountedLines();
             s.LargestJob = i < Jobs.size() ? Jobs[i].Path : std::string();
@@ -83,12 +86,14 @@ TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<
 
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
                       const std::vector<TCorpusResult>& Results) {
-    Out << "outcome\tpath\terror_file\terror_line\tlines\twall_s\tcpu_s\tpeak_kib\tmessage\n";
+    Out << "outcome\tpath\terror_file\terror_line\tlines\twall_s\tcpu_s\tpeak_kib\tmessage\tmodules\tmodules_"
+           "found\tmodule_lines\n";
     for (std::size_t i = 0; i < Results.size() && i < Jobs.size(); ++i) {
         const TCorpusResult& r = Results[i];
         Out << OutcomeWord(r.Outcome) << '\t' << Field(Jobs[i].Path) << '\t' << Field(r.ErrorFile) << '\t'
             << r.ErrorLine << '\t' << r.CountedLines() << '\t' << Fixed(r.WallSeconds, 4) << '\t'
-            << Fixed(r.CpuSeconds, 4) << '\t' << r.PeakRssKiB << '\t' << Field(r.Message) << '\n';
+            << Fixed(r.CpuSeconds, 4) << '\t' << r.PeakRssKiB << '\t' << Field(r.Message) << '\t' << r.Units
+            << '\t' << r.UnitsFound << '\t' << r.UnitLines << '\n';
     }
 }
 
@@ -150,6 +155,15 @@ void WriteSummary(std::ostream& Out, const TCorpusSummary& S) {
         Out << " = " << Grouped(static_cast<std::int64_t>(static_cast<double>(S.OkLines) / S.OkWallSeconds))
             << " lines/s";
     Out << " (processor " << Fixed(S.OkCpuSeconds, 2) << " s)\n";
+    if (S.OkUnits > 0) {
+        Out << "their modules' own files, each counted once per job: " << Grouped(S.OkUnitLines) << " lines";
+        if (S.OkWallSeconds > 0)
+            Out << " = "
+                << Grouped(static_cast<std::int64_t>(static_cast<double>(S.OkUnitLines) / S.OkWallSeconds))
+                << " lines/s";
+        Out << " (" << Grouped(S.OkUnits) << " modules, " << Grouped(S.OkUnitsNotFound)
+            << " without a file found)\n";
+    }
     if (S.AllWallSeconds > 0)
         Out << "all jobs that ended by themselves: " << Grouped(S.AllLines) << " lines, "
             << Grouped(static_cast<std::int64_t>(static_cast<double>(S.AllLines) / S.AllWallSeconds))

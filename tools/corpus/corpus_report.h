@@ -19,6 +19,11 @@ struct TCorpusSummary {
     std::int64_t OkLines = 0;
     double OkWallSeconds = 0;
     double OkCpuSeconds = 0;
+    // Of the project jobs among them: the lines of the files of the modules they parsed, each file
+    // once per job, and the modules whose files were not found.
+    std::int64_t OkUnitLines = 0;
+    std::int64_t OkUnits = 0;
+    std::int64_t OkUnitsNotFound = 0;
     // Of every job that ended by itself (not crashed, not timed out).
     std::int64_t AllLines = 0;
     double AllWallSeconds = 0;
@@ -43,7 +48,8 @@ inline constexpr std::int64_t kMemoryRatioMinLines = 20000;
 TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<TCorpusResult>& Results);
 
 // Tab-separated, one line per job: outcome, path, error file, error line, counted lines, wall seconds,
-// processor seconds, peak KiB, message. Tabs and line breaks inside fields become blanks.
+// processor seconds, peak KiB, message, modules, modules found, their lines. Tabs and line breaks inside
+// fields become blanks.
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
                       const std::vector<TCorpusResult>& Results);
 

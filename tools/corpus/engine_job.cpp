@@ -2,11 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "foundation/platform/text_encoding.h"
 #include "tools/corpus/message_classifier.h"
+#include "tools/corpus/process_usage.h"
+#include "tools/corpus/project_units.h"
 
 namespace rux {
 
@@ -70,11 +73,25 @@ void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settin
     const std::u16string path = Utf8ToUtf16(project || Job.Project.empty() ? Job.Path : Job.Project);
     const std::u16string reported = Utf8ToUtf16(project || Job.Project.empty() ? std::string() : Job.Path);
     const std::u16string configuration = Utf8ToUtf16(Settings.Configuration);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     Engine.Analyze()(&Settings.Options, TParserCallback{OnEngineLine, &state},
                      static_cast<std::uint8_t>(Settings.Target),
                      configuration.empty() ? nullptr : configuration.c_str(), path.c_str(),
                      reported.empty() ? nullptr : reported.c_str(), project ? 0 : 1);
+    Result.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
     state.Classifier.Conclude(Result);
+    if (project) {
+        const TProjectUnitFiles files(Job.Path);
+        for (const std::string& module : state.Classifier.Modules()) {
+            ++Result.Units;
+            const std::string file = files.FileOfModule(module);
+            if (file.empty()) continue;
+            ++Result.UnitsFound;
+            Result.UnitLines += CountFileLines(file);
+        }
+    }
 }
 
 } // namespace rux

@@ -58,6 +58,25 @@ bool IsProgressLine(std::string_view Line) {
     return false;
 }
 
+void TMessageClassifier::NoteModule(std::string_view Line) {
+    static constexpr std::string_view kModuleHeaders[] = {
+        "Parsing main module:", "Parsing unit interface:", "Parsing unit implementation:"};
+    for (const std::string_view header : kModuleHeaders) {
+        if (!StartsWith(Line, header)) continue;
+        std::string_view name = Line.substr(header.size());
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        if (name.empty()) return;
+        std::string key(name);
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (FModuleKeys.insert(std::move(key)).second) FModules.emplace_back(name);
+        return;
+    }
+}
+
 void TMessageClassifier::Take(std::string_view Line) {
     if (FEnd != TEnd::None) return;
     if (!Line.empty() && Line[0] == '#') {
@@ -96,7 +115,10 @@ void TMessageClassifier::Take(std::string_view Line) {
         ++FIssues;
         return;
     }
-    if (IsProgressLine(Line)) return;
+    if (IsProgressLine(Line)) {
+        NoteModule(Line);
+        return;
+    }
     if (FFailure.empty()) FFailure.assign(Line.substr(0, kMaxFailureText));
 }
 

@@ -18,6 +18,8 @@
 #include <exception>
 #include <string>
 
+#include "tools/corpus/process_usage.h"
+
 // Present when the program is linked with the leak sanitizer (also part of the address sanitizer).
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
@@ -117,6 +119,9 @@ std::string EncodeResult(const TCorpusResult& R) {
     w.Real(R.WallSeconds);
     w.Real(R.CpuSeconds);
     w.Int(R.PeakRssKiB);
+    w.Int(R.Units);
+    w.Int(R.UnitsFound);
+    w.Int(R.UnitLines);
     return w.Frame();
 }
 
@@ -127,19 +132,7 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
     R.Outcome = static_cast<TCorpusOutcome>(outcome);
     return r.Text(R.ErrorFile) && r.Int(R.ErrorLine) && r.Text(R.Message) && r.Int(R.ParsedLines) &&
            r.Int(R.FileLines) && r.Int(R.Issues) && r.Real(R.WallSeconds) && r.Real(R.CpuSeconds) &&
-           r.Int(R.PeakRssKiB);
-}
-
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-std::int64_t PeakRssKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+           r.Int(R.PeakRssKiB) && r.Int(R.Units) && r.Int(R.UnitsFound) && r.Int(R.UnitLines);
 }
 
 // --- The worker's side -------------------------------------------------------------------------------
@@ -162,8 +155,10 @@ std::int64_t PeakRssKiB() {
             result.Outcome = TCorpusOutcome::Failed;
             result.Message = "the corpus runner failed";
         }
-        result.WallSeconds = std::chrono::duration<double>(TClock::now() - start).count();
-        result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
+        // A job function that measured a part of its work only (the engine run) keeps its figures.
+        if (result.WallSeconds == 0)
+            result.WallSeconds = std::chrono::duration<double>(TClock::now() - start).count();
+        if (result.CpuSeconds == 0) result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
         if (leakCheck && __lsan_do_recoverable_leak_check() != 0) {
             result.Outcome = TCorpusOutcome::Leak;
             result.Message = "the run left memory behind";

@@ -27,7 +27,8 @@ struct TWorkerPoolOptions {
 };
 
 // Runs inside a worker: analyses one job and fills the outcome, error place, message and line counts.
-// The pool measures time and memory itself. An exception it throws makes the job's outcome Failed.
+// The pool measures time and memory itself, unless the function measured its time. An exception it throws
+// makes the job's outcome Failed.
 using TJobFunction = std::function<void(const TCorpusJob& Job, TCorpusResult& Result)>;
 // Called in the parent, in the order in which jobs finish.
 using TResultSink = std::function<void(std::size_t Index, const TCorpusResult& Result)>;

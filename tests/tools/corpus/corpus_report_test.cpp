@@ -27,6 +27,9 @@ TEST(CorpusReport, Summary) {
         Result(TCorpusOutcome::Ok, 30000, 0.1, 60000), Result(TCorpusOutcome::Ok, 10000, 0.1, 90000),
         Result(TCorpusOutcome::SyntaxError, 100, 0.5, 1000), Result(TCorpusOutcome::Crash, 5, 9, 0)};
     results[1].ParsedLines = 50000; // the engine's count wins over the file's
+    results[1].Units = 3;
+    results[1].UnitsFound = 2;
+    results[1].UnitLines = 20000;
     const TCorpusSummary s = Summarize(jobs, results);
     EXPECT_EQ(s.Jobs, 4u);
     EXPECT_EQ(s.Count(TCorpusOutcome::Ok), 2u);
@@ -44,6 +47,11 @@ TEST(CorpusReport, Summary) {
     std::ostringstream text;
     WriteSummary(text, s);
     EXPECT_NE(text.str().find("80,000 in 0.20 s = 400,000 lines/s"), std::string::npos) << text.str();
+    EXPECT_EQ(s.OkUnitLines, 20000);
+    EXPECT_EQ(s.OkUnitsNotFound, 1);
+    EXPECT_NE(text.str().find("20,000 lines = 100,000 lines/s (3 modules, 1 without a file found)"),
+              std::string::npos)
+        << text.str();
 }
 
 TEST(CorpusReport, TableFieldsKeepToOneLine) {
@@ -52,7 +60,7 @@ TEST(CorpusReport, TableFieldsKeepToOneLine) {
     std::ostringstream out;
     WriteResultTable(out, {{TCorpusJobKind::Unit, "/x.pas", {}}}, {r});
     EXPECT_EQ(out.str().substr(out.str().find('\n') + 1),
-              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\n");
+              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\n");
 }
 
 TEST(CorpusReport, FailuresGroupedByKind) {

@@ -136,6 +136,15 @@ TEST(MessageClassifier, LongFailureTextIsCut) {
     EXPECT_LE(r.Message.size(), 2000u);
 }
 
+TEST(MessageClassifier, ModulesOnceEachInOrder) {
+    TMessageClassifier c;
+    for (const char* line : {"Parsing unit interface:  Spring.Base", "Parsing unit interface:  Other",
+                             "Parsing unit implementation:  spring.base", "Parsing form file:  Main.dfm",
+                             "Parsing main module:  Main", "Parsing unit interface: ", "#0"})
+        c.Take(line);
+    EXPECT_EQ(c.Modules(), (std::vector<std::string>{"Spring.Base", "Other", "Main"}));
+}
+
 TEST(MessageClassifier, ProgressLines) {
     EXPECT_TRUE(IsProgressLine("Parsing unit interface:  Foo"));
     EXPECT_TRUE(IsProgressLine("Processing expression 3/10 "));

@@ -1,0 +1,43 @@
+#include "tools/corpus/project_units.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace rux {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProjectUnitFiles, ListedFilesThenTheProjectFolderThenTheSearchPath) {
+    const fs::path root = fs::temp_directory_path() / ("rux_project_units_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto write = [&](const std::string& Relative, const std::string& Text) {
+        fs::create_directories((root / Relative).parent_path());
+        std::ofstream(root / Relative) << Text;
+    };
+    write("src/Listed.pas", "unit Listed;");
+    write("other/Listed.pas", "unit Listed;");
+    write("prj/Near.pas", "unit Near;");
+    write("lib/Base/spring.PAS", "unit Spring;");
+    write("prj/Main.dpr", "program Main;");
+    write("prj/Main.dproj", "<Project><PropertyGroup><MainSource> Main.dpr </MainSource>"
+                            "<DCC_UnitSearchPath>..\\other;$(BDS)\\lib;..\\LIB\\base;$(DCC_UnitSearchPath)"
+                            "</DCC_UnitSearchPath></PropertyGroup>"
+                            "<ItemGroup><DCCReference Include=\"..\\src\\Listed.pas\"/>"
+                            "<DCCReference Include=\"..\\src\\Gone.pas\"/></ItemGroup></Project>");
+    const TProjectUnitFiles files((root / "prj/Main.dproj").string());
+    EXPECT_EQ(files.FileOfModule("listed"), (root / "src/Listed.pas").string());
+    EXPECT_EQ(files.FileOfModule("Near"), (root / "prj/Near.pas").string());
+    EXPECT_EQ(files.FileOfModule("Spring"), (root / "lib/Base/spring.PAS").string());
+    EXPECT_EQ(files.FileOfModule("Main"), (root / "prj/Main.dpr").string());
+    EXPECT_EQ(files.FileOfModule("Gone"), "");
+    EXPECT_EQ(files.FileOfModule("System"), "");
+    EXPECT_EQ(files.Folders().size(), 3u);
+    fs::remove_all(root);
+}
+
+} // namespace
+} // namespace rux
