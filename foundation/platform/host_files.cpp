@@ -24,8 +24,16 @@ namespace {
 // Folder listings keyed by host folder, reused while the folder's change time stays the same.
 class TListingCache {
 public:
-    // The actual name in Folder that equals Name ignoring case; nullopt when none does.
+    // The actual name in Folder that equals Name ignoring case (the name as written when Folder has
+    // it); nullopt when none does.
     std::optional<std::string> Find(const std::string& folder, std::string_view name) {
+        bool listed = false;
+        return Find(folder, name, listed);
+    }
+    // The same; Listed tells whether the answer comes from a listing of Folder, which is false when
+    // Folder is not an existing folder or cannot be listed.
+    std::optional<std::string> Find(const std::string& folder, std::string_view name, bool& listed) {
+        listed = false;
         struct stat st {};
         if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return std::nullopt;
@@ -44,14 +52,19 @@ public:
                 std::string actual = d->path().filename().string();
                 listing.Names.emplace_back(UpperCaseText(actual), std::move(actual));
             }
+            listing.Complete = !ec;
             std::sort(listing.Names.begin(), listing.Names.end());
             it = FListings.insert_or_assign(folder, std::move(listing)).first;
         }
+        listed = it->second.Complete;
         const auto& names = it->second.Names;
         auto hit =
             std::lower_bound(names.begin(), names.end(), upper,
                              [](const auto& entry, const std::string& key) { return entry.first < key; });
         if (hit == names.end() || hit->first != upper) return std::nullopt;
+        // The name as written when the folder has it, as opening it would find it.
+        for (auto same = hit; same != names.end() && same->first == upper; ++same)
+            if (same->second == name) return same->second;
         return hit->second;
     }
 
@@ -65,6 +78,7 @@ private:
     struct TListing {
         long long Sec = 0;
         long long NSec = 0;
+        bool Complete = false;
         std::vector<std::pair<std::string, std::string>> Names; // (upper-cased, actual), sorted
     };
     std::mutex FLock;
@@ -89,9 +103,45 @@ std::string Join(const std::string& folder, std::string_view part) {
     return out;
 }
 
+// Whether a folder path is spelled as the walk below keeps it: no empty part and no "." part, so that
+// an existing folder of this spelling is exactly what the walk arrives at.
+bool IsPlainFolder(std::string_view folder) {
+    if (folder.empty()) return false;
+    std::size_t i = folder.front() == '/' ? 1 : 0;
+    if (i == folder.size()) return true; // the root
+    while (i <= folder.size()) {
+        std::size_t j = folder.find('/', i);
+        if (j == std::string_view::npos) j = folder.size();
+        const std::string_view part = folder.substr(i, j - i);
+        if (part.empty() || part == ".") return false;
+        i = j + 1;
+    }
+    return true;
+}
+
 // Resolves the parts of a host path ignoring case. With AllowMissingTail, the parts from the first
 // missing one on are kept as written (for folders about to be created).
 std::optional<std::string> Resolve(const std::string& host, bool allowMissingTail) {
+    // Most paths are candidates in a folder (a unit looked for along a search path, many of them
+    // missing): the folder's cached listing answers for the last part, exact spelling first, with one
+    // look at the folder instead of one at every part from the root. A folder missing as written is
+    // resolved the same way first. The walk below gives the same answers for all other paths.
+    if (const std::size_t slash = host.rfind('/');
+        !allowMissingTail && slash != std::string::npos && slash + 1 < host.size()) {
+        const std::string_view last = std::string_view(host).substr(slash + 1);
+        const std::string folder = slash == 0 ? std::string("/") : host.substr(0, slash);
+        if (last != "." && last != ".." && IsPlainFolder(folder)) {
+            bool listed = false;
+            if (auto actual = Cache().Find(folder, last, listed); listed)
+                return actual ? std::optional(Join(folder, *actual)) : std::nullopt;
+            if (!Exists(folder)) {
+                const auto resolvedFolder = Resolve(folder, false);
+                if (!resolvedFolder) return std::nullopt;
+                if (auto actual = Cache().Find(*resolvedFolder, last, listed); listed)
+                    return actual ? std::optional(Join(*resolvedFolder, *actual)) : std::nullopt;
+            }
+        }
+    }
     if (Exists(host)) return host;
     std::string current = (!host.empty() && host.front() == '/') ? "/" : "";
     std::size_t i = current.size();

@@ -29,6 +29,32 @@ TEST_F(HostFilesTest, LooksUpEveryPartIgnoringCase) {
     EXPECT_EQ(ReadFileBytes(root + "/SOURCE/rtl/sysutils.pas"), "unit SysUtils;");
 }
 
+TEST_F(HostFilesTest, CandidatesInExistingAndMisspelledFolders) {
+    FTemp.Write("Lib/Base/Spring.pas", "unit Spring;");
+    FTemp.Write("Lib/Base/spring.inc", "");
+    const std::string r = FTemp.Str();
+    struct TCase {
+        std::string Path;
+        std::optional<std::string> Resolved;
+    };
+    const TCase cases[] = {
+        {r + "/Lib/Base/Spring.pas", r + "/Lib/Base/Spring.pas"},
+        {r + "/Lib/Base/SPRING.PAS", r + "/Lib/Base/Spring.pas"},
+        {r + "/lib/base/spring.pas", r + "/Lib/Base/Spring.pas"},
+        {r + "/Lib/Base/Spring.Collections.pas", std::nullopt},
+        {r + "/lib/base/Spring.Collections.pas", std::nullopt},
+        {r + "/Lib/Missing/Spring.pas", std::nullopt},
+        {r + "/Lib//Base/SPRING.PAS", r + "/Lib/Base/Spring.pas"},
+        {r + "/Lib/./Base/SPRING.PAS", r + "/Lib/Base/Spring.pas"},
+        {r + "/Lib/Base/../Base/SPRING.PAS", r + "/Lib/Base/../Base/Spring.pas"},
+        {r + "/Lib/Base/SPRING.INC", r + "/Lib/Base/spring.inc"},
+        {r + "/Lib/Base/", r + "/Lib/Base/"},
+        {r + "/Lib/Base/.", r + "/Lib/Base/."},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ResolveHostPath(c.Path), c.Resolved) << c.Path;
+}
+
 TEST_F(HostFilesTest, ExactSpellingWinsOverOtherCases) {
     FTemp.Write("Unit1.pas", "upper");
     FTemp.Write("unit1.pas", "lower");
