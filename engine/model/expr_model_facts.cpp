@@ -39,6 +39,7 @@ public:
         const TExprManager* m = gCurrentManager.load(std::memory_order_acquire);
         return m ? m->GetExpressionForStructure(s) : nullptr;
     }
+    int ValueAsStringKey(const TBaseExpression* e) const override { return e ? e->ValueAsStringKey() : -1; }
     bool IsTrueBoolean(const TBaseExpression* e) const override {
         return e && e->ExprClass() == TExprClass::xcBoolean && e->HasResult() &&
                static_cast<const TBooleanExpression*>(e)->ValueAsBoolean();

@@ -16,7 +16,9 @@
 //   subprogram_declarations.cpp  headings, parameters, directives, implementations, external and asm
 //   structured_type_bodies.cpp   class, object, record and interface bodies
 //   ambiguous_unit_refs.cpp      names declared in more than one used unit
-//   code_parser_statements.cpp   statements, expressions and designators (see "Statements" below)
+//   code_parser_statements.cpp   statements, code structures and code paths
+//   code_parser_expressions.cpp  expressions, designators and name resolution
+//   code_parser_calls.cpp        call tracking and overload resolution
 //
 // Token protocol: unless a function says otherwise it is entered with the current token at the first
 // token of its construct and returns with the current token at the first token after it (not yet
@@ -95,32 +97,31 @@ public:
     // reference of an ancestor or class-of target.
     void CheckAmbiguousUnitReference(TAbsElement* E);
 
-    // --- statements, expressions and designators (code_parser_statements.cpp)
+    // --- statements, expressions and designators (the statement half)
     //
-    // These are the seams through which declarations reach code: subprogram bodies, module blocks,
-    // initial values, array bounds, subranges and attributes. The code parser's statement half replaces
-    // their definitions (one file) without touching the declaration parsers.
+    // Through these the declarations reach code: subprogram bodies, module blocks, initial values,
+    // array bounds, subranges and attributes.
     //
     // One statement; False when the statement list ends (end, until, except and finally inside a try,
     // finalization, end of the text), with that token current.
-    virtual bool ParseStatement();
+    bool ParseStatement();
     // The begin-end body of Sub, whose heading was read at DeclLocation; the current token is begin.
     // Returns after the closing end. Pops the subprogram.
-    virtual void ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation);
+    void ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation);
     // One expression from the token after the current one. Kind 0 ends at ";" or a closing ")" or "]"
     // at depth 0 and at the words that end a statement part; kind 1 (an argument) also at a comma;
     // kind 2 (bracket contents) at "]". The ending token stays current.
-    virtual void ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex);
+    void ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex);
     // A name with its dots, generic arguments and unit qualifier, starting at the current name token;
     // returns the element of the last name (nil when unresolved). Filter applies to the first name.
-    virtual TAbsBaseElement* ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType,
-                                             TAbsBaseElement* Obj, int32_t ArgIndex, TAbsSubprog* CalledSub);
+    TAbsBaseElement* ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType, TAbsBaseElement* Obj,
+                                     int32_t ArgIndex, TAbsSubprog* CalledSub);
     // asm ... end, starting at asm; returns with end current.
-    virtual void SkipAsmBlock();
+    void SkipAsmBlock();
     // The parenthesised list of an old inline body, starting at the token before "(".
-    virtual void SkipParenthesised();
+    void SkipParenthesised();
     // An anonymous method starting at function or procedure.
-    virtual void ParseAnonymousMethod(bool IsFunction);
+    void ParseAnonymousMethod(bool IsFunction);
 
     // The code paths counted so far in the body being parsed.
     const TCodePathCounter& CodePaths() const { return FNumCP; }
@@ -321,7 +322,7 @@ protected:
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
     void AdjustArgumentRefKind(TAbsSubprog* F, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex);
 
-    // --- statements seam helpers (code_parser_statements.cpp)
+    // --- name helpers of the statement half (code_parser_expressions.cpp)
     // A name resolved by the symbol finder with the designator's rules; Loc is where it stands.
     TAbsBaseElement* ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter, TLoc Loc,
                                  TModuleIndex ForceModule);
