@@ -1,0 +1,68 @@
+#include "engine/run/duplicate_lines.h"
+
+#include <array>
+
+#include "foundation/ascii_case.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+namespace {
+
+bool StartsWithText(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && SameTextAscii(s.substr(0, prefix.size()), prefix);
+}
+
+// Lines that open or close blocks, and comments, repeat in correct code all the time.
+bool IsBlockOrComment(std::string_view line) {
+    static constexpr std::array<std::string_view, 4> kWords{"begin", "repeat", "end", "try"};
+    for (std::string_view w : kWords)
+        if (SameTextAscii(line, w)) return true;
+    static constexpr std::array<std::string_view, 5> kStarts{"end;", "end ;", "end);", "(*", "{"};
+    for (std::string_view s : kStarts)
+        if (StartsWithText(line, s)) return true;
+    return line.starts_with("//");
+}
+
+// Assembler instructions, data rows and continued expressions that repeat by design.
+bool IsRepetitiveByDesign(std::string_view line) {
+    static constexpr std::array<std::string_view, 6> kStarts{"pop ", "push ", "dec ",
+                                                             "add ", "inc ",  "until "};
+    for (std::string_view s : kStarts)
+        if (StartsWithText(line, s)) return true;
+    if (line.starts_with("0,")) return true;
+    static constexpr std::array<std::string_view, 4> kWhole{"*", "+ 1", "@NopRefCount,", "fadd"};
+    for (std::string_view w : kWhole)
+        if (SameTextAscii(line, w)) return true;
+    return false;
+}
+
+} // namespace
+
+bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
+    const std::string_view a = TrimView(First);
+    const std::string_view b = TrimView(Second);
+    if (a.empty() || a.size() != b.size() || !SameTextAscii(a, b)) return false;
+    if (IsBlockOrComment(a)) return false;
+    // Letter case counts inside string literals: 'Yes' and 'YES' are two different texts.
+    bool inLiteral = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == '\'') inLiteral = !inLiteral;
+        if (inLiteral && a[i] != b[i]) return false;
+    }
+    return !inLiteral && !IsRepetitiveByDesign(a);
+}
+
+void CollectDuplicateLines(const std::vector<std::string>& RawLines, TModuleIndex Module,
+                           TStringList& Candidates) {
+    for (std::size_t i = 1; i < RawLines.size(); ++i) {
+        if (!IsDuplicateLinePair(RawLines[i - 1], RawLines[i])) continue;
+        std::string entry = std::to_string(Module);
+        entry += ';';
+        entry += std::to_string(i - 1);
+        entry += ';';
+        entry += TrimView(RawLines[i - 1]);
+        Candidates.Add(entry);
+    }
+}
+
+} // namespace rux

@@ -1,0 +1,152 @@
+// TSourceModule: reading the module file with its include files, reading the form file, and deciding
+// whether the module's findings are reported.
+#include "engine/model/analysis_globals.h"
+#include "engine/run/duplicate_lines.h"
+#include "engine/run/include_expander.h"
+#include "engine/run/include_file_cache.h"
+#include "engine/run/report_folders.h"
+#include "engine/run/searched_strings.h"
+#include "engine/run/source_module.h"
+#include "engine/run/source_module_list.h"
+#include "engine/run/source_text_reader.h"
+#include "foundation/exceptions.h"
+#include "foundation/file_utils.h"
+#include "foundation/platform/host_files.h"
+#include "foundation/platform/text_encoding.h"
+#include "foundation/pointer_payload.h"
+
+namespace rux {
+namespace {
+
+// The include cache knows a file by its one spelling on the host, so that the same file reached as
+// Defs.inc and DEFS.INC is read once, while two files differing only in case stay two.
+std::string CacheKeyOf(const std::string& path) {
+    std::optional<std::string> host = ResolveHostPath(path);
+    return host ? std::move(*host) : path;
+}
+
+bool IsUtf16(TTextEncoding e) {
+    return e == TTextEncoding::teUtf16LE || e == TTextEncoding::teUtf16BE;
+}
+
+} // namespace
+
+void TSourceModule::UpdateProgress(std::string_view Header, std::string_view Detail) const {
+    if (!FRun.Globals) return;
+    if (const TUpdateCaptionProc& proc = FRun.Globals->UpdateCaptionProc())
+        proc(Utf8ToUtf16(Header), Utf8ToUtf16(Detail));
+}
+
+void TSourceModule::SetReported(bool Value) {
+    FReported = Value;
+    if (FCodeParser) FCodeParser->SetReported(Value);
+    if (FRun.DirHandler) FRun.DirHandler->SetReported(Value);
+}
+
+void TSourceModule::DecideReported() {
+    bool reported = true;
+    if (FLevel > 0 && FSourcePaths->Count() > 0 && FRun.Globals && FRun.Globals->ExcludedReportDirs()) {
+        std::string folder = ExtractFileDir(FSourcePaths->Get(0));
+        if (IsRelativePath(folder)) folder = CombineCanonical(FMainFileDir, folder);
+        reported = !IsFolderExcludedFromReports(folder, *FRun.Globals->ExcludedReportDirs());
+    }
+    SetReported(reported);
+}
+
+std::int32_t TSourceModule::TakeFile(const std::string& Path, TSourceText& Text) {
+    UpdateProgress("Loading ", ExtractFileName(Path));
+    const std::int32_t fileIndex = FNumFiles - 1;
+    const auto rawLines = static_cast<std::int32_t>(Text.Lines.size());
+    FSourcePaths->PutObject(fileIndex, IntToPtr(rawLines));
+    FCurrLine += rawLines;
+
+    // Every text is UTF-8 once read; what is kept is the encoding that the module counts as. UTF-16
+    // counts as UTF-8; the first file decides; an ANSI module that includes a UTF-8 file becomes UTF-8.
+    const TTextEncoding encoding = IsUtf16(Text.Encoding) ? TTextEncoding::teUtf8 : Text.Encoding;
+    if (FCodeLines.Encoding() == TTextEncoding::teNone)
+        FCodeLines.SetEncoding(encoding);
+    else if (FCodeLines.Encoding() == TTextEncoding::teAnsi && encoding == TTextEncoding::teUtf8)
+        FCodeLines.ConvertAnsiToUtf8();
+
+    const TAnalysisGlobals* g = FRun.Globals;
+    if (FReported && g && g->SearchedStringsRef() && g->SearchedStringsRef()->Count() > 0 &&
+        g->StringsFound() && g->StringsNotFound())
+        SearchStringsInLines(*g->SearchedStringsRef(), Text.Lines, ExtractFileName(Path), *g->StringsFound(),
+                             *g->StringsNotFound());
+    return fileIndex;
+}
+
+void TSourceModule::LoadSourceFile(const std::string& Path) {
+    TSourceText text = ReadSourceText(Path);
+    const std::int32_t fileIndex = TakeFile(Path, text);
+    const TAnalysisGlobals* g = FRun.Globals;
+    if (FReported && g && g->DuplicateLines())
+        CollectDuplicateLines(text.Lines, FModuleIndex, *g->DuplicateLines());
+
+    TIncludeExpansion settings;
+    settings.ModuleName = QualifiedName();
+    settings.SearchFolders = FSearchDirsList.get();
+    settings.ExcludedFiles = FExcludedFilesList.get();
+    if (g) {
+        settings.Search.Compiler = g->Compiler();
+        settings.Search.ExcludedSearchDirs = g->ExcludedSearchDirs().get();
+    }
+    TIncludeExpander expander(*this, std::move(settings));
+    expander.Expand(text.Lines, fileIndex, Path);
+    FCodeLoaded = true;
+}
+
+void TSourceModule::AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) {
+    FCodeLines.AddLine(std::move(Text), FileIndex, LineIndex);
+}
+
+std::int32_t TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Text) {
+    FSourcePaths->Add(Path);
+    ++FNumFiles;
+    TIncludeFileCache* cache = FRun.Globals ? FRun.Globals->IncludeFileCache().get() : nullptr;
+    const std::string key = CacheKeyOf(Path);
+    if (const TSourceText* cached = cache ? cache->GetList(key) : nullptr) {
+        Text = *cached;
+    } else {
+        Text = ReadSourceText(Path);
+        if (cache) cache->AddToCache(key, Text);
+    }
+    return TakeFile(Path, Text);
+}
+
+void TSourceModule::IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) {
+    FFilesNotFound->AddObject(Name, IntToPtr(IncludingFileIndex));
+}
+
+void TSourceModule::LoadFormFile(const std::string& Path) {
+    std::string bytes;
+    try {
+        bytes = LoadStreamWithRetry(Path);
+    } catch (const ERuxError&) {
+        throw EOwnHandledError("Error loading " + Path);
+    }
+    UpdateProgress("Loading ", ExtractFileName(Path));
+    try {
+        const TBomInfo bom = DetectBom(bytes);
+        const std::string_view body = std::string_view(bytes).substr(bom.Length);
+        const TFormFileFormat format =
+            FRun.FormReader.TestFormat ? FRun.FormReader.TestFormat(body) : TFormFileFormat::ffText;
+        if (format == TFormFileFormat::ffBinary && FRun.FormReader.ConvertBinaryToText) {
+            FFormLines.LoadFromText(FRun.FormReader.ConvertBinaryToText(body));
+            FFormBinary = true;
+        } else if (format == TFormFileFormat::ffText) {
+            // Text forms are ANSI, or UTF-8 or UTF-16 behind their byte-order mark.
+            FFormLines.LoadFromText(DecodeText(bytes).Text);
+        } else {
+            throw EOwnHandledError("Error loading " + Path);
+        }
+        FFormLines.FixLineInfo(0);
+    } catch (const ECancelled&) {
+        throw;
+    } catch (const ERuxError&) {
+        throw EOwnHandledError("Error loading " + Path);
+    }
+    FFormLoaded = true;
+}
+
+} // namespace rux

@@ -1,0 +1,52 @@
+#include "engine/run/source_module_run.h"
+
+#include "engine/model/analysis_globals.h"
+#include "engine/run/include_file_cache.h"
+#include "engine/run/namespace_handler.h"
+#include "engine/run/source_module.h"
+#include "foundation/ascii_case.h"
+#include "foundation/exceptions.h"
+#include "foundation/platform/windows_path.h"
+
+namespace rux {
+
+TDelphiSourceFileType SourceTypeOfPath(std::string_view Path) {
+    const std::string_view ext = ExtractFileExt(Path);
+    if (SameTextAscii(ext, ".dpr")) return TDelphiSourceFileType::sfProject;
+    if (SameTextAscii(ext, ".dpk")) return TDelphiSourceFileType::sfPackage;
+    return TDelphiSourceFileType::sfUnit;
+}
+
+TSourceModuleRun::TSourceModuleRun(TModuleRunContext Context)
+    : FModules(std::make_shared<TSourceModuleList>(std::move(Context))), FQueries(*FModules) {
+    TAnalysisGlobals* g = FModules->Context().Globals;
+    if (!g) throw EInternalError("Source modules need the analysis globals");
+    g->SetSrcModules(FModules);
+    if (!g->IncludeFileCache()) g->SetIncludeFileCache(std::make_shared<TIncludeFileCache>());
+    if (const INamespaceHandler& handler = g->NamespaceHandler()) {
+        std::weak_ptr<TSourceModuleList> weak = FModules;
+        handler->SetModuleLookup([weak](std::string_view Name) {
+            const std::shared_ptr<TSourceModuleList> list = weak.lock();
+            return list ? list->IndexOf(Name) : -1;
+        });
+    }
+    FPreviousQueries = RunQueriesSlot().Install(&FQueries);
+}
+
+TSourceModuleRun::~TSourceModuleRun() {
+    RunQueriesSlot().Install(FPreviousQueries);
+}
+
+TSourceModule& TSourceModuleRun::ExamineStartModule(const std::string& MainPath) {
+    const std::string name(ExtractFileName(ChangeFileExt(MainPath, "")));
+    TSourceModule& start = FModules->CreateModule(0, SourceTypeOfPath(MainPath), name, MainPath);
+    start.Examine();
+    return start;
+}
+
+void TSourceModuleRun::AfterAllParsing() {
+    for (std::int32_t i = 0; i < FModules->Count(); ++i)
+        FModules->GetSrcModule(i)->AfterAllParsing();
+}
+
+} // namespace rux

@@ -1,0 +1,21 @@
+// Reading a source or include file into its raw lines, the way every source file of a run is read:
+// at most three attempts 30 ms apart, decoded by its byte-order mark (ANSI without one).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run/include_file_cache.h"
+
+namespace rux {
+
+// Cuts a decoded text into lines at CR LF, LF and CR; a final line break adds no empty line.
+std::vector<std::string> SplitSourceLines(std::string_view Text);
+
+// The file's lines and the encoding they were read in. A file that cannot be read raises EFileError;
+// bytes that its encoding cannot decode raise EOwnHandledError with "An encoding error occurred in
+// <path>. Please check the file for any invalid characters."
+TSourceText ReadSourceText(const std::string& Path);
+
+} // namespace rux

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "run/source_module_world.h"
+
+namespace rux {
+namespace {
+
+using testing::TSourceModuleWorld;
+
+std::string UsesClause(const std::vector<std::string>& names) {
+    if (names.empty()) return "";
+    std::string s = "uses ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) s += ", ";
+        s += names[i];
+    }
+    s += ";\n";
+    return s;
+}
+
+std::string Unit(const std::string& name, const std::vector<std::string>& intf,
+                 const std::vector<std::string>& impl = {}, const std::string& extra = "") {
+    return "unit " + name + ";\ninterface\n" + UsesClause(intf) + "implementation\n" + UsesClause(impl) +
+           extra + "end.\n";
+}
+
+std::string Program(const std::string& name, const std::vector<std::string>& uses) {
+    return "program " + name + ";\n" + UsesClause(uses) + "begin\nend.\n";
+}
+
+// "U<i>", built by appending (GCC 12 misreads a chain of + on short literals as overlapping copies).
+std::string U(int i) {
+    std::string s = "U";
+    s += std::to_string(i);
+    return s;
+}
+
+class ModuleExamination : public ::testing::Test {
+protected:
+    TSourceModuleWorld W;
+};
+
+TEST_F(ModuleExamination, InterfacesOfUsedUnitsComeBeforeTheUsersInterface) {
+    W.Write("P.dpr", Program("P", {"A", "B"}));
+    W.Write("A.pas", Unit("A", {"C"}, {"D"}));
+    W.Write("B.pas", Unit("B", {"C"}));
+    W.Write("C.pas", Unit("C", {}));
+    W.Write("D.pas", Unit("D", {"A"}));
+    EXPECT_EQ(W.Examine("P.dpr"), "");
+    EXPECT_EQ(W.JoinedLog(),
+              // D's interface uses A, so D brings A's implementation up to date before its own.
+              "intf C, impl C, intf A, intf D, impl A, impl D, intf B, impl B, intf P");
+    // Index 0 the start module, 1 System (never loaded), then in order of first use.
+    ASSERT_EQ(W.Modules().Count(), 6);
+    EXPECT_EQ(W.Modules().GetCodeName(1), "System");
+    EXPECT_FALSE(W.Modules().GetSrcModuleLoaded(1));
+    EXPECT_EQ(W.Module("D")->Level(), 2);
+    // Each uses entry carries the index of its module.
+    const TSourceModule* a = W.Module("A");
+    ASSERT_EQ(a->UsesIntf()->Count(), 2);
+    EXPECT_EQ(PtrToInt(a->UsesIntf()->GetObject(0)), 1);
+    EXPECT_EQ(PtrToInt(a->UsesIntf()->GetObject(1)), W.Modules().IndexOf("C"));
+    EXPECT_EQ(PtrToInt(a->UsesIntfLines()->GetObject(1)), W.Modules().IndexOf("C"));
+    EXPECT_EQ(PtrToInt(a->UsesImpl()->GetObject(0)), W.Modules().IndexOf("D"));
+    // Finished modules without forms drop their parsers at once.
+    EXPECT_FALSE(a->HasParser());
+    EXPECT_EQ(W.Globals.OrderParsed()->Count(), 5);
+    EXPECT_EQ(W.Globals.OrderParsed()->Get(0), "C");
+}
+
+TEST_F(ModuleExamination, CircularInterfaceReferencesOfAnyLengthAreReported) {
+    struct TCase {
+        std::vector<std::vector<std::string>> Units; // name, then its interface uses
+        std::string Error;
+    };
+    const TCase cases[] = {
+        {{{"A", "B"}, {"B", "A"}}, "Circular reference between A and B"},
+        {{{"A", "B"}, {"B", "C"}, {"C", "A"}}, "Circular reference between A and B"},
+        {{{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "B"}}, "Circular reference between B and C"},
+        {{{"A", "X", "B"}, {"X"}, {"B", "C"}, {"C", "B"}}, "Circular reference between B and C"},
+    };
+    for (const TCase& c : cases) {
+        TSourceModuleWorld w;
+        for (const auto& unit : c.Units)
+            w.Write(unit[0] + ".pas", Unit(unit[0], std::vector<std::string>(unit.begin() + 1, unit.end())));
+        EXPECT_EQ(w.Examine("A.pas"), c.Error) << c.Units.size();
+    }
+}
+
+TEST_F(ModuleExamination, ALongRingOfInterfaceUsesEndsInAReportNotInAStackOverflow) {
+    const int n = 300;
+    for (int i = 0; i < n; ++i)
+        W.Write(U(i) + ".pas", Unit(U(i), {U((i + 1) % n)}));
+    EXPECT_EQ(W.Examine("U0.pas"), "Circular reference between U0 and U1");
+}
+
+TEST_F(ModuleExamination, ImplementationUsesMayGoBothWays) {
+    W.Write("A.pas", Unit("A", {}, {"B"}));
+    W.Write("B.pas", Unit("B", {}, {"A"}));
+    EXPECT_EQ(W.Examine("A.pas"), "");
+    EXPECT_EQ(W.JoinedLog(), "intf A, intf B, impl A, impl B");
+}
+
+TEST_F(ModuleExamination, AnInterfaceReachedAgainThroughAnImplementationIsNoCycle) {
+    // U's interface uses V1 and V; V1 and V use, from their implementations, units whose interfaces use
+    // U. Delphi compiles this (V1, V, U, S, T interfaces, then the implementations): no report.
+    W.Write("U.pas", Unit("U", {"V1", "V"}));
+    W.Write("V1.pas", Unit("V1", {}, {"S"}));
+    W.Write("S.pas", Unit("S", {"U"}));
+    W.Write("V.pas", Unit("V", {}, {"T"}));
+    W.Write("T.pas", Unit("T", {"U"}));
+    EXPECT_EQ(W.Examine("U.pas"), "");
+    for (const char* name : {"U", "V1", "S", "V", "T"}) {
+        EXPECT_TRUE(W.Module(name)->InterfaceDone()) << name;
+        EXPECT_TRUE(W.Module(name)->ImplementationDone()) << name;
+    }
+}
+
+TEST_F(ModuleExamination, LongChainsOfUnitsAreExamined) {
+    // Levels beyond 255 are normal in large projects and must not wrap.
+    const int n = 400;
+    for (int i = 0; i < n; ++i)
+        W.Write(U(i) + ".pas",
+                Unit(U(i), i + 1 < n ? std::vector<std::string>{U(i + 1)} : std::vector<std::string>{}));
+    EXPECT_EQ(W.Examine("U0.pas"), "");
+    EXPECT_EQ(W.Module("U399")->Level(), 399);
+    EXPECT_TRUE(W.Module("U0")->ImplementationDone());
+    EXPECT_EQ(W.Log.front(), "intf U399");
+}
+
+TEST_F(ModuleExamination, AChainTooDeepForTheStackEndsInAReport) {
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        W.Write(U(i) + ".pas", Unit(U(i), {U(i + 1)}));
+    EXPECT_EQ(W.Examine("U0.pas"), "Units nested too deeply (more than 4096 levels of uses) at U4096");
+}
+
+TEST_F(ModuleExamination, ScopeOfTheParse) {
+    W.Write("M.pas", Unit("M", {"A"}, {"B"}));
+    W.Write("A.pas", Unit("A", {"C"}));
+    W.Write("B.pas", Unit("B", {"C"}));
+    W.Write("C.pas", Unit("C", {}));
+
+    W.Globals.SetFilesParsed(TFilesParsed::fpOnlyMainFile);
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    EXPECT_EQ(W.JoinedLog(), "intf M, impl M");
+    EXPECT_NE(W.Module("A"), nullptr);
+    EXPECT_FALSE(W.Module("A")->CodeLoaded());
+
+    TSourceModuleWorld w2;
+    w2.Write("M.pas", Unit("M", {"A"}, {"B"}));
+    w2.Write("A.pas", Unit("A", {"C"}));
+    w2.Write("B.pas", Unit("B", {"C"}));
+    w2.Write("C.pas", Unit("C", {}));
+    w2.Globals.SetFilesParsed(TFilesParsed::fpOnlyMainFileAndRef);
+    EXPECT_EQ(w2.Examine("M.pas"), "");
+    EXPECT_EQ(w2.JoinedLog(), "intf A, impl A, intf M, intf B, impl B, impl M");
+    EXPECT_FALSE(w2.Module("C")->CodeLoaded());
+    EXPECT_EQ(w2.Modules().AllowedList()->Count(), 3); // System, A, B
+}
+
+TEST_F(ModuleExamination, UnitsInExcludedReportFoldersGetTheirInterfaceOnly) {
+    W.Write("M.pas", Unit("M", {"L"}));
+    W.Write("lib/L.pas", Unit("L", {}));
+    W.Globals.SetSearchDirs(W.PathOf("lib"));
+    W.Globals.ExcludedReportDirs()->Add(W.PathOf("lib"));
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    EXPECT_EQ(W.JoinedLog(), "intf L, intf M, impl M");
+    EXPECT_FALSE(W.Module("L")->Reported());
+    EXPECT_TRUE(W.Module("M")->Reported());
+
+    TSourceModuleWorld w2;
+    w2.Write("M.pas", Unit("M", {"L"}));
+    w2.Write("lib/L.pas", Unit("L", {}));
+    w2.Globals.SetSearchDirs(w2.PathOf("lib"));
+    w2.Globals.ExcludedReportDirs()->Add(w2.PathOf("lib"));
+    w2.Globals.SetCompleteParsing(true);
+    EXPECT_EQ(w2.Examine("M.pas"), "");
+    EXPECT_EQ(w2.JoinedLog(), "intf L, impl L, intf M, impl M");
+}
+
+TEST_F(ModuleExamination, TheStartModuleIsReportedEvenInsideAnExcludedFolder) {
+    W.Write("src/M.pas", Unit("M", {}));
+    W.Globals.ExcludedReportDirs()->AddObject(W.Dir.Str(), IntToPtr(1));
+    EXPECT_EQ(W.Examine("src/M.pas"), "");
+    EXPECT_TRUE(W.Module("M")->Reported());
+}
+
+TEST_F(ModuleExamination, AUnitFoundUnderItsQualifiedNameTakesThatName) {
+    W.Write("M.pas", Unit("M", {"Forms"}, {"Vcl.Forms"}));
+    W.Write("Vcl.Forms.pas", Unit("Vcl.Forms", {}));
+    W.Globals.NamespaceHandler()->OptionsNamespaces() = {"System", "Vcl"};
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    const TSourceModule* m = W.Module("M");
+    const TSourceModule* forms = W.Module("Forms");
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(forms->Name(), "Vcl.Forms");
+    EXPECT_EQ(forms->Namespace(), "Vcl.Forms");
+    EXPECT_EQ(m->UsesIntf()->Get(1), "Vcl.Forms");
+    EXPECT_EQ(m->Uses().UsesIntfNamespaces->Get(1), "Vcl.Forms");
+    // The second name for the same unit is no second module: it takes the first one's index.
+    const TSourceModule* again = W.Module("Vcl.Forms");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Skipped());
+    EXPECT_EQ(again->ModuleIndex(), forms->ModuleIndex());
+    EXPECT_EQ(PtrToInt(m->UsesImpl()->GetObject(0)), forms->ModuleIndex());
+    EXPECT_EQ(W.JoinedLog(), "intf Vcl.Forms, impl Vcl.Forms, intf M, impl M");
+}
+
+TEST_F(ModuleExamination, OneFileReachedUnderTwoNamesIsLoadedOnce) {
+    W.Write("P.dpr", "program P;\nuses A in 'src/Unit1.pas', B in 'src/../src/Unit1.pas';\nbegin\nend.\n");
+    W.Write("src/Unit1.pas", Unit("Unit1", {}));
+    EXPECT_EQ(W.Examine("P.dpr"), "");
+    const TSourceModule* a = W.Module("A");
+    const TSourceModule* b = W.Module("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->CodeLoaded());
+    EXPECT_FALSE(b->CodeLoaded());
+    EXPECT_EQ(b->ModuleIndex(), a->ModuleIndex());
+    EXPECT_EQ(W.JoinedLog(), "intf A, impl A, intf P");
+}
+
+TEST_F(ModuleExamination, MissingUnitsStayListedWithoutCode) {
+    W.Write("M.pas", Unit("M", {"Gone"}));
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    const TSourceModule* gone = W.Module("Gone");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(gone->CodeLoaded());
+    EXPECT_EQ(gone->FilesNotFound()->Get(0), "Gone");
+    EXPECT_EQ(W.JoinedLog(), "intf M, impl M");
+}
+
+TEST_F(ModuleExamination, EmptyAndBrokenFilesEndCleanly) {
+    W.Write("M.pas", Unit("M", {"Empty", "Broken"}));
+    W.Write("Empty.pas", "");
+    W.Write("Broken.pas", Unit("Broken", {}, {}, "fail;\n"));
+    EXPECT_EQ(W.Examine("M.pas"), "Syntax error in Broken");
+    EXPECT_TRUE(W.Module("Empty")->CodeLoaded());
+    EXPECT_FALSE(W.Module("Empty")->InterfaceDone());
+}
+
+TEST_F(ModuleExamination, ATextFormIsParsedAfterItsUnit) {
+    W.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
+    W.Write("M.dfm", "object Form1: TForm1\nend\n");
+    W.FormReader.TestFormat = [](std::string_view b) {
+        return b.starts_with("object") ? TFormFileFormat::ffText : TFormFileFormat::ffUnknown;
+    };
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    EXPECT_EQ(W.JoinedLog(), "intf M, impl M, form M object Form1: TForm1");
+    const TSourceModule* m = W.Module("M");
+    EXPECT_TRUE(m->FormLoaded());
+    EXPECT_FALSE(m->FormBinary());
+    EXPECT_EQ(m->DfmName(), "M.dfm");
+    EXPECT_EQ(m->NumDfmLines(), 2);
+    // The parser stays for the form until the whole parse is over.
+    EXPECT_TRUE(m->HasParser());
+    W.Run->AfterAllParsing();
+    EXPECT_FALSE(m->HasParser());
+}
+
+TEST_F(ModuleExamination, FormsThatCannotBeReadOrFoundDoNotHang) {
+    W.Write("M.pas", Unit("M", {"N"}, {}, "{$R *.dfm}\n"));
+    W.Write("N.pas", Unit("N", {}, {}, "{$R *.fmx}\n"));
+    W.Write("M.dfm", std::string("\x01\x02garbage", 9));
+    W.FormReader.TestFormat = [](std::string_view) { return TFormFileFormat::ffUnknown; };
+    EXPECT_EQ(W.Examine("M.pas"), "Error loading " + W.PathOf("M.dfm"));
+    EXPECT_EQ(W.Module("N")->FilesNotFound()->Get(0), W.PathOf("N.fmx"));
+}
+
+TEST_F(ModuleExamination, ABinaryFormIsReadAsItsTextForm) {
+    W.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
+    W.Write("M.dfm", std::string("\xFF\x0A\x00TPF0", 7));
+    W.FormReader.TestFormat = [](std::string_view b) {
+        return b[0] == '\xFF' ? TFormFileFormat::ffBinary : TFormFileFormat::ffText;
+    };
+    W.FormReader.ConvertBinaryToText = [](std::string_view) {
+        return std::string("object Form1: TForm1\r\nend\r\n");
+    };
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    EXPECT_TRUE(W.Module("M")->FormBinary());
+    EXPECT_EQ(W.Log.back(), "form M object Form1: TForm1");
+}
+
+} // namespace
+} // namespace rux
