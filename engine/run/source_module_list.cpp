@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/parser/binary_form_converter.h"
 #include "engine/run/source_module.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/host_files.h"
@@ -19,7 +20,24 @@ std::string FileIdentity(std::string_view path) {
 } // namespace
 
 TSourceModuleList::TSourceModuleList(TModuleRunContext Context)
-    : FContext(std::move(Context)), FAllowedList(NewAutoStringList()) {}
+    : FContext(std::move(Context)), FAllowedList(NewAutoStringList()) {
+    if (!FContext.FormReader.TestFormat)
+        FContext.FormReader.TestFormat = [](std::string_view Bytes) {
+            switch (TestFormStreamFormat(Bytes)) {
+            case TFormStreamFormat::sfBinary:
+                return TFormFileFormat::ffBinary;
+            case TFormStreamFormat::sfText:
+                return TFormFileFormat::ffText;
+            case TFormStreamFormat::sfUnknown:
+                break;
+            }
+            return TFormFileFormat::ffUnknown;
+        };
+    if (!FContext.FormReader.ConvertBinaryToText)
+        FContext.FormReader.ConvertBinaryToText = [](std::string_view Bytes) {
+            return ConvertBinaryFormToText(Bytes);
+        };
+}
 
 TSourceModuleList::~TSourceModuleList() {
     while (!FModules.empty())

@@ -25,7 +25,8 @@ class TCodeStructures;
 class TSourceModule;
 
 // The format of a form file's bytes (a byte-order mark already skipped), and the conversion of a form
-// in the binary resource format to its text form.
+// in the binary resource format to its text form; the form-file converter of the parser unless a test
+// gives others.
 enum class TFormFileFormat : std::uint8_t { ffUnknown, ffBinary, ffText };
 struct TFormFileReader {
     std::function<TFormFileFormat(std::string_view Bytes)> TestFormat;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/source_module_world.h"
+#include "tests/parser/binary_form_writer.h"
 
 namespace rux {
 namespace {
@@ -242,9 +243,6 @@ TEST_F(ModuleExamination, EmptyAndBrokenFilesEndCleanly) {
 TEST_F(ModuleExamination, ATextFormIsParsedAfterItsUnit) {
     W.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
     W.Write("M.dfm", "object Form1: TForm1\nend\n");
-    W.FormReader.TestFormat = [](std::string_view b) {
-        return b.starts_with("object") ? TFormFileFormat::ffText : TFormFileFormat::ffUnknown;
-    };
     EXPECT_EQ(W.Examine("M.pas"), "");
     EXPECT_EQ(W.JoinedLog(), "intf M, impl M, form M object Form1: TForm1");
     const TSourceModule* m = W.Module("M");
@@ -262,20 +260,20 @@ TEST_F(ModuleExamination, FormsThatCannotBeReadOrFoundDoNotHang) {
     W.Write("M.pas", Unit("M", {"N"}, {}, "{$R *.dfm}\n"));
     W.Write("N.pas", Unit("N", {}, {}, "{$R *.fmx}\n"));
     W.Write("M.dfm", std::string("\x01\x02garbage", 9));
-    W.FormReader.TestFormat = [](std::string_view) { return TFormFileFormat::ffUnknown; };
     EXPECT_EQ(W.Examine("M.pas"), "Error loading " + W.PathOf("M.dfm"));
     EXPECT_EQ(W.Module("N")->FilesNotFound()->Get(0), W.PathOf("N.fmx"));
+
+    TSourceModuleWorld w;
+    w.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
+    w.Write("M.dfm", std::string("TPF0\x06TForm1\x05Form1\x05", 18)); // cut short
+    EXPECT_EQ(w.Examine("M.pas"), "Error loading " + w.PathOf("M.dfm"));
 }
 
 TEST_F(ModuleExamination, ABinaryFormIsReadAsItsTextForm) {
     W.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
-    W.Write("M.dfm", std::string("\xFF\x0A\x00TPF0", 7));
-    W.FormReader.TestFormat = [](std::string_view b) {
-        return b[0] == '\xFF' ? TFormFileFormat::ffBinary : TFormFileFormat::ffText;
-    };
-    W.FormReader.ConvertBinaryToText = [](std::string_view) {
-        return std::string("object Form1: TForm1\r\nend\r\n");
-    };
+    test::TBinaryFormWriter form;
+    form.Object("TForm1", "Form1").Prop("Left").Int16(300).End().End();
+    W.Write("M.dfm", form.Bytes());
     EXPECT_EQ(W.Examine("M.pas"), "");
     EXPECT_TRUE(W.Module("M")->FormBinary());
     EXPECT_EQ(W.Log.back(), "form M object Form1: TForm1");
