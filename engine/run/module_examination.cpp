@@ -81,6 +81,7 @@ TModuleParser& TSourceModule::Parser() {
         if (FRun.Globals) setup.Compiler = FRun.Globals->Compiler();
         setup.ModuleName = FName;
         setup.ModuleIndex = FModuleIndex;
+        setup.Reported = FReported;
         setup.SourceRefs = FSourceRefs;
         setup.Uses = &FUses;
         setup.InterfacedIds = FInterfacedIds;
@@ -360,6 +361,9 @@ void TSourceModule::ParseUnitImplementation() {
     FImplementationLine = parser.ImplementationLine();
     ReleaseParserEarly();
     FImplDone = true;
+    // Nothing reads the module's text any more; a parser kept for the form file needs only its symbols.
+    std::string().swap(FParseText);
+    FParseTextMade = false;
 }
 
 void TSourceModule::ExamineForm() {
@@ -383,7 +387,7 @@ void TSourceModule::ExamineForm() {
 }
 
 void TSourceModule::ParseFormFile() {
-    Parser().ParseFormFile(FFormLines.SaveToText(), FModuleIndex);
+    Parser().ParseFormFile(FFormLines.SaveToText(), FModuleIndex, DfmName());
     FFormLoaded = true;
 }
 

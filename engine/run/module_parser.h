@@ -51,14 +51,16 @@ public:
     virtual bool IsMainModule() const = 0;
     // Drops the parse state that no later module needs.
     virtual void ReleaseEarly() = 0;
-    // Parses the text form of the module's form file with the module's symbols.
-    virtual void ParseFormFile(std::string_view FormText, TModuleIndex ModIndex) = 0;
+    // Parses the text form of the module's form file with the module's symbols; DfmName names the file
+    // in error messages.
+    virtual void ParseFormFile(std::string_view FormText, TModuleIndex ModIndex, std::string_view DfmName) = 0;
 };
 
 struct TModuleParserSetup {
     TCompilerVersion Compiler = TCompilerVersion::D12Win64;
     std::string ModuleName;
     TModuleIndex ModuleIndex = kNoModule;
+    bool Reported = false;
     TSourceCodeRefs* SourceRefs = nullptr;
     const TModuleUses* Uses = nullptr;
     IDynPointerArray InterfacedIds;

@@ -78,7 +78,7 @@ public:
     std::int32_t ImplementationLine() const override { return FImplementationLine; }
     bool IsMainModule() const override { return FIsMain; }
     void ReleaseEarly() override {}
-    void ParseFormFile(std::string_view FormText, TModuleIndex) override {
+    void ParseFormFile(std::string_view FormText, TModuleIndex, std::string_view) override {
         const std::size_t eol = FormText.find('\r');
         FLog.push_back("form " + FName + " " + std::string(FormText.substr(0, eol)));
     }
