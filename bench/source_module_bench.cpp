@@ -56,16 +56,18 @@ private:
 };
 
 constexpr int kUnits = 200;
-constexpr int kBlocks = 25; // 20 lines each
+constexpr int kBlocks = 25; // 19 lines each
 
 std::string Block(int i) {
     std::string s;
-    s += "procedure TForm" + std::to_string(i) + ".ButtonClick(Sender: TObject);\n";
+    s += "procedure TForm";
+    s += std::to_string(i);
+    s += ".ButtonClick(Sender: TObject);\n";
     s += "var\n  I: Integer;\n  S: string; // the caption\nbegin\n  { walk the items }\n";
     s += "  for I := 0 to ListBox1.Items.Count - 1 do\n  begin\n";
     s += "    S := ListBox1.Items[I] + ' (' + IntToStr(I) + ')';\n    {$IFDEF DEBUG}\n";
     s += "    OutputDebugString(PChar('item ' + S));\n    {$ELSE}\n    Log(S);\n    {$ENDIF}\n";
-    s += "    Inc(Count);\n    Inc(Count);\n    if S <> '' then Memo1.Lines.Add(S); {$I common.inc}\n";
+    s += "    Inc(Count);\n    if S <> '' then Memo1.Lines.Add(S); // DGXOFF WARN12\n";
     s += "  end;\nend;\n\n";
     return s;
 }
@@ -82,22 +84,33 @@ struct TProjectFolder {
 
 const std::filesystem::path& ProjectFolder() {
     static const TProjectFolder folder{[] {
-        std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("rux-bench-modules-" + std::to_string(::getpid()));
+        std::string leaf = "rux-bench-modules-";
+        leaf += std::to_string(::getpid());
+        std::filesystem::path dir = std::filesystem::temp_directory_path() / leaf;
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "common.inc") << "Trace('here');\n";
+        std::ofstream(dir / "common.inc") << "{$DEFINE FAST}\n{$IFDEF DEBUG}\n{$R+}\n{$ENDIF}\n";
         std::string main = "unit Main;\ninterface\nuses ";
-        for (int u = 0; u < kUnits; ++u)
-            main += (u ? ", U" : "U") + std::to_string(u);
+        for (int u = 0; u < kUnits; ++u) {
+            main += u ? ", U" : "U";
+            main += std::to_string(u);
+        }
         main += ";\nimplementation\nend.\n";
         std::ofstream(dir / "Main.pas") << main;
         for (int u = 0; u < kUnits; ++u) {
-            std::string unit = "unit U" + std::to_string(u) + ";\ninterface\nimplementation\n";
-            if (u + 1 < kUnits) unit += "uses U" + std::to_string(u + 1) + ";\n";
+            std::string name = "U";
+            name += std::to_string(u);
+            std::string unit = "unit ";
+            unit += name;
+            unit += ";\n{$I common.inc}\ninterface\nimplementation\n";
+            if (u + 1 < kUnits) {
+                unit += "uses U";
+                unit += std::to_string(u + 1);
+                unit += ";\n";
+            }
             for (int b = 0; b < kBlocks; ++b)
                 unit += Block(b);
             unit += "end.\n";
-            std::ofstream(dir / ("U" + std::to_string(u) + ".pas")) << unit;
+            std::ofstream(dir / (name + ".pas")) << unit;
         }
         return dir;
     }()};

@@ -53,7 +53,8 @@ public:
     virtual void ReleaseEarly() = 0;
     // Parses the text form of the module's form file with the module's symbols; DfmName names the file
     // in error messages.
-    virtual void ParseFormFile(std::string_view FormText, TModuleIndex ModIndex, std::string_view DfmName) = 0;
+    virtual void ParseFormFile(std::string_view FormText, TModuleIndex ModIndex,
+                               std::string_view DfmName) = 0;
 };
 
 struct TModuleParserSetup {

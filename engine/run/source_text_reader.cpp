@@ -8,17 +8,18 @@ namespace rux {
 
 std::vector<std::string> SplitSourceLines(std::string_view Text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < Text.size()) {
-        const std::size_t eol = Text.find_first_of("\r\n", start);
-        if (eol == std::string_view::npos) {
-            lines.emplace_back(Text.substr(start));
-            break;
-        }
-        lines.emplace_back(Text.substr(start, eol - start));
-        start = eol + 1;
-        if (Text[eol] == '\r' && start < Text.size() && Text[start] == '\n') ++start;
+    // Source lines average some 30 bytes: one reservation saves most of the vector's regrowth.
+    lines.reserve(Text.size() / 32 + 1);
+    const char* const begin = Text.data();
+    const char* const end = begin + Text.size();
+    const char* start = begin;
+    for (const char* p = begin; p != end; ++p) {
+        if (*p != '\n' && *p != '\r') continue;
+        lines.emplace_back(start, p);
+        if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
+        start = p + 1;
     }
+    if (start != end) lines.emplace_back(start, end);
     return lines;
 }
 
