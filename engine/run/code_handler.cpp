@@ -77,11 +77,16 @@ TCodeHandler::~TCodeHandler() {
             // Releasing after a failed run must not hide the failure that ended it.
         }
     }
+    FSourceModules.reset();
     ClearPredefinedTypes();
     FreeNameTable();
     FreeTextTable();
     if (AnalysisGlobals() == FGlobals.get()) SetAnalysisGlobals(nullptr);
     FGlobals.reset();
+}
+
+void TCodeHandler::SetSourceModules(std::unique_ptr<TSourceModuleRun> Value) {
+    FSourceModules = std::move(Value);
 }
 
 void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {

@@ -17,6 +17,7 @@
 #include "engine/run/directive_handler.h"
 #include "engine/run/parser_options.h"
 #include "engine/run/post_parse_passes.h"
+#include "engine/run/source_module_run.h"
 #include "engine/run/source_objects.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/progress_callbacks.h"
@@ -92,6 +93,10 @@ public:
     // The line counter of the run.
     void UpdateCounter(std::int32_t Current, std::int32_t Delta) const;
 
+    // The run's source modules, from the preparation until the run's model is released; nil outside.
+    TSourceModuleRun* SourceModules() const { return FSourceModules.get(); }
+    void SetSourceModules(std::unique_ptr<TSourceModuleRun> Value);
+
     // Whether the expression thread of the current parse is still running (for tests of the parse).
     bool ExpressionThreadRunning() const { return FExprThread != nullptr; }
 
@@ -130,6 +135,8 @@ private:
     TPredefinedIdentifiers FPredefinedIdentifiers;
     TExprSelectedReports FExprSelectedReports;
     std::unique_ptr<TExprThread> FExprThread;
+    // Released before the analysis globals, which also hold its module list.
+    std::unique_ptr<TSourceModuleRun> FSourceModules;
     bool FPoolsSetUp = false;
     bool FAfterReportsDone = false;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/run/location_queries.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_utils.h"
 
@@ -62,6 +63,31 @@ void CollectDuplicateLines(const std::vector<std::string>& RawLines, TModuleInde
         entry += ';';
         entry += TrimView(RawLines[i - 1]);
         Candidates.Add(entry);
+    }
+}
+
+void FilterDuplicateLines(TStringList& Candidates, const TSourceLocationQueries& Queries) {
+    for (std::int32_t i = Candidates.Count() - 1; i >= 0; --i) {
+        const std::string& entry = Candidates[i];
+        const std::size_t first = entry.find(';');
+        const std::size_t second = first == std::string::npos ? first : entry.find(';', first + 1);
+        bool drop = second == std::string::npos;
+        if (!drop) {
+            TModuleIndex module = kNoModule;
+            std::int32_t line = -1;
+            try {
+                module = static_cast<TModuleIndex>(std::stol(entry.substr(0, first)));
+                line = static_cast<std::int32_t>(std::stol(entry.substr(first + 1, second - first - 1)));
+            } catch (const std::exception&) {
+                module = kNoModule;
+            }
+            const std::string_view text = TrimView(std::string_view(entry).substr(second + 1));
+            drop = module == kNoModule ||
+                   Queries.LocIsBlankOrComment(BuildLoc(module, Queries.RealToExpandedLine(line, module))) ||
+                   SameTextAscii(text, "{$ENDIF}") || SameTextAscii(text, "{$IFEND}") ||
+                   SameTextAscii(text, "(*$ENDIF*)");
+        }
+        if (drop) Candidates.Delete(i);
     }
 }
 

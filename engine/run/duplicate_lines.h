@@ -20,4 +20,10 @@ bool IsDuplicateLinePair(std::string_view First, std::string_view Second);
 void CollectDuplicateLines(const std::vector<std::string>& RawLines, TModuleIndex Module,
                            TStringList& Candidates);
 
+class TSourceLocationQueries;
+// After the parse, from the last candidate to the first: drops those of an undefined module, those
+// whose line turned out blank or a comment once conditional compilation was applied, and closing
+// directives ({$ENDIF}, {$IFEND}, (*$ENDIF*)).
+void FilterDuplicateLines(TStringList& Candidates, const TSourceLocationQueries& Queries);
+
 } // namespace rux

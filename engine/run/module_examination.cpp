@@ -159,6 +159,7 @@ void TSourceModule::TakeQualifiedName(const std::string& QualifiedName) {
         rename(other->FUses.UsesImpl);
     }
     rename(FList.FAllowedList);
+    FList.FIndexByQualifiedName.try_emplace(AsciiLowerCase(QualifiedName), FModuleIndex);
     FName = QualifiedName;
 }
 

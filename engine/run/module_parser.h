@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/model/source_location.h"
+#include "engine/parser/base_code_parser.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/compiler_version.h"
 #include "foundation/dyn_pointer_array.h"
@@ -19,19 +20,10 @@ namespace rux {
 class TCodeStructures;
 struct TSourceCodeRefs;
 
-// The uses lists of one module: created by the source module, filled by its parser, kept by the source
-// module after the parser is gone. The object of each uses and line entry is the used module's index
-// (IntToPtr; -1 until examination resolves it).
-struct TModuleUses {
-    IAutoStringList UsesIntf;
-    IAutoStringList UsesImpl;
-    IAutoStringList UsesIntfLines;
-    IAutoStringList UsesImplLines;
-    IAutoStringList UsesIntfNamespaces;
-    IAutoStringList UsesImplNamespaces;
-
-    static TModuleUses CreateEmpty();
-};
+// The uses lists of one module (TUsesLists of the parser): created by the source module, filled by its
+// parser, kept by the source module after the parser is gone. The object of each uses and line entry is
+// the used module's index (IntToPtr; -1 until examination resolves it).
+using TModuleUses = TUsesLists;
 
 class TModuleParser {
 public:

@@ -15,48 +15,11 @@ void SeamInitBufferRoutineKeys() {
     InitBufferRoutineKeys();
 }
 
-// The source-module and parser services of a run.
-void SeamPrepareRunServices(TCodeHandler&) {}
-// The source modules.
-void SeamResetSourceModuleUses() {}
+// The source modules, module examination and the location queries are bound in
+// source_module_seams.cpp.
 
-// Module examination and the parser. Until they exist the start module is announced, read (so that a
-// file that cannot be read or decoded fails the run as it will then) and its lines counted.
-void SeamExamineStartModule(TCodeHandler& Handler) {
-    const std::string& path = Handler.MainPath();
-    IAutoStringList lines = NewAutoStringList();
-    LoadListWithRetry(path, lines);
-    const std::string name(ExtractFileName(ChangeFileExt(path, "")));
-    Handler.UpdateCaption("Parsing main module: ", name);
-    Handler.UpdateCounter(lines->Count(), lines->Count());
-}
-void SeamAddModulesNotLoaded(TCodeHandler&) {}
-
-// The location and suppression queries of the source modules. Until they exist every module but the
-// predefined System is reported, and no line suppresses anything.
-std::string SeamModuleFirstSourcePath(TModuleIndex) {
-    return {};
-}
-bool SeamModuleReported(TModuleIndex Module) {
-    return Module != kNoModule && Module != kPredefinedModule;
-}
-bool SeamLineSilenced(TLoc, TDgxReport, std::int64_t) {
-    return false;
-}
-bool SeamLineSilencedForAllReports(TLoc) {
-    return false;
-}
-bool SeamDeclarationSilencedForAllReports(const TAbsElement*) {
-    return false;
-}
-
-// The source modules' duplicate lines, a name-key setter of the element classes, the modules' last step.
-void SeamFilterDuplicateLines(TCodeHandler&) {}
+// A name-key setter of the element classes.
 void SeamRekeyGenericTypes(TCodeHandler&) {}
-void SeamAfterAllParsing(TCodeHandler&) {}
-
-// What the source modules and the parser leave for the reports.
-void SeamReleaseRunModel(TCodeHandler&) {}
 
 // The report passes of the checks.
 void SeamElementPass(TDelphiProjectAnalyzer&, TReportList) {}
@@ -67,12 +30,6 @@ void SeamExpressionCommentPass(TDelphiProjectAnalyzer&) {}
 // The element classes and display names. Until they exist no element finding is placed.
 std::optional<TElementIssuePlace> SeamElementIssuePlace(const TAbsElement*, bool) {
     return std::nullopt;
-}
-bool SeamIsElementDeclSuppressed(const TAbsElement*, TDgxReport, std::int64_t) {
-    return false;
-}
-bool SeamIsElementDeclTotallySuppressed(const TAbsElement*) {
-    return false;
 }
 
 } // namespace rux

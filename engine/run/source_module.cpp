@@ -24,17 +24,6 @@ constexpr std::int32_t kInterfacedIdsSize = 1024;
 
 } // namespace
 
-TModuleUses TModuleUses::CreateEmpty() {
-    TModuleUses uses;
-    uses.UsesIntf = NewAutoStringList();
-    uses.UsesImpl = NewAutoStringList();
-    uses.UsesIntfLines = NewAutoStringList();
-    uses.UsesImplLines = NewAutoStringList();
-    uses.UsesIntfNamespaces = NewAutoStringList();
-    uses.UsesImplNamespaces = NewAutoStringList();
-    return uses;
-}
-
 TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelphiSourceFileType SourceType,
                              std::string_view Name, std::string_view Path)
     : FList(List), FRun(List.Context()), FIsSystem(Name == "System"), FName(Name), FPath(Path),
@@ -90,6 +79,14 @@ std::int32_t TSourceModule::NumTotSourceLines() const {
     for (std::int32_t i = 0; i < FSourcePaths->Count(); ++i)
         total += PtrToInt(FSourcePaths->GetObject(i));
     return static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
+}
+
+void TSourceModule::NoteSubprogramCodeEnds(const TAbsSubprog* Sub, TExpandedLine Line) {
+    for (auto it = FSubprogramCode.rbegin(); it != FSubprogramCode.rend(); ++it)
+        if (it->Sub == Sub) {
+            it->Ends = Line;
+            return;
+        }
 }
 
 std::string TSourceModule::GetLoc2Path(TExpandedLine Index) const {

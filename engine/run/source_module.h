@@ -91,6 +91,8 @@ public:
     const IAutoStringList& UsesImpl() const { return FUses.UsesImpl; }
     const IAutoStringList& UsesIntfLines() const { return FUses.UsesIntfLines; }
     const IAutoStringList& UsesImplLines() const { return FUses.UsesImplLines; }
+    const IUsesStatusArray& StatusUsesIntf() const { return FUses.StatusUsesIntf; }
+    const IUsesStatusArray& StatusUsesImpl() const { return FUses.StatusUsesImpl; }
     // Paths of the module file (entry 0) and of every include file in loading order; the object of
     // each entry is that file's number of raw lines.
     const IAutoStringList& SourcePaths() const { return FSourcePaths; }
@@ -107,6 +109,8 @@ public:
     std::int32_t NumDfmLines() const { return FFormLines.Count(); }
     const std::vector<TSubprogramCode>& SubprogramCode() const { return FSubprogramCode; }
     void AddSubprogramCode(TSubprogramCode Code) { FSubprogramCode.push_back(Code); }
+    // The last code line of the latest entry of Sub.
+    void NoteSubprogramCodeEnds(const TAbsSubprog* Sub, TExpandedLine Line);
     TModuleParser* CodeParser() const { return FCodeParser.get(); }
 
     // --- per-line queries (Index is an expanded line)

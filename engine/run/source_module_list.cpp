@@ -63,6 +63,14 @@ std::int32_t TSourceModuleList::IndexOf(std::string_view Name) const {
     return it == FIndexByName.end() ? -1 : it->second;
 }
 
+TModuleIndex TSourceModuleList::ModuleIndexOfName(std::string_view Name) const {
+    const std::string key = AsciiLowerCase(Name);
+    if (const auto it = FIndexByName.find(key); it != FIndexByName.end())
+        return FModules[static_cast<std::size_t>(it->second)]->ModuleIndex();
+    if (const auto it = FIndexByQualifiedName.find(key); it != FIndexByQualifiedName.end()) return it->second;
+    return kNoModule;
+}
+
 TSourceModule* TSourceModuleList::GetSrcModule(std::int32_t Index) const {
     if (Index < 0 || Index >= Count()) return nullptr;
     return FModules[static_cast<std::size_t>(Index)].get();

@@ -66,6 +66,10 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(FModules.size()); }
     // The first entry named Name (ignoring case); -1 when none.
     std::int32_t IndexOf(std::string_view Name) const;
+    // The module index of the unit named Name (ignoring case): by the name it was listed under, else by
+    // the qualified name under which it was found; the index of the module that holds its code. -1
+    // when none.
+    TModuleIndex ModuleIndexOfName(std::string_view Name) const;
     // Nil for an index outside the list.
     TSourceModule* GetSrcModule(std::int32_t Index) const;
     const std::string& GetCodeName(std::int32_t Index) const;
@@ -108,6 +112,8 @@ private:
     std::vector<std::string> FNames;
     // First index per name in ASCII lower case.
     std::unordered_map<std::string, std::int32_t> FIndexByName;
+    // Module index per qualified name that a module took when it was found under it (lower case).
+    std::unordered_map<std::string, TModuleIndex> FIndexByQualifiedName;
     // Module index per first source path, by the file's one spelling on the host.
     std::unordered_map<std::string, TModuleIndex> FIndexByFile;
     IAutoStringList FAllowedList;

@@ -18,7 +18,8 @@ TDelphiSourceFileType SourceTypeOfPath(std::string_view Path) {
 }
 
 TSourceModuleRun::TSourceModuleRun(TModuleRunContext Context)
-    : FModules(std::make_shared<TSourceModuleList>(std::move(Context))), FQueries(*FModules) {
+    : FModules(std::make_shared<TSourceModuleList>(std::move(Context))), FQueries(*FModules),
+      FHostServices(*FModules, FModules->Context().Globals) {
     TAnalysisGlobals* g = FModules->Context().Globals;
     if (!g) throw EInternalError("Source modules need the analysis globals");
     g->SetSrcModules(FModules);
@@ -31,9 +32,11 @@ TSourceModuleRun::TSourceModuleRun(TModuleRunContext Context)
         });
     }
     FPreviousQueries = RunQueriesSlot().Install(&FQueries);
+    FPreviousHostServices = ParserHostServicesSlot().Install(&FHostServices);
 }
 
 TSourceModuleRun::~TSourceModuleRun() {
+    ParserHostServicesSlot().Install(FPreviousHostServices);
     RunQueriesSlot().Install(FPreviousQueries);
 }
 

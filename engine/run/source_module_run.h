@@ -1,13 +1,14 @@
 // The source modules of one analysis run: the module list in the analysis globals, the include-file
-// cache, the namespace handler's view of the listed modules, and the run's location queries installed
-// for the code model. The run manager holds one from its preparation until the run's model is released,
-// and examines the start module through it.
+// cache, the namespace handler's view of the listed modules, the run's location queries installed for
+// the code model and its answers to the parser installed for the parser. The run manager holds one from its
+// preparation until the run's model is released, and examines the start module through it.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/run/location_queries.h"
+#include "engine/run/source_module_host_services.h"
 #include "engine/run/source_module_list.h"
 
 namespace rux {
@@ -30,6 +31,7 @@ public:
     TSourceModuleList& Modules() { return *FModules; }
     const TSourceModuleList& Modules() const { return *FModules; }
     const TSourceLocationQueries& Queries() const { return FQueries; }
+    TSourceModuleHostServices& HostServices() { return FHostServices; }
 
     // Creates the start module (level 0, named after its file) from MainPath and examines it, which
     // parses the whole project.
@@ -40,7 +42,9 @@ public:
 private:
     std::shared_ptr<TSourceModuleList> FModules;
     TSourceLocationQueries FQueries;
+    TSourceModuleHostServices FHostServices;
     TRunQueries* FPreviousQueries = nullptr;
+    TParserHostServices* FPreviousHostServices = nullptr;
 };
 
 } // namespace rux

@@ -109,6 +109,47 @@ TEST(HostGolden, QuickAnalysisOfOneModule) {
     ExpectGolden("demo_module_raw.golden", MaskTime(run.Out));
 }
 
+// A project with a .dproj (unit search path, a define per configuration), units named with their files,
+// a shared include file, conditional code and a form.
+TEST(HostGolden, ProjectWithIncludeFilesConditionsAndAForm) {
+    const TRun run =
+        RunHost(RUX_HOST_PROGRAM, std::string(RUX_FIXTURES_DIR) + "/run/shop", "--raw Shop.dproj");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    ExpectGolden("shop_raw.golden", MaskTime(run.Out));
+}
+
+// Sources that cannot be analysed end the run with one clear message, never with a crash or a hang.
+TEST(HostGolden, BrokenSourcesEndWithTheirMessage) {
+    TTempFolder folder;
+    folder.Write("Cycle.dpr", "program Cycle;\nuses A;\nbegin\nend.\n");
+    folder.Write("A.pas", "unit A;\ninterface\nuses B;\nimplementation\nend.\n");
+    folder.Write("B.pas", "unit B;\ninterface\nuses C;\nimplementation\nend.\n");
+    folder.Write("C.pas", "unit C;\ninterface\nuses A;\nimplementation\nend.\n");
+    folder.Write("Inc.pas", "unit Inc;\ninterface\n{$I a.inc}\nimplementation\nend.\n");
+    folder.Write("a.inc", "{$I b.inc}\n");
+    folder.Write("b.inc", "{$I a.inc}\n");
+    folder.Write("Bad.pas", "\xEF\xBB\xBFunit Bad;\n\xFF\xFE\n");
+    folder.Write("Open.pas", "unit Open;\ninterface\n{ never closed\nimplementation\nend.\n");
+    const struct {
+        std::string Args;
+        std::string Err;
+    } cases[] = {
+        {"Cycle.dpr", "rux: Circular reference between A and B\n"},
+        {"Inc.pas",
+         "rux: Circular include of a.inc at line 1 in " + folder.Str() + "/b.inc: a.inc -> b.inc -> a.inc\n"},
+        {"Bad.pas", "rux: An encoding error occurred in " + folder.Str() +
+                        "/Bad.pas. Please check the file for any invalid characters.\n"},
+        {"Open.pas", "rux: Syntax error at row 3 in " + folder.Str() + "/Open.pas\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), c.Args);
+        EXPECT_EQ(run.Exit, 2) << c.Args;
+        EXPECT_EQ(run.Err, c.Err) << c.Args;
+    }
+    folder.Write("Empty.pas", "");
+    EXPECT_EQ(RunHost(RUX_HOST_PROGRAM, folder.Str(), "Empty.pas").Exit, 0);
+}
+
 TEST(HostGolden, Failures) {
     TTempFolder folder;
     folder.Write("Lost.dproj",

@@ -36,7 +36,8 @@ TEST(EngineEntry, AForeignExceptionEndsTheRunAndLeavesTheEngineFree) {
     TTempFolder data;
     setenv("XDG_DATA_HOME", data.Str().c_str(), 1);
     TTempFolder files;
-    const std::u16string unit = Utf8ToUtf16(files.Write("Unit1.pas", "unit Unit1;\nend.\n"));
+    const std::u16string unit =
+        Utf8ToUtf16(files.Write("Unit1.pas", "unit Unit1;\ninterface\nimplementation\nend.\n"));
     TRuxAnalyzerOptions options;
     std::memset(&options, 0, sizeof(options));
     options.ThreadPriority = static_cast<TRuxThreadPriority>(9); // names no priority: ignored
@@ -46,7 +47,7 @@ TEST(EngineEntry, AForeignExceptionEndsTheRunAndLeavesTheEngineFree) {
     host.ThrowAt = 1;
     EngineAnalyze(&options, {&TThrowingHost::Callback, &host}, d12, nullptr, unit.c_str(), nullptr, 0);
     EXPECT_EQ(host.Lines,
-              (std::vector<std::string>{"Parsing main module:  Unit1", "@0;;;;host failure;0;0"}));
+              (std::vector<std::string>{"Parsing unit interface:  Unit1", "@0;;;;host failure;0;0"}));
     EXPECT_FALSE(EngineBusy());
 
     TThrowingHost next;
@@ -58,7 +59,8 @@ TEST(EngineEntry, AForeignExceptionEndsTheRunAndLeavesTheEngineFree) {
 
 TEST(EngineEntry, NoCallbackNoCrash) {
     TTempFolder files;
-    const std::u16string unit = Utf8ToUtf16(files.Write("Unit1.pas", "unit Unit1;\nend.\n"));
+    const std::u16string unit =
+        Utf8ToUtf16(files.Write("Unit1.pas", "unit Unit1;\ninterface\nimplementation\nend.\n"));
     TRuxAnalyzerOptions options;
     std::memset(&options, 0, sizeof(options));
     EngineAnalyze(&options, {nullptr, nullptr}, 108, nullptr, unit.c_str(), nullptr, 0);

@@ -143,11 +143,12 @@ TEST(EngineLibrary, ExportsExactlyTheFourEntryPoints) {
 
 TEST_F(EngineExports, RunEndsWithStatisticsAndEndLine) {
     const auto lines = Run(FUnit);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Parsing main module:  Unit1");
-    EXPECT_EQ(lines[1], "Preparing for reports.. ");
-    EXPECT_TRUE(lines[2].starts_with("===Parsed 5 lines in ")) << lines[2];
-    EXPECT_EQ(lines[3], "#0");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Parsing unit interface:  Unit1");
+    EXPECT_EQ(lines[1], "Parsing unit implementation:  Unit1");
+    EXPECT_EQ(lines[2], "Preparing for reports.. ");
+    EXPECT_TRUE(lines[3].starts_with("===Parsed 5 lines in ")) << lines[3];
+    EXPECT_EQ(lines[4], "#0");
 }
 
 TEST_F(EngineExports, MissingMainFileGivesCannotFindAndEnd) {
@@ -176,7 +177,7 @@ TEST_F(EngineExports, CancelInsideCallbackEndsWithErrorLineAndReport) {
     FHost.OnLine = [](THost& Host, const std::string&) { Host.Engine->Cancel(); };
     const auto lines = Run(FUnit);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Parsing main module:  Unit1");
+    EXPECT_EQ(lines[0], "Parsing unit interface:  Unit1");
     EXPECT_EQ(lines[1], "@0;;;;Cancelled by user;0;0");
 
     const auto reports = ReportFiles();
@@ -207,9 +208,15 @@ TEST_F(EngineExports, CancelBetweenRunsChangesNothing) {
 }
 
 TEST_F(EngineExports, EachRunCountsOnlyItsOwnLines) {
-    const std::string longer = FFiles.Write("Unit2.pas", std::string(99, '\n'));
-    EXPECT_TRUE(Run(longer)[2].starts_with("===Parsed 100 lines")) << Run(longer)[2];
-    EXPECT_TRUE(Run(FUnit)[2].starts_with("===Parsed 5 lines"));
+    const std::string longer = FFiles.Write("Unit2.pas", "unit Unit2;\ninterface\nimplementation\n" +
+                                                             std::string(96, '\n') + "end.\n");
+    auto statistics = [](const std::vector<std::string>& Lines) {
+        for (const std::string& l : Lines)
+            if (l.starts_with("===")) return l;
+        return std::string("(none)");
+    };
+    EXPECT_TRUE(statistics(Run(longer)).starts_with("===Parsed 101 lines")) << statistics(Run(longer));
+    EXPECT_TRUE(statistics(Run(FUnit)).starts_with("===Parsed 5 lines")) << statistics(Run(FUnit));
 }
 
 TEST_F(EngineExports, RunsForDifferentTargetsInOneProcess) {
@@ -249,11 +256,11 @@ TEST_F(EngineExports, BadArgumentsGiveAMessageAndEnd) {
 }
 
 TEST_F(EngineExports, AnalyzeAnsiTakesUtf8Paths) {
-    const std::string unit = FFiles.Write("Ünit3.pas", "unit Ünit3;\nend.\n");
+    const std::string unit = FFiles.Write("Ünit3.pas", "unit Ünit3;\ninterface\nimplementation\nend.\n");
     FHost.Lines.clear();
     FEngine.AnalyzeAnsi(&FOptions, FHost.AsCallback(), kD12Win64, unit.c_str(), nullptr, 0);
     ASSERT_FALSE(FHost.Lines.empty());
-    EXPECT_EQ(FHost.Lines.front(), "Parsing main module:  Ünit3");
+    EXPECT_EQ(FHost.Lines.front(), "Parsing unit interface:  Ünit3");
     EXPECT_EQ(FHost.Lines.back(), "#0");
 }
 

@@ -140,7 +140,7 @@ TEST(ProjectAnalyzer, LocationIssues) {
 
 TEST(ProjectAnalyzer, RelativeProjectPathIsTakenFromTheCurrentFolder) {
     TTempFolder folder;
-    folder.Write("sub/Unit1.pas", "unit Unit1;\nend.\n");
+    folder.Write("sub/Unit1.pas", "unit Unit1;\ninterface\nimplementation\nend.\n");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     TLines host;
@@ -151,7 +151,7 @@ TEST(ProjectAnalyzer, RelativeProjectPathIsTakenFromTheCurrentFolder) {
                             "sub/Unit1.pas", "", false);
     std::filesystem::current_path(previous);
     ASSERT_FALSE(host.Lines.empty());
-    EXPECT_EQ(host.Lines.front(), "Parsing main module:  Unit1");
+    EXPECT_EQ(host.Lines.front(), "Parsing unit interface:  Unit1");
     EXPECT_EQ(host.Lines.back(), "#0");
 }
 

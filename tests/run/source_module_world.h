@@ -42,6 +42,7 @@ public:
         const std::size_t implementation = Find(words, "implementation", 0);
         if (Intf) {
             Add(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, "System", -1);
+            FUses.StatusUsesIntf->Add(usNotUsed);
         } else {
             if (implementation == words.size()) throw EOwnHandledError("Implementation expected in " + FName);
             i = implementation + 1;
