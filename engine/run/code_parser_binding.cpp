@@ -1,6 +1,7 @@
 #include "engine/run/code_parser_binding.h"
 
 #include "engine/parser/code_parser.h"
+#include "engine/parser/dfm_parser.h"
 
 namespace rux {
 namespace {
@@ -8,7 +9,8 @@ namespace {
 class TCodeParserBinding final : public TModuleParser {
 public:
     explicit TCodeParserBinding(const TModuleParserSetup& Setup)
-        : FParser(Setup.Compiler, Setup.ModuleName, *Setup.Uses, Setup.InterfacedIds, Setup.Structures) {
+        : FUses(*Setup.Uses),
+          FParser(Setup.Compiler, Setup.ModuleName, *Setup.Uses, Setup.InterfacedIds, Setup.Structures) {
         // Syntax errors of the uses passes carry the module's locations too.
         FParser.SetModIndex(Setup.ModuleIndex);
         FParser.SetReported(Setup.Reported);
@@ -27,11 +29,16 @@ public:
         return FParser.IsProgram() || FParser.IsLibrary() || FParser.IsPackage();
     }
     void ReleaseEarly() override { FParser.ReleaseEarly(); }
-    // The form-file parser reads the form's objects with this parser's symbols; until it is part of the
-    // engine a form file is read but its objects are not taken into the model.
-    void ParseFormFile(std::string_view, TModuleIndex, std::string_view) override {}
+    // The form's values name the unit's fields and handlers and other units' symbols: the form-file
+    // parser looks them up through this parser's symbols.
+    void ParseFormFile(std::string_view FormText, TModuleIndex ModIndex, std::string_view DfmName) override {
+        TDfmParser form(FParser.Compiler(), FParser.Finder(), FUses.UsesIntf, FUses.UsesImpl,
+                        FUses.StatusUsesIntf, FUses.StatusUsesImpl);
+        form.Parse(FormText, ModIndex, DfmName);
+    }
 
 private:
+    TUsesLists FUses;
     TCodeParser FParser;
 };
 

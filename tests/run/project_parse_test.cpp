@@ -83,6 +83,8 @@ TEST_F(ProjectParse, EveryUnitIncludeFileConditionAndFormIsTakenIn) {
     EXPECT_FALSE(form.FormBinary());
     EXPECT_EQ(form.DfmName(), "ShopMain.dfm");
     EXPECT_EQ(form.NumDfmLines(), 16);
+    // Its objects are in the model: the form and its button.
+    EXPECT_EQ(FHandler->Globals().AllIds().DfmObjectsList->NumItems(), 2);
     // Vcl.Forms and Vcl.StdCtrls are not part of the project: listed, without code.
     EXPECT_FALSE(Module("Vcl.Forms").CodeLoaded());
     EXPECT_EQ(FHandler->SourceModules()->Modules().NumLoaded(), 4);
