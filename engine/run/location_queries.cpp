@@ -120,9 +120,8 @@ bool TSourceLocationQueries::LineSilencedForSection(TLoc Loc, TDgxReport Report,
     return !m || !m->Reported() || m->ReportSectionIsSuppressed(Loc.GetLine(), Report, Section);
 }
 
-bool TSourceLocationQueries::LineSilenced(TLoc Loc, TDgxReport Report, std::int64_t Section) const {
-    if (LineSilencedForAllReports(Loc)) return true;
-    return Report != TDgxReport::prNone && LineSilencedForSection(Loc, Report, Section);
+const TCodeStructures* TSourceLocationQueries::CodeStructures() const {
+    return FModules.Context().Structures;
 }
 
 bool TSourceLocationQueries::IsElementDeclTotallySuppressed(const TAbsElement* Element) const {

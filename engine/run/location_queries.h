@@ -53,10 +53,11 @@ public:
     std::string ModuleMainPathOfIndex(TModuleIndex Module) const;
     bool ModuleReportedOfIndex(TModuleIndex Module) const;
 
-    // Section 0 stands for every section of the report.
-    bool LineSilencedForSection(TLoc Loc, TDgxReport Report, std::int64_t Section) const;
-    // Silenced for every report, or (Report not prNone) for the report's section.
-    bool LineSilenced(TLoc Loc, TDgxReport Report, std::int64_t Section) const;
+    // Undefined, in System, beyond the module list, in a module that is not reported, or on a line whose
+    // marker suppresses the report's section (a marker without a section suppresses all of them).
+    bool LineSilencedForSection(TLoc Loc, TDgxReport Report, std::int64_t Section) const override;
+    // The run's structure record.
+    const TCodeStructures* CodeStructures() const override;
     bool IsElementDeclTotallySuppressed(const TAbsElement* Element) const;
     bool IsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report, std::int64_t Section) const;
 

@@ -118,6 +118,8 @@ TEST_F(LocationQueries, TheRunAnswersTheCodeModel) {
     EXPECT_EQ(captions.IndexOf("HELLO", At(9)), 0);
     EXPECT_EQ(captions.IndexOf("Hello", At(12)), -1);
     EXPECT_EQ(RunQueries().ModuleNameOfIndex(M), "M");
+    EXPECT_EQ(RunQueries().CodeStructures(), &W.Structures);
+    EXPECT_TRUE(RunQueries().LineSilenced(At(6), TDgxReport::prWarnings, 12));
     W.Run.reset();
     EXPECT_EQ(RunQueries().ModuleNameOfIndex(M), "");
 }
