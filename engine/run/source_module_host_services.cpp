@@ -1,6 +1,8 @@
 #include "engine/run/source_module_host_services.h"
 
+#include "engine/checks/buffer_arguments.h"
 #include "engine/model/analysis_globals.h"
+#include "engine/model/subprogram.h"
 #include "engine/run/namespace_handler.h"
 #include "engine/run/source_module.h"
 #include "engine/run/source_module_list.h"
@@ -47,6 +49,10 @@ void TSourceModuleHostServices::SetCurrentUnitDefaultNamespace(std::string_view 
 
 void TSourceModuleHostServices::AddUsesInUnit(std::string_view UnitName, std::string_view Path) {
     UsesInUnits().Add(UnitName, Path);
+}
+
+bool TSourceModuleHostServices::IsBufferArgument(const TAbsSubprog* Sub, int32_t ArgIndex) const {
+    return rux::IsBufferArgument(Sub, ArgIndex);
 }
 
 } // namespace rux

@@ -1,9 +1,7 @@
 // What the parser asks of the run, answered from the run's source modules: module indexes by name, the
 // interface declarations and scoped-enumeration switches of a module, the code ranges of subprograms,
-// empty interfaces, the current unit's scope and the "uses ... in" files.
+// empty interfaces, the current unit's scope and the "uses ... in" files; and the checks' buffer arguments.
 #pragma once
-
-#include <functional>
 
 #include "engine/parser/parser_host_services.h"
 
@@ -26,21 +24,14 @@ public:
     void NoteEmptyInterface(TModuleIndex Module) override;
     void SetCurrentUnitDefaultNamespace(std::string_view Namespace) override;
     void AddUsesInUnit(std::string_view UnitName, std::string_view Path) override;
-    bool IsBufferArgument(const TAbsSubprog* Sub, int32_t ArgIndex) const override {
-        return FBufferArgument && FBufferArgument(Sub, ArgIndex);
-    }
-
-    // The checks' table of routines with buffer arguments; no argument is one until it is set.
-    void SetBufferArgumentTest(std::function<bool(const TAbsSubprog*, int32_t)> Test) {
-        FBufferArgument = std::move(Test);
-    }
+    // From the checks' table of library routines with buffer arguments.
+    bool IsBufferArgument(const TAbsSubprog* Sub, int32_t ArgIndex) const override;
 
 private:
     TSourceModule* ModuleOf(TModuleIndex Module) const;
 
     TSourceModuleList& FModules;
     TAnalysisGlobals* FGlobals;
-    std::function<bool(const TAbsSubprog*, int32_t)> FBufferArgument;
 };
 
 } // namespace rux
