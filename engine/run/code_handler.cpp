@@ -1,7 +1,9 @@
 #include "engine/run/code_handler.h"
 
+#include "engine/checks/flow_analysis.h"
 #include "engine/model/expr_manager.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/lexer_keyword_queries.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/intrinsic_types.h"
 #include "engine/run/fixed_word_keys.h"
@@ -51,7 +53,9 @@ std::vector<std::string> NonEmptyEntries(std::string_view Text) {
 TCodeHandler::TCodeHandler(bool AnAlsoSubFolders, IAutoStringList ASearchedStrings,
                            TUpdateCaptionProc AUpdateCaptionProc, TUpdateCounterProc AUpdateCounterProc,
                            bool ACreateReports)
-    : FGlobals(std::make_unique<TAnalysisGlobals>()), FAlsoSubFolders(AnAlsoSubFolders),
+    : FFlowQueries(FlowQueriesSlot(), FlowAnalysis()),
+      FKeywordQueries(KeywordQueriesSlot(), LexerKeywordQueries()),
+      FGlobals(std::make_unique<TAnalysisGlobals>()), FAlsoSubFolders(AnAlsoSubFolders),
       FCreateReports(ACreateReports) {
     SetAnalysisGlobals(FGlobals.get());
     FGlobals->SetSearchedStringsRef(std::move(ASearchedStrings));

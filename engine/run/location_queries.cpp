@@ -124,6 +124,12 @@ const TCodeStructures* TSourceLocationQueries::CodeStructures() const {
     return FModules.Context().Structures;
 }
 
+std::span<const TSubprogramCodeRange> TSourceLocationQueries::SubprogramsWithCode(TModuleIndex Module) const {
+    const TSourceModule* m = LinesOf(Module);
+    if (!m) return {};
+    return m->SubprogramCode();
+}
+
 bool TSourceLocationQueries::IsElementDeclTotallySuppressed(const TAbsElement* Element) const {
     return !Element || LineSilencedForAllReports(Element->DeclarationBeginsLoc());
 }

@@ -58,6 +58,9 @@ public:
     bool LineSilencedForSection(TLoc Loc, TDgxReport Report, std::int64_t Section) const override;
     // The run's structure record.
     const TCodeStructures* CodeStructures() const override;
+    // The module's subprograms with code in the order of their begin lines; empty for -1, System and an
+    // index beyond the list.
+    std::span<const TSubprogramCodeRange> SubprogramsWithCode(TModuleIndex Module) const override;
     bool IsElementDeclTotallySuppressed(const TAbsElement* Element) const;
     bool IsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report, std::int64_t Section) const;
 

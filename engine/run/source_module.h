@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/run_queries.h"
 #include "engine/model/source_location.h"
 #include "engine/run/code_lines.h"
 #include "engine/run/include_expander.h"
@@ -29,12 +30,9 @@ class TAbsSubprog;
 class TSourceModuleList;
 struct TModuleRunContext;
 
-// The code range of one subprogram with code, as the parser reports it.
-struct TSubprogramCode {
-    TExpandedLine Begins = -1;
-    TExpandedLine Ends = -1;
-    const TAbsSubprog* Sub = nullptr;
-};
+// The code range of one subprogram with code, as the parser reports it; the run's queries hand a
+// module's list to the flow analysis as it stands.
+using TSubprogramCode = TSubprogramCodeRange;
 
 class TSourceModule final : public ICodeLinesOwner, private IIncludeHost {
 public:

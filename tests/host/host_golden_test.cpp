@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +149,121 @@ TEST(HostGolden, BrokenSourcesEndWithTheirMessage) {
     }
     folder.Write("Empty.pas", "");
     EXPECT_EQ(RunHost(RUX_HOST_PROGRAM, folder.Str(), "Empty.pas").Exit, 0);
+}
+
+// A project file in the form that the IDE writes: the unit search path in the base configuration's
+// settings, Extra inside that group.
+std::string ProjectFile(const std::string& SearchPath, const std::string& Extra = "",
+                        const std::string& Prolog = "") {
+    return Prolog +
+           "<Project>\n<PropertyGroup>\n<MainSource>Ok.dpr</MainSource>\n"
+           "<Config Condition=\"'$(Config)'==''\">Debug</Config>\n</PropertyGroup>\n"
+           "<PropertyGroup Condition=\"'$(Config)'=='Base' or '$(Base)'!=''\">\n<Base>true</Base>\n"
+           "</PropertyGroup>\n<PropertyGroup Condition=\"'$(Base)'!=''\">\n<DCC_UnitSearchPath>" +
+           SearchPath + "</DCC_UnitSearchPath>" + Extra + "\n</PropertyGroup>\n</Project>\n";
+}
+
+// ASCII text as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& Text, bool BigEndian) {
+    std::string out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : Text) {
+        out += BigEndian ? '\0' : c;
+        out += BigEndian ? c : '\0';
+    }
+    return out;
+}
+
+// Project files that are odd or broken: what can be read is taken, the rest is skipped, and the run
+// ends with one clear line when it cannot go on; never a crash, a hang or an expanding entity.
+TEST(HostGolden, OddProjectFilesAreReadOrSkipped) {
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE p [\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "\">\n";
+    }
+    laughs += "]>\n";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    const std::string whole = ProjectFile("sub");
+    const struct {
+        std::string Name, Project;
+        int Exit;
+        bool UnitFound;
+    } cases[] = {
+        {"plain", whole, 0, true},
+        {"empty and unresolved search folders", ProjectFile(";;$(Nowhere)\\lib;;$(X);sub;;"), 0, true},
+        {"UTF-16 little-endian", Utf16(whole, false), 0, true},
+        {"UTF-16 big-endian", Utf16(whole, true), 0, true},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + whole, 0, true},
+        {"entities that expand a billion-fold", ProjectFile("sub", "<DCC_Define>&l9;</DCC_Define>", laughs),
+         0, false},
+        {"elements nested 100000 deep", ProjectFile("sub", deep), 0, false},
+        {"cut off", whole.substr(0, whole.find("<DCC_UnitSearchPath>") + 24), 0, false},
+        {"zero bytes", "", 2, false},
+        {"no main source", "<Project>\n<PropertyGroup>\n</PropertyGroup>\n</Project>\n", 2, false},
+        {"NUL bytes", std::string("<Project>\n\0\0<PropertyGroup>\n", 28), 2, false},
+    };
+    for (const auto& c : cases) {
+        TTempFolder folder;
+        folder.Write("Ok.dproj", c.Project);
+        folder.Write("Ok.dpr", "program Ok;\nuses U;\nbegin\nend.\n");
+        folder.Write("sub/U.pas", "unit U;\ninterface\nimplementation\nend.\n");
+        const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), "--raw Ok.dproj");
+        EXPECT_EQ(run.Exit, c.Exit) << c.Name << ": " << run.Err;
+        if (c.Exit == 2) {
+            EXPECT_EQ(run.Out, "Cannot find the main source of " + folder.Str() + "/Ok.dproj\n#\n") << c.Name;
+            continue;
+        }
+        EXPECT_EQ(run.Out.find("Parsing unit interface:  U\n") != std::string::npos, c.UnitFound) << c.Name;
+        EXPECT_NE(run.Out.find("Parsing main module:  Ok\n"), std::string::npos) << c.Name;
+    }
+}
+
+// Sources that are broken in more ways: each ends with one line naming the fault and its place.
+TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
+    TTempFolder folder;
+    const struct {
+        std::string Name, Text;
+        int Exit;
+        std::string Err;
+    } cases[] = {
+        {"Dir.pas", "unit Dir;\ninterface\n{$IFDEF X\nimplementation\nend.\n", 2,
+         "Syntax error at row 3 in <dir>/Dir.pas"},
+        {"IfOpen.pas", "unit IfOpen;\ninterface\n{$IF Defined(X)}\nconst A = 1;\nimplementation\nend.\n", 2,
+         "$ENDIF directive missing in <dir>/IfOpen.pas"},
+        {"IfEnd.pas", "unit IfEnd;\ninterface\n{$ENDIF}\nimplementation\nend.\n", 2,
+         "Invalid compiler directive: '$ENDIF' at row 3 in <dir>/IfEnd.pas"},
+        {"IncE.pas", "unit IncE;\ninterface\n{$I }\nimplementation\nend.\n", 2,
+         "$I-directive broken at line 3 in <dir>/IncE.pas"},
+        {"Cmt.pas", "unit Cmt;\ninterface\n(* never closed\nimplementation\nend.\n", 2,
+         "Syntax error at row 3 in <dir>/Cmt.pas"},
+        {"Nul.pas", std::string("unit Nul;\ninterface\nconst A = 1;\0\0 B = 2;\nimplementation\nend.\n", 62),
+         2, ""},
+        {"NulAtEnd.pas",
+         std::string("unit NulAtEnd;\ninterface\nconst A = 1;\0\0\nimplementation\nend.\n", 60), 0, ""},
+        {"Zero.pas", "", 0, ""},
+        {"Str.pas", "unit Str;\ninterface\nconst S = 'open\nimplementation\nend.\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        folder.Write(c.Name, c.Text);
+        const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), c.Name);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Name << ": " << run.Err;
+        if (c.Exit == 0) continue;
+        // One line, and for the faults found before the parse its exact text.
+        EXPECT_TRUE(run.Err.starts_with("rux: ")) << c.Name << ": " << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Name << ": " << run.Err;
+        std::string expected = c.Err;
+        if (const std::size_t at = expected.find("<dir>"); at != std::string::npos)
+            expected.replace(at, 5, folder.Str());
+        if (!expected.empty()) {
+            EXPECT_EQ(run.Err, "rux: " + expected + "\n") << c.Name;
+        }
+    }
 }
 
 TEST(HostGolden, Failures) {

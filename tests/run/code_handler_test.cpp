@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/checks/flow_analysis.h"
+#include "engine/model/keyword_queries.h"
+#include "engine/model/run_queries.h"
+#include "engine/parser/keywords.h"
 #include "engine/run/parsed_lines.h"
 #include "foundation/platform/temp_folder.h"
 #include "foundation/semicolon_lists.h"
@@ -128,6 +132,35 @@ TEST_F(CodeHandler, ParseWritesTheStatistics) {
     EXPECT_TRUE(handler->Globals().AfterParsing());
     EXPECT_FALSE(handler->ExpressionThreadRunning());
     handler->AfterReports();
+}
+
+// For its whole life the handler answers the code model's questions with the run's services: the flow
+// analysis, the lexer's reserved words of the target, and the run's location queries with each module's
+// subprograms with code.
+TEST_F(CodeHandler, TheRunAnswersTheCodeModel) {
+    FFolder.Write("Demo.dpr", "program Demo;\nprocedure P;\nbegin\n  P;\nend;\nbegin\n  P;\nend.\n");
+    FOptions.Compiler = TCompilerVersion::BP7;
+    EXPECT_TRUE(KeywordQueries().IsReservedWord("class")); // the fallback's common words
+    {
+        const auto handler = Prepare(FProject);
+        EXPECT_EQ(&FlowQueriesSlot().Get(), &FlowAnalysis());
+        EXPECT_FALSE(KeywordQueries().IsReservedWord("class")); // not reserved before Delphi 1
+        EXPECT_TRUE(KeywordQueries().IsReservedWord("Object"));
+        handler->Parse();
+        EXPECT_EQ(RunQueries().CodeStructures(), &handler->Structures());
+        const TModuleIndex demo = handler->SourceModules()->Modules().IndexOf("Demo");
+        ASSERT_GE(demo, 0);
+        const auto code = RunQueries().SubprogramsWithCode(demo);
+        ASSERT_FALSE(code.empty());
+        EXPECT_EQ(code.front().Begins, 2); // P's begin, the third expanded line
+        EXPECT_EQ(code.front().Ends, 4);
+        ASSERT_NE(code.front().Sub, nullptr);
+        EXPECT_TRUE(RunQueries().SubprogramsWithCode(kNoModule).empty());
+        EXPECT_TRUE(RunQueries().SubprogramsWithCode(demo + 100).empty());
+        handler->AfterReports();
+    }
+    EXPECT_NE(&FlowQueriesSlot().Get(), &FlowAnalysis());
+    SetupKeywordsForCompiler(TCompilerVersion::D12Win64);
 }
 
 } // namespace

@@ -221,6 +221,48 @@ TEST_F(ModuleExamination, OneFileReachedUnderTwoNamesIsLoadedOnce) {
     EXPECT_EQ(W.JoinedLog(), "intf A, impl A, intf P");
 }
 
+// Units are looked for in the main folder first, then in the search folders in order, under any letter
+// case of their file names; an excluded search folder (with or without its subfolders) and an excluded
+// file are never taken, and an empty or repeated search-folder entry changes nothing.
+TEST_F(ModuleExamination, UnitsAreFoundAlongTheSearchPath) {
+    W.Write("M.pas", Unit("M", {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"}));
+    W.Write("Alpha.pas", Unit("Alpha", {}));
+    W.Write("lib1/ALPHA.PAS", Unit("Alpha", {}));
+    W.Write("lib1/beta.pas", Unit("Beta", {}));
+    W.Write("lib2/Beta.pas", Unit("Beta", {}));
+    W.Write("vendor/Gamma.pas", Unit("Gamma", {}));
+    W.Write("vendor/sub/Delta.pas", Unit("Delta", {}));
+    W.Write("closed/sub/Epsilon.pas", Unit("Epsilon", {}));
+    W.Write("lib2/Zeta.pas", Unit("Zeta", {}));
+    W.Globals.SetSearchDirs(";" + W.PathOf("lib1") + ";;" + W.PathOf("LIB1") + ";" + W.PathOf("vendor") +
+                            ";" + W.PathOf("vendor/sub") + ";" + W.PathOf("closed/sub") + ";" +
+                            W.PathOf("lib2") + ";");
+    W.Globals.ExcludedSearchDirs()->Add(W.PathOf("Vendor"));                    // this folder only
+    W.Globals.ExcludedSearchDirs()->AddObject(W.PathOf("closed"), IntToPtr(1)); // with its subfolders
+    W.Globals.SetExcludedFiles("System.pas;zeta.PAS");
+    ASSERT_EQ(W.Examine("M.pas"), "");
+    const struct {
+        std::string Unit, Path; // empty: not found
+    } expected[] = {
+        {"Alpha", W.PathOf("Alpha.pas")},
+        {"Beta", W.PathOf("lib1/beta.pas")},
+        {"Gamma", ""},
+        {"Delta", W.PathOf("vendor/sub/Delta.pas")},
+        {"Epsilon", ""},
+        {"Zeta", ""},
+    };
+    for (const auto& e : expected) {
+        const TSourceModule* m = W.Module(e.Unit);
+        ASSERT_NE(m, nullptr) << e.Unit;
+        EXPECT_EQ(m->CodeLoaded(), !e.Path.empty()) << e.Unit;
+        // The path keeps the name as the uses clause spells it, as on Windows.
+        if (m->CodeLoaded()) {
+            EXPECT_TRUE(SameTextAscii(m->SourcePaths()->Get(0), e.Path))
+                << e.Unit << ": " << m->SourcePaths()->Get(0);
+        }
+    }
+}
+
 TEST_F(ModuleExamination, MissingUnitsStayListedWithoutCode) {
     W.Write("M.pas", Unit("M", {"Gone"}));
     EXPECT_EQ(W.Examine("M.pas"), "");

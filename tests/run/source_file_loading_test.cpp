@@ -122,6 +122,50 @@ TEST_F(SourceFileLoading, EncodingsOfModuleAndIncludesMeetInUtf8) {
     }
 }
 
+// Every byte-order mark that the IDE writes, and ANSI text read as Windows-1252: the lines come out in
+// UTF-8 whatever the file held.
+TEST_F(SourceFileLoading, EveryByteOrderMarkAndWindows1252) {
+    const std::string unit =
+        "unit M;\r\ninterface\r\nimplementation\r\ns := '\xE2\x82\xAC\xC5\x93\xC3\xA9';\r\nend.\r\n";
+    struct TCase {
+        std::string Name, Bytes;
+        TTextEncoding Encoding;
+        std::string Line4;
+    };
+    const TCase cases[] = {
+        {"Windows-1252 without a mark",
+         "unit M;\ninterface\nimplementation\ns := '\x80\x9C\xE9\x81\x9F';\nend.\n", TTextEncoding::teAnsi,
+         // The euro sign, oe, e acute; 0x81 has no character and keeps its number, as on Windows.
+         "s := '\xE2\x82\xAC\xC5\x93\xC3\xA9\xC2\x81\xC5\xB8';"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + unit, TTextEncoding::teUtf8, "s := '\xE2\x82\xAC\xC5\x93\xC3\xA9';"},
+        {"UTF-16 little-endian mark", EncodeText(unit, TTextEncoding::teUtf16LE, true), TTextEncoding::teUtf8,
+         "s := '\xE2\x82\xAC\xC5\x93\xC3\xA9';"},
+        {"UTF-16 big-endian mark", EncodeText(unit, TTextEncoding::teUtf16BE, true), TTextEncoding::teUtf8,
+         "s := '\xE2\x82\xAC\xC5\x93\xC3\xA9';"},
+    };
+    for (const TCase& c : cases) {
+        TSourceModuleWorld w;
+        w.Write("M.pas", c.Bytes);
+        ASSERT_EQ(w.Examine("M.pas"), "") << c.Name;
+        const TSourceModule& m = *w.Module("M");
+        EXPECT_EQ(m.CodeLines().Encoding(), c.Encoding) << c.Name;
+        ASSERT_EQ(m.CodeLines().Count(), 5) << c.Name;
+        EXPECT_EQ(m.CodeLines().GetSourceLine(3), c.Line4) << c.Name;
+        EXPECT_EQ(m.CodeLines().GetSourceLine(4), "end.") << c.Name;
+    }
+    // A mark and nothing else, or UTF-16 cut in the middle of a character: an empty or short module,
+    // never a crash.
+    for (const std::string& bytes :
+         {std::string("\xEF\xBB\xBF"), std::string("\xFF\xFE"), std::string("\xFE\xFF"),
+          EncodeText("unit M;", TTextEncoding::teUtf16LE, true) + "u"}) {
+        TSourceModuleWorld w;
+        w.Write("M.pas", bytes);
+        w.Examine("M.pas");
+        ASSERT_NE(w.Module("M"), nullptr);
+        EXPECT_LE(w.Module("M")->CodeLines().Count(), 1);
+    }
+}
+
 TEST_F(SourceFileLoading, BadBytesGiveTheEncodingErrorAndOddFilesLoad) {
     W.Write("M.pas", "\xEF\xBB\xBFunit M;\n\xFF\xFE\xFD\n");
     EXPECT_EQ(W.Examine("M.pas"), "An encoding error occurred in " + W.PathOf("M.pas") +
