@@ -11,6 +11,7 @@
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
 #include "foundation/crash_context.h"
+#include "foundation/parser_vocabulary_names.h"
 
 namespace rux {
 
@@ -171,48 +172,6 @@ constexpr std::array<const char*, kTElementFlagsCount> kFlagTexts{{
     "PossiblyUsed",            // efPossiblyUsed
 }};
 
-constexpr std::array<const char*, kTPascalKindOfTypeCount> kKindTexts{{
-    "ktUnknown",
-    "ktArrayStat",
-    "ktArrayDyn",
-    "ktBoolean",
-    "ktAnsiChar",
-    "ktWideChar",
-    "ktClass",
-    "ktClassRef",
-    "ktClassUndefined",
-    "ktDispInterface",
-    "ktDispInterfaceUndefined",
-    "ktEnum",
-    "ktFileTyped",
-    "ktFileUntyped",
-    "ktFloat",
-    "ktInterface",
-    "ktInterfaceUndefined",
-    "ktInt8",
-    "ktInt16",
-    "ktInt32",
-    "ktInt64",
-    "ktUInt8",
-    "ktUInt16",
-    "ktUInt32",
-    "ktUInt64",
-    "ktObject",
-    "ktPAnsiChar",
-    "ktPWideChar",
-    "ktPointer",
-    "ktProcedure",
-    "ktRecord",
-    "ktSimple",
-    "ktSet",
-    "ktAnsiString",
-    "ktShortString",
-    "ktUnicodeString",
-    "ktWideString",
-    "ktVariant",
-    "ktSubrange",
-}};
-
 bool PrintedFlag(TElementFlags F) {
     return std::string_view(kFlagTexts[static_cast<std::size_t>(F)]) != "???";
 }
@@ -258,8 +217,10 @@ std::string ElementFlagsText(const TAbsElement* E) {
 }
 
 std::string KindOfTypeText(TPascalKindOfType Kind) {
-    const auto i = static_cast<std::size_t>(Kind);
-    return i < kKindTexts.size() ? kKindTexts[i] : "???";
+    // Debug texts have always spelt the subrange kind this way; dumps compared across versions rely on it.
+    if (Kind == TPascalKindOfType::ktSubRange) return "ktSubrange";
+    const std::string_view name = KindOfTypeName(Kind);
+    return name.empty() ? "???" : std::string(name);
 }
 
 std::string ParamKindText(TElementFlags Flag) {

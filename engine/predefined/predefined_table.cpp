@@ -8,91 +8,11 @@
 
 #include "engine/predefined/embedded_tables.h"
 #include "foundation/exceptions.h"
+#include "foundation/parser_vocabulary_names.h"
 
 namespace rux {
 
 namespace {
-
-// Names of the vocabulary values, in ordinal order, as the tables write them.
-constexpr std::array<std::string_view, kTPascalKindOfTypeCount> kKindNames = {
-    "ktUnknown",
-    "ktArrayStat",
-    "ktArrayDyn",
-    "ktBoolean",
-    "ktAnsiChar",
-    "ktWideChar",
-    "ktClass",
-    "ktClassRef",
-    "ktClassUndefined",
-    "ktDispInterface",
-    "ktDispInterfaceUndefined",
-    "ktEnum",
-    "ktFileTyped",
-    "ktFileUntyped",
-    "ktFloat",
-    "ktInterface",
-    "ktInterfaceUndefined",
-    "ktInt8",
-    "ktInt16",
-    "ktInt32",
-    "ktInt64",
-    "ktUInt8",
-    "ktUInt16",
-    "ktUInt32",
-    "ktUInt64",
-    "ktObject",
-    "ktPAnsiChar",
-    "ktPWideChar",
-    "ktPointer",
-    "ktProcedure",
-    "ktRecord",
-    "ktSimple",
-    "ktSet",
-    "ktAnsiString",
-    "ktShortString",
-    "ktUnicodeString",
-    "ktWideString",
-    "ktVariant",
-    "ktSubRange",
-};
-
-constexpr std::array<std::string_view, kTPascalIdKindCount> kIdKindNames = {
-    "ikUnknown",
-    "ikModule",
-    "ikModuleBlock",
-    "ikFunc",
-    "ikProc",
-    "ikConstructor",
-    "ikClassConstructor",
-    "ikClassDestructor",
-    "ikClassFunc",
-    "ikClassProc",
-    "ikDestructor",
-    "ikRecordConstructor",
-    "ikRecordDestructor",
-    "ikRecordFunc",
-    "ikRecordProc",
-    "ikOperator",
-    "ikClassOperator",
-    "ikRecordOperator",
-    "ikDispInterfaceFunc",
-    "ikDispInterfaceProc",
-    "ikInterfaceFunc",
-    "ikInterfaceProc",
-    "ikConst",
-    "ikLabel",
-    "ikParam",
-    "ikType",
-    "ikVar",
-    "ikClassField",
-    "ikRecordField",
-    "ikFieldInstance",
-    "ikClassProp",
-    "ikRecordProp",
-    "ikDispInterfaceProp",
-    "ikInterfaceProp",
-    "ikPropInstance",
-};
 
 constexpr std::array<std::string_view, kTDirectiveCount> kDirectiveNames = {
     "none",      "absolute",  "abstractmethod", "add",          "asmcode",    "asmmacro",    "assembler",
@@ -323,7 +243,7 @@ private:
     }
 
     TPascalKindOfType Kind(std::string_view s) const {
-        const int i = IndexOf(kKindNames, s);
+        const int i = KindOfTypeOrdinal(s);
         if (i < 0) Fail("unknown kind of type", s);
         return static_cast<TPascalKindOfType>(i);
     }
@@ -331,7 +251,7 @@ private:
     // The member kinds that AddPredefMember accepts: constructors, destructors, class, record and
     // interface functions and procedures, operators.
     TPascalIdKind IdKind(std::string_view s) const {
-        const int i = IndexOf(kIdKindNames, s);
+        const int i = IdKindOrdinal(s);
         if (i < 0) Fail("unknown identifier kind", s);
         const auto k = static_cast<TPascalIdKind>(i);
         const bool member = (k >= TPascalIdKind::ikConstructor && k <= TPascalIdKind::ikRecordOperator) ||
