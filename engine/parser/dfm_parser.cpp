@@ -111,6 +111,10 @@ void TDfmParser::Parse(std::string_view Source, TModuleIndex ModIndex, std::stri
     FCurrLevel = 0;
     FDepth = 0;
     FOldCurrLine = 0;
+    {
+        const TAnalysisGlobals* G = AnalysisGlobals();
+        FFirstObjectIndex = G && G->AllIds().DfmObjectsList ? G->AllIds().DfmObjectsList->NumItems() : 0;
+    }
     FSymbolFinder.SetInDFM(true);
     try {
         AdvanceToken();
@@ -462,7 +466,7 @@ void TDfmParser::LinkInheritedForms() {
     const TAnalysisGlobals* G = AnalysisGlobals();
     if (!G || !G->AllIds().DfmObjectsList) return;
     const TIdList& Objects = *G->AllIds().DfmObjectsList;
-    for (int32_t I = 0; I < Objects.NumItems(); ++I) {
+    for (int32_t I = std::min(FFirstObjectIndex, Objects.NumItems()); I < Objects.NumItems(); ++I) {
         auto* Form = static_cast<TDfmObject*>(Objects.GetListValue(I));
         if (!Form || Form->ModuleIndex() != ModIndex() || !Form->IsForm() || !Form->IsFormInherited())
             continue;

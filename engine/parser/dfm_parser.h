@@ -90,6 +90,9 @@ private:
         TDfmParser& P;
     };
     TDfmObject* FForm = nullptr;
+    // The objects of this file follow this position of the run's form-object list: only they can be
+    // inherited forms of this module, so linking does not walk the objects of every form read before.
+    int32_t FFirstObjectIndex = 0;
 };
 
 } // namespace rux
