@@ -8,6 +8,7 @@
 #include "engine/model/dfm_object.h"
 #include "engine/model/id_list.h"
 #include "engine/model/pascal_type.h"
+#include "engine/parser/nesting_limit.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
@@ -117,19 +118,11 @@ void TDfmParser::Parse(std::string_view Source, TModuleIndex ModIndex, std::stri
     }
     FSymbolFinder.SetInDFM(true);
     try {
-        AdvanceToken();
-        while (Context().CurrToken() != TToken::toEndOfFile) {
-            if (Context().CurrToken() == TToken::toSymbol) {
-                ReportProgress();
-                bool Inherited = false;
-                if (IsObjectWord(Context().CurrTokenString(), Inherited)) {
-                    ++FCurrLevel;
-                    ReadObject(FForm, Inherited);
-                } else if (Is(Context().CurrTokenString(), "end")) {
-                    break;
-                }
-            }
-            AdvanceToken();
+        try {
+            ReadObjects();
+        } catch (const ENestingTooDeep&) {
+            // The context's own stacks (brackets inside a value) overflowed: hostile, not a crash.
+            SyntaxError(kDfmErrorNestingTooDeep);
         }
     } catch (...) {
         // The objects read so far stay and are linked; the error goes on to the source module.
@@ -144,6 +137,23 @@ void TDfmParser::Parse(std::string_view Source, TModuleIndex ModIndex, std::stri
     FSymbolFinder.SetInDFM(false);
     ReportProgress();
     LinkInheritedForms();
+}
+
+void TDfmParser::ReadObjects() {
+    AdvanceToken();
+    while (Context().CurrToken() != TToken::toEndOfFile) {
+        if (Context().CurrToken() == TToken::toSymbol) {
+            ReportProgress();
+            bool Inherited = false;
+            if (IsObjectWord(Context().CurrTokenString(), Inherited)) {
+                ++FCurrLevel;
+                ReadObject(FForm, Inherited);
+            } else if (Is(Context().CurrTokenString(), "end")) {
+                break;
+            }
+        }
+        AdvanceToken();
+    }
 }
 
 bool TDfmParser::IsObjectWord(std::string_view Word, bool& Inherited) const {

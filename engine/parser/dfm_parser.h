@@ -56,6 +56,8 @@ public:
     TDfmObject* Form() const { return FForm; }
 
 private:
+    // The objects of the file, up to its end or the end of its last object.
+    void ReadObjects();
     void ReadObject(TDfmObject* Parent, bool Inherited);
     void ReadProperties(TDfmObject* Obj, bool ReadFirstName);
     void SetObjectType(TDfmObject* Obj, std::string_view TypeName, int32_t NameKey);

@@ -1,8 +1,11 @@
 // libFuzzer target over the code parser: any text, inserted as the body of a routine of a small unit
 // (so that most inputs reach the statement and expression grammar), and also parsed as a whole unit.
 // Every run must end; syntax errors and the loading messages of the parser are the only errors allowed.
+// RUX_FUZZ_COMPILER=<ordinal of TCompilerVersion> fuzzes the grammar of another target (0 = BP7, 7 = D7,
+// 14 = D2007NET); the default is Delphi 12 for Win32.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_state.h"
+#include "foundation/compiler_version.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/exceptions.h"
 #include "foundation/string_table.h"
@@ -22,7 +26,14 @@ namespace {
 
 using namespace rux;
 
-constexpr TCompilerVersion kCompiler = TCompilerVersion::D12Win32;
+TCompilerVersion CompilerOfEnvironment() {
+    const char* Text = std::getenv("RUX_FUZZ_COMPILER");
+    if (!Text) return TCompilerVersion::D12Win32;
+    return CompilerVersionFromByte(static_cast<uint8_t>(std::atoi(Text)))
+        .value_or(TCompilerVersion::D12Win32);
+}
+
+const TCompilerVersion kCompiler = CompilerOfEnvironment();
 
 constexpr std::string_view kHead = R"(unit Fuzz;
 interface

@@ -277,6 +277,12 @@ TEST_F(DfmParserTest, HostileNestingIsASyntaxError) {
     }
     EXPECT_EQ(FormErrorOf(Unit, Objects), 556);
     EXPECT_EQ(FormErrorOf(Unit, "object F: TForm1\n" + Items), 556);
+    // Brackets inside a value fill the parser context's own stack, which must end in the same error.
+    std::string Brackets;
+    for (int I = 0; I < 1000; ++I)
+        Brackets += std::string(100, '[') + "\n";
+    EXPECT_EQ(FormErrorOf(Unit, "object F: TForm1\n  Font = (" + Brackets + ")\nend\n"), 556);
+    EXPECT_EQ(FormErrorOf(Unit, "object F: TForm1\n  Icons = " + Brackets + "\nend\n"), 556);
 }
 
 TEST_F(DfmParserTest, Bp7HasNoCollections) {
