@@ -9,6 +9,7 @@
 
 #include "engine/parser/binary_form_converter.h"
 #include "engine/parser/dfm_parser.h"
+#include "foundation/platform/text_encoding.h"
 #include "tests/parser/code_parser_world.h"
 
 namespace rux::test {
@@ -170,12 +171,64 @@ TEST_F(PrefixRobustness, CorpusFromEnv) {
         } catch (const EOwnHandledError& E) {
             ++Errors;
             ASSERT_TRUE(IsParserError(E.what())) << Entry.path() << ": " << E.what();
-            if (std::getenv("RUX_PARSER_CORPUS_VERBOSE")) std::cout << Entry.path() << ": " << E.what() << "\n";
+            if (std::getenv("RUX_PARSER_CORPUS_VERBOSE"))
+                std::cout << Entry.path() << ": " << E.what() << "\n";
         } catch (const std::exception& E) {
             FAIL() << Entry.path() << ": " << E.what();
         }
     }
     std::cout << Parsed << " units, " << Errors << " with syntax errors, " << Bytes << " bytes\n";
+}
+
+// Real form files, when RUX_FORM_CORPUS names a folder: every .dfm (text or binary) ends in success or a
+// form syntax error; RUX_PARSER_CORPUS_VERBOSE=1 lists the errors, which in a valid form are faults of
+// the form reader.
+TEST_F(PrefixRobustness, FormCorpusFromEnv) {
+    const char* Root = std::getenv("RUX_FORM_CORPUS");
+    if (!Root) GTEST_SKIP() << "RUX_FORM_CORPUS not set";
+    int Read = 0, Errors = 0, NotConverted = 0;
+    for (const auto& Entry : fs::recursive_directory_iterator(Root)) {
+        std::string Ext = Entry.path().extension().string();
+        for (char& Ch : Ext)
+            Ch = static_cast<char>(std::tolower(static_cast<unsigned char>(Ch)));
+        if (!Entry.is_regular_file() || Ext != ".dfm") continue;
+        if (Read % 64 == 0) Restart(TCompilerVersion::D12Win32);
+        ++Read;
+        TCodeParser& Unit = Parse(ReadFixture("form_unit.pas"), "FormUnit" + std::to_string(Read));
+        std::string Text = ReadFile(Entry.path());
+        if (TestFormStreamFormat(Text) == TFormStreamFormat::sfBinary) {
+            try {
+                Text = ConvertBinaryFormToText(Text);
+            } catch (const EFormConversionError& E) {
+                ++NotConverted;
+                if (std::getenv("RUX_PARSER_CORPUS_VERBOSE"))
+                    std::cout << Entry.path() << ": " << E.what() << "\n";
+                continue;
+            }
+        } else {
+            // The source module reads a text form as it reads a unit: byte-order mark or ANSI.
+            try {
+                Text = DecodeText(Text).Text;
+            } catch (const ERuxError&) {
+                ++NotConverted;
+                continue;
+            }
+        }
+        TDfmParser P(Target, Unit.Finder(), Unit.Uses().UsesIntf, Unit.Uses().UsesImpl,
+                     Unit.Uses().StatusUsesIntf, Unit.Uses().StatusUsesImpl);
+        try {
+            P.Parse(Text, LastModule, Entry.path().filename().string());
+        } catch (const EOwnHandledError& E) {
+            ++Errors;
+            ASSERT_TRUE(IsParserError(E.what())) << Entry.path() << ": " << E.what();
+            if (std::getenv("RUX_PARSER_CORPUS_VERBOSE"))
+                std::cout << Entry.path() << ": " << E.what() << "\n";
+        } catch (const std::exception& E) {
+            FAIL() << Entry.path() << ": " << E.what();
+        }
+    }
+    std::cout << Read << " forms, " << Errors << " with syntax errors, " << NotConverted
+              << " not converted\n";
 }
 
 } // namespace
