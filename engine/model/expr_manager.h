@@ -63,6 +63,12 @@ public:
     void SetObject(TAbsElement* Obj);
     void DeleteLastAdded();
     const std::vector<TRecordedToken>& AddedStrings() const { return FAddedStrings; }
+    // Rebinds the entry at Index (nothing outside the entries), as when an overloaded call resolves
+    // to another routine.
+    void SetAddedObject(std::int32_t Index, TAbsElement* Obj) {
+        if (Index >= 0 && static_cast<std::size_t>(Index) < FAddedStrings.size())
+            FAddedStrings[static_cast<std::size_t>(Index)].Obj = Obj;
+    }
     // Makes the expression of the recorded entries, appends it and empties the entries; nil when there
     // are no entries.
     TBaseExpression* MakeExpression(TLoc Loc, TExprType Typ, std::int32_t ParamIndex, TAbsElement* ObjBefore,

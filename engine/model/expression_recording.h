@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/expr_value.h"
 #include "engine/model/model_forward.h"
 #include "engine/model/service_slot.h"
 #include "engine/model/source_location.h"
@@ -15,25 +16,6 @@
 namespace rux {
 
 class TAbsBaseElement;
-
-// Where a recorded expression stands in the source.
-enum class TExprType : std::uint8_t {
-    exNone,
-    exArrayHighDeclaration,
-    exArrayLowDeclaration,
-    exAssignment,
-    exAssignmentForLoop,
-    exConstDeclaration,
-    exDefaultParam,
-    exIfCondition,
-    exIndex,
-    exParam,
-    exToCondition,
-    exUntilCondition,
-    exWhileCondition,
-};
-inline constexpr int kTExprTypeCount = 13;
-static_assert(static_cast<int>(TExprType::exWhileCondition) == kTExprTypeCount - 1);
 
 class TExpressionRecording {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/checks/flow_analysis.h"
 #include "engine/model/expr_manager.h"
+#include "engine/model/expr_manager_recording.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/lexer_keyword_queries.h"
 #include "engine/predefined/element_pools.h"
@@ -55,6 +56,7 @@ TCodeHandler::TCodeHandler(bool AnAlsoSubFolders, IAutoStringList ASearchedStrin
                            bool ACreateReports)
     : FFlowQueries(FlowQueriesSlot(), FlowAnalysis()),
       FKeywordQueries(KeywordQueriesSlot(), LexerKeywordQueries()),
+      FExpressionRecording(ExpressionRecordingSlot(), ExprManagerRecording()),
       FGlobals(std::make_unique<TAnalysisGlobals>()), FAlsoSubFolders(AnAlsoSubFolders),
       FCreateReports(ACreateReports) {
     SetAnalysisGlobals(FGlobals.get());
@@ -182,8 +184,11 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
     FMainPath = ExpandMacros(o.MainSourcePath);
     if (IsRelativePath(FMainPath) && !ProjectPath.empty())
         FMainPath = CombineCanonical(projectDir, FMainPath);
+    // The project file that the caller named, whose settings apply even when its main source carries
+    // another name (one source built by a project file per IDE version is common).
+    std::string projectFile;
     if (EndsWith(FMainPath, ".dproj")) {
-        const std::string projectFile = FMainPath;
+        projectFile = FMainPath;
         // A project file that names no main source leaves nothing to parse: say so, rather than
         // "Cannot find" with an empty name.
         FMainPath = MainSourceOfProjectFile(projectFile);
@@ -202,10 +207,14 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
             for (std::int32_t i = 0; i < FUsedSwitches->Count(); ++i)
                 working.push_back((*FUsedSwitches)[i]);
         TProjectSettings settings;
+        const std::string settingsBase =
+            !projectFile.empty() && ProjectSettingsExtension(o.Compiler) == ".dproj" ? projectFile
+                                                                                     : FMainPath;
         if (o.ProjSettingsMode &&
-            ReadProjectSettings(o.Compiler, FMainPath, Configuration, working, settings)) {
+            ReadProjectSettings(o.Compiler, settingsBase, Configuration, working, settings)) {
+            // Relative folders of a project file count from the project file's folder.
             const std::string searchPath =
-                CanonicalizeSemicolonPaths(ExtractFileDir(FMainPath), ExpandPathList(settings.SearchPath));
+                CanonicalizeSemicolonPaths(ExtractFileDir(settingsBase), ExpandPathList(settings.SearchPath));
             if (!searchPath.empty()) searchDirs = AppendList(searchDirs, searchPath);
             FUsedSwitches->SetSorted(false);
             FUsedSwitches->Clear();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/checks/flow_analysis.h"
+#include "engine/model/expr_manager.h"
 #include "engine/model/keyword_queries.h"
 #include "engine/model/run_queries.h"
 #include "engine/parser/keywords.h"
@@ -116,6 +119,33 @@ TEST_F(CodeHandler, ProjectFileNamesTheMainSource) {
     }
 }
 
+// The project file named by the caller gives the settings, also when its main source has another name
+// (one source with a project file per IDE version), and its relative folders count from its own folder.
+TEST_F(CodeHandler, TheNamedProjectFileGivesTheSettings) {
+    const auto project = [](const std::string& Main, const std::string& Search) {
+        return "<Project>\n<PropertyGroup>\n<MainSource>" + Main +
+               "</MainSource>\n<Config Condition=\"'$(Config)'==''\">Debug</Config>\n</PropertyGroup>\n"
+               "<PropertyGroup Condition=\"'$(Config)'=='Base' or '$(Base)'!=''\">\n<Base>true</Base>\n"
+               "</PropertyGroup>\n<PropertyGroup Condition=\"'$(Base)'!=''\">\n<DCC_UnitSearchPath>" +
+               Search + "</DCC_UnitSearchPath>\n</PropertyGroup>\n</Project>\n";
+    };
+    const struct {
+        std::string ProjectFile, Main, Search, Expected;
+    } cases[] = {
+        {"Demo_D12.dproj", "Demo.dpr", "lib", "/lib"},
+        {"ide/Demo_D11.dproj", "..\\Demo.dpr", "..\\common;units", "/common;" + FFolder.Str() + "/ide/units"},
+        {"Demo.dproj", "Demo.dpr", "lib", "/lib"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = FFolder.Write(c.ProjectFile, project(c.Main, c.Search));
+        FOptions.MainSourcePath = path;
+        const auto handler = Prepare(path);
+        EXPECT_EQ(handler->MainPath(), FFolder.Str() + "/Demo.dpr") << c.ProjectFile;
+        const std::string dirs = handler->Globals().SearchDirs();
+        EXPECT_NE(dirs.find(FFolder.Str() + c.Expected), std::string::npos) << c.ProjectFile << ": " << dirs;
+    }
+}
+
 TEST_F(CodeHandler, ParseOfAMissingMainSource) {
     FOptions.MainSourcePath = FFolder.Str() + "/Gone.pas";
     const auto handler = Prepare(FOptions.MainSourcePath);
@@ -156,11 +186,33 @@ TEST_F(CodeHandler, TheRunAnswersTheCodeModel) {
         EXPECT_EQ(code.front().Ends, 4);
         ASSERT_NE(code.front().Sub, nullptr);
         EXPECT_TRUE(RunQueries().SubprogramsWithCode(kNoModule).empty());
+        EXPECT_EQ(handler->Globals().ExprManager()->Count(), 0); // no check asked for expressions
         EXPECT_TRUE(RunQueries().SubprogramsWithCode(demo + 100).empty());
         handler->AfterReports();
     }
     EXPECT_NE(&FlowQueriesSlot().Get(), &FlowAnalysis());
     SetupKeywordsForCompiler(TCompilerVersion::D12Win64);
+}
+
+// With a check that needs expressions selected, the parser records them into the run's expression
+// manager; the expressions live until the reports are done.
+TEST_F(CodeHandler, TheParserRecordsExpressionsForTheSelectedChecks) {
+    FFolder.Write("Demo.dpr", "program Demo;\nvar I, J: Integer;\nbegin\n  I := 1;\n  J := I + 2;\n"
+                              "  if I = J then\n    I := J;\n  while I < J do\n    I := I + 1;\nend.\n");
+    const auto handler = Prepare(FProject);
+    TExprSelectedReports selected;
+    selected.Include(TExprReport::rsOPTI8);
+    handler->SetExprSelectedReports(selected);
+    handler->Parse();
+    const IExprManager manager = handler->Globals().ExprManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_GE(manager->Count(), 5) << "assignments and conditions";
+    std::vector<TExprType> types;
+    for (std::int32_t i = 0; i < manager->Count(); ++i)
+        types.push_back(manager->RawExpression(i)->Typ());
+    EXPECT_NE(std::find(types.begin(), types.end(), TExprType::exIfCondition), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), TExprType::exWhileCondition), types.end());
+    handler->AfterReports();
 }
 
 } // namespace
