@@ -163,6 +163,92 @@ TEST(CodePathCounter, LevelsFoldAddedOrMultiplied) {
     EXPECT_EQ(C.Level(), 0u);
 }
 
+// Everyday statement forms of current code, each read without a syntax error.
+TEST_F(StatementsTest, EverydayStatementFormsParse) {
+    const char* Bodies[] = {
+        "case S[1] of 'a'..'z', '_': X := 1; '0'..'9': X := 2; else X := 3; end;",
+        "case N of 1: ; 2: begin end; end;",
+        "case N of 1: X := 1 end;",
+        "for var J := 0 to 10 do X := J;",
+        "for var C in S do X := Ord(C);",
+        "for I in [1, 2, 3] do X := I;",
+        "for I := N downto 0 do X := I;",
+        "if F is TFoo then (F as TFoo).FCount := 1;",
+        "raise EHelperError.Create('x') at nil;",
+        "with TFoo.Create do try FCount := 1; finally Free; end;",
+        "X := not (A and B) or (N xor 3 shl 2 > 1) and (N div 2 mod 3 = 0);",
+        "A := (N < X) and (X > N); A := (N <= X) or (X >= N) or (X <> N);",
+        "WriteText(IntToText(X < N)); A := N < X;",
+        "if N in [1..3, 5] then Exit;",
+        "Exit(5);",
+        "S := 'a' + #13#10 + #$41 + 'b';",
+        "S := '' + S + '''';",
+        "X := SizeOf(TFoo) + High(Integer) - Low(Integer);",
+        "try try X := 1; except on E: EHelperError do WriteText(E.Message); else raise; end; finally X := 0; "
+        "end;",
+        "try X := 1; except on EHelperError do ; end;",
+        "Inc(X); Dec(X, 2); Inc(N, X * 2);",
+        "WriteText(IntToText(X)); WriteText(IntToText(N + 1));",
+        "repeat Inc(X) until (X > 10) or A;",
+        "while not A do begin A := True; Continue; Break; end;",
+        "X := Ord(A) + Integer(B) + Byte(N);",
+        "S := Copy(S, 1, Length(S) - 1);",
+        "F := nil; if F <> nil then F.Free; if Assigned(F) then F := nil;",
+        "X := $FF and %1010;",
+        "asm\n  mov eax, 1\n  @loop: dec eax\n  jnz @loop\nend;",
+        "if A then else X := 1;",
+        "X := F.FCount; F.FCount := F.FCount + 1; F.FName := F.FName + 'x';",
+        "var L := 5; var M: Integer := L + 1; X := M;",
+        "const K = 3; X := K;",
+        "X := 1; ; ; X := 2;",
+        "begin begin X := 1 end end;",
+        "if A then begin X := 1 end else if B then X := 2 else begin X := 3 end;",
+        "Str(X:0, S); WriteText(S);",
+        "X := Integer(Pointer(F)^);",
+        "F := TFoo(Pointer(N));",
+        "X := ((((N))));",
+    };
+    for (const char* Body : Bodies)
+        EXPECT_EQ(BodyErrorOf(Body), 0) << Body << "\n" << LastMessage;
+}
+
+// Generics, anonymous methods, pointers and calls through results in statements.
+TEST_F(StatementsTest, EverydayExpressionFormsParse) {
+    constexpr std::string_view Decls =
+        "  TList<T> = class\n    function Add(const V: T): Integer;\n"
+        "    function First: T;\n    function GetItem(I: Integer): T;\n"
+        "    procedure SetItem(I: Integer; const V: T);\n"
+        "    property Items[I: Integer]: T read GetItem write SetItem; default;\n  end;\n"
+        "  TPair<K, V> = record\n    Key: K;\n    Value: V;\n  end;\n"
+        "  TFunc<T> = reference to function: T;\n"
+        "  TProc = reference to procedure;\n"
+        "  PRec = ^TRec;\n  TRec = record\n    Next: PRec;\n    V: Integer;\n  end;\n"
+        "procedure RunLater(const P: TProc);\n"
+        "function Apply(const F: TFunc<Integer>; N: Integer): Integer;\n";
+    const char* Bodies[] = {
+        "var L := TList<Integer>.Create; L.Add(1); X := L.First;",
+        "var D: TPair<string, TList<Integer>>; D.Value := nil;",
+        "var P: TFunc<Integer> := function: Integer begin Result := 1; end; X := P();",
+        "var Q: TProc := procedure begin X := 1 end; Q;",
+        "var R: PRec; New(R); R^.Next := nil; R.V := 1; X := R^.V; Dispose(R);",
+        "var R: PRec := nil; X := R^.Next^.Next^.V;",
+        "var Buf: array[0..9] of Byte; X := Buf[0] + Buf[High(Buf)]; FillChar(Buf, SizeOf(Buf), 0);",
+        "var P: Pointer := @X; PInteger(P)^ := 5;",
+        "X := TList<Integer>.Create.First;",
+        "if (N < 2) and (X > 3) then X := 4;",
+        "if N < X then X := N else if X > N then N := X;",
+        "S := Format('%d:%s', [N, S]);",
+        "S := S + IntToText(Length(S)) + IntToText(N);",
+        "RunLater(procedure begin X := 1 end); RunLater(procedure begin end);",
+        "X := Apply(function(const A, B: Integer): Integer begin Result := A - B end, N);",
+        "var L := TList<Integer>.Create; X := L[0] + L.Items[1]; L.Items[2] := N; L[3] := N;",
+        "var L := TList<TList<Integer>>.Create; X := L[0][1] + L[0].Items[1] + L.First.First;",
+        "var W := TList<string>.Create; for S in W do WriteText(S); W.Free;",
+    };
+    for (const char* Body : Bodies)
+        EXPECT_EQ(ErrorOf(UnitWithBody(Body, Decls)), 0) << Body << "\n" << LastMessage;
+}
+
 // ---------------------------------------------------------------- anomaly lists
 
 TEST_F(StatementsTest, AnomalyLists) {
