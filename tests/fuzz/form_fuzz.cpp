@@ -1,8 +1,11 @@
 // libFuzzer target over form files: any bytes, taken as a binary form (converted to its text form) or
 // as a text form, read by the form-file parser against a small unit that declares the form's class.
 // Every run must end; the conversion error and the form syntax errors are the only errors allowed.
+// RUX_FUZZ_COMPILER=<ordinal of TCompilerVersion> reads the forms as another target does (0 = BP7: no
+// collections; 1 = D1: no inherited forms; 4 = D4: no inline frames); the default is Delphi 12 for Win32.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_state.h"
+#include "foundation/compiler_version.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/exceptions.h"
 #include "foundation/string_table.h"
@@ -24,7 +28,14 @@ namespace {
 
 using namespace rux;
 
-constexpr TCompilerVersion kCompiler = TCompilerVersion::D12Win32;
+TCompilerVersion CompilerOfEnvironment() {
+    const char* Text = std::getenv("RUX_FUZZ_COMPILER");
+    if (!Text) return TCompilerVersion::D12Win32;
+    return CompilerVersionFromByte(static_cast<uint8_t>(std::atoi(Text)))
+        .value_or(TCompilerVersion::D12Win32);
+}
+
+const TCompilerVersion kCompiler = CompilerOfEnvironment();
 
 constexpr std::string_view kUnit = R"(unit FormUnit;
 interface
@@ -67,10 +78,14 @@ struct TWorld {
         Structures = std::make_unique<TCodeStructures>();
         Unit = std::make_unique<TCodeParser>(kCompiler, "FormUnit", TUsesLists::CreateEmpty(),
                                              TDynPointerArray::Create(64, 64), Structures.get());
-        Unit->ParseForUses(kUnit, true, false, false);
-        Unit->ParseInterface(kUnit, 2, false, false);
-        Unit->ParseForUses(kUnit, false, false, false);
-        Unit->ParseImplementation(kUnit);
+        try {
+            Unit->ParseForUses(kUnit, true, false, false);
+            Unit->ParseInterface(kUnit, 2, false, false);
+            Unit->ParseForUses(kUnit, false, false, false);
+            Unit->ParseImplementation(kUnit);
+        } catch (const EOwnHandledError&) {
+            // Targets without classes stop in the unit: the forms are then read against what it declared.
+        }
     }
     void Restart() {
         Unit.reset();
