@@ -130,7 +130,7 @@ bool TSourceModule::Locate(std::string& FoundPath, bool& Skip, TModuleIndex& Ski
     std::vector<std::string> candidates;
     if (const INamespaceHandler& handler = g ? g->NamespaceHandler() : INamespaceHandler()) {
         std::int32_t index = kNoModule;
-        handler->LoadPossibleNamespaces(FName, Skip, index);
+        handler->LoadPossibleNamespaces(FName, Skip, index, FUsingUnit);
         SkipIndex = index;
         candidates = handler->PossibleNames();
     } else {
@@ -181,6 +181,7 @@ TSourceModule* TSourceModule::UsedModule(const TModuleUses& Uses, bool Intf, std
         used = FList.GetSrcModule(existing);
     } else {
         used = &FList.CreateModule(FLevel + 1, TDelphiSourceFileType::sfUnit, name, "");
+        used->FUsingUnit = QualifiedName();
         used->Examine();
         created = true;
     }

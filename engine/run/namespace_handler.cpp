@@ -40,7 +40,7 @@ bool TNamespaceHandler::IsNameSpace(std::string_view Symbol) const {
 }
 
 void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& Skip,
-                                               std::int32_t& NewModuleIndex) {
+                                               std::int32_t& NewModuleIndex, std::string_view UsingUnit) {
     FPossibleNames.clear();
     Skip = false;
     const std::size_t dot = UnitName.find('.');
@@ -55,7 +55,8 @@ void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& 
     FPossibleNames.emplace_back(UnitName);
     auto consider = [&](const std::string& scope) {
         const std::string candidate = scope + "." + std::string(UnitName);
-        if (ContainsIgnoringCase(FPossibleNames, candidate)) return true;
+        if (ContainsIgnoringCase(FPossibleNames, candidate) || SameTextAscii(candidate, UsingUnit))
+            return true;
         const std::int32_t index = FindModule(candidate);
         if (index >= 0) {
             Skip = true;
@@ -65,7 +66,11 @@ void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& 
         FPossibleNames.push_back(candidate);
         return true;
     };
-    if (!FCurrentUnitDefaultNamespace.empty() && !consider(FCurrentUnitDefaultNamespace)) return;
+    // The scope of the unit being parsed stands for the user's when the user is not known.
+    const std::string currentScope =
+        UsingUnit.empty() ? FCurrentUnitDefaultNamespace
+                          : (IsDottedUnitName(UsingUnit) ? NamespaceOfUnitName(UsingUnit) : std::string());
+    if (!currentScope.empty() && !consider(currentScope)) return;
     for (const auto* list : {&FProjectDefaultNamespaces, &FDeclaredNamespaces, &FOptionsNamespaces})
         for (const std::string& scope : *list)
             if (!consider(scope)) return;

@@ -43,8 +43,12 @@ public:
 
     // Fills PossibleNames with the candidates for UnitName, in the order the loader tries them. Skip
     // is set, with the module's index in NewModuleIndex, when a candidate (or the name with a known
-    // scope stripped) is already a module of the run.
-    void LoadPossibleNamespaces(std::string_view UnitName, bool& Skip, std::int32_t& NewModuleIndex);
+    // scope stripped) is already a module of the run. UsingUnit, when known, is the unit whose uses
+    // clause names UnitName: its scope is the current unit's scope of the search, and it is never a
+    // candidate itself ("uses Variants" in mormot.core.variants means System.Variants; a unit that
+    // named itself would be a circular reference, which no compiler accepts).
+    void LoadPossibleNamespaces(std::string_view UnitName, bool& Skip, std::int32_t& NewModuleIndex,
+                                std::string_view UsingUnit = {});
 
 private:
     std::int32_t FindModule(std::string_view Name) const { return FFindModule ? FFindModule(Name) : -1; }

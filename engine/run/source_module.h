@@ -179,6 +179,8 @@ private:
     bool FIsSystem = false;
     std::string FName;
     std::string FNamespace;
+    // The unit whose uses clause named this one first: its scope is searched for this one's file.
+    std::string FUsingUnit;
     std::string FPath;
     bool FDelphiDPK = false;
     bool FDelphiDPR = false;

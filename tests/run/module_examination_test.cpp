@@ -208,6 +208,24 @@ TEST_F(ModuleExamination, AUnitFoundUnderItsQualifiedNameTakesThatName) {
     EXPECT_EQ(W.JoinedLog(), "intf Vcl.Forms, impl Vcl.Forms, intf M, impl M");
 }
 
+TEST_F(ModuleExamination, AUnitNamingItsOwnLastPartFindsTheScopedUnitNotItself) {
+    // mormot.core.variants uses "variants": System.Variants, not a circular reference to itself.
+    W.Write("P.dpr", Program("P", {"mormot.core.variants"}));
+    W.Write("mormot.core.variants.pas", Unit("mormot.core.variants", {"variants", "mormot.core.base"}));
+    W.Write("mormot.core.base.pas", Unit("mormot.core.base", {}));
+    W.Write("System.Variants.pas", Unit("System.Variants", {}));
+    W.Globals.NamespaceHandler()->OptionsNamespaces() = {"System", "Vcl"};
+    // What the code parser sets on reading the unit's heading (this world's parser reads no heading).
+    W.Globals.NamespaceHandler()->SetCurrentUnitDefaultNamespace("mormot.core");
+    EXPECT_EQ(W.Examine("P.dpr"), "");
+    const TSourceModule* variants = W.Module("variants");
+    ASSERT_NE(variants, nullptr);
+    EXPECT_EQ(variants->Name(), "System.variants"); // spelt as the uses clause spells it
+    EXPECT_EQ(W.JoinedLog(), "intf System.variants, impl System.variants, intf mormot.core.base, "
+                             "impl mormot.core.base, intf mormot.core.variants, impl mormot.core.variants, "
+                             "intf P");
+}
+
 TEST_F(ModuleExamination, OneFileReachedUnderTwoNamesIsLoadedOnce) {
     W.Write("P.dpr", "program P;\nuses A in 'src/Unit1.pas', B in 'src/../src/Unit1.pas';\nbegin\nend.\n");
     W.Write("src/Unit1.pas", Unit("Unit1", {}));

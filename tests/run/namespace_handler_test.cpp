@@ -61,6 +61,28 @@ TEST_F(NamespaceHandlerTest, LoadedModulesAreTakenAsTheyAre) {
               (std::vector<std::string>{"Other.SysUtils", "System.Other.SysUtils", "Vcl.Other.SysUtils"}));
 }
 
+TEST_F(NamespaceHandlerTest, TheUsingUnitsScopeComesFirstButNeverTheUsingUnitItself) {
+    handler.OptionsNamespaces() = {"System", "Vcl"};
+    handler.SetCurrentUnitDefaultNamespace("Stale");
+    modules = {{"mormot.core.variants", 3}};
+    const auto candidates = [&](std::string_view unit, std::string_view user) {
+        bool skip = true;
+        std::int32_t index = -7;
+        handler.LoadPossibleNamespaces(unit, skip, index, user);
+        EXPECT_FALSE(skip) << unit;
+        return handler.PossibleNames();
+    };
+    // "uses Variants" in mormot.core.variants: the unit's own scope would name the unit itself.
+    EXPECT_EQ(candidates("Variants", "mormot.core.variants"),
+              (std::vector<std::string>{"Variants", "System.Variants", "Vcl.Variants"}));
+    EXPECT_EQ(candidates("Graphics", "Spring.Persistence.Core.Graphics"),
+              (std::vector<std::string>{"Graphics", "System.Graphics", "Vcl.Graphics"}));
+    // The user's scope, not the one of the unit parsed last; an undotted user has none.
+    EXPECT_EQ(candidates("Json", "mormot.core.variants"),
+              (std::vector<std::string>{"Json", "mormot.core.Json", "System.Json", "Vcl.Json"}));
+    EXPECT_EQ(candidates("Json", "Main"), (std::vector<std::string>{"Json", "System.Json", "Vcl.Json"}));
+}
+
 TEST_F(NamespaceHandlerTest, ScopesAndTexts) {
     handler.OptionsNamespaces() = {"Vcl", "System"};
     EXPECT_TRUE(handler.IsNameSpace("vcl"));
