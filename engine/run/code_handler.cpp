@@ -13,6 +13,7 @@
 #include "engine/run/project_reader.h"
 #include "engine/run/project_settings.h"
 #include "engine/run/run_seams.h"
+#include "engine/run/target_platform.h"
 #include "engine/run/unit_aliases.h"
 #include "foundation/ascii_case.h"
 #include "foundation/file_utils.h"
@@ -252,6 +253,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
                                                       o.IFExpressions, FDirectiveRecords);
 
     auto namespaceHandler = std::make_shared<TNamespaceHandler>();
+    namespaceHandler->SetCurrentUnitScopeSearched(TargetPlatformOf(o.Compiler) == TTargetPlatform::tpNET);
     namespaceHandler->OptionsNamespaces() = NonEmptyEntries(FNamespaces);
     namespaceHandler->ProjectDefaultNamespaces() = NonEmptyEntries(FDefaultNamespaces);
     g.SetNamespaceHandler(std::move(namespaceHandler));

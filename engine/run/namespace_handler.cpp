@@ -70,7 +70,7 @@ void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& 
     const std::string currentScope =
         UsingUnit.empty() ? FCurrentUnitDefaultNamespace
                           : (IsDottedUnitName(UsingUnit) ? NamespaceOfUnitName(UsingUnit) : std::string());
-    if (!currentScope.empty() && !consider(currentScope)) return;
+    if (FCurrentUnitScopeSearched && !currentScope.empty() && !consider(currentScope)) return;
     for (const auto* list : {&FProjectDefaultNamespaces, &FDeclaredNamespaces, &FOptionsNamespaces})
         for (const std::string& scope : *list)
             if (!consider(scope)) return;

@@ -27,6 +27,12 @@ public:
         FCurrentUnitDefaultNamespace = std::move(Value);
     }
 
+    // Whether the scope of the using unit is searched (the rule of the .NET compilers, where a unit's
+    // namespace was a real scope). The native compilers search the unit scope names only: mORMot's
+    // mormot.core.base says "uses variants" beside mormot.core.variants.pas and means System.Variants.
+    bool CurrentUnitScopeSearched() const { return FCurrentUnitScopeSearched; }
+    void SetCurrentUnitScopeSearched(bool Value) { FCurrentUnitScopeSearched = Value; }
+
     // Nothing in a run fills the declared scopes; they take part in the searches all the same.
     std::vector<std::string>& DeclaredNamespaces() { return FDeclaredNamespaces; }
     std::vector<std::string>& OptionsNamespaces() { return FOptionsNamespaces; }
@@ -54,6 +60,7 @@ private:
     std::int32_t FindModule(std::string_view Name) const { return FFindModule ? FFindModule(Name) : -1; }
 
     TModuleLookup FFindModule;
+    bool FCurrentUnitScopeSearched = true;
     std::string FCurrentUnitDefaultNamespace;
     std::vector<std::string> FDeclaredNamespaces;
     std::vector<std::string> FOptionsNamespaces;

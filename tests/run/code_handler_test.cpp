@@ -11,6 +11,7 @@
 #include "engine/model/keyword_queries.h"
 #include "engine/model/run_queries.h"
 #include "engine/parser/keywords.h"
+#include "engine/run/namespace_handler.h"
 #include "engine/run/parsed_lines.h"
 #include "foundation/platform/temp_folder.h"
 #include "foundation/semicolon_lists.h"
@@ -70,6 +71,8 @@ TEST_F(CodeHandler, WithoutDelphiInstallation) {
     EXPECT_EQ(g.ExcludedFiles(), "System.pas");
     EXPECT_EQ(g.SuppressedLineMarker(), "DGXOFF");
     EXPECT_EQ(g.Compiler(), TCompilerVersion::D12Win64);
+    ASSERT_NE(g.NamespaceHandler(), nullptr);
+    EXPECT_FALSE(g.NamespaceHandler()->CurrentUnitScopeSearched()); // a .NET rule
     EXPECT_EQ(handler->UsedSwitches()->Count(), 29);
     ASSERT_NE(handler->DirHandler(), nullptr);
     EXPECT_TRUE(handler->DirHandler()->IsSwitch("H+"));

@@ -81,6 +81,11 @@ TEST_F(NamespaceHandlerTest, TheUsingUnitsScopeComesFirstButNeverTheUsingUnitIts
     EXPECT_EQ(candidates("Json", "mormot.core.variants"),
               (std::vector<std::string>{"Json", "mormot.core.Json", "System.Json", "Vcl.Json"}));
     EXPECT_EQ(candidates("Json", "Main"), (std::vector<std::string>{"Json", "System.Json", "Vcl.Json"}));
+    // The native compilers search the unit scope names only.
+    handler.SetCurrentUnitScopeSearched(false);
+    EXPECT_EQ(candidates("Json", "mormot.core.variants"),
+              (std::vector<std::string>{"Json", "System.Json", "Vcl.Json"}));
+    EXPECT_EQ(Candidates("Forms"), (std::vector<std::string>{"Forms", "System.Forms", "Vcl.Forms"}));
 }
 
 TEST_F(NamespaceHandlerTest, ScopesAndTexts) {
