@@ -2,54 +2,80 @@
 
 #include "engine/parser/nesting_limit.h"
 
+#include <algorithm>
+#include <string>
+
+#include "foundation/exceptions.h"
+
 namespace rux {
 
 namespace {
-void* AsSlot(int T) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(T));
+uint8_t AsItem(int T) {
+    if (T < 0 || T >= TMinorOrdinalStack::Capacity)
+        throw EInternalError("Minor type ordinal out of range (" + std::to_string(T) + ")");
+    return static_cast<uint8_t>(T);
 }
 } // namespace
 
-int TMinorOrdinalStack::Peek(int32_t Index) const {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(FStack.Peek(Index)));
+void TMinorOrdinalStack::BadIndex(int32_t Index) {
+    throw EInternalError("Fixed pointer stack index out of range (" + std::to_string(Index) + ")");
+}
+
+void TMinorOrdinalStack::Clear() {
+    PopDownToIndex(0);
 }
 
 int32_t TMinorOrdinalStack::TopmostIndexOf(int T) const {
-    for (int32_t i = Count() - 1; i >= 0; --i)
-        if (Peek(i) == T) return i;
+    if (!ExistsOrd(T)) return -1;
+    for (int32_t i = FCount - 1; i >= 0; --i)
+        if (FItems[static_cast<std::size_t>(i)] == T) return i;
     return -1;
 }
 
 void TMinorOrdinalStack::NeedRoom() const {
-    if (FStack.Count() >= TFixedPointerStack::Capacity) throw ENestingTooDeep();
+    if (FCount >= Capacity) throw ENestingTooDeep();
 }
 
 void TMinorOrdinalStack::PushOrd(int T) {
+    const uint8_t item = AsItem(T);
     NeedRoom();
-    FStack.Push(AsSlot(T));
+    FItems[static_cast<std::size_t>(FCount++)] = item;
+    ++FOnStack[item];
 }
 
 void TMinorOrdinalStack::PushBottomOrd(int T) {
+    const uint8_t item = AsItem(T);
     NeedRoom();
-    FStack.PushBottom(AsSlot(T));
+    std::copy_backward(FItems.begin(), FItems.begin() + FCount, FItems.begin() + FCount + 1);
+    FItems[0] = item;
+    ++FCount;
+    ++FOnStack[item];
 }
 
 void TMinorOrdinalStack::PopTop() {
-    if (FStack.AnyItems()) FStack.PopElem();
+    if (FCount > 0) PopDownToIndex(FCount - 1);
+}
+
+void TMinorOrdinalStack::PopDownToIndex(int32_t Index) {
+    while (FCount > Index) {
+        uint8_t& item = FItems[static_cast<std::size_t>(--FCount)];
+        --FOnStack[item];
+        item = 0;
+    }
 }
 
 void TMinorOrdinalStack::UnwindTo(int T) {
     const int32_t i = TopmostIndexOf(T);
-    if (i >= 0) FStack.PopDowntoIndex(i);
+    if (i >= 0) PopDownToIndex(i);
 }
 
 void TMinorOrdinalStack::RemoveInPlace(int T) {
     const int32_t i = TopmostIndexOf(T);
     if (i < 0) return;
-    const int32_t n = Count();
-    for (int32_t j = i; j < n - 1; ++j)
-        FStack.Poke(j, FStack.Peek(j + 1));
-    FStack.PopElem();
+    std::copy(FItems.begin() + i + 1, FItems.begin() + FCount, FItems.begin() + i);
+    --FCount;
+    FItems[static_cast<std::size_t>(FCount)] = 0;
+    --FOnStack[static_cast<std::size_t>(T)];
 }
 
 void TMinorCodeTypeStack::PushMinorCodeType(TMinorCodeType T) {

@@ -5,23 +5,33 @@
 // fixed stack; a push beyond that throws ENestingTooDeep.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "foundation/fixed_pointer_stack.h"
 #include "foundation/parser_vocabulary.h"
 
 namespace rux {
 
-// Shared by both stacks: ordinals of an enumeration on a fixed pointer stack.
+// Shared by both stacks: ordinals of an enumeration (below 256) on a fixed stack. The parser asks
+// whether an ordinal is on the stack for almost every token, so the stack keeps how often each
+// ordinal is on it: the question costs one look-up instead of a walk down the stack.
 class TMinorOrdinalStack {
 public:
-    int32_t Count() const { return FStack.Count(); }
-    void Clear() { FStack.Clear(); }
-    // The ordinal at Index (0 = bottom).
-    int Peek(int32_t Index) const;
+    static constexpr int32_t Capacity = 256;
+
+    int32_t Count() const { return FCount; }
+    void Clear();
+    // The ordinal at Index (0 = bottom; 0 above the top); Index outside 0 .. 255 raises EInternalError.
+    int Peek(int32_t Index) const {
+        if (Index < 0 || Index >= Capacity) BadIndex(Index);
+        return FItems[static_cast<std::size_t>(Index)];
+    }
     // Index of the topmost entry T, -1 when absent.
     int32_t TopmostIndexOf(int T) const;
-    bool ExistsOrd(int T) const { return TopmostIndexOf(T) >= 0; }
+    bool ExistsOrd(int T) const {
+        return T >= 0 && T < Capacity && FOnStack[static_cast<std::size_t>(T)] > 0;
+    }
 
 protected:
     void PushOrd(int T);
@@ -31,12 +41,17 @@ protected:
     void UnwindTo(int T);
     // Takes out the topmost T and moves the entries above it down by one.
     void RemoveInPlace(int T);
-    bool TopIs(int T) const { return Count() > 0 && Peek(Count() - 1) == T; }
+    bool TopIs(int T) const { return FCount > 0 && FItems[static_cast<std::size_t>(FCount - 1)] == T; }
 
     void NeedRoom() const;
 
 private:
-    TFixedPointerStack FStack;
+    [[noreturn]] static void BadIndex(int32_t Index);
+    void PopDownToIndex(int32_t Index);
+
+    std::array<uint8_t, Capacity> FItems{};
+    std::array<uint16_t, Capacity> FOnStack{};
+    int32_t FCount = 0;
 };
 
 class TMinorCodeTypeStack : public TMinorOrdinalStack {
