@@ -255,8 +255,23 @@ protected:
 
     // The elements that module M declares, one line each, ordered by line; and the placeholder types
     // that the parse made.
-    std::string Dump(TModuleIndex M) {
+    // With References, each element's line is followed by its references: line, kinds (bits) and the
+    // names of the elements that they point to.
+    std::string Dump(TModuleIndex M, bool References = false) {
         std::vector<std::pair<int, std::string>> lines;
+        auto line = [&](const TAbsElement* e) {
+            std::string text = DumpLine(e);
+            if (!References || !e->IsAbsBaseElementType()) return text;
+            const TRefList* refs = static_cast<const TAbsBaseElement*>(e)->RefsOrNil();
+            if (!refs) return text;
+            for (const TRef& r : refs->Items()) {
+                text += "\n  ref " + std::to_string(r.Loc.GetModule()) + ":" +
+                        std::to_string(r.Loc.GetLine()) + " " + std::to_string(r.Kind.ToBits());
+                for (const TAbsElement* tag : {r.Tag1, r.Tag2, r.Tag3, r.Tag4})
+                    text += " " + NameOf(tag);
+            }
+            return text;
+        };
         auto add = [&](const std::unique_ptr<TIdList>& list, int32_t from) {
             if (!list) return;
             for (int32_t i = from; i < list->NumItems(); ++i) {
@@ -264,9 +279,9 @@ protected:
                 if (!e) continue;
                 const TLoc loc = e->DeclarationBeginsLoc();
                 if (loc.IsDefined() && loc.GetModule() == M)
-                    lines.emplace_back(loc.GetLine(), DumpLine(e));
+                    lines.emplace_back(loc.GetLine(), line(e));
                 else if (loc.IsUndefined() && e->IsExactlyType() && !e->PreDefined() && M == LastModule)
-                    lines.emplace_back(1 << 30, DumpLine(e));
+                    lines.emplace_back(1 << 30, line(e));
             }
         };
         for (auto& [list, count] : CountsBefore())

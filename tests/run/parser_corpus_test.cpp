@@ -2,12 +2,16 @@
 // folder of Delphi sources: each unit is scanned by the line scanner (comments, directives and excluded
 // code removed, as the source loader does) and parsed on its own. Every unit must end in success or a
 // syntax error; RUX_PARSER_CORPUS_VERBOSE=1 lists the syntax errors, which in valid code are faults of
-// the parser (or of a unit that needs an include file or a define of a project).
+// the parser (or of a unit that needs an include file or a define of a project). RUX_PARSER_CORPUS_DUMP
+// names a file that receives every unit's declarations with their references (or its error): two builds
+// that must parse alike, before and after a change for speed, write the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/run/code_lines.h"
 #include "engine/run/directive_handler.h"
@@ -65,9 +69,17 @@ TEST_F(ParserCorpus, UnitsOfTheCorpusFromEnv) {
     const char* Root = std::getenv("RUX_PARSER_CORPUS");
     if (!Root) GTEST_SKIP() << "RUX_PARSER_CORPUS not set";
     const bool Verbose = std::getenv("RUX_PARSER_CORPUS_VERBOSE") != nullptr;
+    const char* DumpPath = std::getenv("RUX_PARSER_CORPUS_DUMP");
+    std::ofstream DumpFile;
+    if (DumpPath) DumpFile.open(DumpPath, std::ios::binary | std::ios::trunc);
+    // Sorted, so that two runs list the units in one order.
+    std::vector<fs::path> Files;
+    for (const auto& Entry : fs::recursive_directory_iterator(Root))
+        if (Entry.is_regular_file() && Entry.path().extension() == ".pas") Files.push_back(Entry.path());
+    std::sort(Files.begin(), Files.end());
     int Parsed = 0, Errors = 0, NotScanned = 0;
-    for (const auto& Entry : fs::recursive_directory_iterator(Root)) {
-        if (!Entry.is_regular_file() || Entry.path().extension() != ".pas") continue;
+    for (const fs::path& File : Files) {
+        const fs::directory_entry Entry(File);
         std::ifstream In(Entry.path(), std::ios::binary);
         std::stringstream Raw;
         Raw << In.rdbuf();
@@ -102,11 +114,14 @@ TEST_F(ParserCorpus, UnitsOfTheCorpusFromEnv) {
         }
         if (Parsed % 64 == 0) Restart(Target);
         ++Parsed;
+        if (DumpPath) DumpFile << "== " << Entry.path().string() << "\n";
         try {
             Parse(Scanned, Entry.path().stem().string());
+            if (DumpPath) DumpFile << Dump(LastModule, true);
         } catch (const EOwnHandledError& E) {
             ++Errors;
             if (Verbose) std::cout << Entry.path().string() << ": " << E.what() << "\n";
+            if (DumpPath) DumpFile << "error: " << E.what() << "\n";
         } catch (const std::exception& E) {
             FAIL() << Entry.path() << ": " << E.what();
         }
