@@ -3,6 +3,7 @@
 #include "engine/model/analysis_globals.h"
 #include "engine/run/source_module_list.h"
 #include "engine/run/uses_in_units.h"
+#include "foundation/ascii_case.h"
 #include "foundation/file_utils.h"
 #include "foundation/pointer_payload.h"
 #include "foundation/semicolon_lists.h"
@@ -26,7 +27,7 @@ constexpr std::int32_t kInterfacedIdsSize = 1024;
 
 TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelphiSourceFileType SourceType,
                              std::string_view Name, std::string_view Path)
-    : FList(List), FRun(List.Context()), FIsSystem(Name == "System"), FName(Name), FPath(Path),
+    : FList(List), FRun(List.Context()), FIsSystem(SameTextAscii(Name, "System")), FName(Name), FPath(Path),
       FDelphiDPK(SourceType == TDelphiSourceFileType::sfPackage),
       FDelphiDPR(SourceType == TDelphiSourceFileType::sfProject), FLevel(Level),
       FSourcePaths(NewAutoStringList()), FExtraPaths(NewAutoStringList()), FFormLines(nullptr, nullptr),

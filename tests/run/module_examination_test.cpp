@@ -281,6 +281,19 @@ TEST_F(ModuleExamination, UnitsAreFoundAlongTheSearchPath) {
     }
 }
 
+TEST_F(ModuleExamination, TheSystemUnitIsKnownInAnySpelling) {
+    // Free Pascal's rtl/linux/system.pp: its own implicit "uses System" made it use itself.
+    for (const std::string name : {"System", "system", "SYSTEM"}) {
+        TSourceModuleWorld world;
+        world.Write(name + ".pas", Unit(name, {}));
+        EXPECT_EQ(world.Examine(name + ".pas"), "") << name;
+        const TSourceModule* m = world.Module(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_TRUE(m->IsSystem()) << name;
+        EXPECT_EQ(world.JoinedLog(), "") << name; // the predefined layer stands for it
+    }
+}
+
 TEST_F(ModuleExamination, MissingUnitsStayListedWithoutCode) {
     W.Write("M.pas", Unit("M", {"Gone"}));
     EXPECT_EQ(W.Examine("M.pas"), "");
