@@ -324,7 +324,9 @@ TIdList::TIdList() {
 }
 
 void TIdList::AddId(TAbsElement* Id) {
-    if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.capacity() + kDelta);
+    // Lists of a project grow to tens of thousands: a fixed step would copy them over and over.
+    if (FItems.size() == FItems.capacity())
+        FItems.reserve(std::max(FItems.capacity() + kDelta, FItems.capacity() + FItems.capacity() / 2));
     FItems.push_back(Id);
 }
 

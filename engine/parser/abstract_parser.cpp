@@ -1,5 +1,7 @@
 #include "engine/parser/abstract_parser.h"
 
+#include <cstring>
+
 #include "engine/model/analysis_globals.h"
 #include "engine/model/run_queries.h"
 #include "engine/parser/clone_code_manager.h"
@@ -81,10 +83,7 @@ void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword, std::string_vie
     c.SetCurrToken(Token);
     c.SetCurrKeyword(Keyword);
     if (Token == TToken::toSymbol && !IsFixedKeyword(Keyword)) {
-        FLowerCase.assign(Text.data(), Text.size());
-        for (char& ch : FLowerCase)
-            ch = AsciiLower(ch);
-        c.SetCurrStringKey(InternName(FLowerCase));
+        c.SetCurrStringKey(NameKeyOf(Text));
     } else {
         c.SetCurrStringKey(-1);
     }
@@ -94,6 +93,29 @@ void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword, std::string_vie
         if (sub && g && g->CloneCodeManager())
             g->CloneCodeManager()->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
     }
+}
+
+int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
+    if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength) {
+        FLowerCase.assign(Text.data(), Text.size());
+        for (char& ch : FLowerCase)
+            ch = AsciiLower(ch);
+        return InternName(FLowerCase);
+    }
+    char lower[TNameKeySlot::kMaxLength];
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        lower[i] = AsciiLower(Text[i]);
+        hash = (hash ^ static_cast<unsigned char>(lower[i])) * 16777619u;
+    }
+    if (!FNameKeys) FNameKeys = std::make_unique<TNameKeySlot[]>(kNameKeySlots);
+    TNameKeySlot& slot = FNameKeys[(hash ^ (hash >> 15)) & (kNameKeySlots - 1)];
+    if (slot.Length == Text.size() && std::memcmp(slot.Text, lower, Text.size()) == 0) return slot.Key;
+    const std::int32_t key = InternName(std::string_view(lower, Text.size()));
+    slot.Key = key;
+    slot.Length = static_cast<std::uint8_t>(Text.size());
+    std::memcpy(slot.Text, lower, Text.size());
+    return key;
 }
 
 void TAbstractParser::AdvanceToken() {

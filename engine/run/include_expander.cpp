@@ -18,16 +18,21 @@ std::string Identity(const std::string& path) {
     return host ? *host : path;
 }
 
+// Tabs at either end would be trimmed as spaces anyway: trim first, then widen what is left, in one copy.
 std::string WidenTabsAndTrim(std::string_view raw) {
+    const std::string_view trimmed = TrimView(raw);
+    std::size_t tab = trimmed.find('\t');
+    if (tab == std::string_view::npos) return std::string(trimmed);
     std::string text;
-    text.reserve(raw.size());
-    for (char c : raw) {
-        if (c == '\t')
-            text += "  ";
-        else
-            text += c;
+    text.reserve(trimmed.size() + 8);
+    std::size_t from = 0;
+    for (; tab != std::string_view::npos; tab = trimmed.find('\t', from)) {
+        text.append(trimmed.substr(from, tab - from));
+        text.append(2, ' ');
+        from = tab + 1;
     }
-    return Trim(text);
+    text.append(trimmed.substr(from));
+    return text;
 }
 
 } // namespace
