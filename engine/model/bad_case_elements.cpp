@@ -7,10 +7,23 @@
 namespace rux {
 
 void TBadCaseElements::AddLocation(const std::string& caption, TLoc loc, const TAbsElement* obj) {
-    auto it = std::find_if(FElements.begin(), FElements.end(),
-                           [&](const TBadCaseElement& e) { return e.Obj() == obj; });
-    if (it == FElements.end()) it = FElements.insert(FElements.end(), TBadCaseElement(obj));
-    it->BadCaseLocations().push_back({loc, caption});
+    if (FIndexedData != FElements.data() || FIndexedCount != FElements.size()) {
+        FPositions.clear();
+        // The first entry of an element is the one a walk would find.
+        for (std::size_t i = FElements.size(); i-- > 0;)
+            FPositions[FElements[i].Obj()] = i;
+    }
+    std::size_t at = 0;
+    if (const auto known = FPositions.find(obj); known != FPositions.end()) {
+        at = known->second;
+    } else {
+        at = FElements.size();
+        FElements.emplace_back(obj);
+        FPositions.emplace(obj, at);
+    }
+    FElements[at].BadCaseLocations().push_back({loc, caption});
+    FIndexedData = FElements.data();
+    FIndexedCount = FElements.size();
 }
 
 TBadCaseElement& TBadCaseElements::GetElement(int index) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/model/model_forward.h"
@@ -47,6 +48,12 @@ public:
 
 private:
     std::vector<TBadCaseElement> FElements;
+    // Where each element's entry is, to spare a walk over all entries per finding. It answers while
+    // the entries are as the last finding left them (same storage, same count); after an edit through
+    // Elements() or SetElements it is made afresh.
+    std::unordered_map<const TAbsElement*, std::size_t> FPositions;
+    const TBadCaseElement* FIndexedData = nullptr;
+    std::size_t FIndexedCount = 0;
 };
 using IBadCaseElements = std::shared_ptr<TBadCaseElements>;
 

@@ -293,4 +293,32 @@ TEST(BadCaseElements, GroupsLocationsPerElement) {
     EXPECT_THROW(list.GetObject(-1), EInternalError);
 }
 
+TEST(BadCaseElements, FindingsAfterEditsOfTheEntriesGoToTheRightEntry) {
+    FakeElement a, b, c;
+    TBadCaseElements list;
+    list.AddLocation("a", L(1), a.Ptr());
+    list.AddLocation("b", L(2), b.Ptr());
+    list.AddLocation("c", L(3), c.Ptr());
+    // The run drops entries through Elements(): a later finding must not land in a stale position.
+    std::erase_if(list.Elements(), [&](const TBadCaseElement& e) { return e.Obj() == a.Ptr(); });
+    list.AddLocation("C", L(4), c.Ptr());
+    list.AddLocation("A", L(5), a.Ptr());
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.GetObject(0), b.Ptr());
+    EXPECT_EQ(list.GetObject(1), c.Ptr());
+    EXPECT_EQ(list.GetElement(1).BadCaseLocations().size(), 2u);
+    EXPECT_EQ(list.GetObject(2), a.Ptr());
+    EXPECT_EQ(list.GetElement(2).BadCaseLocations().size(), 1u);
+    std::vector<TBadCaseElement> replaced;
+    replaced.emplace_back(c.Ptr());
+    list.SetElements(std::move(replaced));
+    list.AddLocation("c", L(6), c.Ptr());
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetElement(0).BadCaseLocations().size(), 1u);
+    list.Elements().clear();
+    list.AddLocation("b", L(7), b.Ptr());
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetObject(0), b.Ptr());
+}
+
 } // namespace rux
