@@ -226,6 +226,30 @@ TEST_F(ModuleExamination, AUnitNamingItsOwnLastPartFindsTheScopedUnitNotItself) 
                              "intf P");
 }
 
+// "uses DB" in unit Lib.DB, with Lib a namespace of the project: the qualified form of the short name is
+// the using unit itself, which a unit can never be. The short name stays a unit the run does not have,
+// rather than a circular reference of the unit with itself; another unit of the namespace still gets
+// the listed unit.
+TEST_F(ModuleExamination, AShortNameNeverStandsForTheUnitThatUsesIt) {
+    W.Write("M.pas", Unit("M", {"Lib.DB", "Lib.Tools"}));
+    W.Write("Lib.DB.pas", Unit("Lib.DB", {"DB"}));
+    W.Write("Lib.Tools.pas", Unit("Lib.Tools", {"Strings"}));
+    W.Write("Lib.Strings.pas", Unit("Lib.Strings", {}));
+    W.Globals.NamespaceHandler()->ProjectDefaultNamespaces() = {"Lib"};
+    ASSERT_EQ(W.Examine("M.pas"), "");
+    const TSourceModule* db = W.Module("DB");
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->Skipped());
+    EXPECT_FALSE(db->CodeLoaded());
+    EXPECT_NE(db->ModuleIndex(), W.Module("Lib.DB")->ModuleIndex());
+    EXPECT_EQ(db->FilesNotFound()->Get(0), "DB");
+    const TSourceModule* strings = W.Module("Strings");
+    ASSERT_NE(strings, nullptr);
+    EXPECT_EQ(strings->Name(), "Lib.Strings");
+    EXPECT_TRUE(strings->CodeLoaded()) << W.JoinedLog();
+    EXPECT_TRUE(W.Module("M")->ImplementationDone());
+}
+
 TEST_F(ModuleExamination, OneFileReachedUnderTwoNamesIsLoadedOnce) {
     W.Write("P.dpr", "program P;\nuses A in 'src/Unit1.pas', B in 'src/../src/Unit1.pas';\nbegin\nend.\n");
     W.Write("src/Unit1.pas", Unit("Unit1", {}));
