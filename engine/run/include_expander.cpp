@@ -100,8 +100,9 @@ void TIncludeExpander::Expand(const std::vector<std::string>& RawLines, std::int
                 if (FStack.size() >= kMaxDepth)
                     throw EOwnHandledError("Include files nested too deeply at line " +
                                            std::to_string(i + 1) + " in " + Path);
-                TSourceText included;
-                const std::int32_t includeIndex = FHost.OpenIncludeFile(includePath, included);
+                TSourceText storage;
+                std::int32_t includeIndex = 0;
+                const TSourceText& included = FHost.OpenIncludeFile(includePath, storage, includeIndex);
                 const std::string after = Trim(split.After);
                 Expand(included.Lines, includeIndex, includePath);
                 text = after;

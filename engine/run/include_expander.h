@@ -24,9 +24,12 @@ public:
     // One expanded line: its text, the number of the file it came from and its line in that file.
     virtual void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) = 0;
     // An include file was found at Path: read it (from the run's include cache or from disk), record it
-    // among the module's source paths, and answer its file number and raw lines. May raise (a file
-    // that cannot be read or decoded); the error passes on unchanged.
-    virtual std::int32_t OpenIncludeFile(const std::string& Path, TSourceText& Text) = 0;
+    // among the module's source paths, and answer its file number (in FileIndex) and raw lines: the
+    // run's cached text, which stays unchanged while the run lasts, or Storage filled from disk. An
+    // include file of a hundred units is then not copied a hundred times. May raise (a file that
+    // cannot be read or decoded); the error passes on unchanged.
+    virtual const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Storage,
+                                               std::int32_t& FileIndex) = 0;
     // An include directive named a file that was not found; its directive stays as a line of its own.
     virtual void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) = 0;
 };

@@ -53,7 +53,7 @@ void TSourceModule::DecideReported() {
     SetReported(reported);
 }
 
-std::int32_t TSourceModule::TakeFile(const std::string& Path, TSourceText& Text) {
+std::int32_t TSourceModule::TakeFile(const std::string& Path, const TSourceText& Text) {
     UpdateProgress("Loading ", ExtractFileName(Path));
     const std::int32_t fileIndex = FNumFiles - 1;
     const auto rawLines = static_cast<std::int32_t>(Text.Lines.size());
@@ -100,18 +100,22 @@ void TSourceModule::AddExpandedLine(std::string Text, std::int32_t FileIndex, st
     FCodeLines.AddLine(std::move(Text), FileIndex, LineIndex);
 }
 
-std::int32_t TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Text) {
+const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Storage,
+                                                  std::int32_t& FileIndex) {
     FSourcePaths->Add(Path);
     ++FNumFiles;
     TIncludeFileCache* cache = FRun.Globals ? FRun.Globals->IncludeFileCache().get() : nullptr;
     const std::string key = CacheKeyOf(Path);
-    if (const TSourceText* cached = cache ? cache->GetList(key) : nullptr) {
-        Text = *cached;
-    } else {
-        Text = ReadSourceText(Path);
-        if (cache) cache->AddToCache(key, Text);
+    // The cache's slots are neither freed nor replaced while the run lasts: its text can be expanded
+    // in place, through any include files that it includes in turn.
+    const TSourceText* text = cache ? cache->GetList(key) : nullptr;
+    if (!text) {
+        Storage = ReadSourceText(Path);
+        if (cache) cache->AddToCache(key, Storage);
+        text = &Storage;
     }
-    return TakeFile(Path, Text);
+    FileIndex = TakeFile(Path, *text);
+    return *text;
 }
 
 void TSourceModule::IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) {

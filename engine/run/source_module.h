@@ -143,10 +143,11 @@ private:
     void LoadFormFile(const std::string& Path);
     // Steps that every file read into the module takes: progress, line count, encoding, searched
     // strings. Returns the file's number.
-    std::int32_t TakeFile(const std::string& Path, TSourceText& Text);
+    std::int32_t TakeFile(const std::string& Path, const TSourceText& Text);
     // --- IIncludeHost
     void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override;
-    std::int32_t OpenIncludeFile(const std::string& Path, TSourceText& Text) override;
+    const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Storage,
+                                       std::int32_t& FileIndex) override;
     void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) override;
 
     // --- examination (module_examination.cpp)

@@ -14,7 +14,8 @@ public:
     void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override {
         lines.push_back(std::to_string(FileIndex) + ":" + std::to_string(LineIndex) + ":" + Text);
     }
-    std::int32_t OpenIncludeFile(const std::string& Path, TSourceText& Text) override {
+    const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Text,
+                                       std::int32_t& FileIndex) override {
         paths.push_back(Path);
         std::string bytes = ReadFileBytes(Path);
         std::size_t start = 0;
@@ -24,7 +25,8 @@ public:
             Text.Lines.push_back(bytes.substr(start, eol - start));
             start = eol + 1;
         }
-        return static_cast<std::int32_t>(paths.size());
+        FileIndex = static_cast<std::int32_t>(paths.size());
+        return Text;
     }
     void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) override {
         notFound.push_back(Name + "@" + std::to_string(IncludingFileIndex));
