@@ -90,6 +90,10 @@ void TExprManager::Append(std::unique_ptr<TBaseExpression> E) {
     if (chunk >= FChunks.size()) FChunks.push_back(std::make_unique<TChunk>());
     (*FChunks[chunk])[n & (kChunkSize - 1)] = std::move(E);
     FCount.store(static_cast<std::int32_t>(n + 1), std::memory_order_release);
+    // The expression thread is woken once per batch, not once per expression: a wake-up per
+    // expression cost a context switch each and doubled the time of a parse. Whatever is left of
+    // the last batch is handed over by SetAllAdded.
+    if ((n + 1) % kWakeBatch != 0) return;
     {
         // Taking the lock orders the publication before a waiting thread's next look at the count.
         std::lock_guard lock(FWakeLock);

@@ -137,6 +137,8 @@ private:
     // Append-only storage: chunks never move once made.
     static constexpr std::size_t kChunkBits = 12;
     static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
+    // How many appended expressions wake the expression thread once.
+    static constexpr std::size_t kWakeBatch = 64;
     static constexpr std::size_t kMaxChunks = 16384;
     using TChunk = std::array<std::unique_ptr<TBaseExpression>, kChunkSize>;
     std::vector<std::unique_ptr<TChunk>> FChunks; // reserved to kMaxChunks, so it never reallocates
