@@ -136,9 +136,13 @@ protected:
     }
 
     // A unit of the run at a module index, with its file path.
-    void AddModule(TModuleIndex M, std::string_view Name) {
+    // Not inlined: GCC 12 misreads the string copies when it inlines them into loops (-Wrestrict).
+    [[gnu::noinline]] void AddModule(TModuleIndex M, std::string_view Name) {
         Host.Modules[M].Name = Name;
-        Run.Paths[M] = "C:\\src\\" + std::string(Name) + ".pas";
+        std::string& path = Run.Paths[M];
+        path.assign("C:\\src\\");
+        path.append(Name.data(), Name.size());
+        path.append(".pas");
     }
     // A parser for module M with services (reported by default).
     TestParser& NewParser(TModuleIndex M, std::string_view Name, bool Reported = true,
