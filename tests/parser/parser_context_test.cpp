@@ -1,6 +1,8 @@
 // The parser context's bookkeeping while tokens pass (contexts, decision points, steering types,
 // expression recordings, creations) and its side-effect-free queries.
 #include "engine/model/case_structure.h"
+#include "engine/model/expr_manager.h"
+#include "engine/model/expr_manager_recording.h"
 #include "engine/model/structure.h"
 #include "engine/parser/expr_recorder.h"
 #include "engine/parser/nesting_limit.h"
@@ -219,6 +221,39 @@ TEST_F(ParserContextTest, ASecondExpressionOnlyForIndexesAndAtMostThree) {
         r.StopRecording();
     }
     EXPECT_EQ(b->LastRef().Expression2, nullptr);
+}
+
+// The recorder fed through the run's adapter of the expression manager, as a run installs it.
+TEST_F(ParserContextTest, TheRunsExpressionManagerBuildsTheAssignedExpression) {
+    TScopedService<TExpressionRecording> recording(ExpressionRecordingSlot(), ExprManagerRecording());
+    TExprSelectedReports selected;
+    selected.Bits = 1;
+    Globals->ExprManager()->SetSelectedReports(selected);
+    C().SetReported(true);
+    TPascalVariable* x = TakePooledVariable("X", At(2, 0), efModuleGlobal_Scope);
+    TPascalVariable* y = TakePooledVariable("Y", At(2, 0), efModuleGlobal_Scope);
+    P->Finder().AddSymbol(x);
+    P->Finder().AddSymbol(y);
+    P->Bind("X := Y + 1;");
+    C().NewStatement(TMajorCodeType::ctCode);
+    auto resolve = [&](TPascalVariable* v, bool set) {
+        bool isSelf = false;
+        ASSERT_EQ(P->Finder().FindSymbol(C().CurrStringKey(), isSelf), v);
+        TKindSet kind;
+        kind.Include(set ? TKindType::kfSet : TKindType::kfRead);
+        v->AddRef(C().Location(), kind, &C());
+        P->Next();
+        C().AfterIdentifierResolved(v);
+    };
+    resolve(x, true);
+    ASSERT_EQ(C().CurrToken(), TToken::toAssignment);
+    P->Next();
+    resolve(y, false);
+    P->Next();
+    P->Next();
+    ASSERT_EQ(C().CurrToken(), TToken::toSemicolon);
+    ASSERT_EQ(Globals->ExprManager()->Count(), 1);
+    EXPECT_EQ(x->LastRef().Expression1, Globals->ExprManager()->RawExpression(0));
 }
 
 TEST_F(ParserContextTest, ConstructorCallsNoteWhatAVariableWasCreatedAs) {
