@@ -138,10 +138,6 @@ bool CallParamCountFits(const TAbsSubprog* Sub, int32_t NumCallParams) {
     return NumCallParams >= Sub->NumRequiredParameters() && NumCallParams <= total;
 }
 
-namespace {
-
-// The identifier list of a subprogram's exact class and its complementary list (procedures for
-// functions and the other way round).
 void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement) {
     Own = Complement = nullptr;
     const TAnalysisGlobals* g = AnalysisGlobals();
@@ -177,8 +173,6 @@ void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdL
         break;
     }
 }
-
-} // namespace
 
 void CollectOverloadCandidates(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List) {
     if (!Sub) return;

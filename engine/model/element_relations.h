@@ -47,6 +47,9 @@ std::string ClassScopeText(TElementFlags Flag);
 
 // N call arguments fit the subprogram's parameters (the default parameters may be left out).
 bool CallParamCountFits(const TAbsSubprog* Sub, int32_t NumCallParams);
+// The identifier list of the run that holds subprograms of Sub's exact class, and the complementary
+// list where there is one (procedures for functions and the other way round); nil without a run.
+void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement);
 // Same-named elements with the same owner from the list of Sub's kind, then from the complementary
 // function or procedure list.
 void CollectOverloadCandidates(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List);

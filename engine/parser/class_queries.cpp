@@ -15,47 +15,6 @@ namespace rux {
 
 namespace {
 
-void ListsOfClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement) {
-    Own = Complement = nullptr;
-    const TAnalysisGlobals* g = AnalysisGlobals();
-    if (!g || !g->AllIds().Initialized()) return;
-    const TIdentifierLists& ids = g->AllIds();
-    switch (Sub->ElementClass()) {
-    case TElementClass::ecPascalDestructor:
-        Own = ids.DestructorsList.get();
-        break;
-    case TElementClass::ecPascalConstructor:
-        Own = ids.ConstructorsList.get();
-        break;
-    case TElementClass::ecPascalOperator:
-        Own = ids.OperatorsList.get();
-        break;
-    case TElementClass::ecPascalStrucFunction:
-        Own = ids.StrucFuncsList.get();
-        Complement = ids.StrucProcsList.get();
-        break;
-    case TElementClass::ecPascalFunction:
-        Own = ids.FuncsList.get();
-        Complement = ids.ProcsList.get();
-        break;
-    case TElementClass::ecPascalStrucProcedure:
-        Own = ids.StrucProcsList.get();
-        Complement = ids.StrucFuncsList.get();
-        break;
-    case TElementClass::ecPascalProcedure:
-        Own = ids.ProcsList.get();
-        Complement = ids.FuncsList.get();
-        break;
-    default:
-        break;
-    }
-}
-
-bool ParamsFit(const TAbsSubprog* E, int32_t N) {
-    if (!E->HasAnyDefaultParam()) return E->NumParameters() == N;
-    return N >= E->NumRequiredParameters() && N <= E->NumParameters();
-}
-
 bool OwnerQualifies(const TAbsSubprog* E, const TAbsSubprog* Sub) {
     const TAbsTypedElement* eo = E->Owner();
     const TAbsTypedElement* so = Sub->Owner();
@@ -102,13 +61,14 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     }
     const TIdList* own = nullptr;
     const TIdList* complement = nullptr;
-    ListsOfClass(Sub, own, complement);
+    ListsOfSubprogClass(Sub, own, complement);
     TIdListIndexes* indexes = ParserHostServices().ListIndexes();
     std::vector<TAbsElement*> named;
     auto consider = [&](TAbsElement* e) {
         if (!e || e == Sub || !e->IsSubprog() || e->NameKey() != key || !e->IsOverloaded()) return;
         auto* s = static_cast<TAbsSubprog*>(e);
-        if (OwnerQualifies(s, Sub) && s->NumGenericArgs() == NumGenericArgs && ParamsFit(s, NumCallParams))
+        if (OwnerQualifies(s, Sub) && s->NumGenericArgs() == NumGenericArgs &&
+            CallParamCountFits(s, NumCallParams))
             List.push_back(s);
     };
     for (const TIdList* list : {own, complement}) {
