@@ -179,20 +179,23 @@ TAbsBaseElement* TSymbolFinder::NewFieldInstance(TAbsBaseElement* Member, TAbsPa
     return inst;
 }
 
-// A field or property member reached through Var: its instance for that variable. Existing looks up the
-// variable's instance before making one.
-TAbsBaseElement* TSymbolFinder::InstanceFor(TAbsBaseElement* Member, TAbsPascalVariable* Var, bool Existing) {
+// A field or property member reached through Var: its instance for that variable. With Reuse the
+// variable's existing instance of the name is taken before a new one is made, so that every access to
+// one member of one variable, written with a point or inside a with statement, lands in one instance.
+// Any other member is kept when KeepOther is set, else dropped.
+TAbsBaseElement* TSymbolFinder::InstanceFor(TAbsBaseElement* Member, TAbsPascalVariable* Var, bool Reuse,
+                                            bool KeepOther) {
     if (Member->IsExactlyField()) {
-        if (Existing)
+        if (Reuse)
             if (TAbsBaseElement* inst = Var->GetFieldInstance(Member->NameKey())) return inst;
         return NewFieldInstance(Member, Var);
     }
     if (Member->IsExactlyProperty()) {
-        if (Existing)
+        if (Reuse)
             if (TAbsBaseElement* inst = Var->GetPropertyInstance(Member->NameKey())) return inst;
         return CreatePropertyInstance(Member, Var);
     }
-    return Existing ? Member : nullptr;
+    return KeepOther ? Member : nullptr;
 }
 
 TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,
@@ -220,12 +223,16 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
             if (throughVar) {
                 if (!((m->IsExactlyField() && last->IsExactlyField()) ||
                       (m->IsExactlyProperty() && last->IsExactlyProperty())))
-                    m = InstanceFor(m, static_cast<TAbsPascalVariable*>(last), true);
+                    m = InstanceFor(m, static_cast<TAbsPascalVariable*>(last), true, true);
             } else if (WithStack && WithStack->Count() > 0) {
                 TAbsBaseElement* v = WithStack->PeekItem(0);
-                if (v && v->IsAnyVariableKind())
-                    m = InstanceFor(m, static_cast<TAbsPascalVariable*>(v), false);
-                else if (!(v && v->IsExactlyType()))
+                if (v && v->IsAnyVariableKind()) {
+                    // The instance of an earlier access is the same member only when the variable's own
+                    // type supplied it (an inner with type can supply a namesake).
+                    const bool ownType = T == v->PasType() ||
+                                         (v->IsTyped() && T == static_cast<TAbsTypedElement*>(v)->BaseType());
+                    m = InstanceFor(m, static_cast<TAbsPascalVariable*>(v), ownType, false);
+                } else if (!(v && v->IsExactlyType()))
                     m = nullptr;
             }
         }

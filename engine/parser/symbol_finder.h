@@ -99,7 +99,8 @@ private:
     TAbsBaseElement* FindWithTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,
                                         const TWithStack* WithStack);
     TAbsBaseElement* NewFieldInstance(TAbsBaseElement* Member, TAbsPascalVariable* StrucVar);
-    TAbsBaseElement* InstanceFor(TAbsBaseElement* Member, TAbsPascalVariable* Var, bool Existing);
+    TAbsBaseElement* InstanceFor(TAbsBaseElement* Member, TAbsPascalVariable* Var, bool Reuse,
+                                 bool KeepOther);
 
     TParserContext& FContext;
     bool FInDFM = false;
