@@ -1,6 +1,7 @@
 // The push and pop rules of the code-context, declaration-context, with and steer stacks.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/model/pascal_type.h"
@@ -104,6 +105,57 @@ TEST(MinorCodeTypeStack, PopAllGoesDownToTheDeepestEntry) {
         s.PushMinorCodeType(t);
     s.PopAllMinorCodeType(mtAs);
     EXPECT_EQ(Contents(s), Codes{mtInBrackets});
+}
+
+// Whether a context is on the stack is answered from counts; after any sequence of pushes and pops the
+// answers must be those of a walk over the entries.
+TEST(MinorCodeTypeStack, ExistsAgreesWithTheEntriesAfterAnySequence) {
+    std::mt19937 random(20261217);
+    TMinorCodeTypeStack s;
+    TMinorDeclTypeStack d;
+    for (int step = 0; step < 20000; ++step) {
+        const auto code = static_cast<TMinorCodeType>(random() % kTMinorCodeTypeCount);
+        const auto decl = static_cast<TMinorDeclType>(random() % kTMinorDeclTypeCount);
+        switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            if (s.Count() < 200) s.PushMinorCodeType(code);
+            if (d.Count() < 200) d.PushMinorDeclType(decl);
+            break;
+        case 3:
+            s.PopMinorCodeType(code);
+            d.PopMinorDeclType(decl);
+            break;
+        case 4:
+            s.PopAllMinorCodeType(code);
+            d.RemoveMinorDeclType(decl);
+            break;
+        case 5:
+            s.RemoveMinorCodeType(code);
+            break;
+        case 6:
+            if (random() % 50 == 0) {
+                s.Clear();
+                d.Clear();
+            }
+            break;
+        default:
+            break;
+        }
+        for (int t = 0; t < kTMinorCodeTypeCount; ++t) {
+            bool walked = false;
+            for (int32_t i = 0; i < s.Count(); ++i)
+                walked = walked || static_cast<int>(s.At(i)) == t;
+            ASSERT_EQ(s.Exists(static_cast<TMinorCodeType>(t)), walked) << "step " << step << " code " << t;
+        }
+        for (int t = 0; t < kTMinorDeclTypeCount; ++t) {
+            bool walked = false;
+            for (int32_t i = 0; i < d.Count(); ++i)
+                walked = walked || static_cast<int>(d.At(i)) == t;
+            ASSERT_EQ(d.Exists(static_cast<TMinorDeclType>(t)), walked) << "step " << step << " decl " << t;
+        }
+    }
 }
 
 TEST(MinorCodeTypeStack, AFullStackThrowsInsteadOfWritingPastIt) {
