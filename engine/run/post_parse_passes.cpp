@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/checks/method_queries.h"
 #include "engine/model/abs_element.h"
 #include "engine/model/base_expression.h"
 #include "engine/model/code_structures.h"
@@ -39,17 +40,6 @@ std::unordered_map<std::int32_t, std::vector<TAbsBaseElement*>> GroupByNameKey(c
 
 bool StartsWithFolded(std::string_view S, std::string_view Prefix) {
     return S.size() >= Prefix.size() && SameTextAscii(S.substr(0, Prefix.size()), Prefix);
-}
-
-// The elements of IdList from From on whose owner descends from Member's owner, with Member's name key.
-void FindNamesakesInDescendants(const TAbsBaseElement* Member, std::vector<TAbsBaseElement*>& List,
-                                const TIdList& IdList, std::int32_t From) {
-    const TAbsTypedElement* owner = Member->Owner();
-    for (std::int32_t i = From < 0 ? 0 : From; i < IdList.NumItems(); ++i) {
-        TAbsBaseElement* e = AsBase(IdList.GetListValue(i));
-        if (!e || e->NameKey() != Member->NameKey()) continue;
-        if (e->Owner() != owner && e->Owner() && DescendsFrom(owner, e->Owner())) List.push_back(e);
-    }
 }
 
 constexpr TListField kThirdPartySources[] = {
@@ -124,7 +114,7 @@ void ShareClassReferenceRefs(TIdentifierLists& Ids) {
 }
 
 void MarkDescendantNamesakesUsed(TIdentifierLists& Ids) {
-    std::vector<TAbsBaseElement*> found;
+    std::vector<TAbsElement*> found;
     for (TListField field : kDescendantNamesakeLists) {
         const TIdList& list = *(Ids.*field);
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
@@ -132,7 +122,7 @@ void MarkDescendantNamesakesUsed(TIdentifierLists& Ids) {
             if (!member || !member->AnyRefThruClassRef()) continue;
             found.clear();
             FindNamesakesInDescendants(member, found, list, i + 1);
-            for (TAbsBaseElement* e : found)
+            for (TAbsElement* e : found)
                 e->SetPossiblyUsed(true);
         }
     }
@@ -205,7 +195,7 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
 
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
     std::vector<TAbsElement*> ancestors;
-    std::vector<TAbsBaseElement*> descendants;
+    std::vector<TAbsElement*> descendants;
     for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
         const TIdList& list = *(Ids.*field);
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
@@ -218,7 +208,7 @@ void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
             FindNamesakesInDescendants(method, descendants, list, i + 1);
             for (TAbsElement* e : ancestors)
                 if (e->IsOverriding()) e->SetPossiblyUsed(true);
-            for (TAbsBaseElement* e : descendants)
+            for (TAbsElement* e : descendants)
                 if (e->IsOverriding()) e->SetPossiblyUsed(true);
         }
     }
