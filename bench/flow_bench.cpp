@@ -12,6 +12,7 @@
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/code_paths_handler.h"
 #include "engine/checks/element_texts.h"
+#include "engine/checks/list_of_ref_lists.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/checks/usage_in_sub.h"
 #include "engine/model/analysis_globals.h"
@@ -112,6 +113,48 @@ void BM_CodePaths(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CodePaths)->Args({0, 20})->Args({3, 40})->Args({7, 100})->Args({7, 2000})->Args({40, 400});
+
+// The merge of the lists that the expansion of local calls builds: a chain of Lists lists, each holding
+// two placeholders of one call on one line (a local routine called twice there) and synched from the list
+// before it, the first one holding the call's Called references. Before byte-identical references were
+// spliced once, every list of the chain doubled the one before.
+void BM_SynchListsChain(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int called = static_cast<int>(state.range(1));
+    World w;
+    TAbsSubprog* local = w.Sub("Local", 200, 210);
+    const auto ref = [](TExpandedLine line, TKindSet kinds, std::uint16_t index, TAbsElement* tag1) {
+        TRef r;
+        r.Loc = At(line);
+        r.Kind = kinds;
+        r.IndexInList = index;
+        r.Tag1 = tag1;
+        return r;
+    };
+    std::size_t refs = 0;
+    for (auto _ : state) {
+        TListOfRefLists lists;
+        const IRefList first = TRefList::Create();
+        for (int i = 0; i < called; ++i)
+            first->Add(ref(20, {i % 2 ? TKindType::kfRead : TKindType::kfSet, TKindType::kfCalledLocal},
+                           static_cast<std::uint16_t>(2 + i), local));
+        lists.Add(first);
+        for (int k = 1; k < count; ++k) {
+            const IRefList l = TRefList::Create();
+            l->Add(ref(15, {TKindType::kfSet}, 1, nullptr));
+            l->Add(ref(20, {TKindType::kfRead, TKindType::kfCallsLocal}, 0, local));
+            l->Add(ref(20, {TKindType::kfRead, TKindType::kfCallsLocal}, 0, local));
+            l->Add(ref(30, {TKindType::kfRead}, 1000, nullptr));
+            lists.Add(l);
+            lists.SynchLists(k - 1, k);
+        }
+        refs += static_cast<std::size_t>(lists.GetList(count - 1)->Count());
+    }
+    state.counters["refs in last list"] = static_cast<double>(refs) / static_cast<double>(state.iterations());
+    state.counters["lists/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SynchListsChain)->Args({8, 10})->Args({16, 10})->Args({64, 50});
 
 // A variable with Refs references spread over a body with six sequential ifs (64 paths); the paths are
 // cached in the handler, as in the report passes.

@@ -1,6 +1,7 @@
 #include "engine/checks/list_of_ref_lists.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "foundation/exceptions.h"
@@ -93,23 +94,78 @@ void TListOfRefLists::SynchIndexInList() {
     }
 }
 
+namespace {
+
+// Orders references by the call they answer: location, then called routine.
+bool CallLess(const TRef& a, const TRef& b) {
+    if (a.Loc != b.Loc) return a.Loc < b.Loc;
+    return std::less<const TAbsElement*>()(a.Tag1, b.Tag1);
+}
+
+bool SameCall(const TRef& a, const TRef& b) {
+    return a.Loc == b.Loc && a.Tag1 == b.Tag1;
+}
+
+// The called references of L, in splice order (from the last to the first), each byte-identical
+// reference once. Splicing every copy would compound: a list with two placeholders of one call receives
+// each reference twice, the next list synched from it four times, and a chain of lists doubles its
+// length at every step.
+std::vector<TRef> SpliceOrder(const TRefList& L) {
+    std::vector<TRef> order;
+    for (auto r = L.Items().rbegin(); r != L.Items().rend(); ++r)
+        if (r->IsCalledLocal() && std::find(order.begin(), order.end(), *r) == order.end())
+            order.push_back(*r);
+    return order;
+}
+
+} // namespace
+
 void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     CheckIndex(ListIndex1);
     CheckIndex(ListIndex2);
     const IRefList& L1 = FLists[static_cast<std::size_t>(ListIndex1)];
     const IRefList& L2 = FLists[static_cast<std::size_t>(ListIndex2)];
     if (!L1 || !L2) return;
-    // The spliced entries are read from a copy: the two indexes may name one list.
-    const std::vector<TRef> source(L1->begin(), L1->end());
-    for (auto r1 = source.rbegin(); r1 != source.rend(); ++r1) {
-        if (!r1->IsCalledLocal()) continue;
-        for (int j = L2->Count() - 1; j >= 0; --j) {
-            const TRef& r2 = (*L2)[j];
-            if (r2.IsCallsLocal() && r2.Loc == r1->Loc && r2.Tag1 == r1->Tag1) L2->Insert(*r1, j);
-        }
+    // Read before L2 changes: the two indexes may name one list.
+    std::vector<TRef> spliced;
+    for (auto r = L1->Items().rbegin(); r != L1->Items().rend(); ++r)
+        if (r->IsCalledLocal()) spliced.push_back(*r);
+    if (std::any_of(spliced.begin(), spliced.end(), [](const TRef& r) { return r.IsCallsLocal(); })) {
+        // A spliced reference that is a placeholder too takes the later splices in front of it before
+        // it goes, so the splices are made one after the other, as they come.
+        for (const TRef& r1 : SpliceOrder(*L1))
+            for (int j = L2->Count() - 1; j >= 0; --j) {
+                const TRef& r2 = (*L2)[j];
+                if (r2.IsCallsLocal() && SameCall(r2, r1)) L2->Insert(r1, j);
+            }
+        for (int j = L2->Count() - 1; j >= 0; --j)
+            if ((*L2)[j].IsCallsLocal()) L2->Delete(j);
+        L2->SortByLocIndex();
+        return;
     }
-    for (int j = L2->Count() - 1; j >= 0; --j)
-        if ((*L2)[j].IsCallsLocal()) L2->Delete(j);
+    // Otherwise nothing spliced is a placeholder, and one pass replaces every placeholder of L2 by the
+    // references that answer its call, in splice order (kept within a group by the stable sort), each
+    // distinct one once (see SpliceOrder).
+    std::stable_sort(spliced.begin(), spliced.end(), CallLess);
+    std::vector<TRef> unique;
+    unique.reserve(spliced.size());
+    std::size_t group = 0;
+    for (const TRef& r : spliced) {
+        if (!unique.empty() && !SameCall(unique.back(), r)) group = unique.size();
+        if (std::find(unique.begin() + static_cast<std::ptrdiff_t>(group), unique.end(), r) == unique.end())
+            unique.push_back(r);
+    }
+    std::vector<TRef> merged;
+    merged.reserve(L2->Items().size() + unique.size());
+    for (const TRef& r2 : L2->Items()) {
+        if (!r2.IsCallsLocal()) {
+            merged.push_back(r2);
+            continue;
+        }
+        const auto range = std::equal_range(unique.begin(), unique.end(), r2, CallLess);
+        merged.insert(merged.end(), range.first, range.second);
+    }
+    L2->Assign(std::move(merged));
     L2->SortByLocIndex();
 }
 

@@ -44,7 +44,8 @@ public:
     void SynchIndexInList();
     // Splices the references that a call of a local subprogram contributes (kfCalledLocal entries of
     // element ListIndex1) into element ListIndex2 before each placeholder of that call (kfCallsLocal, same
-    // location and called subprogram), drops every placeholder of element ListIndex2 and sorts it.
+    // location and called subprogram), drops every placeholder of element ListIndex2 and sorts it. Each
+    // byte-identical reference of ListIndex1 is spliced once per placeholder.
     void SynchLists(int ListIndex1, int ListIndex2);
 
 private:

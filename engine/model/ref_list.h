@@ -121,6 +121,8 @@ public:
     void DeleteLast();
     void DeleteLastRead();
     void Clear();
+    // Takes Entries as the list's entries; flags and ID stay.
+    void Assign(std::vector<TRef>&& Entries) { FList = std::move(Entries); }
     // Takes Source's entries, flags and ID (the initial size stays); nothing for nil.
     void Clone(const TRefList* source);
     void Clone(const IRefList& source) { Clone(source.get()); }

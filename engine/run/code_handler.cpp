@@ -2,6 +2,7 @@
 
 #include "engine/checks/flow_analysis.h"
 #include "engine/model/expr_manager.h"
+#include "engine/model/expr_manager_recording.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/lexer_keyword_queries.h"
 #include "engine/predefined/element_pools.h"
@@ -56,6 +57,7 @@ TCodeHandler::TCodeHandler(bool AnAlsoSubFolders, IAutoStringList ASearchedStrin
                            bool ACreateReports)
     : FFlowQueries(FlowQueriesSlot(), FlowAnalysis()),
       FKeywordQueries(KeywordQueriesSlot(), LexerKeywordQueries()),
+      FExpressionRecording(ExpressionRecordingSlot(), ExprManagerRecording()),
       FGlobals(std::make_unique<TAnalysisGlobals>()), FAlsoSubFolders(AnAlsoSubFolders),
       FCreateReports(ACreateReports) {
     SetAnalysisGlobals(FGlobals.get());

@@ -14,6 +14,7 @@
 #include "engine/model/code_structures.h"
 #include "engine/model/expr_report.h"
 #include "engine/model/expr_thread.h"
+#include "engine/model/expression_recording.h"
 #include "engine/model/flow_queries.h"
 #include "engine/model/keyword_queries.h"
 #include "engine/run/directive_handler.h"
@@ -111,10 +112,12 @@ private:
     std::string ExpandPathList(std::string_view Text) const;
     void FillFolderList(std::string_view Text, TStringList& List, const std::string& ProjectDir) const;
 
-    // The flow analysis and the lexer's reserved words answer the code model for the handler's whole
+    // The flow analysis, the lexer's reserved words and the expression manager (for the parser's
+    // recorder) answer the code model for the handler's whole
     // life; declared first, so they are withdrawn only after everything else of the run is released.
     TScopedService<TFlowQueries> FFlowQueries;
     TScopedService<TKeywordQueries> FKeywordQueries;
+    TScopedService<TExpressionRecording> FExpressionRecording;
     std::unique_ptr<TAnalysisGlobals> FGlobals;
     IAllSourceObjects FAllSourceObjects;
     bool FAlsoSubFolders = false;

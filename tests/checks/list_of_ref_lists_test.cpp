@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "foundation/exceptions.h"
 #include "model/element_world.h"
 
@@ -33,6 +36,20 @@ std::vector<int> Indexes(const TRefList& L) {
     for (const TRef& r : L)
         out.push_back(r.IndexInList);
     return out;
+}
+
+// SynchLists made the plain way: one splice after the other, each byte-identical called reference once.
+void SynchByInsertion(const TRefList& L1, TRefList& L2) {
+    std::vector<TRef> source;
+    for (auto r = L1.Items().rbegin(); r != L1.Items().rend(); ++r)
+        if (r->IsCalledLocal() && std::find(source.begin(), source.end(), *r) == source.end())
+            source.push_back(*r);
+    for (const TRef& r1 : source)
+        for (int j = L2.Count() - 1; j >= 0; --j)
+            if (L2[j].IsCallsLocal() && L2[j].Loc == r1.Loc && L2[j].Tag1 == r1.Tag1) L2.Insert(r1, j);
+    for (int j = L2.Count() - 1; j >= 0; --j)
+        if (L2[j].IsCallsLocal()) L2.Delete(j);
+    L2.SortByLocIndex();
 }
 
 } // namespace
@@ -114,6 +131,56 @@ TEST(ListOfRefLists, SynchListsSplicesCalledReferencesAtEveryPlaceholder) {
         EXPECT_EQ(merged[i].Tag1, local);
     }
     EXPECT_THROW(lists.SynchLists(0, 2), EListError);
+}
+
+// Random lists over a few lines, two called routines and all four combinations of the call flags (a
+// spliced reference that is a placeholder as well included), duplicates frequent.
+TEST(ListOfRefLists, SynchListsAgreesWithSplicingOneByOne) {
+    test::ElementWorld W;
+    TAbsElement* routines[] = {nullptr, W.Declare<TPascalProcedure>("A", 1),
+                               W.Declare<TPascalProcedure>("B", 2)};
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto randomList = [&](int placeholderOdds, int bothOdds) {
+        IRefList l = TRefList::Create();
+        const int n = pick(12);
+        for (int i = 0; i < n; ++i) {
+            TKindSet kinds{pick(2) ? kfRead : kfSet};
+            if (pick(3) == 0) kinds.Include(kfCalledLocal);
+            if (pick(placeholderOdds) == 0 && (!kinds.Contains(kfCalledLocal) || pick(bothOdds) == 0))
+                kinds.Include(kfCallsLocal);
+            l->Add(Ref(10 + pick(4), kinds, static_cast<std::uint16_t>(pick(3)), routines[pick(3)]));
+        }
+        l->SortByLocIndex();
+        return l;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const int bothOdds = round % 2 == 0 ? 1000000 : 3;
+        TListOfRefLists lists;
+        lists.Add(randomList(3, bothOdds));
+        lists.Add(randomList(2, bothOdds));
+        const int from = pick(2), to = round % 5 == 0 ? from : 1 - from;
+        const IRefList expected = TRefList::Create();
+        expected->Clone(lists.GetList(to));
+        SynchByInsertion(*lists.GetList(from), *expected);
+        lists.SynchLists(from, to);
+        ASSERT_TRUE(lists.GetList(to)->SameList(expected)) << "round " << round;
+    }
+}
+
+// Two placeholders of one call in every list of a chain, each list synched from the one before: each
+// list receives the called references once per placeholder, not once per copy the list before holds.
+TEST(ListOfRefLists, SynchListsAlongAChainDoesNotCompound) {
+    test::ElementWorld W;
+    auto* local = W.Declare<TPascalProcedure>("Local", 1);
+    TListOfRefLists lists;
+    lists.Add(List({Ref(20, {kfSet, kfCalledLocal}, 2, local), Ref(20, {kfRead, kfCalledLocal}, 3, local)}));
+    for (int k = 1; k <= 40; ++k) {
+        lists.Add(List({Ref(15, {kfSet}, 1), Ref(20, {kfRead, kfCallsLocal}, 0, local),
+                        Ref(20, {kfRead, kfCallsLocal}, 0, local), Ref(30, {kfRead}, 5)}));
+        lists.SynchLists(k - 1, k);
+        ASSERT_EQ(Indexes(*lists.GetList(k)), std::vector<int>({1, 2, 2, 3, 3, 5})) << "list " << k;
+    }
 }
 
 } // namespace rux

@@ -8,7 +8,6 @@
 
 #include "engine/checks/flow_analysis.h"
 #include "engine/model/expr_manager.h"
-#include "engine/model/expr_manager_recording.h"
 #include "engine/model/keyword_queries.h"
 #include "engine/model/run_queries.h"
 #include "engine/parser/keywords.h"
@@ -198,11 +197,9 @@ TEST_F(CodeHandler, TheRunAnswersTheCodeModel) {
     SetupKeywordsForCompiler(TCompilerVersion::D12Win64);
 }
 
-// With the expression manager answering the recorder and a check that needs expressions selected, the
-// parser records them into the run's expression manager; the expressions live until the reports are
-// done. (The run does not install the recorder yet, see ARCHITECTURE.md.)
+// With a check that needs expressions selected, the parser records them into the run's expression
+// manager; the expressions live until the reports are done.
 TEST_F(CodeHandler, TheParserRecordsExpressionsForTheSelectedChecks) {
-    const TScopedService<TExpressionRecording> recording(ExpressionRecordingSlot(), ExprManagerRecording());
     FFolder.Write("Demo.dpr", "program Demo;\nvar I, J: Integer;\nbegin\n  I := 1;\n  J := I + 2;\n"
                               "  if I = J then\n    I := J;\n  while I < J do\n    I := I + 1;\nend.\n");
     const auto handler = Prepare(FProject);
