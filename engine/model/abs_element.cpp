@@ -9,6 +9,7 @@
 #include "engine/model/element_relations.h"
 #include "engine/model/flow_queries.h"
 #include "engine/model/jump_label.h"
+#include "engine/model/members.h"
 #include "engine/model/module_element.h"
 #include "engine/model/parser_services.h"
 #include "engine/model/pascal_type.h"
@@ -60,7 +61,7 @@ void TAbsElement::Clear() {
     FDeclarationEndsLine = 0;
     FDirectives.Clear();
     FFlags.Clear();
-    FNameKey = 0;
+    SetNameKey(0);
     FUpperCasing = 0;
 }
 
@@ -71,13 +72,18 @@ void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, c
     FDeclarationEndsLine = Loc.GetLine();
     SetPreDefined(false);
     SetDeclared(true);
-    FNameKey = Source.FNameKey;
+    SetNameKey(Source.FNameKey);
     FUpperCasing = Source.FUpperCasing;
+}
+
+void TAbsElement::SetNameKey(int32_t Key) {
+    if (FListedAsMember && Key != FNameKey) NoteMemberNameKeyChange();
+    FNameKey = Key;
 }
 
 void TAbsElement::SetName(std::string_view AName) {
     if (AName.empty()) return;
-    FNameKey = InternName(AsciiLowerCase(AName));
+    SetNameKey(InternName(AsciiLowerCase(AName)));
     uint32_t mask = 0;
     const std::size_t n = std::min<std::size_t>(AName.size(), 32);
     for (std::size_t i = 0; i < n; ++i)

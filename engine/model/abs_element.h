@@ -56,6 +56,10 @@ public:
                        const IParserContext* Context);
 
     // --- names
+    // Called by a member list that takes the element in, see FListedAsMember.
+    void NoteListedAsMember() {
+        if (!FListedAsMember) FListedAsMember = true;
+    }
     // The declared spelling: the name table's text with the upper-case mask applied to its first 32
     // characters; with a generic parameter list, the generic part as the run has reached it.
     std::string Name() const;
@@ -272,6 +276,8 @@ protected:
 
 private:
     bool TypedKindIs(TPascalKindOfType K) const { return TypeKind() == K; }
+    // Every change of the name key goes through here (see FListedAsMember).
+    void SetNameKey(int32_t Key);
 
     TDirectiveSet FDirectives;
     TLoc FDeclarationBeginsLoc;
@@ -280,6 +286,9 @@ private:
     int32_t FNameKey = 0;
     uint32_t FUpperCasing = 0;
     TElementClass FClass;
+    // Set once a member list holds the element (never cleared: a pooled element may still be held);
+    // a later change of its name key tells the member lists that their name indexes are out of date.
+    bool FListedAsMember = false;
 
     friend class TAbsBaseElement;
 };

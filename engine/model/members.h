@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/parser_vocabulary.h"
@@ -13,6 +15,10 @@ namespace rux {
 class TAbsBaseElement;
 class TPascalField;
 class TPascalType;
+
+// Called when the name key of an element that a member list holds changes: the name indexes of the
+// lists are then out of date and are not used until they are made afresh.
+void NoteMemberNameKeyChange();
 
 class TMembers {
 public:
@@ -26,8 +32,8 @@ public:
     bool Empty() const { return FItems.empty(); }
     TAbsBaseElement* Item(int32_t Index) const { return FItems[static_cast<std::size_t>(Index)]; }
     const std::vector<TAbsBaseElement*>& Items() const { return FItems; }
-    void Clear() { FItems.clear(); }
-    void Assign(const TMembers& Source) { FItems = Source.FItems; }
+    void Clear();
+    void Assign(const TMembers& Source);
 
     // Appends Obj and answers false; an earlier entry of the same name stays behind it.
     bool AddOrReplace(int32_t NameKey, TAbsBaseElement* Obj);
@@ -47,8 +53,30 @@ public:
 private:
     bool FindOwn(int32_t NameKey, TAbsBaseElement*& Obj, TPascalIdKind ForceKind,
                  int32_t ForceNumCallParams) const;
+    bool Accepts(const TAbsBaseElement* E, int32_t NameKey, TPascalIdKind ForceKind,
+                 int32_t ForceNumCallParams) const;
+
+    // Lists of more than a few entries (the classes of big frameworks have hundreds of members, looked
+    // up by name all the time, also on every step through their descendants) keep a name index: for every
+    // name key its newest entry and for every entry the one before it with the same key, so a lookup visits
+    // exactly the entries of that name, newest first, as the walk over the whole list would. It is kept up to
+    // date by the changes of the list and made afresh when a held element changed its name key since (the
+    // epoch tells); until then lookups walk.
+    struct TNameIndex {
+        uint64_t Epoch = 0;
+        int Bits = 0;
+        int32_t Used = 0;
+        std::vector<int32_t> PrevSame;                  // per entry; -1: none before
+        std::vector<std::pair<int32_t, int32_t>> Slots; // (name key, newest entry); entry -1: free
+
+        std::pair<int32_t, int32_t>& Slot(int32_t Key);
+        const std::pair<int32_t, int32_t>& Slot(int32_t Key) const;
+    };
+    void RebuildIndex();
+    void IndexEntry(int32_t Pos);
 
     std::vector<TAbsBaseElement*> FItems;
+    std::unique_ptr<TNameIndex> FIndex;
     bool FIsClassMembers;
     TPascalType* FOwningType;
 };

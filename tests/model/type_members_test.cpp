@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "element_world.h"
+#include "engine/model/element_relations.h"
 
 namespace rux::test {
 
@@ -93,6 +94,77 @@ TEST(ElementLinks, NumGenericParamsRenamesAndRegistersAgain) {
     for (TAbsBaseElement* m : cls->Members().Items())
         entries += m == typed;
     EXPECT_EQ(entries, 1);
+}
+
+namespace {
+
+// The newest entry of the name that takes NumCallParams arguments (-1: any), walking the whole list.
+TAbsBaseElement* NewestByWalk(const TMembers& List, int32_t Key, int32_t NumCallParams) {
+    const auto& items = List.Items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        TAbsBaseElement* e = *it;
+        if (!e || e->NameKey() != Key) continue;
+        if (NumCallParams != -1 && e->IsSubprog() &&
+            !CallParamCountFits(static_cast<const TAbsSubprog*>(e), NumCallParams))
+            continue;
+        return e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Long member lists answer lookups from a name index; it must give what the walk from the newest entry
+// gives, also after entries are renamed, removed, copied and cleared.
+TEST(ElementLinks, LongMemberListsAnswerAsTheWalk) {
+    ElementWorld w;
+    auto* cls = w.Type("TBig", K::ktClass);
+    std::vector<TAbsSubprog*> subs;
+    for (int i = 0; i < 90; ++i) {
+        // Twelve names, each with overloads of 0, 1 and 2 parameters and with fields of the same name.
+        const std::string name = std::string("M").append(std::to_string(i % 12));
+        if (i % 5 == 4)
+            Member<TPascalField>(w, cls, name, F::efPublic_Member);
+        else
+            subs.push_back(Member<TPascalStrucProcedure>(w, cls, name, F::efPublic_Member, i % 3));
+    }
+    std::vector<int32_t> keys;
+    for (TAbsBaseElement* e : cls->Members().Items())
+        keys.push_back(e->NameKey());
+    auto* fresh = Member<TPascalField>(w, cls, "NotYetAsked", F::efPublic_Member);
+    keys.push_back(fresh->NameKey());
+    keys.push_back(keys.back() + 1000); // a key no entry has
+
+    const auto expectSameAsWalk = [&](const TMembers& list, const char* stage) {
+        for (int32_t key : keys)
+            for (int32_t n : {-1, 0, 1, 2, 3}) {
+                TAbsBaseElement* found = nullptr;
+                const bool ok = list.GetMember(key, found, TPascalIdKind::ikUnknown, n, false);
+                EXPECT_EQ(found, NewestByWalk(list, key, n)) << stage << " key " << key << " n " << n;
+                EXPECT_EQ(ok, found != nullptr) << stage;
+            }
+    };
+    expectSameAsWalk(cls->Members(), "registered");
+
+    // Renaming held entries (a generic parameter count) moves them to another name.
+    subs[7]->SetNumGenericParams(1);
+    subs[30]->SetNumGenericParams(2);
+    keys.push_back(subs[7]->NameKey());
+    keys.push_back(subs[30]->NameKey());
+    expectSameAsWalk(cls->Members(), "renamed");
+    Member<TPascalStrucProcedure>(w, cls, "M3", F::efPublic_Member, 1);
+    expectSameAsWalk(cls->Members(), "added after renaming");
+
+    cls->RemoveMember(keys[0]);
+    cls->RemoveMember(keys[5]);
+    expectSameAsWalk(cls->Members(), "removed");
+
+    TMembers copy(false, nullptr);
+    copy.Assign(cls->Members());
+    EXPECT_EQ(copy.Items(), cls->Members().Items());
+    expectSameAsWalk(copy, "copied");
+    copy.Clear();
+    expectSameAsWalk(copy, "cleared");
 }
 
 TEST(ElementLinks, PasTypeGivesKindAndAliasMembers) {
