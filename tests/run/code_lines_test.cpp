@@ -5,95 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/run/preprocessing_fixture.h"
+
 namespace rux {
 namespace {
 
 using TC = TCompilerVersion;
 
-const std::vector<std::string> kFactorySwitches = {"A+",
-                                                   "B-",
-                                                   "C+",
-                                                   "D+",
-                                                   "E-",
-                                                   "F-",
-                                                   "G+",
-                                                   "H+",
-                                                   "HINTS ON",
-                                                   "I+",
-                                                   "J-",
-                                                   "K+",
-                                                   "L+",
-                                                   "M-",
-                                                   "N+",
-                                                   "O+",
-                                                   "P+",
-                                                   "Q-",
-                                                   "R-",
-                                                   "S+",
-                                                   "T-",
-                                                   "U-",
-                                                   "V+",
-                                                   "W-",
-                                                   "WARNINGS ON",
-                                                   "X+",
-                                                   "YD",
-                                                   "Z-",
-                                                   "SCOPEDENUMS OFF"};
-
-class FakeOwner : public ICodeLinesOwner {
-public:
-    std::string ModuleName() const override { return "Mod"; }
-    std::int32_t ModuleIndex() const override { return 2; }
-    std::string FileNameOfIndex(std::int32_t FileIndex) const override {
-        return FileIndex == 0 ? "C:\\src\\Mod.pas" : "C:\\src\\inc" + std::to_string(FileIndex) + ".inc";
-    }
-    std::string FirstSourcePath() const override { return "C:\\src\\Mod.pas"; }
-    void SetFormFile(std::string_view Extension, std::string_view Path) override {
-        FormExtension = Extension;
-        FormPath = Path;
-    }
-    void AddExtraPath(std::string_view Path) override { ExtraPaths.emplace_back(Path); }
-
-    std::string FormExtension;
-    std::string FormPath;
-    std::vector<std::string> ExtraPaths;
-};
-
-// One letter per line status, in the order of TCodeLineStatus.
-char Letter(TCodeLineStatus s) {
-    return "BpICSsMm"[static_cast<int>(s)];
-}
-
-struct Scan {
-    std::string statuses; // one letter per line
-    std::vector<std::string> lines;
-    std::string error;
-};
-
-struct Scanner {
-    FakeOwner owner;
-    TCodeScanOptions options;
-    TC target = TC::D12Win32;
-    std::unique_ptr<TCodeLines> lines;
-
-    Scan Run(const std::vector<std::string>& source, std::vector<std::int32_t> fileIndexes = {}) {
-        auto handler = std::make_shared<TDirectiveHandler>(target, "", kFactorySwitches, "");
-        lines = std::make_unique<TCodeLines>(&owner, handler, options);
-        for (std::size_t i = 0; i < source.size(); ++i)
-            lines->AddLine(source[i], fileIndexes.empty() ? 0 : fileIndexes[i], static_cast<std::int32_t>(i));
-        Scan result;
-        try {
-            lines->ConcludeAdding();
-        } catch (const EOwnHandledError& e) {
-            result.error = e.what();
-            return result;
-        }
-        for (std::int32_t i = 0; i < lines->Count(); ++i)
-            result.statuses += Letter(lines->StatusArray()[i]);
-        result.lines = lines->Lines();
-        return result;
-    }
-};
+using test::Scan;
+using test::Scanner;
 
 struct GoldenCase {
     std::vector<std::string> source;

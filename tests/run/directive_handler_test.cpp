@@ -6,47 +6,18 @@
 #include <vector>
 
 #include "engine/run/target_symbols.h"
+#include "tests/run/preprocessing_fixture.h"
 
 namespace rux {
 namespace {
 
 using TC = TCompilerVersion;
 
-const std::vector<std::string> kFactorySwitches = {"A+",
-                                                   "B-",
-                                                   "C+",
-                                                   "D+",
-                                                   "E-",
-                                                   "F-",
-                                                   "G+",
-                                                   "H+",
-                                                   "HINTS ON",
-                                                   "I+",
-                                                   "J-",
-                                                   "K+",
-                                                   "L+",
-                                                   "M-",
-                                                   "N+",
-                                                   "O+",
-                                                   "P+",
-                                                   "Q-",
-                                                   "R-",
-                                                   "S+",
-                                                   "T-",
-                                                   "U-",
-                                                   "V+",
-                                                   "W-",
-                                                   "WARNINGS ON",
-                                                   "X+",
-                                                   "YD",
-                                                   "Z-",
-                                                   "SCOPEDENUMS OFF"};
-
 // Runs a small "module" through a handler the way the line scanner does: a line "{$...}" is a
 // directive, any other line is code that is kept when included. The result is the kept lines joined
 // by "|", or "error: " and the message.
 std::string RunModule(TC target, const std::vector<std::string>& lines, const std::string& defines = "") {
-    TDirectiveHandler h(target, defines, kFactorySwitches, "");
+    TDirectiveHandler h(target, defines, test::FactorySwitches(), "");
     bool valid = true;
     std::string kept;
     try {
@@ -169,7 +140,7 @@ TEST(DirectiveHandler, GlobalWindowsSymbolStopsMsdos) {
 }
 
 TEST(DirectiveHandler, SwitchesAndExtraPaths) {
-    TDirectiveHandler h(TC::D12Win32, "", kFactorySwitches, "");
+    TDirectiveHandler h(TC::D12Win32, "", test::FactorySwitches(), "");
     std::string extra;
     h.CheckExpression(" R-", extra, 0, 0);
     h.CheckExpression(" R+", extra, 0, 0);
@@ -214,7 +185,7 @@ TEST(DirectiveHandler, SwitchesAndExtraPaths) {
 }
 
 TEST(DirectiveHandler, InitializeResetsModuleState) {
-    TDirectiveHandler h(TC::D12Win32, "GLOBAL", kFactorySwitches, "");
+    TDirectiveHandler h(TC::D12Win32, "GLOBAL", test::FactorySwitches(), "");
     std::string extra;
     h.CheckExpression(" DEFINE LOCAL", extra, 0, 0);
     h.CheckExpression(" UNDEF GLOBAL", extra, 0, 0);

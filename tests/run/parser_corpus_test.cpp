@@ -13,55 +13,14 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/run/code_lines.h"
-#include "engine/run/directive_handler.h"
 #include "foundation/platform/text_encoding.h"
 #include "tests/parser/code_parser_world.h"
+#include "tests/run/preprocessing_fixture.h"
 
 namespace rux::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class CorpusOwner : public ICodeLinesOwner {
-public:
-    std::string ModuleName() const override { return "Corpus"; }
-    std::int32_t ModuleIndex() const override { return 2; }
-    std::string FileNameOfIndex(std::int32_t) const override { return "Corpus.pas"; }
-    std::string FirstSourcePath() const override { return "Corpus.pas"; }
-    void SetFormFile(std::string_view, std::string_view) override {}
-    void AddExtraPath(std::string_view) override {}
-};
-
-const std::vector<std::string> kSwitches = {"A+",
-                                            "B-",
-                                            "C+",
-                                            "D+",
-                                            "E-",
-                                            "F-",
-                                            "G+",
-                                            "H+",
-                                            "HINTS ON",
-                                            "I+",
-                                            "J-",
-                                            "K+",
-                                            "L+",
-                                            "M-",
-                                            "N+",
-                                            "O+",
-                                            "P+",
-                                            "Q-",
-                                            "R-",
-                                            "S+",
-                                            "T-",
-                                            "U-",
-                                            "V+",
-                                            "W-",
-                                            "WARNINGS ON",
-                                            "X+",
-                                            "YD",
-                                            "Z-",
-                                            "SCOPEDENUMS OFF"};
 
 using ParserCorpus = CodeParserWorld;
 
@@ -90,25 +49,23 @@ TEST_F(ParserCorpus, UnitsOfTheCorpusFromEnv) {
             ++NotScanned;
             continue;
         }
-        CorpusOwner Owner;
-        TCodeScanOptions Options;
-        Options.BreakOnMissingInc = false;
-        TCodeLines Lines(&Owner, std::make_shared<TDirectiveHandler>(Target, "", kSwitches, ""), Options);
+        Scanner Lines;
+        Lines.owner = FakeLinesOwner("Corpus", "");
+        Lines.target = Target;
+        Lines.options.BreakOnMissingInc = false;
+        std::vector<std::string> Source;
         std::istringstream Split(Text);
-        std::string Line;
-        int32_t Index = 0;
-        while (std::getline(Split, Line)) {
+        for (std::string Line; std::getline(Split, Line);) {
             if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-            Lines.AddLine(Line, 0, Index++);
+            Source.push_back(std::move(Line));
         }
-        try {
-            Lines.ConcludeAdding();
-        } catch (const EOwnHandledError&) {
+        const Scan Result = Lines.Run(Source);
+        if (!Result.error.empty()) {
             ++NotScanned;
             continue;
         }
         std::string Scanned;
-        for (const std::string& L : Lines.Lines()) {
+        for (const std::string& L : Result.lines) {
             Scanned += L;
             Scanned += '\n';
         }
