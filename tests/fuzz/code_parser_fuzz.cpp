@@ -5,35 +5,15 @@
 // 14 = D2007NET); the default is Delphi 12 for Win32.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/well_known_names.h"
-#include "engine/parser/code_parser.h"
-#include "engine/parser/keywords.h"
-#include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
-#include "engine/predefined/predefined_state.h"
-#include "foundation/compiler_version.h"
-#include "foundation/dyn_pointer_array.h"
-#include "foundation/exceptions.h"
-#include "foundation/string_table.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace rux;
-
-TCompilerVersion CompilerOfEnvironment() {
-    const char* Text = std::getenv("RUX_FUZZ_COMPILER");
-    if (!Text) return TCompilerVersion::D12Win32;
-    return CompilerVersionFromByte(static_cast<uint8_t>(std::atoi(Text)))
-        .value_or(TCompilerVersion::D12Win32);
-}
-
-const TCompilerVersion kCompiler = CompilerOfEnvironment();
 
 constexpr std::string_view kHead = R"(unit Fuzz;
 interface
@@ -57,47 +37,18 @@ begin
 )";
 
 struct TRun {
-    std::unique_ptr<TAnalysisGlobals> Globals;
-    std::unique_ptr<TCodeStructures> Structures;
+    fuzz::TFuzzWorld World{fuzz::CompilerOfEnvironment()};
     TModuleIndex NextModule = 2;
     int Uses = 0;
 
-    TRun() {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view S) { return InternNameNew(S); });
-        InternPreparedTexts([](std::string_view S) { return InternTextNew(S); });
-        SetupKeywordsForCompiler(kCompiler);
-        Start();
-    }
-    void Start() {
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        Globals = std::make_unique<TAnalysisGlobals>();
-        Globals->SetCompiler(kCompiler);
-        SetAnalysisGlobals(Globals.get());
-        BuildPredefinedIdentifiers(Globals->AllIds(), kCompiler);
-        Structures = std::make_unique<TCodeStructures>();
+    void Restart() {
+        World.Restart();
         NextModule = 2;
     }
-    void Restart() {
-        Structures.reset();
-        SetAnalysisGlobals(nullptr);
-        Globals.reset();
-        ReleaseElementPools();
-        Start();
-    }
     void ParseUnit(std::string_view Text) {
-        TCodeParser Parser(kCompiler, "Fuzz", TUsesLists::CreateEmpty(), TDynPointerArray::Create(64, 64),
-                           Structures.get());
-        Parser.SetReported(true);
-        try {
-            Parser.ParseForUses(Text, true, false, false);
-            Parser.ParseInterface(Text, NextModule++, false, false);
-            Parser.ParseForUses(Text, false, false, false);
-            Parser.ParseImplementation(Text);
-        } catch (const EOwnHandledError&) {
-        }
+        const std::unique_ptr<TCodeParser> Parser = World.NewParser("Fuzz");
+        Parser->SetReported(true);
+        fuzz::ParseModule(*Parser, Text, NextModule++);
     }
 };
 

@@ -5,37 +5,16 @@
 // collections; 1 = D1: no inherited forms; 4 = D4: no inline frames); the default is Delphi 12 for Win32.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/well_known_names.h"
 #include "engine/parser/binary_form_converter.h"
-#include "engine/parser/code_parser.h"
 #include "engine/parser/dfm_parser.h"
-#include "engine/parser/keywords.h"
-#include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
-#include "engine/predefined/predefined_state.h"
-#include "foundation/compiler_version.h"
-#include "foundation/dyn_pointer_array.h"
-#include "foundation/exceptions.h"
-#include "foundation/string_table.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace rux;
-
-TCompilerVersion CompilerOfEnvironment() {
-    const char* Text = std::getenv("RUX_FUZZ_COMPILER");
-    if (!Text) return TCompilerVersion::D12Win32;
-    return CompilerVersionFromByte(static_cast<uint8_t>(std::atoi(Text)))
-        .value_or(TCompilerVersion::D12Win32);
-}
-
-const TCompilerVersion kCompiler = CompilerOfEnvironment();
 
 constexpr std::string_view kUnit = R"(unit FormUnit;
 interface
@@ -55,45 +34,20 @@ end.
 
 // A run with the unit parsed; made again now and then, since every form adds its objects to the pools.
 struct TWorld {
-    std::unique_ptr<TAnalysisGlobals> Globals;
-    std::unique_ptr<TCodeStructures> Structures;
+    fuzz::TFuzzWorld Run{fuzz::CompilerOfEnvironment()};
     std::unique_ptr<TCodeParser> Unit;
     int Uses = 0;
 
-    TWorld() {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view S) { return InternNameNew(S); });
-        InternPreparedTexts([](std::string_view S) { return InternTextNew(S); });
-        SetupKeywordsForCompiler(kCompiler);
-        Start();
-    }
-    void Start() {
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        Globals = std::make_unique<TAnalysisGlobals>();
-        Globals->SetCompiler(kCompiler);
-        SetAnalysisGlobals(Globals.get());
-        BuildPredefinedIdentifiers(Globals->AllIds(), kCompiler);
-        Structures = std::make_unique<TCodeStructures>();
-        Unit = std::make_unique<TCodeParser>(kCompiler, "FormUnit", TUsesLists::CreateEmpty(),
-                                             TDynPointerArray::Create(64, 64), Structures.get());
-        try {
-            Unit->ParseForUses(kUnit, true, false, false);
-            Unit->ParseInterface(kUnit, 2, false, false);
-            Unit->ParseForUses(kUnit, false, false, false);
-            Unit->ParseImplementation(kUnit);
-        } catch (const EOwnHandledError&) {
-            // Targets without classes stop in the unit: the forms are then read against what it declared.
-        }
-    }
+    TWorld() { ParseFormUnit(); }
     void Restart() {
         Unit.reset();
-        Structures.reset();
-        SetAnalysisGlobals(nullptr);
-        Globals.reset();
-        ReleaseElementPools();
-        Start();
+        Run.Restart();
+        ParseFormUnit();
+    }
+    // Targets without classes stop in the unit: the forms are then read against what it declared.
+    void ParseFormUnit() {
+        Unit = Run.NewParser("FormUnit");
+        fuzz::ParseModule(*Unit, kUnit, 2);
     }
 };
 
@@ -112,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         }
     }
     const TUsesLists& Uses = World.Unit->Uses();
-    TDfmParser Parser(kCompiler, World.Unit->Finder(), Uses.UsesIntf, Uses.UsesImpl, Uses.StatusUsesIntf,
-                      Uses.StatusUsesImpl);
+    TDfmParser Parser(World.Run.Compiler(), World.Unit->Finder(), Uses.UsesIntf, Uses.UsesImpl,
+                      Uses.StatusUsesIntf, Uses.StatusUsesImpl);
     try {
         Parser.Parse(Text, 2, "FormUnit.dfm");
     } catch (const EOwnHandledError&) {
