@@ -17,20 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/well_known_names.h"
-#include "engine/parser/code_parser.h"
-#include "engine/parser/keywords.h"
-#include "engine/parser/parser_host_services.h"
-#include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
-#include "engine/predefined/predefined_state.h"
+#include "bench/parser_run.h"
 #include "engine/run/code_lines.h"
 #include "engine/run/directive_handler.h"
 #include "foundation/ascii_case.h"
-#include "foundation/exceptions.h"
-#include "foundation/string_table.h"
 
 namespace {
 
@@ -38,28 +28,10 @@ using namespace rux;
 
 constexpr TCompilerVersion kTarget = TCompilerVersion::D12Win32;
 
-// One run: string tables, pools, predefined identifiers, analysis globals.
-class TRun {
+// A run that parses units and programs alike.
+class TRun : public bench::TParserRun {
 public:
-    TRun() {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
-        InternPreparedTexts([](std::string_view s) { return InternTextNew(s); });
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        FGlobals = std::make_unique<TAnalysisGlobals>();
-        FGlobals->SetCompiler(kTarget);
-        SetAnalysisGlobals(FGlobals.get());
-        SetupKeywordsForCompiler(kTarget);
-        BuildPredefinedIdentifiers(FGlobals->AllIds(), kTarget);
-        FStructures.Initialize();
-    }
-    ~TRun() {
-        SetAnalysisGlobals(nullptr);
-        FGlobals.reset();
-        ReleaseElementPools();
-    }
+    TRun() : TParserRun(kTarget) {}
     // Parses one unit (or program) text; returns the error message, empty on success.
     std::string Parse(std::string_view Name, const std::string& Text, TModuleIndex Module) {
         const std::size_t start = Text.find_first_not_of(" \t\r\n");
@@ -67,25 +39,8 @@ public:
         const bool program =
             SameTextAscii(head.substr(0, std::min<std::size_t>(7, head.size())), "program") ||
             SameTextAscii(head.substr(0, std::min<std::size_t>(7, head.size())), "library");
-        try {
-            TCodeParser p(kTarget, Name, TUsesLists::CreateEmpty(), TDynPointerArray::Create(64, 64),
-                          &FStructures);
-            p.SetReported(true);
-            p.ParseForUses(Text, true, program, false);
-            p.ParseInterface(Text, Module, program, false);
-            if (!program) {
-                p.ParseForUses(Text, false, false, false);
-                p.ParseImplementation(Text);
-            }
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return {};
+        return TParserRun::Parse(Name, Text, Module, program, TDynPointerArray::Create(64, 64));
     }
-
-private:
-    std::unique_ptr<TAnalysisGlobals> FGlobals;
-    TCodeStructures FStructures;
 };
 
 std::string GeneratedUnit(int Blocks) {

@@ -12,18 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/well_known_names.h"
-#include "engine/parser/code_parser.h"
-#include "engine/parser/keywords.h"
+#include "bench/parser_run.h"
 #include "engine/parser/parser_host_services.h"
-#include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
-#include "engine/predefined/predefined_state.h"
 #include "foundation/ascii_case.h"
 #include "foundation/dyn_pointer_array.h"
-#include "foundation/string_table.h"
 
 namespace {
 
@@ -102,51 +94,20 @@ std::string MainUnit(int Units) {
     return s.str();
 }
 
-// One run over the generated project: string tables, pools, predefined identifiers, globals, the
-// project's modules; every unit parsed in turn.
+// One run over the generated project: the parser's run with the project's modules; every unit parsed in
+// turn.
 class TProjectRun {
 public:
-    TProjectRun() {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
-        InternPreparedTexts([](std::string_view s) { return InternTextNew(s); });
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        FGlobals = std::make_unique<TAnalysisGlobals>();
-        FGlobals->SetCompiler(kTarget);
-        SetAnalysisGlobals(FGlobals.get());
-        SetupKeywordsForCompiler(kTarget);
-        BuildPredefinedIdentifiers(FGlobals->AllIds(), kTarget);
-        FStructures.Initialize();
-    }
-    ~TProjectRun() {
-        SetAnalysisGlobals(nullptr);
-        FGlobals.reset();
-        ReleaseElementPools();
-    }
-    // Parses the unit as module M; false with the message on an error. As in a run, the parser goes once
-    // the module is parsed; its interface declarations stay with the host.
+    // Parses the unit as module M; false with the message on an error. Its interface declarations stay
+    // with the host.
     bool Parse(const std::string& Name, const std::string& Text, TModuleIndex M, std::string& Error) {
-        try {
-            auto p = std::make_unique<TCodeParser>(kTarget, Name, TUsesLists::CreateEmpty(),
-                                                   FHost.Add(Name, M), &FStructures);
-            p->SetReported(true);
-            p->ParseForUses(Text, true, false, false);
-            p->ParseInterface(Text, M, false, false);
-            p->ParseForUses(Text, false, false, false);
-            p->ParseImplementation(Text);
-        } catch (const std::exception& e) {
-            Error = e.what();
-            return false;
-        }
-        return true;
+        Error = FRun.Parse(Name, Text, M, false, FHost.Add(Name, M));
+        return Error.empty();
     }
     TProjectHost& Host() { return FHost; }
 
 private:
-    std::unique_ptr<TAnalysisGlobals> FGlobals;
-    TCodeStructures FStructures;
+    bench::TParserRun FRun{kTarget};
     TProjectHost FHost;
 };
 
