@@ -7,6 +7,8 @@
 #include <iterator>
 #include <memory>
 
+#include "tools/corpus/dcc_references.h"
+
 namespace rux {
 
 namespace fs = std::filesystem;
@@ -95,17 +97,8 @@ long ProjectVersion(std::string_view Text) {
 // The paths that a project file names: Include of every DCCReference and the MainSource.
 std::vector<std::string> ReferencedFiles(std::string_view Text) {
     std::vector<std::string> files;
-    constexpr std::string_view kReference = "<DCCReference", kInclude = "Include=\"";
-    for (std::size_t p = Text.find(kReference); p != std::string_view::npos; p = Text.find(kReference, p)) {
-        p += kReference.size();
-        const std::size_t end = Text.find('>', p);
-        const std::size_t include = Text.substr(0, end).find(kInclude, p);
-        if (include == std::string_view::npos) continue;
-        const std::size_t start = include + kInclude.size();
-        const std::size_t close = Text.find('"', start);
-        if (close == std::string_view::npos) break;
-        files.emplace_back(Text.substr(start, close - start));
-    }
+    for (const std::string_view include : DccReferenceIncludes(Text))
+        files.emplace_back(include);
     constexpr std::string_view kMain = "<MainSource>", kMainEnd = "</MainSource>";
     for (std::size_t p = Text.find(kMain); p != std::string_view::npos; p = Text.find(kMain, p)) {
         p += kMain.size();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "foundation/platform/host_files.h"
+#include "tools/corpus/dcc_references.h"
 
 namespace rux {
 
@@ -35,23 +36,6 @@ std::vector<std::string_view> ElementTexts(std::string_view Text, std::string_vi
     return texts;
 }
 
-// Include="..." of every <DCCReference.
-std::vector<std::string_view> ReferenceIncludes(std::string_view Text) {
-    std::vector<std::string_view> paths;
-    constexpr std::string_view kReference = "<DCCReference", kInclude = "Include=\"";
-    for (std::size_t p = Text.find(kReference); p != std::string_view::npos; p = Text.find(kReference, p)) {
-        p += kReference.size();
-        const std::size_t end = Text.find('>', p);
-        const std::size_t include = Text.substr(0, end).find(kInclude, p);
-        if (include == std::string_view::npos) continue;
-        const std::size_t start = include + kInclude.size();
-        const std::size_t quote = Text.find('"', start);
-        if (quote == std::string_view::npos) break;
-        paths.push_back(Text.substr(start, quote - start));
-    }
-    return paths;
-}
-
 // A project-relative MSBuild path as a path the host functions take.
 std::string InProject(const fs::path& Folder, std::string_view Relative) {
     std::string path(Relative);
@@ -76,7 +60,7 @@ TProjectUnitFiles::TProjectUnitFiles(const std::string& ProjectPath) {
     std::ifstream in(ProjectPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const fs::path folder = fs::path(ProjectPath).parent_path();
-    for (const std::string_view include : ReferenceIncludes(text)) {
+    for (const std::string_view include : DccReferenceIncludes(text)) {
         const std::string path = InProject(folder, include);
         FListed.emplace(Lower(fs::path(path).stem().string()), path);
     }
