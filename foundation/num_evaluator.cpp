@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/ascii_case.h"
 #include "foundation/float_text.h"
 #include "foundation/string_table.h"
 #include "foundation/string_utils.h"
@@ -603,6 +604,13 @@ std::array<TFunctionKey, kFunctionKeyNames.size()> gFunctionKeys;
 void RegisterEvaluatorFunctionKeys() {
     for (std::size_t i = 0; i < kFunctionKeyNames.size(); ++i)
         gFunctionKeys[i].Value.store(InternNameNew(kFunctionKeyNames[i]), std::memory_order_release);
+}
+
+bool IsEvaluatorFunctionName(std::string_view text) {
+    if (text.size() < 2 || text.size() > 6) return false;
+    for (const std::string_view name : kFunctionKeyNames)
+        if (SameTextAscii(text, name)) return true;
+    return false;
 }
 
 bool IsEvaluatorFunctionKey(int32_t key) {

@@ -128,6 +128,9 @@ std::string EvaluateToText(std::string_view text, bool& failed);
 // reset of the name table. Until then the keys are -1 and no key is an evaluator function's.
 void RegisterEvaluatorFunctionKeys();
 bool IsEvaluatorFunctionKey(int32_t key);
+// The text is one of the sixteen names ignoring ASCII case: a text that is not has no evaluator
+// function's key, so callers can skip the name-table lookup.
+bool IsEvaluatorFunctionName(std::string_view text);
 
 // The platform's 64-bit integer conversion: optional leading blanks, a sign, decimal digits or
 // hexadecimal digits after "$", "x" or "0x"; nothing after the digits; in range.

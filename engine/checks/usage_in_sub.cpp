@@ -405,14 +405,19 @@ void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPasca
     TStructure* C = nullptr;
     if (!structures || !FindCondStructureAt(*structures, R.Loc, C) || !C) return;
 
+    // Whether the branch that runs may leave the subprogram is the same for every later reference:
+    // it is looked up once, when the first reference outside the statement asks.
+    int leavesBranch = -1;
     for (int q = I + 1; q < List.Count(); ++q) {
         const TRef& Q = List[q];
         if (Q.Loc.IsUndefined()) continue;
         bool drop;
-        if (Q.Loc > C->StopLoc() || Q.Loc < C->StartLoc())
+        if (Q.Loc > C->StopLoc() || Q.Loc < C->StartLoc()) {
             // After the statement: the branch that runs may have left the subprogram.
-            drop = value ? ExitBetween(C->MainBlock()) : ExitBetween(ElsePartOf(C));
-        else
+            if (leavesBranch < 0)
+                leavesBranch = (value ? ExitBetween(C->MainBlock()) : ExitBetween(ElsePartOf(C))) ? 1 : 0;
+            drop = leavesBranch == 1;
+        } else
             drop = C->LocInMainBlock(Q.Loc) != value;
         if (!drop) continue;
         Bitmap.ClearRef(Q.IndexInList);

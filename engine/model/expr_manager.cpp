@@ -7,6 +7,7 @@
 
 #include "engine/model/expr_checks.h"
 #include "engine/model/expr_model_facts.h"
+#include "engine/model/expr_results_dump.h"
 #include "engine/model/expression_elements.h"
 #include "engine/model/flow_queries.h"
 #include "engine/model/run_queries.h"
@@ -153,16 +154,8 @@ TBaseExpression* TExprManager::MakeExpression(TLoc Loc, TExprType Typ, std::int3
 
 TBaseExpression* TExprManager::GetExpressionForStructure(const TStructure* Struct) const {
     if (!Struct || !FRangesBuilt) return nullptr;
-    const TModuleIndex module = Struct->Module();
-    if (module < 0 || static_cast<std::size_t>(module) >= FStartIndexByAllModules.size()) return nullptr;
-    const std::int32_t start = FStartIndexByAllModules[static_cast<std::size_t>(module)];
-    const std::int32_t stop = FStopIndexByAllModules[static_cast<std::size_t>(module)];
-    if (start < 0 || stop < start) return nullptr;
-    for (std::int32_t i = start; i <= stop && i < Count(); ++i) {
-        TBaseExpression* e = RawExpression(i);
-        if (e->Structure() == Struct) return e;
-    }
-    return nullptr;
+    const auto found = FFirstByStructure.find(Struct);
+    return found == FFirstByStructure.end() ? nullptr : RawExpression(found->second);
 }
 
 void TExprManager::GetRawExpressionsByLoc(TLoc LocStart, TLoc LocStop,
@@ -193,6 +186,7 @@ void TExprManager::Clear() {
     FConstFoldedUpTo.store(0, std::memory_order_release);
     FRangesBuilt = false;
     FRanges.clear();
+    FFirstByStructure.clear();
     FStartIndexByAllModules.clear();
     FStopIndexByAllModules.clear();
     FStartIndexByModule.clear();
@@ -256,6 +250,19 @@ void TExprManager::BuildModuleRanges() {
         FStartIndexByModule.push_back(FStartIndexByAllModules[m]);
         FStopIndexByModule.push_back(FStopIndexByAllModules[m]);
         FRanges.push_back(std::move(implPositions[m]));
+    }
+    // The first expression of each structure among the implementation positions of the structure's
+    // module, which is what a walk over those positions would meet first.
+    FFirstByStructure.clear();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const TStructure* s = RawExpression(i)->Structure();
+        if (!s) continue;
+        const TModuleIndex module = s->Module();
+        if (module < 0 || static_cast<std::size_t>(module) >= size) continue;
+        const auto m = static_cast<std::size_t>(module);
+        const std::int32_t start = FStartIndexByAllModules[m];
+        if (start < 0 || i < start || i > FStopIndexByAllModules[m]) continue;
+        FFirstByStructure.try_emplace(s, i);
     }
     FRangesBuilt = true;
 }
@@ -337,6 +344,7 @@ void TExprManager::ProcessAll(TCodeHandler* CodeHandler, int NumWorkers) {
         FindCommonSubexpressions();
     }
     FCommentsBag.SortAll();
+    DumpExpressionResultsIfAsked(*this);
 }
 
 // --- common subexpressions

@@ -34,6 +34,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/model/expr_comment.h"
@@ -154,6 +155,8 @@ private:
     std::vector<std::int32_t> FStartIndexByModule;
     std::vector<std::int32_t> FStopIndexByModule;
     std::vector<std::vector<std::int32_t>> FRanges;
+    // GetExpressionForStructure's answers, built with the ranges.
+    std::unordered_map<const TStructure*, std::int32_t> FFirstByStructure;
     std::int32_t FNumInterfaceRanges = 0;
     bool FRangesBuilt = false;
 

@@ -330,7 +330,7 @@ TExprToken TokenOfText(std::string_view text) {
     if (SameTextAscii(text, "E") || text == "." || !TryTextToFloat(text, f)) {
         if (text == ";") return T::etSemicolon;
         if (KeywordQueries().IsReservedWord(text)) return T::etKeyword;
-        if (NameTable() != nullptr) {
+        if (IsEvaluatorFunctionName(text) && NameTable() != nullptr) {
             const std::int32_t key = KeyOfName(text);
             if (key >= 0 && IsEvaluatorFunctionKey(key)) return T::etMathFunc;
         }

@@ -63,7 +63,7 @@ TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam,
             FRawTokens.push_back(T::etNone);
         }
     }
-    ClassifyRawTokens();
+    ClassifyRawTokens(SL);
     MarkEmptySets();
     DropEmptyRawItems();
     FProcessedStringsKey = FRawStringsKey;
@@ -101,15 +101,15 @@ std::unique_ptr<TExpression> TExpression::CreateClone(const TExpression& RawClon
     return clone;
 }
 
-void TExpression::ClassifyRawTokens() {
+void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
     const std::int32_t keyEqual = PreparedTextKey(TPreparedText::ptEqual);
     const std::int32_t keyGreater = PreparedTextKey(TPreparedText::ptGreater);
     std::vector<T> openParens;
     T previous = T::etNone;
     const std::size_t n = FRawTokens.size();
     for (std::size_t i = 0; i < n; ++i) {
-        T token =
-            FRawTokens[i] == T::etConstString ? T::etConstString : TokenOfText(KeyText(FRawStringsKey[i]));
+        // The recorded text is what the key at i was made of: nothing before i rewrites it.
+        T token = FRawTokens[i] == T::etConstString ? T::etConstString : TokenOfText(SL[i].Text);
         bool skipNext = false;
         switch (token) {
         case T::etUnkLeftParen:
@@ -178,8 +178,7 @@ void TExpression::ClassifyRawTokens() {
             break;
         case T::etConstHexInteger: {
             std::int64_t v = 0;
-            if (TryLiteralToInt64(KeyText(FRawStringsKey[i]), v))
-                FRawStringsKey[i] = InternText(std::to_string(v));
+            if (TryLiteralToInt64(SL[i].Text, v)) FRawStringsKey[i] = InternText(std::to_string(v));
             token = T::etConstInteger;
             break;
         }

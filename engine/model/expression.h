@@ -123,7 +123,8 @@ public:
     static bool IsBracketBetween(const TExprTokenArray& Tokens, std::int32_t Idx1, std::int32_t Idx2);
 
 private:
-    void ClassifyRawTokens();
+    // Classifies the raw tokens made from the recorded entries SL (one per position).
+    void ClassifyRawTokens(std::span<const TRecordedToken> SL);
     void MarkEmptySets();
     void DropEmptyRawItems();
     // Adds a child made for the stretch First .. Last; false when it was refused.

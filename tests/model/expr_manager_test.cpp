@@ -146,6 +146,24 @@ TEST_F(Manager, ModuleRangesAndStructureLookup) {
               (std::vector<TBaseExpression*>{M->RawExpression(0), M->RawExpression(2), M->RawExpression(3)}));
 }
 
+// The lookup answers what a walk over the implementation positions of the structure's module meets
+// first: not an earlier expression of the interface part, but one of another module recorded in between.
+TEST_F(Manager, StructureLookupWalksTheImplementationPositionsOfItsModule) {
+    W.XRun.ImplementationLines = {{2, 50}, {3, 50}};
+    TCodeStructures structures;
+    auto* s2 = structures.New<TIfStructure>(L(60, 2), nullptr);
+    auto* s3 = structures.New<TIfStructure>(L(70, 3), nullptr);
+    W.Record(*M, "a > 0", TExprType::exIfCondition, L(10, 2))->SetStructure(s2);
+    W.Record(*M, "a > 1", TExprType::exIfCondition, L(60, 2));
+    W.Record(*M, "a > 2", TExprType::exIfCondition, L(60, 3))->SetStructure(s2);
+    W.Record(*M, "a > 3", TExprType::exIfCondition, L(61, 2))->SetStructure(s2);
+    W.Record(*M, "a > 4", TExprType::exIfCondition, L(70, 3))->SetStructure(s3);
+    W.Record(*M, "a > 5", TExprType::exIfCondition, L(71, 3))->SetStructure(s3);
+    M->ProcessAll(nullptr, 1);
+    EXPECT_EQ(M->GetExpressionForStructure(s2), M->RawExpression(2));
+    EXPECT_EQ(M->GetExpressionForStructure(s3), M->RawExpression(4));
+}
+
 TEST_F(Manager, NoExpressionsNoRanges) {
     M->ProcessAll(nullptr, 4);
     EXPECT_TRUE(M->ModuleRanges().empty());
