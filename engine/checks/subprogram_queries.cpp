@@ -1,6 +1,7 @@
 #include "engine/checks/subprogram_queries.h"
 
 #include "engine/model/analysis_globals.h"
+#include "engine/model/frozen_model_index.h"
 #include "engine/model/run_queries.h"
 #include "engine/model/structure_queries.h"
 #include "engine/model/subprogram.h"
@@ -10,7 +11,11 @@ namespace rux {
 const TAbsSubprog* SubprogramAtLoc(TLoc Loc) {
     if (Loc.IsUndefined()) return nullptr;
     const TExpandedLine line = Loc.GetLine();
-    for (const TSubprogramCodeRange& code : RunQueries().SubprogramsWithCode(Loc.GetModule())) {
+    const std::span<const TSubprogramCodeRange> ranges = RunQueries().SubprogramsWithCode(Loc.GetModule());
+    if (const TFrozenModelIndex* frozen = FrozenModelIndex())
+        if (const TSubprogramRangeIndex* index = frozen->RangesOf(Loc.GetModule(), ranges))
+            return index->Find(ranges, line);
+    for (const TSubprogramCodeRange& code : ranges) {
         if (code.Begins > line) break;
         if (code.Ends >= line) return code.Sub;
     }

@@ -10,6 +10,7 @@
 #include "engine/model/expr_results_dump.h"
 #include "engine/model/expression_elements.h"
 #include "engine/model/flow_queries.h"
+#include "engine/model/frozen_model_index.h"
 #include "engine/model/run_queries.h"
 #include "engine/model/structure.h"
 #include "engine/model/value_expressions.h"
@@ -336,12 +337,17 @@ void TExprManager::ProcessAll(TCodeHandler* CodeHandler, int NumWorkers) {
     FModValue = n / 100;
     FNumDone.store(0, std::memory_order_relaxed);
     BuildModuleRanges();
-    const int workers = WorkerCount(NumWorkers);
-    RunRanges(0, FNumInterfaceRanges - 1, CodeHandler, workers);
-    RunRanges(FNumInterfaceRanges, static_cast<std::int32_t>(FRanges.size()) - 1, CodeHandler, workers);
-    if (FSelectedReports.Contains(TExprReport::rsREDU20)) {
-        UpdateProgress("Analyzing expressions");
-        FindCommonSubexpressions();
+    {
+        // Nothing changes the model until the pass ends: the lookups that every worker makes may use
+        // indexes of it.
+        const TScopedFrozenModelIndex frozen(static_cast<TModuleIndex>(FStartIndexByAllModules.size()));
+        const int workers = WorkerCount(NumWorkers);
+        RunRanges(0, FNumInterfaceRanges - 1, CodeHandler, workers);
+        RunRanges(FNumInterfaceRanges, static_cast<std::int32_t>(FRanges.size()) - 1, CodeHandler, workers);
+        if (FSelectedReports.Contains(TExprReport::rsREDU20)) {
+            UpdateProgress("Analyzing expressions");
+            FindCommonSubexpressions();
+        }
     }
     FCommentsBag.SortAll();
     DumpExpressionResultsIfAsked(*this);

@@ -3,6 +3,7 @@
 #include "engine/model/element_facts.h"
 #include "engine/model/expression_facts.h"
 #include "engine/model/flow_queries.h"
+#include "engine/model/frozen_model_index.h"
 #include "engine/model/ref_list.h"
 #include "engine/model/run_queries.h"
 
@@ -115,6 +116,8 @@ bool FindExitCallBetween(TLoc lo, TLoc hi, TLoc& loc) {
     const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit);
     const TRefList* refs = exitProc ? facts.Refs(exitProc) : nullptr;
     if (!refs) return false;
+    if (const TFrozenModelIndex* frozen = FrozenModelIndex())
+        if (const TRefLocationIndex* index = frozen->ExitCalls(refs)) return index->Find(lo, hi, loc);
     for (const TRef& r : *refs) {
         if (LocBetween(r.Loc, lo, hi)) {
             loc = r.Loc;

@@ -1,0 +1,97 @@
+#include "engine/model/frozen_model_index.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/model/element_facts.h"
+#include "engine/model/ref_list.h"
+
+namespace rux {
+
+namespace {
+
+std::atomic<const TFrozenModelIndex*> GInstalled{nullptr};
+
+const TRefList* ExitRefsOfRun() {
+    const TElementFacts& facts = ElementFacts();
+    const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit);
+    return exitProc ? facts.Refs(exitProc) : nullptr;
+}
+
+} // namespace
+
+TSubprogramRangeIndex::TSubprogramRangeIndex(std::span<const TSubprogramCodeRange> Ranges)
+    : FData(Ranges.data()) {
+    FEndsUpTo.reserve(Ranges.size());
+    FBeginsUpTo.reserve(Ranges.size());
+    for (const TSubprogramCodeRange& code : Ranges) {
+        FEndsUpTo.push_back(FEndsUpTo.empty() ? code.Ends : std::max(FEndsUpTo.back(), code.Ends));
+        FBeginsUpTo.push_back(FBeginsUpTo.empty() ? code.Begins : std::max(FBeginsUpTo.back(), code.Begins));
+    }
+}
+
+const TAbsSubprog* TSubprogramRangeIndex::Find(std::span<const TSubprogramCodeRange> Ranges,
+                                               TExpandedLine Line) const {
+    // The walk returns at the first range that ends at or after Line, unless it stopped before at the
+    // first range that begins after Line.
+    const auto holds = std::lower_bound(FEndsUpTo.begin(), FEndsUpTo.end(), Line) - FEndsUpTo.begin();
+    const auto stops = std::upper_bound(FBeginsUpTo.begin(), FBeginsUpTo.end(), Line) - FBeginsUpTo.begin();
+    if (holds >= stops) return nullptr;
+    return Ranges[static_cast<std::size_t>(holds)].Sub;
+}
+
+TRefLocationIndex::TRefLocationIndex(const TRefList* Refs) : FRefs(Refs) {
+    if (!Refs) return;
+    FData = Refs->Items().data();
+    FCount = Refs->Items().size();
+    FSorted.reserve(FCount);
+    for (std::size_t i = 0; i < FCount; ++i)
+        FSorted.emplace_back((*Refs)[static_cast<int>(i)].Loc.ModuleLine, static_cast<std::int32_t>(i));
+    std::sort(FSorted.begin(), FSorted.end());
+}
+
+bool TRefLocationIndex::Covers(const TRefList* Refs) const {
+    return Refs != nullptr && Refs == FRefs && Refs->Items().data() == FData &&
+           Refs->Items().size() == FCount;
+}
+
+bool TRefLocationIndex::Find(TLoc Lo, TLoc Hi, TLoc& Loc) const {
+    auto it = std::lower_bound(FSorted.begin(), FSorted.end(),
+                               std::pair<std::int64_t, std::int32_t>(Lo.ModuleLine, INT32_MIN));
+    std::int32_t first = -1;
+    for (; it != FSorted.end() && it->first <= Hi.ModuleLine; ++it)
+        if (first < 0 || it->second < first) first = it->second;
+    if (first < 0) return false;
+    Loc = (*FRefs)[first].Loc;
+    return true;
+}
+
+TFrozenModelIndex::TFrozenModelIndex(TModuleIndex NumModules, const TRefList* ExitRefs)
+    : FExitCalls(ExitRefs) {
+    const TRunQueries& run = RunQueries();
+    FModules.reserve(static_cast<std::size_t>(std::max<TModuleIndex>(NumModules, 0)));
+    for (TModuleIndex m = 0; m < NumModules; ++m)
+        FModules.emplace_back(run.SubprogramsWithCode(m));
+}
+
+const TSubprogramRangeIndex* TFrozenModelIndex::RangesOf(TModuleIndex Module,
+                                                         std::span<const TSubprogramCodeRange> Ranges) const {
+    if (Module < 0 || static_cast<std::size_t>(Module) >= FModules.size()) return nullptr;
+    const TSubprogramRangeIndex& index = FModules[static_cast<std::size_t>(Module)];
+    return index.Covers(Ranges) ? &index : nullptr;
+}
+
+const TFrozenModelIndex* FrozenModelIndex() {
+    return GInstalled.load(std::memory_order_acquire);
+}
+
+TScopedFrozenModelIndex::TScopedFrozenModelIndex(TModuleIndex NumModules)
+    : FIndex(NumModules, ExitRefsOfRun()) {
+    GInstalled.store(&FIndex, std::memory_order_release);
+}
+
+TScopedFrozenModelIndex::~TScopedFrozenModelIndex() {
+    GInstalled.store(nullptr, std::memory_order_release);
+}
+
+} // namespace rux

@@ -1,0 +1,103 @@
+#include "engine/model/frozen_model_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/model/ref_list.h"
+#include "engine/model/subprogram.h"
+
+namespace rux {
+
+namespace {
+
+const TAbsSubprog* WalkRanges(std::span<const TSubprogramCodeRange> Ranges, TExpandedLine Line) {
+    for (const TSubprogramCodeRange& code : Ranges) {
+        if (code.Begins > Line) break;
+        if (code.Ends >= Line) return code.Sub;
+    }
+    return nullptr;
+}
+
+bool WalkRefs(const TRefList& Refs, TLoc Lo, TLoc Hi, TLoc& Loc) {
+    for (const TRef& r : Refs)
+        if (LocBetween(r.Loc, Lo, Hi)) {
+            Loc = r.Loc;
+            return true;
+        }
+    return false;
+}
+
+TLoc At(TModuleIndex Module, TExpandedLine Line) {
+    TLoc loc;
+    loc.SetModuleLine(Module, Line);
+    return loc;
+}
+
+} // namespace
+
+// Nested, disjoint, overlapping, unsorted and empty ranges (the walk's stop at a later begin included):
+// the index answers as the walk for every line.
+TEST(FrozenModelIndex, SubprogramRangesAnswerAsTheWalk) {
+    std::mt19937 random(7);
+    // Distinct addresses stand in for subprograms; they are only compared.
+    std::vector<char> subs(64);
+    const auto sub = [&](std::size_t i) { return reinterpret_cast<const TAbsSubprog*>(&subs[i]); };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<TSubprogramCodeRange> ranges;
+        const int n = static_cast<int>(random() % 12);
+        int begin = 0;
+        for (int i = 0; i < n; ++i) {
+            // Mostly in begin order, sometimes not; ends before, inside or after the next ranges.
+            begin = (random() % 5 == 0) ? static_cast<int>(random() % 60)
+                                        : begin + static_cast<int>(random() % 8);
+            const int end = begin + static_cast<int>(random() % 20) - 3;
+            ranges.push_back({begin, end, sub(static_cast<std::size_t>(i))});
+        }
+        const TSubprogramRangeIndex index(ranges);
+        ASSERT_TRUE(index.Covers(ranges));
+        for (TExpandedLine line = -2; line < 90; ++line)
+            ASSERT_EQ(index.Find(ranges, line), WalkRanges(ranges, line))
+                << "round " << round << " line " << line;
+    }
+    const std::vector<TSubprogramCodeRange> other(3);
+    EXPECT_FALSE(TSubprogramRangeIndex().Covers(other));
+}
+
+// Unsorted references with repeated locations in several modules: the index finds the first entry of
+// the list that lies in the stretch, as the walk does, also for empty and reversed stretches.
+TEST(FrozenModelIndex, ReferenceLocationsAnswerAsTheWalk) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        TRefList refs;
+        const int n = static_cast<int>(random() % 15);
+        for (int i = 0; i < n; ++i) {
+            TRef r;
+            r.Loc = At(static_cast<TModuleIndex>(random() % 3), static_cast<TExpandedLine>(random() % 40));
+            r.IndexInList = static_cast<std::uint16_t>(i);
+            refs.Add(r);
+        }
+        const TRefLocationIndex index(&refs);
+        ASSERT_TRUE(index.Covers(&refs));
+        for (int q = 0; q < 200; ++q) {
+            const TLoc lo =
+                At(static_cast<TModuleIndex>(random() % 3), static_cast<TExpandedLine>(random() % 45));
+            const TLoc hi =
+                At(static_cast<TModuleIndex>(random() % 3), static_cast<TExpandedLine>(random() % 45));
+            TLoc want, got;
+            const bool found = WalkRefs(refs, lo, hi, want);
+            ASSERT_EQ(index.Find(lo, hi, got), found);
+            if (found) {
+                ASSERT_EQ(got, want);
+            }
+        }
+        TRef extra;
+        extra.Loc = At(0, 1);
+        refs.Add(extra);
+        EXPECT_FALSE(index.Covers(&refs)) << "a list that grew is walked";
+    }
+    EXPECT_FALSE(TRefLocationIndex(nullptr).Covers(nullptr));
+}
+
+} // namespace rux
