@@ -153,6 +153,34 @@ void TExpression::CheckWARN60(const TCommentsBag& Comments, TCodeHandler* CodeHa
     if (report) AddRemark(*this, Comments, TExprCommentType::ctConstant);
 }
 
+// The path lists of each element as the flow analysis made them, with the flags each list had then.
+// The search only marks lists as handled; a list handed out again gets its first flags back, so it reads
+// as a list just made.
+struct TPathListsMemo {
+    struct TEntry {
+        const TAbsElement* Element;
+        std::vector<IRefList> Lists;
+        std::vector<TRefListFlags> Flags;
+    };
+    std::vector<TEntry> Entries;
+
+    template <class Make> void Get(const TAbsElement* Element, std::vector<IRefList>& Lists, Make make) {
+        for (const TEntry& e : Entries) {
+            if (e.Element != Element) continue;
+            for (std::size_t i = 0; i < e.Lists.size(); ++i)
+                if (e.Lists[i]) e.Lists[i]->SetFlags(e.Flags[i]);
+            Lists = e.Lists;
+            return;
+        }
+        make(Lists);
+        TEntry entry{Element, Lists, {}};
+        entry.Flags.reserve(Lists.size());
+        for (const IRefList& L : Lists)
+            entry.Flags.push_back(L ? L->GetFlags() : TRefListFlags{});
+        Entries.push_back(std::move(entry));
+    }
+};
+
 TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler,
                                                 TCodePathsHandler* CodePathsHandler,
                                                 const TFirstLastArray& Limits) const {
@@ -163,7 +191,8 @@ TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler,
     if (found->IsAbsBaseElementType())
         if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
             sub = top;
-    CollectPossibleValues(sub, CodeHandler, CodePathsHandler, Limits, answer);
+    TPathListsMemo uses;
+    CollectPossibleValues(sub, CodeHandler, CodePathsHandler, Limits, answer, uses);
     return answer;
 }
 
@@ -203,7 +232,7 @@ void AppendValue(const TExprValue& v, TExprValueArray& answer) {
 
 void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* CodeHandler,
                                         TCodePathsHandler* CodePathsHandler, const TFirstLastArray& Limits,
-                                        TExprValueArray& Answer) const {
+                                        TExprValueArray& Answer, TPathListsMemo& Uses) const {
     Answer.clear();
     for (const auto& childPtr : FChildren) {
         if (!childPtr->IsTree()) continue;
@@ -216,7 +245,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* Co
                 if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b))
                     follow = true;
         }
-        if (follow) child.CollectPossibleValues(Sub, CodeHandler, CodePathsHandler, Limits, Answer);
+        if (follow) child.CollectPossibleValues(Sub, CodeHandler, CodePathsHandler, Limits, Answer, Uses);
     }
     std::vector<TPathUses> uses;
     const TFlowQueries& flow = FlowQueries();
@@ -226,7 +255,9 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* Co
         if (std::any_of(uses.begin(), uses.end(), [obj](const TPathUses& u) { return u.Element == obj; }))
             continue;
         TPathUses u{obj, {}};
-        flow.UsedInSub(CodeHandler, CodePathsHandler, obj, Sub, false, u.Lists);
+        Uses.Get(obj, u.Lists, [&](std::vector<IRefList>& Lists) {
+            flow.UsedInSub(CodeHandler, CodePathsHandler, obj, Sub, false, Lists);
+        });
         uses.push_back(std::move(u));
     }
     if (uses.empty()) return;

@@ -18,6 +18,7 @@
 namespace rux {
 
 class TExprManager;
+struct TPathListsMemo;
 
 // One token text as the parser records it, with the element its identifier resolved to (or nil).
 struct TRecordedToken {
@@ -142,9 +143,11 @@ private:
     void ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
                      TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler, bool Analyze);
     // The checks of Part "expression checks" that read values along the code paths.
+    // Uses holds the path lists already made for an element during this search: the nodes of one tree
+    // share most of their elements, and the lists of an element do not change while the pass runs.
     void CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* CodeHandler,
                                TCodePathsHandler* CodePathsHandler, const TFirstLastArray& Limits,
-                               TExprValueArray& Answer) const;
+                               TExprValueArray& Answer, TPathListsMemo& Uses) const;
     void CheckRedundantParens(const TCommentsBag& Comments) const;
     void CheckMixedOperators(const TCommentsBag& Comments) const;
     void CheckFloatComparison(const TCommentsBag& Comments) const;
