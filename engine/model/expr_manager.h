@@ -139,7 +139,7 @@ private:
     static constexpr std::size_t kChunkBits = 12;
     static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
     // How many appended expressions wake the expression thread once.
-    static constexpr std::size_t kWakeBatch = 64;
+    static constexpr std::size_t kWakeBatch = 1024;
     static constexpr std::size_t kMaxChunks = 16384;
     using TChunk = std::array<std::unique_ptr<TBaseExpression>, kChunkSize>;
     std::vector<std::unique_ptr<TChunk>> FChunks; // reserved to kMaxChunks, so it never reallocates
