@@ -395,15 +395,34 @@ void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPasca
     const auto& objects = condition.RawObjects();
     if (std::find(objects.begin(), objects.end(), Obj) == objects.end()) return;
 
-    // The condition is evaluated on a private copy with the variable's last assigned value put in.
-    const std::unique_ptr<TExpression> clone = TExpression::CreateClone(condition);
-    if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *S.Expression1);
-    if (clone->HasRawHandledFunc()) clone->ResolveFunctions();
-    if (!clone->ProduceResult() || clone->ValueType() != TExprValueType::vtBoolean) return;
-    const bool value = clone->FinalValue().VBoolean;
+    int folded = -1;
+    const auto known =
+        std::find_if(FFoldedConditions.begin(), FFoldedConditions.end(), [&](const TFoldedCondition& f) {
+            return f.Condition == E && f.Obj == Obj && f.Assigned == S.Expression1;
+        });
+    if (known != FFoldedConditions.end()) {
+        folded = known->Value;
+    } else {
+        // The condition is evaluated on a private copy with the variable's last assigned value put in.
+        const std::unique_ptr<TExpression> clone = TExpression::CreateClone(condition);
+        if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *S.Expression1);
+        if (clone->HasRawHandledFunc()) clone->ResolveFunctions();
+        if (clone->ProduceResult() && clone->ValueType() == TExprValueType::vtBoolean)
+            folded = clone->FinalValue().VBoolean ? 1 : 0;
+        FFoldedConditions.push_back({E, Obj, S.Expression1, folded});
+    }
+    if (folded < 0) return;
+    const bool value = folded == 1;
     const TCodeStructures* structures = Structures();
+    if (!structures) return;
     TStructure* C = nullptr;
-    if (!structures || !FindCondStructureAt(*structures, R.Loc, C) || !C) return;
+    if (const auto at = FCondStructureAt.find(R.Loc.ModuleLine); at != FCondStructureAt.end()) {
+        C = at->second;
+    } else {
+        if (!FindCondStructureAt(*structures, R.Loc, C)) C = nullptr;
+        FCondStructureAt.emplace(R.Loc.ModuleLine, C);
+    }
+    if (!C) return;
 
     // Whether the branch that runs may leave the subprogram is the same for every later reference:
     // it is looked up once, when the first reference outside the statement asks.

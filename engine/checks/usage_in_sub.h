@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,17 @@ private:
     // routines that call each other.
     std::vector<TObjSub> FStack;
     std::map<TObjSub, TDoneAnalysis> FDone;
+    // What FoldIfCondition worked out, asked again for every path list of a question: the value of a
+    // condition with a variable's assigned value put in (-1: none), and the conditional statement at a
+    // location (nil: none). Neither changes while one question is answered.
+    struct TFoldedCondition {
+        const TBaseExpression* Condition;
+        const TAbsPascalVariable* Obj;
+        const TBaseExpression* Assigned;
+        int Value;
+    };
+    mutable std::vector<TFoldedCondition> FFoldedConditions;
+    mutable std::unordered_map<std::int64_t, TStructure*> FCondStructureAt;
 };
 
 using IUsageInSubAnalyzer = std::shared_ptr<TUsageInSubAnalyzer>;
