@@ -25,6 +25,7 @@ const TAbsSubprog* SubprogramAtLoc(TLoc Loc) {
 bool SubprogramDeclaresLabel(const TAbsElement* Sub) {
     const TAnalysisGlobals* g = AnalysisGlobals();
     if (!Sub || !g || !g->AllIds().LabelsList) return false;
+    if (const TFrozenModelIndex* frozen = FrozenModelIndex()) return frozen->DeclaresLabel(Sub);
     for (const TAbsElement* label : *g->AllIds().LabelsList)
         if (label && label->IsAbsBaseElementType() &&
             static_cast<const TAbsBaseElement*>(label)->SubProgOwner() == Sub)

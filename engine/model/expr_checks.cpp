@@ -317,8 +317,11 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
 // --- WARN58
 
 void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
-    TExprTokenArray reduced;
-    reduced.reserve(FRawTokens.size());
+    // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
+    thread_local TExprTokenArray reduced;
+    thread_local TExprTokenArray list;
+    reduced.clear();
+    list.clear();
     int depth = 0;
     for (T t : FRawTokens) {
         if (t == T::etLeftParen) {
@@ -330,8 +333,6 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
             reduced.push_back(t);
         }
     }
-    TExprTokenArray list;
-    list.reserve(reduced.size());
     for (std::size_t i = 0; i < reduced.size(); ++i) {
         const T t = reduced[i];
         const bool sign = t == T::etMinus || t == T::etPlus;

@@ -259,7 +259,10 @@ void TExpression::ResolveFunctions() {
 void TExpression::ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
                               TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler, bool Analyze) {
     if (Analyze) {
-        std::string context = "Expr: " + RawTokensToString();
+        // One buffer per thread: the context is written for every expression processed.
+        thread_local std::string context;
+        context.assign("Expr: ");
+        context += RawTokensToString();
         context += ' ';
         context += RunQueries().LocToText(Loc());
         SetThreadErrorContext(context);

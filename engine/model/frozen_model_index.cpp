@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/model/abs_element.h"
+#include "engine/model/analysis_globals.h"
 #include "engine/model/element_facts.h"
+#include "engine/model/identifier_lists.h"
 #include "engine/model/ref_list.h"
+#include "engine/model/subprogram.h"
 
 namespace rux {
 
@@ -72,6 +76,13 @@ TFrozenModelIndex::TFrozenModelIndex(TModuleIndex NumModules, const TRefList* Ex
     FModules.reserve(static_cast<std::size_t>(std::max<TModuleIndex>(NumModules, 0)));
     for (TModuleIndex m = 0; m < NumModules; ++m)
         FModules.emplace_back(run.SubprogramsWithCode(m));
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (g && g->AllIds().LabelsList)
+        for (const TAbsElement* label : *g->AllIds().LabelsList)
+            if (label && label->IsAbsBaseElementType())
+                FLabelOwners.push_back(static_cast<const TAbsBaseElement*>(label)->SubProgOwner());
+    std::sort(FLabelOwners.begin(), FLabelOwners.end());
+    FLabelOwners.erase(std::unique(FLabelOwners.begin(), FLabelOwners.end()), FLabelOwners.end());
 }
 
 const TSubprogramRangeIndex* TFrozenModelIndex::RangesOf(TModuleIndex Module,

@@ -6,6 +6,7 @@
 // one indexed, the lookups walk the lists as before; with or without an index the answers are the same.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -68,10 +69,15 @@ public:
     const TRefLocationIndex* ExitCalls(const TRefList* Refs) const {
         return FExitCalls.Covers(Refs) ? &FExitCalls : nullptr;
     }
+    // Some label of the run's identifier lists belongs to Sub.
+    bool DeclaresLabel(const TAbsElement* Sub) const {
+        return std::binary_search(FLabelOwners.begin(), FLabelOwners.end(), Sub);
+    }
 
 private:
     std::vector<TSubprogramRangeIndex> FModules;
     TRefLocationIndex FExitCalls;
+    std::vector<const TAbsElement*> FLabelOwners; // sorted
 };
 
 // The installed index, or nil outside the frozen window.
