@@ -5,6 +5,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/model/abs_element.h"
 #include "engine/model/expr_checks.h"
 #include "engine/model/expr_model_facts.h"
 #include "engine/model/expr_results_dump.h"
@@ -17,6 +18,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/num_evaluator.h"
 #include "foundation/report_kinds.h"
+#include "foundation/string_table.h"
 #include "foundation/string_utils.h"
 
 namespace rux {
@@ -57,18 +59,29 @@ TExprManager::~TExprManager() {
 // --- recording
 
 void TExprManager::AddString(std::string_view S) {
-    if (!S.empty()) FAddedStrings.push_back(TRecordedToken{std::string(S), nullptr});
+    if (S.empty()) return;
+    FAddedStrings.push_back(TRecordedToken{std::string(S), nullptr});
+    FAddedNameKeys.push_back(-1);
 }
 
 void TExprManager::AddOneCharStrings(std::string_view S) {
-    for (char c : S)
+    for (char c : S) {
         FAddedStrings.push_back(TRecordedToken{std::string(1, c), nullptr});
+        FAddedNameKeys.push_back(-1);
+    }
 }
 
 void TExprManager::SetObject(TAbsElement* Obj) {
-    if (!Obj) return;
+    if (!Obj || NameTable() == nullptr) return;
+    const std::int32_t want = Obj->NameKey();
     for (std::size_t i = FAddedStrings.size(); i-- > 0;) {
-        if (ElementNameMatches(Obj, FAddedStrings[i].Text)) {
+        // As ElementNameMatches, with the name key of each entry looked up once: a key, once given, stays.
+        std::int32_t key = FAddedNameKeys[i];
+        if (key < 0) {
+            key = KeyOfName(FAddedStrings[i].Text);
+            if (key >= 0) FAddedNameKeys[i] = key;
+        }
+        if (key == want) {
             FAddedStrings[i].Obj = Obj;
             return;
         }
@@ -76,7 +89,9 @@ void TExprManager::SetObject(TAbsElement* Obj) {
 }
 
 void TExprManager::DeleteLastAdded() {
-    if (!FAddedStrings.empty()) FAddedStrings.pop_back();
+    if (FAddedStrings.empty()) return;
+    FAddedStrings.pop_back();
+    FAddedNameKeys.pop_back();
 }
 
 TBaseExpression* TExprManager::RawExpression(std::int32_t Index) const {
@@ -148,6 +163,7 @@ TBaseExpression* TExprManager::MakeExpression(TLoc Loc, TExprType Typ, std::int3
     TBaseExpression* result = e.get();
     Append(std::move(e));
     FAddedStrings.clear();
+    FAddedNameKeys.clear();
     return result;
 }
 

@@ -147,6 +147,8 @@ private:
     std::vector<std::unique_ptr<TBaseExpression>> FRetired;
 
     std::vector<TRecordedToken> FAddedStrings;
+    // Per entry its name key once looked up (-1: not yet, or not in the name table then).
+    std::vector<std::int32_t> FAddedNameKeys;
     TCommentsBag FCommentsBag;
     TExprSelectedReports FSelectedReports;
 

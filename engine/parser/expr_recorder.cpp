@@ -68,9 +68,9 @@ void TExprRecorder::AttachToNewestRef(TAbsBaseElement* Obj) {
 void TExprRecorder::AttachToRawObjects() {
     FRawObjects.clear();
     Port().RawObjects(FLastExpression, FRawObjects);
-    // AttachToRefsAtExpression may reach the port again; work on a copy of the list.
-    const std::vector<TAbsBaseElement*> objs = FRawObjects;
-    for (TAbsBaseElement* obj : objs)
+    // AttachToRefsAtExpression asks the port only for the expression's location, so the buffer stays as
+    // filled while it is walked.
+    for (TAbsBaseElement* obj : FRawObjects)
         if (obj) AttachToRefsAtExpression(obj);
 }
 
