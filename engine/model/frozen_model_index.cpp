@@ -98,11 +98,12 @@ const TFrozenModelIndex* FrozenModelIndex() {
 
 TScopedFrozenModelIndex::TScopedFrozenModelIndex(TModuleIndex NumModules)
     : FIndex(NumModules, ExitRefsOfRun()) {
-    GInstalled.store(&FIndex, std::memory_order_release);
+    const TFrozenModelIndex* none = nullptr;
+    FInstalled = GInstalled.compare_exchange_strong(none, &FIndex, std::memory_order_acq_rel);
 }
 
 TScopedFrozenModelIndex::~TScopedFrozenModelIndex() {
-    GInstalled.store(nullptr, std::memory_order_release);
+    if (FInstalled) GInstalled.store(nullptr, std::memory_order_release);
 }
 
 } // namespace rux

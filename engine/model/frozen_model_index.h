@@ -84,7 +84,8 @@ private:
 const TFrozenModelIndex* FrozenModelIndex();
 
 // Builds and installs an index for its lifetime. Make it before the threads that read it start, and let
-// it go after they end; scopes do not nest.
+// it go after they end. Like the run's other services the index is one per process: a scope made while
+// another is installed installs nothing, and its lookups walk the lists.
 class TScopedFrozenModelIndex {
 public:
     explicit TScopedFrozenModelIndex(TModuleIndex NumModules);
@@ -94,6 +95,7 @@ public:
 
 private:
     TFrozenModelIndex FIndex;
+    bool FInstalled = false;
 };
 
 } // namespace rux

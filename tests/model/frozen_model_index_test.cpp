@@ -100,4 +100,21 @@ TEST(FrozenModelIndex, ReferenceLocationsAnswerAsTheWalk) {
     EXPECT_FALSE(TRefLocationIndex(nullptr).Covers(nullptr));
 }
 
+// One index per process: a scope made while another is installed leaves it in place, and leaving the
+// inner scope does not uninstall the outer one.
+TEST(FrozenModelIndex, OneInstalledIndexPerProcess) {
+    EXPECT_EQ(FrozenModelIndex(), nullptr);
+    {
+        const TScopedFrozenModelIndex outer(0);
+        const TFrozenModelIndex* installed = FrozenModelIndex();
+        ASSERT_NE(installed, nullptr);
+        {
+            const TScopedFrozenModelIndex inner(0);
+            EXPECT_EQ(FrozenModelIndex(), installed);
+        }
+        EXPECT_EQ(FrozenModelIndex(), installed);
+    }
+    EXPECT_EQ(FrozenModelIndex(), nullptr);
+}
+
 } // namespace rux
