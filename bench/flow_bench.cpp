@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/checks/usage_in_sub.h"
 #include "engine/model/analysis_globals.h"
 #include "engine/model/code_structures.h"
+#include "engine/model/frozen_model_index.h"
 #include "engine/model/run_queries.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
@@ -186,9 +188,11 @@ void BM_UsedInSub(benchmark::State& state) {
 }
 BENCHMARK(BM_UsedInSub)->Arg(4)->Arg(32)->Arg(256);
 
-// The subprogram at a location, in a module of Subs routines of 20 lines each.
+// The subprogram at a location, in a module of Subs routines of 20 lines each; with the second argument
+// 1 through the index that the expression pass builds while the model is frozen.
 void BM_SubprogramAtLoc(benchmark::State& state) {
     const int subs = static_cast<int>(state.range(0));
+    const bool frozen = state.range(1) != 0;
     World w;
     for (int i = 0; i < subs; ++i) {
         TAbsSubprog* s = w.Sub("S", 10 + 20 * i, 10 + 20 * i + 15);
@@ -198,13 +202,15 @@ void BM_SubprogramAtLoc(benchmark::State& state) {
     std::vector<TLoc> locs;
     for (int i = 0; i < 1024; ++i)
         locs.push_back(At(10 + static_cast<int>(random() % static_cast<unsigned>(20 * subs))));
+    std::optional<TScopedFrozenModelIndex> index;
+    if (frozen) index.emplace(kModule + 1);
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(SubprogramAtLoc(locs[i++ & 1023]));
     state.counters["queries/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SubprogramAtLoc)->Arg(100)->Arg(1000);
+BENCHMARK(BM_SubprogramAtLoc)->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1});
 
 // The parser asks for every value argument; most routines are listed nowhere.
 void BM_IsBufferArgument(benchmark::State& state) {
