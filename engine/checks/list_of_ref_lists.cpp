@@ -140,7 +140,8 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
             }
         for (int j = L2->Count() - 1; j >= 0; --j)
             if ((*L2)[j].IsCallsLocal()) L2->Delete(j);
-        L2->SortByLocIndex();
+        if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex))
+            L2->SortByLocIndex();
         return;
     }
     // Otherwise nothing spliced is a placeholder, and one pass replaces every placeholder of L2 by the
@@ -166,7 +167,9 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
         merged.insert(merged.end(), range.first, range.second);
     }
     L2->Assign(std::move(merged));
-    L2->SortByLocIndex();
+    // Placeholders mostly give way to references in order already: the stable sort, with its buffer,
+    // is only needed when they do not.
+    if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex)) L2->SortByLocIndex();
 }
 
 } // namespace rux
