@@ -126,8 +126,12 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     const IRefList& L1 = FLists[static_cast<std::size_t>(ListIndex1)];
     const IRefList& L2 = FLists[static_cast<std::size_t>(ListIndex2)];
     if (!L1 || !L2) return;
-    // Read before L2 changes: the two indexes may name one list.
-    std::vector<TRef> spliced;
+    // Read before L2 changes: the two indexes may name one list. The scratch arrays are the thread's own,
+    // reused from call to call: a usage question synchs lists many times over.
+    thread_local std::vector<TRef> spliced;
+    thread_local std::vector<TRef> unique;
+    spliced.clear();
+    unique.clear();
     for (auto r = L1->Items().rbegin(); r != L1->Items().rend(); ++r)
         if (r->IsCalledLocal()) spliced.push_back(*r);
     if (std::any_of(spliced.begin(), spliced.end(), [](const TRef& r) { return r.IsCallsLocal(); })) {
@@ -148,8 +152,6 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     // references that answer its call, in splice order (kept within a group by the stable sort), each
     // distinct one once (see SpliceOrder).
     std::stable_sort(spliced.begin(), spliced.end(), CallLess);
-    std::vector<TRef> unique;
-    unique.reserve(spliced.size());
     std::size_t group = 0;
     for (const TRef& r : spliced) {
         if (!unique.empty() && !SameCall(unique.back(), r)) group = unique.size();
