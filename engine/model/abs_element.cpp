@@ -137,6 +137,30 @@ std::string TAbsElement::QualifiedName() const {
 }
 
 bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
+    const bool generic =
+        IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(this)->FGenericParams != nullptr;
+    if (!generic) {
+        if (FNameKey == 0) return false;
+        // Called for every reference, mostly with the declared spelling: when the checked name has its
+        // capitals exactly where this element's name has them, the two can only be equal or differ
+        // beyond case, and neither is a bad case, so the name need not be fetched from the table.
+        // The capitals of the element's name stand in FUpperCasing for its first 32 characters; a
+        // letter beyond them is always small.
+        uint32_t upper = 0;
+        uint32_t letters = 0;
+        bool upperBeyond = false;
+        for (std::size_t i = 0; i < CheckedName.size(); ++i) {
+            const char c = CheckedName[i];
+            const bool isUpper = c >= 'A' && c <= 'Z';
+            if (i >= 32) {
+                upperBeyond |= isUpper;
+                continue;
+            }
+            if (isUpper) upper |= 1u << i;
+            if (isUpper || (c >= 'a' && c <= 'z')) letters |= 1u << i;
+        }
+        if (!upperBeyond && ((upper ^ FUpperCasing) & letters) == 0) return false;
+    }
     const std::string name = Name();
     return !name.empty() && SameTextAscii(name, CheckedName) && name != CheckedName;
 }

@@ -1,6 +1,7 @@
 #include "engine/parser/symbol_table.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/model/abs_element.h"
 #include "engine/parser/parser_host_services.h"
@@ -10,21 +11,70 @@
 
 namespace rux {
 
+namespace {
+
+// Empty slot arrays of finished tables. Nested units keep several tables alive at once; a few arrays
+// in reserve cover the usual depth without holding much memory after the run.
+class TSlotArrayPool {
+public:
+    std::vector<TAbsElement*> Take() {
+        std::lock_guard Guard(FLock);
+        if (FFree.empty()) return {};
+        std::vector<TAbsElement*> v = std::move(FFree.back());
+        FFree.pop_back();
+        return v;
+    }
+    // Called from a destructor: an array that cannot be kept is simply freed.
+    void Give(std::vector<TAbsElement*>&& Slots) noexcept {
+        try {
+            std::lock_guard Guard(FLock);
+            if (FFree.size() < kMaxPooled) FFree.push_back(std::move(Slots));
+        } catch (...) {
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxPooled = 4;
+    std::mutex FLock;
+    std::vector<std::vector<TAbsElement*>> FFree;
+};
+
+TSlotArrayPool& SlotArrayPool() {
+    static TSlotArrayPool Pool;
+    return Pool;
+}
+
+} // namespace
+
 TSymbolTable::TSymbolTable() {
     FPushedIndexa.reserve(512);
     FPushedSymbols.reserve(512);
     FReplacedSymbols.reserve(512);
+    FFilledKeys.reserve(1024);
     const TDynPointerArray& predefined = PredefinedIdsByNameKey();
     const int32_t n = predefined.Count();
-    FSymbols.assign(static_cast<std::size_t>(std::max(n, kInitialSlots)), nullptr);
+    FNumPredefined = static_cast<std::size_t>(std::max(n, 0));
+    // A pooled array has every slot empty.
+    FSymbols = SlotArrayPool().Take();
+    const std::size_t size = std::max(FNumPredefined, static_cast<std::size_t>(kInitialSlots));
+    if (FSymbols.size() < size) FSymbols.resize(size, nullptr);
     for (int32_t k = 0; k < n; ++k)
         FSymbols[static_cast<std::size_t>(k)] = static_cast<TAbsElement*>(predefined.GetListValue(k));
+}
+
+TSymbolTable::~TSymbolTable() {
+    if (FSymbols.empty()) return;
+    std::fill_n(FSymbols.begin(), std::min(FNumPredefined, FSymbols.size()), nullptr);
+    for (const int32_t k : FFilledKeys)
+        FSymbols[static_cast<std::size_t>(k)] = nullptr;
+    SlotArrayPool().Give(std::move(FSymbols));
 }
 
 void TSymbolTable::PutSlot(int32_t NameKey, TAbsElement* Obj) {
     if (NameKey < 0) return;
     const auto k = static_cast<std::size_t>(NameKey);
     if (k >= FSymbols.size()) FSymbols.resize(k + kSlotGrowth + 1, nullptr);
+    if (Obj && !FSymbols[k] && k >= FNumPredefined) FFilledKeys.push_back(NameKey);
     FSymbols[k] = Obj;
 }
 

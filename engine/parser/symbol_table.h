@@ -6,7 +6,10 @@
 // replaced symbols, from which the parser reports identifiers declared in two units.
 //
 // The table never owns elements. Lookup is one array index; the replaced list is indexed by name key,
-// so that ExistsReplaced costs no walk over every displaced element of the project.
+// so that ExistsReplaced costs no walk over every displaced element of the project. The slot arrays
+// are large and a run builds one per module: a finished table hands its array back to a small pool
+// with only the slots it filled emptied again, so that the next module neither clears nor faults in
+// half a megabyte of fresh pages.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,9 @@ public:
 
     // A copy of the run's predefined identifiers by name key.
     TSymbolTable();
+    ~TSymbolTable();
+    TSymbolTable(const TSymbolTable&) = delete;
+    TSymbolTable& operator=(const TSymbolTable&) = delete;
 
     TModuleIndex ModIndex() const { return FModIndex; }
     void SetModIndex(TModuleIndex M) { FModIndex = M; }
@@ -64,6 +70,11 @@ private:
     // Positions in FReplacedSymbols per name key, ascending.
     std::unordered_map<int32_t, std::vector<int32_t>> FReplacedByKey;
     std::vector<TAbsElement*> FSymbols;
+    // Slots copied from the predefined identifiers, all below this key.
+    std::size_t FNumPredefined = 0;
+    // Keys at or above FNumPredefined whose slot went from empty to filled (repeats allowed): the
+    // slots to empty before the array goes back to the pool.
+    std::vector<int32_t> FFilledKeys;
 };
 using ISymbolTable = std::shared_ptr<TSymbolTable>;
 

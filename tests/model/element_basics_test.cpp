@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "element_world.h"
+#include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 
 namespace rux::test {
@@ -127,6 +128,46 @@ TEST(ElementNames, WarnIsBadNameCase) {
     EXPECT_FALSE(t->WarnIsBadNameCase("TControls"));
     TPascalType unnamed;
     EXPECT_FALSE(unnamed.WarnIsBadNameCase(""));
+}
+
+// The check skips the name table when the capitals sit where the declaration has them; every pair
+// must still get the answer of comparing the full names.
+TEST(ElementNames, WarnIsBadNameCaseAgreesWithTheFullNames) {
+    ElementWorld w;
+    const std::string longName = "AVeryLongIdentifierNameThatGoesBeyond32Chars_X";
+    // The first spelling in the name table is another element's.
+    w.Declare<TPascalType>("tHeFirstSpelling", 1);
+    const char* declared[] = {"TControl", "x", "_Value2", "THEFIRSTSPELLING", "Ärger", longName.c_str()};
+    const std::string longLower = AsciiLowerCase(longName);
+    std::string longLastUpper = longName;
+    longLastUpper.back() = 'x';
+    const char* checked[] = {"TControl",
+                             "tcontrol",
+                             "TCONTROL",
+                             "TControls",
+                             "X",
+                             "x",
+                             "_value2",
+                             "_VALUE2",
+                             "_Value2",
+                             "thefirstspelling",
+                             "THEFIRSTSPELLING",
+                             "tHeFirstSpelling",
+                             "ärger",
+                             "Ärger",
+                             "ÄRGER",
+                             longName.c_str(),
+                             longLower.c_str(),
+                             longLastUpper.c_str(),
+                             ""};
+    for (const char* d : declared) {
+        auto* e = w.Declare<TPascalType>(d, 2);
+        for (const char* c : checked) {
+            const std::string name = e->Name();
+            const bool expected = !name.empty() && SameTextAscii(name, c) && name != c;
+            EXPECT_EQ(e->WarnIsBadNameCase(c), expected) << d << " checked as " << c;
+        }
+    }
 }
 
 TEST(ElementLocations, DeclaredAndModuleIndex) {
