@@ -3,6 +3,7 @@
 
 #include "foundation/exceptions.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +16,7 @@ constexpr std::int32_t TableSize = 65536;
 constexpr std::int32_t TextGrowth = 4096;
 
 std::unique_ptr<TStringTable> GNameTable;
+std::atomic<std::uint64_t> GNameTableGeneration{0};
 std::unique_ptr<TStringTable> GTextTable;
 
 TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What) {
@@ -98,13 +100,19 @@ std::string NameOfKey(std::int32_t Key) {
 }
 
 void ResetNameTable() {
+    GNameTableGeneration.fetch_add(1, std::memory_order_release);
     GNameTable.reset();
     GNameTable = std::make_unique<TStringTable>(false);
     GNameTable->AddNewString("");
 }
 
 void FreeNameTable() {
+    GNameTableGeneration.fetch_add(1, std::memory_order_release);
     GNameTable.reset();
+}
+
+std::uint64_t NameTableGeneration() {
+    return GNameTableGeneration.load(std::memory_order_acquire);
 }
 
 std::int32_t InternText(std::string_view Text) {

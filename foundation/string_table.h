@@ -52,6 +52,9 @@ std::string NameOfKey(std::int32_t Key);
 // only while no other thread uses the table, as is FreeNameTable.
 void ResetNameTable();
 void FreeNameTable();
+// Changes with every reset or freeing of the name table: a cache of name keys that remembers the
+// generation it was filled in knows when its keys have become meaningless.
+std::uint64_t NameTableGeneration();
 
 // The text table (exact).
 std::int32_t InternText(std::string_view Text);

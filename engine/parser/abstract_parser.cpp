@@ -76,8 +76,16 @@ void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword, std::string_vie
     TParserContext& c = *FContext;
     FCurrTokenSourceLine = Line;
     // &begin is the identifier begin (its keyword kind is already sNone); && and a lone & stay.
-    if (Token == TToken::toSymbol && Text.size() >= 2 && Text[0] == '&' && Text[1] != '&')
-        Text.remove_prefix(1);
+    if (Token == TToken::toSymbol) {
+        if (Text.size() >= 2 && Text[0] == '&' && Text[1] != '&') {
+            Text.remove_prefix(1);
+        } else if (FTokenizer->Keywords().Level() == CurrentKeywords().Level()) {
+            // The tokenizer looked the word up in a table of the same level as the context's: its
+            // keyword kind answers whether the word is reserved. An escaped word (&begin) has kind
+            // sNone although its text is reserved, so it is left to the context.
+            c.SetNextSymbolIsReserved(Keyword != TCodeKind::sNone);
+        }
+    }
     c.SetCurrTokenString(Text);
     c.SetCurrLine(Line);
     c.SetCurrToken(Token);
@@ -95,6 +103,41 @@ void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword, std::string_vie
     }
 }
 
+namespace {
+
+// Name keys of the identifiers read lately on this thread, by a hash of their lower-case text: code
+// repeats its identifiers, within a module and across the modules of a project, and this look-up costs
+// a fraction of the name table's (a hash under a shared lock). The cache outlives the parsers, so it
+// remembers the name table's generation and starts afresh when the table was reset.
+struct TNameKeySlot {
+    static constexpr std::size_t kMaxLength = 59;
+    std::int32_t Key = -1;
+    std::uint8_t Length = 0;
+    char Text[kMaxLength];
+};
+
+struct TNameKeyCache {
+    static constexpr std::size_t kSlots = 4096;
+    std::uint64_t Generation = 0;
+    std::unique_ptr<TNameKeySlot[]> Slots;
+
+    TNameKeySlot* Current() {
+        const std::uint64_t generation = NameTableGeneration();
+        if (!Slots) {
+            Slots = std::make_unique<TNameKeySlot[]>(kSlots);
+        } else if (Generation != generation) {
+            for (std::size_t i = 0; i < kSlots; ++i)
+                Slots[i].Length = 0;
+        }
+        Generation = generation;
+        return Slots.get();
+    }
+};
+
+thread_local TNameKeyCache GNameKeyCache;
+
+} // namespace
+
 int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
     if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength) {
         FLowerCase.assign(Text.data(), Text.size());
@@ -108,8 +151,10 @@ int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
         lower[i] = AsciiLower(Text[i]);
         hash = (hash ^ static_cast<unsigned char>(lower[i])) * 16777619u;
     }
-    if (!FNameKeys) FNameKeys = std::make_unique<TNameKeySlot[]>(kNameKeySlots);
-    TNameKeySlot& slot = FNameKeys[(hash ^ (hash >> 15)) & (kNameKeySlots - 1)];
+    TNameKeyCache& cache = GNameKeyCache; // one thread-local look-up
+    TNameKeySlot* const slots =
+        cache.Slots && cache.Generation == NameTableGeneration() ? cache.Slots.get() : cache.Current();
+    TNameKeySlot& slot = slots[(hash ^ (hash >> 15)) & (TNameKeyCache::kSlots - 1)];
     if (slot.Length == Text.size() && std::memcmp(slot.Text, lower, Text.size()) == 0) return slot.Key;
     const std::int32_t key = InternName(std::string_view(lower, Text.size()));
     slot.Key = key;

@@ -115,17 +115,6 @@ private:
     std::unique_ptr<TParserContext> FContext;
     int32_t FCurrTokenSourceLine = 0;
     std::string FLowerCase; // reused for name keys
-    // Name keys of the identifiers read lately, by a hash of their lower-case text: a module repeats
-    // its identifiers, and this look-up costs a fraction of the name table's (a hash under a shared
-    // lock). Keys never change while the table lives, which outlasts every parser of a run.
-    struct TNameKeySlot {
-        static constexpr std::size_t kMaxLength = 27;
-        std::int32_t Key = -1;
-        std::uint8_t Length = 0;
-        char Text[kMaxLength];
-    };
-    static constexpr std::size_t kNameKeySlots = 1024;
-    std::unique_ptr<TNameKeySlot[]> FNameKeys;
 };
 
 } // namespace rux

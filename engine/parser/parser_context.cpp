@@ -113,6 +113,8 @@ void TParserContext::SetCurrToken(TToken Token) {
     FPrev2Token = FPrevToken;
     FPrevToken = FCurrToken;
     FCurrToken = Token;
+    const int8_t reservedHint = FNextSymbolReserved;
+    FNextSymbolReserved = -1;
     if (FExprRecorder->IsRecording()) {
         TExpressionRecording& port = ExpressionRecording();
         if (Token == toAnsiString || Token == toUnicodeString) {
@@ -129,7 +131,9 @@ void TParserContext::SetCurrToken(TToken Token) {
     switch (Token) {
     case toSymbol:
         // A reserved word right after a point is a member name (R.Type) and waits for resolution too.
-        if (!IsReservedWord(FCurrTokenString) || FPrevToken == toDot) FNumSymbolsToResolve = 1;
+        if (FPrevToken == toDot ||
+            !(reservedHint >= 0 ? reservedHint != 0 : IsReservedWord(FCurrTokenString)))
+            FNumSymbolsToResolve = 1;
         if (SameTextAscii(FCurrTokenString, "exit") || SameTextAscii(FCurrTokenString, "halt"))
             FCurrExitHaltLoc = Location();
         break;

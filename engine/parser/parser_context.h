@@ -99,6 +99,9 @@ public:
 
     // --- token stream
     void SetCurrToken(TToken Token);
+    // Whether the symbol that the next SetCurrToken makes current is a reserved word, when the caller
+    // knows it from the tokenizer; that SetCurrToken uses and forgets it, or looks the word up itself.
+    void SetNextSymbolIsReserved(bool Reserved) { FNextSymbolReserved = Reserved ? 1 : 0; }
     void SimpleSetCurrToken(TToken Token) { FCurrToken = Token; }
     void SetCurrKeyword(TCodeKind Keyword);
     TExpandedLine CurrLine() const { return FCurrLine; }
@@ -309,6 +312,7 @@ private:
     TElementFlags FCurrScope = TElementFlags::efNone;
     TProjectSection FCurrSection = TProjectSection::psUnknown;
     int32_t FCurrStringKey = -1;
+    int8_t FNextSymbolReserved = -1; // -1 unknown, else 0 or 1
     std::string FCurrSymbol;
     TToken FCurrToken = TToken::toNone;
     std::string FCurrTokenString;

@@ -360,7 +360,8 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
     if (!callingSub) return q;
     TAbsTypedElement* owner = callingSub->Owner();
     TPascalType* c = owner && owner->IsExactlyType() ? static_cast<TPascalType*>(owner) : nullptr;
-    if (c && NameKey == KeyOfName("self")) {
+    if (c && FSelfKey < 0) FSelfKey = KeyOfName("self");
+    if (c && NameKey == FSelfKey) {
         IsSelf = true;
         return c;
     }

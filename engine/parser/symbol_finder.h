@@ -109,6 +109,8 @@ private:
     TSymbolTable FSymbolTable;
     std::vector<TModuleIndex> FUsesList;
     std::vector<TAbsSubprog*> FCandidates; // reused buffer
+    // The name key of "self" once the name table has it; keys stay while the finder lives.
+    int32_t FSelfKey = -1;
 };
 using ISymbolFinder = std::shared_ptr<TSymbolFinder>;
 

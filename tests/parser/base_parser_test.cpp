@@ -31,6 +31,26 @@ TEST_F(BaseParser, NameKeysOnlyForIdentifiersAndNonFixedWords) {
     EXPECT_EQ(p.Context().CurrStringKey(), -1);
 }
 
+// Name keys read lately are kept beyond one parser; a new name table must not see the old keys.
+TEST_F(BaseParser, NameKeysFollowANewNameTable) {
+    TestParser& p = NewParser(2, "Main");
+    p.Bind("Alpha Beta");
+    EXPECT_EQ(p.Context().CurrStringKey(), KeyOfName("alpha"));
+    p.Next();
+    const int32_t oldBeta = p.Context().CurrStringKey();
+    EXPECT_EQ(oldBeta, KeyOfName("beta"));
+    ResetNameTable();
+    // Other names first, so that the same texts get other keys than before.
+    for (const char* name : {"x1", "x2", "x3", "beta"})
+        InternName(name);
+    TestParser& q = NewParser(3, "Other");
+    q.Bind("ALPHA beta");
+    EXPECT_EQ(q.Context().CurrStringKey(), KeyOfName("alpha"));
+    q.Next();
+    EXPECT_EQ(q.Context().CurrStringKey(), KeyOfName("beta"));
+    EXPECT_NE(q.Context().CurrStringKey(), oldBeta);
+}
+
 TEST_F(BaseParser, SimpleIdentifiersAcceptWordsThatAreNotFixed) {
     TestParser& p = NewParser(2, "Main");
     p.Bind("x in on");
