@@ -32,6 +32,7 @@ public:
 
     // Binds the tokenizer (not owned; it must outlive the buffer).
     explicit TStatementBuf(TAnsiTokenizer& Tokenizer);
+    ~TStatementBuf();
     TStatementBuf(const TStatementBuf&) = delete;
     TStatementBuf& operator=(const TStatementBuf&) = delete;
 
@@ -115,6 +116,7 @@ private:
         std::array<uint32_t, kCapacity> ArenaLength;
         std::array<bool, kCapacity> InArena;
     };
+    class TSlotsPool;
 
     bool IsIdentifier(int Index) const {
         return FSlots->Tokens[Index] == TToken::toSymbol && FSlots->Keywords[Index] == TCodeKind::sNone;

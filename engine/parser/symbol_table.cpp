@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxPooled = 4;
+    static constexpr std::size_t kMaxPooled = 8;
     std::mutex FLock;
     std::vector<std::vector<TAbsElement*>> FFree;
 };

@@ -2,6 +2,9 @@
 // alone and across small in-memory units.
 #include "parser_world.h"
 
+#include "engine/predefined/predefined_state.h"
+#include "foundation/dyn_pointer_array.h"
+
 namespace rux::test {
 namespace {
 
@@ -108,6 +111,51 @@ TEST_F(SymbolTable, KeysBeyondTheTableGrowItOnWrite) {
     EXPECT_EQ(t.GetSymbol(far->NameKey()), far);
     t.RemoveSymbol(far);
     EXPECT_EQ(t.GetSymbol(far->NameKey()), nullptr);
+}
+
+// Tables reuse the slot arrays of finished ones: every table, however many came and went before it and
+// whatever they shadowed or displaced, starts with the predefined identifiers alone.
+TEST_F(SymbolTable, EachTableStartsWithThePredefinedIdentifiersAlone) {
+    const TDynPointerArray& predefined = PredefinedIdsByNameKey();
+    TAbsElement* aPredefined = nullptr;
+    for (int32_t k = 0; k < predefined.Count() && !aPredefined; ++k)
+        aPredefined = static_cast<TAbsElement*>(predefined.GetListValue(k));
+    std::vector<TAbsElement*> used;
+    auto expectFresh = [&](const TSymbolTable& t) {
+        for (int32_t k = 0; k < predefined.Count(); ++k)
+            ASSERT_EQ(t.GetSymbol(k), predefined.GetListValue(k)) << "key " << k;
+        for (const TAbsElement* e : used) {
+            if (e->NameKey() < predefined.Count()) continue;
+            EXPECT_EQ(t.GetSymbol(e->NameKey()), nullptr) << e->Name();
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        // Nested units keep several tables alive at once.
+        std::vector<std::unique_ptr<TSymbolTable>> alive;
+        for (int depth = 0; depth < 10; ++depth) {
+            alive.push_back(std::make_unique<TSymbolTable>());
+            TSymbolTable& t = *alive.back();
+            t.SetModIndex(2);
+            expectFresh(t);
+            const std::string name = "v" + std::to_string(round) + "_" + std::to_string(depth);
+            TPascalVariable* global = Var(name, 3);
+            TPascalVariable* local = Var("l" + name, 2);
+            t.AddSymbol(global);
+            t.AddLocalSymbol(local);
+            used.push_back(global);
+            used.push_back(local);
+            if (aPredefined) {
+                // A used unit's namesake displaces the predefined element; a local one shadows it.
+                t.AddSymbol(Var(aPredefined->Name(), 4));
+                t.AddLocalSymbol(Var(aPredefined->Name(), 2));
+            }
+            if (depth % 2 == 0) t.PopLocalSymbols(1);
+        }
+        while (!alive.empty())
+            alive.pop_back();
+    }
+    const TSymbolTable last;
+    expectFresh(last);
 }
 
 // Units A (3) and B (4) both declare X in their interface; Main (2) uses A, B.
