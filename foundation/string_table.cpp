@@ -11,7 +11,9 @@ namespace rux {
 
 namespace {
 
-// Big enough that a typical project never grows them.
+// Bins: enough that a typical project never rehashes. The text list starts small and grows by whole
+// steps (its storage grows geometrically underneath): constructing and freeing 65,536 empty strings
+// for every analysis cost a small project more than its parse.
 constexpr std::int32_t TableSize = 65536;
 constexpr std::int32_t TextGrowth = 4096;
 
@@ -27,7 +29,7 @@ TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What)
 } // namespace
 
 TStringTable::TStringTable(bool CaseSensitive)
-    : FHashDict(CaseSensitive, TableSize), FSL(TableSize, TextGrowth, CaseSensitive) {}
+    : FHashDict(CaseSensitive, TableSize), FSL(TextGrowth, TextGrowth, CaseSensitive) {}
 
 std::int32_t TStringTable::AppendLocked(std::string_view S, std::uint32_t Hash) {
     const std::int32_t Key = FSL.Add(S);

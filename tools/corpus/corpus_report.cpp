@@ -149,19 +149,27 @@ void WriteSummary(std::ostream& Out, const TCorpusSummary& S) {
         << "%), syntax errors " << S.Count(TCorpusOutcome::SyntaxError) << ", failed "
         << S.Count(TCorpusOutcome::Failed) << ", crashes " << S.Count(TCorpusOutcome::Crash) << ", time-outs "
         << S.Count(TCorpusOutcome::Timeout) << ", leaks " << S.Count(TCorpusOutcome::Leak) << '\n';
+    // " = <n> lines/s" when any time passed.
+    auto rate = [&Out](std::int64_t Lines, double Seconds) {
+        if (Seconds > 0)
+            Out << " = " << Grouped(static_cast<std::int64_t>(static_cast<double>(Lines) / Seconds)) << " lines/s";
+    };
     Out << "lines of the jobs that ended with their end line: " << Grouped(S.OkLines) << " in "
         << Fixed(S.OkWallSeconds, 2) << " s";
-    if (S.OkWallSeconds > 0)
-        Out << " = " << Grouped(static_cast<std::int64_t>(static_cast<double>(S.OkLines) / S.OkWallSeconds))
-            << " lines/s";
-    Out << " (processor " << Fixed(S.OkCpuSeconds, 2) << " s)\n";
+    rate(S.OkLines, S.OkWallSeconds);
+    Out << " (processor " << Fixed(S.OkCpuSeconds, 2) << " s";
+    rate(S.OkLines, S.OkCpuSeconds);
+    Out << ")\n";
     if (S.OkUnits > 0) {
         Out << "their modules' own files, each counted once per job: " << Grouped(S.OkUnitLines) << " lines";
-        if (S.OkWallSeconds > 0)
-            Out << " = "
-                << Grouped(static_cast<std::int64_t>(static_cast<double>(S.OkUnitLines) / S.OkWallSeconds))
-                << " lines/s";
-        Out << " (" << Grouped(S.OkUnits) << " modules, " << Grouped(S.OkUnitsNotFound)
+        rate(S.OkUnitLines, S.OkWallSeconds);
+        Out << " (";
+        if (S.OkCpuSeconds > 0) {
+            Out << "processor";
+            rate(S.OkUnitLines, S.OkCpuSeconds);
+            Out << "; ";
+        }
+        Out << Grouped(S.OkUnits) << " modules, " << Grouped(S.OkUnitsNotFound)
             << " without a file found)\n";
     }
     if (S.AllWallSeconds > 0)

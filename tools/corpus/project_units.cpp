@@ -1,8 +1,10 @@
 #include "tools/corpus/project_units.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "foundation/platform/host_files.h"
 #include "tools/corpus/dcc_references.h"
@@ -54,19 +56,63 @@ std::string Trimmed(std::string_view Text) {
     return std::string(Text);
 }
 
+std::string FileText(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool IsNameChar(char C) {
+    return std::isalnum(static_cast<unsigned char>(C)) != 0 || C == '_' || C == '.';
+}
+
+// "Name in 'path'" of every uses or contains clause of a program or package source, as (name, path)
+// pairs. A plain text scan: an entry inside a comment is taken too, which costs only a wrong guess for
+// a module that the run did not parse anyway.
+std::vector<std::pair<std::string_view, std::string_view>> InClauses(std::string_view Text) {
+    std::vector<std::pair<std::string_view, std::string_view>> clauses;
+    for (std::size_t p = 0; p + 2 < Text.size(); ++p) {
+        if ((Text[p] | 0x20) != 'i' || (Text[p + 1] | 0x20) != 'n') continue;
+        if (p == 0 || !std::isspace(static_cast<unsigned char>(Text[p - 1]))) continue;
+        std::size_t q = p + 2;
+        if (!std::isspace(static_cast<unsigned char>(Text[q]))) continue;
+        while (q < Text.size() && std::isspace(static_cast<unsigned char>(Text[q])))
+            ++q;
+        if (q >= Text.size() || Text[q] != '\'') continue;
+        const std::size_t close = Text.find('\'', q + 1);
+        if (close == std::string_view::npos) break;
+        std::size_t nameEnd = p;
+        while (nameEnd > 0 && std::isspace(static_cast<unsigned char>(Text[nameEnd - 1])))
+            --nameEnd;
+        std::size_t nameStart = nameEnd;
+        while (nameStart > 0 && IsNameChar(Text[nameStart - 1]))
+            --nameStart;
+        if (nameStart < nameEnd)
+            clauses.emplace_back(Text.substr(nameStart, nameEnd - nameStart), Text.substr(q + 1, close - q - 1));
+        p = close;
+    }
+    return clauses;
+}
+
 } // namespace
 
 TProjectUnitFiles::TProjectUnitFiles(const std::string& ProjectPath) {
-    std::ifstream in(ProjectPath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = FileText(ProjectPath);
     const fs::path folder = fs::path(ProjectPath).parent_path();
-    for (const std::string_view include : DccReferenceIncludes(text)) {
-        const std::string path = InProject(folder, include);
-        FListed.emplace(Lower(fs::path(path).stem().string()), path);
-    }
+    // The main source's "in" clauses first: the compiler takes a module's file from there, and a
+    // project file's list can be stale.
     for (const std::string_view main : ElementTexts(text, "MainSource")) {
         const std::string path = InProject(folder, Trimmed(main));
-        FListed.emplace(Lower(fs::path(path).stem().string()), path);
+        FListed[Lower(fs::path(path).stem().string())].push_back(path);
+        const std::optional<std::string> host = ResolveHostPath(path);
+        if (!host) continue;
+        const std::string source = FileText(*host);
+        const fs::path sourceFolder = fs::path(path).parent_path();
+        for (const auto& [name, file] : InClauses(source))
+            FListed[Lower(name)].push_back(InProject(sourceFolder, file));
+    }
+    for (const std::string_view include : DccReferenceIncludes(text)) {
+        const std::string path = InProject(folder, include);
+        FListed[Lower(fs::path(path).stem().string())].push_back(path);
     }
     FFolders.push_back(folder.string());
     for (const std::string_view list : ElementTexts(text, "DCC_UnitSearchPath")) {
@@ -89,7 +135,8 @@ TProjectUnitFiles::TProjectUnitFiles(const std::string& ProjectPath) {
 
 std::string TProjectUnitFiles::FileOfModule(std::string_view Name) const {
     if (const auto it = FListed.find(Lower(Name)); it != FListed.end()) {
-        if (const auto host = ResolveHostPath(it->second); host && FileExists(*host)) return *host;
+        for (const std::string& path : it->second)
+            if (const auto host = ResolveHostPath(path); host && FileExists(*host)) return *host;
     }
     for (const std::string& folder : FFolders) {
         std::string path(folder);

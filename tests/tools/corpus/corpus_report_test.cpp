@@ -52,6 +52,14 @@ TEST(CorpusReport, Summary) {
     EXPECT_NE(text.str().find("20,000 lines = 100,000 lines/s (3 modules, 1 without a file found)"),
               std::string::npos)
         << text.str();
+
+    // With processor time measured, both figures also give the rate per processor second.
+    results[0].CpuSeconds = 0.05;
+    results[1].CpuSeconds = 0.05;
+    std::ostringstream timed;
+    WriteSummary(timed, Summarize(jobs, results));
+    EXPECT_NE(timed.str().find("(processor 0.10 s = 800,000 lines/s)"), std::string::npos) << timed.str();
+    EXPECT_NE(timed.str().find("(processor = 200,000 lines/s; 3 modules"), std::string::npos) << timed.str();
 }
 
 TEST(CorpusReport, TableFieldsKeepToOneLine) {

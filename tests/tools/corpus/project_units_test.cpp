@@ -39,5 +39,29 @@ TEST(ProjectUnitFiles, ListedFilesThenTheProjectFolderThenTheSearchPath) {
     fs::remove_all(root);
 }
 
+TEST(ProjectUnitFiles, ThePackageSourceNamesTheFilesBeforeAStaleProjectList) {
+    const fs::path root = fs::temp_directory_path() / ("rux_package_units_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto write = [&](const std::string& Relative, const std::string& Text) {
+        fs::create_directories((root / Relative).parent_path());
+        std::ofstream(root / Relative) << Text;
+    };
+    write("Source/Syn.Edit.pas", "unit Syn.Edit;");
+    write("Source/Old.pas", "unit Old;");
+    write("Packages/Old.pas", "unit Old;");
+    write("Packages/D1/Pkg.dpk", "package Pkg;\nrequires rtl;\ncontains\n"
+                                 "  Syn.Edit in '..\\..\\Source\\Syn.Edit.pas' {Form},\n"
+                                 "  Old IN\t'..\\Old.pas',\n  Missing in 'nowhere.pas';\nend.\n");
+    write("Packages/D1/Pkg.dproj", "<Project><PropertyGroup><MainSource>Pkg.dpk</MainSource></PropertyGroup>"
+                                   "<ItemGroup><DCCReference Include=\"..\\Source\\Syn.Edit.pas\"/>"
+                                   "<DCCReference Include=\"..\\..\\Source\\Old.pas\"/></ItemGroup></Project>");
+    const TProjectUnitFiles files((root / "Packages/D1/Pkg.dproj").string());
+    EXPECT_EQ(files.FileOfModule("syn.edit"), (root / "Source/Syn.Edit.pas").string());
+    EXPECT_EQ(files.FileOfModule("Old"), (root / "Packages/Old.pas").string());
+    EXPECT_EQ(files.FileOfModule("Pkg"), (root / "Packages/D1/Pkg.dpk").string());
+    EXPECT_EQ(files.FileOfModule("Missing"), "");
+    fs::remove_all(root);
+}
+
 } // namespace
 } // namespace rux
