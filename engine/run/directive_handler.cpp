@@ -134,10 +134,6 @@ bool HasExtension(std::string_view path) {
 
 } // namespace
 
-bool TDirectiveHandler::TLessIgnoringCase::operator()(std::string_view A, std::string_view B) const {
-    return LessIgnoringCase(A, B);
-}
-
 TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view GlobalDefined,
                                      std::vector<std::string> GlobalSwitches, std::string_view IFExpressions,
                                      std::shared_ptr<TDirectiveRecords> Records)
@@ -148,19 +144,19 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
     for (std::string_view rest = GlobalDefined; !rest.empty();) {
         const std::size_t semi = rest.find(';');
         const std::string_view piece = rest.substr(0, semi);
-        if (!piece.empty()) FInitialDefined.emplace(piece);
+        if (!piece.empty() && FInitialDefined.Add(piece))
+            FMaxSymbolLength = std::max(FMaxSymbolLength, piece.size());
         if (semi == std::string_view::npos) break;
         rest.remove_prefix(semi + 1);
     }
     std::vector<std::string> target;
     FillTargetSymbols(Compiler, target);
     for (const std::string& s : target)
-        FInitialDefined.emplace(s);
-    if (Compiler == TCompilerVersion::BP7 && !FInitialDefined.contains("MSDOS") &&
-        !FInitialDefined.contains("WINDOWS") && !FInitialDefined.contains("DPMI"))
-        FInitialDefined.emplace("MSDOS");
-    for (const std::string& s : FInitialDefined)
-        FMaxSymbolLength = std::max(FMaxSymbolLength, s.size());
+        if (FInitialDefined.Add(s)) FMaxSymbolLength = std::max(FMaxSymbolLength, s.size());
+    if (Compiler == TCompilerVersion::BP7 && !FInitialDefined.Contains("MSDOS") &&
+        !FInitialDefined.Contains("WINDOWS") && !FInitialDefined.Contains("DPMI") &&
+        FInitialDefined.Add("MSDOS"))
+        FMaxSymbolLength = std::max<std::size_t>(FMaxSymbolLength, 5);
     for (const std::string& s : GlobalSwitches)
         AddSorted(FGlobalSwitches, s);
     for (std::string_view rest = IFExpressions; !rest.empty();) {
@@ -176,28 +172,26 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
 }
 
 void TDirectiveHandler::Initialize() {
-    FDefined = FInitialDefined;
+    FDefined.Assign(FInitialDefined);
     FSwitches = FGlobalSwitches;
     FIfStack.clear();
 }
 
 void TDirectiveHandler::AddDefine(std::string_view Symbol) {
-    if (FDefined.find(Symbol) != FDefined.end()) return;
-    FDefined.emplace(Symbol);
+    if (!FDefined.Add(Symbol)) return;
     FMaxSymbolLength = std::max(FMaxSymbolLength, Symbol.size());
 }
 void TDirectiveHandler::AddSwitch(std::string_view Entry) {
     AddSorted(FSwitches, Entry);
 }
 void TDirectiveHandler::RemoveDefine(std::string_view Symbol) {
-    const auto it = FDefined.find(Symbol);
-    if (it != FDefined.end()) FDefined.erase(it);
+    FDefined.Remove(Symbol);
 }
 void TDirectiveHandler::RemoveSwitch(std::string_view Entry) {
     RemoveSorted(FSwitches, Entry);
 }
 bool TDirectiveHandler::IsDefined(std::string_view Symbol) const {
-    return FDefined.find(Symbol) != FDefined.end();
+    return FDefined.Contains(Symbol);
 }
 bool TDirectiveHandler::IsSwitch(std::string_view Entry) const {
     return FindSorted(FSwitches, Entry) != FSwitches.end();
@@ -224,7 +218,7 @@ bool TDirectiveHandler::OuterIncluded() const {
 
 bool TDirectiveHandler::EvaluateIfExpression(std::string_view Text) const {
     TIfExpressionContext context;
-    context.IsDefined = [this](std::string_view symbol) { return FDefined.find(symbol) != FDefined.end(); };
+    context.IsDefined = [this](std::string_view symbol) { return FDefined.Contains(symbol); };
     context.MaxSymbolLength = FMaxSymbolLength;
     context.IfExpressions = &FIFExpressionsList;
     context.Is64Bit = Is64BitTarget(FCompiler);
@@ -233,12 +227,13 @@ bool TDirectiveHandler::EvaluateIfExpression(std::string_view Text) const {
     return rux::EvaluateIfExpression(Text, context);
 }
 
-void TDirectiveHandler::Record(std::vector<std::string>& List, std::string_view Text) {
-    // One key per list and text (ignoring case), so that a module with many directives stays linear.
-    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&List));
-    key += '\0';
-    key += AsciiUpperCase(Text);
-    if (FRecorded.insert(std::move(key)).second) List.emplace_back(Text);
+void TDirectiveHandler::Record(TRecordList List, std::string_view Text) {
+    // Each list holds a text once (ignoring case); a set per list keeps a module with many directives
+    // linear.
+    if (!FRecordedTexts[List].Add(Text)) return;
+    std::vector<std::string>* lists[kRecordLists] = {&FRecords->DefinedAsTrue, &FRecords->DefinedAsFalse,
+                                                     &FRecords->EvalTrueDefines, &FRecords->EvalFalseDefines};
+    lists[List]->emplace_back(Text);
 }
 
 void TDirectiveHandler::RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::string_view Caption,
@@ -247,7 +242,7 @@ void TDirectiveHandler::RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::s
     key += '\0';
     key += AsciiUpperCase(Caption);
     key += '\0' + std::to_string(ModuleIndex) + ":" + std::to_string(LineIndex);
-    if (FRecorded.insert(std::move(key)).second)
+    if (FRecordedLocs.insert(std::move(key)).second)
         List.push_back({std::string(Caption), ModuleIndex, LineIndex});
 }
 
@@ -318,7 +313,7 @@ TCheckResult TDirectiveHandler::Symbol(bool IfDef, bool HasBlank, std::string_vi
         result = defined == IfDef ? TCheckResult::rValid : TCheckResult::rInvalid;
         name.assign(Argument);
         if (FReported && FRecords) {
-            Record(defined ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, Argument);
+            Record(defined ? rlEvalTrue : rlEvalFalse, Argument);
             // The enclosing conditionals, innermost first; code nests a few levels, so a bounded look
             // keeps a pathological nesting from costing its square.
             const std::size_t depth = std::min<std::size_t>(FIfStack.size(), 64);
@@ -356,10 +351,10 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
     if (word == "DEFINE") {
         if (Included()) {
             if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$DEFINE' directive");
-            const bool already = IsDefined(argument);
-            AddDefine(argument);
+            const bool already = !FDefined.Add(argument);
+            if (!already) FMaxSymbolLength = std::max(FMaxSymbolLength, argument.size());
             if (FReported && FRecords) {
-                Record(FRecords->DefinedAsTrue, argument);
+                Record(rlDefinedAsTrue, argument);
                 if (already) RecordLoc(FRecords->AlreadyDEFINE, argument, ModuleIndex, LineIndex);
             }
         }
@@ -369,7 +364,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         if (Included()) {
             if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$UNDEF' directive");
             RemoveDefine(argument);
-            if (FReported && FRecords) Record(FRecords->DefinedAsFalse, argument);
+            if (FReported && FRecords) Record(rlDefinedAsFalse, argument);
         }
         return TCheckResult::rUnknown;
     }
@@ -382,8 +377,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
             if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$IF' directive");
             const bool value = EvaluateIfExpression(argument);
             result = value ? TCheckResult::rValid : TCheckResult::rInvalid;
-            if (FReported && FRecords)
-                Record(value ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, argument);
+            if (FReported && FRecords) Record(value ? rlEvalTrue : rlEvalFalse, argument);
         }
         FIfStack.push_back({result, kIf, {}});
         return result;
@@ -403,8 +397,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         }
         if (top.State == TCheckResult::rInvalidHasBeenValid) return TCheckResult::rUnknown;
         const bool value = EvaluateIfExpression(argument);
-        if (FReported && FRecords)
-            Record(value ? FRecords->EvalTrueDefines : FRecords->EvalFalseDefines, argument);
+        if (FReported && FRecords) Record(value ? rlEvalTrue : rlEvalFalse, argument);
         if (!value) return TCheckResult::rInvalid;
         top.State = TCheckResult::rValid;
         top.Kind = kElseIf;

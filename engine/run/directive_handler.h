@@ -7,6 +7,7 @@
 // compiler's wording for a misplaced or malformed conditional directive.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/run/caseless_text_set.h"
 #include "foundation/compiler_version.h"
 #include "foundation/exceptions.h"
 
@@ -108,13 +110,6 @@ public:
     static std::string SwitchLetterOf(std::string_view Name);
 
     TCompilerVersion Compiler() const { return FCompiler; }
-    // Sorted ignoring case (ASCII letters), first spelling kept.
-    struct TLessIgnoringCase {
-        using is_transparent = void;
-        bool operator()(std::string_view A, std::string_view B) const;
-    };
-    using TSymbolSet = std::set<std::string, TLessIgnoringCase>;
-    const TSymbolSet& Defined() const { return FDefined; }
     const std::vector<std::string>& Switches() const { return FSwitches; }
     // The number of conditionals open.
     std::size_t OpenConditionals() const { return FIfStack.size(); }
@@ -132,20 +127,29 @@ private:
                         std::int32_t LineIndex);
     TCheckResult Pop();
     void HandleSwitch(std::string_view Trimmed, std::string& ExtraPath);
-    void Record(std::vector<std::string>& List, std::string_view Text);
+    // The string lists of TDirectiveRecords.
+    enum TRecordList : std::uint8_t {
+        rlDefinedAsTrue,
+        rlDefinedAsFalse,
+        rlEvalTrue,
+        rlEvalFalse,
+        kRecordLists
+    };
+    void Record(TRecordList List, std::string_view Text);
     void RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::string_view Caption, std::int32_t ModuleIndex,
                    std::int32_t LineIndex);
 
     TCompilerVersion FCompiler;
-    TSymbolSet FInitialDefined; // the global and target symbols
-    TSymbolSet FDefined;
+    TCaselessTextSet FInitialDefined; // the global and target symbols
+    TCaselessTextSet FDefined;
     std::size_t FMaxSymbolLength = 0;         // of every symbol defined in the run so far
     std::vector<std::string> FGlobalSwitches; // sorted
     std::vector<std::string> FSwitches;
     std::vector<std::string> FIFExpressionsList;
     std::vector<TIfEntry> FIfStack; // grows without limit: conditionals nest as deep as the code does
     std::shared_ptr<TDirectiveRecords> FRecords;
-    std::set<std::string> FRecorded; // keys of the entries of FRecords, for a quick test of presence
+    std::array<TCaselessTextSet, kRecordLists> FRecordedTexts; // the texts of each list of FRecords
+    std::set<std::string> FRecordedLocs;                       // keys of the entries of its location lists
     std::function<bool(std::string_view)> FIsDeclared;
     bool FReported = false;
 };
