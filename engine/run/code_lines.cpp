@@ -212,6 +212,8 @@ private:
     std::size_t FMarkerParsedAt = std::string::npos;
     TCodeLineStatus FMarkerStatus = TCodeLineStatus::stBlank;
     std::vector<TSuppressedReportInfo> FMarkerEntries;
+
+    std::string FDirectiveText; // a directive that spans lines, joined
 };
 
 void TLineScanner::Run() {
@@ -389,35 +391,37 @@ void TLineScanner::Directive(bool brace) {
     const std::size_t open = brace ? 2 : 3;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
-    std::string text = " ";
-    std::string closingPart;
+    // The directive's text without its delimiters, and the part of it on the line where it closes.
+    // A directive on one line is read where it stands; one over several lines is joined with blanks.
+    std::string_view text;
+    std::string_view closingPart;
     bool blankFollows = false;
     const std::size_t close = FSrc.find(closing, FPos + open);
     if (close != std::string::npos) {
-        closingPart.assign(FSrc, FPos + open, close - FPos - open);
-        text += closingPart;
+        text = closingPart = std::string_view(FSrc).substr(FPos + open, close - FPos - open);
         FPos = close + closing.size();
         blankFollows = FPos >= FSrc.size() || FSrc[FPos] != '.';
     } else {
-        text.append(FSrc, FPos + open, std::string::npos);
+        FDirectiveText.assign(FSrc, FPos + open, std::string::npos);
         StoreLine();
         std::size_t l = FLine + 1;
         for (; l < lines.size(); ++l) {
             std::string& t = lines[l];
             const std::size_t c = t.find(closing);
-            text += ' ';
+            FDirectiveText += ' ';
             if (c == std::string::npos) {
-                text += t;
+                FDirectiveText += t;
                 t.clear();
                 FinishLine(l);
                 continue;
             }
-            closingPart.assign(t, 0, c);
-            text += closingPart;
+            FDirectiveText.append(t, 0, c);
             LoadLine(l, c + closing.size());
+            closingPart = std::string_view(FSrc).substr(0, c);
             break;
         }
         if (l >= lines.size()) SyntaxError(startLine);
+        text = FDirectiveText;
     }
     const bool included = FValid;
     if (included && L.FOptions.BreakOnMissingInc) {

@@ -123,6 +123,45 @@ constexpr std::array<TSwitchName, 32> kSwitchNames{{
     {"SCOPEDENUMS", "SCOPEDENUMS"},
 }};
 
+// The conditional directives; every other word is a switch or a directive that does not change
+// inclusion.
+enum class TDirectiveWord : std::uint8_t {
+    Other,
+    Define,
+    Undef,
+    IfDef,
+    IfNDef,
+    If,
+    ElseIf,
+    Else,
+    EndIf,
+    IfEnd,
+    IfOpt
+};
+
+TDirectiveWord DirectiveWordOf(std::string_view w) {
+    switch (w.size()) {
+    case 2:
+        return SameTextAscii(w, "IF") ? TDirectiveWord::If : TDirectiveWord::Other;
+    case 4:
+        return SameTextAscii(w, "ELSE") ? TDirectiveWord::Else : TDirectiveWord::Other;
+    case 5:
+        if (SameTextAscii(w, "IFDEF")) return TDirectiveWord::IfDef;
+        if (SameTextAscii(w, "ENDIF")) return TDirectiveWord::EndIf;
+        if (SameTextAscii(w, "UNDEF")) return TDirectiveWord::Undef;
+        if (SameTextAscii(w, "IFEND")) return TDirectiveWord::IfEnd;
+        if (SameTextAscii(w, "IFOPT")) return TDirectiveWord::IfOpt;
+        return TDirectiveWord::Other;
+    case 6:
+        if (SameTextAscii(w, "DEFINE")) return TDirectiveWord::Define;
+        if (SameTextAscii(w, "IFNDEF")) return TDirectiveWord::IfNDef;
+        if (SameTextAscii(w, "ELSEIF")) return TDirectiveWord::ElseIf;
+        return TDirectiveWord::Other;
+    default:
+        return TDirectiveWord::Other;
+    }
+}
+
 const std::string kMissingSymbol = "Missing or invalid conditional symbol in ";
 
 bool HasExtension(std::string_view path) {
@@ -344,11 +383,11 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
     if (text.empty()) return TCheckResult::rUnknown;
     const std::size_t blank = FindBlank(text);
     const bool hasBlank = blank != std::string_view::npos;
-    const std::string word = AsciiUpperCase(text.substr(0, blank));
+    const TDirectiveWord word = DirectiveWordOf(text.substr(0, blank));
     const std::string_view argument = hasBlank ? Trim(text.substr(blank)) : std::string_view();
     const bool beforeD6 = FCompiler < TCompilerVersion::D6;
 
-    if (word == "DEFINE") {
+    if (word == TDirectiveWord::Define) {
         if (Included()) {
             if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$DEFINE' directive");
             const bool already = !FDefined.Add(argument);
@@ -360,7 +399,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         }
         return TCheckResult::rUnknown;
     }
-    if (word == "UNDEF") {
+    if (word == TDirectiveWord::Undef) {
         if (Included()) {
             if (!hasBlank) throw EDirectiveError(kMissingSymbol + "'$UNDEF' directive");
             RemoveDefine(argument);
@@ -368,9 +407,9 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         }
         return TCheckResult::rUnknown;
     }
-    if (word == "IFDEF" || word == "IFNDEF")
-        return Symbol(word == "IFDEF", hasBlank, argument, ModuleIndex, LineIndex);
-    if (word == "IF") {
+    if (word == TDirectiveWord::IfDef || word == TDirectiveWord::IfNDef)
+        return Symbol(word == TDirectiveWord::IfDef, hasBlank, argument, ModuleIndex, LineIndex);
+    if (word == TDirectiveWord::If) {
         TCheckResult result = TCheckResult::rInvalid;
         if (Included()) {
             if (beforeD6) throw EDirectiveError("Invalid compiler directive 'IF'");
@@ -382,7 +421,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         FIfStack.push_back({result, kIf, {}});
         return result;
     }
-    if (word == "ELSEIF") {
+    if (word == TDirectiveWord::ElseIf) {
         if (!OuterIncluded()) return TCheckResult::rInvalid;
         if (beforeD6) throw EDirectiveError("Invalid compiler directive 'ELSEIF'");
         const std::uint8_t kind = FIfStack.empty() ? 0 : FIfStack.back().Kind;
@@ -403,7 +442,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         top.Kind = kElseIf;
         return TCheckResult::rValid;
     }
-    if (word == "ELSE") {
+    if (word == TDirectiveWord::Else) {
         if (!OuterIncluded()) return TCheckResult::rInvalid;
         if (FIfStack.empty() || FIfStack.back().Kind < 1 || FIfStack.back().Kind > 7)
             throw EDirectiveError("Invalid compiler directive: '$ELSE'");
@@ -422,7 +461,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         top.Kind = elseKind;
         return top.State;
     }
-    if (word == "ENDIF") {
+    if (word == TDirectiveWord::EndIf) {
         if (Included()) {
             if (FIfStack.empty()) throw EDirectiveError("Invalid compiler directive: '$ENDIF'");
             const std::uint8_t kind = FIfStack.back().Kind;
@@ -432,14 +471,14 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
         }
         return Pop();
     }
-    if (word == "IFEND") {
+    if (word == TDirectiveWord::IfEnd) {
         if (OuterIncluded()) {
             if (beforeD6) throw EDirectiveError("Invalid compiler directive 'IFEND'");
             if (FIfStack.empty()) throw EDirectiveError("Invalid compiler directive: '$IFEND'");
         }
         return Pop();
     }
-    if (word == "IFOPT") {
+    if (word == TDirectiveWord::IfOpt) {
         TCheckResult result = TCheckResult::rInvalid;
         if (Included()) {
             const std::string_view entry = hasBlank ? WordAt(text, 1) : text;

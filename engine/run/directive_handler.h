@@ -82,8 +82,8 @@ public:
     bool IsDefined(std::string_view Symbol) const;
     bool IsSwitch(std::string_view Entry) const;
 
-    // Handles one directive. S is its text without "{$" or "(*$" and the closing delimiter (the line
-    // scanner passes it with one leading blank). ExtraPath is cleared and receives the file named by
+    // Handles one directive. S is its text without "{$" or "(*$" and the closing delimiter; blanks
+    // around it do not count. ExtraPath is cleared and receives the file named by
     // a resource or link directive ($R, $RESOURCE, $L, $LINK). Raises EDirectiveError.
     TCheckResult CheckExpression(std::string_view S, std::string& ExtraPath, std::int32_t ModuleIndex,
                                  std::int32_t LineIndex);

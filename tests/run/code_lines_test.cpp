@@ -52,6 +52,9 @@ TEST(CodeLines, GoldenLineStatuses) {
         {{"x := Friend.", "y := &end."}, "CC", {"x := Friend.", "y := &end."}},
         // A multi-line directive: the lines it covers become empty.
         {{"{$IFDEF", "NOPE}", "a;", "{$ENDIF}"}, "BBIB", {"", "", "  ", " "}},
+        // Its lines are joined with blanks; the code after its end is read in the state it set.
+        {{"{$DEFINE", "", "FOO}", "{$IFDEF FOO}", "a;", "{$ENDIF}"}, "BBBBCB", {"", "", "", " ", "a;", " "}},
+        {{"(*$IFDEF", "NOPE*) a;", "b;", "(*$ENDIF*)"}, "BIIB", {"", "   ", "  ", " "}},
         // The end test looks at the text as it stands: an excluded end is blanked before its full
         // stop comes, but a directive right before the full stop leaves the end in place.
         {{"{$IFDEF NOPE}", "end.", "{$ENDIF}", "end."}, "IIBC", {" ", "    ", " ", "end."}},
