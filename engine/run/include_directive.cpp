@@ -18,6 +18,18 @@ bool StartsWithIgnoringCase(std::string_view s, std::size_t at, std::string_view
     return at <= s.size() && s.size() - at >= word.size() && SameTextAscii(s.substr(at, word.size()), word);
 }
 
+// Only "$I " and "$INCLUDE " (any case) open an include directive, so a line in which no "$" is
+// followed by an I and then a blank or an N holds none, whatever its comments and literals. Most
+// lines with a "$" hold other directives ($IFDEF, $IF, $DEFINE, switches), which this passes over
+// without walking the line.
+bool MayHoldIncludeDirective(std::string_view line) {
+    for (std::size_t at = line.find('$'); at != std::string_view::npos; at = line.find('$', at + 1))
+        if (at + 2 < line.size() && AsciiUpper(line[at + 1]) == 'I' &&
+            (line[at + 2] == ' ' || AsciiUpper(line[at + 2]) == 'N'))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool MatchIncludeKeyword(std::string_view Text, std::size_t Index, std::size_t& NamePos) {
@@ -37,6 +49,7 @@ bool MatchIncludeKeyword(std::string_view Text, std::size_t Index, std::size_t& 
 
 bool SplitAtIncludeDirective(std::string_view ModuleName, std::string_view Line, bool LineComments,
                              TIncludeSplit& Split) {
+    if (!MayHoldIncludeDirective(Line)) return false;
     std::size_t i = 0;
     const std::size_t n = Line.size();
     while (i < n) {

@@ -77,6 +77,12 @@ TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {
     EXPECT_TRUE(module.paths.empty());
 }
 
+TEST_F(IncludeExpanderTest, IncludeKeywordsInAnyCaseBehindOtherDirectives) {
+    dir.Write("lib/b.inc", "b1");
+    EXPECT_EQ(Expand({"{$IFDEF X} {$i b.inc}", "{$Include b.inc}", "{$IINCLUDE b.inc} {$IN b.inc}"}),
+              "0:0:{$IFDEF X} |1:0:b1|0:0:|2:0:b1|0:1:|0:2:{$IINCLUDE b.inc} {$IN b.inc}|");
+}
+
 TEST_F(IncludeExpanderTest, MissingFilesStayAsTheirDirective) {
     EXPECT_EQ(Expand({"a {$I nope.inc} b"}), "0:0:a |0:0:{$I nope.inc}|0:0:b|");
     EXPECT_EQ(module.notFound, std::vector<std::string>{"nope.inc@0"});
