@@ -72,6 +72,11 @@ TCharClass ClassOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
 }
 
+// What ends a run of excluded code: in excluded code every other byte is blanked alone.
+bool StopsExcludedRun(TCharClass c) {
+    return c == ccQuote || c == ccParen || c == ccBrace || c == ccSlash || c == ccDot;
+}
+
 bool IsFormExtension(std::string_view ext) {
     const std::string lower = AsciiLowerCase(ext);
     return lower == ".dfm" || lower == ".fmx" || lower == ".xfm" || lower == ".nfm";
@@ -225,6 +230,19 @@ void TLineScanner::Run() {
                 if (!NextLine()) break;
                 continue;
             }
+            if (!FValid) {
+                // Excluded code: every byte up to one that may open a literal, a comment or a
+                // directive, or end the module, becomes a blank.
+                std::size_t end = FPos;
+                while (end < FSrc.size() && !StopsExcludedRun(ClassOf(FSrc[end])))
+                    ++end;
+                if (end > FPos) {
+                    FOut.append(end - FPos, ' ');
+                    MarkExcluded(FLine);
+                    FPos = end;
+                    continue;
+                }
+            }
             const char c = FSrc[FPos];
             switch (ClassOf(c)) {
             case ccQuote:
@@ -265,9 +283,11 @@ void TLineScanner::Run() {
             case ccOther:
                 if (FValid) {
                     MarkCode(FLine);
-                    // The rest of an identifier or number cannot change anything once the line is code.
+                    // The rest of an identifier or number, and blanks, cannot change anything once the
+                    // line is code.
                     std::size_t end = FPos + 1;
-                    while (end < FSrc.size() && ClassOf(FSrc[end]) == ccOther)
+                    while (end < FSrc.size() &&
+                           (ClassOf(FSrc[end]) == ccOther || ClassOf(FSrc[end]) == ccBlank))
                         ++end;
                     FOut.append(FSrc, FPos, end - FPos);
                     FPos = end;

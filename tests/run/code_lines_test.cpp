@@ -34,6 +34,10 @@ TEST(CodeLines, GoldenLineStatuses) {
         {{"{$IFDEF MSWINDOWS}", "a;", "{$ELSE}", "b; // x", "c; { y }", "{$ENDIF}"},
          "BCIIIB",
          {" ", "a;", " ", "", "    ", " "}},
+        // Excluded code is blanked byte for byte, whatever it holds; a comment in it leaves one blank.
+        {{"{$IFDEF NOPE}", "x := a.b / (c) + 'q{' ; s[1] := 2 (* z *); end", "{$ENDIF}", "a  :=  b ( 1 ) ;"},
+         "IIBC",
+         {" ", "                                        ", " ", "a  :=  b ( 1 ) ;"}},
         // Code and excluded code on one line.
         {{"a; {$IFDEF NOPE} b; {$ENDIF} c;"}, "C", {"a;        c;"}},
         {{"{$IFDEF NOPE} b; {$ENDIF}"}, "I", {"      "}},
