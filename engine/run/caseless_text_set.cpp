@@ -96,4 +96,11 @@ void TCaselessTextSet::Assign(const TCaselessTextSet& Other) {
     FLive = Other.FLive;
 }
 
+bool TCaselessTextSet::operator==(const TCaselessTextSet& Other) const {
+    if (FLive != Other.FLive) return false;
+    for (std::size_t i = 0; i < FUsed; ++i)
+        if (FEntries[i].Live && !Other.Contains(FEntries[i].Key)) return false;
+    return true;
+}
+
 } // namespace rux

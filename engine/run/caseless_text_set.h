@@ -26,6 +26,8 @@ public:
 
     // Makes this set equal to Other, keeping the storage it has.
     void Assign(const TCaselessTextSet& Other);
+    // The same texts (ignoring case), whatever their order or history.
+    bool operator==(const TCaselessTextSet& Other) const;
 
 private:
     struct TEntry {

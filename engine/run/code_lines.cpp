@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "engine/run/include_directive.h"
+#include "engine/run/include_scan_cache.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 
@@ -125,6 +127,11 @@ public:
           FOldDialect(FCompiler == TCompilerVersion::BP7 || FCompiler == TCompilerVersion::D1),
           FMarkers(lines.FOptions.SuppressedLines && !lines.FOptions.SuppressedLineMarker.empty()),
           FMarker(lines.FOptions.SuppressedLineMarker) {}
+    ~TLineScanner() {
+        if (FRecording) H.SetJournal(nullptr);
+    }
+    TLineScanner(const TLineScanner&) = delete;
+    TLineScanner& operator=(const TLineScanner&) = delete;
 
     void Run();
 
@@ -149,6 +156,8 @@ private:
 
     // Starts reading line `line` at `pos`; its rewritten text starts empty.
     void LoadLine(std::size_t line, std::size_t pos) {
+        // A comment or directive that runs on past an include stretch being kept spoils its result.
+        if (FRecording && line > FRecordingEnd) StopRecording(false);
         FLine = line;
         FSrc = std::move(L.FStrings[line]);
         FPos = pos;
@@ -164,6 +173,7 @@ private:
     // Stores the current line and loads the next one; false at the end of the lines.
     bool NextLine() {
         StoreLine();
+        if (FRecording && FLine == FRecordingEnd) StopRecording(true);
         if (FLine + 1 >= L.FStrings.size()) return false;
         LoadLine(FLine + 1, 0);
         return true;
@@ -183,6 +193,13 @@ private:
         throw EOwnHandledError("Syntax error at row " + std::to_string(row + 1) + " in " +
                                FileNameOfLine(row));
     }
+
+    // Include stretches (include_scan_cache.h): runs of lines from one include file.
+    void FindIncludeStretches();
+    void EnterIncludeStretch();
+    void ReplayIncludeStretch(const TIncludeScan& scan, std::size_t first, std::size_t last);
+    void StopRecording(bool keep);
+    void NotifyExtraPath(std::string extraPath);
 
     void Literal();
     void Comment(bool brace);
@@ -219,13 +236,24 @@ private:
     std::vector<TSuppressedReportInfo> FMarkerEntries;
 
     std::string FDirectiveText; // a directive that spans lines, joined
+
+    // The include stretches of the module (first and last line), the next one to come, and the one
+    // whose result is being kept.
+    std::vector<std::pair<std::size_t, std::size_t>> FStretches;
+    std::size_t FNextStretch = 0;
+    std::size_t FNextStretchLine = std::string::npos;
+    std::unique_ptr<TIncludeScan> FRecording;
+    std::size_t FRecordingStart = 0;
+    std::size_t FRecordingEnd = 0;
 };
 
 void TLineScanner::Run() {
     H.Initialize();
     if (!L.FStrings.empty()) {
+        FindIncludeStretches();
         LoadLine(0, 0);
         for (;;) {
+            if (FLine >= FNextStretchLine) EnterIncludeStretch();
             if (FPos >= FSrc.size()) {
                 if (!NextLine()) break;
                 continue;
@@ -467,15 +495,114 @@ void TLineScanner::Directive(bool brace) {
         if (TDirectiveHandler::ScopedEnumsOff(text)) FScopedEnumsOn = false;
     }
     if (FValid && !extraPath.empty() && L.FOwner) {
-        if (extraPath[0] == '*') extraPath = L.FOwner->ModuleName() + extraPath.substr(1);
-        const std::string_view ext = ExtensionOf(extraPath);
-        if (IsFormExtension(ext))
-            L.FOwner->SetFormFile(AsciiLowerCase(ext), extraPath);
-        else
-            L.FOwner->AddExtraPath(extraPath);
+        if (FRecording) FRecording->ExtraPaths.push_back(extraPath);
+        NotifyExtraPath(std::move(extraPath));
     }
     // A directive on one line leaves a blank, which counts in the state that the directive set.
     if (blankFollows) ReplacementBlank();
+}
+
+void TLineScanner::NotifyExtraPath(std::string extraPath) {
+    if (extraPath[0] == '*') extraPath = L.FOwner->ModuleName() + extraPath.substr(1);
+    const std::string_view ext = ExtensionOf(extraPath);
+    if (IsFormExtension(ext))
+        L.FOwner->SetFormFile(AsciiLowerCase(ext), extraPath);
+    else
+        L.FOwner->AddExtraPath(extraPath);
+}
+
+void TLineScanner::FindIncludeStretches() {
+    FStretches.clear();
+    if (FMarkers) return; // suppression markers are not kept with a stretch
+    // The runs of lines from one include file (one that includes another has a run before and one
+    // after it). What a run was read from is compared line by line before its scan is taken, so
+    // nothing else about the file need be known.
+    const std::size_t n = L.FStrings.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::int32_t f = L.FFileIndex[i];
+        std::size_t end = i + 1;
+        while (end < n && L.FFileIndex[end] == f)
+            ++end;
+        if (f > 0 && end - i >= TIncludeScanCache::kMinLines && end - i <= TIncludeScanCache::kMaxLines)
+            FStretches.emplace_back(i, end - 1);
+        i = end;
+    }
+    FNextStretch = 0;
+    FNextStretchLine = FStretches.empty() ? std::string::npos : FStretches[0].first;
+}
+
+void TLineScanner::EnterIncludeStretch() {
+    // A stretch counts only where its first line is read from its start (not after a comment or
+    // directive that began before it).
+    while (FNextStretch < FStretches.size() && FStretches[FNextStretch].first < FLine)
+        ++FNextStretch;
+    if (FNextStretch == FStretches.size() || FStretches[FNextStretch].first != FLine) {
+        FNextStretchLine =
+            FNextStretch < FStretches.size() ? FStretches[FNextStretch].first : std::string::npos;
+        return;
+    }
+    const auto [first, last] = FStretches[FNextStretch++];
+    FNextStretchLine = FNextStretch < FStretches.size() ? FStretches[FNextStretch].first : std::string::npos;
+    if (FPos != 0 || !FOut.empty() || FPending || FRecording) return;
+    TIncludeScanCache& cache = H.ScanCache();
+    const std::size_t count = last - first + 1;
+    if (const TIncludeScan* scan = cache.Find(FSrc, L.FStrings.data() + first + 1, count, H, FValid,
+                                              FScopedEnumsOn, L.FOptions.BreakOnMissingInc)) {
+        ReplayIncludeStretch(*scan, first, last);
+        return;
+    }
+    if (!cache.HasRoom()) return;
+    FRecording = std::make_unique<TIncludeScan>();
+    TIncludeScan& r = *FRecording;
+    r.Input.reserve(count);
+    r.Input.push_back(FSrc);
+    r.Input.insert(r.Input.end(), L.FStrings.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                   L.FStrings.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    H.SaveState(r.EntryState);
+    r.EntryValid = FValid;
+    r.EntryScopedEnums = FScopedEnumsOn;
+    r.BreakOnMissingInc = L.FOptions.BreakOnMissingInc;
+    r.Journal.BaseLine = static_cast<std::int32_t>(first);
+    FRecordingStart = first;
+    FRecordingEnd = last;
+    H.SetJournal(&r.Journal);
+}
+
+void TLineScanner::StopRecording(bool keep) {
+    H.SetJournal(nullptr);
+    std::unique_ptr<TIncludeScan> r = std::move(FRecording);
+    if (!keep || FPending || r->Journal.Tainted) return;
+    const auto from = static_cast<std::ptrdiff_t>(FRecordingStart);
+    const auto to = static_cast<std::ptrdiff_t>(FRecordingEnd + 1);
+    r->Output.assign(L.FStrings.begin() + from, L.FStrings.begin() + to);
+    r->Status.assign(L.FStatus.begin() + from, L.FStatus.begin() + to);
+    r->CommentChars.assign(L.FNumCommentChars.begin() + from, L.FNumCommentChars.begin() + to);
+    r->ScopedEnums.assign(L.FScopedEnums.begin() + from, L.FScopedEnums.begin() + to);
+    H.SaveState(r->ExitState);
+    r->ExitValid = FValid;
+    r->ExitScopedEnums = FScopedEnumsOn;
+    H.ScanCache().Add(std::move(r));
+}
+
+void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t first, std::size_t last) {
+    for (std::size_t k = 0, line = first; line <= last; ++k, ++line) {
+        if (line < last) L.FStrings[line] = scan.Output[k];
+        L.FStatus[line] = scan.Status[k];
+        L.FNumCommentChars[line] = scan.CommentChars[k];
+        L.FScopedEnums[line] = scan.ScopedEnums[k];
+    }
+    H.RestoreState(scan.ExitState);
+    FValid = scan.ExitValid;
+    FScopedEnumsOn = scan.ExitScopedEnums;
+    H.ReplayJournal(scan.Journal, L.FOwner ? L.FOwner->ModuleIndex() : 0, static_cast<std::int32_t>(first));
+    if (L.FOwner)
+        for (const std::string& path : scan.ExtraPaths)
+            NotifyExtraPath(path);
+    // The last line is stored as the scanner stores every line, on the way to the next.
+    FLine = last;
+    FSrc.clear();
+    FPos = 0;
+    FOut = scan.Output.back();
 }
 
 void TLineScanner::LineComment() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/run/if_expression.h"
+#include "engine/run/include_scan_cache.h"
 #include "engine/run/target_symbols.h"
 #include "foundation/ascii_case.h"
 
@@ -176,7 +177,7 @@ bool HasExtension(std::string_view path) {
 TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view GlobalDefined,
                                      std::vector<std::string> GlobalSwitches, std::string_view IFExpressions,
                                      std::shared_ptr<TDirectiveRecords> Records)
-    : FCompiler(Compiler), FRecords(std::move(Records)) {
+    : FCompiler(Compiler), FRecords(std::move(Records)), FScanCache(std::make_unique<TIncludeScanCache>()) {
     if (SameTextAscii(IFExpressions, "vrnDoltemp284")) throw ERuxError("xqh Test Exception");
     // Global symbols are taken as written (a blank stays part of the symbol); empty pieces define
     // nothing.
@@ -209,6 +210,8 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
     }
     Initialize();
 }
+
+TDirectiveHandler::~TDirectiveHandler() = default;
 
 void TDirectiveHandler::Initialize() {
     FDefined.Assign(FInitialDefined);
@@ -256,6 +259,7 @@ bool TDirectiveHandler::OuterIncluded() const {
 }
 
 bool TDirectiveHandler::EvaluateIfExpression(std::string_view Text) const {
+    if (FJournal) FJournal->Tainted = true;
     TIfExpressionContext context;
     context.IsDefined = [this](std::string_view symbol) { return FDefined.Contains(symbol); };
     context.MaxSymbolLength = FMaxSymbolLength;
@@ -275,14 +279,41 @@ void TDirectiveHandler::Record(TRecordList List, std::string_view Text) {
     lists[List]->emplace_back(Text);
 }
 
-void TDirectiveHandler::RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::string_view Caption,
-                                  std::int32_t ModuleIndex, std::int32_t LineIndex) {
-    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&List));
+void TDirectiveHandler::RecordLoc(std::uint8_t List, std::string_view Caption, std::int32_t ModuleIndex,
+                                  std::int32_t LineIndex) {
+    if (FJournal) FJournal->Entries.push_back({List, std::string(Caption), LineIndex - FJournal->BaseLine});
+    std::vector<TDirectiveRecordLoc>& list =
+        List == kAlreadyDefine ? FRecords->AlreadyDEFINE : FRecords->AlreadyIFDEF;
+    std::string key = std::to_string(List);
     key += '\0';
     key += AsciiUpperCase(Caption);
     key += '\0' + std::to_string(ModuleIndex) + ":" + std::to_string(LineIndex);
     if (FRecordedLocs.insert(std::move(key)).second)
-        List.push_back({std::string(Caption), ModuleIndex, LineIndex});
+        list.push_back({std::string(Caption), ModuleIndex, LineIndex});
+}
+
+void TDirectiveHandler::ReplayJournal(const TJournal& Journal, std::int32_t ModuleIndex,
+                                      std::int32_t BaseLine) {
+    for (const TJournalEntry& e : Journal.Entries)
+        RecordLoc(e.List, e.Text, ModuleIndex, BaseLine + e.Line);
+}
+
+void TDirectiveHandler::SaveState(TState& State) const {
+    State.Defined.Assign(FDefined);
+    State.Switches = FSwitches;
+    State.IfStack = FIfStack;
+    State.Reported = FReported;
+}
+
+bool TDirectiveHandler::InState(const TState& State) const {
+    return FReported == State.Reported && FSwitches == State.Switches && FIfStack == State.IfStack &&
+           FDefined == State.Defined;
+}
+
+void TDirectiveHandler::RestoreState(const TState& State) {
+    FDefined.Assign(State.Defined);
+    FSwitches = State.Switches;
+    FIfStack = State.IfStack;
 }
 
 std::string TDirectiveHandler::SwitchLetterOf(std::string_view Name) {
@@ -359,7 +390,7 @@ TCheckResult TDirectiveHandler::Symbol(bool IfDef, bool HasBlank, std::string_vi
             for (std::size_t k = 0; k < depth; ++k) {
                 const TIfEntry& e = FIfStack[FIfStack.size() - 1 - k];
                 if (e.Kind == kIfDef && SameTextAscii(e.Name, Argument) && e.State == result) {
-                    RecordLoc(FRecords->AlreadyIFDEF, Argument, ModuleIndex, LineIndex);
+                    RecordLoc(kAlreadyIfDef, Argument, ModuleIndex, LineIndex);
                     break;
                 }
             }
@@ -394,7 +425,7 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view S, std::string&
             if (!already) FMaxSymbolLength = std::max(FMaxSymbolLength, argument.size());
             if (FReported && FRecords) {
                 Record(rlDefinedAsTrue, argument);
-                if (already) RecordLoc(FRecords->AlreadyDEFINE, argument, ModuleIndex, LineIndex);
+                if (already) RecordLoc(kAlreadyDefine, argument, ModuleIndex, LineIndex);
             }
         }
         return TCheckResult::rUnknown;

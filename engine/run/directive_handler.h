@@ -60,6 +60,8 @@ struct TDirectiveRecords {
     std::vector<TDirectiveRecordLoc> AlreadyIFDEF;  // an $IFDEF inside one on the same symbol and outcome
 };
 
+class TIncludeScanCache;
+
 class TDirectiveHandler {
 public:
     // GlobalDefined and IFExpressions are ";"-separated texts. GlobalSwitches are entries such as
@@ -69,6 +71,9 @@ public:
     TDirectiveHandler(TCompilerVersion Compiler, std::string_view GlobalDefined,
                       std::vector<std::string> GlobalSwitches, std::string_view IFExpressions,
                       std::shared_ptr<TDirectiveRecords> Records = nullptr);
+    ~TDirectiveHandler();
+    TDirectiveHandler(const TDirectiveHandler&) = delete;
+    TDirectiveHandler& operator=(const TDirectiveHandler&) = delete;
 
     // Answers $IF Declared(Name); until set, nothing counts as declared.
     void SetDeclaredLookup(std::function<bool(std::string_view Name)> Lookup) {
@@ -114,13 +119,50 @@ public:
     // The number of conditionals open.
     std::size_t OpenConditionals() const { return FIfStack.size(); }
 
-private:
     struct TIfEntry {
         TCheckResult State;
         std::uint8_t Kind; // see the .cpp
         std::string Name;  // the symbol of an $IFDEF/$IFNDEF met in included code
+        bool operator==(const TIfEntry&) const = default;
     };
+    // What the directives of a module have set so far: a stretch of lines read from two equal states
+    // ends in equal states (with the run's fixed settings and no $IF evaluated, see TJournal).
+    struct TState {
+        TCaselessTextSet Defined;
+        std::vector<std::string> Switches;
+        std::vector<TIfEntry> IfStack;
+        bool Reported = false;
+        bool operator==(const TState&) const = default;
+    };
+    void SaveState(TState& State) const;
+    bool InState(const TState& State) const;
+    void RestoreState(const TState& State);
 
+    // The locations that directives wrote to the records while a journal was kept, so that the effect
+    // of a stretch of lines can be repeated elsewhere (lines relative to a base line). The texts they
+    // recorded need no journal: a text is recorded once per run, so repeating it changes nothing.
+    // Tainted when an $IF or $ELSEIF was evaluated, whose value may depend on what the parser has
+    // declared by then.
+    struct TJournalEntry {
+        std::uint8_t List; // kAlreadyDefine or kAlreadyIfDef
+        std::string Text;
+        std::int32_t Line = 0;
+    };
+    struct TJournal {
+        std::vector<TJournalEntry> Entries;
+        std::int32_t BaseLine = 0;
+        bool Tainted = false;
+    };
+    // Keeps a journal from now on (null: none).
+    void SetJournal(TJournal* Journal) { FJournal = Journal; }
+    // Writes what the journal holds to the records, for module ModuleIndex, its lines relative to
+    // BaseLine.
+    void ReplayJournal(const TJournal& Journal, std::int32_t ModuleIndex, std::int32_t BaseLine);
+
+    // The run's scanned stretches of include files, for the line scanner (code_lines.h).
+    TIncludeScanCache& ScanCache() { return *FScanCache; }
+
+private:
     bool Included() const;
     bool OuterIncluded() const;
     TCheckResult Symbol(bool IfDef, bool HasBlank, std::string_view Argument, std::int32_t ModuleIndex,
@@ -135,8 +177,10 @@ private:
         rlEvalFalse,
         kRecordLists
     };
+    static constexpr std::uint8_t kAlreadyDefine = kRecordLists;
+    static constexpr std::uint8_t kAlreadyIfDef = kRecordLists + 1;
     void Record(TRecordList List, std::string_view Text);
-    void RecordLoc(std::vector<TDirectiveRecordLoc>& List, std::string_view Caption, std::int32_t ModuleIndex,
+    void RecordLoc(std::uint8_t List, std::string_view Caption, std::int32_t ModuleIndex,
                    std::int32_t LineIndex);
 
     TCompilerVersion FCompiler;
@@ -152,6 +196,8 @@ private:
     std::set<std::string> FRecordedLocs;                       // keys of the entries of its location lists
     std::function<bool(std::string_view)> FIsDeclared;
     bool FReported = false;
+    TJournal* FJournal = nullptr;
+    std::unique_ptr<TIncludeScanCache> FScanCache;
 };
 using IDirectiveHandler = std::shared_ptr<TDirectiveHandler>;
 

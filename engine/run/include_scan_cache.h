@@ -1,0 +1,70 @@
+// TIncludeScanCache: what the line scanner made of the lines of an include file, kept for the run.
+//
+// Most units of a large library include the same file of a thousand or two directives, and most of
+// them reach it in the same state (the run's symbols and switches, nothing defined yet). The scanner
+// keeps its result for such a stretch of lines together with the lines and the state it was read
+// from; the next module that reaches equal lines in an equal state takes the result (its lines, their
+// statuses and counts, the state after it, what it recorded) instead of reading the directives again.
+// The result is the same because the scanner depends on nothing else: the run's settings are fixed,
+// and a stretch that evaluated an $IF (which may ask what the parser has declared by then), ended
+// inside a comment or a pending string keyword, or ended the module is not kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run/code_lines.h"
+#include "engine/run/directive_handler.h"
+
+namespace rux {
+
+struct TIncludeScan {
+    // What the stretch was read from: its lines as loaded and the state at its first line.
+    std::vector<std::string> Input;
+    TDirectiveHandler::TState EntryState;
+    bool EntryValid = true;
+    bool EntryScopedEnums = false;
+    bool BreakOnMissingInc = true;
+    // What came of it, per line.
+    std::vector<std::string> Output;
+    std::vector<TCodeLineStatus> Status;
+    std::vector<std::int32_t> CommentChars;
+    std::vector<std::uint8_t> ScopedEnums;
+    // The state after its last line, what its directives recorded, and the resource and link files
+    // they named, as written.
+    TDirectiveHandler::TState ExitState;
+    bool ExitValid = true;
+    bool ExitScopedEnums = false;
+    TDirectiveHandler::TJournal Journal;
+    std::vector<std::string> ExtraPaths;
+    std::size_t Hits = 0;
+};
+
+class TIncludeScanCache {
+public:
+    // Stretches shorter than this are read again: looking one up would cost about as much.
+    static constexpr std::size_t kMinLines = 64;
+    // Longer ones are read again too, so that the cache stays small whatever the files.
+    static constexpr std::size_t kMaxLines = 8192;
+    static constexpr std::size_t kMaxScans = 16;
+
+    // The scan of the lines FirstLine, Rest[0], ..., Rest[Count - 2] read from the handler's present
+    // state with the scanner's Valid and ScopedEnums; null when there is none.
+    TIncludeScan* Find(std::string_view FirstLine, const std::string* Rest, std::size_t Count,
+                       const TDirectiveHandler& Handler, bool Valid, bool ScopedEnums,
+                       bool BreakOnMissingInc);
+    // Whether Add would keep a scan: a full cache makes room only in place of a scan never used.
+    bool HasRoom() const;
+    void Add(std::unique_ptr<TIncludeScan> Scan);
+    // How often a kept scan was taken.
+    std::size_t Hits() const;
+
+private:
+    std::vector<std::unique_ptr<TIncludeScan>> FScans;
+};
+
+} // namespace rux
