@@ -74,6 +74,14 @@ TCharClass ClassOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
 }
 
+// Whether c, after prev, goes on a run of code that changes nothing once its line is code: the rest of
+// an identifier or number, blanks, and an S inside a word (only one that starts a word can begin the
+// keyword string).
+bool Continues(char c, char prev) {
+    const TCharClass k = ClassOf(c);
+    return k == ccOther || k == ccBlank || (k == ccS && IsIdentChar(prev));
+}
+
 // What ends a run of excluded code: in excluded code every other byte is blanked alone.
 bool StopsExcludedRun(TCharClass c) {
     return c == ccQuote || c == ccParen || c == ccBrace || c == ccSlash || c == ccDot;
@@ -311,11 +319,9 @@ void TLineScanner::Run() {
             case ccOther:
                 if (FValid) {
                     MarkCode(FLine);
-                    // The rest of an identifier or number, and blanks, cannot change anything once the
-                    // line is code.
+                    // Once the line is code, the run that follows is copied as it stands.
                     std::size_t end = FPos + 1;
-                    while (end < FSrc.size() &&
-                           (ClassOf(FSrc[end]) == ccOther || ClassOf(FSrc[end]) == ccBlank))
+                    while (end < FSrc.size() && Continues(FSrc[end], FSrc[end - 1]))
                         ++end;
                     FOut.append(FSrc, FPos, end - FPos);
                     FPos = end;
