@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/model/identifier_lists.h"
+#include "engine/model/implementer_index.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/compiler_version.h"
 #include "foundation/parser_vocabulary.h"
@@ -39,6 +40,8 @@ public:
 
     TIdentifierLists& AllIds() { return FAllIds; }
     const TIdentifierLists& AllIds() const { return FAllIds; }
+    // Which types of the run implement an interface type.
+    TImplementerIndex& Implementers() { return FImplementers; }
 
     bool AfterParsing() const { return FAfterParsing; }
     void SetAfterParsing(bool V) { FAfterParsing = V; }
@@ -100,6 +103,7 @@ public:
 
 private:
     TIdentifierLists FAllIds;
+    TImplementerIndex FImplementers;
     bool FAfterParsing = false;
     bool FBreakOnMissingInc = false;
     std::shared_ptr<TCloneCodeManager> FCloneCodeManager;

@@ -237,12 +237,13 @@ bool SingleImplementingType(const TPascalType* IntfType, const TIdList& TypeList
 
 bool FindSingleImplementerMember(const TAbsBaseElement* Member, TAbsSubprog*& Sub) {
     Sub = nullptr;
-    const TAnalysisGlobals* g = AnalysisGlobals();
+    TAnalysisGlobals* g = AnalysisGlobals();
     if (!Member || !g || !g->AllIds().TypesList) return false;
     const TAbsTypedElement* owner = Member->Owner();
     if (!owner || !owner->IsExactlyType()) return false;
     TPascalType* impl = nullptr;
-    if (!SingleImplementingType(static_cast<const TPascalType*>(owner), *g->AllIds().TypesList, impl))
+    if (!g->Implementers().SingleImplementingType(static_cast<const TPascalType*>(owner),
+                                                  *g->AllIds().TypesList, impl))
         return false;
     TAbsBaseElement* m = impl->GetTypeMember(Member->NameKey(), nullptr, {}, true, -1, false);
     if (m && m->IsSubprog()) Sub = static_cast<TAbsSubprog*>(m);

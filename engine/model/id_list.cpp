@@ -336,6 +336,7 @@ void TIdList::AddFirstId(TAbsElement* Id) {
 
 void TIdList::RemoveNilPointers() {
     std::erase(FItems, nullptr);
+    ++FEdits;
 }
 
 bool TIdList::Passes(const TAbsElement& E, TIdCountFamily Family, TIdCountQualifier Qualifier) {

@@ -91,7 +91,13 @@ public:
     int32_t Size() const { return static_cast<int32_t>(FItems.capacity()); }
     TAbsElement* GetListValue(int32_t Index) const { return FItems[static_cast<std::size_t>(Index)]; }
     // Filter passes overwrite the slots they drop with nil, then call RemoveNilPointers once.
-    void SetListValue(int32_t Index, TAbsElement* Id) { FItems[static_cast<std::size_t>(Index)] = Id; }
+    void SetListValue(int32_t Index, TAbsElement* Id) {
+        FItems[static_cast<std::size_t>(Index)] = Id;
+        ++FEdits;
+    }
+    // Counts the changes other than appending (overwritten slots, compactions), so that an index over
+    // the list can tell that it must start afresh.
+    uint32_t Edits() const { return FEdits; }
     std::span<TAbsElement* const> Items() const { return FItems; }
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
@@ -124,6 +130,7 @@ public:
 
 private:
     std::vector<TAbsElement*> FItems;
+    uint32_t FEdits = 0;
 };
 
 } // namespace rux

@@ -428,7 +428,13 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FDefaultProperty = src.FDefaultProperty;
     FHelps = src.FHelps;
     FHelpedBy.insert(FHelpedBy.end(), src.FHelpedBy.begin(), src.FHelpedBy.end());
-    FInterfaces.insert(FInterfaces.end(), src.FInterfaces.begin(), src.FInterfaces.end());
+    for (TPascalType* intf : src.FInterfaces)
+        AddInterface(intf);
+}
+
+void TPascalType::AddInterface(TPascalType* Intf) {
+    FInterfaces.push_back(Intf);
+    if (TAnalysisGlobals* g = AnalysisGlobals()) g->Implementers().NoteInterfaceAdded(this, Intf);
 }
 
 void TPascalType::CloneMembers(const TPascalType& Source, IElementFactory* ObjHandler) {

@@ -50,7 +50,8 @@ public:
     void SetHelps(TPascalType* T) { FHelps = T; }
     const std::vector<TPascalType*>& HelpedBy() const { return FHelpedBy; }
     const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
-    void AddInterface(TPascalType* Intf) { FInterfaces.push_back(Intf); }
+    // Also tells the run's index of implementers.
+    void AddInterface(TPascalType* Intf);
     int32_t NumInterfaces() const { return static_cast<int32_t>(FInterfaces.size()); }
     bool HasInterface() const { return !FInterfaces.empty(); }
     bool IsHelper() const { return FHelps != nullptr; }
