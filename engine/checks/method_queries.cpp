@@ -52,15 +52,19 @@ bool HasOverridingMethod(const TAbsSubprog* Method, const TIdList& MethodList) {
     return found;
 }
 
+bool IsDescendantNamesake(const TAbsBaseElement* Member, const TAbsElement* E) {
+    if (!E || E->NameKey() != Member->NameKey() || !E->IsAbsBaseElementType()) return false;
+    const TAbsTypedElement* owner = Member->Owner();
+    const TAbsTypedElement* eOwner = static_cast<const TAbsBaseElement*>(E)->Owner();
+    return eOwner != owner && eOwner && DescendsFrom(owner, eOwner);
+}
+
 void FindNamesakesInDescendants(const TAbsBaseElement* Member, std::vector<TAbsElement*>& List,
                                 const TIdList& IdList, std::int32_t From) {
     if (!Member) return;
-    const TAbsTypedElement* owner = Member->Owner();
     for (std::int32_t i = std::max(From, 0); i < IdList.NumItems(); ++i) {
         TAbsElement* e = IdList.GetListValue(i);
-        if (!e || e->NameKey() != Member->NameKey() || !e->IsAbsBaseElementType()) continue;
-        const TAbsTypedElement* eOwner = static_cast<TAbsBaseElement*>(e)->Owner();
-        if (eOwner != owner && eOwner && DescendsFrom(owner, eOwner)) List.push_back(e);
+        if (IsDescendantNamesake(Member, e)) List.push_back(e);
     }
 }
 

@@ -19,6 +19,8 @@ bool OverridesMethod(const TAbsSubprog* M, const TAbsSubprog* Base);
 void CollectOverridingMethods(const TAbsSubprog* Method, const TIdList& MethodList,
                               std::vector<TAbsSubprog*>& List);
 bool HasOverridingMethod(const TAbsSubprog* Method, const TIdList& MethodList);
+// E has Member's name and its Owner is a proper descendant of Member's Owner.
+bool IsDescendantNamesake(const TAbsBaseElement* Member, const TAbsElement* E);
 // Appends, in list order from index From (-1 means 0), the elements of IdList with Member's name whose
 // owner is a proper descendant of Member's owner.
 void FindNamesakesInDescendants(const TAbsBaseElement* Member, std::vector<TAbsElement*>& List,

@@ -400,14 +400,8 @@ bool TAbsElement::IsOverriddenOverloaded(const TIdentifierLists& AllIds) const {
     if (!HasDirective(TDirective::pdOverride) || !IsAbsBaseElementType()) return false;
     const auto* member = static_cast<const TAbsBaseElement*>(this);
     std::vector<TAbsElement*> found;
-    if (IsExactlyConstructor()) {
-        if (AllIds.ConstructorsList) FindNamesakesInAncestors(member, found, *AllIds.ConstructorsList, -1);
-    } else if (IsExactlyDestructor()) {
-        if (AllIds.DestructorsList) FindNamesakesInAncestors(member, found, *AllIds.DestructorsList, -1);
-    } else if (IsMethod()) {
-        if (AllIds.StrucProcsList) FindNamesakesInAncestors(member, found, *AllIds.StrucProcsList, -1);
-        if (AllIds.StrucFuncsList) FindNamesakesInAncestors(member, found, *AllIds.StrucFuncsList, -1);
-    }
+    for (const TIdList* list : OverriddenNamesakeLists(this, AllIds))
+        if (list) FindNamesakesInAncestors(member, found, *list, -1);
     return std::any_of(found.begin(), found.end(), [](const TAbsElement* e) { return e->IsOverloaded(); });
 }
 

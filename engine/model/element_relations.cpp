@@ -250,17 +250,29 @@ bool FindSingleImplementerMember(const TAbsBaseElement* Member, TAbsSubprog*& Su
     return Sub != nullptr;
 }
 
+bool IsAncestorNamesake(const TAbsBaseElement* Member, const TAbsElement* E) {
+    if (!E || E->NameKey() != Member->NameKey() || !E->IsAbsBaseElementType()) return false;
+    const TAbsTypedElement* owner = Member->Owner();
+    const TAbsTypedElement* eOwner = static_cast<const TAbsBaseElement*>(E)->Owner();
+    return eOwner != owner && eOwner && DescendsFrom(eOwner, owner);
+}
+
 void FindNamesakesInAncestors(const TAbsBaseElement* Member, std::vector<TAbsElement*>& List,
                               const TIdList& IdList, int32_t UpTo) {
     if (!Member) return;
-    const TAbsTypedElement* owner = Member->Owner();
     const int32_t last = UpTo < 0 ? IdList.NumItems() - 1 : std::min(UpTo, IdList.NumItems() - 1);
     for (int32_t i = 0; i <= last; ++i) {
         TAbsElement* e = IdList.GetListValue(i);
-        if (!e || e->NameKey() != Member->NameKey() || !e->IsAbsBaseElementType()) continue;
-        const TAbsTypedElement* eOwner = static_cast<TAbsBaseElement*>(e)->Owner();
-        if (eOwner != owner && eOwner && DescendsFrom(eOwner, owner)) List.push_back(e);
+        if (IsAncestorNamesake(Member, e)) List.push_back(e);
     }
+}
+
+std::array<const TIdList*, 2> OverriddenNamesakeLists(const TAbsElement* E, const TIdentifierLists& AllIds) {
+    if (!E) return {};
+    if (E->IsExactlyConstructor()) return {AllIds.ConstructorsList.get(), nullptr};
+    if (E->IsExactlyDestructor()) return {AllIds.DestructorsList.get(), nullptr};
+    if (E->IsMethod()) return {AllIds.StrucProcsList.get(), AllIds.StrucFuncsList.get()};
+    return {};
 }
 
 TAbsBaseElement* FindMemberInAncestorList(const TAbsBaseElement* Member,

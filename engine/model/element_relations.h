@@ -4,6 +4,7 @@
 // end the walk instead of looping.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@ class TAbsSubprog;
 class TAbsTypedElement;
 class TIdList;
 class TPascalType;
+struct TIdentifierLists;
 
 // The identifier kind of an element by its exact class: functions ikFunc, procedures ikProc,
 // constructor, destructor, operator; ikUnknown for every other class.
@@ -62,10 +64,16 @@ bool HasAbstractAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodL
 bool SingleImplementingType(const TPascalType* IntfType, const TIdList& TypeList, TPascalType*& Impl);
 // With exactly one implementer of the member's interface, that type's same-named subprogram member.
 bool FindSingleImplementerMember(const TAbsBaseElement* Member, TAbsSubprog*& Sub);
+// E has Member's name and its Owner is a proper ancestor of Member's Owner.
+bool IsAncestorNamesake(const TAbsBaseElement* Member, const TAbsElement* E);
 // Appends the same-named elements of IdList (indexes 0 .. UpTo, -1 the last) whose Owner is a proper
 // ancestor of Member's Owner.
 void FindNamesakesInAncestors(const TAbsBaseElement* Member, std::vector<TAbsElement*>& List,
                               const TIdList& IdList, int32_t UpTo);
+// The lists in which an overriding method looks for the methods it overrides: the constructors for a
+// constructor, the destructors for a destructor, the method procedures and functions for another
+// method; nil entries where there is none.
+std::array<const TIdList*, 2> OverriddenNamesakeLists(const TAbsElement* E, const TIdentifierLists& AllIds);
 // The first type of TypeList, from FromIndex on, whose members hold Member's name; that member.
 TAbsBaseElement* FindMemberInAncestorList(const TAbsBaseElement* Member,
                                           std::span<TAbsTypedElement* const> TypeList, int32_t FromIndex,

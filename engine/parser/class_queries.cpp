@@ -85,4 +85,21 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     }
 }
 
+bool OverridesOverloadedMethod(const TAbsSubprog* Sub) {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (!Sub || !g) return false;
+    TIdListIndexes* indexes = ParserHostServices().ListIndexes();
+    if (!indexes) return Sub->IsOverriddenOverloaded(g->AllIds());
+    if (!Sub->HasDirective(TDirective::pdOverride)) return false;
+    std::vector<TAbsElement*> named;
+    for (const TIdList* list : OverriddenNamesakeLists(Sub, g->AllIds())) {
+        if (!list) continue;
+        named.clear();
+        indexes->Of(*list).AllWithKey(*list, Sub->NameKey(), named);
+        for (const TAbsElement* e : named)
+            if (IsAncestorNamesake(Sub, e) && e->IsOverloaded()) return true;
+    }
+    return false;
+}
+
 } // namespace rux

@@ -23,5 +23,8 @@ bool InSameClassHierarchy(const TAbsElement* E, const TAbsElement* Other);
 // the lists, when the run keeps list indexes.
 void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int32_t NumGenericArgs,
                              std::vector<TAbsSubprog*>& List);
+// Sub overrides a method of an ancestor that is overloaded (TAbsElement::IsOverriddenOverloaded, looked
+// up by name key when the run keeps list indexes).
+bool OverridesOverloadedMethod(const TAbsSubprog* Sub);
 
 } // namespace rux

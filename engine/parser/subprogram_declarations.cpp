@@ -11,6 +11,7 @@
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
 #include "engine/parser/code_parser.h"
+#include "engine/parser/class_queries.h"
 #include "engine/parser/current_subprog.h"
 #include "engine/parser/interface_mapping.h"
 #include "engine/parser/keywords.h"
@@ -291,8 +292,7 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
     case K::sOverride:
         if (!classLike) SyntaxError(36);
         AddDirective(Sub, TDirective::pdOverride);
-        if (AnalysisGlobals() && Sub->IsOverriddenOverloaded(AnalysisGlobals()->AllIds()))
-            NoteOverloaded(Sub);
+        if (OverridesOverloadedMethod(Sub)) NoteOverloaded(Sub);
         if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == T::toSymbol &&
             SameTextAscii(PeekText(), "final")) {
             Next();

@@ -38,6 +38,14 @@ std::unordered_map<std::int32_t, std::vector<TAbsBaseElement*>> GroupByNameKey(c
     return groups;
 }
 
+// The positions of a list's base elements by name key, in list order.
+std::unordered_map<std::int32_t, std::vector<std::int32_t>> PositionsByNameKey(const TIdList& List) {
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> positions;
+    for (std::int32_t i = 0; i < List.NumItems(); ++i)
+        if (const TAbsBaseElement* b = AsBase(List.GetListValue(i))) positions[b->NameKey()].push_back(i);
+    return positions;
+}
+
 bool StartsWithFolded(std::string_view S, std::string_view Prefix) {
     return S.size() >= Prefix.size() && SameTextAscii(S.substr(0, Prefix.size()), Prefix);
 }
@@ -194,22 +202,19 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
 }
 
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
-    std::vector<TAbsElement*> ancestors;
-    std::vector<TAbsElement*> descendants;
     for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
         const TIdList& list = *(Ids.*field);
+        const auto positions = PositionsByNameKey(list);
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
             TAbsBaseElement* method = AsBase(list.GetListValue(i));
             if (!method || !method->HasDirective(TDirective::pdVirtual)) continue;
-            ancestors.clear();
-            descendants.clear();
-            // The earlier elements only: an index of -1 would mean the whole list.
-            if (i > 0) FindNamesakesInAncestors(method, ancestors, list, i - 1);
-            FindNamesakesInDescendants(method, descendants, list, i + 1);
-            for (TAbsElement* e : ancestors)
-                if (e->IsOverriding()) e->SetPossiblyUsed(true);
-            for (TAbsElement* e : descendants)
-                if (e->IsOverriding()) e->SetPossiblyUsed(true);
+            // Ancestors' namesakes among the earlier elements, descendants' among the later ones.
+            for (const std::int32_t at : positions.at(method->NameKey())) {
+                TAbsElement* e = list.GetListValue(at);
+                const bool namesake =
+                    at < i ? IsAncestorNamesake(method, e) : at > i && IsDescendantNamesake(method, e);
+                if (namesake && e->IsOverriding()) e->SetPossiblyUsed(true);
+            }
         }
     }
 }

@@ -143,12 +143,22 @@ TEST_F(PostParsePasses, OverridingNamesakesOfVirtualMethodsArePossiblyUsed) {
     TPascalStrucProcedure* inLeaf = Method("Paint", leaf, 21);
     inLeaf->SetDirective(TDirective::pdOverride, true);
     TPascalStrucProcedure* notOverriding = Method("Paint", leaf, 22);
+    // An earlier namesake in an ancestor, and an earlier one in a descendant.
+    TPascalStrucProcedure* drawInBase = Method("Draw", base, 3);
+    drawInBase->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* drawInLeaf = Method("Draw", leaf, 23);
+    drawInLeaf->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* drawInDerived = Method("Draw", derived, 12);
+    drawInDerived->SetDirective(TDirective::pdVirtual, true);
 
     MarkOverridingNamesakesUsed(Ids());
     EXPECT_TRUE(inLeaf->PossiblyUsed());  // a later namesake in a descendant
     EXPECT_FALSE(inBase->PossiblyUsed()); // later in the list: only descendants are looked for there
     EXPECT_FALSE(notOverriding->PossiblyUsed());
     EXPECT_FALSE(inDerived->PossiblyUsed());
+    EXPECT_TRUE(drawInBase->PossiblyUsed());  // earlier in the list: ancestors are looked for there
+    EXPECT_FALSE(drawInLeaf->PossiblyUsed()); // and only ancestors
+    EXPECT_FALSE(drawInDerived->PossiblyUsed());
 }
 
 TEST_F(PostParsePasses, FilterKeepsReportedDeclarations) {
