@@ -82,17 +82,22 @@ constexpr TListField kGenericSubprogLists[] = {&L::ProcsList,      &L::FuncsList
 } // namespace
 
 void CollectThirdPartyIds(TIdentifierLists& Ids, std::string_view MainFileDir, bool AlsoSubFolders) {
+    // Whether a module's folder lies inside the main file's, asked once per module.
+    std::unordered_map<TModuleIndex, bool> insideByModule;
+    auto inside = [&](TModuleIndex Module) {
+        const auto [it, fresh] = insideByModule.try_emplace(Module, false);
+        if (fresh) {
+            const std::string folder = ExtractFileDir(SeamModuleFirstSourcePath(Module));
+            it->second = SamePathText(folder, MainFileDir) ||
+                         (AlsoSubFolders && StartsWithFolded(folder, MainFileDir));
+        }
+        return it->second;
+    };
     for (TListField field : kThirdPartySources) {
         for (TAbsElement* e : *(Ids.*field)) {
             if (!e || !e->Declared() || !e->IsInterfaced()) continue;
             const TModuleIndex module = e->ModuleIndex();
-            bool inside = false;
-            if (module != kNoModule) {
-                const std::string folder = ExtractFileDir(SeamModuleFirstSourcePath(module));
-                inside = SamePathText(folder, MainFileDir) ||
-                         (AlsoSubFolders && StartsWithFolded(folder, MainFileDir));
-            }
-            if (!inside) Ids.ThirdPartyIds->AddId(e);
+            if (module == kNoModule || !inside(module)) Ids.ThirdPartyIds->AddId(e);
         }
     }
 }
