@@ -1,5 +1,6 @@
 #include "engine/parser/class_queries.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/model/abs_element.h"
@@ -20,6 +21,19 @@ bool OwnerQualifies(const TAbsSubprog* E, const TAbsSubprog* Sub) {
     const TAbsTypedElement* so = Sub->Owner();
     if (eo == so) return true;
     return eo && so && DescendsFrom(eo, so);
+}
+
+// Sub's owner (nil for a subprogram without one), then the owners on its chain of Owner links, each
+// once: the owners of Sub's overloads and of the methods it overrides.
+void CollectOwnerChain(const TAbsSubprog* Sub, std::vector<const TAbsElement*>& Owners) {
+    Owners.clear();
+    const TAbsElement* a = Sub->Owner();
+    Owners.push_back(a);
+    for (int steps = 0; a && a->IsAbsBaseElementType() && steps < kMaxLinkChain; ++steps) {
+        a = static_cast<const TAbsBaseElement*>(a)->Owner();
+        if (!a || std::find(Owners.begin(), Owners.end(), a) != Owners.end()) break;
+        Owners.push_back(a);
+    }
 }
 
 } // namespace
@@ -64,6 +78,8 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     ListsOfSubprogClass(Sub, own, complement);
     TIdListIndexes* indexes = ParserHostServices().ListIndexes();
     std::vector<TAbsElement*> named;
+    std::vector<const TAbsElement*> owners;
+    if (indexes) CollectOwnerChain(Sub, owners);
     auto consider = [&](TAbsElement* e) {
         if (!e || e == Sub || !e->IsSubprog() || e->NameKey() != key || !e->IsOverloaded()) return;
         auto* s = static_cast<TAbsSubprog*>(e);
@@ -75,7 +91,7 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
         if (!list) continue;
         if (indexes) {
             named.clear();
-            indexes->Of(*list).AllWithKey(*list, key, named);
+            indexes->Of(*list).AllWithKeyOwnedBy(*list, key, owners, named);
             for (TAbsElement* e : named)
                 consider(e);
         } else {
@@ -92,10 +108,12 @@ bool OverridesOverloadedMethod(const TAbsSubprog* Sub) {
     if (!indexes) return Sub->IsOverriddenOverloaded(g->AllIds());
     if (!Sub->HasDirective(TDirective::pdOverride)) return false;
     std::vector<TAbsElement*> named;
+    std::vector<const TAbsElement*> owners;
+    CollectOwnerChain(Sub, owners);
     for (const TIdList* list : OverriddenNamesakeLists(Sub, g->AllIds())) {
         if (!list) continue;
         named.clear();
-        indexes->Of(*list).AllWithKey(*list, Sub->NameKey(), named);
+        indexes->Of(*list).AllWithKeyOwnedBy(*list, Sub->NameKey(), owners, named);
         for (const TAbsElement* e : named)
             if (IsAncestorNamesake(Sub, e) && e->IsOverloaded()) return true;
     }

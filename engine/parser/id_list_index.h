@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -25,24 +26,50 @@ public:
     TAbsElement* FirstInModule(const TIdList& List, TModuleIndex Module, int32_t NameKey);
     // Appends every element of the list with the name key, in list order.
     void AllWithKey(const TIdList& List, int32_t NameKey, std::vector<TAbsElement*>& Found);
+    // Appends, in list order, every element of the list with the name key whose Owner is one of Owners
+    // (nil for elements without an owner; elements that are no base elements have none), so that the
+    // look-up of a member name in a class and its ancestors does not visit the namesakes of other
+    // classes. Owners may repeat.
+    void AllWithKeyOwnedBy(const TIdList& List, int32_t NameKey, std::span<const TAbsElement* const> Owners,
+                           std::vector<TAbsElement*>& Found);
     // The last element of the list whose Owner is Owner (nil for none).
     TAbsElement* LastWithOwner(const TIdList& List, const TAbsElement* Owner);
 
     static constexpr int32_t kTail = 64;
 
 private:
+    void Reset();
     void CatchUp(const TIdList& List);
+    void CatchUpOwnerKeys();
     void Rebuild(const TIdList& List);
 
     static uint64_t ModuleKey(TModuleIndex Module, int32_t NameKey) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(Module)) << 32) | static_cast<uint32_t>(NameKey);
     }
+    struct TOwnerKey {
+        const TAbsElement* Owner;
+        int32_t NameKey;
+        bool operator==(const TOwnerKey&) const = default;
+    };
+    struct TOwnerKeyHash {
+        std::size_t operator()(const TOwnerKey& K) const {
+            return std::hash<const void*>()(K.Owner) ^
+                   (static_cast<std::size_t>(K.NameKey) * 0x9E3779B97F4A7C15ull);
+        }
+    };
 
     int32_t FIndexed = 0;
     // Position of the first element per (module, key).
     std::unordered_map<uint64_t, int32_t> FFirstInModule;
     std::unordered_map<int32_t, std::vector<TAbsElement*>> FByKey;
     std::unordered_map<const TAbsElement*, int32_t> FLastByOwner;
+    // Positions of the elements per (owner, name key), in list order.
+    // Kept only for lists asked by owner, up to position FOwnerKeyed: the last position per (owner,
+    // name key), and per position the one before it with the same pair (-1 for none).
+    int32_t FOwnerKeyed = 0;
+    std::unordered_map<TOwnerKey, int32_t, TOwnerKeyHash> FLastByOwnerKey;
+    std::vector<int32_t> FPrevByOwnerKey;
+    std::vector<int32_t> FPositions;
     // The elements indexed so far, to tell whether the list still holds them.
     std::vector<TAbsElement*> FSeen;
 };

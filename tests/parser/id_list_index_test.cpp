@@ -69,5 +69,50 @@ TEST_F(IdListIndex, LastWithOwnerSeesOwnersSetAfterAdding) {
     EXPECT_EQ(index.LastWithOwner(list, r1), last);
 }
 
+TEST_F(IdListIndex, NamesakesOfGivenOwnersComeInListOrder) {
+    TIdList list;
+    TIdListIndex index;
+    std::vector<TPascalType*> types;
+    for (const char* name : {"TA", "TB", "TC"})
+        types.push_back(
+            TakePooledType(name, At(2, 1), TElementFlags::efModuleGlobal_Scope, TPascalKindOfType::ktClass));
+    auto walked = [&](int32_t Key, std::span<const TAbsElement* const> Owners) {
+        std::vector<TAbsElement*> found;
+        for (TAbsElement* e : list) {
+            const TAbsElement* owner =
+                e->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(e)->Owner() : nullptr;
+            if (e->NameKey() == Key && std::find(Owners.begin(), Owners.end(), owner) != Owners.end())
+                found.push_back(e);
+        }
+        return found;
+    };
+    const std::vector<std::vector<const TAbsElement*>> ownerSets = {
+        {types[0]}, {types[1], types[0]}, {nullptr}, {types[2], nullptr, types[2]}, {}};
+    auto check = [&] {
+        for (const char* name : {"Add", "Free"})
+            for (const auto& owners : ownerSets) {
+                std::vector<TAbsElement*> found = {nullptr}; // appended to, never replaced
+                index.AllWithKeyOwnedBy(list, KeyOfName(name), owners, found);
+                std::vector<TAbsElement*> expected = walked(KeyOfName(name), owners);
+                expected.insert(expected.begin(), nullptr);
+                EXPECT_EQ(found, expected);
+            }
+    };
+    for (int i = 0; i < 300; ++i) {
+        TPascalStrucProcedure* m =
+            TakePooledStrucProcedure(i % 3 ? "Add" : "Free", At(2, i), TElementFlags::efInterfaced_Scope,
+                                     false, TElementFlags::efPublic_Member);
+        list.AddId(m);
+        // The owner is set right after adding, or never.
+        if (i % 4) m->SetOwner(types[static_cast<std::size_t>(i % 3)]);
+        if (i % 50 == 0) check();
+    }
+    check();
+    for (int32_t i = 0; i < list.NumItems(); i += 3)
+        list.SetListValue(i, nullptr);
+    list.RemoveNilPointers();
+    check();
+}
+
 } // namespace
 } // namespace rux::test
