@@ -60,15 +60,66 @@ private:
     std::string FTo, FFrom;
 };
 
+// The UTF-8 form of every Windows-1252 byte (one to three bytes; the undefined ones as the code point of
+// the same number), so that the common code page decodes without a converter call per file.
+struct TUtf8Of {
+    std::uint8_t Length = 0;
+    std::array<char, 3> Bytes{};
+};
+constexpr std::array<TUtf8Of, 256> MakeCp1252Utf8() {
+    std::array<TUtf8Of, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        char32_t cp = b;
+        if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0) cp = kCp1252High[b - 0x80];
+        TUtf8Of& e = t[b];
+        if (cp < 0x80) {
+            e.Length = 1;
+            e.Bytes[0] = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            e.Length = 2;
+            e.Bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+            e.Bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            e.Length = 3;
+            e.Bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+            e.Bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            e.Bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return t;
+}
+constexpr std::array<TUtf8Of, 256> kCp1252Utf8 = MakeCp1252Utf8();
+
 std::string Cp1252ToUtf8(std::string_view s) {
     std::string out;
-    out.reserve(s.size() + s.size() / 4);
+    out.resize(s.size() * 3);
+    char* o = out.data();
     for (unsigned char c : s) {
-        char32_t cp = c;
-        if (c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] != 0) cp = kCp1252High[c - 0x80];
-        AppendUtf8(out, cp);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        const TUtf8Of& e = kCp1252Utf8[c];
+        for (std::uint8_t i = 0; i < e.Length; ++i)
+            *o++ = e.Bytes[i];
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
+}
+
+// Whether a code page name (as iconv takes it) names Windows-1252, which the table above decodes
+// exactly as iconv does.
+bool IsCp1252Name(std::string_view name) {
+    auto same = [&](std::string_view other) {
+        if (name.size() != other.size()) return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            char c = name[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c != other[i]) return false;
+        }
+        return true;
+    };
+    return same("WINDOWS-1252") || same("CP1252");
 }
 
 std::string Utf8ToCp1252(std::string_view s) {
@@ -143,7 +194,7 @@ std::string AnsiToUtf8(std::string_view ansi) {
     if (IsAscii(ansi)) return std::string(ansi);
     const std::string cp = AnsiCodePageName();
     thread_local TIconv conv;
-    if (!conv.Open("UTF-8", cp)) return Cp1252ToUtf8(ansi);
+    if (IsCp1252Name(cp) || !conv.Open("UTF-8", cp)) return Cp1252ToUtf8(ansi);
 
     std::string out;
     out.reserve(ansi.size() * 2 + 16);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "foundation/platform/unicode_case.h"
 
 namespace rux {
@@ -35,6 +37,25 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         EXPECT_EQ(d.Encoding, c.Encoding) << c.Text;
         EXPECT_EQ(d.Text, c.Text);
     }
+}
+
+// The common code page is decoded through a table; the converter that decodes every other code page
+// must agree with it on every byte, the five undefined ones included.
+TEST(TextEncoding, Windows1252TableAgreesWithTheConverter) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const std::string byTable = AnsiToUtf8(all);
+    const char* saved = std::getenv("RUX_ANSI_CODEPAGE");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("RUX_ANSI_CODEPAGE", "MS-ANSI", 1); // an alias that only the converter knows
+    const std::string byConverter = AnsiToUtf8(all);
+    if (saved)
+        ::setenv("RUX_ANSI_CODEPAGE", savedValue.c_str(), 1);
+    else
+        ::unsetenv("RUX_ANSI_CODEPAGE");
+    EXPECT_EQ(byTable, byConverter);
+    EXPECT_EQ(Utf8ToAnsi(byTable), all);
 }
 
 TEST(TextEncoding, InvalidUtf8AfterItsMarkIsAnEncodingError) {
