@@ -53,8 +53,7 @@ bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
     return !inLiteral && !IsRepetitiveByDesign(a);
 }
 
-void CollectDuplicateLines(const std::vector<std::string>& RawLines, TModuleIndex Module,
-                           TStringList& Candidates) {
+void CollectDuplicateLines(TRawLines RawLines, TModuleIndex Module, TStringList& Candidates) {
     for (std::size_t i = 1; i < RawLines.size(); ++i) {
         if (!IsDuplicateLinePair(RawLines[i - 1], RawLines[i])) continue;
         std::string entry = std::to_string(Module);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/model/source_location.h"
+#include "engine/run/source_text.h"
 #include "foundation/string_list.h"
 
 namespace rux {
@@ -17,8 +18,7 @@ namespace rux {
 bool IsDuplicateLinePair(std::string_view First, std::string_view Second);
 
 // Adds "<module>;<raw line of the first of the pair>;<trimmed line>" to Candidates for every pair.
-void CollectDuplicateLines(const std::vector<std::string>& RawLines, TModuleIndex Module,
-                           TStringList& Candidates);
+void CollectDuplicateLines(TRawLines RawLines, TModuleIndex Module, TStringList& Candidates);
 
 class TSourceLocationQueries;
 // After the parse, from the last candidate to the first: drops those of an undefined module, those

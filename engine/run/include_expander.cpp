@@ -42,8 +42,7 @@ TIncludeExpander::TIncludeExpander(IIncludeHost& Host, TIncludeExpansion Setting
       FLineComments(FSettings.Search.Compiler != TCompilerVersion::BP7 &&
                     FSettings.Search.Compiler != TCompilerVersion::D1) {}
 
-void TIncludeExpander::Expand(const std::vector<std::string>& RawLines, std::int32_t FileIndex,
-                              const std::string& Path) {
+void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path) {
     const std::string self = Identity(Path);
     FStack.push_back(self);
     FNames.push_back(Path);

@@ -51,7 +51,7 @@ public:
     // Expands the raw lines of file FileIndex, which lies at Path. Raises EOwnHandledError for an
     // include directive without a file name ("$I-directive broken at line N in PATH"), for an include
     // cycle and for nesting deeper than kMaxDepth.
-    void Expand(const std::vector<std::string>& RawLines, std::int32_t FileIndex, const std::string& Path);
+    void Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path);
 
 private:
     IIncludeHost& FHost;

@@ -8,17 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "foundation/platform/text_encoding.h"
+#include "engine/run/source_text.h"
 
 namespace rux {
-
-// The lines of a file as read, and the encoding they were read in.
-struct TSourceText {
-    std::vector<std::string> Lines;
-    TTextEncoding Encoding = TTextEncoding::teNone;
-};
 
 class TIncludeFileCache {
 public:

@@ -14,8 +14,8 @@ std::string RightAligned(std::size_t value, std::size_t width) {
 
 } // namespace
 
-void SearchStringsInLines(const TStringList& Searched, const std::vector<std::string>& RawLines,
-                          std::string_view FileName, TStringList& Found, TStringList& NotFound) {
+void SearchStringsInLines(const TStringList& Searched, TRawLines RawLines, std::string_view FileName,
+                          TStringList& Found, TStringList& NotFound) {
     TBmhSearcher searcher;
     for (const std::string& s : Searched) {
         if (s.empty()) continue;
@@ -28,7 +28,7 @@ void SearchStringsInLines(const TStringList& Searched, const std::vector<std::st
                 searcher.SetSearched(RawLines[i]);
                 holds = searcher.FindFirst() >= 0;
             } else {
-                holds = RawLines[i].find(s) != std::string::npos;
+                holds = RawLines[i].find(s) != std::string_view::npos;
             }
             if (!holds) continue;
             any = true;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/run/source_text.h"
 #include "foundation/string_list.h"
 
 namespace rux {
@@ -13,7 +14,7 @@ namespace rux {
 // For every non-empty text S of Searched: "S;<FileName>;<line index right-aligned to ten>" in Found for
 // each raw line (0-based) that holds S (case-sensitive), or "S;<FileName>;-1" in NotFound when none
 // does. FileName is the file's name without its folder.
-void SearchStringsInLines(const TStringList& Searched, const std::vector<std::string>& RawLines,
-                          std::string_view FileName, TStringList& Found, TStringList& NotFound);
+void SearchStringsInLines(const TStringList& Searched, TRawLines RawLines, std::string_view FileName,
+                          TStringList& Found, TStringList& NotFound);
 
 } // namespace rux

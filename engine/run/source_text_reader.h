@@ -3,15 +3,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "engine/run/include_file_cache.h"
+#include "engine/run/source_text.h"
 
 namespace rux {
-
-// Cuts a decoded text into lines at CR LF, LF and CR; a final line break adds no empty line.
-std::vector<std::string> SplitSourceLines(std::string_view Text);
 
 // The file's lines and the encoding they were read in. A file that cannot be read raises EFileError;
 // bytes that its encoding cannot decode raise EOwnHandledError with "An encoding error occurred in

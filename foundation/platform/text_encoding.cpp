@@ -319,6 +319,20 @@ TDecodedText DecodeText(std::span<const std::byte> bytes) {
     return result;
 }
 
+TDecodedText DecodeText(std::string&& bytes) {
+    const TBomInfo bom = DetectBom(bytes);
+    const std::string_view rest = std::string_view(bytes).substr(bom.Length);
+    const bool same = bom.Encoding == TTextEncoding::teUtf8   ? IsValidUtf8(rest)
+                      : bom.Encoding == TTextEncoding::teAnsi ? IsAscii(rest)
+                                                              : false;
+    if (!same) return DecodeText(std::string_view(bytes));
+    TDecodedText result;
+    result.Encoding = bom.Encoding;
+    bytes.erase(0, bom.Length);
+    result.Text = std::move(bytes);
+    return result;
+}
+
 std::string EncodeText(std::string_view utf8, TTextEncoding encoding, bool withBom) {
     std::string out(withBom ? BomBytes(encoding) : std::string_view{});
     switch (encoding) {

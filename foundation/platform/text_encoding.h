@@ -54,6 +54,9 @@ TDecodedText DecodeText(std::span<const std::byte> bytes);
 inline TDecodedText DecodeText(std::string_view bytes) {
     return DecodeText(std::as_bytes(std::span(bytes.data(), bytes.size())));
 }
+// The same, reusing the bytes' storage where the text is its own decoding (ASCII, or UTF-8 behind its
+// mark): a whole file is then not copied once more.
+TDecodedText DecodeText(std::string&& bytes);
 // Decodes bytes known to be in Encoding (no mark expected); teNone is taken as ANSI.
 std::string DecodeAs(std::string_view bytes, TTextEncoding encoding);
 // Encodes UTF-8 text in Encoding, with the encoding's byte-order mark in front when WithBom. Characters

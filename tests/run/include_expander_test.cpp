@@ -17,14 +17,7 @@ public:
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Text,
                                        std::int32_t& FileIndex) override {
         paths.push_back(Path);
-        std::string bytes = ReadFileBytes(Path);
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            std::size_t eol = bytes.find('\n', start);
-            if (eol == std::string::npos) eol = bytes.size();
-            Text.Lines.push_back(bytes.substr(start, eol - start));
-            start = eol + 1;
-        }
+        Text = TSourceText::FromText(ReadFileBytes(Path), TTextEncoding::teAnsi);
         FileIndex = static_cast<std::int32_t>(paths.size());
         return Text;
     }
@@ -45,7 +38,8 @@ protected:
         settings.SearchFolders = &folders;
         TIncludeExpander expander(module, settings);
         try {
-            expander.Expand(raw, 0, dir.Str() + "/Mod.pas");
+            const std::vector<std::string_view> lines(raw.begin(), raw.end());
+            expander.Expand(lines, 0, dir.Str() + "/Mod.pas");
         } catch (const EOwnHandledError& e) {
             return std::string("error: ") + e.what();
         }

@@ -6,7 +6,7 @@ namespace rux {
 namespace {
 
 TSourceText Text(const std::string& line, TTextEncoding encoding = TTextEncoding::teUtf8) {
-    return TSourceText{{line}, encoding};
+    return TSourceText::FromText(line, encoding);
 }
 
 TEST(IncludeFileCache, KeepsTheFirstTenFilesForTheRun) {
@@ -16,7 +16,8 @@ TEST(IncludeFileCache, KeepsTheFirstTenFilesForTheRun) {
     for (int i = 0; i < 10; ++i) {
         const TSourceText* t = cache.GetList("/p/f" + std::to_string(i) + ".inc");
         ASSERT_NE(t, nullptr) << i;
-        EXPECT_EQ(t->Lines, std::vector<std::string>{"line " + std::to_string(i)});
+        ASSERT_EQ(t->Lines.size(), 1u);
+        EXPECT_EQ(t->Lines[0], "line " + std::to_string(i));
     }
     EXPECT_FALSE(cache.IsCached("/p/f10.inc"));
     EXPECT_EQ(cache.GetList("/p/f10.inc"), nullptr);

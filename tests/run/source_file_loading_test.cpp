@@ -60,7 +60,7 @@ TEST_F(SourceFileLoading, IncludeFilesAreReadOnceForTheRun) {
     W.Write("a.inc", "first;\n");
     W.StartRun("M.pas");
     W.Globals.IncludeFileCache()->AddToCache(ResolveHostPath(W.PathOf("a.inc")).value(),
-                                             TSourceText{{"cached;"}, TTextEncoding::teAnsi});
+                                             TSourceText::FromText("cached;", TTextEncoding::teAnsi));
     W.Run->ExamineStartModule(W.PathOf("M.pas"));
     EXPECT_EQ(W.Module("N")->CodeLines().GetSourceLine(3), "cached;");
     EXPECT_EQ(W.Module("M")->CodeLines().GetSourceLine(4), "cached;");
@@ -178,8 +178,8 @@ TEST_F(SourceFileLoading, BadBytesGiveTheEncodingErrorAndOddFilesLoad) {
 }
 
 TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
-    EXPECT_EQ(SplitSourceLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitSourceLines("a\n\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(SplitSourceLines("a\r\nb\nc\rd"), (std::vector<std::string_view>{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitSourceLines("a\n\n"), (std::vector<std::string_view>{"a", ""}));
     EXPECT_TRUE(SplitSourceLines("").empty());
     TSourceModuleWorld w;
     EXPECT_THROW(ReadSourceText(w.PathOf("nothing.pas")), EFileError);
@@ -257,7 +257,8 @@ TEST_F(SourceFileLoading, SearchedStringsAreFoundInEveryReportedFile) {
 TEST(SearchedStrings, NonAsciiTextsAreFoundByPlainSearch) {
     TStringList searched, found, notFound;
     searched.Add("\xC3\xA4");
-    SearchStringsInLines(searched, {"a", "b\xC3\xA4"}, "x.pas", found, notFound);
+    const std::vector<std::string_view> lines{"a", "b\xC3\xA4"};
+    SearchStringsInLines(searched, lines, "x.pas", found, notFound);
     ASSERT_EQ(found.Count(), 1);
     EXPECT_EQ(found[0], "\xC3\xA4;x.pas;         1");
     EXPECT_EQ(notFound.Count(), 0);

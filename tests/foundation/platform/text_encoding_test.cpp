@@ -36,6 +36,10 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         const TDecodedText d = DecodeText(c.Bytes);
         EXPECT_EQ(d.Encoding, c.Encoding) << c.Text;
         EXPECT_EQ(d.Text, c.Text);
+        // Decoding a text handed over whole, which may reuse its storage, reads the same.
+        const TDecodedText moved = DecodeText(std::string(c.Bytes));
+        EXPECT_EQ(moved.Encoding, c.Encoding) << c.Text;
+        EXPECT_EQ(moved.Text, c.Text);
     }
 }
 
@@ -60,8 +64,10 @@ TEST(TextEncoding, Windows1252TableAgreesWithTheConverter) {
 
 TEST(TextEncoding, InvalidUtf8AfterItsMarkIsAnEncodingError) {
     for (const std::string& bad : {"\xEF\xBB\xBF\xC3"s, "\xEF\xBB\xBF\xC0\x80"s, "\xEF\xBB\xBF\xED\xA0\x80"s,
-                                   "\xEF\xBB\xBFok\xFF"s, "\xEF\xBB\xBF\xF4\x90\x80\x80"s})
+                                   "\xEF\xBB\xBFok\xFF"s, "\xEF\xBB\xBF\xF4\x90\x80\x80"s}) {
         EXPECT_THROW(DecodeText(bad), EEncodingError) << bad;
+        EXPECT_THROW(DecodeText(std::string(bad)), EEncodingError) << bad;
+    }
 }
 
 TEST(TextEncoding, EncodesWithAndWithoutMark) {

@@ -1,0 +1,31 @@
+#include "engine/run/source_text.h"
+
+namespace rux {
+
+std::vector<std::string_view> SplitSourceLines(std::string_view Text) {
+    std::vector<std::string_view> lines;
+    // Source lines average some 30 bytes: one reservation saves most of the vector's regrowth.
+    lines.reserve(Text.size() / 32 + 1);
+    const char* const begin = Text.data();
+    const char* const end = begin + Text.size();
+    const char* start = begin;
+    for (const char* p = begin; p != end; ++p) {
+        if (*p != '\n' && *p != '\r') continue;
+        lines.emplace_back(start, static_cast<std::size_t>(p - start));
+        if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
+        start = p + 1;
+    }
+    if (start != end) lines.emplace_back(start, static_cast<std::size_t>(end - start));
+    return lines;
+}
+
+TSourceText TSourceText::FromText(std::string Text, TTextEncoding Encoding) {
+    TSourceText result;
+    auto text = std::make_shared<const std::string>(std::move(Text));
+    result.Lines = SplitSourceLines(*text);
+    result.Text = std::move(text);
+    result.Encoding = Encoding;
+    return result;
+}
+
+} // namespace rux
