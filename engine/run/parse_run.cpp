@@ -48,7 +48,11 @@ void TCodeHandler::Parse() {
 
         if (const IExprManager& manager = FGlobals->ExprManager())
             FExprThread = std::make_unique<TExprThread>(manager);
-        SeamExamineStartModule(*this);
+        {
+            // Loading reads files only: each search folder is listed once for the whole parse.
+            const TFolderSnapshotScope snapshot;
+            SeamExamineStartModule(*this);
+        }
 
         const std::int32_t lines = ParsedLinesTotal() + 1;
         SplitRatio(StopMeasureRate(measurer, lines), FParseTime, FParseSpeed);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,28 +22,59 @@ namespace rux {
 
 namespace {
 
-// Folder listings keyed by host folder, reused while the folder's change time stays the same.
+// The folder snapshot scope of this thread (0: none); scopes that nest share the outermost one's.
+thread_local std::uint64_t tSnapshotScope = 0;
+std::atomic<std::uint64_t> gNextSnapshotScope{1};
+
+// Folder listings keyed by host folder, reused while the folder's change time stays the same; inside a
+// folder snapshot scope, a listing checked once in the scope is reused without looking at the folder.
 class TListingCache {
 public:
+    // Where an answer of Find comes from.
+    enum class TSource {
+        soListing, // a listing of the folder
+        soMissing, // nothing: the folder does not exist
+        soNone,    // nothing: the folder is not a folder, or cannot be listed
+    };
+
     // The actual name in Folder that equals Name ignoring case (the name as written when Folder has
     // it); nullopt when none does.
     std::optional<std::string> Find(const std::string& folder, std::string_view name) {
-        bool listed = false;
-        return Find(folder, name, listed);
+        TSource source = TSource::soNone;
+        return Find(folder, name, source);
     }
-    // The same; Listed tells whether the answer comes from a listing of Folder, which is false when
-    // Folder is not an existing folder or cannot be listed.
-    std::optional<std::string> Find(const std::string& folder, std::string_view name, bool& listed) {
-        listed = false;
-        struct stat st {};
-        if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return std::nullopt;
+    // The same, telling where the answer comes from.
+    std::optional<std::string> Find(const std::string& folder, std::string_view name, TSource& source) {
+        source = TSource::soNone;
         const std::string upper = UpperCaseText(name);
+        const std::uint64_t scope = tSnapshotScope;
+        if (scope != 0) {
+            std::lock_guard lock(FLock);
+            if (auto it = FListings.find(folder); it != FListings.end() && it->second.Scope == scope) {
+                if (!it->second.Missing) return Lookup(it->second, upper, name, source);
+                source = TSource::soMissing;
+                return std::nullopt;
+            }
+        }
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+            source = TSource::soMissing;
+            if (scope != 0) {
+                // Remembered for the scope: a search folder that does not exist is probed for every
+                // unit that the search looks for.
+                TListing missing;
+                missing.Missing = true;
+                missing.Scope = scope;
+                std::lock_guard lock(FLock);
+                Store(folder, std::move(missing));
+            }
+            return std::nullopt;
+        }
+        if (!S_ISDIR(st.st_mode)) return std::nullopt;
         std::lock_guard lock(FLock);
         auto it = FListings.find(folder);
-        if (it == FListings.end() || it->second.Sec != st.st_mtim.tv_sec ||
+        if (it == FListings.end() || it->second.Missing || it->second.Sec != st.st_mtim.tv_sec ||
             it->second.NSec != st.st_mtim.tv_nsec) {
-            if (FListings.size() >= kMaxFolders) FListings.clear();
             TListing listing;
             listing.Sec = st.st_mtim.tv_sec;
             listing.NSec = st.st_mtim.tv_nsec;
@@ -54,18 +86,10 @@ public:
             }
             listing.Complete = !ec;
             std::sort(listing.Names.begin(), listing.Names.end());
-            it = FListings.insert_or_assign(folder, std::move(listing)).first;
+            it = Store(folder, std::move(listing));
         }
-        listed = it->second.Complete;
-        const auto& names = it->second.Names;
-        auto hit =
-            std::lower_bound(names.begin(), names.end(), upper,
-                             [](const auto& entry, const std::string& key) { return entry.first < key; });
-        if (hit == names.end() || hit->first != upper) return std::nullopt;
-        // The name as written when the folder has it, as opening it would find it.
-        for (auto same = hit; same != names.end() && same->first == upper; ++same)
-            if (same->second == name) return same->second;
-        return hit->second;
+        it->second.Scope = scope;
+        return Lookup(it->second, upper, name, source);
     }
 
     void Clear() {
@@ -78,11 +102,34 @@ private:
     struct TListing {
         long long Sec = 0;
         long long NSec = 0;
+        std::uint64_t Scope = 0; // the snapshot scope that last checked it against the folder
+        bool Missing = false;    // the folder did not exist (kept within a scope only)
         bool Complete = false;
         std::vector<std::pair<std::string, std::string>> Names; // (upper-cased, actual), sorted
     };
+
+    using TListings = std::map<std::string, TListing, std::less<>>;
+
+    TListings::iterator Store(const std::string& folder, TListing listing) {
+        if (FListings.size() >= kMaxFolders) FListings.clear();
+        return FListings.insert_or_assign(folder, std::move(listing)).first;
+    }
+
+    static std::optional<std::string> Lookup(const TListing& listing, const std::string& upper,
+                                             std::string_view name, TSource& source) {
+        source = listing.Complete ? TSource::soListing : TSource::soNone;
+        const auto& names = listing.Names;
+        auto hit =
+            std::lower_bound(names.begin(), names.end(), upper,
+                             [](const auto& entry, const std::string& key) { return entry.first < key; });
+        if (hit == names.end() || hit->first != upper) return std::nullopt;
+        // The name as written when the folder has it, as opening it would find it.
+        for (auto same = hit; same != names.end() && same->first == upper; ++same)
+            if (same->second == name) return same->second;
+        return hit->second;
+    }
     std::mutex FLock;
-    std::map<std::string, TListing, std::less<>> FListings;
+    TListings FListings;
 };
 
 TListingCache& Cache() {
@@ -131,13 +178,14 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
         const std::string_view last = std::string_view(host).substr(slash + 1);
         const std::string folder = slash == 0 ? std::string("/") : host.substr(0, slash);
         if (last != "." && last != ".." && IsPlainFolder(folder)) {
-            bool listed = false;
-            if (auto actual = Cache().Find(folder, last, listed); listed)
+            using TSource = TListingCache::TSource;
+            TSource source = TSource::soNone;
+            if (auto actual = Cache().Find(folder, last, source); source == TSource::soListing)
                 return actual ? std::optional(Join(folder, *actual)) : std::nullopt;
-            if (!Exists(folder)) {
+            if (source == TSource::soMissing) {
                 const auto resolvedFolder = Resolve(folder, false);
                 if (!resolvedFolder) return std::nullopt;
-                if (auto actual = Cache().Find(*resolvedFolder, last, listed); listed)
+                if (auto actual = Cache().Find(*resolvedFolder, last, source); source == TSource::soListing)
                     return actual ? std::optional(Join(*resolvedFolder, *actual)) : std::nullopt;
             }
         }
@@ -259,6 +307,14 @@ void ForceDirectories(std::string_view path) {
     if (ec || !std::filesystem::is_directory(*resolved, ec))
         throw EFileError("Cannot create folder \"" + shown + "\". " +
                          (ec ? ec.message() : ErrnoText(ENOTDIR)));
+}
+
+TFolderSnapshotScope::TFolderSnapshotScope() : FNested(tSnapshotScope != 0) {
+    if (!FNested) tSnapshotScope = gNextSnapshotScope.fetch_add(1, std::memory_order_relaxed);
+}
+
+TFolderSnapshotScope::~TFolderSnapshotScope() {
+    if (!FNested) tSnapshotScope = 0;
 }
 
 void ClearHostPathCache() {

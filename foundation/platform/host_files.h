@@ -35,6 +35,22 @@ std::string ReadFileBytes(std::string_view path);
 // Raises EFileError when a part cannot be created.
 void ForceDirectories(std::string_view path);
 
+// While one lives on a thread, the look-ups of that thread take a folder's listing as it was when first
+// checked in the scope, without checking the folder's change time again: the parse of a project, which
+// probes hundreds of candidate paths in a few folders, then looks at each folder once. A file added to a
+// folder after the scope listed it is not seen until the scope ends, as the run's include cache keeps
+// the first reading of an include file. Scopes may nest; the outermost one counts.
+class TFolderSnapshotScope {
+public:
+    TFolderSnapshotScope();
+    ~TFolderSnapshotScope();
+    TFolderSnapshotScope(const TFolderSnapshotScope&) = delete;
+    TFolderSnapshotScope& operator=(const TFolderSnapshotScope&) = delete;
+
+private:
+    bool FNested;
+};
+
 // Forgets the cached folder listings (tests that rename files under one name in quick succession).
 void ClearHostPathCache();
 

@@ -70,6 +70,33 @@ TEST_F(HostFilesTest, NewFilesAreSeenAfterAListingWasCached) {
     EXPECT_TRUE(FileExists(FTemp.Str() + "/B.PAS"));
 }
 
+TEST_F(HostFilesTest, ASnapshotScopeListsAFolderOnceAndForgetsItWhenItEnds) {
+    FTemp.Write("Lib/a.pas", "a");
+    const std::string lib = FTemp.Str() + "/lib";
+    const std::string later = FTemp.Str() + "/Later";
+    {
+        const TFolderSnapshotScope scope;
+        EXPECT_TRUE(FileExists(lib + "/A.PAS"));
+        {
+            const TFolderSnapshotScope nested;
+            EXPECT_FALSE(FileExists(lib + "/b.pas"));
+            EXPECT_FALSE(FileExists(later + "/x.pas"));
+        }
+        FTemp.Write("Lib/b.pas", "b");
+        FTemp.Write("Later/x.pas", "x");
+        // Still the listings taken in this scope, the nested scope's end notwithstanding.
+        EXPECT_FALSE(FileExists(lib + "/b.pas"));
+        EXPECT_FALSE(FileExists(later + "/x.pas"));
+        EXPECT_TRUE(FileExists(lib + "/a.pas"));
+    }
+    EXPECT_TRUE(FileExists(lib + "/B.pas"));
+    EXPECT_TRUE(FileExists(later + "/X.pas"));
+    // A later scope checks the folder afresh.
+    FTemp.Write("Lib/c.pas", "c");
+    const TFolderSnapshotScope next;
+    EXPECT_TRUE(FileExists(lib + "/C.pas"));
+}
+
 TEST_F(HostFilesTest, DriveLettersGoThroughTheDriveMap) {
     FTemp.Write("drive_c/Program Files/Studio/lib/System.dcu", "dcu");
     auto map = std::make_shared<TDriveMap>();
