@@ -31,9 +31,7 @@ std::string_view Trim(std::string_view s) {
 
 // Lengths count as the platform counts them (UTF-16 units), so that the metrics agree for any text.
 std::int32_t CharCount(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return static_cast<std::int32_t>(Utf16Length(s));
-    return static_cast<std::int32_t>(s.size());
+    return static_cast<std::int32_t>(IsAsciiText(s) ? s.size() : Utf16Length(s));
 }
 
 // Character classes of the scanner; every byte not listed is "other".

@@ -1,6 +1,30 @@
 #include "engine/run/source_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rux {
+namespace {
+
+// The first CR or LF from P on, or End; eight bytes at a time, since most of a text is not line breaks.
+const char* NextLineBreak(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        // Non-zero exactly when a byte of LF or CR is zero, that is, when the word holds a break.
+        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits) break;
+        p += 8;
+    }
+    while (p != end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+} // namespace
 
 std::vector<std::string_view> SplitSourceLines(std::string_view Text) {
     std::vector<std::string_view> lines;
@@ -9,8 +33,7 @@ std::vector<std::string_view> SplitSourceLines(std::string_view Text) {
     const char* const begin = Text.data();
     const char* const end = begin + Text.size();
     const char* start = begin;
-    for (const char* p = begin; p != end; ++p) {
-        if (*p != '\n' && *p != '\r') continue;
+    for (const char* p = NextLineBreak(begin, end); p != end; p = NextLineBreak(p + 1, end)) {
         lines.emplace_back(start, static_cast<std::size_t>(p - start));
         if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
         start = p + 1;

@@ -21,12 +21,6 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 // One iconv descriptor per thread and direction, reopened when the code page name changes.
 class TIconv {
 public:
@@ -90,11 +84,13 @@ constexpr std::array<TUtf8Of, 256> MakeCp1252Utf8() {
 }
 constexpr std::array<TUtf8Of, 256> kCp1252Utf8 = MakeCp1252Utf8();
 
-std::string Cp1252ToUtf8(std::string_view s) {
+// The ASCII prefix of S (Prefix bytes) is copied as it stands.
+std::string Cp1252ToUtf8(std::string_view s, std::size_t prefix = 0) {
     std::string out;
     out.resize(s.size() * 3);
-    char* o = out.data();
-    for (unsigned char c : s) {
+    std::memcpy(out.data(), s.data(), prefix);
+    char* o = out.data() + prefix;
+    for (unsigned char c : s.substr(prefix)) {
         if (c < 0x80) {
             *o++ = static_cast<char>(c);
             continue;
@@ -191,10 +187,11 @@ std::string AnsiCodePageName() {
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
-    if (IsAscii(ansi)) return std::string(ansi);
+    const std::size_t prefix = AsciiPrefixLength(ansi);
+    if (prefix == ansi.size()) return std::string(ansi);
     const std::string cp = AnsiCodePageName();
     thread_local TIconv conv;
-    if (IsCp1252Name(cp) || !conv.Open("UTF-8", cp)) return Cp1252ToUtf8(ansi);
+    if (IsCp1252Name(cp) || !conv.Open("UTF-8", cp)) return Cp1252ToUtf8(ansi, prefix);
 
     std::string out;
     out.reserve(ansi.size() * 2 + 16);
@@ -238,7 +235,7 @@ bool AnsiByteUndefined(unsigned char b) {
 } // namespace
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
+    if (IsAsciiText(utf8)) return std::string(utf8);
     const std::string cp = AnsiCodePageName();
     thread_local TIconv conv;
     if (!conv.Open(cp, "UTF-8")) return Utf8ToCp1252(utf8);
@@ -323,7 +320,7 @@ TDecodedText DecodeText(std::string&& bytes) {
     const TBomInfo bom = DetectBom(bytes);
     const std::string_view rest = std::string_view(bytes).substr(bom.Length);
     const bool same = bom.Encoding == TTextEncoding::teUtf8   ? IsValidUtf8(rest)
-                      : bom.Encoding == TTextEncoding::teAnsi ? IsAscii(rest)
+                      : bom.Encoding == TTextEncoding::teAnsi ? IsAsciiText(rest)
                                                               : false;
     if (!same) return DecodeText(std::string_view(bytes));
     TDecodedText result;
@@ -401,7 +398,7 @@ bool IsValidUtf8(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
         if (static_cast<unsigned char>(s[pos]) < 0x80) {
-            ++pos;
+            pos += AsciiPrefixLength(s.substr(pos));
             continue;
         }
         const std::size_t start = pos;
@@ -410,6 +407,19 @@ bool IsValidUtf8(std::string_view s) {
         if (cp == kReplacement && pos - start == 1) return false;
     }
     return true;
+}
+
+std::size_t AsciiPrefixLength(std::string_view s) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -463,8 +473,8 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 }
 
 std::size_t Utf16Length(std::string_view s) {
-    std::size_t n = 0;
-    std::size_t pos = 0;
+    std::size_t pos = AsciiPrefixLength(s);
+    std::size_t n = pos;
     while (pos < s.size()) {
         if (static_cast<unsigned char>(s[pos]) < 0x80) {
             ++pos;

@@ -73,6 +73,12 @@ std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 bool IsValidUtf8(std::string_view text);
+// The number of bytes before the first one above 0x7F (the whole length for ASCII text); eight bytes at
+// a time, for the texts of whole files and of every source line.
+std::size_t AsciiPrefixLength(std::string_view text);
+inline bool IsAsciiText(std::string_view text) {
+    return AsciiPrefixLength(text) == text.size();
+}
 
 // Decodes one code point at Pos and advances Pos; an invalid sequence gives U+FFFD and advances one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos);

@@ -181,6 +181,22 @@ TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
     EXPECT_EQ(SplitSourceLines("a\r\nb\nc\rd"), (std::vector<std::string_view>{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitSourceLines("a\n\n"), (std::vector<std::string_view>{"a", ""}));
     EXPECT_TRUE(SplitSourceLines("").empty());
+    // Lines of every length up to a few words, each break kind after each, so that breaks fall at
+    // every offset within the eight-byte steps of the search.
+    const std::string_view breaks[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    std::vector<std::string> expected;
+    for (std::size_t length = 0; length < 20; ++length) {
+        for (std::size_t b = 0; b < 3; ++b) {
+            expected.push_back(std::string(length, static_cast<char>('a' + b)) + "\x85");
+            text += expected.back();
+            text += breaks[(length + b) % 3];
+        }
+    }
+    text += "tail";
+    expected.push_back("tail");
+    const std::vector<std::string_view> lines = SplitSourceLines(text);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
     TSourceModuleWorld w;
     EXPECT_THROW(ReadSourceText(w.PathOf("nothing.pas")), EFileError);
 }

@@ -81,6 +81,18 @@ TEST(TextEncoding, EncodesWithAndWithoutMark) {
         EXPECT_EQ(DecodeText(EncodeText(text, e, true)).Text, text);
 }
 
+TEST(TextEncoding, AsciiPrefixStopsAtTheFirstHighByte) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+        std::string text(20, 'x');
+        if (at < text.size()) text[at] = '\xC3';
+        EXPECT_EQ(AsciiPrefixLength(text), at) << at;
+        EXPECT_EQ(IsAsciiText(text), at == text.size()) << at;
+        // The same counts wherever the text starts relative to an eight-byte step.
+        EXPECT_EQ(AsciiPrefixLength(std::string_view(text).substr(at > 3 ? 3 : 0)), at > 3 ? at - 3 : at);
+    }
+    EXPECT_EQ(AsciiPrefixLength(""), 0u);
+}
+
 TEST(TextEncoding, Utf16Conversions) {
     EXPECT_EQ(Utf8ToUtf16("a\xC3\xA4\xF0\x9F\x98\x80"), u"a\u00E4\U0001F600");
     EXPECT_EQ(Utf16ToUtf8(u"a\u00E4\U0001F600"), "a\xC3\xA4\xF0\x9F\x98\x80");
