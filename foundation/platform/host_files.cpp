@@ -240,9 +240,9 @@ std::optional<std::string> HostPathOf(std::string_view path) {
     } else if (path.size() >= 2 && IsPathDelimiter(path[0]) && IsPathDelimiter(path[1])) {
         return std::nullopt;
     }
-    out.reserve(out.size() + rest.size());
-    for (char c : rest)
-        out.push_back(c == '\\' ? '/' : c);
+    const std::size_t at = out.size();
+    out += rest;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), '\\', '/');
     return out;
 }
 

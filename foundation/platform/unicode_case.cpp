@@ -25,9 +25,14 @@ char32_t UpperCaseOf(char32_t c) {
 }
 
 std::string UpperCaseText(std::string_view s) {
-    std::string out;
+    // The ASCII start, mostly the whole text (file names, identifiers), in place.
+    const std::size_t ascii = AsciiPrefixLength(s);
+    std::string out(s.substr(0, ascii));
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (ascii == s.size()) return out;
     out.reserve(s.size());
-    std::size_t pos = 0;
+    std::size_t pos = ascii;
     while (pos < s.size()) {
         const auto b = static_cast<unsigned char>(s[pos]);
         if (b < 0x80) {

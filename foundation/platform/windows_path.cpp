@@ -24,6 +24,33 @@ std::size_t AfterLastDelimiter(std::string_view p) {
     return 0;
 }
 
+// Whether canonicalisation gives the path back as it stands: not a network path, every separator the
+// preferred one and none doubled, no "." or ".." segment. Most paths that the unit search builds are.
+bool IsCanonicalAsIs(std::string_view p, char sep) {
+    if (IsUnc(p)) return false;
+    std::size_t start = 0;
+    if (p.size() >= 2 && p[1] == ':') {
+        if (!IsAsciiLetter(p[0])) return false;
+        start = 2;
+    }
+    bool segmentStart = true;
+    for (std::size_t i = start; i < p.size(); ++i) {
+        const char c = p[i];
+        if (IsPathDelimiter(c)) {
+            if (c != sep || (i > start && IsPathDelimiter(p[i - 1]))) return false;
+            segmentStart = true;
+            continue;
+        }
+        if (segmentStart && c == '.') {
+            const std::size_t n = i + 1;
+            if (n == p.size() || IsPathDelimiter(p[n])) return false;
+            if (p[n] == '.' && (n + 1 == p.size() || IsPathDelimiter(p[n + 1]))) return false;
+        }
+        segmentStart = false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool HasDriveLetter(std::string_view p) {
@@ -102,6 +129,7 @@ bool PathIsRelative(std::string_view p) {
 std::optional<std::string> PathCanonicalize(std::string_view p) {
     if (Utf16Length(p) >= kMaxPath) return std::nullopt;
     const char sep = PreferredSeparator(p);
+    if (IsCanonicalAsIs(p, sep)) return std::string(p);
 
     std::string root;
     std::string_view rest = p;

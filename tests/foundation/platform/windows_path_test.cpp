@@ -84,6 +84,21 @@ TEST(WindowsPath, Canonicalize) {
         {"..\\..\\x\\..\\y", "../../y"},
         {"a\\..", "."},
         {"a/b/../", "a/"},
+        // Paths that come back as they stand, and their near misses.
+        {"C:\\Src\\Unit1.pas", "C:\\Src\\Unit1.pas"},
+        {"C:\\Src\\", "C:\\Src\\"},
+        {"C:x\\...\\.a\\b.", "C:x\\...\\.a\\b."},
+        {"C:", "C:"},
+        {"C:..", "C:"},
+        {"/home/u/x.pas", "/home/u/x.pas"},
+        {"/home//u/", "/home/u/"},
+        {"/home/u\\x.pas", "/home/u/x.pas"},
+        {"C:\\Src/Unit1.pas", "C:\\Src\\Unit1.pas"},
+        {"src/..x/x..", "src/..x/x.."},
+        {"src/.", "src"},
+        {"1:x", "1:x"},
+        {"/", "/"},
+        {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathCanonicalize(c.Path), std::optional<std::string>(c.Canonical)) << c.Path;
