@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -713,6 +714,12 @@ TCodeLineStatus TLineScanner::ParseSuppression(std::string_view text) {
 TCodeLines::TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCodeScanOptions Options)
     : FOwner(Owner), FDirHandler(std::move(DirHandler)), FOptions(std::move(Options)) {}
 
+void TCodeLines::Reserve(std::size_t Lines) {
+    FStrings.reserve(Lines);
+    FFileIndex.reserve(Lines);
+    FLineIndex.reserve(Lines);
+}
+
 void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex) {
     FFirstLineOfBuilt = false;
     FStrings.push_back(std::move(S));
@@ -767,11 +774,13 @@ std::string TCodeLines::SaveToText() const {
     std::size_t total = 0;
     for (const std::string& s : FStrings)
         total += s.size() + 2;
-    std::string out;
-    out.reserve(total);
+    std::string out(total, '\0');
+    char* o = out.data();
     for (const std::string& s : FStrings) {
-        out += s;
-        out += "\r\n";
+        std::memcpy(o, s.data(), s.size());
+        o += s.size();
+        *o++ = '\r';
+        *o++ = '\n';
     }
     return out;
 }

@@ -78,6 +78,8 @@ public:
     TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCodeScanOptions Options = {});
 
     void AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex);
+    // Makes room for this many lines in all, so that adding them does not regrow the arrays.
+    void Reserve(std::size_t Lines);
     // Sizes the per-line arrays, records every line's length and scans the lines. Raises
     // EOwnHandledError for a directive error, an unclosed comment or directive, a missing include
     // file or an open conditional; after a failure the table is not to be used further.

@@ -78,6 +78,9 @@ std::int32_t TSourceModule::TakeFile(const std::string& Path, const TSourceText&
 
 void TSourceModule::LoadSourceFile(const std::string& Path) {
     TSourceText text = ReadSourceText(Path);
+    // Room for the file's own lines and a typical share of included ones: most modules then fill
+    // their line arrays without moving them.
+    FCodeLines.Reserve(FCodeLines.Count() + text.Lines.size() + text.Lines.size() / 4 + 256);
     const std::int32_t fileIndex = TakeFile(Path, text);
     const TAnalysisGlobals* g = FRun.Globals;
     if (FReported && g && g->DuplicateLines())
