@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,8 +75,19 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 bool IsValidUtf8(std::string_view text);
 // The number of bytes before the first one above 0x7F (the whole length for ASCII text); eight bytes at
-// a time, for the texts of whole files and of every source line.
-std::size_t AsciiPrefixLength(std::string_view text);
+// a time, and inline, since it runs over the text of every file and of every source line.
+inline std::size_t AsciiPrefixLength(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
 inline bool IsAsciiText(std::string_view text) {
     return AsciiPrefixLength(text) == text.size();
 }
