@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "foundation/ascii_case.h"
+#include "foundation/spare_pool.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -60,40 +61,20 @@ int BackwardDepthStep(TToken Token) {
 
 // Slot arrays of finished buffers (over 100 KB each, one per parser). A reused one holds the tokens of
 // an earlier text, which is the state of any buffer after Clear: only slots below NumLoaded are read.
-class TStatementBuf::TSlotsPool {
+class TStatementBuf::TSlotsPool : public TSparePool<std::unique_ptr<TSlots>, 8> {
 public:
     static TSlotsPool& Instance() {
         static TSlotsPool Pool;
         return Pool;
     }
-    std::unique_ptr<TSlots> Take() {
-        {
-            std::lock_guard Guard(FLock);
-            if (!FFree.empty()) {
-                std::unique_ptr<TSlots> s = std::move(FFree.back());
-                FFree.pop_back();
-                return s;
-            }
-        }
-        return std::make_unique<TSlots>();
+    std::unique_ptr<TSlots> TakeOrMake() {
+        std::unique_ptr<TSlots> Slots = Take();
+        return Slots ? std::move(Slots) : std::make_unique<TSlots>();
     }
-    // Called from a destructor: slots that cannot be kept are simply freed.
-    void Give(std::unique_ptr<TSlots> Slots) noexcept {
-        try {
-            std::lock_guard Guard(FLock);
-            if (FFree.size() < kMaxPooled) FFree.push_back(std::move(Slots));
-        } catch (...) {
-        }
-    }
-
-private:
-    static constexpr std::size_t kMaxPooled = 8;
-    std::mutex FLock;
-    std::vector<std::unique_ptr<TSlots>> FFree;
 };
 
 TStatementBuf::TStatementBuf(TAnsiTokenizer& Tokenizer)
-    : FTokenizer(Tokenizer), FSlots(TSlotsPool::Instance().Take()) {
+    : FTokenizer(Tokenizer), FSlots(TSlotsPool::Instance().TakeOrMake()) {
     FAssignSourceIndexa.reserve(32);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/parser/parser_host_services.h"
 #include "engine/predefined/predefined_state.h"
 #include "foundation/dyn_pointer_array.h"
+#include "foundation/spare_pool.h"
 #include "foundation/string_list.h"
 
 namespace rux {
@@ -15,29 +16,7 @@ namespace {
 
 // Empty slot arrays of finished tables. Nested units keep several tables alive at once; a few arrays
 // in reserve cover the usual depth without holding much memory after the run.
-class TSlotArrayPool {
-public:
-    std::vector<TAbsElement*> Take() {
-        std::lock_guard Guard(FLock);
-        if (FFree.empty()) return {};
-        std::vector<TAbsElement*> v = std::move(FFree.back());
-        FFree.pop_back();
-        return v;
-    }
-    // Called from a destructor: an array that cannot be kept is simply freed.
-    void Give(std::vector<TAbsElement*>&& Slots) noexcept {
-        try {
-            std::lock_guard Guard(FLock);
-            if (FFree.size() < kMaxPooled) FFree.push_back(std::move(Slots));
-        } catch (...) {
-        }
-    }
-
-private:
-    static constexpr std::size_t kMaxPooled = 8;
-    std::mutex FLock;
-    std::vector<std::vector<TAbsElement*>> FFree;
-};
+using TSlotArrayPool = TSparePool<std::vector<TAbsElement*>, 8>;
 
 TSlotArrayPool& SlotArrayPool() {
     static TSlotArrayPool Pool;
