@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "foundation/platform/host_files.h"
 #include "tools/corpus/dcc_references.h"
 
 namespace rux {
@@ -53,11 +52,6 @@ std::string ReadHead(const fs::path& Path, std::size_t Limit) {
     std::string text(Limit, '\0');
     text.resize(std::fread(text.data(), 1, Limit, file.get()));
     return text;
-}
-
-std::string ReadWhole(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool TakenByName(const fs::path& Path, const TFileSelection& Selection) {
@@ -171,6 +165,14 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& Roots,
     return files;
 }
 
+std::string ReadFileOrEmpty(const std::string& Path) {
+    try {
+        return ReadFileBytes(Path);
+    } catch (const EFileError&) {
+        return {};
+    }
+}
+
 std::string UnitKey(const std::string& Path) {
     std::error_code error;
     return LowerText(fs::absolute(Path, error).lexically_normal().string());
@@ -179,7 +181,7 @@ std::string UnitKey(const std::string& Path) {
 std::map<std::string, std::string> ProjectsOfUnits(const std::vector<std::string>& Projects) {
     std::map<std::string, std::pair<long, std::string>> chosen;
     for (const std::string& project : Projects) {
-        const std::string text = ReadWhole(project);
+        const std::string text = ReadFileOrEmpty(project);
         const long version = ProjectVersion(text);
         const fs::path folder = fs::path(project).parent_path();
         for (const std::string& target : ReferencedFiles(text)) {

@@ -39,4 +39,7 @@ std::map<std::string, std::string> ProjectsOfUnits(const std::vector<std::string
 // The key of ProjectsOfUnits for a file's path.
 std::string UnitKey(const std::string& Path);
 
+// The whole file, or an empty text when it cannot be read: the runner then simply finds nothing in it.
+std::string ReadFileOrEmpty(const std::string& Path);
+
 } // namespace rux

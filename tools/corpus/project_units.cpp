@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "foundation/platform/host_files.h"
+#include "tools/corpus/corpus_files.h"
 #include "tools/corpus/dcc_references.h"
 
 namespace rux {
@@ -56,11 +55,6 @@ std::string Trimmed(std::string_view Text) {
     return std::string(Text);
 }
 
-std::string FileText(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 bool IsNameChar(char C) {
     return std::isalnum(static_cast<unsigned char>(C)) != 0 || C == '_' || C == '.';
 }
@@ -96,7 +90,7 @@ std::vector<std::pair<std::string_view, std::string_view>> InClauses(std::string
 } // namespace
 
 TProjectUnitFiles::TProjectUnitFiles(const std::string& ProjectPath) {
-    const std::string text = FileText(ProjectPath);
+    const std::string text = ReadFileOrEmpty(ProjectPath);
     const fs::path folder = fs::path(ProjectPath).parent_path();
     // The main source's "in" clauses first: the compiler takes a module's file from there, and a
     // project file's list can be stale.
@@ -105,7 +99,7 @@ TProjectUnitFiles::TProjectUnitFiles(const std::string& ProjectPath) {
         FListed[Lower(fs::path(path).stem().string())].push_back(path);
         const std::optional<std::string> host = ResolveHostPath(path);
         if (!host) continue;
-        const std::string source = FileText(*host);
+        const std::string source = ReadFileOrEmpty(*host);
         const fs::path sourceFolder = fs::path(path).parent_path();
         for (const auto& [name, file] : InClauses(source))
             FListed[Lower(name)].push_back(InProject(sourceFolder, file));
