@@ -8,43 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
 #include "engine/model/source_location.h"
-#include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
-#include "engine/parser/keywords.h"
-#include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
-#include "engine/predefined/predefined_state.h"
 #include "foundation/compiler_version.h"
 #include "foundation/dyn_pointer_array.h"
-#include "foundation/string_table.h"
+#include "tests/support/parse_run_state.h"
 
 namespace rux::bench {
 
 // The run's process-wide state, set up for one target and released at the end of the run.
 class TParserRun {
 public:
-    explicit TParserRun(TCompilerVersion Target) : FTarget(Target) {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
-        InternPreparedTexts([](std::string_view s) { return InternTextNew(s); });
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        FGlobals = std::make_unique<TAnalysisGlobals>();
-        FGlobals->SetCompiler(FTarget);
-        SetAnalysisGlobals(FGlobals.get());
-        SetupKeywordsForCompiler(FTarget);
-        BuildPredefinedIdentifiers(FGlobals->AllIds(), FTarget);
-        FStructures.Initialize();
-    }
-    ~TParserRun() {
-        SetAnalysisGlobals(nullptr);
-        FGlobals.reset();
-        ReleaseElementPools();
-    }
+    explicit TParserRun(TCompilerVersion Target) : FState(Target) {}
     TParserRun(const TParserRun&) = delete;
     TParserRun& operator=(const TParserRun&) = delete;
 
@@ -54,7 +29,8 @@ public:
     std::string Parse(std::string_view Name, const std::string& Text, TModuleIndex Module, bool IsProgram,
                       IDynPointerArray InterfacedIds) {
         try {
-            TCodeParser p(FTarget, Name, TUsesLists::CreateEmpty(), std::move(InterfacedIds), &FStructures);
+            TCodeParser p(FState.Target(), Name, TUsesLists::CreateEmpty(), std::move(InterfacedIds),
+                          &FState.Structures());
             p.SetReported(true);
             p.ParseForUses(Text, true, IsProgram, false);
             p.ParseInterface(Text, Module, IsProgram, false);
@@ -69,9 +45,7 @@ public:
     }
 
 private:
-    TCompilerVersion FTarget;
-    std::unique_ptr<TAnalysisGlobals> FGlobals;
-    TCodeStructures FStructures;
+    rux::testing::TParseRunState FState;
 };
 
 } // namespace rux::bench

@@ -8,19 +8,12 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
 #include "engine/model/source_location.h"
-#include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
-#include "engine/parser/keywords.h"
-#include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
-#include "engine/predefined/predefined_state.h"
 #include "foundation/compiler_version.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/exceptions.h"
-#include "foundation/string_table.h"
+#include "tests/support/parse_run_state.h"
 
 namespace rux::fuzz {
 
@@ -37,47 +30,20 @@ inline TCompilerVersion CompilerOfEnvironment() {
 // pools, which only a restart frees.
 class TFuzzWorld {
 public:
-    explicit TFuzzWorld(TCompilerVersion Compiler) : FCompiler(Compiler) {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view S) { return InternNameNew(S); });
-        InternPreparedTexts([](std::string_view S) { return InternTextNew(S); });
-        SetupKeywordsForCompiler(FCompiler);
-        Start();
-    }
-    TFuzzWorld(const TFuzzWorld&) = delete;
-    TFuzzWorld& operator=(const TFuzzWorld&) = delete;
+    explicit TFuzzWorld(TCompilerVersion Compiler) : FState(Compiler) {}
 
-    TCompilerVersion Compiler() const { return FCompiler; }
+    TCompilerVersion Compiler() const { return FState.Target(); }
 
     // Parsers made before a restart must be gone by then.
-    void Restart() {
-        FStructures.reset();
-        SetAnalysisGlobals(nullptr);
-        FGlobals.reset();
-        ReleaseElementPools();
-        Start();
-    }
+    void Restart() { FState.Start(FState.Target()); }
 
-    std::unique_ptr<TCodeParser> NewParser(std::string_view ModuleName) const {
-        return std::make_unique<TCodeParser>(FCompiler, ModuleName, TUsesLists::CreateEmpty(),
-                                             TDynPointerArray::Create(64, 64), FStructures.get());
+    std::unique_ptr<TCodeParser> NewParser(std::string_view ModuleName) {
+        return std::make_unique<TCodeParser>(FState.Target(), ModuleName, TUsesLists::CreateEmpty(),
+                                             TDynPointerArray::Create(64, 64), &FState.Structures());
     }
 
 private:
-    void Start() {
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        FGlobals = std::make_unique<TAnalysisGlobals>();
-        FGlobals->SetCompiler(FCompiler);
-        SetAnalysisGlobals(FGlobals.get());
-        BuildPredefinedIdentifiers(FGlobals->AllIds(), FCompiler);
-        FStructures = std::make_unique<TCodeStructures>();
-    }
-
-    TCompilerVersion FCompiler;
-    std::unique_ptr<TAnalysisGlobals> FGlobals;
-    std::unique_ptr<TCodeStructures> FStructures;
+    rux::testing::TParseRunState FState;
 };
 
 // Parses Text as a whole module, in the steps of a run; a syntax error ends the parse where it stands.

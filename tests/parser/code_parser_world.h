@@ -33,6 +33,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/string_table.h"
 #include "tests/parser/parser_world.h"
+#include "tests/support/parse_run_state.h"
 
 namespace rux::test {
 
@@ -172,21 +173,11 @@ protected:
 
     void StartRun(TCompilerVersion Compiler) {
         Target = Compiler;
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
-        InternPreparedTexts([](std::string_view s) { return InternTextNew(s); });
-        SetUpElementPools();
-        InstallPredefinedQueries();
-        Globals = std::make_unique<TAnalysisGlobals>();
-        Globals->SetCompiler(Compiler);
-        SetAnalysisGlobals(Globals.get());
-        SetupKeywordsForCompiler(Compiler);
         PrevRun = RunQueriesSlot().Install(&Run);
         PrevHost = ParserHostServicesSlot().Install(&Host);
         Run.Paths[1] = "C:\\src\\System.pas";
-        BuildPredefinedIdentifiers(Globals->AllIds(), Compiler);
-        Structures.Initialize();
+        State.Start(Compiler);
+        Globals = &State.Globals();
         NextModule = 2;
         for (auto& [list, count] : CountsBefore())
             count = *list ? (*list)->NumItems() : 0;
@@ -194,11 +185,10 @@ protected:
     void EndRun() {
         Parsers.clear();
         Texts.clear();
+        State.End();
+        Globals = nullptr;
         ParserHostServicesSlot().Install(PrevHost);
         RunQueriesSlot().Install(PrevRun);
-        SetAnalysisGlobals(nullptr);
-        Globals.reset();
-        ReleaseElementPools();
         Host.Modules.clear();
         Host.CodeBegins.clear();
         Host.CodeEnds.clear();
@@ -312,10 +302,11 @@ protected:
     TIdentifierLists& Ids() { return Globals->AllIds(); }
 
     TCompilerVersion Target = TCompilerVersion::D12Win32;
-    std::unique_ptr<TAnalysisGlobals> Globals;
+    rux::testing::TParseRunState State;
+    TAnalysisGlobals* Globals = nullptr;
     FakeCodeRunQueries Run;
     FakeCodeModules Host;
-    TCodeStructures Structures;
+    TCodeStructures& Structures = State.Structures();
     std::vector<std::unique_ptr<TCodeParser>> Parsers;
     std::vector<std::unique_ptr<std::string>> Texts;
     TModuleIndex NextModule = 2;
