@@ -1,5 +1,6 @@
 #include "engine/predefined/predefined_table.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -88,6 +89,8 @@ public:
     }
 
     TPredefTable Run() {
+        // At most one entry per line.
+        FTable.Entries.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
         std::size_t pos = 0;
         while (pos <= FText.size()) {
             std::size_t eol = FText.find('\n', pos);
@@ -120,9 +123,14 @@ private:
         throw ERuxError(msg);
     }
 
+    // The columns of the line being parsed, kept from line to line so that a table of thousands of
+    // lines does not grow a new array for each.
+    std::vector<std::string_view> FColumns;
+
     // Splits a line into blank-separated columns; a double-quoted column may hold blanks.
-    std::vector<std::string_view> Columns(std::string_view line) const {
-        std::vector<std::string_view> cols;
+    const std::vector<std::string_view>& Columns(std::string_view line) {
+        std::vector<std::string_view>& cols = FColumns;
+        cols.clear();
         std::size_t i = 0;
         while (i < line.size()) {
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -149,7 +157,7 @@ private:
     void ParseLine(std::string_view line) {
         std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') return;
-        const std::vector<std::string_view> cols = Columns(line);
+        const std::vector<std::string_view>& cols = Columns(line);
         const int kindIndex = IndexOf(kEntryWords, cols[0]);
         if (kindIndex < 0) Fail("unknown entry kind", cols[0]);
         const auto kind = static_cast<TPredefEntryKind>(kindIndex);

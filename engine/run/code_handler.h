@@ -8,6 +8,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/model/analysis_globals.h"
@@ -80,8 +82,9 @@ public:
     const IDirectiveHandler& DirHandler() const { return FDirHandler; }
     void SetDirHandler(IDirectiveHandler Handler) { FDirHandler = std::move(Handler); }
 
-    // The predefined elements that the filter after parsing took out of the identifier lists, by name.
-    const TPredefinedIdentifiers& PredefinedIdentifiers() const { return FPredefinedIdentifiers; }
+    // The predefined elements that the filter after parsing took out of the identifier lists, by name;
+    // made when first asked, while the run's elements live (until AfterReports).
+    const TPredefinedIdentifiers& PredefinedIdentifiers() const;
 
     // The run's structures and the findings that the parser records with them.
     TCodeStructures& Structures() { return FStructures; }
@@ -141,7 +144,10 @@ private:
     std::string FSpeedInfo;
     IAutoStringList FUsedSwitches;
     TCodeStructures FStructures;
-    TPredefinedIdentifiers FPredefinedIdentifiers;
+    // What the filter took out, in its order; most runs never ask for them by name.
+    std::vector<TAbsElement*> FPredefinedElements;
+    mutable std::mutex FPredefinedMutex;
+    mutable std::optional<TPredefinedIdentifiers> FPredefinedIdentifiers;
     TExprSelectedReports FExprSelectedReports;
     std::unique_ptr<TExprThread> FExprThread;
     // Released before the analysis globals, which also hold its module list.

@@ -95,7 +95,11 @@ void TCodeHandler::AfterParsing() {
     DropSuppressedAmbiguousUnitRefs(FStructures, suppressedLines);
     SeamFilterDuplicateLines(*this);
     FStructures.LoadStructIndexa();
-    FilterAcceptedIds(ids, FShowLocalIds, suppressedLines, FPredefinedIdentifiers);
+    {
+        std::lock_guard lock(FPredefinedMutex);
+        FPredefinedIdentifiers.reset();
+        FilterAcceptedIds(ids, FShowLocalIds, suppressedLines, FPredefinedElements);
+    }
     DropInterfaceParams(ids);
     PropagateInstanceRefs(ids);
     OrderAssignmentRefs(ids);
@@ -114,6 +118,12 @@ void TCodeHandler::AfterParsing() {
         if (const IExprManager& manager = FGlobals->ExprManager()) manager->ProcessAll(this);
 }
 
+const TPredefinedIdentifiers& TCodeHandler::PredefinedIdentifiers() const {
+    std::lock_guard lock(FPredefinedMutex);
+    if (!FPredefinedIdentifiers) FPredefinedIdentifiers = PredefinedIdentifiersByName(FPredefinedElements);
+    return *FPredefinedIdentifiers;
+}
+
 void TCodeHandler::AfterReports() {
     FAfterReportsDone = true;
     FExprThread.reset();
@@ -121,7 +131,11 @@ void TCodeHandler::AfterReports() {
         FPoolsSetUp = false;
         ReleaseElementPools();
     }
-    FPredefinedIdentifiers.clear();
+    {
+        std::lock_guard lock(FPredefinedMutex);
+        FPredefinedElements.clear();
+        FPredefinedIdentifiers.reset();
+    }
     SeamReleaseRunModel(*this);
     FStructures.Finalize();
     FDirHandler.reset();

@@ -258,7 +258,7 @@ bool AcceptedId(const TAbsElement* E, bool ShowLocalIds, bool SuppressedLines) {
 }
 
 void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool SuppressedLines,
-                       TPredefinedIdentifiers& Predefined) {
+                       std::vector<TAbsElement*>& Predefined) {
     Predefined.clear();
     const std::int32_t placeholder = SpecialWordKey(TSpecialWord::swT);
     for (TListField field : kFilteredLists) {
@@ -269,12 +269,19 @@ void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool Suppressed
             if (AcceptedId(e, ShowLocalIds, SuppressedLines)) continue;
             if (e && e->PreDefined() && !e->IsExactlyParameter() && !e->IsExactlyField() &&
                 field != &L::ModuleBlocksList && e->NameKey() != placeholder)
-                Predefined.emplace(e->Name(), e);
+                Predefined.push_back(e);
             list.SetListValue(i, nullptr);
             dropped = true;
         }
         if (dropped) list.RemoveNilPointers();
     }
+}
+
+TPredefinedIdentifiers PredefinedIdentifiersByName(const std::vector<TAbsElement*>& Elements) {
+    TPredefinedIdentifiers byName;
+    for (TAbsElement* e : Elements)
+        byName.emplace(e->Name(), e);
+    return byName;
 }
 
 void DropInterfaceParams(TIdentifierLists& Ids) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text_case.h"
 
@@ -56,9 +57,14 @@ void DropSuppressedAmbiguousUnitRefs(TCodeStructures& Structures, bool Suppresse
 bool AcceptedId(const TAbsElement* E, bool ShowLocalIds, bool SuppressedLines);
 
 // Removes the rejected elements from the lists (ThirdPartyIds excepted); rejected predefined elements,
-// other than parameters, fields, module blocks and the generic placeholder, go to Predefined by name.
+// other than parameters, fields, module blocks and the generic placeholder, go to Predefined in the
+// order met (Predefined is emptied first).
 void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool SuppressedLines,
-                       TPredefinedIdentifiers& Predefined);
+                       std::vector<TAbsElement*>& Predefined);
+
+// The elements by name, ignoring case; of namesakes the first one stays. Names are read as they stand
+// when called, so the elements must still be alive.
+TPredefinedIdentifiers PredefinedIdentifiersByName(const std::vector<TAbsElement*>& Elements);
 
 // Parameters of interface methods are not reported.
 void DropInterfaceParams(TIdentifierLists& Ids);

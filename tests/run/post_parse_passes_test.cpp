@@ -182,15 +182,15 @@ TEST_F(PostParsePasses, FilterKeepsReportedDeclarations) {
     Ids().ModulesList->AddId(module);
     Ids().ModulesList->AddId(missing);
 
-    TPredefinedIdentifiers predefined;
+    std::vector<TAbsElement*> predefined;
     FilterAcceptedIds(Ids(), false, false, predefined);
     EXPECT_EQ(std::vector<TAbsElement*>(Ids().VarsList->begin(), Ids().VarsList->end()),
               std::vector<TAbsElement*>{global});
     EXPECT_EQ(std::vector<TAbsElement*>(Ids().ModulesList->begin(), Ids().ModulesList->end()),
               std::vector<TAbsElement*>{module});
     EXPECT_EQ(Ids().TypesList->NumItems(), 1);
-    EXPECT_EQ(predefined.count("isconsole"), 1u); // by name, ignoring case
-    EXPECT_EQ(predefined.size(), 1u);
+    EXPECT_EQ(predefined, std::vector<TAbsElement*>{system});
+    EXPECT_EQ(PredefinedIdentifiersByName(predefined).count("isconsole"), 1u); // by name, ignoring case
     (void)type;
 
     Ids().VarsList->AddId(local);
