@@ -166,7 +166,14 @@ private:
         // A comment or directive that runs on past an include stretch being kept spoils its result.
         if (FRecording && line > FRecordingEnd) StopRecording(false);
         FLine = line;
-        FSrc = std::move(L.FStrings[line]);
+        if (const std::string_view view = L.ViewOf(line); view.data()) {
+            FSrc = view;
+        } else {
+            // The line's own text moves here; the buffer of the line before is left to its output.
+            FSrcOwned.swap(L.FStrings[line]);
+            L.FStrings[line].clear();
+            FSrc = FSrcOwned;
+        }
         FPos = pos;
         FOut.clear();
         FMarkerKnown = false;
@@ -231,7 +238,8 @@ private:
     std::vector<TSuppressedReportInfo> FEntries;
 
     std::size_t FLine = 0; // the line being read
-    std::string FSrc;      // its original text
+    std::string_view FSrc; // its original text: a view of the loaded file, or FSrcOwned
+    std::string FSrcOwned; // the text of a line that the table held as a string
     std::size_t FPos = 0;  // the read position in FSrc
     std::string FOut;      // its rewritten text so far
 
@@ -250,6 +258,7 @@ private:
     std::size_t FNextStretch = 0;
     std::size_t FNextStretchLine = std::string::npos;
     std::unique_ptr<TIncludeScan> FRecording;
+    std::vector<std::string_view> FRest; // the lines of a stretch after its first
     std::size_t FRecordingStart = 0;
     std::size_t FRecordingEnd = 0;
 };
@@ -415,12 +424,12 @@ void TLineScanner::Comment(bool brace) {
         StoreLine();
         std::size_t l = FLine + 1;
         for (; l < lines.size(); ++l) {
-            std::string& t = lines[l];
+            const std::string_view t = L.InputLine(l);
             const std::size_t c = t.find(closing);
             if (FValid) MarkCommentLine(l);
             if (c == std::string::npos) {
                 L.FNumCommentChars[l] += CharCount(Trim(t));
-                t.clear();
+                lines[l].clear();
                 FinishLine(l);
                 continue;
             }
@@ -459,12 +468,12 @@ void TLineScanner::Directive(bool brace) {
         StoreLine();
         std::size_t l = FLine + 1;
         for (; l < lines.size(); ++l) {
-            std::string& t = lines[l];
+            const std::string_view t = L.InputLine(l);
             const std::size_t c = t.find(closing);
             FDirectiveText += ' ';
             if (c == std::string::npos) {
                 FDirectiveText += t;
-                t.clear();
+                lines[l].clear();
                 FinishLine(l);
                 continue;
             }
@@ -551,7 +560,10 @@ void TLineScanner::EnterIncludeStretch() {
     if (FPos != 0 || !FOut.empty() || FPending || FRecording) return;
     TIncludeScanCache& cache = H.ScanCache();
     const std::size_t count = last - first + 1;
-    if (const TIncludeScan* scan = cache.Find(FSrc, L.FStrings.data() + first + 1, count, H, FValid,
+    FRest.clear();
+    for (std::size_t line = first + 1; line <= last; ++line)
+        FRest.push_back(L.InputLine(line));
+    if (const TIncludeScan* scan = cache.Find(FSrc, FRest, H, FValid,
                                               FScopedEnumsOn, L.FOptions.BreakOnMissingInc)) {
         ReplayIncludeStretch(*scan, first, last);
         return;
@@ -560,9 +572,9 @@ void TLineScanner::EnterIncludeStretch() {
     FRecording = std::make_unique<TIncludeScan>();
     TIncludeScan& r = *FRecording;
     r.Input.reserve(count);
-    r.Input.push_back(FSrc);
-    r.Input.insert(r.Input.end(), L.FStrings.begin() + static_cast<std::ptrdiff_t>(first + 1),
-                   L.FStrings.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    r.Input.emplace_back(FSrc);
+    for (const std::string_view line : FRest)
+        r.Input.emplace_back(line);
     H.SaveState(r.EntryState);
     r.EntryValid = FValid;
     r.EntryScopedEnums = FScopedEnumsOn;
@@ -605,7 +617,7 @@ void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t fi
             NotifyExtraPath(path);
     // The last line is stored as the scanner stores every line, on the way to the next.
     FLine = last;
-    FSrc.clear();
+    FSrc = {};
     FPos = 0;
     FOut = scan.Output.back();
 }
@@ -716,8 +728,25 @@ TCodeLines::TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCo
 
 void TCodeLines::Reserve(std::size_t Lines) {
     FStrings.reserve(Lines);
+    FViews.reserve(Lines);
     FFileIndex.reserve(Lines);
     FLineIndex.reserve(Lines);
+}
+
+void TCodeLines::AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex) {
+    // An empty line is held as an empty string, as is every line beyond the views.
+    if (!S.empty()) {
+        if (FViews.size() < FStrings.size()) FViews.resize(FStrings.size());
+        FViews.push_back(S);
+    }
+    FFirstLineOfBuilt = false;
+    FStrings.emplace_back();
+    FFileIndex.push_back(FileIndex);
+    FLineIndex.push_back(LineIndex);
+}
+
+void TCodeLines::KeepText(std::shared_ptr<const std::string> Text) {
+    if (Text && (FKeptTexts.empty() || FKeptTexts.back() != Text)) FKeptTexts.push_back(std::move(Text));
 }
 
 void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex) {
@@ -735,8 +764,16 @@ void TCodeLines::ConcludeAdding() {
     FScopedEnums.assign(size, 0);
     FSuppressedLineInfoArray.clear();
     for (std::size_t i = 0; i < FStrings.size(); ++i)
-        FNumRawChars[i] = CharCount(FStrings[i]);
-    if (FDirHandler) TLineScanner(*this).Run();
+        FNumRawChars[i] = CharCount(InputLine(i));
+    if (FDirHandler) {
+        TLineScanner(*this).Run();
+    } else {
+        for (std::size_t i = 0; i < FViews.size(); ++i)
+            if (FViews[i].data()) FStrings[i].assign(FViews[i]);
+    }
+    FViews.clear();
+    FViews.shrink_to_fit();
+    FKeptTexts.clear();
     BuildLineIndex();
 }
 

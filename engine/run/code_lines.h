@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,12 @@ public:
     TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCodeScanOptions Options = {});
 
     void AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex);
+    // Adds a line that the table views instead of copying. Its text must stay as it is until
+    // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long); until then the
+    // line reads as empty through Lines and GetSourceLine.
+    void AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex);
+    // Holds Text until ConcludeAdding.
+    void KeepText(std::shared_ptr<const std::string> Text);
     // Makes room for this many lines in all, so that adding them does not regrow the arrays.
     void Reserve(std::size_t Lines);
     // Sizes the per-line arrays, records every line's length and scans the lines. Raises
@@ -134,6 +141,18 @@ private:
     IDirectiveHandler FDirHandler;
     TCodeScanOptions FOptions;
     std::vector<std::string> FStrings;
+    // Until ConcludeAdding: per line added as a view, its text (an empty view where the line is in
+    // FStrings; lines beyond the end are too), and the texts that the views see.
+    std::vector<std::string_view> FViews;
+    std::vector<std::shared_ptr<const std::string>> FKeptTexts;
+    std::string_view ViewOf(std::size_t Line) const {
+        return Line < FViews.size() ? FViews[Line] : std::string_view();
+    }
+    // The text of a line as added.
+    std::string_view InputLine(std::size_t Line) const {
+        const std::string_view view = ViewOf(Line);
+        return view.data() ? view : std::string_view(FStrings[Line]);
+    }
     std::vector<std::int32_t> FFileIndex;
     std::vector<std::int32_t> FLineIndex;
     std::vector<TCodeLineStatus> FStatus;

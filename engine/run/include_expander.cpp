@@ -18,11 +18,8 @@ std::string Identity(const std::string& path) {
     return host ? *host : path;
 }
 
-// Tabs at either end would be trimmed as spaces anyway: trim first, then widen what is left, in one copy.
-std::string WidenTabsAndTrim(std::string_view raw) {
-    const std::string_view trimmed = TrimView(raw);
-    std::size_t tab = trimmed.find('\t');
-    if (tab == std::string_view::npos) return std::string(trimmed);
+// Each tab of a trimmed line widened to two blanks (tabs at either end are trimmed as blanks first).
+std::string WidenTabs(std::string_view trimmed, std::size_t tab) {
     std::string text;
     text.reserve(trimmed.size() + 8);
     std::size_t from = 0;
@@ -60,7 +57,21 @@ void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const 
     TIncludeSplit split;
     for (std::size_t i = 0; i < RawLines.size(); ++i) {
         const auto lineIndex = static_cast<std::int32_t>(i);
-        std::string text = WidenTabsAndTrim(RawLines[i]);
+        // The line as it stands (a view of the raw line) unless it had tabs or follows a directive.
+        std::string_view text = TrimView(RawLines[i]);
+        bool raw = true;
+        std::string owned;
+        if (const std::size_t tab = text.find('\t'); tab != std::string_view::npos) {
+            owned = WidenTabs(text, tab);
+            text = owned;
+            raw = false;
+        }
+        // Where an include directive stood, the rest of the line is read on as a line of its own.
+        const auto readOn = [&](std::string rest) {
+            owned = std::move(rest);
+            text = owned;
+            raw = false;
+        };
         for (;;) {
             bool found = false;
             try {
@@ -71,7 +82,10 @@ void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const 
                                        Path);
             }
             if (!found) {
-                FHost.AddExpandedLine(std::move(text), FileIndex, lineIndex);
+                if (raw)
+                    FHost.AddExpandedView(text, FileIndex, lineIndex);
+                else
+                    FHost.AddExpandedLine(std::move(owned), FileIndex, lineIndex);
                 break;
             }
             if (!split.Before.empty()) FHost.AddExpandedLine(split.Before, FileIndex, lineIndex);
@@ -82,7 +96,7 @@ void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const 
                                   FSettings.ExcludedFiles, FSettings.Search)) {
                 FHost.AddExpandedLine(split.DirectiveText, FileIndex, lineIndex);
                 FHost.IncludeFileNotFound(split.FileName, FileIndex);
-                text = Trim(split.After);
+                readOn(Trim(split.After));
                 continue;
             } else if (const std::string identity = Identity(includePath); identity != self) {
                 const auto cycle = std::find(FStack.begin(), FStack.end(), identity);
@@ -102,13 +116,13 @@ void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const 
                 TSourceText storage;
                 std::int32_t includeIndex = 0;
                 const TSourceText& included = FHost.OpenIncludeFile(includePath, storage, includeIndex);
-                const std::string after = Trim(split.After);
+                std::string after = Trim(split.After);
                 Expand(included.Lines, includeIndex, includePath);
-                text = after;
+                readOn(std::move(after));
                 continue;
             }
             // The file includes itself: nothing is inserted.
-            text = Trim(split.After);
+            readOn(Trim(split.After));
         }
     }
 }

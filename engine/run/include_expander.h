@@ -23,6 +23,12 @@ public:
     virtual ~IIncludeHost() = default;
     // One expanded line: its text, the number of the file it came from and its line in that file.
     virtual void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) = 0;
+    // The same for a line that is a piece of one of the raw lines being expanded, as a view of it: a
+    // host that keeps the texts of the files it took (and of the one given to Expand) may keep the view
+    // instead of a copy.
+    virtual void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) {
+        AddExpandedLine(std::string(Text), FileIndex, LineIndex);
+    }
     // An include file was found at Path: read it (from the run's include cache or from disk), record it
     // among the module's source paths, and answer its file number (in FileIndex) and raw lines: the
     // run's cached text, which stays unchanged while the run lasts, or Storage filled from disk. An

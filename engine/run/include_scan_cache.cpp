@@ -4,14 +4,14 @@
 
 namespace rux {
 
-TIncludeScan* TIncludeScanCache::Find(std::string_view FirstLine, const std::string* Rest, std::size_t Count,
+TIncludeScan* TIncludeScanCache::Find(std::string_view FirstLine, std::span<const std::string_view> Rest,
                                       const TDirectiveHandler& Handler, bool Valid, bool ScopedEnums,
                                       bool BreakOnMissingInc) {
     for (const std::unique_ptr<TIncludeScan>& scan : FScans) {
-        if (scan->Input.size() != Count || scan->Input[0] != FirstLine || scan->EntryValid != Valid ||
+        if (scan->Input.size() != Rest.size() + 1 || scan->Input[0] != FirstLine || scan->EntryValid != Valid ||
             scan->EntryScopedEnums != ScopedEnums || scan->BreakOnMissingInc != BreakOnMissingInc)
             continue;
-        if (!std::equal(scan->Input.begin() + 1, scan->Input.end(), Rest)) continue;
+        if (!std::equal(scan->Input.begin() + 1, scan->Input.end(), Rest.begin())) continue;
         if (!Handler.InState(scan->EntryState)) continue;
         ++scan->Hits;
         return scan.get();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,9 @@ public:
     static constexpr std::size_t kMaxLines = 8192;
     static constexpr std::size_t kMaxScans = 16;
 
-    // The scan of the lines FirstLine, Rest[0], ..., Rest[Count - 2] read from the handler's present
+    // The scan of the lines FirstLine, Rest[0], ..., Rest[n - 1] read from the handler's present
     // state with the scanner's Valid and ScopedEnums; null when there is none.
-    TIncludeScan* Find(std::string_view FirstLine, const std::string* Rest, std::size_t Count,
+    TIncludeScan* Find(std::string_view FirstLine, std::span<const std::string_view> Rest,
                        const TDirectiveHandler& Handler, bool Valid, bool ScopedEnums,
                        bool BreakOnMissingInc);
     // Whether Add would keep a scan: a full cache makes room only in place of a scan never used.

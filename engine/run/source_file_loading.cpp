@@ -59,6 +59,8 @@ std::int32_t TSourceModule::TakeFile(const std::string& Path, const TSourceText&
     const auto rawLines = static_cast<std::int32_t>(Text.Lines.size());
     FSourcePaths->PutObject(fileIndex, IntToPtr(rawLines));
     FCurrLine += rawLines;
+    // Its lines are expanded as views of its text, which the code lines keep until they have read them.
+    FCodeLines.KeepText(Text.Text);
 
     // Every text is UTF-8 once read; what is kept is the encoding that the module counts as. UTF-16
     // counts as UTF-8; the first file decides; an ANSI module that includes a UTF-8 file becomes UTF-8.
@@ -101,6 +103,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path) {
 
 void TSourceModule::AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) {
     FCodeLines.AddLine(std::move(Text), FileIndex, LineIndex);
+}
+
+void TSourceModule::AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) {
+    FCodeLines.AddLineView(Text, FileIndex, LineIndex);
 }
 
 const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Storage,

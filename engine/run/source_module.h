@@ -146,6 +146,8 @@ private:
     std::int32_t TakeFile(const std::string& Path, const TSourceText& Text);
     // --- IIncludeHost
     void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override;
+    // The code lines view the texts that TakeFile hands them until they are concluded.
+    void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) override;
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Storage,
                                        std::int32_t& FileIndex) override;
     void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) override;

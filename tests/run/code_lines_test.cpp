@@ -64,12 +64,17 @@ TEST(CodeLines, GoldenLineStatuses) {
         {{"{$IFDEF NOPE}", "end.", "{$ENDIF}", "end."}, "IIBC", {" ", "    ", " ", "end."}},
         {{"end{$IFDEF NOPE}.", "x"}, "C", {"end."}},
     };
-    for (const GoldenCase& c : cases) {
-        Scanner s;
-        const Scan r = s.Run(c.source);
-        ASSERT_EQ(r.error, "") << c.source[0];
-        EXPECT_EQ(r.statuses, c.statuses) << c.source[0];
-        EXPECT_EQ(r.lines, c.text) << c.source[0];
+    // Lines added as views of the loaded text read as those added as strings, also where a comment or
+    // directive runs from one kind into the other.
+    for (const int viewsFrom : {-1, 0, 1}) {
+        for (const GoldenCase& c : cases) {
+            Scanner s;
+            s.viewsFrom = viewsFrom;
+            const Scan r = s.Run(c.source);
+            ASSERT_EQ(r.error, "") << c.source[0] << " views from " << viewsFrom;
+            EXPECT_EQ(r.statuses, c.statuses) << c.source[0] << " views from " << viewsFrom;
+            EXPECT_EQ(r.lines, c.text) << c.source[0] << " views from " << viewsFrom;
+        }
     }
 }
 
@@ -259,6 +264,16 @@ TEST(CodeLines, FormLinesAreOnlyStored) {
     EXPECT_EQ(form.IndexOf(7, 2), 2);
     EXPECT_EQ(form.IndexOf(0, 2), -1);
     EXPECT_EQ(form.GetSourceLine(99), "");
+
+    // Lines viewed in a kept text are copied when concluded, with nothing to scan them.
+    TCodeLines viewed(nullptr, nullptr);
+    auto text = std::make_shared<const std::string>("  a\tb {x}");
+    viewed.KeepText(text);
+    viewed.AddLineView(*text, 0, 0);
+    viewed.AddLine("c", 0, 1);
+    text.reset();
+    viewed.ConcludeAdding();
+    EXPECT_EQ(viewed.Lines(), (std::vector<std::string>{"  a\tb {x}", "c"}));
 }
 
 } // namespace

@@ -14,6 +14,10 @@ public:
     void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override {
         lines.push_back(std::to_string(FileIndex) + ":" + std::to_string(LineIndex) + ":" + Text);
     }
+    void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) override {
+        viewed.emplace_back(Text);
+        AddExpandedLine(std::string(Text), FileIndex, LineIndex);
+    }
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Text,
                                        std::int32_t& FileIndex) override {
         paths.push_back(Path);
@@ -25,6 +29,7 @@ public:
         notFound.push_back(Name + "@" + std::to_string(IncludingFileIndex));
     }
     std::vector<std::string> lines, paths, notFound;
+    std::vector<std::string> viewed; // the lines handed on as views of the raw lines
 };
 
 class IncludeExpanderTest : public ::testing::Test {
@@ -56,12 +61,16 @@ protected:
 TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
     dir.Write("lib/a.inc", "a1\n{$I b.inc}\na3");
     dir.Write("lib/b.inc", "\tb1\t");
-    dir.Write("lib/Mod.inc", "m1");
+    dir.Write("lib/Mod.inc", "m\t1");
     dir.Write("lib/c.pas", "c1");
     EXPECT_EQ(Expand({"x := 1;", "  before {$I a.inc} after  ", "{$INCLUDE 'a.inc'}{$I *.inc}",
                       "(*$I b.inc*)", "y; {$I c}"}),
               "0:0:x := 1;|0:1:before |1:0:a1|2:0:b1|1:1:|1:2:a3|0:1:after|"
-              "3:0:a1|4:0:b1|3:1:|3:2:a3|5:0:m1|0:2:|6:0:b1|0:3:|0:4:y; |7:0:c1|0:4:|");
+              "3:0:a1|4:0:b1|3:1:|3:2:a3|5:0:m  1|0:2:|6:0:b1|0:3:|0:4:y; |7:0:c1|0:4:|");
+    // Lines left as they stand, trimmed, are views of the raw lines; one with a tab inside and a piece
+    // of a line around a directive are copies.
+    EXPECT_EQ(module.viewed,
+              (std::vector<std::string>{"x := 1;", "a1", "b1", "a3", "a1", "b1", "a3", "b1", "c1"}));
 }
 
 TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {

@@ -72,8 +72,9 @@ std::vector<TOutcome> ScanRun(const std::vector<TModule>& modules, bool cache, T
         std::int32_t own = 0;
         for (const std::string& s : m.Before)
             lines.AddLine(s, 0, own++);
+        // The include's lines are views of its text (which outlives the lines), as the loader adds them.
         for (std::size_t i = 0; i < m.Include.size(); ++i)
-            lines.AddLine(m.Include[i], 1, static_cast<std::int32_t>(i));
+            lines.AddLineView(m.Include[i], 1, static_cast<std::int32_t>(i));
         for (const std::string& s : m.After)
             lines.AddLine(s, 0, own++);
         TOutcome o;

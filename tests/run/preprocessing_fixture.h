@@ -65,13 +65,30 @@ struct Scanner {
     FakeLinesOwner owner;
     TCodeScanOptions options;
     TCompilerVersion target = TCompilerVersion::D12Win32;
+    // Every other line, from this one on, is added as a view of one text that the lines keep, as the
+    // loader adds the lines that it leaves as they stand; -1: every line as a string.
+    int viewsFrom = -1;
     std::unique_ptr<TCodeLines> lines;
 
     Scan Run(const std::vector<std::string>& source, std::vector<std::int32_t> fileIndexes = {}) {
         auto handler = std::make_shared<TDirectiveHandler>(target, "", FactorySwitches(), "");
         lines = std::make_unique<TCodeLines>(&owner, handler, options);
-        for (std::size_t i = 0; i < source.size(); ++i)
-            lines->AddLine(source[i], fileIndexes.empty() ? 0 : fileIndexes[i], static_cast<std::int32_t>(i));
+        auto text = std::make_shared<std::string>();
+        std::vector<std::size_t> starts;
+        for (const std::string& line : source) {
+            starts.push_back(text->size());
+            *text += line + '\n';
+        }
+        lines->KeepText(text);
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            const std::int32_t file = fileIndexes.empty() ? 0 : fileIndexes[i];
+            if (viewsFrom >= 0 && i >= static_cast<std::size_t>(viewsFrom) && (i - viewsFrom) % 2 == 0)
+                lines->AddLineView(std::string_view(*text).substr(starts[i], source[i].size()), file,
+                                   static_cast<std::int32_t>(i));
+            else
+                lines->AddLine(source[i], file, static_cast<std::int32_t>(i));
+        }
+        text.reset();
         Scan result;
         try {
             lines->ConcludeAdding();
