@@ -30,12 +30,83 @@ struct TContextDeleter {
 };
 using TXmlDoc = std::unique_ptr<xmlDoc, TDocDeleter>;
 
+// The reader reads the property groups of a project file's root. Its item groups, imports and the
+// IDE's extensions, most of the file's bytes, are checked by the parser as ever, but no nodes are made
+// for them: the tree-building handlers see only the root, the property groups and what lies between.
+struct TPropertyGroupFilter {
+    xmlSAXHandler Builder{}; // the tree-building handlers of a new parser context
+    int Depth = 0;           // of the element being read; the root's is 1
+    bool Skipping = false;   // inside a child of the root that is no property group
+};
+thread_local TPropertyGroupFilter* tFilter = nullptr;
+
+void FilterStartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                        int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                        int defaultedCount, const xmlChar** attributes) {
+    TPropertyGroupFilter& f = *tFilter;
+    if (++f.Depth == 2)
+        f.Skipping =
+            !SameTextAscii(localName ? reinterpret_cast<const char*>(localName) : "", "PropertyGroup");
+    if (!f.Skipping)
+        f.Builder.startElementNs(ctx, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                                 defaultedCount, attributes);
+}
+
+void FilterEndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+    TPropertyGroupFilter& f = *tFilter;
+    if (!f.Skipping) f.Builder.endElementNs(ctx, localName, prefix, uri);
+    if (f.Depth-- == 2) f.Skipping = false;
+}
+
+void FilterCharacters(void* ctx, const xmlChar* text, int length) {
+    if (!tFilter->Skipping && tFilter->Builder.characters) tFilter->Builder.characters(ctx, text, length);
+}
+
+void FilterWhitespace(void* ctx, const xmlChar* text, int length) {
+    if (!tFilter->Skipping && tFilter->Builder.ignorableWhitespace)
+        tFilter->Builder.ignorableWhitespace(ctx, text, length);
+}
+
+void FilterCData(void* ctx, const xmlChar* text, int length) {
+    if (!tFilter->Skipping && tFilter->Builder.cdataBlock) tFilter->Builder.cdataBlock(ctx, text, length);
+}
+
+void FilterComment(void* ctx, const xmlChar* text) {
+    if (!tFilter->Skipping && tFilter->Builder.comment) tFilter->Builder.comment(ctx, text);
+}
+
+void FilterInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+    if (!tFilter->Skipping && tFilter->Builder.processingInstruction)
+        tFilter->Builder.processingInstruction(ctx, target, data);
+}
+
+void FilterReference(void* ctx, const xmlChar* name) {
+    if (!tFilter->Skipping && tFilter->Builder.reference) tFilter->Builder.reference(ctx, name);
+}
+
 TXmlDoc ParseXml(std::string_view bytes) {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
     if (bytes.size() > kMaxProjectFileBytes) throw EProjectFileError("The project file is too large");
     std::unique_ptr<xmlParserCtxt, TContextDeleter> context(xmlNewParserCtxt());
     if (!context) throw EProjectFileError("Out of memory reading the project file");
+    TPropertyGroupFilter filter;
+    xmlSAXHandler& sax = *context->sax;
+    filter.Builder = sax;
+    if (sax.initialized == XML_SAX2_MAGIC && sax.startElementNs && sax.endElementNs) {
+        sax.startElementNs = FilterStartElement;
+        sax.endElementNs = FilterEndElement;
+        sax.characters = FilterCharacters;
+        sax.ignorableWhitespace = FilterWhitespace;
+        sax.cdataBlock = FilterCData;
+        sax.comment = FilterComment;
+        sax.processingInstruction = FilterInstruction;
+        sax.reference = FilterReference;
+    }
+    struct TFilterScope {
+        explicit TFilterScope(TPropertyGroupFilter* f) { tFilter = f; }
+        ~TFilterScope() { tFilter = nullptr; }
+    } scope(&filter);
     // No network, no DTD loading, no entity substitution (no XML_PARSE_NOENT, XML_PARSE_DTDLOAD or
     // XML_PARSE_HUGE), and no messages on the process's standard error.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

@@ -37,6 +37,13 @@ Read ReadProject(TC target, const std::string& config, const std::string& path =
 
 using Keys = std::vector<std::string>;
 
+// The defines that a project file of this text, written to dir, gives for D12Win32.
+std::string DefinesOf(testing::TTempFolder& dir, const std::string& name, const std::string& xml) {
+    TDelphiProjectReader reader(TC::D12Win32);
+    reader.ParseFile(dir.Write(name, xml));
+    return reader.Defines();
+}
+
 TEST(ProjectReader, ConfigurationsAreReadFromTheMostGeneralToTheMostSpecific) {
     const Read debug = ReadProject(TC::D12Win32, "");
     EXPECT_EQ(debug.order, (Keys{"Base", "Base_Win32", "Cfg_1", "Cfg_1_Win32"}));
@@ -121,13 +128,30 @@ TEST(ProjectReader, BadFilesRaiseOrReadNothing) {
     EXPECT_EQ(parse("utf16.dproj", utf16), "U16");
 }
 
+// Only the root's property groups are read, wherever they stand among the rest, which is still checked:
+// a property group inside another element is none, and a fault anywhere fails the file.
+TEST(ProjectReader, WhatLiesOutsideThePropertyGroupsIsCheckedButNotRead) {
+    testing::TTempFolder dir;
+    auto defines = [&](const std::string& name, const std::string& xml) { return DefinesOf(dir, name, xml); };
+    const std::string other =
+        "<ItemGroup><DCCReference Include=\"a.pas\"/><!-- x --><?pi data?>"
+        "<PropertyGroup Condition=\"'$(Base)'!=''\"><DCC_Define>NESTED</DCC_Define></PropertyGroup>"
+        "</ItemGroup><ProjectExtensions><![CDATA[<not>markup]]>&amp;text</ProjectExtensions>";
+    const std::string config = "<PropertyGroup><Config>Debug</Config></PropertyGroup>";
+    const std::string base =
+        "<propertygroup Condition=\"'$(Base)'!=''\"><!-- c --><DCC_Define>A<![CDATA[B]]>&amp;C</DCC_Define>"
+        "</propertygroup>";
+    EXPECT_EQ(defines("mixed.dproj", "<Project>" + other + config + other + base + other + "</Project>"),
+              "AB&C");
+    EXPECT_THROW(defines("bad.dproj", "<Project>" + config + base +
+                                          "<ProjectExtensions><a></b></ProjectExtensions></Project>"),
+                 EProjectFileError);
+    EXPECT_THROW(defines("open.dproj", "<Project>" + config + base + "<ItemGroup>"), EProjectFileError);
+}
+
 TEST(ProjectReader, HostileFilesNeitherExpandNorReachOut) {
     testing::TTempFolder dir;
-    auto defines = [&](const std::string& name, const std::string& xml) {
-        TDelphiProjectReader reader(TC::D12Win32);
-        reader.ParseFile(dir.Write(name, xml));
-        return reader.Defines();
-    };
+    auto defines = [&](const std::string& name, const std::string& xml) { return DefinesOf(dir, name, xml); };
     const std::string body =
         "<Project><PropertyGroup><Config>Debug</Config></PropertyGroup>"
         "<PropertyGroup Condition=\"'$(Base)'!=''\"><DCC_Define>A&x;B&ext;&net;C</DCC_Define>"
