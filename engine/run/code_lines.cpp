@@ -563,8 +563,8 @@ void TLineScanner::EnterIncludeStretch() {
     FRest.clear();
     for (std::size_t line = first + 1; line <= last; ++line)
         FRest.push_back(L.InputLine(line));
-    if (const TIncludeScan* scan = cache.Find(FSrc, FRest, H, FValid,
-                                              FScopedEnumsOn, L.FOptions.BreakOnMissingInc)) {
+    if (const TIncludeScan* scan =
+            cache.Find(FSrc, FRest, H, FValid, FScopedEnumsOn, L.FOptions.BreakOnMissingInc)) {
         ReplayIncludeStretch(*scan, first, last);
         return;
     }
