@@ -463,7 +463,8 @@ void TAbsBaseElement::Clear() {
     FOwner = nullptr;
     FPasType = nullptr;
     FSubProgOwner = nullptr;
-    FRefs.reset();
+    FRefs = TRefList();
+    FHasRefs = false;
 }
 
 void TAbsBaseElement::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
@@ -479,9 +480,9 @@ void TAbsBaseElement::Clone(const TAbsElement& Source, IElementFactory* ObjHandl
     FOwner = src.FOwner;
     FNumGenericParams = src.FNumGenericParams;
     FPasType = src.FPasType;
-    if (src.FRefs) {
-        if (!FRefs) FRefs = TRefList::Create(8, 0);
-        FRefs->Clone(src.FRefs);
+    if (src.FHasRefs) {
+        FHasRefs = true;
+        FRefs.Clone(&src.FRefs);
     }
     if (Context && src.Scope() == TElementFlags::efSystem_Scope) SetScope(Context->CurrScope());
     FSubProgOwner = src.FSubProgOwner;
@@ -521,9 +522,9 @@ void TAbsBaseElement::DebugDisplay(TDebugLines& SL, int Indent) const {
         if (FNumGenericParams > 0) line("NumGenericParams=", std::to_string(FNumGenericParams));
         line("=========", "");
     }
-    if (FRefs)
-        for (int i = 0; i < FRefs->Count(); ++i)
-            line("R[" + std::to_string(i) + "]=", (*FRefs)[i].DebugDisplayAsString());
+    if (FHasRefs)
+        for (int i = 0; i < FRefs.Count(); ++i)
+            line("R[" + std::to_string(i) + "]=", FRefs[i].DebugDisplayAsString());
 }
 
 bool TAbsBaseElement::IsAtLocation(TLoc Loc) const {
@@ -572,28 +573,28 @@ TAbsSubprog* TAbsBaseElement::GetTopSubProgOwner() const {
 }
 
 bool TAbsBaseElement::Used() const {
-    if (FRefs && FRefs->Count() > 0) return true;
+    if (FHasRefs && FRefs.Count() > 0) return true;
     return PossiblyUsed() || MustKeep();
 }
 
 bool TAbsBaseElement::UsedOutsideUnit() const {
-    if (!FRefs) return false;
+    if (!FHasRefs) return false;
     const TModuleIndex mine = ModuleIndex();
-    return std::any_of(FRefs->begin(), FRefs->end(),
+    return std::any_of(FRefs.begin(), FRefs.end(),
                        [mine](const TRef& r) { return r.Loc.GetModule() != mine; });
 }
 
 bool TAbsBaseElement::AnyRefThruClassRef() const {
-    if (!FRefs) return false;
-    return std::any_of(FRefs->begin(), FRefs->end(),
+    if (!FHasRefs) return false;
+    return std::any_of(FRefs.begin(), FRefs.end(),
                        [](const TRef& r) { return r.IsRead() && r.IsClassRef(); });
 }
 
 bool TAbsBaseElement::GetUsedInInterface() const {
-    if (!FRefs) return false;
+    if (!FHasRefs) return false;
     const TModuleIndex mine = ModuleIndex();
     const TRunQueries& run = RunQueries();
-    return std::any_of(FRefs->begin(), FRefs->end(), [&](const TRef& r) {
+    return std::any_of(FRefs.begin(), FRefs.end(), [&](const TRef& r) {
         return r.Loc.GetModule() == mine && run.InInterfacePart(r.Loc);
     });
 }
@@ -700,60 +701,60 @@ std::string TAbsBaseElement::GetGenericInstanceFullName(const TAbsBaseElement& G
 }
 
 TRefList& TAbsBaseElement::Refs() {
-    if (!FRefs) FRefs = TRefList::Create(8, 0);
-    return *FRefs;
+    FHasRefs = true;
+    return FRefs;
 }
 
 int32_t TAbsBaseElement::NumRefs() const {
-    return FRefs ? FRefs->Count() : 0;
+    return FHasRefs ? FRefs.Count() : 0;
 }
 
 int32_t TAbsBaseElement::NumReads() const {
-    return FRefs ? FRefs->GetNumReads() : 0;
+    return FHasRefs ? FRefs.GetNumReads() : 0;
 }
 
 TRef TAbsBaseElement::FirstRead() const {
-    if (!FRefs) return EmptyRef;
+    if (!FHasRefs) return EmptyRef;
     int index = -1;
-    return FRefs->FirstRead(index);
+    return FRefs.FirstRead(index);
 }
 
 TLoc TAbsBaseElement::LastReadLoc() const {
-    if (!FRefs) return UndefinedLoc;
+    if (!FHasRefs) return UndefinedLoc;
     int index = -1;
-    return FRefs->LastRead(index).Loc;
+    return FRefs.LastRead(index).Loc;
 }
 
 TRef TAbsBaseElement::LastRef() const {
-    if (!FRefs || FRefs->Count() == 0) throw EInternalError("LastRef of an element without references");
-    return (*FRefs)[FRefs->Count() - 1];
+    if (!FHasRefs || FRefs.Count() == 0) throw EInternalError("LastRef of an element without references");
+    return FRefs[FRefs.Count() - 1];
 }
 
 void TAbsBaseElement::SetLastRef(const TRef& R) {
-    if (!FRefs || FRefs->Count() == 0 || R.Loc.GetModule() == kNoModule) return;
-    FRefs->SetLocation(FRefs->Count() - 1, R);
+    if (!FHasRefs || FRefs.Count() == 0 || R.Loc.GetModule() == kNoModule) return;
+    FRefs.SetLocation(FRefs.Count() - 1, R);
 }
 
 void TAbsBaseElement::DeleteLastRead() {
-    if (FRefs) FRefs->DeleteLastRead();
+    if (FHasRefs) FRefs.DeleteLastRead();
 }
 
 int32_t TAbsBaseElement::FindRefIndexAtLoc(TLoc Loc) const {
-    if (!FRefs) return -1;
-    for (int i = 0; i < FRefs->Count(); ++i)
-        if ((*FRefs)[i].Loc == Loc) return i;
+    if (!FHasRefs) return -1;
+    for (int i = 0; i < FRefs.Count(); ++i)
+        if (FRefs[i].Loc == Loc) return i;
     return -1;
 }
 
 bool TAbsBaseElement::HasRefAtLoc(TLoc Loc) const {
-    return FRefs && FRefs->HasRefAtLoc(Loc);
+    return FHasRefs && FRefs.HasRefAtLoc(Loc);
 }
 
 bool TAbsBaseElement::HasEarlierIsTest(int32_t CurrIndex, int32_t& FoundIndex) const {
     FoundIndex = -1;
-    if (!FRefs) return false;
-    for (int32_t i = std::min(CurrIndex, FRefs->Count()) - 1; i >= 0; --i)
-        if ((*FRefs)[i].IsIs()) {
+    if (!FHasRefs) return false;
+    for (int32_t i = std::min(CurrIndex, FRefs.Count()) - 1; i >= 0; --i)
+        if (FRefs[i].IsIs()) {
             FoundIndex = i;
             return true;
         }
@@ -761,15 +762,15 @@ bool TAbsBaseElement::HasEarlierIsTest(int32_t CurrIndex, int32_t& FoundIndex) c
 }
 
 int32_t TAbsBaseElement::GetPrevSet(int32_t CurrIndex) const {
-    if (!FRefs) return -1;
-    for (int32_t i = std::min(CurrIndex, FRefs->Count()) - 1; i >= 0; --i)
-        if ((*FRefs)[i].IsSet()) return i;
+    if (!FHasRefs) return -1;
+    for (int32_t i = std::min(CurrIndex, FRefs.Count()) - 1; i >= 0; --i)
+        if (FRefs[i].IsSet()) return i;
     return -1;
 }
 
 bool TAbsBaseElement::IsSetBetween(TLoc StartLoc, TLoc StopLoc) const {
-    if (!FRefs) return false;
-    return std::any_of(FRefs->begin(), FRefs->end(),
+    if (!FHasRefs) return false;
+    return std::any_of(FRefs.begin(), FRefs.end(),
                        [&](const TRef& r) { return r.IsSet() && LocBetween(r.Loc, StartLoc, StopLoc); });
 }
 

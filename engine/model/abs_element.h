@@ -364,11 +364,13 @@ public:
 
     // The reference list, or nil when nothing was ever recorded; never creates it, so that readers on
     // other threads only read.
-    const TRefList* RefsOrNil() const { return FRefs.get(); }
-    const IRefList& RefList() const { return FRefs; }
+    const TRefList* RefsOrNil() const { return FHasRefs ? &FRefs : nullptr; }
     // The reference list, created on first use (analysis thread only).
     TRefList& Refs();
-    void ClearRefs() { FRefs.reset(); }
+    void ClearRefs() {
+        FRefs = TRefList();
+        FHasRefs = false;
+    }
     int32_t NumRefs() const;
     int32_t NumReads() const;
     bool IsRead() const { return NumReads() > 0; }
@@ -413,9 +415,12 @@ private:
     std::unique_ptr<TTypeList> FGenericArgs;
     std::unique_ptr<TTypeList> FGenericParams;
     int32_t FNumGenericParams = 0;
+    // The reference list lives in the element (most elements get one, and a list of its own would be
+    // one more allocation for each); FHasRefs tells whether it was ever created.
+    bool FHasRefs = false;
     TAbsTypedElement* FOwner = nullptr;
     TPascalType* FPasType = nullptr;
-    IRefList FRefs;
+    TRefList FRefs;
     TAbsSubprog* FSubProgOwner = nullptr;
 };
 

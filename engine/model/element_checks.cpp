@@ -115,7 +115,7 @@ bool TAbsBaseElement::REDU1_NotUsed() const {
 bool TAbsBaseElement::REDU2_REDU3_LocalLowerScope(bool IsREDU3) const {
     StoreElementCrashContext("REDU1_REDU2", this);
     const TAbsSubprog* owner = FSubProgOwner;
-    if (!IsLocal() || !FRefs || IsAbsolute() || !owner || !owner->HasLocalSubprogs()) return false;
+    if (!IsLocal() || !FHasRefs || IsAbsolute() || !owner || !owner->HasLocalSubprogs()) return false;
     const TAbsSubprog* first = nullptr;
     bool multi = false;
     // False when a reference lies in the owner's own body.
@@ -128,19 +128,19 @@ bool TAbsBaseElement::REDU2_REDU3_LocalLowerScope(bool IsREDU3) const {
             multi = true;
         return true;
     };
-    for (const TRef& r : *FRefs)
+    for (const TRef& r : FRefs)
         if (r.IsRead() && !visit(r)) return false;
     if (IsAnyVariableKind()) {
-        if (FRefs->Count() > 0 && (*FRefs)[0].IsRead()) return false;
-        for (const TRef& r : *FRefs)
+        if (FRefs.Count() > 0 && FRefs[0].IsRead()) return false;
+        for (const TRef& r : FRefs)
             if (!r.IsRead() && !visit(r)) return false;
         if (IsREDU3 != multi) return false;
         const auto* v = static_cast<const TAbsPascalVariable*>(this);
-        return FRefs->IsSet() || v->IsPassedAsOutParam() || FRefs->HasVarParam() || v->IsPassedAsUnkParam();
+        return FRefs.IsSet() || v->IsPassedAsOutParam() || FRefs.HasVarParam() || v->IsPassedAsUnkParam();
     }
     if (IsREDU3 != multi || !IsRead()) return false;
-    if ((*FRefs)[0].IsRead()) return false;
-    return std::none_of(FRefs->begin(), FRefs->end(),
+    if (FRefs[0].IsRead()) return false;
+    return std::none_of(FRefs.begin(), FRefs.end(),
                         [](const TRef& r) { return r.IsRead() && !r.InLoop() && !SubprogramAt(r.Loc); });
 }
 

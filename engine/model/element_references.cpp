@@ -176,12 +176,12 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             if (source) {
                 TAbsBaseElement* target = Context->LastAssigned();
                 tag4 = target;
-                if (target && target->FRefs && target->FRefs->Count() > 0) {
-                    const int last = target->FRefs->Count() - 1;
-                    TRef r = (*target->FRefs)[last];
+                if (target && target->FHasRefs && target->FRefs.Count() > 0) {
+                    const int last = target->FRefs.Count() - 1;
+                    TRef r = target->FRefs[last];
                     r.Kind.Include(K::kfAssignTarget);
                     r.Tag4 = this;
-                    target->FRefs->SetLocation(last, r);
+                    target->FRefs.SetLocation(last, r);
                 }
             }
         }

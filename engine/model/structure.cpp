@@ -28,8 +28,7 @@ std::string CrashText(const TStructure& s) {
 
 TStructure::TStructure(TLoc loc, TStructure* parentStructure)
     : FLevel(parentStructure ? parentStructure->Level() + 1 : 0),
-      FMainBlock(std::make_unique<TStrucBlock>(parentStructure ? parentStructure->CurrentBlock() : nullptr,
-                                               this, true)),
+      FMainBlock(parentStructure ? parentStructure->CurrentBlock() : nullptr, this, true),
       FParentStructure(parentStructure), FStartLoc(loc) {}
 
 TStructure::~TStructure() = default;
@@ -62,8 +61,8 @@ std::string_view TStructure::ClassName() const {
 
 void TStructure::SetStopLoc(TLoc value) {
     FStopLoc = value;
-    if (value.GetLine() < FMainBlock->StartLoc().GetLine()) FMainBlock->SetStartLoc(value);
-    if (FMainBlock->StopLoc().GetLine() == -1) FMainBlock->SetStopLoc(value);
+    if (value.GetLine() < FMainBlock.StartLoc().GetLine()) FMainBlock.SetStartLoc(value);
+    if (FMainBlock.StopLoc().GetLine() == -1) FMainBlock.SetStopLoc(value);
 }
 
 bool TStructure::ObjSetInEveryBranch(const TAbsElement* obj) const {
@@ -91,7 +90,7 @@ void TStructure::DebugDisplayBase(std::vector<std::string>& lines, int indent) c
     if (FStartLoc.IsDefined()) lines.push_back(Indented(indent, "Start: " + run.LocToText(FStartLoc)));
     if (FStopLoc.IsDefined()) lines.push_back(Indented(indent, "Stop: " + run.LocToText(FStopLoc)));
     lines.push_back(Indented(indent, "MainBlock:"));
-    FMainBlock->DebugDisplay(lines, indent + 2);
+    FMainBlock.DebugDisplay(lines, indent + 2);
 }
 
 void TStructure::DebugDisplay(std::vector<std::string>& lines, int indent) const {

@@ -49,13 +49,13 @@ public:
     virtual TStructureClass Class() const { return TStructureClass::scStructure; }
     std::string_view ClassName() const;
 
-    std::uint64_t ID() const { return FMainBlock->ID(); }
+    std::uint64_t ID() const { return FMainBlock.ID(); }
     // Levels are 32-bit: the labels of a case statement nest, one level per label.
     std::int32_t Level() const { return FLevel; }
     void SetLevel(std::int32_t value) { FLevel = value; }
-    TStrucBlock* MainBlock() const { return FMainBlock.get(); }
+    TStrucBlock* MainBlock() const { return const_cast<TStrucBlock*>(&FMainBlock); }
     TModuleIndex Module() const { return FStartLoc.GetModule(); }
-    TStrucBlock* ParentBlock() const { return FMainBlock->ParentBlock(); }
+    TStrucBlock* ParentBlock() const { return FMainBlock.ParentBlock(); }
     TStructure* ParentStructure() const { return FParentStructure; }
     TLoc StartLoc() const { return FStartLoc; }
     void SetStartLoc(TLoc loc) { FStartLoc = loc; }
@@ -64,9 +64,9 @@ public:
     virtual void SetStopLoc(TLoc value);
 
     // The block in which a structure opening now would lie.
-    virtual TStrucBlock* CurrentBlock() const { return FMainBlock.get(); }
+    virtual TStrucBlock* CurrentBlock() const { return MainBlock(); }
     virtual void DebugDisplay(std::vector<std::string>& lines, int indent) const;
-    virtual bool HasChildren() const { return FMainBlock->HasChildren(); }
+    virtual bool HasChildren() const { return FMainBlock.HasChildren(); }
     virtual bool HasElseBlock() const { return false; }
     virtual bool LocInMainBlock(TLoc loc) const = 0;
     // Obj is set in every branch of the structure.
@@ -91,7 +91,8 @@ protected:
 
 private:
     std::int32_t FLevel;
-    std::unique_ptr<TStrucBlock> FMainBlock;
+    // Every structure has its main block, so it is part of the structure, not a block of its own.
+    TStrucBlock FMainBlock;
     TStructure* FParentStructure;
     TLoc FStartLoc;
     TLoc FStopLoc;

@@ -17,8 +17,13 @@ namespace {
 // Flags asked of an abstract method chain; overriding chains are short, broken code may cycle.
 constexpr int kMaxAbstractChain = 64;
 
+// Parameter and call lists are short: a new list has room for four entries at once instead of growing
+// through one, two and four.
 template <typename T> void AppendCreating(std::unique_ptr<std::vector<T*>>& L, T* Item) {
-    if (!L) L = std::make_unique<std::vector<T*>>();
+    if (!L) {
+        L = std::make_unique<std::vector<T*>>();
+        L->reserve(4);
+    }
     L->push_back(Item);
 }
 

@@ -78,26 +78,65 @@ void TOverloadCallParam::SetValue(std::string_view S) {
     }
 }
 
+void TOverloadCallParam::Reset() {
+    FLocation = TLoc();
+    FObjs.clear();
+    FObjNames.clear();
+    FActiveObjs.clear();
+    FAfterAt = false;
+    FIntValue = 0;
+    FFloatValue = 0;
+    FParamDataType = TOverloadParamDataType::tpUnknown;
+    FRefIndex = -1;
+}
+
+TOverloadCallParam* TOverloadCall::AddParam() {
+    if (!FSpare || FSpare->empty()) return FParams.emplace_back(std::make_unique<TOverloadCallParam>()).get();
+    TOverloadCallParam* p = FParams.emplace_back(std::move(FSpare->back())).get();
+    FSpare->pop_back();
+    p->Reset();
+    return p;
+}
+
+void TOverloadCall::Reuse(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub) {
+    FCalledSub = ACalledSub;
+    FCalledBySub = ACalledBySub;
+    if (FSpare)
+        for (auto& p : FParams)
+            FSpare->push_back(std::move(p));
+    FParams.clear();
+}
+
 TOverloadCall* TOverloadCallsStack::Add(TAbsSubprog* CalledSub, TAbsSubprog* CalledBySub) {
     ++FPairs[{CalledSub, CalledBySub}];
-    return FCalls.emplace_back(std::make_unique<TOverloadCall>(CalledSub, CalledBySub)).get();
+    if (FSpareCalls.empty())
+        return FCalls.emplace_back(std::make_unique<TOverloadCall>(CalledSub, CalledBySub, &FSpareParams)).get();
+    TOverloadCall* call = FCalls.emplace_back(std::move(FSpareCalls.back())).get();
+    FSpareCalls.pop_back();
+    call->Reuse(CalledSub, CalledBySub);
+    return call;
 }
 
 void TOverloadCallsStack::Delete(int32_t Index) {
     if (Index < 0 || Index >= Count()) return;
     const auto it = FCalls.begin() + Index;
     auto pair = FPairs.find({(*it)->CalledSub(), (*it)->CalledBySub()});
-    if (pair != FPairs.end() && --pair->second <= 0) FPairs.erase(pair);
+    if (pair != FPairs.end() && pair->second > 0) --pair->second;
+    (*it)->Reuse(nullptr, nullptr);
+    FSpareCalls.push_back(std::move(*it));
     FCalls.erase(it);
 }
 
 void TOverloadCallsStack::Clear() {
     FCalls.clear();
+    FSpareCalls.clear();
+    FSpareParams.clear();
     FPairs.clear();
 }
 
 bool TOverloadCallsStack::ExistsCall(const TAbsSubprog* CalledSub, const TAbsSubprog* CalledBySub) const {
-    return FPairs.contains({CalledSub, CalledBySub});
+    const auto pair = FPairs.find({CalledSub, CalledBySub});
+    return pair != FPairs.end() && pair->second > 0;
 }
 
 } // namespace rux

@@ -51,6 +51,9 @@ public:
     int32_t RefIndex() const { return FRefIndex; }
     void SetRefIndex(int32_t I) { FRefIndex = I; }
 
+    // Back to the state of a new parameter; the lists keep their storage for the next call.
+    void Reset();
+
     // Reads the literal of an integer or float parameter: the plain number first, else the text as a
     // constant expression; when neither reads, the value stays. Never throws.
     void SetValue(std::string_view S);
@@ -67,30 +70,41 @@ private:
     int32_t FRefIndex = -1;
 };
 
+using TOverloadCallParams = std::vector<std::unique_ptr<TOverloadCallParam>>;
+
 class TOverloadCall {
 public:
-    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub)
-        : FCalledSub(ACalledSub), FCalledBySub(ACalledBySub) {}
+    // Spare, when given, holds parameters of finished calls that AddParam takes before making one.
+    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub, TOverloadCallParams* Spare = nullptr)
+        : FCalledSub(ACalledSub), FCalledBySub(ACalledBySub), FSpare(Spare) {}
 
     // The overloaded subprogram as first found.
     TAbsSubprog* CalledSub() const { return FCalledSub; }
     // The subprogram in which the call occurs, nil at module level.
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
-    std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
-    TOverloadCallParam* AddParam() {
-        return FParams.emplace_back(std::make_unique<TOverloadCallParam>()).get();
-    }
+    TOverloadCallParams& Params() { return FParams; }
+    TOverloadCallParam* AddParam();
+    // Makes the record that of another call; its parameters go to the spare list.
+    void Reuse(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub);
 
 private:
     TAbsSubprog* FCalledSub;
     TAbsSubprog* FCalledBySub;
-    std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
+    TOverloadCallParams* FSpare;
+    TOverloadCallParams FParams;
 };
 
 // The overload calls of one module, shared by the code parser and its reference registrator. Whether a
-// (routine, caller) pair is recorded is answered from an index, not by walking the list.
+// (routine, caller) pair is recorded is answered from an index, not by walking the list. A call is
+// recorded and dropped for nearly every call of an overloaded routine, so the records of dropped calls,
+// their parameters and the index entries of their pairs are kept and used again.
 class TOverloadCallsStack {
 public:
+    // The records point at the stack's spare parameters, so the stack stays where it was made.
+    TOverloadCallsStack() = default;
+    TOverloadCallsStack(const TOverloadCallsStack&) = delete;
+    TOverloadCallsStack& operator=(const TOverloadCallsStack&) = delete;
+
     int32_t Count() const { return static_cast<int32_t>(FCalls.size()); }
     bool AnyItems() const { return !FCalls.empty(); }
     TOverloadCall* At(int32_t Index) const { return FCalls[static_cast<std::size_t>(Index)].get(); }
@@ -109,6 +123,9 @@ private:
     };
 
     std::vector<std::unique_ptr<TOverloadCall>> FCalls;
+    std::vector<std::unique_ptr<TOverloadCall>> FSpareCalls;
+    TOverloadCallParams FSpareParams;
+    // Calls recorded per pair; a pair whose calls are all dropped stays with count 0.
     std::unordered_map<std::pair<const void*, const void*>, int32_t, TPairHash> FPairs;
 };
 

@@ -58,6 +58,38 @@ TEST_F(SmallParts, OverloadCallsStackKnowsEachPair) {
     EXPECT_EQ(calls.Count(), 1);
     calls.Delete(7);
     EXPECT_EQ(calls.Count(), 1);
+
+    // A record made after others were dropped starts empty, with parameters as new.
+    TOverloadCallParam* used = calls.At(0)->AddParam();
+    used->SetParamDataType(TOverloadParamDataType::tpInteger);
+    used->SetValue("12");
+    used->SetRefIndex(3);
+    used->SetAfterAt(true);
+    used->Objs().push_back(a);
+    used->ObjNames().emplace_back("A");
+    used->ActiveObjs().push_back(a);
+    calls.Delete(0);
+    EXPECT_FALSE(calls.ExistsCall(f, nullptr));
+    TOverloadCall* again = calls.Add(b, a);
+    EXPECT_TRUE(calls.ExistsCall(b, a));
+    EXPECT_EQ(again->CalledSub(), b);
+    EXPECT_EQ(again->CalledBySub(), a);
+    EXPECT_TRUE(again->Params().empty());
+    TOverloadCallParam* fresh = again->AddParam();
+    EXPECT_EQ(fresh->ParamDataType(), TOverloadParamDataType::tpUnknown);
+    EXPECT_EQ(fresh->IntValue(), 0);
+    EXPECT_EQ(fresh->RefIndex(), -1);
+    EXPECT_FALSE(fresh->AfterAt());
+    EXPECT_TRUE(fresh->Objs().empty());
+    EXPECT_TRUE(fresh->ObjNames().empty());
+    EXPECT_TRUE(fresh->ActiveObjs().empty());
+    EXPECT_EQ(fresh->Location(), TLoc());
+    calls.Add(f, a);
+    EXPECT_EQ(calls.Count(), 2);
+    calls.Delete(0);
+    EXPECT_FALSE(calls.ExistsCall(b, a));
+    EXPECT_TRUE(calls.ExistsCall(f, a));
+    EXPECT_EQ(calls.Top()->CalledSub(), f);
 }
 
 TEST_F(SmallParts, LocalsAddedCountsEveryRegistration) {
