@@ -9,6 +9,7 @@
 #include "engine/model/element_relations.h"
 #include "engine/model/flow_queries.h"
 #include "engine/model/jump_label.h"
+#include "engine/model/member_name_keys.h"
 #include "engine/model/members.h"
 #include "engine/model/module_element.h"
 #include "engine/model/parser_services.h"
@@ -78,7 +79,10 @@ void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, c
 }
 
 void TAbsElement::SetNameKey(int32_t Key) {
-    if (FListedAsMember && Key != FNameKey) NoteMemberNameKeyChange();
+    if (FListedAsMember && Key != FNameKey) {
+        NoteMemberNameKey(Key);
+        NoteMemberNameKeyChange();
+    }
     FNameKey = Key;
 }
 
