@@ -9,6 +9,7 @@
 #include "engine/model/element_relations.h"
 #include "engine/model/flow_queries.h"
 #include "engine/model/jump_label.h"
+#include "engine/model/member_name_keys.h"
 #include "engine/model/members.h"
 #include "engine/model/module_element.h"
 #include "engine/model/parser_services.h"
@@ -17,6 +18,7 @@
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
 #include "foundation/ascii_case.h"
+#include "foundation/ascii_letter_masks.h"
 #include "foundation/exceptions.h"
 #include "foundation/string_table.h"
 
@@ -77,18 +79,17 @@ void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, c
 }
 
 void TAbsElement::SetNameKey(int32_t Key) {
-    if (FListedAsMember && Key != FNameKey) NoteMemberNameKeyChange();
+    if (FListedAsMember && Key != FNameKey) {
+        NoteMemberNameKey(Key);
+        NoteMemberNameKeyChange();
+    }
     FNameKey = Key;
 }
 
 void TAbsElement::SetName(std::string_view AName) {
     if (AName.empty()) return;
     SetNameKey(InternName(AsciiLowerCase(AName)));
-    uint32_t mask = 0;
-    const std::size_t n = std::min<std::size_t>(AName.size(), 32);
-    for (std::size_t i = 0; i < n; ++i)
-        if (AName[i] >= 'A' && AName[i] <= 'Z') mask |= 1u << i;
-    FUpperCasing = mask;
+    FUpperCasing = AsciiLetterMasks(AName.substr(0, 32)).Upper;
 }
 
 std::string TAbsElement::PlainName() const {
@@ -136,6 +137,17 @@ std::string TAbsElement::QualifiedName() const {
     return Name();
 }
 
+namespace {
+
+// The full comparison with the element's name as the table and the generic parameters make it, kept out
+// of line so that the quick test before it stays small.
+[[gnu::noinline]] bool DiffersOnlyInCase(const TAbsElement& E, std::string_view CheckedName) {
+    const std::string name = E.Name();
+    return !name.empty() && SameTextAscii(name, CheckedName) && name != CheckedName;
+}
+
+} // namespace
+
 bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
     const bool generic =
         IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(this)->FGenericParams != nullptr;
@@ -146,23 +158,10 @@ bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
         // beyond case, and neither is a bad case, so the name need not be fetched from the table.
         // The capitals of the element's name stand in FUpperCasing for its first 32 characters; a
         // letter beyond them is always small.
-        uint32_t upper = 0;
-        uint32_t letters = 0;
-        bool upperBeyond = false;
-        for (std::size_t i = 0; i < CheckedName.size(); ++i) {
-            const char c = CheckedName[i];
-            const bool isUpper = c >= 'A' && c <= 'Z';
-            if (i >= 32) {
-                upperBeyond |= isUpper;
-                continue;
-            }
-            if (isUpper) upper |= 1u << i;
-            if (isUpper || (c >= 'a' && c <= 'z')) letters |= 1u << i;
-        }
-        if (!upperBeyond && ((upper ^ FUpperCasing) & letters) == 0) return false;
+        const TAsciiLetterMasks m = AsciiLetterMasks(CheckedName);
+        if (!m.UpperBeyond && ((m.Upper ^ FUpperCasing) & m.Letters) == 0) return false;
     }
-    const std::string name = Name();
-    return !name.empty() && SameTextAscii(name, CheckedName) && name != CheckedName;
+    return DiffersOnlyInCase(*this, CheckedName);
 }
 
 void TAbsElement::SetDeclarationBeginsLoc(TLoc Loc) {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/model/element_relations.h"
+#include "engine/model/member_name_keys.h"
 #include "engine/model/pascal_type.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
@@ -79,8 +80,11 @@ void TMembers::IndexEntry(int32_t Pos) {
 }
 
 bool TMembers::AddOrReplace(int32_t, TAbsBaseElement* Obj) {
+    if (Obj) {
+        NoteMemberNameKey(Obj->NameKey());
+        Obj->NoteListedAsMember();
+    }
     FItems.push_back(Obj);
-    if (Obj) Obj->NoteListedAsMember();
     if (!FIndex || FIndex->Epoch != MemberNameEpoch() ||
         static_cast<std::size_t>(FIndex->Used) * 2 >= FIndex->Slots.size()) {
         if (Count() >= kIndexFromCount) RebuildIndex();
@@ -145,6 +149,7 @@ bool TMembers::FindOwn(int32_t NameKey, TAbsBaseElement*& Obj, TPascalIdKind For
 bool TMembers::GetMember(int32_t NameKey, TAbsBaseElement*& Obj, TPascalIdKind ForceKind,
                          int32_t ForceNumCallParams, bool SearchAncestors) const {
     Obj = nullptr;
+    if (!MayBeMemberNameKey(NameKey)) return false;
     const TMembers* list = this;
     for (int steps = 0; list && steps < kMaxLinkChain; ++steps) {
         if (list->FindOwn(NameKey, Obj, ForceKind, ForceNumCallParams)) return true;

@@ -6,6 +6,7 @@
 #include "engine/model/analysis_globals.h"
 #include "engine/model/element_debug_text.h"
 #include "engine/model/element_relations.h"
+#include "engine/model/member_name_keys.h"
 #include "engine/model/parser_services.h"
 #include "engine/model/predefined_queries.h"
 #include "engine/model/subprogram.h"
@@ -150,6 +151,8 @@ void TPascalType::GetMembers(std::vector<TAbsBaseElement*>& L) const {
 TAbsBaseElement* TPascalType::GetTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub,
                                             std::span<const TModuleIndex> UsesList, bool AllowHelpers,
                                             int32_t ForceNumCallParams, bool SteerTypeIsTypecasted) const {
+    // Whatever this finds, in the type's own lists, its ancestors' or its helpers', a member list holds.
+    if (!MayBeMemberNameKey(NameKey)) return nullptr;
     TAbsBaseElement* found = nullptr;
     if (SteerTypeIsTypecasted)
         FMembers.GetMember(NameKey, found, TPascalIdKind::ikUnknown, ForceNumCallParams, true);

@@ -15,15 +15,9 @@ namespace rux {
 
 namespace {
 
-TModuleIndex ModuleOfEntry(const TStringList& SL, int32_t Index) {
-    return static_cast<TModuleIndex>(reinterpret_cast<std::intptr_t>(SL.GetObject(Index)));
-}
-
+// The entry objects of a uses list are module indexes.
 int32_t FirstEntryOfModule(const IAutoStringList& Uses, TModuleIndex Module) {
-    if (!Uses) return -1;
-    for (int32_t i = 0; i < Uses->Count(); ++i)
-        if (ModuleOfEntry(*Uses, i) == Module) return i;
-    return -1;
+    return Uses ? Uses->IndexOfObject(reinterpret_cast<void*>(static_cast<std::intptr_t>(Module))) : -1;
 }
 
 } // namespace

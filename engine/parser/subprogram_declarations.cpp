@@ -60,9 +60,13 @@ TPascalFunction* AsFunction(TAbsElement* E) {
                                                                    : nullptr;
 }
 
-TAbsSubprog* AsSubprog(void* P) {
+// The subprogram of an overloaded list entry when it has the name key and the owner of S, else nil. The
+// lists are walked for every subprogram heading, so the name key, which rules out nearly every entry,
+// is compared first.
+TAbsSubprog* Namesake(void* P, const TAbsSubprog* S) {
     auto* e = static_cast<TAbsElement*>(P);
-    return e && e->IsSubprog() ? static_cast<TAbsSubprog*>(e) : nullptr;
+    if (!e || e->NameKey() != S->NameKey() || !e->IsSubprog() || !e->SameOwner(S)) return nullptr;
+    return static_cast<TAbsSubprog*>(e);
 }
 
 } // namespace
@@ -79,10 +83,10 @@ void TCodeParser::AddDirective(TAbsElement* E, TDirective D) {
 }
 
 void TCodeParser::LinkOverloadPartner(TAbsSubprog* E) {
-    const TAutoList& list = *FOverloaded;
-    for (int32_t i = list.Count() - 1; i >= 0; --i) {
-        TAbsSubprog* other = AsSubprog(list.Get(i));
-        if (!other || other == E || other->NameKey() != E->NameKey() || !other->SameOwner(E)) continue;
+    const std::vector<void*>& list = FOverloaded->L();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        TAbsSubprog* other = Namesake(*it, E);
+        if (!other || other == E) continue;
         E->SetOverloads(other);
         other->SetOverloadedBy(E);
         return;
@@ -98,30 +102,26 @@ bool TCodeParser::HasSeveralOverloads(const TAbsSubprog* S) const {
     if (!S) return false;
     const bool isOperator = S->IsExactlyOperator();
     int count = 0;
-    const TAutoList& list = *FOverloaded;
-    for (int32_t i = 0; i < list.Count(); ++i) {
-        const TAbsSubprog* e = AsSubprog(list.Get(i));
-        if (!e || e->NameKey() != S->NameKey() || !e->SameOwner(S) || e->IsExactlyOperator() != isOperator)
-            continue;
+    for (void* item : FOverloaded->L()) {
+        const TAbsSubprog* e = Namesake(item, S);
+        if (!e || e->IsExactlyOperator() != isOperator) continue;
         if (++count > 1) return true;
     }
     return false;
 }
 
 void TCodeParser::CollectUnimplementedOverloads(const TAbsSubprog* S, std::vector<TAbsSubprog*>& List) const {
-    const TAutoList& list = *FOverloaded;
-    for (int32_t i = 0; i < list.Count(); ++i) {
-        TAbsSubprog* e = AsSubprog(list.Get(i));
-        if (e && e->NameKey() == S->NameKey() && e->SameOwner(S) && !e->Implemented()) List.push_back(e);
+    for (void* item : FOverloaded->L()) {
+        TAbsSubprog* e = Namesake(item, S);
+        if (e && !e->Implemented()) List.push_back(e);
     }
 }
 
 TAbsSubprog* TCodeParser::MatchOverloadByParams(const TAbsSubprog* C) {
-    const TAutoList& list = *FOverloaded;
     const int32_t n = static_cast<int32_t>(FUnresolvedOverloadParams.size());
-    for (int32_t i = 0; i < list.Count(); ++i) {
-        TAbsSubprog* e = AsSubprog(list.Get(i));
-        if (!e || e->Implemented() || e->NameKey() != C->NameKey() || !e->SameOwner(C)) continue;
+    for (void* item : FOverloaded->L()) {
+        TAbsSubprog* e = Namesake(item, C);
+        if (!e || e->Implemented()) continue;
         if (e->NumParameters() != n || e->NumGenericParams() != C->NumGenericParams()) continue;
         bool same = true;
         for (int32_t p = 0; p < n && same; ++p)

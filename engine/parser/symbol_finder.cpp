@@ -13,6 +13,7 @@
 #include "engine/model/analysis_globals.h"
 #include "engine/model/code_structures.h"
 #include "engine/model/element_relations.h"
+#include "engine/model/member_name_keys.h"
 #include "engine/model/pascal_type.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
@@ -208,8 +209,11 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
     }
     const auto* type = static_cast<const TPascalType*>(T);
     const bool typecasted = FContext.PeekSteerPurpose() == TPurpose::puTypecasted;
-    TAbsBaseElement* m = type->GetTypeMember(NameKey, CallingSub, FUsesList, true,
-                                             FContext.ExpectedNumCallParams(), typecasted);
+    // A name no member list holds is spared the argument count and the walk through the type.
+    TAbsBaseElement* m = MayBeMemberNameKey(NameKey)
+                             ? type->GetTypeMember(NameKey, CallingSub, FUsesList, true,
+                                                   FContext.ExpectedNumCallParams(), typecasted)
+                             : nullptr;
     if (m) {
         const bool instanceMember = !m->IsNestedType() && !m->IsNestedConstant() && !m->IsClassVar() &&
                                     !m->IsSubprog() && !m->IsExactlyConstant();
@@ -366,7 +370,8 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         return c;
     }
     if (c && FContext.InMinorCodeType(TMinorCodeType::mtInInherited)) c = AsType(c->Owner());
-    if (!c) return q;
+    // Most names in a method's code are no member names at all: they need not be looked for in the class.
+    if (!c || !MayBeMemberNameKey(NameKey)) return q;
     const bool typecasted = FContext.PeekSteerPurpose() == TPurpose::puTypecasted;
     TAbsBaseElement* r =
         c->GetTypeMember(NameKey, callingSub, FUsesList, true, FContext.ExpectedNumCallParams(), typecasted);

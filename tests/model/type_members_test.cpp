@@ -4,6 +4,7 @@
 
 #include "element_world.h"
 #include "engine/model/element_relations.h"
+#include "engine/model/member_name_keys.h"
 
 namespace rux::test {
 
@@ -354,6 +355,36 @@ TEST(TypeMembers, HelperMethodsByModule) {
     // A helper reaches the helped type's members.
     auto* target = Member<TPascalStrucProcedure>(w, cls, "Native", F::efPublic_Member);
     EXPECT_EQ(own->GetTypeMember(target->NameKey(), nullptr, {}, true, -1, false), target);
+}
+
+// A look-up of a name that no member list has held ends at once; a member renamed after it was listed
+// (a generic parameter count) must still be found under its new name, in its type, through a
+// descendant and through a helper, even when no member had that name before. (Whether a key is
+// marked is process-wide, so only the marks of members are asserted.)
+TEST(TypeMembers, NamesNoMemberHasAndRenamedMembers) {
+    ElementWorld w;
+    auto* cls = w.Type("TFilterBase", K::ktClass);
+    auto* sub = w.Type("TFilterSub", K::ktClass);
+    sub->SetOwner(cls);
+    auto* helper = w.Type("TFilterHelper", K::ktClass);
+    helper->SetHelps(cls);
+    cls->AddHelpedBy(helper);
+    auto* plain = w.Declare<TPascalVariable>("NoMemberIsCalledSo", 3);
+    EXPECT_EQ(sub->GetTypeMember(plain->NameKey(), nullptr, {}, true, -1, false), nullptr);
+
+    auto* own = Member<TPascalStrucFunction>(w, cls, "Convert", F::efPublic_Member);
+    auto* helped = Member<TPascalStrucProcedure>(w, helper, "Visit", F::efPublic_Member);
+    EXPECT_TRUE(MayBeMemberNameKey(own->NameKey()));
+    own->SetNumGenericParams(3);
+    helped->SetNumGenericParams(4);
+    for (TAbsBaseElement* m : {static_cast<TAbsBaseElement*>(own), static_cast<TAbsBaseElement*>(helped)}) {
+        EXPECT_TRUE(MayBeMemberNameKey(m->NameKey())) << m->Name();
+        EXPECT_EQ(cls->GetTypeMember(m->NameKey(), nullptr, {}, true, -1, false), m) << m->Name();
+        EXPECT_EQ(sub->GetTypeMember(m->NameKey(), nullptr, {}, true, -1, false), m) << m->Name();
+    }
+    TAbsBaseElement* found = nullptr;
+    EXPECT_TRUE(sub->Members().GetMember(own->NameKey(), found, TPascalIdKind::ikUnknown, -1, true));
+    EXPECT_EQ(found, own);
 }
 
 TEST(TypeMembers, AddHelpedByReachesExistingDescendants) {
