@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "foundation/ascii_case.h"
+#include "foundation/exceptions.h"
 #include "foundation/spare_pool.h"
 #include "foundation/string_table.h"
 
@@ -238,8 +239,42 @@ bool TStatementBuf::GotoImplementation() {
     for (;;) {
         if (token == T::toSymbol && keyword == TCodeKind::sImplementation) return true;
         if (token == T::toEndOfFile) return false;
+        if (NeedsFilling()) SkipToStatementOfImplementation();
         Next(token, keyword, line);
     }
+}
+
+void TStatementBuf::SkipToStatementOfImplementation() {
+    // The statements before the one that holds implementation (or the end of the text) are read by the
+    // tokenizer alone, without being buffered; that one is then read again by the next fill, so that the
+    // buffer ends up exactly as if every statement had been filled. The current and previous lines
+    // become those of the last two tokens skipped, as Next would have left them. An error of the
+    // tokenizer is left to that fill.
+    TAnsiTokenizer::TScanPosition start = FTokenizer.ScanPosition();
+    int32_t currLineAtStart = FCurrLine, prevLineAtStart = FPrevLine;
+    int32_t currLine = FCurrLine, prevLine = FPrevLine;
+    int count = 0;
+    try {
+        for (;;) {
+            TToken token;
+            TCodeKind keyword;
+            std::string_view text;
+            FTokenizer.NextToken(token, keyword, text);
+            if ((token == T::toSymbol && keyword == TCodeKind::sImplementation) || token == T::toEndOfFile) break;
+            prevLine = currLine;
+            currLine = FTokenizer.SourceLine();
+            if (++count == kCapacity || EndsStatement(token, keyword)) {
+                start = FTokenizer.ScanPosition();
+                currLineAtStart = currLine;
+                prevLineAtStart = prevLine;
+                count = 0;
+            }
+        }
+    } catch (const EOwnHandledError&) {
+    }
+    FTokenizer.Rewind(start);
+    FCurrLine = currLineAtStart;
+    FPrevLine = prevLineAtStart;
 }
 
 void TStatementBuf::FindAssignment() {

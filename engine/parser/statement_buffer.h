@@ -121,6 +121,9 @@ private:
     bool IsIdentifier(int Index) const {
         return FSlots->Tokens[Index] == TToken::toSymbol && FSlots->Keywords[Index] == TCodeKind::sNone;
     }
+    // With the buffer empty: moves the tokenizer to the start of the statement that holds the reserved
+    // word implementation or the end of the text.
+    void SkipToStatementOfImplementation();
     void FindAssignment();
     void CollectAssignSources();
 

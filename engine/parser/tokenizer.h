@@ -46,6 +46,20 @@ public:
     // when the scan reaches a line of kMaxLineLength bytes or more; the tokens before it are delivered.
     virtual void NextToken(TToken& Token, TCodeKind& Keyword, std::string_view& S);
 
+    // A scan position of the bound text, to come back to with Rewind (the statement buffer's fast skip
+    // reads ahead and then lets the statement that holds what it looked for be read again).
+    struct TScanPosition {
+        const char* SourcePtr;
+        const char* LinePtr;
+        int32_t SourceLine;
+    };
+    TScanPosition ScanPosition() const { return {FSourcePtr, FLinePtr, FSourceLine}; }
+    void Rewind(const TScanPosition& Position) {
+        FSourcePtr = Position.SourcePtr;
+        FLinePtr = Position.LinePtr;
+        FSourceLine = Position.SourceLine;
+    }
+
     // 0-based line of the scan position, i.e. just after the last token.
     int32_t SourceLine() const { return FSourceLine; }
     // 0-based byte column of the scan position.
