@@ -107,8 +107,10 @@ void TAbstractParser::BindSource(std::string_view Source) {
     FContext->NoteNewSource();
 }
 
-void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword, std::string_view Text, int32_t Line,
-                                bool FeedClones) {
+// Inline in both callers: AdvanceToken runs for every token the parsers read.
+[[gnu::always_inline]] inline void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword,
+                                                              std::string_view Text, int32_t Line,
+                                                              bool FeedClones) {
     TParserContext& c = *FContext;
     FCurrTokenSourceLine = Line;
     // &begin is the identifier begin (its keyword kind is already sNone); && and a lone & stay.

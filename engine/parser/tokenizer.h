@@ -76,10 +76,18 @@ public:
     TCompilerVersion Compiler() const { return FKeywords.Compiler(); }
     const TKeywordTable& Keywords() const { return FKeywords; }
 
+    // Whether this is the UTF-8 tokenizer.
+    bool Utf8() const { return FUtf8; }
+
 protected:
+    // One token; defined inline (tokenizer_scan.h), so that the statement buffer's fill reads a whole
+    // statement in one loop.
     template <bool Utf8> void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
+    bool FUtf8 = false;
 
 private:
+    friend class TStatementBuf;
+
     template <bool Utf8> const char* ScanString(const char* P, TToken& Token);
     const char* ScanMultiLineString(const char* P, std::size_t Quotes, TToken& Token);
     template <bool Utf8>
@@ -113,7 +121,7 @@ private:
 
 class TUTF8Tokenizer : public TAnsiTokenizer {
 public:
-    using TAnsiTokenizer::TAnsiTokenizer;
+    explicit TUTF8Tokenizer(TCompilerVersion Compiler) : TAnsiTokenizer(Compiler) { FUtf8 = true; }
     void NextToken(TToken& Token, TCodeKind& Keyword, std::string_view& S) override;
 };
 
