@@ -55,7 +55,7 @@ TEST_F(BaseParser, NameKeysFollowANewNameTable) {
 // wherever a byte of 0x80 or more (whose low seven bits may spell a capital) stands.
 TEST_F(BaseParser, NameKeysFoldOnlyAsciiCapitals) {
     const std::string pattern = "Ab_Z9\xC3\x84yQ\xC1m\xDAz0";
-    for (std::size_t length : {1, 2, 7, 8, 9, 15, 16, 17, 24, 58, 59, 60, 61}) {
+    for (std::size_t length : {1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 17, 24, 63, 64, 65}) {
         std::string name;
         while (name.size() < length)
             name += pattern[name.size() % pattern.size()];
