@@ -62,34 +62,6 @@ void TCodeParser::SyntaxError(int ErrorNumber) {
 
 // --- small token helpers
 
-TToken TCodeParser::Tok() const {
-    return Context().CurrToken();
-}
-
-TCodeKind TCodeParser::Kw() const {
-    return Context().CurrToken() == T::toSymbol ? Context().CurrKeyword() : K::sNone;
-}
-
-const std::string& TCodeParser::TokText() const {
-    return Context().CurrTokenString();
-}
-
-int32_t TCodeParser::TokKey() const {
-    return Context().CurrToken() == T::toSymbol ? Context().CurrStringKey() : -1;
-}
-
-bool TCodeParser::IsName() const {
-    return Tok() == T::toSymbol && !IsFixedKeyword(Context().CurrKeyword());
-}
-
-bool TCodeParser::IsFixedKw() const {
-    return Tok() == T::toSymbol && IsFixedKeyword(Context().CurrKeyword());
-}
-
-bool TCodeParser::IsKw(TCodeKind Kind) const {
-    return Tok() == T::toSymbol && Context().CurrKeyword() == Kind;
-}
-
 TCodeKind TCodeParser::Directive() const {
     if (!IsName()) return K::sNone;
     return DirectiveKindOf(TokText());
@@ -97,10 +69,6 @@ TCodeKind TCodeParser::Directive() const {
 
 void TCodeParser::RequireLanguage(TLanguageFeature F, int ErrorNumber) {
     if (!Accepts(F)) SyntaxError(ErrorNumber);
-}
-
-void TCodeParser::Next() {
-    AdvanceToken();
 }
 
 // The next token is read ahead across a statement boundary when the buffer holds no more; tokens

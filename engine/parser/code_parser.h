@@ -38,7 +38,9 @@
 #include "engine/model/string_loc_array.h"
 #include "engine/parser/base_code_parser.h"
 #include "engine/parser/code_path_counter.h"
+#include "engine/parser/keywords.h"
 #include "engine/parser/language_levels.h"
+#include "engine/parser/parser_context.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/parser_vocabulary.h"
 
@@ -346,21 +348,22 @@ protected:
     int32_t FNesting = 0;
 
     // --- small token helpers
-    TToken Tok() const;
-    TCodeKind Kw() const;
-    const std::string& TokText() const;
-    int32_t TokKey() const;
+    // Inline: the grammar asks these for nearly every token.
+    TToken Tok() const { return Context().CurrToken(); }
+    TCodeKind Kw() const { return Tok() == TToken::toSymbol ? Context().CurrKeyword() : TCodeKind::sNone; }
+    const std::string& TokText() const { return Context().CurrTokenString(); }
+    int32_t TokKey() const { return Tok() == TToken::toSymbol ? Context().CurrStringKey() : -1; }
     // A symbol that is no fixed keyword (in, on, as, is count as names).
-    bool IsName() const;
-    bool IsFixedKw() const;
-    bool IsKw(TCodeKind K) const;
+    bool IsName() const { return Tok() == TToken::toSymbol && !IsFixedKeyword(Context().CurrKeyword()); }
+    bool IsFixedKw() const { return Tok() == TToken::toSymbol && IsFixedKeyword(Context().CurrKeyword()); }
+    bool IsKw(TCodeKind K) const { return Tok() == TToken::toSymbol && Context().CurrKeyword() == K; }
     // The directive kind of the current symbol (sNone for a reserved word or no directive).
     TCodeKind Directive() const;
     bool IsWord(int32_t Key) const { return TokKey() >= 0 && TokKey() == Key; }
     bool Accepts(TLanguageFeature F) const { return LanguageAccepts(F, Compiler()); }
     // Raises ErrorNumber unless the compiler accepts the construct.
     void RequireLanguage(TLanguageFeature F, int ErrorNumber);
-    void Next();
+    void Next() { AdvanceToken(); }
     TToken PeekToken(int NumAhead = 0) const;
     std::string PeekText(int NumAhead = 0) const;
     // The name key of Name<N> (lower-cased), -1 when the text was never interned and Intern is false.

@@ -225,10 +225,9 @@ void TParserContext::SetCurrToken(TToken Token) {
     }
 }
 
-void TParserContext::SetCurrKeyword(TCodeKind Keyword) {
+void TParserContext::KeywordSideEffects(TCodeKind Keyword) {
     using enum TCodeKind;
     using enum TMinorCodeType;
-    FCurrKeyword = Keyword;
     switch (static_cast<TCodeKind>(static_cast<int>(Keyword) % 128)) {
     case sAnd:
     case sGoto:

@@ -103,7 +103,10 @@ public:
     // knows it from the tokenizer; that SetCurrToken uses and forgets it, or looks the word up itself.
     void SetNextSymbolIsReserved(bool Reserved) { FNextSymbolReserved = Reserved ? 1 : 0; }
     void SimpleSetCurrToken(TToken Token) { FCurrToken = Token; }
-    void SetCurrKeyword(TCodeKind Keyword);
+    void SetCurrKeyword(TCodeKind Keyword) {
+        FCurrKeyword = Keyword;
+        if (Keyword != TCodeKind::sNone) KeywordSideEffects(Keyword);
+    }
     TExpandedLine CurrLine() const { return FCurrLine; }
     void SetCurrLine(TExpandedLine Line) { FCurrLine = Line; }
     TToken Prev2Token() const { return FPrev2Token; }
@@ -293,6 +296,8 @@ public:
     void NoteNewSource() { ++FSourceGeneration; }
 
 private:
+    // What reading a reserved or directive word of this kind does to the contexts.
+    void KeywordSideEffects(TCodeKind Keyword);
     void StartExprRecording(TExprType Typ);
     void StopExprRecording();
     void SteerAfterIdentifier(TAbsBaseElement* Obj);

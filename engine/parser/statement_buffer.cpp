@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/parser/tokenizer_scan.h"
 #include "foundation/ascii_case.h"
+#include "foundation/exceptions.h"
 #include "foundation/spare_pool.h"
 #include "foundation/string_table.h"
 
@@ -119,36 +121,17 @@ void TStatementBuf::Fill() {
     std::string& arena = FArenas[FArena];
     arena.clear();
 
+    bool anyInArena = false;
     try {
-        for (;;) {
-            TToken token;
-            TCodeKind keyword;
-            std::string_view text;
-            FTokenizer.NextToken(token, keyword, text);
-            const int i = FNumLoaded;
-            if (token == T::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
-            s.Tokens[i] = token;
-            s.Keywords[i] = keyword;
-            s.LinePos[i] = FTokenizer.LinePos();
-            s.SourceLine[i] = FTokenizer.SourceLine();
-            s.InArena[i] = FTokenizer.TextIsTransient();
-            if (s.InArena[i]) {
-                s.ArenaOffset[i] = static_cast<uint32_t>(arena.size());
-                arena.append(text);
-                s.ArenaLength[i] = static_cast<uint32_t>(text.size());
-                s.Strings[i] = {}; // placed below, once the arena has stopped growing
-            } else {
-                s.Strings[i] = text;
-            }
-            ++FNumLoaded;
-            if (FNumLoaded == kCapacity || EndsStatement(token, keyword)) break;
-        }
+        anyInArena = FTokenizer.Utf8() ? ReadStatement<true>(arena) : ReadStatement<false>(arena);
     } catch (...) {
         FNumLoaded = 0;
         throw;
     }
-    for (int i = 0; i < FNumLoaded; ++i)
-        if (s.InArena[i]) s.Strings[i] = std::string_view(arena.data() + s.ArenaOffset[i], s.ArenaLength[i]);
+    if (anyInArena)
+        for (int i = 0; i < FNumLoaded; ++i)
+            if (s.InArena[i])
+                s.Strings[i] = std::string_view(arena.data() + s.ArenaOffset[i], s.ArenaLength[i]);
 
     FNumRemaining = FNumLoaded;
     if (FTypeOfStatement == TStatement::tsAssignment) {
@@ -157,17 +140,39 @@ void TStatementBuf::Fill() {
     }
 }
 
-std::string_view TStatementBuf::Next(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine) {
-    if (NeedsFilling()) Fill();
-    ++FCurrIndex;
-    --FNumRemaining;
-    const TSlots& s = *FSlots;
-    Token = s.Tokens[FCurrIndex];
-    Keyword = s.Keywords[FCurrIndex];
-    SourceLine = s.SourceLine[FCurrIndex];
-    FPrevLine = FCurrLine;
-    FCurrLine = SourceLine;
-    return s.Strings[FCurrIndex];
+// The tokens of one statement, read by the tokenizer's scan inlined into one loop. Answers whether a
+// text went to the arena (its view is placed by the caller, once the arena has stopped growing).
+template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena) {
+    TSlots& s = *FSlots;
+    TAnsiTokenizer& tokenizer = FTokenizer;
+    bool anyInArena = false;
+    int n = 0;
+    for (;;) {
+        TToken token;
+        TCodeKind keyword;
+        std::string_view text;
+        tokenizer.Scan<Utf8>(token, keyword, text);
+        if (token == T::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
+        s.Tokens[n] = token;
+        s.Keywords[n] = keyword;
+        s.LinePos[n] = tokenizer.LinePos();
+        s.SourceLine[n] = tokenizer.SourceLine();
+        const bool transient = tokenizer.TextIsTransient();
+        s.InArena[n] = transient;
+        if (transient) {
+            s.ArenaOffset[n] = static_cast<uint32_t>(Arena.size());
+            Arena.append(text);
+            s.ArenaLength[n] = static_cast<uint32_t>(text.size());
+            s.Strings[n] = {};
+            anyInArena = true;
+        } else {
+            s.Strings[n] = text;
+        }
+        ++n;
+        if (n == kCapacity || EndsStatement(token, keyword)) break;
+    }
+    FNumLoaded = n;
+    return anyInArena;
 }
 
 std::string_view TStatementBuf::Current(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine) const {
@@ -238,8 +243,47 @@ bool TStatementBuf::GotoImplementation() {
     for (;;) {
         if (token == T::toSymbol && keyword == TCodeKind::sImplementation) return true;
         if (token == T::toEndOfFile) return false;
+        if (NeedsFilling()) {
+            if (FTokenizer.Utf8())
+                SkipToStatementOfImplementation<true>();
+            else
+                SkipToStatementOfImplementation<false>();
+        }
         Next(token, keyword, line);
     }
+}
+
+template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
+    // The statements before the one that holds implementation (or the end of the text) are read by the
+    // tokenizer alone, without being buffered; that one is then read again by the next fill, so that the
+    // buffer ends up exactly as if every statement had been filled. The current and previous lines
+    // become those of the last two tokens skipped, as Next would have left them. An error of the
+    // tokenizer is left to that fill.
+    TAnsiTokenizer::TScanPosition start = FTokenizer.ScanPosition();
+    int32_t currLineAtStart = FCurrLine, prevLineAtStart = FPrevLine;
+    int32_t currLine = FCurrLine, prevLine = FPrevLine;
+    int count = 0;
+    try {
+        for (;;) {
+            TToken token;
+            TCodeKind keyword;
+            std::string_view text;
+            FTokenizer.Scan<Utf8>(token, keyword, text);
+            if ((token == T::toSymbol && keyword == TCodeKind::sImplementation) || token == T::toEndOfFile) break;
+            prevLine = currLine;
+            currLine = FTokenizer.SourceLine();
+            if (++count == kCapacity || EndsStatement(token, keyword)) {
+                start = FTokenizer.ScanPosition();
+                currLineAtStart = currLine;
+                prevLineAtStart = prevLine;
+                count = 0;
+            }
+        }
+    } catch (const EOwnHandledError&) {
+    }
+    FTokenizer.Rewind(start);
+    FCurrLine = currLineAtStart;
+    FPrevLine = prevLineAtStart;
 }
 
 void TStatementBuf::FindAssignment() {

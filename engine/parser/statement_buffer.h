@@ -45,7 +45,18 @@ public:
     bool NeedsFilling() const { return FNumRemaining == 0; }
 
     // Hands out the next token (filling first when none remains): kind, keyword, 0-based line, text.
-    std::string_view Next(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine);
+    std::string_view Next(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine) {
+        if (NeedsFilling()) Fill();
+        ++FCurrIndex;
+        --FNumRemaining;
+        const TSlots& s = *FSlots;
+        Token = s.Tokens[FCurrIndex];
+        Keyword = s.Keywords[FCurrIndex];
+        SourceLine = s.SourceLine[FCurrIndex];
+        FPrevLine = FCurrLine;
+        FCurrLine = SourceLine;
+        return s.Strings[FCurrIndex];
+    }
     // The current token again. Right after a fill it is the last token handed out before it (toNone
     // with line -1 before any).
     std::string_view Current(TToken& Token, TCodeKind& Keyword, int32_t& SourceLine) const;
@@ -121,6 +132,10 @@ private:
     bool IsIdentifier(int Index) const {
         return FSlots->Tokens[Index] == TToken::toSymbol && FSlots->Keywords[Index] == TCodeKind::sNone;
     }
+    template <bool Utf8> bool ReadStatement(std::string& Arena);
+    // With the buffer empty: moves the tokenizer to the start of the statement that holds the reserved
+    // word implementation or the end of the text.
+    template <bool Utf8> void SkipToStatementOfImplementation();
     void FindAssignment();
     void CollectAssignSources();
 

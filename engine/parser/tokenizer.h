@@ -46,6 +46,20 @@ public:
     // when the scan reaches a line of kMaxLineLength bytes or more; the tokens before it are delivered.
     virtual void NextToken(TToken& Token, TCodeKind& Keyword, std::string_view& S);
 
+    // A scan position of the bound text, to come back to with Rewind (the statement buffer's fast skip
+    // reads ahead and then lets the statement that holds what it looked for be read again).
+    struct TScanPosition {
+        const char* SourcePtr;
+        const char* LinePtr;
+        int32_t SourceLine;
+    };
+    TScanPosition ScanPosition() const { return {FSourcePtr, FLinePtr, FSourceLine}; }
+    void Rewind(const TScanPosition& Position) {
+        FSourcePtr = Position.SourcePtr;
+        FLinePtr = Position.LinePtr;
+        FSourceLine = Position.SourceLine;
+    }
+
     // 0-based line of the scan position, i.e. just after the last token.
     int32_t SourceLine() const { return FSourceLine; }
     // 0-based byte column of the scan position.
@@ -62,10 +76,18 @@ public:
     TCompilerVersion Compiler() const { return FKeywords.Compiler(); }
     const TKeywordTable& Keywords() const { return FKeywords; }
 
+    // Whether this is the UTF-8 tokenizer.
+    bool Utf8() const { return FUtf8; }
+
 protected:
+    // One token; defined inline (tokenizer_scan.h), so that the statement buffer's fill reads a whole
+    // statement in one loop.
     template <bool Utf8> void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
+    bool FUtf8 = false;
 
 private:
+    friend class TStatementBuf;
+
     template <bool Utf8> const char* ScanString(const char* P, TToken& Token);
     const char* ScanMultiLineString(const char* P, std::size_t Quotes, TToken& Token);
     template <bool Utf8>
@@ -99,7 +121,7 @@ private:
 
 class TUTF8Tokenizer : public TAnsiTokenizer {
 public:
-    using TAnsiTokenizer::TAnsiTokenizer;
+    explicit TUTF8Tokenizer(TCompilerVersion Compiler) : TAnsiTokenizer(Compiler) { FUtf8 = true; }
     void NextToken(TToken& Token, TCodeKind& Keyword, std::string_view& S) override;
 };
 

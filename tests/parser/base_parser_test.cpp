@@ -51,6 +51,27 @@ TEST_F(BaseParser, NameKeysFollowANewNameTable) {
     EXPECT_NE(q.Context().CurrStringKey(), oldBeta);
 }
 
+// Names are folded eight bytes at a time: only ASCII capitals change, whatever the length and
+// wherever a byte of 0x80 or more (whose low seven bits may spell a capital) stands.
+TEST_F(BaseParser, NameKeysFoldOnlyAsciiCapitals) {
+    const std::string pattern = "Ab_Z9\xC3\x84yQ\xC1m\xDAz0";
+    for (std::size_t length : {1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 17, 24, 63, 64, 65}) {
+        std::string name;
+        while (name.size() < length)
+            name += pattern[name.size() % pattern.size()];
+        std::string lower = name;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        SCOPED_TRACE(length);
+        for (int pass = 0; pass < 2; ++pass) { // the second answer comes from the cache
+            TestParser& p = NewParser(2 + pass, "Main");
+            p.Bind(name + " x");
+            ASSERT_EQ(p.Context().CurrTokenString(), name);
+            EXPECT_EQ(NameOfKey(p.Context().CurrStringKey()), lower);
+        }
+    }
+}
+
 TEST_F(BaseParser, SimpleIdentifiersAcceptWordsThatAreNotFixed) {
     TestParser& p = NewParser(2, "Main");
     p.Bind("x in on");

@@ -332,6 +332,64 @@ TEST(StatementBuffer, GotoImplementation) {
     EXPECT_FALSE(none.Buf.GotoImplementation());
 }
 
+// GotoImplementation reads the statements before the one that holds implementation without buffering
+// them; the buffer must end up as a walk token by token leaves it.
+TEST(StatementBuffer, GotoImplementationLeavesTheBufferAsAWalkDoes) {
+    const std::string longStatement = "a" + std::string(TStatementBuf::kCapacity + 10, ',') + "\nimplementation";
+    const std::string tooLong = "unit x;\ninterface\n" + std::string(TAnsiTokenizer::kMaxLineLength, ' ') +
+                                "\nimplementation";
+    const std::string cases[] = {
+        "unit x;\ninterface\nuses a;\nprocedure p;\nimplementation\nuses b;",
+        "unit x; interface\n{ note\n over lines } implementation x := 1;",
+        "unit x; interface implementation",
+        "implementation end.",
+        "unit x;\ninterface\nconst c = 'a''b'; // last\n\nimplementation uses b; begin end.",
+        "unit x; interface type t = class end;\n  implementation",
+        "unit x; interface end.",
+        longStatement,
+        tooLong,
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        TBuffered fast(text), walk(text);
+        bool fastFound = false, walkFound = false;
+        std::string fastError, walkError;
+        try {
+            fastFound = fast.Buf.GotoImplementation();
+        } catch (const EOwnHandledError& e) {
+            fastError = e.what();
+        }
+        try {
+            TToken token = T::toNone;
+            TCodeKind keyword = TCodeKind::sNone;
+            int32_t line;
+            while (!(token == T::toSymbol && keyword == TCodeKind::sImplementation) && token != T::toEndOfFile)
+                walk.Buf.Next(token, keyword, line);
+            walkFound = token != T::toEndOfFile;
+        } catch (const EOwnHandledError& e) {
+            walkError = e.what();
+        }
+        EXPECT_EQ(fastFound, walkFound);
+        EXPECT_EQ(fastError, walkError);
+        EXPECT_EQ(fast.Buf.CurrIndex(), walk.Buf.CurrIndex());
+        EXPECT_EQ(fast.Buf.NumLoaded(), walk.Buf.NumLoaded());
+        EXPECT_EQ(fast.Buf.NumRemaining(), walk.Buf.NumRemaining());
+        EXPECT_EQ(fast.Buf.CurrLine(), walk.Buf.CurrLine());
+        EXPECT_EQ(fast.Buf.PrevLine(), walk.Buf.PrevLine());
+        EXPECT_EQ(fast.Buf.TypeOfStatement(), walk.Buf.TypeOfStatement());
+        EXPECT_EQ(fast.Buf.AssignIndex(), walk.Buf.AssignIndex());
+        for (int i = 0; i < walk.Buf.NumLoaded() && i < fast.Buf.NumLoaded(); ++i) {
+            EXPECT_EQ(fast.Buf.TokenAt(i), walk.Buf.TokenAt(i));
+            EXPECT_EQ(fast.Buf.TextAt(i), walk.Buf.TextAt(i));
+            EXPECT_EQ(fast.Buf.SourceLineAt(i), walk.Buf.SourceLineAt(i));
+            EXPECT_EQ(fast.Buf.LinePosAt(i), walk.Buf.LinePosAt(i));
+        }
+        if (fastError.empty() && walkError.empty()) {
+            EXPECT_EQ(fast.Next(), walk.Next());
+        }
+    }
+}
+
 TEST(StatementBuffer, ClearForgetsTheStatement) {
     TBuffered b("a b; c");
     b.Next();

@@ -1,0 +1,332 @@
+// PCodTok: the scan of one token, inline so that the statement buffer's fill reads a statement in one
+// loop without a call per token. Included by the tokenizers and the statement buffer only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "engine/parser/tokenizer.h"
+
+namespace rux {
+
+namespace token_chars {
+
+enum : uint8_t {
+    ccIdentStart = 1, // A-Z, a-z, _, &
+    ccDigit = 2,      // 0-9
+    ccHex = 4,        // 0-9, A-F, a-f
+    ccLetter = 8,     // A-Z, a-z
+    ccHigh = 16,      // 0x80 and above: identifier characters for the UTF-8 tokenizer
+};
+
+constexpr std::array<uint8_t, 256> BuildClasses() {
+    std::array<uint8_t, 256> c{};
+    for (int i = 'A'; i <= 'Z'; ++i)
+        c[i] |= ccIdentStart | ccLetter;
+    for (int i = 'a'; i <= 'z'; ++i)
+        c[i] |= ccIdentStart | ccLetter;
+    c['_'] |= ccIdentStart;
+    c['&'] |= ccIdentStart;
+    for (int i = '0'; i <= '9'; ++i)
+        c[i] |= ccDigit | ccHex;
+    for (int i = 'A'; i <= 'F'; ++i)
+        c[i] |= ccHex;
+    for (int i = 'a'; i <= 'f'; ++i)
+        c[i] |= ccHex;
+    for (int i = 0x80; i <= 0xFF; ++i)
+        c[i] |= ccHigh;
+    return c;
+}
+inline constexpr std::array<uint8_t, 256> kClasses = BuildClasses();
+
+// Tokens of one character that never start a longer token; their text is the character itself.
+constexpr std::array<TToken, 256> BuildSingleCharTokens() {
+    std::array<TToken, 256> t{};
+    t['='] = TToken::toEquals;
+    t[')'] = TToken::toRightPar;
+    t['['] = TToken::toLeftBrack;
+    t[']'] = TToken::toRightBrack;
+    t['^'] = TToken::toCaret;
+    t[';'] = TToken::toSemicolon;
+    t[','] = TToken::toComma;
+    t['\\'] = TToken::toBackslash;
+    t['*'] = TToken::toMultiply;
+    t['+'] = TToken::toPlus;
+    t['<'] = TToken::toLeftChevron;
+    t['>'] = TToken::toRightChevron;
+    t['@'] = TToken::toAt;
+    return t;
+}
+inline constexpr std::array<TToken, 256> kSingleCharTokens = BuildSingleCharTokens();
+
+inline unsigned char U(char C) {
+    return static_cast<unsigned char>(C);
+}
+inline bool IsDigit(char C) {
+    return kClasses[U(C)] & ccDigit;
+}
+inline bool IsHexDigit(char C) {
+    return kClasses[U(C)] & ccHex;
+}
+inline bool IsBinaryDigit(char C) {
+    return C == '0' || C == '1';
+}
+inline bool IsLetter(char C) {
+    return kClasses[U(C)] & ccLetter;
+}
+
+inline std::string_view View(const char* From, const char* To) {
+    return std::string_view(From, static_cast<std::size_t>(To - From));
+}
+
+inline constexpr std::string_view kTextColon = ":", kTextAssignment = ":=", kTextLeftPar = "(", kTextLeftBrack = "[",
+                       kTextRightBrack = "]", kTextDoubleDot = "..", kTextDot = ".", kTextDiv = "/",
+                       kTextMinus = "-";
+
+} // namespace token_chars
+
+template <bool Utf8>
+[[gnu::always_inline]] inline void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S) {
+    using namespace token_chars;
+    using T = TToken;
+    const char* p = FSourcePtr;
+    const char* const end = FSourceEnd;
+    Keyword = TCodeKind::sNone;
+    FTransient = false;
+    FIsUnicode = false;
+
+    for (;;) {
+        while (p < end && U(*p) <= 32) {
+            if (*p == '\n') NewLineAt(p);
+            ++p;
+        }
+        if (p >= end) {
+            FSourcePtr = p;
+            if (FLineTooLong) RaiseLineTooLong();
+            Token = T::toEndOfFile;
+            S = {};
+            return;
+        }
+
+        const char* const start = p;
+        const char c = *p;
+        constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
+        if (kClasses[U(c)] & (ccIdentStart | (Utf8 ? ccHigh : 0))) {
+            unsigned char seen = U(c);
+            ++p;
+            while (p < end && (kClasses[U(*p)] & identPart))
+                seen |= U(*p++);
+            FIsUnicode = (seen & 0x80) != 0;
+            Token = T::toSymbol;
+            S = View(start, p);
+            // Reserved words are 2 to 14 ASCII letters long.
+            if (IsLetter(c) && S.size() >= 2 && S.size() <= 14)
+                Keyword = FTextEnd - start >= 16 ? FKeywords.KeywordKindOfPadded(start, S.size())
+                                                 : FKeywords.KeywordKindOf(S);
+            FSourcePtr = p;
+            return;
+        }
+
+        if (const TToken single = kSingleCharTokens[U(c)]; single != T::toNone) {
+            Token = single;
+            S = View(start, start + 1);
+            FSourcePtr = start + 1;
+            return;
+        }
+
+        const char next = p + 1 < end ? p[1] : '\0';
+        switch (c) {
+        case '\'':
+            if (Utf8 && FMultiLineStrings) {
+                const char* q = p;
+                while (q < end && *q == '\'')
+                    ++q;
+                const std::size_t quotes = static_cast<std::size_t>(q - p);
+                if (quotes >= 3 && quotes % 2 == 1 && q < end &&
+                    (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
+                    p = ScanMultiLineString(p, quotes, Token);
+                    S = FScratch;
+                    FTransient = true;
+                    FSourcePtr = p;
+                    return;
+                }
+            }
+            [[fallthrough]];
+        case '#':
+            p = ScanString<Utf8>(p, Token);
+            S = FScratch;
+            FTransient = true;
+            FSourcePtr = p;
+            return;
+
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': {
+            bool restart = false;
+            p = ScanNumber<Utf8>(p, Token, S, restart);
+            if (restart) continue;
+            FSourcePtr = p;
+            return;
+        }
+
+        case '$':
+            p = ScanPrefixedNumber(p, false, Utf8 && FDigitSeparators, S);
+            Token = T::toInteger;
+            FSourcePtr = p;
+            return;
+
+        case '%':
+            if (Utf8 && FDigitSeparators && IsBinaryDigit(next)) {
+                p = ScanPrefixedNumber(p, true, true, S);
+                Token = T::toInteger;
+                FSourcePtr = p;
+                return;
+            }
+            break; // no token starts with it
+
+        case '-':
+            // The older compilers read a sign directly before a number as part of it.
+            if (!Utf8 && (IsDigit(next) || (next == '.' && p + 2 < end && IsDigit(p[2])))) {
+                bool restart = false;
+                p = ScanNumber<Utf8>(p, Token, S, restart);
+                if (restart) continue;
+                FSourcePtr = p;
+                return;
+            }
+            Token = T::toMinus;
+            S = kTextMinus;
+            FSourcePtr = p + 1;
+            return;
+
+        case '{': {
+            const char* body = p + 1;
+            const void* close = std::memchr(body, '}', static_cast<std::size_t>(end - body));
+            const char* stop = close ? static_cast<const char*>(close) : end;
+            CountLines(body, stop);
+            if (!close && FLineTooLong) {
+                FSourcePtr = end;
+                RaiseLineTooLong();
+            }
+            Token = T::toComment;
+            S = View(body, stop);
+            FSourcePtr = close ? stop + 1 : end;
+            return;
+        }
+
+        case '(':
+            if (next == '*') {
+                const char* body = p + 2;
+                const char* stop = body;
+                const char* after = end;
+                for (;;) {
+                    const void* star = std::memchr(stop, '*', static_cast<std::size_t>(end - stop));
+                    if (!star) {
+                        stop = end;
+                        break;
+                    }
+                    stop = static_cast<const char*>(star);
+                    if (stop + 1 < end && stop[1] == ')') {
+                        after = stop + 2;
+                        break;
+                    }
+                    ++stop;
+                }
+                CountLines(body, stop);
+                if (after == end && stop == end && FLineTooLong) {
+                    FSourcePtr = end;
+                    RaiseLineTooLong();
+                }
+                Token = T::toComment;
+                S = View(body, stop);
+                FSourcePtr = after;
+                return;
+            }
+            if (next == '.') {
+                Token = T::toLeftBrack;
+                S = kTextLeftBrack;
+                FSourcePtr = p + 2;
+                return;
+            }
+            Token = T::toLeftPar;
+            S = kTextLeftPar;
+            FSourcePtr = p + 1;
+            return;
+
+        case '/':
+            if (next == '/') {
+                const char* body = p + 2;
+                const void* lf = std::memchr(body, '\n', static_cast<std::size_t>(end - body));
+                const char* stop = lf ? static_cast<const char*>(lf) : end;
+                Token = T::toSlashComment;
+                S = View(body, stop);
+                p = stop;
+                if (lf) {
+                    NewLineAt(p);
+                    ++p;
+                    if (p < end && *p == '\r') {
+                        ++p;
+                        if (p < end && *p == '\n') {
+                            NewLineAt(p);
+                            ++p;
+                        }
+                    }
+                }
+                FSourcePtr = p;
+                return;
+            }
+            Token = T::toDiv;
+            S = kTextDiv;
+            FSourcePtr = p + 1;
+            return;
+
+        case '.':
+            if (next == '.') {
+                Token = T::toDoubleDot;
+                S = kTextDoubleDot;
+                FSourcePtr = p + 2;
+            } else if (next == ')') {
+                Token = T::toRightBrack;
+                S = kTextRightBrack;
+                FSourcePtr = p + 2;
+            } else {
+                Token = T::toDot;
+                S = kTextDot;
+                FSourcePtr = p + 1;
+            }
+            return;
+
+        case ':':
+            if (next == '=') {
+                Token = T::toAssignment;
+                S = kTextAssignment;
+                FSourcePtr = p + 2;
+            } else {
+                Token = T::toColon;
+                S = kTextColon;
+                FSourcePtr = p + 1;
+            }
+            return;
+
+        default:
+            break;
+        }
+
+        // A byte that no rule accepts comes back alone, as a token of no kind, so that the parser can
+        // report it.
+        Token = T::toNone;
+        S = View(start, start + 1);
+        FSourcePtr = start + 1;
+        return;
+    }
+}
+
+} // namespace rux
