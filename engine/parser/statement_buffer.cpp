@@ -2,6 +2,7 @@
 #include "engine/parser/statement_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "engine/parser/tokenizer_scan.h"
@@ -253,13 +254,51 @@ bool TStatementBuf::GotoImplementation() {
     }
 }
 
+namespace {
+
+// A hash of the bytes From .. To, eight at a time: it tells whether a text read before is unchanged.
+uint64_t HashBytes(const char* From, const char* To) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t h = static_cast<uint64_t>(To - From);
+    for (; To - From >= 8; From += 8) {
+        uint64_t w;
+        std::memcpy(&w, From, 8);
+        h = (h ^ w) * kMultiplier;
+        h ^= h >> 29;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, From, static_cast<std::size_t>(To - From));
+    h = (h ^ w) * kMultiplier;
+    return h ^ (h >> 32);
+}
+
+} // namespace
+
 template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
     // The statements before the one that holds implementation (or the end of the text) are read by the
     // tokenizer alone, without being buffered; that one is then read again by the next fill, so that the
     // buffer ends up exactly as if every statement had been filled. The current and previous lines
     // become those of the last two tokens skipped, as Next would have left them. An error of the
     // tokenizer is left to that fill.
-    TAnsiTokenizer::TScanPosition start = FTokenizer.ScanPosition();
+    //
+    // The passes over a unit skip its interface twice from the same place, so the outcome of the last
+    // skip is kept and used again when the text, the place and the lines are the same and the bytes
+    // read (up to and including the one after implementation) hash alike.
+    const TAnsiTokenizer::TScanPosition from = FTokenizer.ScanPosition();
+    TSkipMemo& memo = FSkipMemo;
+    if (memo.Valid && memo.TextBegin == FTokenizer.FTextBegin && memo.TextEnd == FTokenizer.FTextEnd &&
+        memo.SourceEnd == FTokenizer.FSourceEnd && memo.From.SourcePtr == from.SourcePtr &&
+        memo.From.LinePtr == from.LinePtr && memo.From.SourceLine == from.SourceLine &&
+        memo.CurrLineIn == FCurrLine && memo.PrevLineIn == FPrevLine &&
+        memo.Hash == HashBytes(from.SourcePtr, memo.ReadTo)) {
+        FTokenizer.Rewind(memo.Result);
+        FCurrLine = memo.CurrLineOut;
+        FPrevLine = memo.PrevLineOut;
+        return;
+    }
+    memo.Valid = false;
+
+    TAnsiTokenizer::TScanPosition start = from;
     int32_t currLineAtStart = FCurrLine, prevLineAtStart = FPrevLine;
     int32_t currLine = FCurrLine, prevLine = FPrevLine;
     int count = 0;
@@ -269,7 +308,24 @@ template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
             TCodeKind keyword;
             std::string_view text;
             FTokenizer.Scan<Utf8>(token, keyword, text);
-            if ((token == T::toSymbol && keyword == TCodeKind::sImplementation) || token == T::toEndOfFile) break;
+            if (token == T::toSymbol && keyword == TCodeKind::sImplementation) {
+                const char* after = FTokenizer.ScanPosition().SourcePtr;
+                memo = {true,
+                        FTokenizer.FTextBegin,
+                        FTokenizer.FTextEnd,
+                        FTokenizer.FSourceEnd,
+                        from,
+                        FCurrLine,
+                        FPrevLine,
+                        after < FTokenizer.FSourceEnd ? after + 1 : after,
+                        0,
+                        start,
+                        currLineAtStart,
+                        prevLineAtStart};
+                memo.Hash = HashBytes(from.SourcePtr, memo.ReadTo);
+                break;
+            }
+            if (token == T::toEndOfFile) break;
             prevLine = currLine;
             currLine = FTokenizer.SourceLine();
             if (++count == kCapacity || EndsStatement(token, keyword)) {

@@ -163,6 +163,21 @@ private:
     std::string_view FSavedText;
     std::string FSavedTextCopy;
     std::string FLowerCase; // reused for PeekNextStringKey
+
+    // The outcome of the last skip to the implementation part and what it depended on.
+    struct TSkipMemo {
+        bool Valid = false;
+        const char* TextBegin = nullptr;
+        const char* TextEnd = nullptr;
+        const char* SourceEnd = nullptr;
+        TAnsiTokenizer::TScanPosition From{};
+        int32_t CurrLineIn = 0, PrevLineIn = 0;
+        const char* ReadTo = nullptr; // end of the bytes the skip read
+        uint64_t Hash = 0;
+        TAnsiTokenizer::TScanPosition Result{};
+        int32_t CurrLineOut = 0, PrevLineOut = 0;
+    };
+    TSkipMemo FSkipMemo;
 };
 
 } // namespace rux

@@ -332,6 +332,33 @@ TEST(StatementBuffer, GotoImplementation) {
     EXPECT_FALSE(none.Buf.GotoImplementation());
 }
 
+// The state a walk or a skip leaves in a buffer, compared with another's.
+void ExpectSameBuffer(const TStatementBuf& Fast, const TStatementBuf& Walk) {
+    EXPECT_EQ(Fast.CurrIndex(), Walk.CurrIndex());
+    EXPECT_EQ(Fast.NumLoaded(), Walk.NumLoaded());
+    EXPECT_EQ(Fast.NumRemaining(), Walk.NumRemaining());
+    EXPECT_EQ(Fast.CurrLine(), Walk.CurrLine());
+    EXPECT_EQ(Fast.PrevLine(), Walk.PrevLine());
+    EXPECT_EQ(Fast.TypeOfStatement(), Walk.TypeOfStatement());
+    EXPECT_EQ(Fast.AssignIndex(), Walk.AssignIndex());
+    for (int i = 0; i < Walk.NumLoaded() && i < Fast.NumLoaded(); ++i) {
+        EXPECT_EQ(Fast.TokenAt(i), Walk.TokenAt(i));
+        EXPECT_EQ(Fast.TextAt(i), Walk.TextAt(i));
+        EXPECT_EQ(Fast.SourceLineAt(i), Walk.SourceLineAt(i));
+        EXPECT_EQ(Fast.LinePosAt(i), Walk.LinePosAt(i));
+    }
+}
+
+// Walks token by token to the reserved word implementation; whether it was found.
+bool WalkToImplementation(TStatementBuf& Buf) {
+    TToken token = T::toNone;
+    TCodeKind keyword = TCodeKind::sNone;
+    int32_t line;
+    while (!(token == T::toSymbol && keyword == TCodeKind::sImplementation) && token != T::toEndOfFile)
+        Buf.Next(token, keyword, line);
+    return token != T::toEndOfFile;
+}
+
 // GotoImplementation reads the statements before the one that holds implementation without buffering
 // them; the buffer must end up as a walk token by token leaves it.
 TEST(StatementBuffer, GotoImplementationLeavesTheBufferAsAWalkDoes) {
@@ -360,33 +387,38 @@ TEST(StatementBuffer, GotoImplementationLeavesTheBufferAsAWalkDoes) {
             fastError = e.what();
         }
         try {
-            TToken token = T::toNone;
-            TCodeKind keyword = TCodeKind::sNone;
-            int32_t line;
-            while (!(token == T::toSymbol && keyword == TCodeKind::sImplementation) && token != T::toEndOfFile)
-                walk.Buf.Next(token, keyword, line);
-            walkFound = token != T::toEndOfFile;
+            walkFound = WalkToImplementation(walk.Buf);
         } catch (const EOwnHandledError& e) {
             walkError = e.what();
         }
         EXPECT_EQ(fastFound, walkFound);
         EXPECT_EQ(fastError, walkError);
-        EXPECT_EQ(fast.Buf.CurrIndex(), walk.Buf.CurrIndex());
-        EXPECT_EQ(fast.Buf.NumLoaded(), walk.Buf.NumLoaded());
-        EXPECT_EQ(fast.Buf.NumRemaining(), walk.Buf.NumRemaining());
-        EXPECT_EQ(fast.Buf.CurrLine(), walk.Buf.CurrLine());
-        EXPECT_EQ(fast.Buf.PrevLine(), walk.Buf.PrevLine());
-        EXPECT_EQ(fast.Buf.TypeOfStatement(), walk.Buf.TypeOfStatement());
-        EXPECT_EQ(fast.Buf.AssignIndex(), walk.Buf.AssignIndex());
-        for (int i = 0; i < walk.Buf.NumLoaded() && i < fast.Buf.NumLoaded(); ++i) {
-            EXPECT_EQ(fast.Buf.TokenAt(i), walk.Buf.TokenAt(i));
-            EXPECT_EQ(fast.Buf.TextAt(i), walk.Buf.TextAt(i));
-            EXPECT_EQ(fast.Buf.SourceLineAt(i), walk.Buf.SourceLineAt(i));
-            EXPECT_EQ(fast.Buf.LinePosAt(i), walk.Buf.LinePosAt(i));
-        }
+        ExpectSameBuffer(fast.Buf, walk.Buf);
         if (fastError.empty() && walkError.empty()) {
             EXPECT_EQ(fast.Next(), walk.Next());
         }
+    }
+}
+
+// The second skip over the same text from the same place reuses the first one's outcome; a text changed
+// in place (same address, same size) must be read anew.
+TEST(StatementBuffer, GotoImplementationAgainOverTheSameOrAChangedText) {
+    TBuffered fast("unit x;\ninterface\n{implementation} uses a;\nprocedure p;\nimplementation uses b;");
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 2) { // the comment's braces become blanks: the first implementation is a word now
+            fast.Source[fast.Source.find('{')] = ' ';
+            fast.Source[fast.Source.find('}')] = ' ';
+        }
+        const char* const before = fast.Source.data();
+        fast.Tokenizer->Initialize(fast.Source);
+        fast.Buf.Clear();
+        ASSERT_TRUE(fast.Buf.GotoImplementation());
+        ASSERT_EQ(fast.Source.data(), before);
+        TBuffered walk(fast.Source);
+        ASSERT_TRUE(WalkToImplementation(walk.Buf));
+        ExpectSameBuffer(fast.Buf, walk.Buf);
+        EXPECT_EQ(fast.Next(), walk.Next());
     }
 }
 
