@@ -65,7 +65,10 @@ private:
         const int32_t made = static_cast<int32_t>(FSlots.size());
         const int32_t count = std::min(kBlock, FCapacity - made);
         auto block = std::make_unique<T[]>(static_cast<std::size_t>(count));
-        FSlots.reserve(static_cast<std::size_t>(FCapacity));
+        // Doubling, not the exact capacity: a pool grown a step at a time would otherwise copy every
+        // slot again on each step.
+        if (FSlots.capacity() < static_cast<std::size_t>(FCapacity))
+            FSlots.reserve(std::max(static_cast<std::size_t>(FCapacity), FSlots.capacity() * 2));
         for (int32_t i = 0; i < count; ++i)
             FSlots.push_back(&block[static_cast<std::size_t>(i)]);
         FBlocks.push_back(std::move(block));

@@ -283,15 +283,27 @@ std::string ReadFileBytes(std::string_view path) {
     std::string bytes;
     bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
     std::size_t got = 0;
+    auto readSome = [&](char* into, std::size_t room) {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, room);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) throw EFileError("Cannot read file \"" + shown + "\". " + ErrnoText(errno));
+        }
+    };
     for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536); // the file grew, or has no size
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw EFileError("Cannot read file \"" + shown + "\". " + ErrnoText(errno));
+        std::size_t n = 0;
+        if (got < bytes.size()) {
+            n = readSome(bytes.data() + got, bytes.size() - got);
+            got += n;
+        } else {
+            // All the size said is read: the end is confirmed through a small buffer, so that the usual
+            // case does not clear room that is never used. More bytes mean the file grew or has no size.
+            char more[4096];
+            n = readSome(more, sizeof more);
+            bytes.append(more, n);
+            got += n;
         }
         if (n == 0) break;
-        got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
     return bytes;
