@@ -227,52 +227,6 @@ TPascalIdKind TAbsElement::PascalIdKind() const {
     return IdKindOfElement(this);
 }
 
-bool TAbsElement::IsMethod() const {
-    switch (FClass) {
-    case TElementClass::ecPascalStrucProcedure:
-    case TElementClass::ecPascalStrucFunction:
-    case TElementClass::ecPascalConstructor:
-    case TElementClass::ecPascalDestructor:
-    case TElementClass::ecPascalOperator:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TAbsElement::IsAnyFunction() const {
-    return FClass == TElementClass::ecPascalFunction || FClass == TElementClass::ecPascalStrucFunction ||
-           FClass == TElementClass::ecPascalOperator;
-}
-
-bool TAbsElement::IsMember() const {
-    switch (FClass) {
-    case TElementClass::ecPascalField:
-    case TElementClass::ecPascalFieldInstance:
-    case TElementClass::ecPascalProperty:
-    case TElementClass::ecPascalPropertyInstance:
-        return true;
-    default:
-        return IsMethod();
-    }
-}
-
-bool TAbsElement::IsStrucMember() const {
-    switch (FClass) {
-    case TElementClass::ecPascalField:
-    case TElementClass::ecPascalFieldInstance:
-    case TElementClass::ecPascalStrucProcedure:
-    case TElementClass::ecPascalStrucFunction:
-    case TElementClass::ecPascalConstructor:
-    case TElementClass::ecPascalDestructor:
-    case TElementClass::ecPascalOperator:
-    case TElementClass::ecPascalProperty:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TAbsElement::IsArray() const {
     const TPascalKindOfType k = TypeKind();
     return k == TPascalKindOfType::ktArrayStat || k == TPascalKindOfType::ktArrayDyn;

@@ -168,10 +168,10 @@ public:
     bool IsExactlyDfmObject() const { return FClass == TElementClass::ecDfmObject; }
     bool IsExactlyModule() const { return FClass == TElementClass::ecModule; }
     bool IsModuleBlock() const { return FClass == TElementClass::ecModuleBlock; }
-    bool IsMethod() const;
-    bool IsAnyFunction() const;
-    bool IsMember() const;
-    bool IsStrucMember() const;
+    bool IsMethod() const { return element_class::IsMethod(FClass); }
+    bool IsAnyFunction() const { return element_class::IsAnyFunction(FClass); }
+    bool IsMember() const { return element_class::IsMember(FClass); }
+    bool IsStrucMember() const { return element_class::IsStrucMember(FClass); }
 
     // --- kind tests
     bool IsClass() const { return TypedKindIs(TPascalKindOfType::ktClass); }

@@ -70,6 +70,38 @@ constexpr bool IsVariableFamily(TElementClass c) {
     return InRange(c, TElementClass::ecPascalVariable, TElementClass::ecPascalPropertyInstance);
 }
 
+constexpr uint32_t Bit(TElementClass c) {
+    return uint32_t{1} << static_cast<int>(c);
+}
+static_assert(kTElementClassCount <= 32);
+// The methods of structured types: struc procedures and functions, operators, constructors, destructors.
+constexpr bool IsMethod(TElementClass c) {
+    constexpr uint32_t methods =
+        Bit(TElementClass::ecPascalStrucProcedure) | Bit(TElementClass::ecPascalStrucFunction) |
+        Bit(TElementClass::ecPascalOperator) | Bit(TElementClass::ecPascalConstructor) |
+        Bit(TElementClass::ecPascalDestructor);
+    return (Bit(c) & methods) != 0;
+}
+// The methods, fields and properties with their instances.
+constexpr bool IsMember(TElementClass c) {
+    constexpr uint32_t others =
+        Bit(TElementClass::ecPascalField) | Bit(TElementClass::ecPascalFieldInstance) |
+        Bit(TElementClass::ecPascalProperty) | Bit(TElementClass::ecPascalPropertyInstance);
+    return IsMethod(c) || (Bit(c) & others) != 0;
+}
+// The members declared in a structured type: the methods, fields, field instances and properties.
+constexpr bool IsStrucMember(TElementClass c) {
+    constexpr uint32_t others = Bit(TElementClass::ecPascalField) |
+                                Bit(TElementClass::ecPascalFieldInstance) |
+                                Bit(TElementClass::ecPascalProperty);
+    return IsMethod(c) || (Bit(c) & others) != 0;
+}
+// The classes whose elements return a value: functions, struc functions and operators.
+constexpr bool IsAnyFunction(TElementClass c) {
+    return c == TElementClass::ecPascalFunction || c == TElementClass::ecPascalStrucFunction ||
+           c == TElementClass::ecPascalOperator;
+}
+
 } // namespace element_class
 
 // The Delphi class name of an element class ("TPascalVariable"), as debug texts show it.

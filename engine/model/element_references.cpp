@@ -149,9 +149,9 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
                      Context->InMinorCodeType(TMinorCodeType::mtWithHeader) ||
                      Context->InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration))
                 safe = true;
-            else if (IsObjectTypedVariable(this) &&
-                     (token == TToken::toEquals || token == TToken::toLeftChevron ||
-                      token == TToken::toRightChevron))
+            else if ((token == TToken::toEquals || token == TToken::toLeftChevron ||
+                      token == TToken::toRightChevron) &&
+                     IsObjectTypedVariable(this))
                 safe = true;
         }
         if (Context->InMinorCodeType(TMinorCodeType::mtAfterAt)) {

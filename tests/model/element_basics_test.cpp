@@ -1,6 +1,9 @@
 // Flags and their selectors, names and their case mask, declaration locations, life cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "element_world.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
@@ -277,6 +280,31 @@ TEST(ElementClassTests, ExactClassAndFamilies) {
     TModule m;
     EXPECT_FALSE(m.IsAbsBaseElementType());
     EXPECT_EQ(m.TypeKind(), TPascalKindOfType::ktUnknown);
+}
+
+// The member and method tests are bit masks over the class numbers: every class must land where the
+// class tree puts it.
+TEST(ElementClassTests, MemberAndMethodTestsOverEveryClass) {
+    using enum TElementClass;
+    const auto in = [](TElementClass c, std::initializer_list<TElementClass> set) {
+        return std::find(set.begin(), set.end(), c) != set.end();
+    };
+    const auto methods = {ecPascalStrucProcedure, ecPascalStrucFunction, ecPascalOperator,
+                          ecPascalConstructor, ecPascalDestructor};
+    for (int i = 0; i < kTElementClassCount; ++i) {
+        const auto c = static_cast<TElementClass>(i);
+        const bool method = in(c, methods);
+        EXPECT_EQ(element_class::IsMethod(c), method) << ElementClassName(c);
+        EXPECT_EQ(element_class::IsMember(c), method || in(c, {ecPascalField, ecPascalFieldInstance,
+                                                               ecPascalProperty, ecPascalPropertyInstance}))
+            << ElementClassName(c);
+        EXPECT_EQ(element_class::IsStrucMember(c),
+                  method || in(c, {ecPascalField, ecPascalFieldInstance, ecPascalProperty}))
+            << ElementClassName(c);
+        EXPECT_EQ(element_class::IsAnyFunction(c),
+                  in(c, {ecPascalFunction, ecPascalStrucFunction, ecPascalOperator}))
+            << ElementClassName(c);
+    }
 }
 
 } // namespace rux::test
