@@ -54,14 +54,21 @@ bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
 }
 
 void CollectDuplicateLines(TRawLines RawLines, TModuleIndex Module, TStringList& Candidates) {
+    // Each line is trimmed once, and a pair is looked at closer only when its lengths agree.
+    std::string_view previous = RawLines.empty() ? std::string_view() : TrimView(RawLines[0]);
     for (std::size_t i = 1; i < RawLines.size(); ++i) {
-        if (!IsDuplicateLinePair(RawLines[i - 1], RawLines[i])) continue;
-        std::string entry = std::to_string(Module);
-        entry += ';';
-        entry += std::to_string(i - 1);
-        entry += ';';
-        entry += TrimView(RawLines[i - 1]);
-        Candidates.Add(entry);
+        const std::string_view current = TrimView(RawLines[i]);
+        const bool duplicate =
+            !previous.empty() && previous.size() == current.size() && IsDuplicateLinePair(previous, current);
+        if (duplicate) {
+            std::string entry = std::to_string(Module);
+            entry += ';';
+            entry += std::to_string(i - 1);
+            entry += ';';
+            entry += previous;
+            Candidates.Add(entry);
+        }
+        previous = current;
     }
 }
 

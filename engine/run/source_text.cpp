@@ -1,5 +1,6 @@
 #include "engine/run/source_text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,8 +16,15 @@ const char* NextLineBreak(const char* p, const char* end) {
         std::memcpy(&word, p, 8);
         const std::uint64_t lf = word ^ (kOnes * '\n');
         const std::uint64_t cr = word ^ (kOnes * '\r');
-        // Non-zero exactly when a byte of LF or CR is zero, that is, when the word holds a break.
-        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits) break;
+        // Non-zero exactly when a byte of LF or CR is zero, that is, when the word holds a break. A
+        // borrow can mark a byte above a zero byte too, never one below: the lowest mark is the first
+        // break.
+        const std::uint64_t marks = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits;
+        if (marks != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(marks) >> 3);
+            break;
+        }
         p += 8;
     }
     while (p != end && *p != '\n' && *p != '\r')

@@ -241,7 +241,7 @@ TEST(DuplicateLines, PairsThatReadAlike) {
 
 TEST_F(SourceFileLoading, DuplicateLineCandidatesComeFromReportedModuleFilesOnly) {
     W.Write("M.pas",
-            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n{$I a.inc}\nend;\nend;\nend.\n");
+            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\n  x := 1;\n{$I a.inc}\nend;\nend;\nend.\n");
     W.Write("a.inc", "y := 2;\ny := 2;\n");
     W.Write("lib/L.pas", "unit L;\ninterface\nimplementation\nz := 3;\nz := 3;\nend.\n");
     W.Globals.SetSearchDirs(W.PathOf("lib"));
