@@ -4,11 +4,27 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace rux {
 namespace {
 
-// The first CR or LF from P on, or End; eight bytes at a time, since most of a text is not line breaks.
+// The first CR or LF from P on, or End; sixteen (or eight) bytes at a time, since most of a text is not
+// line breaks.
 const char* NextLineBreak(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i crs = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lfs), _mm_cmpeq_epi8(chunk, crs)));
+        if (hits != 0) return p + std::countr_zero(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     while (end - p >= 8) {

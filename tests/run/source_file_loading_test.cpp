@@ -182,11 +182,11 @@ TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
     EXPECT_EQ(SplitSourceLines("a\n\n"), (std::vector<std::string_view>{"a", ""}));
     EXPECT_TRUE(SplitSourceLines("").empty());
     // Lines of every length up to a few words, each break kind after each, so that breaks fall at
-    // every offset within the eight-byte steps of the search.
+    // every offset within the sixteen- and eight-byte steps of the search.
     const std::string_view breaks[] = {"\n", "\r\n", "\r"};
     std::string text;
     std::vector<std::string> expected;
-    for (std::size_t length = 0; length < 20; ++length) {
+    for (std::size_t length = 0; length < 40; ++length) {
         for (std::size_t b = 0; b < 3; ++b) {
             expected.push_back(std::string(length, static_cast<char>('a' + b)) + "\x85");
             text += expected.back();
