@@ -16,7 +16,7 @@ namespace {
 
 // Empty slot arrays of finished tables. Nested units keep several tables alive at once; a few arrays
 // in reserve cover the usual depth without holding much memory after the run.
-using TSlotArrayPool = TSparePool<std::vector<TAbsElement*>, 8>;
+using TSlotArrayPool = TSparePool<TZeroedPointerPages, 8>;
 
 TSlotArrayPool& SlotArrayPool() {
     static TSlotArrayPool Pool;
@@ -36,14 +36,14 @@ TSymbolTable::TSymbolTable() {
     // A pooled array has every slot empty.
     FSymbols = SlotArrayPool().Take();
     const std::size_t size = std::max(FNumPredefined, static_cast<std::size_t>(kInitialSlots));
-    if (FSymbols.size() < size) FSymbols.resize(size, nullptr);
+    FSymbols.GrowTo(size);
     for (int32_t k = 0; k < n; ++k)
-        FSymbols[static_cast<std::size_t>(k)] = static_cast<TAbsElement*>(predefined.GetListValue(k));
+        FSymbols[static_cast<std::size_t>(k)] = predefined.GetListValue(k);
 }
 
 TSymbolTable::~TSymbolTable() {
     if (FSymbols.empty()) return;
-    std::fill_n(FSymbols.begin(), std::min(FNumPredefined, FSymbols.size()), nullptr);
+    std::fill_n(FSymbols.data(), std::min(FNumPredefined, FSymbols.size()), nullptr);
     for (const int32_t k : FFilledKeys)
         FSymbols[static_cast<std::size_t>(k)] = nullptr;
     SlotArrayPool().Give(std::move(FSymbols));
@@ -52,7 +52,7 @@ TSymbolTable::~TSymbolTable() {
 void TSymbolTable::PutSlot(int32_t NameKey, TAbsElement* Obj) {
     if (NameKey < 0) return;
     const auto k = static_cast<std::size_t>(NameKey);
-    if (k >= FSymbols.size()) FSymbols.resize(k + kSlotGrowth + 1, nullptr);
+    if (k >= FSymbols.size()) FSymbols.GrowTo(k + kSlotGrowth + 1);
     if (Obj && !FSymbols[k] && k >= FNumPredefined) FFilledKeys.push_back(NameKey);
     FSymbols[k] = Obj;
 }
@@ -104,7 +104,7 @@ void TSymbolTable::PopLocalSymbols(int32_t NumToPop) {
 
 TAbsElement* TSymbolTable::GetSymbol(int32_t NameKey) const {
     if (NameKey < 0 || static_cast<std::size_t>(NameKey) >= FSymbols.size()) return nullptr;
-    return FSymbols[static_cast<std::size_t>(NameKey)];
+    return static_cast<TAbsElement*>(FSymbols[static_cast<std::size_t>(NameKey)]);
 }
 
 void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {

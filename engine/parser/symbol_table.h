@@ -7,9 +7,9 @@
 //
 // The table never owns elements. Lookup is one array index; the replaced list is indexed by name key,
 // so that ExistsReplaced costs no walk over every displaced element of the project. The slot arrays
-// are large and a run builds one per module: a finished table hands its array back to a small pool
-// with only the slots it filled emptied again, so that the next module neither clears nor faults in
-// half a megabyte of fresh pages.
+// are large and a run builds one per module: they are zero pages from the system, of which only the
+// touched ones cost anything, and a finished table hands its array back to a small pool with only the
+// slots it filled emptied again, so that the next module reuses the pages already faulted in.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/model/source_location.h"
+#include "foundation/platform/zeroed_pages.h"
 
 namespace rux {
 
@@ -69,7 +70,8 @@ private:
     std::vector<TAbsElement*> FReplacedSymbols;
     // Positions in FReplacedSymbols per name key, ascending.
     std::unordered_map<int32_t, std::vector<int32_t>> FReplacedByKey;
-    std::vector<TAbsElement*> FSymbols;
+    // Slot k: the TAbsElement that name key k denotes, or null.
+    TZeroedPointerPages FSymbols;
     // Slots copied from the predefined identifiers, all below this key.
     std::size_t FNumPredefined = 0;
     // Keys at or above FNumPredefined whose slot went from empty to filled (repeats allowed): the
