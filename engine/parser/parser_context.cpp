@@ -563,14 +563,33 @@ void TParserContext::PokeCallParamIndexStack(int32_t Index) {
     if (!FCallParamIndexStack.empty()) FCallParamIndexStack.back() = Index;
 }
 
+namespace {
+
+bool IsLoopStructure(const TStructure& S) {
+    return S.IsForStructure() || S.IsRepeatStructure() || S.IsWhileStructure();
+}
+
+bool IsConditionStructure(const TStructure& S) {
+    return S.IsIfStructure() || S.IsCaseStructure();
+}
+
+} // namespace
+
 void TParserContext::SetCurrStructure(TStructure* S) {
     if (!S) {
-        if (!FStructureStack.empty()) FStructureStack.pop_back();
+        if (!FStructureStack.empty()) {
+            const TStructure& top = *FStructureStack.back();
+            FLoopsOnStack -= IsLoopStructure(top) ? 1 : 0;
+            FConditionsOnStack -= IsConditionStructure(top) ? 1 : 0;
+            FStructureStack.pop_back();
+        }
         return;
     }
     if (!FStructureStack.empty() && !S->IsCaseLabel() && S->ParentBlock())
         S->ParentBlock()->AddChildStructure(S);
     FStructureStack.push_back(S);
+    FLoopsOnStack += IsLoopStructure(*S) ? 1 : 0;
+    FConditionsOnStack += IsConditionStructure(*S) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- subprograms and symbols

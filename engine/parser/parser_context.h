@@ -79,9 +79,9 @@ public:
     int32_t SubProgsStackCount() const override { return static_cast<int32_t>(FSubProgsStack.size()); }
     TAbsSubprog* CurrSubProg() const override;
     TPascalType* BottomTypecast() const override;
-    bool InLoop() const override;
+    bool InLoop() const override { return FLoopsOnStack > 0; }
     bool InAnonymousCode() const override { return InMinorCodeType(TMinorCodeType::mtInAnonymous); }
-    bool InConditionalCode() const override;
+    bool InConditionalCode() const override { return FConditionsOnStack > 0; }
     bool InIfCondition() const override { return InMinorCodeType(TMinorCodeType::mtIfCondition); }
     bool InIfMain() const override;
     bool InIfElse() const override;
@@ -347,6 +347,10 @@ private:
     TStatementBuf* FStatBuf;
     TSteerTypeStack FSteerStack;
     std::vector<TStructure*> FStructureStack;
+    // How many structures on FStructureStack are loops (for, repeat, while) and how many are if or
+    // case structures: the questions asked for every reference are then answered without a walk.
+    int32_t FLoopsOnStack = 0;
+    int32_t FConditionsOnStack = 0;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
     TSymbolFinder* FSymbolFinder = nullptr;
     TFixedPointerStack FTypecastStack;

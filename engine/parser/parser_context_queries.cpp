@@ -17,18 +17,6 @@ TLoc TParserContext::Location() const {
     return BuildLoc(FMyModIndex, FCurrToken == TToken::toEndOfFile ? FCurrLine - 1 : FCurrLine);
 }
 
-bool TParserContext::InLoop() const {
-    for (const TStructure* s : FStructureStack)
-        if (s->IsForStructure() || s->IsRepeatStructure() || s->IsWhileStructure()) return true;
-    return false;
-}
-
-bool TParserContext::InConditionalCode() const {
-    for (const TStructure* s : FStructureStack)
-        if (s->IsIfStructure() || s->IsCaseStructure()) return true;
-    return false;
-}
-
 bool TParserContext::InIfMain() const {
     const TStructure* top = CurrStructure();
     return top && top->IsIfStructure() && !top->HasElseBlock();
