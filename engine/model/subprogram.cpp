@@ -57,6 +57,7 @@ void TAbsSubprog::Clear() {
     FParams.reset();
     FCalls.reset();
     FCalledBy.reset();
+    FCalledBySet.reset();
     FOverloads = nullptr;
     FOverloadedBy = nullptr;
 }
@@ -70,6 +71,7 @@ void TAbsSubprog::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FBranchException = src.FBranchException;
     FBranchReverseCallTree = src.FBranchReverseCallTree;
     CopyList(FCalledBy, src.FCalledBy);
+    FCalledBySet.reset();
     CopyList(FCalls, src.FCalls);
     FCodeBeginsLoc = src.FCodeBeginsLoc;
     FCodeEndsLoc = src.FCodeEndsLoc;
@@ -137,6 +139,7 @@ void TAbsSubprog::AddCall(TAbsSubprog* Sub) {
 }
 void TAbsSubprog::AddCalledBy(TAbsSubprog* Sub) {
     AppendCreating(FCalledBy, Sub);
+    if (FCalledBySet) FCalledBySet->insert(Sub);
 }
 
 void TAbsSubprog::AddCallIfNew(TAbsSubprog* Sub) {
@@ -144,8 +147,16 @@ void TAbsSubprog::AddCallIfNew(TAbsSubprog* Sub) {
 }
 
 void TAbsSubprog::AddCalledByIfNew(TAbsSubprog* Sub) {
-    if (!FCalledBy || std::find(FCalledBy->begin(), FCalledBy->end(), Sub) == FCalledBy->end())
-        AddCalledBy(Sub);
+    constexpr std::size_t kSetFrom = 32;
+    if (FCalledBySet) {
+        if (FCalledBySet->contains(Sub)) return;
+    } else if (FCalledBy && std::find(FCalledBy->begin(), FCalledBy->end(), Sub) != FCalledBy->end()) {
+        return;
+    }
+    AddCalledBy(Sub);
+    if (!FCalledBySet && FCalledBy->size() >= kSetFrom)
+        FCalledBySet = std::make_unique<std::unordered_set<const TAbsSubprog*>>(FCalledBy->begin(),
+                                                                                FCalledBy->end());
 }
 
 int32_t TAbsSubprog::NumRequiredParameters() const {

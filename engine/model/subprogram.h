@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/model/abs_element.h"
@@ -116,6 +117,9 @@ private:
     int32_t FBranchException = 0;
     int32_t FBranchReverseCallTree = 0;
     std::unique_ptr<TSubprogList> FCalledBy;
+    // The entries of FCalledBy as a set once the list is long: a routine called from thousands of places
+    // is then not searched through for every call.
+    std::unique_ptr<std::unordered_set<const TAbsSubprog*>> FCalledBySet;
     std::unique_ptr<TSubprogList> FCalls;
     TLoc FCodeBeginsLoc;
     TLoc FCodeEndsLoc;
