@@ -1,5 +1,7 @@
 #include "engine/run/caseless_text_set.h"
 
+#include <atomic>
+
 #include "foundation/ascii_case.h"
 #include "foundation/hash_funcs.h"
 
@@ -18,6 +20,12 @@ bool SameKey(std::string_view Key, std::string_view Text) {
 // the hash reaches.
 std::size_t SlotOf(std::uint32_t Hash, std::size_t Mask) {
     return static_cast<std::size_t>((Hash * 0x9E3779B97F4A7C15ull) >> 32) & Mask;
+}
+
+std::atomic<std::uint64_t> gNextContents{1};
+
+std::uint64_t NewContents() {
+    return gNextContents.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -48,6 +56,7 @@ bool TCaselessTextSet::Add(std::string_view Text) {
         if (e.Live) return false;
         e.Live = true;
         ++FLive;
+        FContents = NewContents();
         return true;
     }
     if (FEntries.size() <= FUsed) FEntries.emplace_back();
@@ -59,6 +68,7 @@ bool TCaselessTextSet::Add(std::string_view Text) {
     e.Live = true;
     FSlots[slot] = static_cast<std::uint32_t>(++FUsed);
     ++FLive;
+    FContents = NewContents();
     return true;
 }
 
@@ -68,6 +78,7 @@ bool TCaselessTextSet::Remove(std::string_view Text) {
     if (index == 0 || !FEntries[index - 1].Live) return false;
     FEntries[index - 1].Live = false;
     --FLive;
+    FContents = NewContents();
     return true;
 }
 
@@ -84,7 +95,7 @@ void TCaselessTextSet::Grow() {
 }
 
 void TCaselessTextSet::Assign(const TCaselessTextSet& Other) {
-    if (this == &Other) return;
+    if (this == &Other || FContents == Other.FContents) return; // the same texts already
     if (FEntries.size() < Other.FUsed) FEntries.resize(Other.FUsed);
     for (std::size_t i = 0; i < Other.FUsed; ++i) {
         FEntries[i].Key.assign(Other.FEntries[i].Key);
@@ -94,10 +105,12 @@ void TCaselessTextSet::Assign(const TCaselessTextSet& Other) {
     FSlots.assign(Other.FSlots.begin(), Other.FSlots.end());
     FUsed = Other.FUsed;
     FLive = Other.FLive;
+    FContents = Other.FContents;
 }
 
 bool TCaselessTextSet::operator==(const TCaselessTextSet& Other) const {
     if (FLive != Other.FLive) return false;
+    if (FContents == Other.FContents) return true;
     for (std::size_t i = 0; i < FUsed; ++i)
         if (FEntries[i].Live && !Other.Contains(FEntries[i].Key)) return false;
     return true;

@@ -24,9 +24,10 @@ public:
     bool Remove(std::string_view Text);
     std::size_t Size() const { return FLive; }
 
-    // Makes this set equal to Other, keeping the storage it has.
+    // Makes this set equal to Other, keeping the storage it has; nothing to do when it is already.
     void Assign(const TCaselessTextSet& Other);
-    // The same texts (ignoring case), whatever their order or history.
+    // The same texts (ignoring case), whatever their order or history. Two sets of which one is a copy
+    // of the other, neither changed since, answer without comparing their texts.
     bool operator==(const TCaselessTextSet& Other) const;
 
 private:
@@ -44,6 +45,9 @@ private:
     std::vector<std::uint32_t> FSlots; // entry index + 1, 0 for an empty slot; a power of two long
     std::size_t FUsed = 0;
     std::size_t FLive = 0;
+    // Names the contents: every change takes a number never given before and a copy takes the
+    // original's, so that sets of one number hold the same texts. 0 is the empty set's.
+    std::uint64_t FContents = 0;
 };
 
 } // namespace rux

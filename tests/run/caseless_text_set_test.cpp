@@ -89,5 +89,35 @@ TEST(CaselessTextSet, AgreesWithAnOrderedSetThroughGrowthRemovalsAndResets) {
         ASSERT_EQ(s.Contains(n), model.contains(n)) << n;
 }
 
+// Equality follows the texts through copies and changes, however each set got them.
+TEST(CaselessTextSet, EqualExactlyWhenTheTextsAreTheSame) {
+    TCaselessTextSet a;
+    a.Add("DEBUG");
+    a.Add("Win64");
+    TCaselessTextSet b;
+    b.Assign(a);
+    EXPECT_TRUE(b == a);
+    b.Add("win64"); // already there: no change
+    EXPECT_TRUE(b == a);
+    b.Add("CONSOLE");
+    EXPECT_FALSE(b == a);
+    EXPECT_FALSE(a == b);
+    b.Remove("console");
+    EXPECT_TRUE(b == a); // the same texts again, after a history of its own
+    b.Remove("DEBUG");
+    b.Add("Release");
+    EXPECT_FALSE(b == a); // as many texts, other ones
+    TCaselessTextSet c; // the same texts added in another order and spelling
+    c.Add("win64");
+    c.Add("debug");
+    EXPECT_TRUE(c == a);
+    const TCaselessTextSet copy = a;
+    a.Remove("Win64");
+    EXPECT_FALSE(copy == a);
+    a.Add("WIN64");
+    EXPECT_TRUE(copy == a);
+    EXPECT_TRUE(TCaselessTextSet() == TCaselessTextSet());
+}
+
 } // namespace
 } // namespace rux
