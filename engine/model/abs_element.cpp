@@ -20,6 +20,7 @@
 #include "foundation/ascii_case.h"
 #include "foundation/ascii_letter_masks.h"
 #include "foundation/exceptions.h"
+#include "foundation/name_key_cache.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -88,7 +89,7 @@ void TAbsElement::SetNameKey(int32_t Key) {
 
 void TAbsElement::SetName(std::string_view AName) {
     if (AName.empty()) return;
-    SetNameKey(InternName(AsciiLowerCase(AName)));
+    SetNameKey(CachedNameKey(ThreadNameKeys(), AName));
     FUpperCasing = AsciiLetterMasks(AName.substr(0, 32)).Upper;
 }
 

@@ -11,45 +11,10 @@
 #include "engine/parser/tokenizer.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
+#include "foundation/name_key_cache.h"
 #include "foundation/string_table.h"
 
 namespace rux {
-
-// Name keys of the identifiers read lately on this thread, by a hash of their lower-case text: code
-// repeats its identifiers, within a module and across the modules of a project, and this look-up costs
-// a fraction of the name table's (a hash under a shared lock). The cache outlives the parsers, so it
-// remembers the name table's generation and starts afresh when the table was reset; a parser checks
-// that when it binds a text (the table is never reset while a text is parsed).
-struct TNameKeySlot {
-    static constexpr std::size_t kWords = 8;
-    static constexpr std::size_t kMaxLength = kWords * 8;
-    std::uint64_t Words[kWords]; // the lower-case text, zero bytes after its end
-    std::int32_t Key = -1;
-    std::uint8_t Length = 0;
-};
-
-struct TNameKeyCache {
-    static constexpr std::size_t kSlots = 4096;
-    std::uint64_t Generation = 0;
-    std::unique_ptr<TNameKeySlot[]> Slots;
-
-    // The slots, emptied when the name table was reset since they were filled.
-    TNameKeySlot* Current() {
-        const std::uint64_t generation = NameTableGeneration();
-        if (!Slots) {
-            Slots = std::make_unique<TNameKeySlot[]>(kSlots);
-        } else if (Generation != generation) {
-            for (std::size_t i = 0; i < kSlots; ++i)
-                Slots[i].Length = 0;
-        }
-        Generation = generation;
-        return Slots.get();
-    }
-};
-
-namespace {
-thread_local TNameKeyCache GNameKeyCache;
-} // namespace
 
 std::string SyntaxErrorMessage(int N, std::string_view Token, TLoc Loc, TCompilerVersion Compiler) {
     const TRunQueries& run = RunQueries();
@@ -104,7 +69,7 @@ TLoc TAbstractParser::Location() const {
 void TAbstractParser::BindSource(std::string_view Source) {
     FTokenizer->Initialize(Source);
     // The module is parsed on this thread, and keywords are set up before any module is read.
-    FNameKeys = GNameKeyCache.Current();
+    FNameKeys = ThreadNameKeys();
     FTokenizerKeywordsCurrent = FTokenizer->Keywords().Level() == CurrentKeywords().Level();
     if (FStatementBuf) FStatementBuf->Clear();
     FContext->NoteNewSource();
@@ -145,74 +110,8 @@ void TAbstractParser::BindSource(std::string_view Source) {
 }
 
 
-namespace {
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-
-// Eight bytes with their ASCII capitals made lower case; other bytes (also those of 0x80 and more) stay.
-inline std::uint64_t LowerAsciiWord(std::uint64_t X) {
-    const std::uint64_t low7 = X & (kEveryByte * 0x7F);
-    const std::uint64_t atLeastA = low7 + kEveryByte * (0x80 - 'A');
-    const std::uint64_t beyondZ = low7 + kEveryByte * (0x80 - 'Z' - 1);
-    const std::uint64_t upper = atLeastA & ~beyondZ & ~X & (kEveryByte * 0x80);
-    return X | (upper >> 2);
-}
-
-} // namespace
-
 int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
-    if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !FNameKeys) {
-        FLowerCase.assign(Text.data(), Text.size());
-        for (char& ch : FLowerCase)
-            ch = AsciiLower(ch);
-        return InternName(FLowerCase);
-    }
-    // The text is lowered and hashed eight bytes at a time; the last word is padded with zero bytes.
-    std::uint64_t lower[TNameKeySlot::kWords];
-    const char* const text = Text.data();
-    const std::size_t size = Text.size();
-    const std::size_t full = size / 8;
-    std::uint64_t hash = 0;
-    for (std::size_t w = 0; w < full; ++w) {
-        std::uint64_t word;
-        std::memcpy(&word, text + w * 8, 8);
-        lower[w] = LowerAsciiWord(word);
-        hash = (hash ^ lower[w]) * 0x9E3779B97F4A7C15ull;
-    }
-    std::size_t words = full;
-    if (const std::size_t rest = size - full * 8) {
-        const char* const tail = text + full * 8;
-        std::uint64_t word = 0;
-        std::size_t at = 0;
-        if (rest & 4) {
-            std::uint32_t four;
-            std::memcpy(&four, tail, 4);
-            word = four;
-            at = 4;
-        }
-        if (rest & 2) {
-            std::uint16_t two;
-            std::memcpy(&two, tail + at, 2);
-            word |= std::uint64_t(two) << (8 * at);
-            at += 2;
-        }
-        if (rest & 1) word |= std::uint64_t(static_cast<unsigned char>(tail[at])) << (8 * at);
-        lower[full] = LowerAsciiWord(word);
-        hash = (hash ^ lower[full]) * 0x9E3779B97F4A7C15ull;
-        words = full + 1;
-    }
-    TNameKeySlot& slot = FNameKeys[(hash >> 52) & (TNameKeyCache::kSlots - 1)];
-    if (slot.Length == size) {
-        std::size_t w = 0;
-        while (w < words && slot.Words[w] == lower[w])
-            ++w;
-        if (w == words) return slot.Key;
-    }
-    const std::int32_t key = InternName(std::string_view(reinterpret_cast<const char*>(lower), size));
-    slot.Key = key;
-    slot.Length = static_cast<std::uint8_t>(size);
-    std::memcpy(slot.Words, lower, words * 8);
-    return key;
+    return CachedNameKey(FNameKeys, Text);
 }
 
 void TAbstractParser::AdvanceToken() {

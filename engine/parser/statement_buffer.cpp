@@ -7,6 +7,7 @@
 
 #include "engine/parser/tokenizer_scan.h"
 #include "foundation/ascii_case.h"
+#include "foundation/name_key_cache.h"
 #include "foundation/exceptions.h"
 #include "foundation/spare_pool.h"
 #include "foundation/string_table.h"
@@ -204,11 +205,7 @@ int32_t TStatementBuf::PeekNextSourceLine() {
 int32_t TStatementBuf::PeekNextStringKey(TToken& Token) {
     if (NeedsFilling()) Fill();
     Token = FSlots->Tokens[FCurrIndex + 1];
-    const std::string_view text = FSlots->Strings[FCurrIndex + 1];
-    FLowerCase.assign(text);
-    for (char& c : FLowerCase)
-        c = AsciiLower(c);
-    return InternName(FLowerCase);
+    return CachedNameKey(ThreadNameKeys(), FSlots->Strings[FCurrIndex + 1]);
 }
 
 TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {

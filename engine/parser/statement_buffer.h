@@ -162,7 +162,6 @@ private:
     int32_t FSavedLine = -1;
     std::string_view FSavedText;
     std::string FSavedTextCopy;
-    std::string FLowerCase; // reused for PeekNextStringKey
 
     // The outcome of the last skip to the implementation part and what it depended on.
     struct TSkipMemo {

@@ -1,0 +1,103 @@
+#include "foundation/name_key_cache.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+namespace {
+
+constexpr std::size_t kSlots = 4096;
+
+struct TNameKeyCache {
+    std::uint64_t Generation = 0;
+    std::unique_ptr<TNameKeySlot[]> Slots;
+};
+
+thread_local TNameKeyCache GNameKeyCache;
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Eight bytes with their ASCII capitals made lower case; other bytes (also those of 0x80 and more) stay.
+inline std::uint64_t LowerAsciiWord(std::uint64_t X) {
+    const std::uint64_t low7 = X & (kEveryByte * 0x7F);
+    const std::uint64_t atLeastA = low7 + kEveryByte * (0x80 - 'A');
+    const std::uint64_t beyondZ = low7 + kEveryByte * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = atLeastA & ~beyondZ & ~X & (kEveryByte * 0x80);
+    return X | (upper >> 2);
+}
+
+} // namespace
+
+TNameKeySlot* ThreadNameKeys() {
+    TNameKeyCache& cache = GNameKeyCache;
+    const std::uint64_t generation = NameTableGeneration();
+    if (!cache.Slots) {
+        cache.Slots = std::make_unique<TNameKeySlot[]>(kSlots);
+    } else if (cache.Generation != generation) {
+        for (std::size_t i = 0; i < kSlots; ++i)
+            cache.Slots[i].Length = 0;
+    }
+    cache.Generation = generation;
+    return cache.Slots.get();
+}
+
+std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
+    if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !Slots) {
+        std::string lowered(Text);
+        for (char& ch : lowered)
+            ch = AsciiLower(ch);
+        return InternName(lowered);
+    }
+    // The text is lowered and hashed eight bytes at a time; the last word is padded with zero bytes.
+    std::uint64_t lower[TNameKeySlot::kWords];
+    const char* const text = Text.data();
+    const std::size_t size = Text.size();
+    const std::size_t full = size / 8;
+    std::uint64_t hash = 0;
+    for (std::size_t w = 0; w < full; ++w) {
+        std::uint64_t word;
+        std::memcpy(&word, text + w * 8, 8);
+        lower[w] = LowerAsciiWord(word);
+        hash = (hash ^ lower[w]) * 0x9E3779B97F4A7C15ull;
+    }
+    std::size_t words = full;
+    if (const std::size_t rest = size - full * 8) {
+        const char* const tail = text + full * 8;
+        std::uint64_t word = 0;
+        std::size_t at = 0;
+        if (rest & 4) {
+            std::uint32_t four;
+            std::memcpy(&four, tail, 4);
+            word = four;
+            at = 4;
+        }
+        if (rest & 2) {
+            std::uint16_t two;
+            std::memcpy(&two, tail + at, 2);
+            word |= std::uint64_t(two) << (8 * at);
+            at += 2;
+        }
+        if (rest & 1) word |= std::uint64_t(static_cast<unsigned char>(tail[at])) << (8 * at);
+        lower[full] = LowerAsciiWord(word);
+        hash = (hash ^ lower[full]) * 0x9E3779B97F4A7C15ull;
+        words = full + 1;
+    }
+    TNameKeySlot& slot = Slots[(hash >> 52) & (kSlots - 1)];
+    if (slot.Length == size) {
+        std::size_t w = 0;
+        while (w < words && slot.Words[w] == lower[w])
+            ++w;
+        if (w == words) return slot.Key;
+    }
+    const std::int32_t key = InternName(std::string_view(reinterpret_cast<const char*>(lower), size));
+    slot.Key = key;
+    slot.Length = static_cast<std::uint8_t>(size);
+    std::memcpy(slot.Words, lower, words * 8);
+    return key;
+}
+
+} // namespace rux
