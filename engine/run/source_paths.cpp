@@ -1,8 +1,12 @@
 #include "engine/run/source_paths.h"
 
+#include <functional>
+#include <unordered_map>
+
 #include "foundation/ascii_case.h"
 #include "foundation/file_utils.h"
 #include "foundation/platform/host_files.h"
+#include "foundation/platform/unicode_case.h"
 #include "foundation/platform/windows_path.h"
 #include "foundation/string_utils.h"
 
@@ -36,6 +40,53 @@ std::string_view AfterColon(std::string_view s) {
 
 std::string Folder(std::string_view path) {
     return ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+}
+
+// Where ProbeCandidatePath looks for a plain name (see TFolderProbe) against a base folder: the text
+// that FileExists gets in front of the name when that is all a miss looks at, and the combined path is
+// the folder and the name as they stand. Empty when the probe takes other ways.
+std::string PlainNamePrefix(std::string_view baseFolder) {
+    const std::string folder = IncludeTrailingPathDelimiter(baseFolder);
+    if (folder.empty() || CombineCanonical(baseFolder, "x") != folder + "x") return {};
+    if (IsHostAbsolute(folder)) return folder;
+    if (IsPathDelimiter(folder[0])) return {}; // a drive root or a network path: tried in several places
+    if (folder.find(':') != std::string::npos) return folder;
+    return folder + folder; // relative: the combined path is taken against the base folder once more
+}
+
+// What this thread's searches learnt of their folders in the current folder snapshot scope: one probe
+// per base folder, as most units are looked for in the same few folders.
+class TFolderProbes {
+public:
+    const TFolderProbe& Of(std::string_view baseFolder) {
+        if (const std::uint64_t scope = ActiveFolderSnapshotScope(); scope != FScope) {
+            FProbes.clear();
+            FScope = scope;
+        }
+        if (auto it = FProbes.find(baseFolder); it != FProbes.end()) return it->second;
+        if (FProbes.size() >= kMaxFolders) FProbes.clear();
+        const std::string prefix = PlainNamePrefix(baseFolder);
+        return FProbes
+            .try_emplace(std::string(baseFolder), prefix.empty() ? TFolderProbe() : TFolderProbe(prefix))
+            .first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxFolders = 4096;
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::uint64_t FScope = 0;
+    std::unordered_map<std::string, TFolderProbe, THash, std::equal_to<>> FProbes;
+};
+
+thread_local TFolderProbes tFolderProbes;
+
+// A name that the folders' listings can answer for: no separator, no drive, not "." or "..".
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("\\/:") == std::string_view::npos;
 }
 
 } // namespace
@@ -138,15 +189,25 @@ bool LocateSourceFile(std::string_view Name, std::string_view BaseFolder, TStrin
             found = ProbeCandidatePath(Path, BaseFolder);
         } else if (IsRelativePath(Path)) {
             const std::string name = Path;
-            for (std::int32_t i = 0; i < SearchFolders.Count() && !found; ++i) {
-                if (TrimView(SearchFolders[i]).empty()) continue;
+            // Most folders do not have the name: their listings rule them out at once, and only the
+            // folder of the last miss is spelt out for Path.
+            const bool plain = ActiveFolderSnapshotScope() != 0 && IsPlainFileName(name);
+            const std::string upper = plain ? UpperCaseText(name) : std::string();
+            std::string_view ruledOut;
+            bool lastRuledOut = false;
+            auto probe = [&](std::string_view folder) {
+                lastRuledOut = plain && tFolderProbes.Of(folder).RulesOut(upper);
+                if (lastRuledOut) {
+                    ruledOut = folder;
+                    return false;
+                }
                 Path = name;
-                found = ProbeCandidatePath(Path, SearchFolders[i]);
-            }
-            if (!found && !BaseFolder.empty()) {
-                Path = name;
-                found = ProbeCandidatePath(Path, BaseFolder);
-            }
+                return ProbeCandidatePath(Path, folder);
+            };
+            for (std::int32_t i = 0; i < SearchFolders.Count() && !found; ++i)
+                if (!TrimView(SearchFolders[i]).empty()) found = probe(SearchFolders[i]);
+            if (!found && !BaseFolder.empty()) found = probe(BaseFolder);
+            if (lastRuledOut) Path = CombineCanonical(ruledOut, name);
         } else {
             // A drive-relative name such as C:Unit1.pas.
             const std::string name = Path;

@@ -20,6 +20,22 @@
 
 namespace rux {
 
+// The names in a folder: (upper-cased, actual) pairs, sorted.
+struct TFolderNames {
+    bool Complete = false; // the whole folder was read
+    std::vector<std::pair<std::string, std::string>> Names;
+
+    // The first entry whose upper-cased name is not below Upper.
+    auto LowerBound(std::string_view upper) const {
+        return std::lower_bound(Names.begin(), Names.end(), upper,
+                                [](const auto& entry, std::string_view key) { return entry.first < key; });
+    }
+    bool HasUpper(std::string_view upper) const {
+        const auto hit = LowerBound(upper);
+        return hit != Names.end() && hit->first == upper;
+    }
+};
+
 namespace {
 
 // The folder snapshot scope of this thread (0: none); scopes that nest share the outermost one's.
@@ -45,15 +61,23 @@ public:
     }
     // The same, telling where the answer comes from.
     std::optional<std::string> Find(const std::string& folder, std::string_view name, TSource& source) {
-        source = TSource::soNone;
         const std::string upper = UpperCaseText(name);
+        const std::shared_ptr<const TFolderNames> names = Listing(folder, source);
+        if (!names) return std::nullopt;
+        source = names->Complete ? TSource::soListing : TSource::soNone;
+        return Lookup(*names, upper, name);
+    }
+
+    // The listing of Folder as Find takes it (null when the folder does not exist or is no folder).
+    std::shared_ptr<const TFolderNames> Listing(const std::string& folder, TSource& source) {
+        source = TSource::soNone;
         const std::uint64_t scope = tSnapshotScope;
         if (scope != 0) {
             std::lock_guard lock(FLock);
             if (auto it = FListings.find(folder); it != FListings.end() && it->second.Scope == scope) {
-                if (!it->second.Missing) return Lookup(it->second, upper, name, source);
+                if (!it->second.Missing) return it->second.Names;
                 source = TSource::soMissing;
-                return std::nullopt;
+                return nullptr;
             }
         }
         struct stat st {};
@@ -68,9 +92,9 @@ public:
                 std::lock_guard lock(FLock);
                 Store(folder, std::move(missing));
             }
-            return std::nullopt;
+            return nullptr;
         }
-        if (!S_ISDIR(st.st_mode)) return std::nullopt;
+        if (!S_ISDIR(st.st_mode)) return nullptr;
         std::lock_guard lock(FLock);
         auto it = FListings.find(folder);
         if (it == FListings.end() || it->second.Missing || it->second.Sec != st.st_mtim.tv_sec ||
@@ -78,18 +102,20 @@ public:
             TListing listing;
             listing.Sec = st.st_mtim.tv_sec;
             listing.NSec = st.st_mtim.tv_nsec;
+            auto names = std::make_shared<TFolderNames>();
             std::error_code ec;
             for (std::filesystem::directory_iterator d(folder.empty() ? "." : folder, ec), end;
                  !ec && d != end; d.increment(ec)) {
                 std::string actual = d->path().filename().string();
-                listing.Names.emplace_back(UpperCaseText(actual), std::move(actual));
+                names->Names.emplace_back(UpperCaseText(actual), std::move(actual));
             }
-            listing.Complete = !ec;
-            std::sort(listing.Names.begin(), listing.Names.end());
+            names->Complete = !ec;
+            std::sort(names->Names.begin(), names->Names.end());
+            listing.Names = std::move(names);
             it = Store(folder, std::move(listing));
         }
         it->second.Scope = scope;
-        return Lookup(it->second, upper, name, source);
+        return it->second.Names;
     }
 
     void Clear() {
@@ -104,8 +130,7 @@ private:
         long long NSec = 0;
         std::uint64_t Scope = 0; // the snapshot scope that last checked it against the folder
         bool Missing = false;    // the folder did not exist (kept within a scope only)
-        bool Complete = false;
-        std::vector<std::pair<std::string, std::string>> Names; // (upper-cased, actual), sorted
+        std::shared_ptr<const TFolderNames> Names; // shared with the probes that hold it
     };
 
     using TListings = std::map<std::string, TListing, std::less<>>;
@@ -115,13 +140,10 @@ private:
         return FListings.insert_or_assign(folder, std::move(listing)).first;
     }
 
-    static std::optional<std::string> Lookup(const TListing& listing, const std::string& upper,
-                                             std::string_view name, TSource& source) {
-        source = listing.Complete ? TSource::soListing : TSource::soNone;
+    static std::optional<std::string> Lookup(const TFolderNames& listing, const std::string& upper,
+                                             std::string_view name) {
         const auto& names = listing.Names;
-        auto hit =
-            std::lower_bound(names.begin(), names.end(), upper,
-                             [](const auto& entry, const std::string& key) { return entry.first < key; });
+        const auto hit = listing.LowerBound(upper);
         if (hit == names.end() || hit->first != upper) return std::nullopt;
         // The name as written when the folder has it, as opening it would find it.
         for (auto same = hit; same != names.end() && same->first == upper; ++same)
@@ -315,6 +337,40 @@ TFolderSnapshotScope::TFolderSnapshotScope() : FNested(tSnapshotScope != 0) {
 
 TFolderSnapshotScope::~TFolderSnapshotScope() {
     if (!FNested) tSnapshotScope = 0;
+}
+
+std::uint64_t ActiveFolderSnapshotScope() {
+    return tSnapshotScope;
+}
+
+TFolderProbe::TFolderProbe(std::string_view prefix) {
+    // Only a scope keeps the listings still; outside one every look-up checks the folder again.
+    if (tSnapshotScope == 0) return;
+    // The host path of a name in the folder ends in "/" and the name, as for any plain name; Resolve
+    // then answers from the listing of the folder before it, or of its other spelling when it is
+    // missing as written.
+    std::string sample(prefix);
+    sample.push_back('x');
+    const auto host = HostPathOf(sample);
+    if (!host || host->size() < 2 || host->compare(host->size() - 2, 2, "/x") != 0) return;
+    const std::string folder = host->size() == 2 ? std::string("/") : host->substr(0, host->size() - 2);
+    if (!IsPlainFolder(folder)) return;
+    using TSource = TListingCache::TSource;
+    TSource source = TSource::soNone;
+    std::shared_ptr<const TFolderNames> names = Cache().Listing(folder, source);
+    if (source == TSource::soMissing) {
+        const auto resolvedFolder = Resolve(folder, false);
+        if (!resolvedFolder) {
+            FNoFolder = true;
+            return;
+        }
+        names = Cache().Listing(*resolvedFolder, source);
+    }
+    if (names && names->Complete) FNames = std::move(names);
+}
+
+bool TFolderProbe::RulesOut(std::string_view upperName) const {
+    return FNoFolder || (FNames && !FNames->HasUpper(upperName));
 }
 
 void ClearHostPathCache() {

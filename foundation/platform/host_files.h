@@ -3,6 +3,8 @@
 // case, as Windows does: a unit that says "uses SysUtils" finds sysutils.pas.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,28 @@ public:
 
 private:
     bool FNested;
+};
+
+// The folder snapshot scope of this thread: a number that no other scope had, 0 outside any scope.
+std::uint64_t ActiveFolderSnapshotScope();
+
+struct TFolderNames;
+
+// One folder as FileExists sees it for the plain file names (no separator, no ":", not "." or "..")
+// put after Prefix, a path that ends in a separator: taken once, so that a search which tries one name
+// in many folders can rule out most folders with a look-up in the listing that this thread's folder
+// snapshot scope holds. Good within the scope it was made in.
+class TFolderProbe {
+public:
+    TFolderProbe() = default;
+    explicit TFolderProbe(std::string_view prefix);
+    // True when FileExists(Prefix + Name) is certainly false; false when the file may be there, or the
+    // folder's listing cannot tell (then FileExists answers). UpperName is UpperCaseText(Name).
+    bool RulesOut(std::string_view upperName) const;
+
+private:
+    bool FNoFolder = false;                     // neither the folder nor another spelling of it exists
+    std::shared_ptr<const TFolderNames> FNames; // the folder's complete listing, when it has one
 };
 
 // Forgets the cached folder listings (tests that rename files under one name in quick succession).
