@@ -2,11 +2,12 @@
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/ascii_case.h"
 #include "foundation/file_utils.h"
 #include "foundation/platform/host_files.h"
-#include "foundation/platform/unicode_case.h"
 #include "foundation/platform/windows_path.h"
 #include "foundation/string_utils.h"
 
@@ -54,34 +55,62 @@ std::string PlainNamePrefix(std::string_view baseFolder) {
     return folder + folder; // relative: the combined path is taken against the base folder once more
 }
 
+// A base folder as the search of plain names sees it.
+struct TSearchFolder {
+    TFolderProbe Probe;
+    // The folder with its trailing separator: ProbeCandidatePath's candidate is this and the name, as
+    // canonicalising a plain name after it changes nothing (set when Probe can rule names out).
+    std::string Combined;
+};
+
 // What this thread's searches learnt of their folders in the current folder snapshot scope: one probe
-// per base folder, as most units are looked for in the same few folders.
-class TFolderProbes {
+// per base folder, as most units are looked for in the same few folders. The folder last met at each
+// place of a search list is remembered with its probe, so that a search compares texts instead of
+// hashing them.
+class TSearchFolders {
 public:
-    const TFolderProbe& Of(std::string_view baseFolder) {
+    const TSearchFolder& Of(std::string_view baseFolder, std::size_t place) {
         if (const std::uint64_t scope = ActiveFolderSnapshotScope(); scope != FScope) {
-            FProbes.clear();
+            Clear();
             FScope = scope;
         }
-        if (auto it = FProbes.find(baseFolder); it != FProbes.end()) return it->second;
-        if (FProbes.size() >= kMaxFolders) FProbes.clear();
-        const std::string prefix = PlainNamePrefix(baseFolder);
-        return FProbes
-            .try_emplace(std::string(baseFolder), prefix.empty() ? TFolderProbe() : TFolderProbe(prefix))
-            .first->second;
+        if (place < FRecent.size() && FRecent[place].second != nullptr && FRecent[place].first == baseFolder)
+            return *FRecent[place].second;
+        auto it = FFolders.find(baseFolder);
+        if (it == FFolders.end()) {
+            if (FFolders.size() >= kMaxFolders) Clear();
+            TSearchFolder folder;
+            if (const std::string prefix = PlainNamePrefix(baseFolder); !prefix.empty()) {
+                folder.Probe = TFolderProbe(prefix);
+                folder.Combined = IncludeTrailingPathDelimiter(baseFolder);
+            }
+            it = FFolders.try_emplace(std::string(baseFolder), std::move(folder)).first;
+        }
+        if (place < kMaxPlaces) {
+            if (place >= FRecent.size()) FRecent.resize(place + 1);
+            FRecent[place].first.assign(baseFolder);
+            FRecent[place].second = &it->second;
+        }
+        return it->second;
     }
 
 private:
     static constexpr std::size_t kMaxFolders = 4096;
+    static constexpr std::size_t kMaxPlaces = 1024;
     struct THash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
+    void Clear() {
+        FFolders.clear();
+        FRecent.clear();
+    }
     std::uint64_t FScope = 0;
-    std::unordered_map<std::string, TFolderProbe, THash, std::equal_to<>> FProbes;
+    std::unordered_map<std::string, TSearchFolder, THash, std::equal_to<>> FFolders;
+    std::vector<std::pair<std::string, const TSearchFolder*>> FRecent; // by place in the search list
 };
 
-thread_local TFolderProbes tFolderProbes;
+thread_local TSearchFolders tSearchFolders;
 
 // A name that the folders' listings can answer for: no separator, no drive, not "." or "..".
 bool IsPlainFileName(std::string_view name) {
@@ -190,24 +219,28 @@ bool LocateSourceFile(std::string_view Name, std::string_view BaseFolder, TStrin
         } else if (IsRelativePath(Path)) {
             const std::string name = Path;
             // Most folders do not have the name: their listings rule them out at once, and only the
-            // folder of the last miss is spelt out for Path.
+            // candidate of the last miss is spelt out for Path.
             const bool plain = ActiveFolderSnapshotScope() != 0 && IsPlainFileName(name);
-            const std::string upper = plain ? UpperCaseText(name) : std::string();
-            std::string_view ruledOut;
-            bool lastRuledOut = false;
-            auto probe = [&](std::string_view folder) {
-                lastRuledOut = plain && tFolderProbes.Of(folder).RulesOut(upper);
-                if (lastRuledOut) {
-                    ruledOut = folder;
-                    return false;
+            const std::uint64_t key = plain ? TFolderProbe::KeyOf(name) : 0;
+            const TSearchFolder* ruledOut = nullptr;
+            auto probe = [&](std::string_view folder, std::size_t place) {
+                ruledOut = nullptr;
+                if (plain) {
+                    const TSearchFolder& searched = tSearchFolders.Of(folder, place);
+                    if (searched.Probe.RulesOut(key)) {
+                        ruledOut = &searched;
+                        return false;
+                    }
                 }
                 Path = name;
                 return ProbeCandidatePath(Path, folder);
             };
-            for (std::int32_t i = 0; i < SearchFolders.Count() && !found; ++i)
-                if (!TrimView(SearchFolders[i]).empty()) found = probe(SearchFolders[i]);
-            if (!found && !BaseFolder.empty()) found = probe(BaseFolder);
-            if (lastRuledOut) Path = CombineCanonical(ruledOut, name);
+            const auto count = static_cast<std::size_t>(SearchFolders.Count());
+            for (std::size_t i = 0; i < count && !found; ++i)
+                if (!TrimView(SearchFolders[static_cast<std::int32_t>(i)]).empty())
+                    found = probe(SearchFolders[static_cast<std::int32_t>(i)], i);
+            if (!found && !BaseFolder.empty()) found = probe(BaseFolder, count);
+            if (ruledOut != nullptr) Path = ruledOut->Combined + name;
         } else {
             // A drive-relative name such as C:Unit1.pas.
             const std::string name = Path;

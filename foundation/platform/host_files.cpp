@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "foundation/platform/windows_path.h"
 
 namespace rux {
+
+namespace {
 
 // The names in a folder: (upper-cased, actual) pairs, sorted.
 struct TFolderNames {
@@ -30,17 +34,16 @@ struct TFolderNames {
         return std::lower_bound(Names.begin(), Names.end(), upper,
                                 [](const auto& entry, std::string_view key) { return entry.first < key; });
     }
-    bool HasUpper(std::string_view upper) const {
-        const auto hit = LowerBound(upper);
-        return hit != Names.end() && hit->first == upper;
-    }
 };
-
-namespace {
 
 // The folder snapshot scope of this thread (0: none); scopes that nest share the outermost one's.
 thread_local std::uint64_t tSnapshotScope = 0;
 std::atomic<std::uint64_t> gNextSnapshotScope{1};
+
+// A key of an upper-cased name that is never 0, the free slot of a probe's table.
+std::uint64_t KeyOfUpper(std::string_view upper) {
+    return std::hash<std::string_view>()(upper) | 1;
+}
 
 // Folder listings keyed by host folder, reused while the folder's change time stays the same; inside a
 // folder snapshot scope, a listing checked once in the scope is reused without looking at the folder.
@@ -130,7 +133,7 @@ private:
         long long NSec = 0;
         std::uint64_t Scope = 0; // the snapshot scope that last checked it against the folder
         bool Missing = false;    // the folder did not exist (kept within a scope only)
-        std::shared_ptr<const TFolderNames> Names; // shared with the probes that hold it
+        std::shared_ptr<const TFolderNames> Names; // shared with the readers that let go of the lock
     };
 
     using TListings = std::map<std::string, TListing, std::less<>>;
@@ -366,11 +369,34 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
         }
         names = Cache().Listing(*resolvedFolder, source);
     }
-    if (names && names->Complete) FNames = std::move(names);
+    if (!names || !names->Complete) return;
+    FListed = true;
+    std::size_t size = 8;
+    while (size < 2 * names->Names.size())
+        size *= 2;
+    FKeys.assign(size, 0);
+    for (const auto& entry : names->Names) {
+        const std::uint64_t key = KeyOfUpper(entry.first);
+        std::size_t i = key & (size - 1);
+        while (FKeys[i] != 0 && FKeys[i] != key)
+            i = (i + 1) & (size - 1);
+        FKeys[i] = key;
+    }
 }
 
-bool TFolderProbe::RulesOut(std::string_view upperName) const {
-    return FNoFolder || (FNames && !FNames->HasUpper(upperName));
+std::uint64_t TFolderProbe::KeyOf(std::string_view name) {
+    return KeyOfUpper(UpperCaseText(name));
+}
+
+bool TFolderProbe::RulesOut(std::uint64_t nameKey) const {
+    if (FNoFolder) return true;
+    if (!FListed) return false;
+    // A key in the table may belong to another name: then the search probes the folder itself.
+    const std::size_t mask = FKeys.size() - 1;
+    for (std::size_t i = nameKey & mask;; i = (i + 1) & mask) {
+        if (FKeys[i] == nameKey) return false;
+        if (FKeys[i] == 0) return true;
+    }
 }
 
 void ClearHostPathCache() {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/exceptions.h"
 
@@ -56,23 +56,25 @@ private:
 // The folder snapshot scope of this thread: a number that no other scope had, 0 outside any scope.
 std::uint64_t ActiveFolderSnapshotScope();
 
-struct TFolderNames;
-
 // One folder as FileExists sees it for the plain file names (no separator, no ":", not "." or "..")
 // put after Prefix, a path that ends in a separator: taken once, so that a search which tries one name
-// in many folders can rule out most folders with a look-up in the listing that this thread's folder
-// snapshot scope holds. Good within the scope it was made in.
+// in many folders can rule out most folders by the listing that this thread's folder snapshot scope
+// holds. Good within the scope it was made in.
 class TFolderProbe {
 public:
     TFolderProbe() = default;
     explicit TFolderProbe(std::string_view prefix);
+    // The key of a name for RulesOut, taken once per name.
+    static std::uint64_t KeyOf(std::string_view name);
     // True when FileExists(Prefix + Name) is certainly false; false when the file may be there, or the
-    // folder's listing cannot tell (then FileExists answers). UpperName is UpperCaseText(Name).
-    bool RulesOut(std::string_view upperName) const;
+    // folder's listing cannot tell (then FileExists answers).
+    bool RulesOut(std::uint64_t nameKey) const;
 
 private:
-    bool FNoFolder = false;                     // neither the folder nor another spelling of it exists
-    std::shared_ptr<const TFolderNames> FNames; // the folder's complete listing, when it has one
+    bool FNoFolder = false; // neither the folder nor another spelling of it exists
+    bool FListed = false;   // the folder has a complete listing, whose keys follow
+    // The keys of the folder's names, open addressing with linear probing; 0 marks a free slot.
+    std::vector<std::uint64_t> FKeys;
 };
 
 // Forgets the cached folder listings (tests that rename files under one name in quick succession).
