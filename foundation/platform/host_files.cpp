@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/platform/drive_map.h"
@@ -157,6 +158,33 @@ private:
     TListings FListings;
 };
 
+// What folder listings answered for whole host paths on this thread in its current snapshot scope: the
+// parse of a project resolves the same files again and again (a unit's own path, its include files),
+// and within the scope a listing's answer stands.
+class TResolvedPaths {
+public:
+    const std::optional<std::string>* Find(const std::string& host) {
+        if (tSnapshotScope != FScope) {
+            FPaths.clear();
+            FScope = tSnapshotScope;
+        }
+        const auto it = FPaths.find(host);
+        return it == FPaths.end() ? nullptr : &it->second;
+    }
+    void Remember(const std::string& host, const std::optional<std::string>& resolved) {
+        if (FScope == 0) return;
+        if (FPaths.size() >= kMaxPaths) FPaths.clear();
+        FPaths.try_emplace(host, resolved);
+    }
+
+private:
+    static constexpr std::size_t kMaxPaths = 16384;
+    std::uint64_t FScope = 0;
+    std::unordered_map<std::string, std::optional<std::string>> FPaths;
+};
+
+thread_local TResolvedPaths tResolvedPaths;
+
 TListingCache& Cache() {
     static TListingCache cache;
     return cache;
@@ -198,6 +226,8 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
     // missing): the folder's cached listing answers for the last part, exact spelling first, with one
     // look at the folder instead of one at every part from the root. A folder missing as written is
     // resolved the same way first. The walk below gives the same answers for all other paths.
+    if (!allowMissingTail)
+        if (const auto* known = tResolvedPaths.Find(host)) return *known;
     if (const std::size_t slash = host.rfind('/');
         !allowMissingTail && slash != std::string::npos && slash + 1 < host.size()) {
         const std::string_view last = std::string_view(host).substr(slash + 1);
@@ -205,8 +235,12 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
         if (last != "." && last != ".." && IsPlainFolder(folder)) {
             using TSource = TListingCache::TSource;
             TSource source = TSource::soNone;
-            if (auto actual = Cache().Find(folder, last, source); source == TSource::soListing)
-                return actual ? std::optional(Join(folder, *actual)) : std::nullopt;
+            if (auto actual = Cache().Find(folder, last, source); source == TSource::soListing) {
+                std::optional<std::string> resolved;
+                if (actual) resolved = Join(folder, *actual);
+                tResolvedPaths.Remember(host, resolved);
+                return resolved;
+            }
             if (source == TSource::soMissing) {
                 const auto resolvedFolder = Resolve(folder, false);
                 if (!resolvedFolder) return std::nullopt;
@@ -401,6 +435,8 @@ bool TFolderProbe::RulesOut(std::uint64_t nameKey) const {
 
 void ClearHostPathCache() {
     Cache().Clear();
+    // What this thread learnt in its scope goes too: the scope goes on under a number of its own.
+    if (tSnapshotScope != 0) tSnapshotScope = gNextSnapshotScope.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace rux

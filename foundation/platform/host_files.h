@@ -77,7 +77,8 @@ private:
     std::vector<std::uint64_t> FKeys;
 };
 
-// Forgets the cached folder listings (tests that rename files under one name in quick succession).
+// Forgets the cached folder listings and what this thread's snapshot scope took from them (tests that
+// rename files under one name in quick succession).
 void ClearHostPathCache();
 
 } // namespace rux
