@@ -114,8 +114,10 @@ thread_local TSearchFolders tSearchFolders;
 
 // A name that the folders' listings can answer for: no separator, no drive, not "." or "..".
 bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("\\/:") == std::string_view::npos;
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name)
+        if (c == '\\' || c == '/' || c == ':') return false;
+    return true;
 }
 
 } // namespace
@@ -200,7 +202,11 @@ bool IsExcludedSourceFile(std::string_view Path, const TStringList* ExcludedSear
 bool LocateSourceFile(std::string_view Name, std::string_view BaseFolder, TStringList& SearchFolders,
                       bool AddPasExtension, bool AsGiven, std::string& Path,
                       const TStringList* ExcludedFileNames, const TSourceSearchContext& Context) {
-    Path = Context.Compiler == TCompilerVersion::BP7 ? ShortenForBp7(Name) : std::string(Name);
+    // Assigned in place: callers pass the same string for every candidate name.
+    if (Context.Compiler == TCompilerVersion::BP7)
+        Path = ShortenForBp7(Name);
+    else
+        Path.assign(Name);
     bool found = false;
     if (AsGiven) {
         // A relative path is never taken against the process's current folder, which is anybody's:
@@ -240,7 +246,7 @@ bool LocateSourceFile(std::string_view Name, std::string_view BaseFolder, TStrin
                 if (!TrimView(SearchFolders[static_cast<std::int32_t>(i)]).empty())
                     found = probe(SearchFolders[static_cast<std::int32_t>(i)], i);
             if (!found && !BaseFolder.empty()) found = probe(BaseFolder, count);
-            if (ruledOut != nullptr) Path = ruledOut->Combined + name;
+            if (ruledOut != nullptr) Path.assign(ruledOut->Combined).append(name);
         } else {
             // A drive-relative name such as C:Unit1.pas.
             const std::string name = Path;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -419,7 +420,15 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
 }
 
 std::uint64_t TFolderProbe::KeyOf(std::string_view name) {
-    return KeyOfUpper(UpperCaseText(name));
+    // A short ASCII name, as nearly every unit's, is upper-cased on the stack as UpperCaseText would.
+    std::array<char, 128> upper;
+    if (name.size() > upper.size()) return KeyOfUpper(UpperCaseText(name));
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return KeyOfUpper(UpperCaseText(name));
+        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return KeyOfUpper(std::string_view(upper.data(), name.size()));
 }
 
 bool TFolderProbe::RulesOut(std::uint64_t nameKey) const {
