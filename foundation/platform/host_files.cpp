@@ -390,7 +390,11 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
     std::string sample(prefix);
     sample.push_back('x');
     const auto host = HostPathOf(sample);
-    if (!host || host->size() < 2 || host->compare(host->size() - 2, 2, "/x") != 0) return;
+    if (!host) {
+        FNoFolder = true; // a drive that the host does not map: nothing is found there
+        return;
+    }
+    if (host->size() < 2 || host->compare(host->size() - 2, 2, "/x") != 0) return;
     const std::string folder = host->size() == 2 ? std::string("/") : host->substr(0, host->size() - 2);
     if (!IsPlainFolder(folder)) return;
     using TSource = TListingCache::TSource;

@@ -205,6 +205,7 @@ TEST_F(SourcePathsTest, SearchInASnapshotScopeAnswersAsWithoutOne) {
         {{P("a/../b")}, "", "Unit1", true, P("b/Unit1.pas")},
         {{P("a"), P("b\\")}, "", "Unit1", true, P("b/Unit1.pas")},
         {{"E:\\Lib", "$(BDS)\\lib", "rel/"}, "", "Other", false, ""},
+        {{P("a"), "E:\\Lib"}, "", "Missing", false, "E:\\Lib\\Missing.pas"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name + " in " + std::to_string(c.Folders.size()) + " folders, base " + c.Base);
