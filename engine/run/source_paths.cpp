@@ -57,6 +57,7 @@ std::string PlainNamePrefix(std::string_view baseFolder) {
 
 // A base folder as the search of plain names sees it.
 struct TSearchFolder {
+    bool Blank = false; // white space only: not a search folder
     TFolderProbe Probe;
     // The folder with its trailing separator: ProbeCandidatePath's candidate is this and the name, as
     // canonicalising a plain name after it changes nothing (set when Probe can rule names out).
@@ -69,17 +70,25 @@ struct TSearchFolder {
 // hashing them.
 class TSearchFolders {
 public:
-    const TSearchFolder& Of(std::string_view baseFolder, std::size_t place) {
-        if (const std::uint64_t scope = ActiveFolderSnapshotScope(); scope != FScope) {
-            Clear();
-            FScope = scope;
+    // This thread's folders, forgotten when the scope is another than last time. Entries stay put until
+    // the next search.
+    static TSearchFolders& InScope(std::uint64_t scope) {
+        thread_local TSearchFolders folders;
+        if (scope != folders.FScope || folders.FFolders.size() >= kMaxFolders) {
+            folders.FFolders.clear();
+            folders.FRecent.clear();
+            folders.FScope = scope;
         }
+        return folders;
+    }
+
+    const TSearchFolder& Of(std::string_view baseFolder, std::size_t place) {
         if (place < FRecent.size() && FRecent[place].second != nullptr && FRecent[place].first == baseFolder)
             return *FRecent[place].second;
         auto it = FFolders.find(baseFolder);
         if (it == FFolders.end()) {
-            if (FFolders.size() >= kMaxFolders) Clear();
             TSearchFolder folder;
+            folder.Blank = TrimView(baseFolder).empty();
             if (const std::string prefix = PlainNamePrefix(baseFolder); !prefix.empty()) {
                 folder.Probe = TFolderProbe(prefix);
                 folder.Combined = IncludeTrailingPathDelimiter(baseFolder);
@@ -101,16 +110,10 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
-    void Clear() {
-        FFolders.clear();
-        FRecent.clear();
-    }
     std::uint64_t FScope = 0;
     std::unordered_map<std::string, TSearchFolder, THash, std::equal_to<>> FFolders;
     std::vector<std::pair<std::string, const TSearchFolder*>> FRecent; // by place in the search list
 };
-
-thread_local TSearchFolders tSearchFolders;
 
 // A name that the folders' listings can answer for: no separator, no drive, not "." or "..".
 bool IsPlainFileName(std::string_view name) {
@@ -224,29 +227,40 @@ bool LocateSourceFile(std::string_view Name, std::string_view BaseFolder, TStrin
             found = ProbeCandidatePath(Path, BaseFolder);
         } else if (IsRelativePath(Path)) {
             const std::string name = Path;
-            // Most folders do not have the name: their listings rule them out at once, and only the
-            // candidate of the last miss is spelt out for Path.
-            const bool plain = ActiveFolderSnapshotScope() != 0 && IsPlainFileName(name);
-            const std::uint64_t key = plain ? TFolderProbe::KeyOf(name) : 0;
-            const TSearchFolder* ruledOut = nullptr;
-            auto probe = [&](std::string_view folder, std::size_t place) {
-                ruledOut = nullptr;
-                if (plain) {
-                    const TSearchFolder& searched = tSearchFolders.Of(folder, place);
+            if (const std::uint64_t scope = ActiveFolderSnapshotScope();
+                scope != 0 && IsPlainFileName(name)) {
+                // Most folders do not have the name: their listings rule them out at once, and only the
+                // candidate of the last miss is spelt out for Path.
+                TSearchFolders& folders = TSearchFolders::InScope(scope);
+                const std::uint64_t key = TFolderProbe::KeyOf(name);
+                const TSearchFolder* ruledOut = nullptr;
+                auto probe = [&](const TSearchFolder& searched, std::string_view folder) {
                     if (searched.Probe.RulesOut(key)) {
                         ruledOut = &searched;
                         return false;
                     }
+                    ruledOut = nullptr;
+                    Path = name;
+                    return ProbeCandidatePath(Path, folder);
+                };
+                std::size_t place = 0;
+                for (const std::string& folder : SearchFolders) {
+                    const TSearchFolder& searched = folders.Of(folder, place++);
+                    if (!searched.Blank && (found = probe(searched, folder))) break;
                 }
-                Path = name;
-                return ProbeCandidatePath(Path, folder);
-            };
-            const auto count = static_cast<std::size_t>(SearchFolders.Count());
-            for (std::size_t i = 0; i < count && !found; ++i)
-                if (!TrimView(SearchFolders[static_cast<std::int32_t>(i)]).empty())
-                    found = probe(SearchFolders[static_cast<std::int32_t>(i)], i);
-            if (!found && !BaseFolder.empty()) found = probe(BaseFolder, count);
-            if (ruledOut != nullptr) Path.assign(ruledOut->Combined).append(name);
+                if (!found && !BaseFolder.empty()) found = probe(folders.Of(BaseFolder, place), BaseFolder);
+                if (ruledOut != nullptr) Path.assign(ruledOut->Combined).append(name);
+            } else {
+                for (std::int32_t i = 0; i < SearchFolders.Count() && !found; ++i) {
+                    if (TrimView(SearchFolders[i]).empty()) continue;
+                    Path = name;
+                    found = ProbeCandidatePath(Path, SearchFolders[i]);
+                }
+                if (!found && !BaseFolder.empty()) {
+                    Path = name;
+                    found = ProbeCandidatePath(Path, BaseFolder);
+                }
+            }
         } else {
             // A drive-relative name such as C:Unit1.pas.
             const std::string name = Path;

@@ -409,7 +409,6 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
         names = Cache().Listing(*resolvedFolder, source);
     }
     if (!names || !names->Complete) return;
-    FListed = true;
     std::size_t size = 8;
     while (size < 2 * names->Names.size())
         size *= 2;
@@ -433,17 +432,6 @@ std::uint64_t TFolderProbe::KeyOf(std::string_view name) {
         upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
     return KeyOfUpper(std::string_view(upper.data(), name.size()));
-}
-
-bool TFolderProbe::RulesOut(std::uint64_t nameKey) const {
-    if (FNoFolder) return true;
-    if (!FListed) return false;
-    // A key in the table may belong to another name: then the search probes the folder itself.
-    const std::size_t mask = FKeys.size() - 1;
-    for (std::size_t i = nameKey & mask;; i = (i + 1) & mask) {
-        if (FKeys[i] == nameKey) return false;
-        if (FKeys[i] == 0) return true;
-    }
 }
 
 void ClearHostPathCache() {

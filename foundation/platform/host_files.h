@@ -68,12 +68,21 @@ public:
     static std::uint64_t KeyOf(std::string_view name);
     // True when FileExists(Prefix + Name) is certainly false; false when the file may be there, or the
     // folder's listing cannot tell (then FileExists answers).
-    bool RulesOut(std::uint64_t nameKey) const;
+    bool RulesOut(std::uint64_t nameKey) const {
+        if (FNoFolder) return true;
+        if (FKeys.empty()) return false;
+        // A key in the table may belong to another name: then the search probes the folder itself.
+        const std::size_t mask = FKeys.size() - 1;
+        for (std::size_t i = nameKey & mask;; i = (i + 1) & mask) {
+            if (FKeys[i] == nameKey) return false;
+            if (FKeys[i] == 0) return true;
+        }
+    }
 
 private:
-    bool FNoFolder = false; // neither the folder nor another spelling of it exists
-    bool FListed = false;   // the folder has a complete listing, whose keys follow
-    // The keys of the folder's names, open addressing with linear probing; 0 marks a free slot.
+    bool FNoFolder = false; // neither the folder nor another spelling of it exists (or is reachable)
+    // With a complete listing of the folder, the keys of its names: open addressing with linear
+    // probing, 0 marks a free slot, never full. Empty without a listing.
     std::vector<std::uint64_t> FKeys;
 };
 
