@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,9 +40,21 @@ struct TFolderNames {
 thread_local std::uint64_t tSnapshotScope = 0;
 std::atomic<std::uint64_t> gNextSnapshotScope{1};
 
-// A key of an upper-cased name that is never 0, the free slot of a probe's table.
+// Keys of names (FNV-1a, folded so that the low bits, which place a key in a probe's table, see every
+// byte); never 0, the free slot of a table.
+constexpr std::uint64_t kKeyStart = 14695981039346656037ull;
+constexpr std::uint64_t kKeyPrime = 1099511628211ull;
+
+std::uint64_t FinishKey(std::uint64_t key) {
+    return (key ^ (key >> 29)) | 1;
+}
+
+// The key of an upper-cased name.
 std::uint64_t KeyOfUpper(std::string_view upper) {
-    return std::hash<std::string_view>()(upper) | 1;
+    std::uint64_t key = kKeyStart;
+    for (const char c : upper)
+        key = (key ^ static_cast<unsigned char>(c)) * kKeyPrime;
+    return FinishKey(key);
 }
 
 // Folder listings keyed by host folder, reused while the folder's change time stays the same; inside a
@@ -423,15 +433,14 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
 }
 
 std::uint64_t TFolderProbe::KeyOf(std::string_view name) {
-    // A short ASCII name, as nearly every unit's, is upper-cased on the stack as UpperCaseText would.
-    std::array<char, 128> upper;
-    if (name.size() > upper.size()) return KeyOfUpper(UpperCaseText(name));
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
+    // An ASCII name, as nearly every unit's, is upper-cased on the way as UpperCaseText would.
+    std::uint64_t key = kKeyStart;
+    for (const char c : name) {
         if (static_cast<unsigned char>(c) >= 0x80) return KeyOfUpper(UpperCaseText(name));
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        key = (key ^ static_cast<unsigned char>(upper)) * kKeyPrime;
     }
-    return KeyOfUpper(std::string_view(upper.data(), name.size()));
+    return FinishKey(key);
 }
 
 void ClearHostPathCache() {
