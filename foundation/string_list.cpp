@@ -1,8 +1,10 @@
 // TStringList: the list behind TAutoStringList.
 #include "foundation/string_list.h"
 
+#include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform/host_files.h"
+#include "foundation/platform/text_encoding.h"
 #include "foundation/text_case.h"
 
 #include <algorithm>
@@ -94,6 +96,15 @@ std::int32_t TStringList::IndexOf(std::string_view S) const {
     if (FSorted) {
         std::int32_t Index;
         return Find(S, Index) ? Index : -1;
+    }
+    if (!FCaseSensitive && IsAsciiText(S)) {
+        // The folded order ranks every character outside ASCII apart from the ASCII ones, so an ASCII
+        // text equals only an ASCII text of its length: most entries are passed by their length.
+        for (std::size_t i = 0; i < FLines.size(); ++i) {
+            const std::string& Text = FLines[i].FText;
+            if (Text.size() == S.size() && SameTextAscii(Text, S)) return static_cast<std::int32_t>(i);
+        }
+        return -1;
     }
     for (std::size_t i = 0; i < FLines.size(); ++i)
         if (CompareStrings(FLines[i].FText, S) == 0) return static_cast<std::int32_t>(i);

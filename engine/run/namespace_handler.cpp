@@ -53,8 +53,9 @@ void TNamespaceHandler::LoadPossibleNamespaces(std::string_view UnitName, bool& 
         }
     }
     FPossibleNames.emplace_back(UnitName);
+    std::string candidate; // one buffer for every scope's candidate
     auto consider = [&](const std::string& scope) {
-        const std::string candidate = scope + "." + std::string(UnitName);
+        candidate.assign(scope).append(1, '.').append(UnitName);
         if (ContainsIgnoringCase(FPossibleNames, candidate) || SameTextAscii(candidate, UsingUnit))
             return true;
         const std::int32_t index = FindModule(candidate);

@@ -1,5 +1,6 @@
 #include "engine/run/source_module_list.h"
 
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -59,7 +60,15 @@ TSourceModule& TSourceModuleList::CreateModule(std::int32_t Level, TDelphiSource
 }
 
 std::int32_t TSourceModuleList::IndexOf(std::string_view Name) const {
-    const auto it = FIndexByName.find(AsciiLowerCase(Name));
+    // Asked for every candidate name of every unit search: a short name is lower-cased on the stack.
+    std::array<char, 128> lower{};
+    if (Name.size() > lower.size()) {
+        const auto it = FIndexByName.find(AsciiLowerCase(Name));
+        return it == FIndexByName.end() ? -1 : it->second;
+    }
+    for (std::size_t i = 0; i < Name.size(); ++i)
+        lower[i] = AsciiLower(Name[i]);
+    const auto it = FIndexByName.find(std::string_view(lower.data(), Name.size()));
     return it == FIndexByName.end() ? -1 : it->second;
 }
 

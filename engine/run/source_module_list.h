@@ -110,8 +110,13 @@ private:
     TModuleRunContext FContext;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     std::vector<std::string> FNames;
+    // Hashes names and their views alike, so that a name can be looked up without a string of its own.
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+    };
     // First index per name in ASCII lower case.
-    std::unordered_map<std::string, std::int32_t> FIndexByName;
+    std::unordered_map<std::string, std::int32_t, TNameHash, std::equal_to<>> FIndexByName;
     // Module index per qualified name that a module took when it was found under it (lower case).
     std::unordered_map<std::string, TModuleIndex> FIndexByQualifiedName;
     // Module index per first source path, by the file's one spelling on the host.

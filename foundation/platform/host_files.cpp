@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/platform/drive_map.h"
@@ -22,9 +24,38 @@ namespace rux {
 
 namespace {
 
+// The names in a folder: (upper-cased, actual) pairs, sorted.
+struct TFolderNames {
+    bool Complete = false; // the whole folder was read
+    std::vector<std::pair<std::string, std::string>> Names;
+
+    // The first entry whose upper-cased name is not below Upper.
+    auto LowerBound(std::string_view upper) const {
+        return std::lower_bound(Names.begin(), Names.end(), upper,
+                                [](const auto& entry, std::string_view key) { return entry.first < key; });
+    }
+};
+
 // The folder snapshot scope of this thread (0: none); scopes that nest share the outermost one's.
 thread_local std::uint64_t tSnapshotScope = 0;
 std::atomic<std::uint64_t> gNextSnapshotScope{1};
+
+// Keys of names (FNV-1a, folded so that the low bits, which place a key in a probe's table, see every
+// byte); never 0, the free slot of a table.
+constexpr std::uint64_t kKeyStart = 14695981039346656037ull;
+constexpr std::uint64_t kKeyPrime = 1099511628211ull;
+
+std::uint64_t FinishKey(std::uint64_t key) {
+    return (key ^ (key >> 29)) | 1;
+}
+
+// The key of an upper-cased name.
+std::uint64_t KeyOfUpper(std::string_view upper) {
+    std::uint64_t key = kKeyStart;
+    for (const char c : upper)
+        key = (key ^ static_cast<unsigned char>(c)) * kKeyPrime;
+    return FinishKey(key);
+}
 
 // Folder listings keyed by host folder, reused while the folder's change time stays the same; inside a
 // folder snapshot scope, a listing checked once in the scope is reused without looking at the folder.
@@ -45,15 +76,23 @@ public:
     }
     // The same, telling where the answer comes from.
     std::optional<std::string> Find(const std::string& folder, std::string_view name, TSource& source) {
-        source = TSource::soNone;
         const std::string upper = UpperCaseText(name);
+        const std::shared_ptr<const TFolderNames> names = Listing(folder, source);
+        if (!names) return std::nullopt;
+        source = names->Complete ? TSource::soListing : TSource::soNone;
+        return Lookup(*names, upper, name);
+    }
+
+    // The listing of Folder as Find takes it (null when the folder does not exist or is no folder).
+    std::shared_ptr<const TFolderNames> Listing(const std::string& folder, TSource& source) {
+        source = TSource::soNone;
         const std::uint64_t scope = tSnapshotScope;
         if (scope != 0) {
             std::lock_guard lock(FLock);
             if (auto it = FListings.find(folder); it != FListings.end() && it->second.Scope == scope) {
-                if (!it->second.Missing) return Lookup(it->second, upper, name, source);
+                if (!it->second.Missing) return it->second.Names;
                 source = TSource::soMissing;
-                return std::nullopt;
+                return nullptr;
             }
         }
         struct stat st {};
@@ -68,9 +107,9 @@ public:
                 std::lock_guard lock(FLock);
                 Store(folder, std::move(missing));
             }
-            return std::nullopt;
+            return nullptr;
         }
-        if (!S_ISDIR(st.st_mode)) return std::nullopt;
+        if (!S_ISDIR(st.st_mode)) return nullptr;
         std::lock_guard lock(FLock);
         auto it = FListings.find(folder);
         if (it == FListings.end() || it->second.Missing || it->second.Sec != st.st_mtim.tv_sec ||
@@ -78,18 +117,20 @@ public:
             TListing listing;
             listing.Sec = st.st_mtim.tv_sec;
             listing.NSec = st.st_mtim.tv_nsec;
+            auto names = std::make_shared<TFolderNames>();
             std::error_code ec;
             for (std::filesystem::directory_iterator d(folder.empty() ? "." : folder, ec), end;
                  !ec && d != end; d.increment(ec)) {
                 std::string actual = d->path().filename().string();
-                listing.Names.emplace_back(UpperCaseText(actual), std::move(actual));
+                names->Names.emplace_back(UpperCaseText(actual), std::move(actual));
             }
-            listing.Complete = !ec;
-            std::sort(listing.Names.begin(), listing.Names.end());
+            names->Complete = !ec;
+            std::sort(names->Names.begin(), names->Names.end());
+            listing.Names = std::move(names);
             it = Store(folder, std::move(listing));
         }
         it->second.Scope = scope;
-        return Lookup(it->second, upper, name, source);
+        return it->second.Names;
     }
 
     void Clear() {
@@ -104,8 +145,7 @@ private:
         long long NSec = 0;
         std::uint64_t Scope = 0; // the snapshot scope that last checked it against the folder
         bool Missing = false;    // the folder did not exist (kept within a scope only)
-        bool Complete = false;
-        std::vector<std::pair<std::string, std::string>> Names; // (upper-cased, actual), sorted
+        std::shared_ptr<const TFolderNames> Names; // shared with the readers that let go of the lock
     };
 
     using TListings = std::map<std::string, TListing, std::less<>>;
@@ -115,13 +155,10 @@ private:
         return FListings.insert_or_assign(folder, std::move(listing)).first;
     }
 
-    static std::optional<std::string> Lookup(const TListing& listing, const std::string& upper,
-                                             std::string_view name, TSource& source) {
-        source = listing.Complete ? TSource::soListing : TSource::soNone;
+    static std::optional<std::string> Lookup(const TFolderNames& listing, const std::string& upper,
+                                             std::string_view name) {
         const auto& names = listing.Names;
-        auto hit =
-            std::lower_bound(names.begin(), names.end(), upper,
-                             [](const auto& entry, const std::string& key) { return entry.first < key; });
+        const auto hit = listing.LowerBound(upper);
         if (hit == names.end() || hit->first != upper) return std::nullopt;
         // The name as written when the folder has it, as opening it would find it.
         for (auto same = hit; same != names.end() && same->first == upper; ++same)
@@ -131,6 +168,33 @@ private:
     std::mutex FLock;
     TListings FListings;
 };
+
+// What folder listings answered for whole host paths on this thread in its current snapshot scope: the
+// parse of a project resolves the same files again and again (a unit's own path, its include files),
+// and within the scope a listing's answer stands.
+class TResolvedPaths {
+public:
+    const std::optional<std::string>* Find(const std::string& host) {
+        if (tSnapshotScope != FScope) {
+            FPaths.clear();
+            FScope = tSnapshotScope;
+        }
+        const auto it = FPaths.find(host);
+        return it == FPaths.end() ? nullptr : &it->second;
+    }
+    void Remember(const std::string& host, const std::optional<std::string>& resolved) {
+        if (FScope == 0) return;
+        if (FPaths.size() >= kMaxPaths) FPaths.clear();
+        FPaths.try_emplace(host, resolved);
+    }
+
+private:
+    static constexpr std::size_t kMaxPaths = 16384;
+    std::uint64_t FScope = 0;
+    std::unordered_map<std::string, std::optional<std::string>> FPaths;
+};
+
+thread_local TResolvedPaths tResolvedPaths;
 
 TListingCache& Cache() {
     static TListingCache cache;
@@ -173,6 +237,8 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
     // missing): the folder's cached listing answers for the last part, exact spelling first, with one
     // look at the folder instead of one at every part from the root. A folder missing as written is
     // resolved the same way first. The walk below gives the same answers for all other paths.
+    if (!allowMissingTail)
+        if (const auto* known = tResolvedPaths.Find(host)) return *known;
     if (const std::size_t slash = host.rfind('/');
         !allowMissingTail && slash != std::string::npos && slash + 1 < host.size()) {
         const std::string_view last = std::string_view(host).substr(slash + 1);
@@ -180,8 +246,12 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
         if (last != "." && last != ".." && IsPlainFolder(folder)) {
             using TSource = TListingCache::TSource;
             TSource source = TSource::soNone;
-            if (auto actual = Cache().Find(folder, last, source); source == TSource::soListing)
-                return actual ? std::optional(Join(folder, *actual)) : std::nullopt;
+            if (auto actual = Cache().Find(folder, last, source); source == TSource::soListing) {
+                std::optional<std::string> resolved;
+                if (actual) resolved = Join(folder, *actual);
+                tResolvedPaths.Remember(host, resolved);
+                return resolved;
+            }
             if (source == TSource::soMissing) {
                 const auto resolvedFolder = Resolve(folder, false);
                 if (!resolvedFolder) return std::nullopt;
@@ -329,8 +399,66 @@ TFolderSnapshotScope::~TFolderSnapshotScope() {
     if (!FNested) tSnapshotScope = 0;
 }
 
+std::uint64_t ActiveFolderSnapshotScope() {
+    return tSnapshotScope;
+}
+
+TFolderProbe::TFolderProbe(std::string_view prefix) {
+    // Only a scope keeps the listings still; outside one every look-up checks the folder again.
+    if (tSnapshotScope == 0) return;
+    // The host path of a name in the folder ends in "/" and the name, as for any plain name; Resolve
+    // then answers from the listing of the folder before it, or of its other spelling when it is
+    // missing as written.
+    std::string sample(prefix);
+    sample.push_back('x');
+    const auto host = HostPathOf(sample);
+    if (!host) {
+        FNoFolder = true; // a drive that the host does not map: nothing is found there
+        return;
+    }
+    if (host->size() < 2 || host->compare(host->size() - 2, 2, "/x") != 0) return;
+    const std::string folder = host->size() == 2 ? std::string("/") : host->substr(0, host->size() - 2);
+    if (!IsPlainFolder(folder)) return;
+    using TSource = TListingCache::TSource;
+    TSource source = TSource::soNone;
+    std::shared_ptr<const TFolderNames> names = Cache().Listing(folder, source);
+    if (source == TSource::soMissing) {
+        const auto resolvedFolder = Resolve(folder, false);
+        if (!resolvedFolder) {
+            FNoFolder = true;
+            return;
+        }
+        names = Cache().Listing(*resolvedFolder, source);
+    }
+    if (!names || !names->Complete) return;
+    std::size_t size = 8;
+    while (size < 2 * names->Names.size())
+        size *= 2;
+    FKeys.assign(size, 0);
+    for (const auto& entry : names->Names) {
+        const std::uint64_t key = KeyOfUpper(entry.first);
+        std::size_t i = key & (size - 1);
+        while (FKeys[i] != 0 && FKeys[i] != key)
+            i = (i + 1) & (size - 1);
+        FKeys[i] = key;
+    }
+}
+
+std::uint64_t TFolderProbe::KeyOf(std::string_view name) {
+    // An ASCII name, as nearly every unit's, is upper-cased on the way as UpperCaseText would.
+    std::uint64_t key = kKeyStart;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) return KeyOfUpper(UpperCaseText(name));
+        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        key = (key ^ static_cast<unsigned char>(upper)) * kKeyPrime;
+    }
+    return FinishKey(key);
+}
+
 void ClearHostPathCache() {
     Cache().Clear();
+    // What this thread learnt in its scope goes too: the scope goes on under a number of its own.
+    if (tSnapshotScope != 0) tSnapshotScope = gNextSnapshotScope.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace rux

@@ -3,9 +3,11 @@
 // case, as Windows does: a unit that says "uses SysUtils" finds sysutils.pas.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/exceptions.h"
 
@@ -51,7 +53,41 @@ private:
     bool FNested;
 };
 
-// Forgets the cached folder listings (tests that rename files under one name in quick succession).
+// The folder snapshot scope of this thread: a number that no other scope had, 0 outside any scope.
+std::uint64_t ActiveFolderSnapshotScope();
+
+// One folder as FileExists sees it for the plain file names (no separator, no ":", not "." or "..")
+// put after Prefix, a path that ends in a separator: taken once, so that a search which tries one name
+// in many folders can rule out most folders by the listing that this thread's folder snapshot scope
+// holds. Good within the scope it was made in.
+class TFolderProbe {
+public:
+    TFolderProbe() = default;
+    explicit TFolderProbe(std::string_view prefix);
+    // The key of a name for RulesOut, taken once per name.
+    static std::uint64_t KeyOf(std::string_view name);
+    // True when FileExists(Prefix + Name) is certainly false; false when the file may be there, or the
+    // folder's listing cannot tell (then FileExists answers).
+    bool RulesOut(std::uint64_t nameKey) const {
+        if (FNoFolder) return true;
+        if (FKeys.empty()) return false;
+        // A key in the table may belong to another name: then the search probes the folder itself.
+        const std::size_t mask = FKeys.size() - 1;
+        for (std::size_t i = nameKey & mask;; i = (i + 1) & mask) {
+            if (FKeys[i] == nameKey) return false;
+            if (FKeys[i] == 0) return true;
+        }
+    }
+
+private:
+    bool FNoFolder = false; // neither the folder nor another spelling of it exists (or is reachable)
+    // With a complete listing of the folder, the keys of its names: open addressing with linear
+    // probing, 0 marks a free slot, never full. Empty without a listing.
+    std::vector<std::uint64_t> FKeys;
+};
+
+// Forgets the cached folder listings and what this thread's snapshot scope took from them (tests that
+// rename files under one name in quick succession).
 void ClearHostPathCache();
 
 } // namespace rux

@@ -89,6 +89,46 @@ TEST(AutoStringList, AddingAndSorting) {
     EXPECT_EQ(U.Get(0), "Charlie") << "upper case sorts first when case counts";
 }
 
+// An unsorted list finds a line as the folded comparison has it, also where ASCII and other letters
+// meet: dotless i and long s fold to I and S, yet stay apart from ASCII i and s.
+TEST(AutoStringList, UnsortedIndexOfAnswersAsTheFoldedComparison) {
+    const std::vector<std::string> lines = {"Unit1",
+                                            "UNIT10",
+                                            "unit\xC4\xB1"
+                                            "d",
+                                            "\xC3\x84rger",
+                                            "MVC.Framework",
+                                            "mvc.framework",
+                                            "\xC5\xBFys",
+                                            "sys"};
+    TAutoStringList L;
+    for (const std::string& line : lines)
+        L.Add(line);
+    const std::vector<std::string> queries = {"unit1",
+                                              "Unit10",
+                                              "UNIT1X",
+                                              "unitid",
+                                              "UNIT\xC4\xB1"
+                                              "D",
+                                              "\xC3\xA4RGER",
+                                              "SYS",
+                                              "\xC5\xBFYS",
+                                              "ARGER",
+                                              "mvc.FRAMEWORK",
+                                              "",
+                                              "Unit",
+                                              "\xC4\xB1"};
+    for (const std::string& query : queries) {
+        std::int32_t expected = -1;
+        for (std::size_t i = 0; i < lines.size() && expected < 0; ++i)
+            if (SameTextFolded(lines[i], query)) expected = static_cast<std::int32_t>(i);
+        EXPECT_EQ(L.IndexOf(query), expected) << query;
+    }
+    EXPECT_EQ(L.IndexOf("unitID"), -1);
+    EXPECT_EQ(L.IndexOf("SYS"), 7);
+    EXPECT_EQ(L.IndexOf("MVC.FRAMEWORK"), 4);
+}
+
 TEST(AutoStringList, IndexingObjectsAndErrors) {
     TAutoStringList L;
     int Marker;

@@ -171,5 +171,68 @@ TEST_F(SourcePathsTest, ExclusionIgnoresDriveLetters) {
     SetActiveDriveMap(nullptr);
 }
 
+// Inside a folder snapshot scope the search rules folders out by their listings; the answers, and the
+// path that a failed search leaves, are those of the probes made one by one outside a scope.
+TEST_F(SourcePathsTest, SearchInASnapshotScopeAnswersAsWithoutOne) {
+    auto map = std::make_shared<TDriveMap>();
+    map->Set('D', P("d"));
+    SetActiveDriveMap(map);
+    dir.Write("a/Other.pas", "");
+    dir.Write("b/Unit1.pas", "");
+    dir.Write("b/UNIT2.pas", "");
+    dir.Write("b/Unit2.pas", "");
+    dir.Write("d/Lib/Mapped.pas", "");
+    dir.Write("base/InBase.pas", "");
+    struct TCase {
+        std::vector<std::string> Folders;
+        std::string Base;
+        std::string Name;
+        bool Found;
+        std::string Path; // "" when only the agreement of both runs is checked
+    };
+    const std::vector<TCase> cases = {
+        {{P("a"), P("b")}, P("base"), "unit1", true, P("b/unit1.pas")},
+        {{P("a"), P("b")}, "", "Unit2", true, P("b/Unit2.pas")},
+        {{P("nope"), P("A"), P("B")}, "", "UNIT1", true, P("B/UNIT1.pas")},
+        {{P("a"), P("b")}, P("base"), "inbase", true, P("base/inbase.pas")},
+        {{P("a"), P("b")}, P("base"), "Missing", false, P("base/Missing.pas")},
+        {{P("a"), P("b"), ""}, "", "Missing", false, P("b/Missing.pas")},
+        {{P("nope"), P("nope/deeper")}, "", "Missing", false, P("nope/deeper/Missing.pas")},
+        {{"D:\\LIB", P("a")}, "", "mapped", true, "D:\\LIB\\mapped.pas"},
+        {{P("a"), "d:\\Lib"}, "", "Missing", false, "d:\\Lib\\Missing.pas"},
+        {{"E:\\Lib", "$(BDS)\\lib", "rel", P("a/")}, "", "Other", true, P("a/Other.pas")},
+        // Folders that the search spells anew: probed one by one.
+        {{P("a/../b")}, "", "Unit1", true, P("b/Unit1.pas")},
+        {{P("a"), P("b\\")}, "", "Unit1", true, P("b/Unit1.pas")},
+        {{"E:\\Lib", "$(BDS)\\lib", "rel/"}, "", "Other", false, ""},
+        {{P("a"), "E:\\Lib"}, "", "Missing", false, "E:\\Lib\\Missing.pas"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name + " in " + std::to_string(c.Folders.size()) + " folders, base " + c.Base);
+        TStringList folders;
+        for (const std::string& f : c.Folders)
+            folders.Add(f);
+        std::string alone;
+        const bool foundAlone =
+            LocateSourceFile(c.Name, c.Base, folders, true, false, alone, nullptr, context);
+        std::string scoped;
+        bool foundScoped = false;
+        {
+            const TFolderSnapshotScope scope;
+            // Twice: the second search takes what the first learnt of the folders.
+            foundScoped = LocateSourceFile(c.Name, c.Base, folders, true, false, scoped, nullptr, context);
+            EXPECT_EQ(LocateSourceFile(c.Name, c.Base, folders, true, false, scoped, nullptr, context),
+                      foundScoped);
+        }
+        EXPECT_EQ(foundAlone, c.Found);
+        EXPECT_EQ(foundScoped, c.Found);
+        EXPECT_EQ(scoped, alone);
+        if (!c.Path.empty()) {
+            EXPECT_EQ(alone, c.Path);
+        }
+    }
+    SetActiveDriveMap(nullptr);
+}
+
 } // namespace
 } // namespace rux

@@ -95,6 +95,13 @@ TEST_F(HostFilesTest, ASnapshotScopeListsAFolderOnceAndForgetsItWhenItEnds) {
     FTemp.Write("Lib/c.pas", "c");
     const TFolderSnapshotScope next;
     EXPECT_TRUE(FileExists(lib + "/C.pas"));
+    // So does the same scope once the listings are forgotten, for paths resolved before too.
+    const std::string exact = FTemp.Str() + "/Lib";
+    EXPECT_FALSE(FileExists(exact + "/d.pas"));
+    FTemp.Write("Lib/D.pas", "d");
+    EXPECT_FALSE(FileExists(exact + "/d.pas"));
+    ClearHostPathCache();
+    EXPECT_TRUE(FileExists(exact + "/d.pas"));
 }
 
 TEST_F(HostFilesTest, DriveLettersGoThroughTheDriveMap) {
