@@ -170,8 +170,8 @@ private:
             FSrc = view;
         } else {
             // The line's own text moves here; the buffer of the line before is left to its output.
-            FSrcOwned.swap(L.FStrings[line]);
-            L.FStrings[line].clear();
+            FSrcOwned.swap(L.FAdded[line]);
+            L.FAdded[line].clear();
             FSrc = FSrcOwned;
         }
         FPos = pos;
@@ -179,16 +179,21 @@ private:
         FMarkerKnown = false;
         FMarkerParsedAt = std::string::npos;
     }
-    // Stores the rewritten text of the current line.
+    // Stores the rewritten text of the current line (lines are stored in their order).
     void StoreLine() {
-        L.FStrings[FLine] = FOut;
+        L.StoreLine(FOut);
         FinishLine(FLine);
+    }
+    // Stores line `line`, inside a comment or directive, as empty.
+    void StoreEmptyLine(std::size_t line) {
+        L.StoreLine({});
+        FinishLine(line);
     }
     // Stores the current line and loads the next one; false at the end of the lines.
     bool NextLine() {
         StoreLine();
         if (FRecording && FLine == FRecordingEnd) StopRecording(true);
-        if (FLine + 1 >= L.FStrings.size()) return false;
+        if (FLine + 1 >= L.FAdded.size()) return false;
         LoadLine(FLine + 1, 0);
         return true;
     }
@@ -265,7 +270,7 @@ private:
 
 void TLineScanner::Run() {
     H.Initialize();
-    if (!L.FStrings.empty()) {
+    if (!L.FAdded.empty()) {
         FindIncludeStretches();
         LoadLine(0, 0);
         for (;;) {
@@ -348,7 +353,7 @@ void TLineScanner::Run() {
     }
 done:
     if (FPending)
-        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FStrings.size() + 1) + " in " +
+        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FAdded.size() + 1) + " in " +
                                ModuleName());
     try {
         H.Finalize();
@@ -378,7 +383,7 @@ void TLineScanner::Comment(bool brace) {
         Directive(brace);
         return;
     }
-    std::vector<std::string>& lines = L.FStrings;
+    const std::size_t lines = L.FAdded.size();
     const std::size_t open = brace ? 1 : 2;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
@@ -423,21 +428,20 @@ void TLineScanner::Comment(bool brace) {
             CharCount(std::string_view(FSrc).substr(FPos + open)) + static_cast<std::int32_t>(open);
         StoreLine();
         std::size_t l = FLine + 1;
-        for (; l < lines.size(); ++l) {
+        for (; l < lines; ++l) {
             const std::string_view t = L.InputLine(l);
             const std::size_t c = t.find(closing);
             if (FValid) MarkCommentLine(l);
             if (c == std::string::npos) {
                 L.FNumCommentChars[l] += CharCount(Trim(t));
-                lines[l].clear();
-                FinishLine(l);
+                StoreEmptyLine(l);
                 continue;
             }
             L.FNumCommentChars[l] += CharCount(std::string_view(t).substr(0, c)) + (brace ? 1 : 2);
             LoadLine(l, c + closing.size());
             break;
         }
-        if (l >= lines.size()) SyntaxError(startLine);
+        if (l >= lines) SyntaxError(startLine);
     }
     if (marker) Status(FLine) = markerStatus;
     if (marker && markerStatus == TCodeLineStatus::stPartCodeSuppressed) {
@@ -449,7 +453,7 @@ void TLineScanner::Comment(bool brace) {
 }
 
 void TLineScanner::Directive(bool brace) {
-    std::vector<std::string>& lines = L.FStrings;
+    const std::size_t lines = L.FAdded.size();
     const std::size_t open = brace ? 2 : 3;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
@@ -467,14 +471,13 @@ void TLineScanner::Directive(bool brace) {
         FDirectiveText.assign(FSrc, FPos + open, std::string::npos);
         StoreLine();
         std::size_t l = FLine + 1;
-        for (; l < lines.size(); ++l) {
+        for (; l < lines; ++l) {
             const std::string_view t = L.InputLine(l);
             const std::size_t c = t.find(closing);
             FDirectiveText += ' ';
             if (c == std::string::npos) {
                 FDirectiveText += t;
-                lines[l].clear();
-                FinishLine(l);
+                StoreEmptyLine(l);
                 continue;
             }
             FDirectiveText.append(t, 0, c);
@@ -482,7 +485,7 @@ void TLineScanner::Directive(bool brace) {
             closingPart = std::string_view(FSrc).substr(0, c);
             break;
         }
-        if (l >= lines.size()) SyntaxError(startLine);
+        if (l >= lines) SyntaxError(startLine);
         text = FDirectiveText;
     }
     const bool included = FValid;
@@ -531,7 +534,7 @@ void TLineScanner::FindIncludeStretches() {
     // The runs of lines from one include file (one that includes another has a run before and one
     // after it). What a run was read from is compared line by line before its scan is taken, so
     // nothing else about the file need be known.
-    const std::size_t n = L.FStrings.size();
+    const std::size_t n = L.FAdded.size();
     for (std::size_t i = 0; i < n;) {
         const std::int32_t f = L.FFileIndex[i];
         std::size_t end = i + 1;
@@ -591,7 +594,10 @@ void TLineScanner::StopRecording(bool keep) {
     if (!keep || FPending || r->Journal.Tainted) return;
     const auto from = static_cast<std::ptrdiff_t>(FRecordingStart);
     const auto to = static_cast<std::ptrdiff_t>(FRecordingEnd + 1);
-    r->Output.assign(L.FStrings.begin() + from, L.FStrings.begin() + to);
+    r->Output.clear();
+    r->Output.reserve(FRecordingEnd + 1 - FRecordingStart);
+    for (std::size_t line = FRecordingStart; line <= FRecordingEnd; ++line)
+        r->Output.emplace_back(L.StoredLine(line));
     r->Status.assign(L.FStatus.begin() + from, L.FStatus.begin() + to);
     r->CommentChars.assign(L.FNumCommentChars.begin() + from, L.FNumCommentChars.begin() + to);
     r->ScopedEnums.assign(L.FScopedEnums.begin() + from, L.FScopedEnums.begin() + to);
@@ -603,7 +609,7 @@ void TLineScanner::StopRecording(bool keep) {
 
 void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t first, std::size_t last) {
     for (std::size_t k = 0, line = first; line <= last; ++k, ++line) {
-        if (line < last) L.FStrings[line] = scan.Output[k];
+        if (line < last) L.StoreLine(scan.Output[k]);
         L.FStatus[line] = scan.Status[k];
         L.FNumCommentChars[line] = scan.CommentChars[k];
         L.FScopedEnums[line] = scan.ScopedEnums[k];
@@ -655,7 +661,8 @@ void TLineScanner::LineComment() {
         else
             FPending = false;
     }
-    FOut = FOut.substr(first, last - first);
+    FOut.resize(last);
+    FOut.erase(0, first);
     FPos = FSrc.size();
 }
 
@@ -677,11 +684,15 @@ void TLineScanner::Closer() {
     if (!FPending) return;
     FPending = false;
     if (H.IsSwitch("H+")) return;
-    std::string& t = FPendingLine == FLine ? FOut : L.FStrings[FPendingLine];
+    const bool here = FPendingLine == FLine;
+    const std::string_view t = here ? std::string_view(FOut) : L.StoredLine(FPendingLine);
     const std::size_t start = FPendingG - 5;
     // The word is where it was found unless the line was rewritten since: check before replacing.
-    if (FPendingG >= t.size() || !SameTextAscii(std::string_view(t).substr(start, 6), "string")) return;
-    t.replace(start, 6, "ShortString");
+    if (FPendingG >= t.size() || !SameTextAscii(t.substr(start, 6), "string")) return;
+    if (here)
+        FOut.replace(start, 6, "ShortString");
+    else
+        L.ReplaceInStoredLine(FPendingLine, start, 6, "ShortString");
 }
 
 bool TLineScanner::ModuleEnds() {
@@ -691,7 +702,6 @@ bool TLineScanner::ModuleEnds() {
     FOut += '.';
     StoreLine();
     const std::size_t count = FLine + 1;
-    L.FStrings.resize(count);
     L.FFileIndex.resize(count);
     L.FLineIndex.resize(count);
     L.FStatus.resize(count + 1);
@@ -727,7 +737,7 @@ TCodeLines::TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCo
     : FOwner(Owner), FDirHandler(std::move(DirHandler)), FOptions(std::move(Options)) {}
 
 void TCodeLines::Reserve(std::size_t Lines) {
-    FStrings.reserve(Lines);
+    FAdded.reserve(Lines);
     FViews.reserve(Lines);
     FFileIndex.reserve(Lines);
     FLineIndex.reserve(Lines);
@@ -736,11 +746,11 @@ void TCodeLines::Reserve(std::size_t Lines) {
 void TCodeLines::AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex) {
     // An empty line is held as an empty string, as is every line beyond the views.
     if (!S.empty()) {
-        if (FViews.size() < FStrings.size()) FViews.resize(FStrings.size());
+        if (FViews.size() < FAdded.size()) FViews.resize(FAdded.size());
         FViews.push_back(S);
     }
     FFirstLineOfBuilt = false;
-    FStrings.emplace_back();
+    FAdded.emplace_back();
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
 }
@@ -751,37 +761,87 @@ void TCodeLines::KeepText(std::shared_ptr<const std::string> Text) {
 
 void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex) {
     FFirstLineOfBuilt = false;
-    FStrings.push_back(std::move(S));
+    FAdded.push_back(std::move(S));
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
 }
 
+void TCodeLines::StoreLine(std::string_view S) {
+    if (FLineStart.empty()) FLineStart.push_back(0);
+    FText.append(S);
+    FText.append("\r\n", 2);
+    FLineStart.push_back(FText.size());
+}
+
+void TCodeLines::ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count,
+                                     std::string_view With) {
+    FText.replace(FLineStart[Line] + Pos, Count, With);
+    for (std::size_t i = Line + 1; i < FLineStart.size(); ++i)
+        FLineStart[i] = FLineStart[i] + With.size() - Count;
+}
+
+void TCodeLines::UnstoreLines() {
+    const std::size_t stored = StoredCount();
+    if (stored == 0) return;
+    std::vector<std::string> lines;
+    lines.reserve(stored + FAdded.size());
+    for (std::size_t i = 0; i < stored; ++i)
+        lines.emplace_back(StoredLine(i));
+    for (std::string& s : FAdded)
+        lines.push_back(std::move(s));
+    FAdded = std::move(lines);
+    if (!FViews.empty()) FViews.insert(FViews.begin(), stored, std::string_view());
+    FText.clear();
+    FLineStart.clear();
+}
+
 void TCodeLines::ConcludeAdding() {
-    const std::size_t size = FStrings.size() + 5;
+    UnstoreLines();
+    const std::size_t lines = FAdded.size();
+    const std::size_t size = lines + 5;
     FStatus.assign(size, TCodeLineStatus::stBlank);
     FNumRawChars.assign(size, 0);
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, 0);
     FSuppressedLineInfoArray.clear();
-    for (std::size_t i = 0; i < FStrings.size(); ++i)
-        FNumRawChars[i] = CharCount(InputLine(i));
-    if (FDirHandler) {
-        TLineScanner(*this).Run();
-    } else {
-        for (std::size_t i = 0; i < FViews.size(); ++i)
-            if (FViews[i].data()) FStrings[i].assign(FViews[i]);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string_view line = InputLine(i);
+        bytes += line.size() + 2;
+        FNumRawChars[i] = CharCount(line);
     }
-    FViews.clear();
-    FViews.shrink_to_fit();
-    FKeptTexts.clear();
+    // The scanner's lines are no longer than the added ones but for a rewritten string keyword.
+    FText.reserve(bytes + 64);
+    FLineStart.reserve(lines + 1);
+    if (FDirHandler) {
+        try {
+            TLineScanner(*this).Run();
+        } catch (...) {
+            // The lines that the scan did not reach are kept as added, so that the table stays whole.
+            for (std::size_t i = StoredCount(); i < lines; ++i)
+                StoreLine(InputLine(i));
+            DropAddedLines();
+            throw;
+        }
+    } else {
+        for (std::size_t i = 0; i < lines; ++i)
+            StoreLine(InputLine(i));
+    }
+    DropAddedLines();
     BuildLineIndex();
+}
+
+void TCodeLines::DropAddedLines() {
+    std::vector<std::string>().swap(FAdded);
+    std::vector<std::string_view>().swap(FViews);
+    FKeptTexts.clear();
 }
 
 void TCodeLines::BuildLineIndex() {
     FFirstLineOf.clear();
     // Indexes come from our own loader; absurd ones (negative, or beyond any file's length) are left
     // to the linear search rather than sized for.
-    for (std::size_t i = FStrings.size(); i-- > 0;) {
+    for (std::size_t i = static_cast<std::size_t>(Count()); i-- > 0;) {
         const std::int32_t file = FFileIndex[i];
         const std::int32_t line = FLineIndex[i];
         if (file < 0 || line < 0 || file >= kMaxIndexedFiles || line >= kMaxIndexedLines) continue;
@@ -808,31 +868,41 @@ void TCodeLines::LoadFromText(std::string_view Text) {
 }
 
 std::string TCodeLines::SaveToText() const {
-    std::size_t total = 0;
-    for (const std::string& s : FStrings)
+    std::size_t total = FText.size();
+    for (const std::string& s : FAdded)
         total += s.size() + 2;
-    std::string out(total, '\0');
-    char* o = out.data();
-    for (const std::string& s : FStrings) {
-        std::memcpy(o, s.data(), s.size());
-        o += s.size();
-        *o++ = '\r';
-        *o++ = '\n';
+    std::string out;
+    out.reserve(total);
+    out = FText;
+    for (const std::string& s : FAdded) {
+        out += s;
+        out.append("\r\n", 2);
     }
     return out;
 }
 
+std::vector<std::string> TCodeLines::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(Count()));
+    for (std::size_t i = 0; i < StoredCount(); ++i)
+        lines.emplace_back(StoredLine(i));
+    lines.insert(lines.end(), FAdded.begin(), FAdded.end());
+    return lines;
+}
+
 void TCodeLines::FixLineInfo(std::int32_t FileIndex) {
-    for (std::size_t i = 0; i < FStrings.size(); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Count()); ++i) {
         FFileIndex[i] = FileIndex;
         FLineIndex[i] = static_cast<std::int32_t>(i);
     }
     if (FFirstLineOfBuilt) BuildLineIndex();
 }
 
-const std::string& TCodeLines::GetSourceLine(std::int32_t Index) const {
-    static const std::string kEmpty;
-    return Index >= 0 && Index < Count() ? FStrings[static_cast<std::size_t>(Index)] : kEmpty;
+std::string_view TCodeLines::GetSourceLine(std::int32_t Index) const {
+    if (Index < 0 || Index >= Count()) return {};
+    const auto line = static_cast<std::size_t>(Index);
+    const std::size_t stored = StoredCount();
+    return line < stored ? StoredLine(line) : std::string_view(FAdded[line - stored]);
 }
 
 std::int32_t TCodeLines::GetFileIndex(std::int32_t Index) const {
@@ -855,7 +925,7 @@ std::int32_t TCodeLines::IndexOf(std::int32_t FileIndex, std::int32_t LineIndex)
         const auto line = static_cast<std::size_t>(LineIndex);
         return file < FFirstLineOf.size() && line < FFirstLineOf[file].size() ? FFirstLineOf[file][line] : -1;
     }
-    for (std::size_t i = 0; i < FStrings.size(); ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Count()); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return static_cast<std::int32_t>(i);
     return -1;
 }
