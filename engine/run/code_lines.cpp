@@ -574,10 +574,10 @@ void TLineScanner::EnterIncludeStretch() {
     if (!cache.HasRoom()) return;
     FRecording = std::make_unique<TIncludeScan>();
     TIncludeScan& r = *FRecording;
-    r.Input.reserve(count);
-    r.Input.emplace_back(FSrc);
+    r.InputEnds.reserve(count);
+    r.AddInput(FSrc);
     for (const std::string_view line : FRest)
-        r.Input.emplace_back(line);
+        r.AddInput(line);
     H.SaveState(r.EntryState);
     r.EntryValid = FValid;
     r.EntryScopedEnums = FScopedEnumsOn;
@@ -594,10 +594,12 @@ void TLineScanner::StopRecording(bool keep) {
     if (!keep || FPending || r->Journal.Tainted) return;
     const auto from = static_cast<std::ptrdiff_t>(FRecordingStart);
     const auto to = static_cast<std::ptrdiff_t>(FRecordingEnd + 1);
-    r->Output.clear();
-    r->Output.reserve(FRecordingEnd + 1 - FRecordingStart);
-    for (std::size_t line = FRecordingStart; line <= FRecordingEnd; ++line)
-        r->Output.emplace_back(L.StoredLine(line));
+    const std::size_t start = L.FLineStart[FRecordingStart];
+    r->Output.assign(L.FText, start, L.FLineStart[FRecordingEnd] - start);
+    r->OutputEnds.reserve(FRecordingEnd - FRecordingStart);
+    for (std::size_t line = FRecordingStart + 1; line <= FRecordingEnd; ++line)
+        r->OutputEnds.push_back(L.FLineStart[line] - start);
+    r->LastOutput = L.StoredLine(FRecordingEnd);
     r->Status.assign(L.FStatus.begin() + from, L.FStatus.begin() + to);
     r->CommentChars.assign(L.FNumCommentChars.begin() + from, L.FNumCommentChars.begin() + to);
     r->ScopedEnums.assign(L.FScopedEnums.begin() + from, L.FScopedEnums.begin() + to);
@@ -608,8 +610,8 @@ void TLineScanner::StopRecording(bool keep) {
 }
 
 void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t first, std::size_t last) {
+    L.StoreLines(scan.Output, scan.OutputEnds);
     for (std::size_t k = 0, line = first; line <= last; ++k, ++line) {
-        if (line < last) L.StoreLine(scan.Output[k]);
         L.FStatus[line] = scan.Status[k];
         L.FNumCommentChars[line] = scan.CommentChars[k];
         L.FScopedEnums[line] = scan.ScopedEnums[k];
@@ -625,7 +627,7 @@ void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t fi
     FLine = last;
     FSrc = {};
     FPos = 0;
-    FOut = scan.Output.back();
+    FOut = scan.LastOutput;
 }
 
 void TLineScanner::LineComment() {
@@ -771,6 +773,14 @@ void TCodeLines::StoreLine(std::string_view S) {
     FText.append(S);
     FText.append("\r\n", 2);
     FLineStart.push_back(FText.size());
+}
+
+void TCodeLines::StoreLines(std::string_view Text, std::span<const std::size_t> Ends) {
+    if (FLineStart.empty()) FLineStart.push_back(0);
+    const std::size_t start = FText.size();
+    FText.append(Text);
+    for (const std::size_t end : Ends)
+        FLineStart.push_back(start + end);
 }
 
 void TCodeLines::ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count,

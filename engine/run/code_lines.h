@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,6 +156,8 @@ private:
         return std::string_view(FText).substr(FLineStart[Line], FLineStart[Line + 1] - FLineStart[Line] - 2);
     }
     void StoreLine(std::string_view S);
+    // Stores lines given as they are stored (each followed by CR LF) with the end of each in Text.
+    void StoreLines(std::string_view Text, std::span<const std::size_t> Ends);
     // Replaces Count bytes at Pos of stored line Line by With; the lines after it move.
     void ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count, std::string_view With);
     // The lines added since, counted from the first of them: the text of each added as a string (empty
