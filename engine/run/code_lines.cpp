@@ -166,14 +166,7 @@ private:
         // A comment or directive that runs on past an include stretch being kept spoils its result.
         if (FRecording && line > FRecordingEnd) StopRecording(false);
         FLine = line;
-        if (const std::string_view view = L.ViewOf(line); view.data()) {
-            FSrc = view;
-        } else {
-            // The line's own text moves here; the buffer of the line before is left to its output.
-            FSrcOwned.swap(L.FAdded[line]);
-            L.FAdded[line].clear();
-            FSrc = FSrcOwned;
-        }
+        FSrc = L.InputLine(line);
         FPos = pos;
         FOut.clear();
         FMarkerKnown = false;
@@ -193,7 +186,7 @@ private:
     bool NextLine() {
         StoreLine();
         if (FRecording && FLine == FRecordingEnd) StopRecording(true);
-        if (FLine + 1 >= L.FAdded.size()) return false;
+        if (FLine + 1 >= L.FViews.size()) return false;
         LoadLine(FLine + 1, 0);
         return true;
     }
@@ -243,8 +236,7 @@ private:
     std::vector<TSuppressedReportInfo> FEntries;
 
     std::size_t FLine = 0; // the line being read
-    std::string_view FSrc; // its original text: a view of the loaded file, or FSrcOwned
-    std::string FSrcOwned; // the text of a line that the table held as a string
+    std::string_view FSrc; // its original text
     std::size_t FPos = 0;  // the read position in FSrc
     std::string FOut;      // its rewritten text so far
 
@@ -270,7 +262,7 @@ private:
 
 void TLineScanner::Run() {
     H.Initialize();
-    if (!L.FAdded.empty()) {
+    if (!L.FViews.empty()) {
         FindIncludeStretches();
         LoadLine(0, 0);
         for (;;) {
@@ -353,7 +345,7 @@ void TLineScanner::Run() {
     }
 done:
     if (FPending)
-        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FAdded.size() + 1) + " in " +
+        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FViews.size() + 1) + " in " +
                                ModuleName());
     try {
         H.Finalize();
@@ -383,7 +375,7 @@ void TLineScanner::Comment(bool brace) {
         Directive(brace);
         return;
     }
-    const std::size_t lines = L.FAdded.size();
+    const std::size_t lines = L.FViews.size();
     const std::size_t open = brace ? 1 : 2;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
@@ -453,7 +445,7 @@ void TLineScanner::Comment(bool brace) {
 }
 
 void TLineScanner::Directive(bool brace) {
-    const std::size_t lines = L.FAdded.size();
+    const std::size_t lines = L.FViews.size();
     const std::size_t open = brace ? 2 : 3;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
@@ -534,7 +526,7 @@ void TLineScanner::FindIncludeStretches() {
     // The runs of lines from one include file (one that includes another has a run before and one
     // after it). What a run was read from is compared line by line before its scan is taken, so
     // nothing else about the file need be known.
-    const std::size_t n = L.FAdded.size();
+    const std::size_t n = L.FViews.size();
     for (std::size_t i = 0; i < n;) {
         const std::int32_t f = L.FFileIndex[i];
         std::size_t end = i + 1;
@@ -739,20 +731,15 @@ TCodeLines::TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCo
     : FOwner(Owner), FDirHandler(std::move(DirHandler)), FOptions(std::move(Options)) {}
 
 void TCodeLines::Reserve(std::size_t Lines) {
-    FAdded.reserve(Lines);
+
     FViews.reserve(Lines);
     FFileIndex.reserve(Lines);
     FLineIndex.reserve(Lines);
 }
 
 void TCodeLines::AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex) {
-    // An empty line is held as an empty string, as is every line beyond the views.
-    if (!S.empty()) {
-        if (FViews.size() < FAdded.size()) FViews.resize(FAdded.size());
-        FViews.push_back(S);
-    }
     FFirstLineOfBuilt = false;
-    FAdded.emplace_back();
+    FViews.push_back(S);
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
 }
@@ -763,7 +750,7 @@ void TCodeLines::KeepText(std::shared_ptr<const std::string> Text) {
 
 void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex) {
     FFirstLineOfBuilt = false;
-    FAdded.push_back(std::move(S));
+    FViews.push_back(FOwned.emplace_back(std::move(S)));
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
 }
@@ -793,21 +780,19 @@ void TCodeLines::ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::siz
 void TCodeLines::UnstoreLines() {
     const std::size_t stored = StoredCount();
     if (stored == 0) return;
-    std::vector<std::string> lines;
-    lines.reserve(stored + FAdded.size());
+    std::vector<std::string_view> views;
+    views.reserve(stored + FViews.size());
     for (std::size_t i = 0; i < stored; ++i)
-        lines.emplace_back(StoredLine(i));
-    for (std::string& s : FAdded)
-        lines.push_back(std::move(s));
-    FAdded = std::move(lines);
-    if (!FViews.empty()) FViews.insert(FViews.begin(), stored, std::string_view());
+        views.push_back(FOwned.emplace_back(StoredLine(i)));
+    views.insert(views.end(), FViews.begin(), FViews.end());
+    FViews = std::move(views);
     FText.clear();
     FLineStart.clear();
 }
 
 void TCodeLines::ConcludeAdding() {
     UnstoreLines();
-    const std::size_t lines = FAdded.size();
+    const std::size_t lines = FViews.size();
     const std::size_t size = lines + 5;
     FStatus.assign(size, TCodeLineStatus::stBlank);
     FNumRawChars.assign(size, 0);
@@ -842,8 +827,8 @@ void TCodeLines::ConcludeAdding() {
 }
 
 void TCodeLines::DropAddedLines() {
-    std::vector<std::string>().swap(FAdded);
     std::vector<std::string_view>().swap(FViews);
+    std::deque<std::string>().swap(FOwned);
     FKeptTexts.clear();
 }
 
@@ -879,12 +864,12 @@ void TCodeLines::LoadFromText(std::string_view Text) {
 
 std::string TCodeLines::SaveToText() const {
     std::size_t total = FText.size();
-    for (const std::string& s : FAdded)
+    for (const std::string_view s : FViews)
         total += s.size() + 2;
     std::string out;
     out.reserve(total);
     out = FText;
-    for (const std::string& s : FAdded) {
+    for (const std::string_view s : FViews) {
         out += s;
         out.append("\r\n", 2);
     }
@@ -896,7 +881,8 @@ std::vector<std::string> TCodeLines::Lines() const {
     lines.reserve(static_cast<std::size_t>(Count()));
     for (std::size_t i = 0; i < StoredCount(); ++i)
         lines.emplace_back(StoredLine(i));
-    lines.insert(lines.end(), FAdded.begin(), FAdded.end());
+    for (const std::string_view s : FViews)
+        lines.emplace_back(s);
     return lines;
 }
 
@@ -912,7 +898,7 @@ std::string_view TCodeLines::GetSourceLine(std::int32_t Index) const {
     if (Index < 0 || Index >= Count()) return {};
     const auto line = static_cast<std::size_t>(Index);
     const std::size_t stored = StoredCount();
-    return line < stored ? StoredLine(line) : std::string_view(FAdded[line - stored]);
+    return line < stored ? StoredLine(line) : FViews[line - stored];
 }
 
 std::int32_t TCodeLines::GetFileIndex(std::int32_t Index) const {

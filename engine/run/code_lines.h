@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -81,8 +82,7 @@ public:
 
     void AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex);
     // Adds a line that the table views instead of copying. Its text must stay as it is until
-    // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long); until then the
-    // line reads as empty through Lines and GetSourceLine.
+    // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long).
     void AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex);
     // Holds Text until ConcludeAdding.
     void KeepText(std::shared_ptr<const std::string> Text);
@@ -109,7 +109,7 @@ public:
     // Every line gets file index FileIndex and its own position as line index.
     void FixLineInfo(std::int32_t FileIndex);
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(StoredCount() + FAdded.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(StoredCount() + FViews.size()); }
     // A copy of the lines.
     std::vector<std::string> Lines() const;
     // Empty text, -1 or false for an index outside the lines. The text stays as it is until the table
@@ -160,20 +160,13 @@ private:
     void StoreLines(std::string_view Text, std::span<const std::size_t> Ends);
     // Replaces Count bytes at Pos of stored line Line by With; the lines after it move.
     void ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count, std::string_view With);
-    // The lines added since, counted from the first of them: the text of each added as a string (empty
-    // where it was added as a view); per line added as a view, its text (an empty view where the line
-    // is a string; lines beyond the end are too), and the texts that the views see.
-    std::vector<std::string> FAdded;
+    // The lines added since, counted from the first of them: the text of each, a view of the texts
+    // kept for the views or of those added as strings (a deque does not move them).
     std::vector<std::string_view> FViews;
     std::vector<std::shared_ptr<const std::string>> FKeptTexts;
-    std::string_view ViewOf(std::size_t Line) const {
-        return Line < FViews.size() ? FViews[Line] : std::string_view();
-    }
+    std::deque<std::string> FOwned;
     // The text of an added line as added.
-    std::string_view InputLine(std::size_t Line) const {
-        const std::string_view view = ViewOf(Line);
-        return view.data() ? view : std::string_view(FAdded[Line]);
-    }
+    std::string_view InputLine(std::size_t Line) const { return FViews[Line]; }
     // Makes the stored lines added lines again, ahead of those added since, to be scanned anew.
     void UnstoreLines();
     // Forgets the added lines once they are stored.
