@@ -587,7 +587,7 @@ void TLineScanner::StopRecording(bool keep) {
     const auto from = static_cast<std::ptrdiff_t>(FRecordingStart);
     const auto to = static_cast<std::ptrdiff_t>(FRecordingEnd + 1);
     const std::size_t start = L.FLineStart[FRecordingStart];
-    r->Output.assign(L.FText, start, L.FLineStart[FRecordingEnd] - start);
+    r->Output.assign(L.Text().substr(start, L.FLineStart[FRecordingEnd] - start));
     r->OutputEnds.reserve(FRecordingEnd - FRecordingStart);
     for (std::size_t line = FRecordingStart + 1; line <= FRecordingEnd; ++line)
         r->OutputEnds.push_back(L.FLineStart[line] - start);
@@ -755,24 +755,43 @@ void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t Lin
     FLineIndex.push_back(LineIndex);
 }
 
+void TCodeLines::ReserveText(std::size_t Size) {
+    if (Size <= FTextCapacity) return;
+    std::unique_ptr<char[]> text(new char[Size]);
+    if (FTextSize > 0) std::memcpy(text.get(), FText.get(), FTextSize);
+    FText = std::move(text);
+    FTextCapacity = Size;
+}
+
 void TCodeLines::StoreLine(std::string_view S) {
     if (FLineStart.empty()) FLineStart.push_back(0);
-    FText.append(S);
-    FText.append("\r\n", 2);
-    FLineStart.push_back(FText.size());
+    char* at = AppendText(S.size() + 2);
+    if (!S.empty()) std::memcpy(at, S.data(), S.size());
+    at[S.size()] = '\r';
+    at[S.size() + 1] = '\n';
+    FLineStart.push_back(FTextSize);
 }
 
 void TCodeLines::StoreLines(std::string_view Text, std::span<const std::size_t> Ends) {
     if (FLineStart.empty()) FLineStart.push_back(0);
-    const std::size_t start = FText.size();
-    FText.append(Text);
+    const std::size_t start = FTextSize;
+    char* at = AppendText(Text.size());
+    if (!Text.empty()) std::memcpy(at, Text.data(), Text.size());
     for (const std::size_t end : Ends)
         FLineStart.push_back(start + end);
 }
 
 void TCodeLines::ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count,
                                      std::string_view With) {
-    FText.replace(FLineStart[Line] + Pos, Count, With);
+    const std::size_t at = FLineStart[Line] + Pos;
+    const std::size_t tail = FTextSize - at - Count;
+    if (With.size() > Count)
+        AppendText(With.size() - Count);
+    else
+        FTextSize -= Count - With.size();
+    char* text = FText.get();
+    std::memmove(text + at + With.size(), text + at + Count, tail);
+    if (!With.empty()) std::memcpy(text + at, With.data(), With.size());
     for (std::size_t i = Line + 1; i < FLineStart.size(); ++i)
         FLineStart[i] = FLineStart[i] + With.size() - Count;
 }
@@ -786,7 +805,7 @@ void TCodeLines::UnstoreLines() {
         views.push_back(FOwned.emplace_back(StoredLine(i)));
     views.insert(views.end(), FViews.begin(), FViews.end());
     FViews = std::move(views);
-    FText.clear();
+    FTextSize = 0;
     FLineStart.clear();
 }
 
@@ -806,7 +825,7 @@ void TCodeLines::ConcludeAdding() {
         FNumRawChars[i] = CharCount(line);
     }
     // The scanner's lines are no longer than the added ones but for a rewritten string keyword.
-    FText.reserve(bytes + 64);
+    ReserveText(bytes + 64);
     FLineStart.reserve(lines + 1);
     if (FDirHandler) {
         try {
@@ -863,12 +882,12 @@ void TCodeLines::LoadFromText(std::string_view Text) {
 }
 
 std::string TCodeLines::SaveToText() const {
-    std::size_t total = FText.size();
+    std::size_t total = FTextSize;
     for (const std::string_view s : FViews)
         total += s.size() + 2;
     std::string out;
     out.reserve(total);
-    out = FText;
+    out = Text();
     for (const std::string_view s : FViews) {
         out += s;
         out.append("\r\n", 2);

@@ -9,6 +9,7 @@
 // form file's lines; those are only loaded and stored (LoadFromText), never scanned.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -100,7 +101,7 @@ public:
     std::string SaveToText() const;
     // The same text without a copy, once ConcludeAdding has run and no line was added since (the
     // parser reads the module from it). It stays as it is until the table changes.
-    const std::string& Text() const { return FText; }
+    std::string_view Text() const { return {FText.get(), FTextSize}; }
     TTextEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TTextEncoding Value) { FEncoding = Value; }
     // Texts are held in UTF-8 whatever they were read in: this only records that the module now
@@ -148,12 +149,24 @@ private:
     IDirectiveHandler FDirHandler;
     TCodeScanOptions FOptions;
     // The stored lines (those that ConcludeAdding has made), in one text in which each is followed by
-    // CR LF; per line its start in the text, and the text's size after the last (empty when none).
-    std::string FText;
+    // CR LF (a buffer of its own, which a line is copied into without a check per byte written);
+    // per line its start in the text, and the text's size after the last (empty when none).
+    std::unique_ptr<char[]> FText;
+    std::size_t FTextSize = 0;
+    std::size_t FTextCapacity = 0;
     std::vector<std::size_t> FLineStart;
     std::size_t StoredCount() const { return FLineStart.empty() ? 0 : FLineStart.size() - 1; }
     std::string_view StoredLine(std::size_t Line) const {
-        return std::string_view(FText).substr(FLineStart[Line], FLineStart[Line + 1] - FLineStart[Line] - 2);
+        return {FText.get() + FLineStart[Line], FLineStart[Line + 1] - FLineStart[Line] - 2};
+    }
+    // Makes room for Size bytes of text in all.
+    void ReserveText(std::size_t Size);
+    // Lengthens the text by Size bytes, to be written at the place returned.
+    char* AppendText(std::size_t Size) {
+        if (Size > FTextCapacity - FTextSize) ReserveText(std::max(FTextSize + Size, 2 * FTextCapacity));
+        char* at = FText.get() + FTextSize;
+        FTextSize += Size;
+        return at;
     }
     void StoreLine(std::string_view S);
     // Stores lines given as they are stored (each followed by CR LF) with the end of each in Text.

@@ -172,7 +172,7 @@ private:
     void AllowUses(const IAutoStringList& Names) const;
     TModuleParser& Parser();
     // The expanded lines as one text, as the parser reads them.
-    const std::string& ParseText() const { return FCodeLines.Text(); }
+    std::string_view ParseText() const { return FCodeLines.Text(); }
     void FreeParser();
     void SetReported(bool Value);
     void UpdateProgress(std::string_view Header, std::string_view Detail) const;
