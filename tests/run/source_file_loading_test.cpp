@@ -241,15 +241,18 @@ TEST(DuplicateLines, PairsThatReadAlike) {
 
 TEST_F(SourceFileLoading, DuplicateLineCandidatesComeFromReportedModuleFilesOnly) {
     W.Write("M.pas",
-            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n{$I a.inc}\nend;\nend;\nend.\n");
+            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n  Y := 2;\ny := 2;\n{$I a.inc}\nend;\nend;\n"
+            "end.\n");
     W.Write("a.inc", "y := 2;\ny := 2;\n");
     W.Write("lib/L.pas", "unit L;\ninterface\nimplementation\nz := 3;\nz := 3;\nend.\n");
     W.Globals.SetSearchDirs(W.PathOf("lib"));
     W.Globals.ExcludedReportDirs()->Add(W.PathOf("lib"));
     EXPECT_EQ(W.Examine("M.pas"), "");
     const TStringList& dups = *W.Globals.DuplicateLines();
-    ASSERT_EQ(dups.Count(), 1);
+    ASSERT_EQ(dups.Count(), 2);
     EXPECT_EQ(dups[0], std::to_string(W.Module("M")->ModuleIndex()) + ";4;x := 1;");
+    // The first line of the pair, trimmed, as written.
+    EXPECT_EQ(dups[1], std::to_string(W.Module("M")->ModuleIndex()) + ";6;Y := 2;");
 }
 
 TEST_F(SourceFileLoading, SearchedStringsAreFoundInEveryReportedFile) {
