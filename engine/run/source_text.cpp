@@ -1,5 +1,6 @@
 #include "engine/run/source_text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,8 +16,13 @@ const char* NextLineBreak(const char* p, const char* end) {
         std::memcpy(&word, p, 8);
         const std::uint64_t lf = word ^ (kOnes * '\n');
         const std::uint64_t cr = word ^ (kOnes * '\r');
-        // Non-zero exactly when a byte of LF or CR is zero, that is, when the word holds a break.
-        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits) break;
+        // Non-zero exactly when a byte of LF or CR is zero, that is, when the word holds a break; its
+        // lowest set bit marks the first break (a borrow only runs on from a zero byte to higher ones).
+        const std::uint64_t breaks = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits;
+        if (breaks) {
+            if constexpr (std::endian::native == std::endian::little) return p + std::countr_zero(breaks) / 8;
+            break;
+        }
         p += 8;
     }
     while (p != end && *p != '\n' && *p != '\r')

@@ -182,13 +182,15 @@ TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
     EXPECT_EQ(SplitSourceLines("a\n\n"), (std::vector<std::string_view>{"a", ""}));
     EXPECT_TRUE(SplitSourceLines("").empty());
     // Lines of every length up to a few words, each break kind after each, so that breaks fall at
-    // every offset within the eight-byte steps of the search.
+    // every offset within the eight-byte steps of the search; also lines of bytes next to the breaks'
+    // values, with and without the high bit.
     const std::string_view breaks[] = {"\n", "\r\n", "\r"};
+    const char fillers[] = {'a', 'b', 'c', '\x0b', '\x0c', '\x0e', '\x8a', '\x8d', '\x09'};
     std::string text;
     std::vector<std::string> expected;
     for (std::size_t length = 0; length < 20; ++length) {
-        for (std::size_t b = 0; b < 3; ++b) {
-            expected.push_back(std::string(length, static_cast<char>('a' + b)) + "\x85");
+        for (std::size_t b = 0; b < std::size(fillers); ++b) {
+            expected.push_back(std::string(length, fillers[b]) + "\x85");
             text += expected.back();
             text += breaks[(length + b) % 3];
         }
