@@ -289,7 +289,7 @@ void TBaseCodeParser::PushSubProg(TAbsSubprog* Sub, bool PossiblyOverloaded) {
     if (!Sub) return;
     TParserContext& c = Context();
     if (TAbsSubprog* outer = c.CurrSubProg(); outer && !Sub->SubProgOwner()) Sub->SetSubProgOwner(outer);
-    c.PushSubProgRecord(std::make_unique<TCurrentSubProg>(Sub));
+    c.PushSubProgRecord(Sub);
     c.SetCurrScope(TElementFlags::efLocal_Scope);
     if (!c.NextIsExternalSymbol()) RegisterResult(Sub);
     if (!PossiblyOverloaded) RegisterParameters(Sub);

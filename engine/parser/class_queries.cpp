@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
@@ -35,6 +36,40 @@ void CollectOwnerChain(const TAbsSubprog* Sub, std::vector<const TAbsElement*>& 
         Owners.push_back(a);
     }
 }
+
+// The lists that the namesake searches below fill: kept per thread and reused, so that a search does
+// not allocate them anew; a search that starts while another one of the thread holds them (none calls
+// the other back today) takes lists of its own.
+class TSearchLists {
+public:
+    TSearchLists() : FShared(!Busy()) {
+        if (FShared) Busy() = true;
+    }
+    ~TSearchLists() {
+        if (FShared) Busy() = false;
+    }
+    TSearchLists(const TSearchLists&) = delete;
+    TSearchLists& operator=(const TSearchLists&) = delete;
+    std::vector<TAbsElement*>& Named() { return FShared ? Kept().Named : FNamed; }
+    std::vector<const TAbsElement*>& Owners() { return FShared ? Kept().Owners : FOwners; }
+
+private:
+    struct TKept {
+        std::vector<TAbsElement*> Named;
+        std::vector<const TAbsElement*> Owners;
+    };
+    static TKept& Kept() {
+        thread_local TKept kept;
+        return kept;
+    }
+    static bool& Busy() {
+        thread_local bool busy = false;
+        return busy;
+    }
+    bool FShared;
+    std::vector<TAbsElement*> FNamed;
+    std::vector<const TAbsElement*> FOwners;
+};
 
 } // namespace
 
@@ -77,8 +112,10 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     const TIdList* complement = nullptr;
     ListsOfSubprogClass(Sub, own, complement);
     TIdListIndexes* indexes = ParserHostServices().ListIndexes();
-    std::vector<TAbsElement*> named;
-    std::vector<const TAbsElement*> owners;
+    TSearchLists lists;
+    std::vector<TAbsElement*>& named = lists.Named();
+    std::vector<const TAbsElement*>& owners = lists.Owners();
+    owners.clear();
     if (indexes) CollectOwnerChain(Sub, owners);
     auto consider = [&](TAbsElement* e) {
         if (!e || e == Sub || !e->IsSubprog() || e->NameKey() != key || !e->IsOverloaded()) return;
@@ -107,8 +144,9 @@ bool OverridesOverloadedMethod(const TAbsSubprog* Sub) {
     TIdListIndexes* indexes = ParserHostServices().ListIndexes();
     if (!indexes) return Sub->IsOverriddenOverloaded(g->AllIds());
     if (!Sub->HasDirective(TDirective::pdOverride)) return false;
-    std::vector<TAbsElement*> named;
-    std::vector<const TAbsElement*> owners;
+    TSearchLists lists;
+    std::vector<TAbsElement*>& named = lists.Named();
+    std::vector<const TAbsElement*>& owners = lists.Owners();
     CollectOwnerChain(Sub, owners);
     for (const TIdList* list : OverriddenNamesakeLists(Sub, g->AllIds())) {
         if (!list) continue;

@@ -410,6 +410,11 @@ protected:
     bool FDesignatorAssigned = false;
     // The last name resolved as written, and the name of the call being resolved as written.
     std::string FLastNameWritten;
+    // The candidates of the overload resolution and what its filters leave of them, kept between calls
+    // (the resolution reads nothing that resolves again before it has chosen).
+    std::vector<TAbsSubprog*> FOverloadCandidates;
+    std::vector<TAbsSubprog*> FOverloadsLeft;
+    std::vector<TAbsSubprog*> FOverloadsNext;
     std::string FCalleeWritten;
     // Statements, expressions and calls nest by recursion; deeper than this, hostile or generated code
     // ends in a syntax error rather than in a stack overflow.

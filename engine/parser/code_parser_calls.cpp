@@ -147,7 +147,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     auto& Args = Call.Params();
     const int32_t NumRecorded = static_cast<int32_t>(Args.size());
 
-    std::vector<TAbsSubprog*> Candidates;
+    std::vector<TAbsSubprog*>& Candidates = FOverloadCandidates;
+    Candidates.clear();
     CollectOverloadsForCall(Callee, std::max(NumArgs, NumRecorded), Callee->NumGenericArgs(), Candidates);
     if (std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
         Candidates.push_back(Callee);
@@ -160,7 +161,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             return I < S->NumParameters() ? S->GetParam(I) : nullptr;
         };
         // First filter: what an argument is must be possible for the parameter.
-        std::vector<TAbsSubprog*> Left;
+        std::vector<TAbsSubprog*>& Left = FOverloadsLeft;
+        Left.clear();
         for (TAbsSubprog* S : Candidates) {
             bool Keep = true;
             for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I) {
@@ -214,7 +216,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         if (Left.size() > 1) {
             for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
                 TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-                std::vector<TAbsSubprog*> Next0;
+                std::vector<TAbsSubprog*>& Next0 = FOverloadsNext;
+                Next0.clear();
                 for (TAbsSubprog* S : Left) {
                     TPascalParameter* P = ParamAt(S, I);
                     bool Keep = true;
@@ -230,7 +233,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     }
                     if (Keep) Next0.push_back(S);
                 }
-                Left = std::move(Next0);
+                Left.swap(Next0);
             }
         }
         // Exact type matches, then integers of the same size, win where some candidate has them.

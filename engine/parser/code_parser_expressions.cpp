@@ -189,7 +189,8 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
                                                    TIdKindFilter Filter) {
     TParserContext& C = Context();
     if (C.CurrSymbol().empty()) return nullptr;
-    const std::string Name = C.CurrSymbol();
+    // The name stays the context's current symbol until AfterIdentifierResolved below clears it.
+    const std::string& Name = C.CurrSymbol();
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     C.BeforeIdentifierResolved();
     const TIdKindFilter EffectiveFilter = D.AnyResolved ? TIdKindFilter{} : Filter;

@@ -17,6 +17,13 @@ class TCurrentSubProg {
 public:
     explicit TCurrentSubProg(TAbsSubprog* AObj) : FSub(AObj) { FPendingLocals.reserve(16); }
 
+    // The state of a record made for AObj.
+    void Reset(TAbsSubprog* AObj) {
+        FSub = AObj;
+        FNumLocalsAdded = 0;
+        FPendingLocals.clear();
+    }
+
     TAbsSubprog* Sub() const { return FSub; }
     void SetSub(TAbsSubprog* S) { FSub = S; }
     // Local symbols registered for the subprogram; not reduced when the pending list is emptied.

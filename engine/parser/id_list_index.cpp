@@ -10,12 +10,13 @@ namespace rux {
 
 void TIdListIndex::Reset() {
     FIndexed = 0;
-    FFirstInModule.clear();
-    FByKey.clear();
-    FLastByOwner.clear();
+    FFirstInModule.Clear();
+    FLastByKey.Clear();
+    FPrevByKey.clear();
+    FLastByOwner.Clear();
     FSeen.clear();
     FOwnerKeyed = 0;
-    FLastByOwnerKey.clear();
+    FLastByOwnerKey.Clear();
     FPrevByOwnerKey.clear();
 }
 
@@ -31,12 +32,16 @@ void TIdListIndex::CatchUp(const TIdList& List) {
     for (int32_t i = FIndexed; i < n; ++i) {
         TAbsElement* e = List.GetListValue(i);
         FSeen.push_back(e);
+        FPrevByKey.push_back(-1);
         if (!e) continue;
-        FFirstInModule.try_emplace(ModuleKey(e->ModuleIndex(), e->NameKey()), i);
-        FByKey[e->NameKey()].push_back(e);
+        FFirstInModule.TryEmplace(ModuleKey(e->ModuleIndex(), e->NameKey()), i);
+        if (const auto [last, fresh] = FLastByKey.TryEmplace(static_cast<uint32_t>(e->NameKey()), i); !fresh) {
+            FPrevByKey.back() = *last;
+            *last = i;
+        }
         if (e->IsAbsBaseElementType()) {
             const TAbsElement* owner = static_cast<const TAbsBaseElement*>(e)->Owner();
-            if (owner) FLastByOwner[owner] = i;
+            if (owner) *FLastByOwner.TryEmplace(owner, i).first = i;
         }
     }
     if (n > FIndexed) FIndexed = n;
@@ -44,10 +49,9 @@ void TIdListIndex::CatchUp(const TIdList& List) {
 
 TAbsElement* TIdListIndex::FirstInModule(const TIdList& List, TModuleIndex Module, int32_t NameKey) {
     CatchUp(List);
-    auto it = FFirstInModule.find(ModuleKey(Module, NameKey));
-    if (it != FFirstInModule.end()) {
-        TAbsElement* e = List.GetListValue(it->second);
-        if (e != FSeen[static_cast<std::size_t>(it->second)]) {
+    if (const int32_t* at = FFirstInModule.Find(ModuleKey(Module, NameKey))) {
+        TAbsElement* e = List.GetListValue(*at);
+        if (e != FSeen[static_cast<std::size_t>(*at)]) {
             // A slot was overwritten since it was indexed: index afresh.
             Rebuild(List);
             return FirstInModule(List, Module, NameKey);
@@ -63,10 +67,14 @@ TAbsElement* TIdListIndex::FirstInModule(const TIdList& List, TModuleIndex Modul
 
 void TIdListIndex::AllWithKey(const TIdList& List, int32_t NameKey, std::vector<TAbsElement*>& Found) {
     CatchUp(List);
-    auto it = FByKey.find(NameKey);
-    if (it != FByKey.end())
-        for (TAbsElement* e : it->second)
+    if (const int32_t* last = FLastByKey.Find(static_cast<uint32_t>(NameKey))) {
+        const std::size_t start = Found.size();
+        for (int32_t at = *last; at >= 0; at = FPrevByKey[static_cast<std::size_t>(at)]) {
+            TAbsElement* e = FSeen[static_cast<std::size_t>(at)];
             if (e->NameKey() == NameKey) Found.push_back(e);
+        }
+        std::reverse(Found.begin() + static_cast<std::ptrdiff_t>(start), Found.end());
+    }
     for (int32_t i = FIndexed; i < List.NumItems(); ++i) {
         TAbsElement* e = List.GetListValue(i);
         if (e && e->NameKey() == NameKey) Found.push_back(e);
@@ -80,10 +88,10 @@ void TIdListIndex::CatchUpOwnerKeys() {
         if (e) {
             const TAbsElement* owner =
                 e->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(e)->Owner() : nullptr;
-            const auto [it, fresh] = FLastByOwnerKey.try_emplace(TOwnerKey{owner, e->NameKey()}, FOwnerKeyed);
+            const auto [last, fresh] = FLastByOwnerKey.TryEmplace(TOwnerKey{owner, e->NameKey()}, FOwnerKeyed);
             if (!fresh) {
-                prev = it->second;
-                it->second = FOwnerKeyed;
+                prev = *last;
+                *last = FOwnerKeyed;
             }
         }
         FPrevByOwnerKey.push_back(prev);
@@ -106,9 +114,9 @@ void TIdListIndex::AllWithKeyOwnedBy(const TIdList& List, int32_t NameKey,
         if (std::find(Owners.begin(), Owners.begin() + static_cast<std::ptrdiff_t>(i), Owners[i]) !=
             Owners.begin() + static_cast<std::ptrdiff_t>(i))
             continue;
-        const auto it = FLastByOwnerKey.find(TOwnerKey{Owners[i], NameKey});
-        if (it == FLastByOwnerKey.end()) continue;
-        for (int32_t at = it->second; at >= 0; at = FPrevByOwnerKey[static_cast<std::size_t>(at)])
+        const int32_t* last = FLastByOwnerKey.Find(TOwnerKey{Owners[i], NameKey});
+        if (!last) continue;
+        for (int32_t at = *last; at >= 0; at = FPrevByOwnerKey[static_cast<std::size_t>(at)])
             FPositions.push_back(at);
     }
     std::sort(FPositions.begin(), FPositions.end());
@@ -136,9 +144,8 @@ TAbsElement* TIdListIndex::LastWithOwner(const TIdList& List, const TAbsElement*
         if (e && e->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(e)->Owner() == Owner)
             return e;
     }
-    auto it = FLastByOwner.find(Owner);
-    if (it == FLastByOwner.end()) return nullptr;
-    return List.GetListValue(it->second);
+    const int32_t* last = FLastByOwner.Find(Owner);
+    return last ? List.GetListValue(*last) : nullptr;
 }
 
 TIdListIndex& TIdListIndexes::Of(const TIdList& List) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/model/source_location.h"
+#include "engine/parser/position_map.h"
 
 namespace rux {
 
@@ -52,22 +53,30 @@ private:
         bool operator==(const TOwnerKey&) const = default;
     };
     struct TOwnerKeyHash {
-        std::size_t operator()(const TOwnerKey& K) const {
-            return std::hash<const void*>()(K.Owner) ^
-                   (static_cast<std::size_t>(K.NameKey) * 0x9E3779B97F4A7C15ull);
+        uint64_t operator()(const TOwnerKey& K) const {
+            return HashBits(HashBits(reinterpret_cast<uintptr_t>(K.Owner)) ^ static_cast<uint32_t>(K.NameKey));
         }
+    };
+    struct TNumberHash {
+        uint64_t operator()(uint64_t K) const { return HashBits(K); }
+    };
+    struct TPointerHash {
+        uint64_t operator()(const TAbsElement* K) const { return HashBits(reinterpret_cast<uintptr_t>(K)); }
     };
 
     int32_t FIndexed = 0;
     // Position of the first element per (module, key).
-    std::unordered_map<uint64_t, int32_t> FFirstInModule;
-    std::unordered_map<int32_t, std::vector<TAbsElement*>> FByKey;
-    std::unordered_map<const TAbsElement*, int32_t> FLastByOwner;
+    TPositionMap<uint64_t, TNumberHash> FFirstInModule;
+    // The positions of the elements per name key, in list order: the last position per key, and per
+    // position the one before it with the same key (-1 for none).
+    TPositionMap<uint64_t, TNumberHash> FLastByKey;
+    std::vector<int32_t> FPrevByKey;
+    TPositionMap<const TAbsElement*, TPointerHash> FLastByOwner;
     // Positions of the elements per (owner, name key), in list order.
     // Kept only for lists asked by owner, up to position FOwnerKeyed: the last position per (owner,
     // name key), and per position the one before it with the same pair (-1 for none).
     int32_t FOwnerKeyed = 0;
-    std::unordered_map<TOwnerKey, int32_t, TOwnerKeyHash> FLastByOwnerKey;
+    TPositionMap<TOwnerKey, TOwnerKeyHash> FLastByOwnerKey;
     std::vector<int32_t> FPrevByOwnerKey;
     std::vector<int32_t> FPositions;
     // The elements indexed so far, to tell whether the list still holds them.

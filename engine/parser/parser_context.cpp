@@ -598,12 +598,20 @@ TAbsSubprog* TParserContext::CurrSubProg() const {
     return FSubProgsStack.empty() ? nullptr : FSubProgsStack.back()->Sub();
 }
 
-void TParserContext::PushSubProgRecord(std::unique_ptr<TCurrentSubProg> Rec) {
-    FSubProgsStack.push_back(std::move(Rec));
+void TParserContext::PushSubProgRecord(TAbsSubprog* Sub) {
+    if (FSpareSubProgRecords.empty()) {
+        FSubProgsStack.push_back(std::make_unique<TCurrentSubProg>(Sub));
+        return;
+    }
+    FSubProgsStack.push_back(std::move(FSpareSubProgRecords.back()));
+    FSpareSubProgRecords.pop_back();
+    FSubProgsStack.back()->Reset(Sub);
 }
 
 void TParserContext::PopSubProgRecord() {
-    if (!FSubProgsStack.empty()) FSubProgsStack.pop_back();
+    if (FSubProgsStack.empty()) return;
+    FSpareSubProgRecords.push_back(std::move(FSubProgsStack.back()));
+    FSubProgsStack.pop_back();
 }
 
 void TParserContext::RegisterSymbol(TAbsBaseElement* Obj) {

@@ -236,8 +236,9 @@ public:
     int32_t StructureStackCount() const { return static_cast<int32_t>(FStructureStack.size()); }
 
     // --- subprograms being parsed
-    // The context owns the records: popping or Initiate frees them.
-    void PushSubProgRecord(std::unique_ptr<TCurrentSubProg> Rec);
+    // The context owns the records: Initiate frees them; a popped one is kept for the next push, which
+    // gives it a fresh state.
+    void PushSubProgRecord(TAbsSubprog* Sub);
     void PopSubProgRecord();
     TCurrentSubProg* TopSubProgRecord() const {
         return FSubProgsStack.empty() ? nullptr : FSubProgsStack.back().get();
@@ -352,6 +353,7 @@ private:
     int32_t FLoopsOnStack = 0;
     int32_t FConditionsOnStack = 0;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
+    std::vector<std::unique_ptr<TCurrentSubProg>> FSpareSubProgRecords;
     TSymbolFinder* FSymbolFinder = nullptr;
     TFixedPointerStack FTypecastStack;
     TStatement FTypeOfStatement = TStatement::tsUnknown;

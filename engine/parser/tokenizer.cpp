@@ -86,17 +86,9 @@ void TAnsiTokenizer::Initialize(std::string_view Text) {
     // The scannable text stops at the first line that is too long, so that the tokens before it are
     // still delivered and the error comes when the scan reaches that line.
     FLineTooLong = false;
-    for (const char* line = begin; line < end;) {
-        const std::size_t rest = static_cast<std::size_t>(end - line);
-        const void* lf = std::memchr(line, '\n', rest < kMaxLineLength ? rest : kMaxLineLength);
-        if (!lf) {
-            if (rest >= kMaxLineLength) {
-                end = line;
-                FLineTooLong = true;
-            }
-            break;
-        }
-        line = static_cast<const char*>(lf) + 1;
+    if (const char* line = LongLine(begin, end)) {
+        end = line;
+        FLineTooLong = true;
     }
     FSourcePtr = begin;
     FSourceEnd = end;
@@ -105,6 +97,19 @@ void TAnsiTokenizer::Initialize(std::string_view Text) {
     FTransient = false;
     FIsUnicode = false;
     FScratch.clear();
+}
+
+const char* TAnsiTokenizer::LongLine(const char* Begin, const char* End) {
+    // Every line that ends within a window of kMaxLineLength bytes is short, so the window moves on to
+    // just after the last line feed in it, found from its end: one look per window, not per line.
+    for (const char* line = Begin; static_cast<std::size_t>(End - line) >= kMaxLineLength;) {
+        const char* lf = line + kMaxLineLength;
+        while (lf != line && lf[-1] != '\n')
+            --lf;
+        if (lf == line) return line;
+        line = lf;
+    }
+    return nullptr;
 }
 
 void TAnsiTokenizer::RaiseLineTooLong() const {

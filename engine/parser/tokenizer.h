@@ -100,6 +100,8 @@ private:
         FLinePtr = LineFeed + 1;
     }
     [[noreturn]] void RaiseLineTooLong() const;
+    // The start of the first line of Begin..End that is too long; nil when none is.
+    static const char* LongLine(const char* Begin, const char* End);
 
     TKeywordTable FKeywords;
     bool FDigitSeparators;  // %binary and digit separators (Delphi 11 and later, UTF-8 tokenizer)

@@ -166,29 +166,27 @@ private:
         // A comment or directive that runs on past an include stretch being kept spoils its result.
         if (FRecording && line > FRecordingEnd) StopRecording(false);
         FLine = line;
-        if (const std::string_view view = L.ViewOf(line); view.data()) {
-            FSrc = view;
-        } else {
-            // The line's own text moves here; the buffer of the line before is left to its output.
-            FSrcOwned.swap(L.FStrings[line]);
-            L.FStrings[line].clear();
-            FSrc = FSrcOwned;
-        }
+        FSrc = L.InputLine(line);
         FPos = pos;
         FOut.clear();
         FMarkerKnown = false;
         FMarkerParsedAt = std::string::npos;
     }
-    // Stores the rewritten text of the current line.
+    // Stores the rewritten text of the current line (lines are stored in their order).
     void StoreLine() {
-        L.FStrings[FLine] = FOut;
+        L.StoreLine(FOut);
         FinishLine(FLine);
+    }
+    // Stores line `line`, inside a comment or directive, as empty.
+    void StoreEmptyLine(std::size_t line) {
+        L.StoreLine({});
+        FinishLine(line);
     }
     // Stores the current line and loads the next one; false at the end of the lines.
     bool NextLine() {
         StoreLine();
         if (FRecording && FLine == FRecordingEnd) StopRecording(true);
-        if (FLine + 1 >= L.FStrings.size()) return false;
+        if (FLine + 1 >= L.FViews.size()) return false;
         LoadLine(FLine + 1, 0);
         return true;
     }
@@ -238,8 +236,7 @@ private:
     std::vector<TSuppressedReportInfo> FEntries;
 
     std::size_t FLine = 0; // the line being read
-    std::string_view FSrc; // its original text: a view of the loaded file, or FSrcOwned
-    std::string FSrcOwned; // the text of a line that the table held as a string
+    std::string_view FSrc; // its original text
     std::size_t FPos = 0;  // the read position in FSrc
     std::string FOut;      // its rewritten text so far
 
@@ -265,7 +262,7 @@ private:
 
 void TLineScanner::Run() {
     H.Initialize();
-    if (!L.FStrings.empty()) {
+    if (!L.FViews.empty()) {
         FindIncludeStretches();
         LoadLine(0, 0);
         for (;;) {
@@ -348,7 +345,7 @@ void TLineScanner::Run() {
     }
 done:
     if (FPending)
-        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FStrings.size() + 1) + " in " +
+        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FViews.size() + 1) + " in " +
                                ModuleName());
     try {
         H.Finalize();
@@ -378,7 +375,7 @@ void TLineScanner::Comment(bool brace) {
         Directive(brace);
         return;
     }
-    std::vector<std::string>& lines = L.FStrings;
+    const std::size_t lines = L.FViews.size();
     const std::size_t open = brace ? 1 : 2;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
@@ -423,21 +420,20 @@ void TLineScanner::Comment(bool brace) {
             CharCount(std::string_view(FSrc).substr(FPos + open)) + static_cast<std::int32_t>(open);
         StoreLine();
         std::size_t l = FLine + 1;
-        for (; l < lines.size(); ++l) {
+        for (; l < lines; ++l) {
             const std::string_view t = L.InputLine(l);
             const std::size_t c = t.find(closing);
             if (FValid) MarkCommentLine(l);
             if (c == std::string::npos) {
                 L.FNumCommentChars[l] += CharCount(Trim(t));
-                lines[l].clear();
-                FinishLine(l);
+                StoreEmptyLine(l);
                 continue;
             }
             L.FNumCommentChars[l] += CharCount(std::string_view(t).substr(0, c)) + (brace ? 1 : 2);
             LoadLine(l, c + closing.size());
             break;
         }
-        if (l >= lines.size()) SyntaxError(startLine);
+        if (l >= lines) SyntaxError(startLine);
     }
     if (marker) Status(FLine) = markerStatus;
     if (marker && markerStatus == TCodeLineStatus::stPartCodeSuppressed) {
@@ -449,7 +445,7 @@ void TLineScanner::Comment(bool brace) {
 }
 
 void TLineScanner::Directive(bool brace) {
-    std::vector<std::string>& lines = L.FStrings;
+    const std::size_t lines = L.FViews.size();
     const std::size_t open = brace ? 2 : 3;
     const std::string_view closing = brace ? "}" : "*)";
     const std::size_t startLine = FLine;
@@ -467,14 +463,13 @@ void TLineScanner::Directive(bool brace) {
         FDirectiveText.assign(FSrc, FPos + open, std::string::npos);
         StoreLine();
         std::size_t l = FLine + 1;
-        for (; l < lines.size(); ++l) {
+        for (; l < lines; ++l) {
             const std::string_view t = L.InputLine(l);
             const std::size_t c = t.find(closing);
             FDirectiveText += ' ';
             if (c == std::string::npos) {
                 FDirectiveText += t;
-                lines[l].clear();
-                FinishLine(l);
+                StoreEmptyLine(l);
                 continue;
             }
             FDirectiveText.append(t, 0, c);
@@ -482,7 +477,7 @@ void TLineScanner::Directive(bool brace) {
             closingPart = std::string_view(FSrc).substr(0, c);
             break;
         }
-        if (l >= lines.size()) SyntaxError(startLine);
+        if (l >= lines) SyntaxError(startLine);
         text = FDirectiveText;
     }
     const bool included = FValid;
@@ -531,7 +526,7 @@ void TLineScanner::FindIncludeStretches() {
     // The runs of lines from one include file (one that includes another has a run before and one
     // after it). What a run was read from is compared line by line before its scan is taken, so
     // nothing else about the file need be known.
-    const std::size_t n = L.FStrings.size();
+    const std::size_t n = L.FViews.size();
     for (std::size_t i = 0; i < n;) {
         const std::int32_t f = L.FFileIndex[i];
         std::size_t end = i + 1;
@@ -571,10 +566,10 @@ void TLineScanner::EnterIncludeStretch() {
     if (!cache.HasRoom()) return;
     FRecording = std::make_unique<TIncludeScan>();
     TIncludeScan& r = *FRecording;
-    r.Input.reserve(count);
-    r.Input.emplace_back(FSrc);
+    r.InputEnds.reserve(count);
+    r.AddInput(FSrc);
     for (const std::string_view line : FRest)
-        r.Input.emplace_back(line);
+        r.AddInput(line);
     H.SaveState(r.EntryState);
     r.EntryValid = FValid;
     r.EntryScopedEnums = FScopedEnumsOn;
@@ -591,7 +586,12 @@ void TLineScanner::StopRecording(bool keep) {
     if (!keep || FPending || r->Journal.Tainted) return;
     const auto from = static_cast<std::ptrdiff_t>(FRecordingStart);
     const auto to = static_cast<std::ptrdiff_t>(FRecordingEnd + 1);
-    r->Output.assign(L.FStrings.begin() + from, L.FStrings.begin() + to);
+    const std::size_t start = L.FLineStart[FRecordingStart];
+    r->Output.assign(L.Text().substr(start, L.FLineStart[FRecordingEnd] - start));
+    r->OutputEnds.reserve(FRecordingEnd - FRecordingStart);
+    for (std::size_t line = FRecordingStart + 1; line <= FRecordingEnd; ++line)
+        r->OutputEnds.push_back(L.FLineStart[line] - start);
+    r->LastOutput = L.StoredLine(FRecordingEnd);
     r->Status.assign(L.FStatus.begin() + from, L.FStatus.begin() + to);
     r->CommentChars.assign(L.FNumCommentChars.begin() + from, L.FNumCommentChars.begin() + to);
     r->ScopedEnums.assign(L.FScopedEnums.begin() + from, L.FScopedEnums.begin() + to);
@@ -602,8 +602,8 @@ void TLineScanner::StopRecording(bool keep) {
 }
 
 void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t first, std::size_t last) {
+    L.StoreLines(scan.Output, scan.OutputEnds);
     for (std::size_t k = 0, line = first; line <= last; ++k, ++line) {
-        if (line < last) L.FStrings[line] = scan.Output[k];
         L.FStatus[line] = scan.Status[k];
         L.FNumCommentChars[line] = scan.CommentChars[k];
         L.FScopedEnums[line] = scan.ScopedEnums[k];
@@ -619,7 +619,7 @@ void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t fi
     FLine = last;
     FSrc = {};
     FPos = 0;
-    FOut = scan.Output.back();
+    FOut = scan.LastOutput;
 }
 
 void TLineScanner::LineComment() {
@@ -655,7 +655,8 @@ void TLineScanner::LineComment() {
         else
             FPending = false;
     }
-    FOut = FOut.substr(first, last - first);
+    FOut.resize(last);
+    FOut.erase(0, first);
     FPos = FSrc.size();
 }
 
@@ -677,11 +678,15 @@ void TLineScanner::Closer() {
     if (!FPending) return;
     FPending = false;
     if (H.IsSwitch("H+")) return;
-    std::string& t = FPendingLine == FLine ? FOut : L.FStrings[FPendingLine];
+    const bool here = FPendingLine == FLine;
+    const std::string_view t = here ? std::string_view(FOut) : L.StoredLine(FPendingLine);
     const std::size_t start = FPendingG - 5;
     // The word is where it was found unless the line was rewritten since: check before replacing.
-    if (FPendingG >= t.size() || !SameTextAscii(std::string_view(t).substr(start, 6), "string")) return;
-    t.replace(start, 6, "ShortString");
+    if (FPendingG >= t.size() || !SameTextAscii(t.substr(start, 6), "string")) return;
+    if (here)
+        FOut.replace(start, 6, "ShortString");
+    else
+        L.ReplaceInStoredLine(FPendingLine, start, 6, "ShortString");
 }
 
 bool TLineScanner::ModuleEnds() {
@@ -691,7 +696,6 @@ bool TLineScanner::ModuleEnds() {
     FOut += '.';
     StoreLine();
     const std::size_t count = FLine + 1;
-    L.FStrings.resize(count);
     L.FFileIndex.resize(count);
     L.FLineIndex.resize(count);
     L.FStatus.resize(count + 1);
@@ -727,20 +731,15 @@ TCodeLines::TCodeLines(ICodeLinesOwner* Owner, IDirectiveHandler DirHandler, TCo
     : FOwner(Owner), FDirHandler(std::move(DirHandler)), FOptions(std::move(Options)) {}
 
 void TCodeLines::Reserve(std::size_t Lines) {
-    FStrings.reserve(Lines);
+
     FViews.reserve(Lines);
     FFileIndex.reserve(Lines);
     FLineIndex.reserve(Lines);
 }
 
 void TCodeLines::AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex) {
-    // An empty line is held as an empty string, as is every line beyond the views.
-    if (!S.empty()) {
-        if (FViews.size() < FStrings.size()) FViews.resize(FStrings.size());
-        FViews.push_back(S);
-    }
     FFirstLineOfBuilt = false;
-    FStrings.emplace_back();
+    FViews.push_back(S);
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
 }
@@ -751,37 +750,112 @@ void TCodeLines::KeepText(std::shared_ptr<const std::string> Text) {
 
 void TCodeLines::AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex) {
     FFirstLineOfBuilt = false;
-    FStrings.push_back(std::move(S));
+    FViews.push_back(FOwned.emplace_back(std::move(S)));
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
 }
 
+void TCodeLines::ReserveText(std::size_t Size) {
+    if (Size <= FTextCapacity) return;
+    std::unique_ptr<char[]> text(new char[Size]);
+    if (FTextSize > 0) std::memcpy(text.get(), FText.get(), FTextSize);
+    FText = std::move(text);
+    FTextCapacity = Size;
+}
+
+void TCodeLines::StoreLine(std::string_view S) {
+    if (FLineStart.empty()) FLineStart.push_back(0);
+    char* at = AppendText(S.size() + 2);
+    if (!S.empty()) std::memcpy(at, S.data(), S.size());
+    at[S.size()] = '\r';
+    at[S.size() + 1] = '\n';
+    FLineStart.push_back(FTextSize);
+}
+
+void TCodeLines::StoreLines(std::string_view Text, std::span<const std::size_t> Ends) {
+    if (FLineStart.empty()) FLineStart.push_back(0);
+    const std::size_t start = FTextSize;
+    char* at = AppendText(Text.size());
+    if (!Text.empty()) std::memcpy(at, Text.data(), Text.size());
+    for (const std::size_t end : Ends)
+        FLineStart.push_back(start + end);
+}
+
+void TCodeLines::ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count,
+                                     std::string_view With) {
+    const std::size_t at = FLineStart[Line] + Pos;
+    const std::size_t tail = FTextSize - at - Count;
+    if (With.size() > Count)
+        AppendText(With.size() - Count);
+    else
+        FTextSize -= Count - With.size();
+    char* text = FText.get();
+    std::memmove(text + at + With.size(), text + at + Count, tail);
+    if (!With.empty()) std::memcpy(text + at, With.data(), With.size());
+    for (std::size_t i = Line + 1; i < FLineStart.size(); ++i)
+        FLineStart[i] = FLineStart[i] + With.size() - Count;
+}
+
+void TCodeLines::UnstoreLines() {
+    const std::size_t stored = StoredCount();
+    if (stored == 0) return;
+    std::vector<std::string_view> views;
+    views.reserve(stored + FViews.size());
+    for (std::size_t i = 0; i < stored; ++i)
+        views.push_back(FOwned.emplace_back(StoredLine(i)));
+    views.insert(views.end(), FViews.begin(), FViews.end());
+    FViews = std::move(views);
+    FTextSize = 0;
+    FLineStart.clear();
+}
+
 void TCodeLines::ConcludeAdding() {
-    const std::size_t size = FStrings.size() + 5;
+    UnstoreLines();
+    const std::size_t lines = FViews.size();
+    const std::size_t size = lines + 5;
     FStatus.assign(size, TCodeLineStatus::stBlank);
     FNumRawChars.assign(size, 0);
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, 0);
     FSuppressedLineInfoArray.clear();
-    for (std::size_t i = 0; i < FStrings.size(); ++i)
-        FNumRawChars[i] = CharCount(InputLine(i));
-    if (FDirHandler) {
-        TLineScanner(*this).Run();
-    } else {
-        for (std::size_t i = 0; i < FViews.size(); ++i)
-            if (FViews[i].data()) FStrings[i].assign(FViews[i]);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string_view line = InputLine(i);
+        bytes += line.size() + 2;
+        FNumRawChars[i] = CharCount(line);
     }
-    FViews.clear();
-    FViews.shrink_to_fit();
-    FKeptTexts.clear();
+    // The scanner's lines are no longer than the added ones but for a rewritten string keyword.
+    ReserveText(bytes + 64);
+    FLineStart.reserve(lines + 1);
+    if (FDirHandler) {
+        try {
+            TLineScanner(*this).Run();
+        } catch (...) {
+            // The lines that the scan did not reach are kept as added, so that the table stays whole.
+            for (std::size_t i = StoredCount(); i < lines; ++i)
+                StoreLine(InputLine(i));
+            DropAddedLines();
+            throw;
+        }
+    } else {
+        for (std::size_t i = 0; i < lines; ++i)
+            StoreLine(InputLine(i));
+    }
+    DropAddedLines();
     BuildLineIndex();
+}
+
+void TCodeLines::DropAddedLines() {
+    std::vector<std::string_view>().swap(FViews);
+    std::deque<std::string>().swap(FOwned);
+    FKeptTexts.clear();
 }
 
 void TCodeLines::BuildLineIndex() {
     FFirstLineOf.clear();
     // Indexes come from our own loader; absurd ones (negative, or beyond any file's length) are left
     // to the linear search rather than sized for.
-    for (std::size_t i = FStrings.size(); i-- > 0;) {
+    for (std::size_t i = static_cast<std::size_t>(Count()); i-- > 0;) {
         const std::int32_t file = FFileIndex[i];
         const std::int32_t line = FLineIndex[i];
         if (file < 0 || line < 0 || file >= kMaxIndexedFiles || line >= kMaxIndexedLines) continue;
@@ -808,31 +882,42 @@ void TCodeLines::LoadFromText(std::string_view Text) {
 }
 
 std::string TCodeLines::SaveToText() const {
-    std::size_t total = 0;
-    for (const std::string& s : FStrings)
+    std::size_t total = FTextSize;
+    for (const std::string_view s : FViews)
         total += s.size() + 2;
-    std::string out(total, '\0');
-    char* o = out.data();
-    for (const std::string& s : FStrings) {
-        std::memcpy(o, s.data(), s.size());
-        o += s.size();
-        *o++ = '\r';
-        *o++ = '\n';
+    std::string out;
+    out.reserve(total);
+    out = Text();
+    for (const std::string_view s : FViews) {
+        out += s;
+        out.append("\r\n", 2);
     }
     return out;
 }
 
+std::vector<std::string> TCodeLines::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(Count()));
+    for (std::size_t i = 0; i < StoredCount(); ++i)
+        lines.emplace_back(StoredLine(i));
+    for (const std::string_view s : FViews)
+        lines.emplace_back(s);
+    return lines;
+}
+
 void TCodeLines::FixLineInfo(std::int32_t FileIndex) {
-    for (std::size_t i = 0; i < FStrings.size(); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Count()); ++i) {
         FFileIndex[i] = FileIndex;
         FLineIndex[i] = static_cast<std::int32_t>(i);
     }
     if (FFirstLineOfBuilt) BuildLineIndex();
 }
 
-const std::string& TCodeLines::GetSourceLine(std::int32_t Index) const {
-    static const std::string kEmpty;
-    return Index >= 0 && Index < Count() ? FStrings[static_cast<std::size_t>(Index)] : kEmpty;
+std::string_view TCodeLines::GetSourceLine(std::int32_t Index) const {
+    if (Index < 0 || Index >= Count()) return {};
+    const auto line = static_cast<std::size_t>(Index);
+    const std::size_t stored = StoredCount();
+    return line < stored ? StoredLine(line) : FViews[line - stored];
 }
 
 std::int32_t TCodeLines::GetFileIndex(std::int32_t Index) const {
@@ -855,7 +940,7 @@ std::int32_t TCodeLines::IndexOf(std::int32_t FileIndex, std::int32_t LineIndex)
         const auto line = static_cast<std::size_t>(LineIndex);
         return file < FFirstLineOf.size() && line < FFirstLineOf[file].size() ? FFirstLineOf[file][line] : -1;
     }
-    for (std::size_t i = 0; i < FStrings.size(); ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Count()); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return static_cast<std::int32_t>(i);
     return -1;
 }

@@ -9,8 +9,11 @@
 // form file's lines; those are only loaded and stored (LoadFromText), never scanned.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +83,7 @@ public:
 
     void AddLine(std::string S, std::int32_t FileIndex, std::int32_t LineIndex);
     // Adds a line that the table views instead of copying. Its text must stay as it is until
-    // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long); until then the
-    // line reads as empty through Lines and GetSourceLine.
+    // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long).
     void AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex);
     // Holds Text until ConcludeAdding.
     void KeepText(std::shared_ptr<const std::string> Text);
@@ -89,13 +91,17 @@ public:
     void Reserve(std::size_t Lines);
     // Sizes the per-line arrays, records every line's length and scans the lines. Raises
     // EOwnHandledError for a directive error, an unclosed comment or directive, a missing include
-    // file or an open conditional; after a failure the table is not to be used further.
+    // file or an open conditional; after a failure the table holds the lines scanned so far and the
+    // rest as added, and is not to be used further.
     void ConcludeAdding();
 
     // Splits a text into lines (CR LF, LF or CR), each with file index 0 and its own position.
     void LoadFromText(std::string_view Text);
     // The lines, each followed by CR LF (UTF-8; Encoding tells what the module was read in).
     std::string SaveToText() const;
+    // The same text without a copy, once ConcludeAdding has run and no line was added since (the
+    // parser reads the module from it). It stays as it is until the table changes.
+    std::string_view Text() const { return {FText.get(), FTextSize}; }
     TTextEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TTextEncoding Value) { FEncoding = Value; }
     // Texts are held in UTF-8 whatever they were read in: this only records that the module now
@@ -104,10 +110,12 @@ public:
     // Every line gets file index FileIndex and its own position as line index.
     void FixLineInfo(std::int32_t FileIndex);
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(FStrings.size()); }
-    const std::vector<std::string>& Lines() const { return FStrings; }
-    // Empty text, -1 or false for an index outside the lines.
-    const std::string& GetSourceLine(std::int32_t Index) const;
+    std::int32_t Count() const { return static_cast<std::int32_t>(StoredCount() + FViews.size()); }
+    // A copy of the lines.
+    std::vector<std::string> Lines() const;
+    // Empty text, -1 or false for an index outside the lines. The text stays as it is until the table
+    // changes.
+    std::string_view GetSourceLine(std::int32_t Index) const;
     std::int32_t GetFileIndex(std::int32_t Index) const;
     std::int32_t GetLineIndex(std::int32_t Index) const;
     bool ScopedEnums(std::int32_t LineIndex) const;
@@ -140,19 +148,42 @@ private:
     ICodeLinesOwner* FOwner;
     IDirectiveHandler FDirHandler;
     TCodeScanOptions FOptions;
-    std::vector<std::string> FStrings;
-    // Until ConcludeAdding: per line added as a view, its text (an empty view where the line is in
-    // FStrings; lines beyond the end are too), and the texts that the views see.
+    // The stored lines (those that ConcludeAdding has made), in one text in which each is followed by
+    // CR LF (a buffer of its own, which a line is copied into without a check per byte written);
+    // per line its start in the text, and the text's size after the last (empty when none).
+    std::unique_ptr<char[]> FText;
+    std::size_t FTextSize = 0;
+    std::size_t FTextCapacity = 0;
+    std::vector<std::size_t> FLineStart;
+    std::size_t StoredCount() const { return FLineStart.empty() ? 0 : FLineStart.size() - 1; }
+    std::string_view StoredLine(std::size_t Line) const {
+        return {FText.get() + FLineStart[Line], FLineStart[Line + 1] - FLineStart[Line] - 2};
+    }
+    // Makes room for Size bytes of text in all.
+    void ReserveText(std::size_t Size);
+    // Lengthens the text by Size bytes, to be written at the place returned.
+    char* AppendText(std::size_t Size) {
+        if (Size > FTextCapacity - FTextSize) ReserveText(std::max(FTextSize + Size, 2 * FTextCapacity));
+        char* at = FText.get() + FTextSize;
+        FTextSize += Size;
+        return at;
+    }
+    void StoreLine(std::string_view S);
+    // Stores lines given as they are stored (each followed by CR LF) with the end of each in Text.
+    void StoreLines(std::string_view Text, std::span<const std::size_t> Ends);
+    // Replaces Count bytes at Pos of stored line Line by With; the lines after it move.
+    void ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count, std::string_view With);
+    // The lines added since, counted from the first of them: the text of each, a view of the texts
+    // kept for the views or of those added as strings (a deque does not move them).
     std::vector<std::string_view> FViews;
     std::vector<std::shared_ptr<const std::string>> FKeptTexts;
-    std::string_view ViewOf(std::size_t Line) const {
-        return Line < FViews.size() ? FViews[Line] : std::string_view();
-    }
-    // The text of a line as added.
-    std::string_view InputLine(std::size_t Line) const {
-        const std::string_view view = ViewOf(Line);
-        return view.data() ? view : std::string_view(FStrings[Line]);
-    }
+    std::deque<std::string> FOwned;
+    // The text of an added line as added.
+    std::string_view InputLine(std::size_t Line) const { return FViews[Line]; }
+    // Makes the stored lines added lines again, ahead of those added since, to be scanned anew.
+    void UnstoreLines();
+    // Forgets the added lines once they are stored.
+    void DropAddedLines();
     std::vector<std::int32_t> FFileIndex;
     std::vector<std::int32_t> FLineIndex;
     std::vector<TCodeLineStatus> FStatus;

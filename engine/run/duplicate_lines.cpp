@@ -37,11 +37,8 @@ bool IsRepetitiveByDesign(std::string_view line) {
     return false;
 }
 
-} // namespace
-
-bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
-    const std::string_view a = TrimView(First);
-    const std::string_view b = TrimView(Second);
+// IsDuplicateLinePair of lines already trimmed.
+bool IsDuplicatePairTrimmed(std::string_view a, std::string_view b) {
     if (a.empty() || a.size() != b.size() || !SameTextAscii(a, b)) return false;
     if (IsBlockOrComment(a)) return false;
     // Letter case counts inside string literals: 'Yes' and 'YES' are two different texts.
@@ -53,22 +50,27 @@ bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
     return !inLiteral && !IsRepetitiveByDesign(a);
 }
 
+} // namespace
+
+bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
+    return IsDuplicatePairTrimmed(TrimView(First), TrimView(Second));
+}
+
 void CollectDuplicateLines(TRawLines RawLines, TModuleIndex Module, TStringList& Candidates) {
-    // Each line is trimmed once, and a pair is looked at closer only when its lengths agree.
+    // Each line is trimmed once, as the second of one pair and the first of the next.
     std::string_view previous = RawLines.empty() ? std::string_view() : TrimView(RawLines[0]);
     for (std::size_t i = 1; i < RawLines.size(); ++i) {
-        const std::string_view current = TrimView(RawLines[i]);
-        const bool duplicate =
-            !previous.empty() && previous.size() == current.size() && IsDuplicateLinePair(previous, current);
-        if (duplicate) {
-            std::string entry = std::to_string(Module);
-            entry += ';';
-            entry += std::to_string(i - 1);
-            entry += ';';
-            entry += previous;
-            Candidates.Add(entry);
-        }
-        previous = current;
+        const std::string_view line = TrimView(RawLines[i]);
+        const bool candidate = IsDuplicatePairTrimmed(previous, line);
+        const std::string_view first = previous;
+        previous = line;
+        if (!candidate) continue;
+        std::string entry = std::to_string(Module);
+        entry += ';';
+        entry += std::to_string(i - 1);
+        entry += ';';
+        entry += first;
+        Candidates.Add(entry);
     }
 }
 

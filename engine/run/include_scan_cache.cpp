@@ -8,11 +8,14 @@ TIncludeScan* TIncludeScanCache::Find(std::string_view FirstLine, std::span<cons
                                       const TDirectiveHandler& Handler, bool Valid, bool ScopedEnums,
                                       bool BreakOnMissingInc) {
     for (const std::unique_ptr<TIncludeScan>& scan : FScans) {
-        if (scan->Input.size() != Rest.size() + 1 || scan->Input[0] != FirstLine ||
+        if (scan->InputCount() != Rest.size() + 1 || scan->InputLine(0) != FirstLine ||
             scan->EntryValid != Valid || scan->EntryScopedEnums != ScopedEnums ||
             scan->BreakOnMissingInc != BreakOnMissingInc)
             continue;
-        if (!std::equal(scan->Input.begin() + 1, scan->Input.end(), Rest.begin())) continue;
+        std::size_t same = 0;
+        while (same < Rest.size() && scan->InputLine(same + 1) == Rest[same])
+            ++same;
+        if (same < Rest.size()) continue;
         if (!Handler.InState(scan->EntryState)) continue;
         ++scan->Hits;
         return scan.get();

@@ -24,14 +24,29 @@
 namespace rux {
 
 struct TIncludeScan {
-    // What the stretch was read from: its lines as loaded and the state at its first line.
-    std::vector<std::string> Input;
+    // What the stretch was read from: its lines as loaded, one after another, with the end of each,
+    // and the state at its first line.
+    std::string Input;
+    std::vector<std::size_t> InputEnds;
+    void AddInput(std::string_view Line) {
+        Input.append(Line);
+        InputEnds.push_back(Input.size());
+    }
+    std::size_t InputCount() const { return InputEnds.size(); }
+    std::string_view InputLine(std::size_t Line) const {
+        const std::size_t start = Line == 0 ? 0 : InputEnds[Line - 1];
+        return std::string_view(Input).substr(start, InputEnds[Line] - start);
+    }
     TDirectiveHandler::TState EntryState;
     bool EntryValid = true;
     bool EntryScopedEnums = false;
     bool BreakOnMissingInc = true;
-    // What came of it, per line.
-    std::vector<std::string> Output;
+    // What came of it: the lines but the last as the table stores them (each followed by CR LF), with
+    // the end of each; the last line, which the scanner stores on its way to the next; per line, its
+    // status and counts.
+    std::string Output;
+    std::vector<std::size_t> OutputEnds;
+    std::string LastOutput;
     std::vector<TCodeLineStatus> Status;
     std::vector<std::int32_t> CommentChars;
     std::vector<std::uint8_t> ScopedEnums;

@@ -68,7 +68,7 @@ std::string TSourceLocationQueries::ModuleNameOfLocation(TLoc Loc) const {
 
 std::string TSourceLocationQueries::SourceLineAtLoc(TLoc Loc) const {
     const TSourceModule* m = ModuleOfIndex(Loc.GetModule());
-    return m ? m->Loc2SourceLine(Loc.GetLine()) : std::string();
+    return m ? std::string(m->Loc2SourceLine(Loc.GetLine())) : std::string();
 }
 
 std::string TSourceLocationQueries::SourceTextAtLoc(TLoc Loc, bool SkipElseBegin) const {

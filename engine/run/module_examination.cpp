@@ -93,18 +93,8 @@ TModuleParser& TSourceModule::Parser() {
     return *FCodeParser;
 }
 
-const std::string& TSourceModule::ParseText() {
-    if (!FParseTextMade) {
-        FParseText = FCodeLines.SaveToText();
-        FParseTextMade = true;
-    }
-    return FParseText;
-}
-
 void TSourceModule::FreeParser() {
     FCodeParser.reset();
-    std::string().swap(FParseText);
-    FParseTextMade = false;
 }
 
 void TSourceModule::ReleaseParserEarly() {
@@ -363,9 +353,6 @@ void TSourceModule::ParseUnitImplementation() {
     FImplementationLine = parser.ImplementationLine();
     ReleaseParserEarly();
     FImplDone = true;
-    // Nothing reads the module's text any more; a parser kept for the form file needs only its symbols.
-    std::string().swap(FParseText);
-    FParseTextMade = false;
 }
 
 void TSourceModule::ExamineForm() {

@@ -13,6 +13,7 @@
 #include "engine/model/pascal_type.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
+#include "engine/parser/position_map.h"
 #include "engine/run/fixed_word_keys.h"
 #include "engine/run/run_seams.h"
 #include "foundation/ascii_case.h"
@@ -30,21 +31,51 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
     return E && E->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(E) : nullptr;
 }
 
-// The base elements of a list by name key, in list order.
-std::unordered_map<std::int32_t, std::vector<TAbsBaseElement*>> GroupByNameKey(const TIdList& List) {
-    std::unordered_map<std::int32_t, std::vector<TAbsBaseElement*>> groups;
-    for (TAbsElement* e : List)
-        if (TAbsBaseElement* b = AsBase(e)) groups[b->NameKey()].push_back(b);
-    return groups;
-}
+// The base elements of a list by name key, in list order, as the list held them when grouped: per
+// name key its first and last position, and per position the next one with the same key.
+class TNameKeyGroups {
+public:
+    explicit TNameKeyGroups(const TIdList& List) {
+        const auto count = static_cast<std::size_t>(List.NumItems());
+        FElements.resize(count);
+        FNext.assign(count, -1);
+        for (std::int32_t i = 0; i < List.NumItems(); ++i) {
+            TAbsBaseElement* b = AsBase(List.GetListValue(i));
+            if (!b) continue;
+            FElements[static_cast<std::size_t>(i)] = b;
+            const auto [group, fresh] =
+                FGroupOf.TryEmplace(static_cast<std::uint32_t>(b->NameKey()), static_cast<std::int32_t>(FGroups.size()));
+            if (fresh) {
+                FGroups.push_back({i, i});
+            } else {
+                TGroup& g = FGroups[static_cast<std::size_t>(*group)];
+                FNext[static_cast<std::size_t>(g.Last)] = i;
+                g.Last = i;
+            }
+        }
+    }
+    // Calls F(Position, Element) for each element with the name key, in list order.
+    template <class F> void ForEach(std::int32_t NameKey, F f) {
+        const std::int32_t* group = FGroupOf.Find(static_cast<std::uint32_t>(NameKey));
+        if (!group) return;
+        for (std::int32_t at = FGroups[static_cast<std::size_t>(*group)].First; at >= 0;
+             at = FNext[static_cast<std::size_t>(at)])
+            f(at, FElements[static_cast<std::size_t>(at)]);
+    }
 
-// The positions of a list's base elements by name key, in list order.
-std::unordered_map<std::int32_t, std::vector<std::int32_t>> PositionsByNameKey(const TIdList& List) {
-    std::unordered_map<std::int32_t, std::vector<std::int32_t>> positions;
-    for (std::int32_t i = 0; i < List.NumItems(); ++i)
-        if (const TAbsBaseElement* b = AsBase(List.GetListValue(i))) positions[b->NameKey()].push_back(i);
-    return positions;
-}
+private:
+    struct TKeyHash {
+        std::uint64_t operator()(std::uint64_t K) const { return HashBits(K); }
+    };
+    struct TGroup {
+        std::int32_t First;
+        std::int32_t Last;
+    };
+    TPositionMap<std::uint64_t, TKeyHash> FGroupOf;
+    std::vector<TGroup> FGroups;
+    std::vector<std::int32_t> FNext;
+    std::vector<TAbsBaseElement*> FElements;
+};
 
 bool StartsWithFolded(std::string_view S, std::string_view Prefix) {
     return S.size() >= Prefix.size() && SameTextAscii(S.substr(0, Prefix.size()), Prefix);
@@ -106,7 +137,7 @@ void ShareClassReferenceRefs(TIdentifierLists& Ids) {
     if (IsBP7Target()) return;
     for (TListField field : kClassRefMembers) {
         const TIdList& list = *(Ids.*field);
-        const auto groups = GroupByNameKey(list);
+        TNameKeyGroups groups(list);
         for (TAbsElement* item : list) {
             TAbsBaseElement* p = AsBase(item);
             if (!p || !p->Owner() || !p->AnyRefThruClassRef() || !p->RefsOrNil()) continue;
@@ -114,14 +145,14 @@ void ShareClassReferenceRefs(TIdentifierLists& Ids) {
             for (const TRef& r : *p->RefsOrNil())
                 if (r.IsClassRef() && (r.IsRead() || r.IsSet())) shared.push_back(r);
             if (shared.empty()) continue;
-            for (TAbsBaseElement* q : groups.at(p->NameKey())) {
-                if (q == p || !q->Owner() || !DescendsFrom(p->Owner(), q->Owner())) continue;
-                if (q->HasFlag(TElementFlags::efStrictPrivate_Member)) continue;
+            groups.ForEach(p->NameKey(), [&](std::int32_t, TAbsBaseElement* q) {
+                if (q == p || !q->Owner() || !DescendsFrom(p->Owner(), q->Owner())) return;
+                if (q->HasFlag(TElementFlags::efStrictPrivate_Member)) return;
                 for (const TRef& r : shared) {
                     if (q->IsPrivateMember() && q->ModuleIndex() != r.Loc.GetModule()) continue;
                     q->AddRef(r.Loc, r.Kind, nullptr);
                 }
-            }
+            });
         }
     }
 }
@@ -153,7 +184,7 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
 
     for (TListField field : kMethodLists) {
         const TIdList& list = *(Ids.*field);
-        const auto groups = GroupByNameKey(list);
+        TNameKeyGroups groups(list);
         for (TAbsElement* item : list) {
             TAbsBaseElement* p = AsBase(item);
             if (!p || !p->IsSubprog() || !p->Declared() || p->PreDefined() || !p->IsVirtual() || !p->IsRead())
@@ -173,13 +204,13 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
                     }
             }
             if (reads.empty()) continue;
-            for (TAbsBaseElement* q : groups.at(p->NameKey())) {
+            groups.ForEach(p->NameKey(), [&](std::int32_t, TAbsBaseElement* q) {
                 if (q == p || !q->IsOverriding() || q->Owner() == owner ||
                     !ownerType->IsMethodOfMeOrDescendant(q))
-                    continue;
+                    return;
                 for (const TRef& r : reads)
                     q->AddRef(r.Loc, r.Kind, nullptr);
-            }
+            });
         }
     }
     for (TListField field : kMethodLists)
@@ -209,17 +240,17 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
     for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
         const TIdList& list = *(Ids.*field);
-        const auto positions = PositionsByNameKey(list);
+        TNameKeyGroups groups(list);
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
             TAbsBaseElement* method = AsBase(list.GetListValue(i));
             if (!method || !method->HasDirective(TDirective::pdVirtual)) continue;
             // Ancestors' namesakes among the earlier elements, descendants' among the later ones.
-            for (const std::int32_t at : positions.at(method->NameKey())) {
+            groups.ForEach(method->NameKey(), [&](std::int32_t at, TAbsBaseElement*) {
                 TAbsElement* e = list.GetListValue(at);
                 const bool namesake =
                     at < i ? IsAncestorNamesake(method, e) : at > i && IsDescendantNamesake(method, e);
                 if (namesake && e->IsOverriding()) e->SetPossiblyUsed(true);
-            }
+            });
         }
     }
 }

@@ -117,7 +117,7 @@ public:
     // The 1-based line, in the file that holds it, of an expanded line (0 for a line outside).
     TRealLine GetLoc2RealLine(TExpandedLine Index) const { return FCodeLines.GetLineIndex(Index) + 1; }
     bool LocIsBlankOrCommentLine(TExpandedLine Index) const { return FCodeLines.IsBlankOrCommentLine(Index); }
-    const std::string& Loc2SourceLine(TExpandedLine Index) const { return FCodeLines.GetSourceLine(Index); }
+    std::string_view Loc2SourceLine(TExpandedLine Index) const { return FCodeLines.GetSourceLine(Index); }
     bool ReportSectionIsSuppressed(TExpandedLine Index, TDgxReport Report, std::int64_t Section) const {
         return FCodeLines.ReportSectionIsSuppressed(Index, Report, Section);
     }
@@ -171,7 +171,8 @@ private:
     // Adds the uses names of the level-0 module to the names that may be parsed.
     void AllowUses(const IAutoStringList& Names) const;
     TModuleParser& Parser();
-    const std::string& ParseText();
+    // The expanded lines as one text, as the parser reads them.
+    std::string_view ParseText() const { return FCodeLines.Text(); }
     void FreeParser();
     void SetReported(bool Value);
     void UpdateProgress(std::string_view Header, std::string_view Detail) const;
@@ -203,9 +204,6 @@ private:
     bool FReported = false;
     TCodeLines FCodeLines;
     std::unique_ptr<TModuleParser> FCodeParser;
-    // The expanded lines as one text, while the parser reads them.
-    std::string FParseText;
-    bool FParseTextMade = false;
     TModuleIndex FModuleIndex = kNoModule;
     // The module's position in the list: its index, unless it turned out to be a module already listed.
     std::int32_t FListIndex = -1;

@@ -273,6 +273,41 @@ TEST(Tokenizer, LongestLineIsAccepted) {
     }
 }
 
+// The limit holds wherever the line stands: after short lines that fill several times the limit, and
+// whatever the short lines' lengths, only a line of the limit's length or more raises, on its own line.
+TEST(Tokenizer, LongLineAfterManyShortLines) {
+    constexpr std::size_t kMax = TAnsiTokenizer::kMaxLineLength;
+    struct TCase {
+        std::size_t ShortLength; // of each short line, line feed not counted
+        std::size_t LastLength;  // of the line after them
+        bool Raises;
+    };
+    for (const TCase& c : {TCase{0, kMax, true}, TCase{9, kMax - 1, false}, TCase{9, kMax, true},
+                           TCase{1000, kMax + 7, true}, TCase{kMax - 1, kMax - 1, false},
+                           TCase{kMax - 1, kMax, true}, TCase{kMax / 2, kMax, true}}) {
+        const std::size_t shortLines = 3 * kMax / (c.ShortLength + 1) + 5;
+        std::string text;
+        for (std::size_t i = 0; i < shortLines; ++i)
+            text += std::string(c.ShortLength, ' ') + "\n";
+        text += "x" + std::string(c.LastLength - 1, ' ') + "\ny";
+        auto tokenizer = CreateCompilerTokenizer(kAnsi);
+        tokenizer->Initialize(text);
+        TToken token;
+        TCodeKind keyword;
+        std::string_view s;
+        const std::string what = std::to_string(c.ShortLength) + "/" + std::to_string(c.LastLength);
+        try {
+            tokenizer->NextToken(token, keyword, s);
+            EXPECT_FALSE(c.Raises) << what;
+            EXPECT_EQ(s, "x") << what;
+            EXPECT_EQ(tokenizer->SourceLine(), static_cast<int32_t>(shortLines)) << what;
+        } catch (const EOwnHandledError& e) {
+            EXPECT_TRUE(c.Raises) << what;
+            EXPECT_EQ(std::string(e.what()), "Line too long on line " + std::to_string(shortLines + 1)) << what;
+        }
+    }
+}
+
 // A multi-line string is one token however long: the text is never cut into buffers.
 TEST(Tokenizer, LongMultiLineStringIsWhole) {
     std::string body;

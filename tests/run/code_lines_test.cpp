@@ -103,6 +103,9 @@ TEST(CodeLines, LongStringsOffRewriteTheStringKeyword) {
                                                ";",
                                                "end."};
     EXPECT_EQ(r.lines, expected);
+    // The keyword is rewritten where it stands however many lines come before its closer.
+    EXPECT_EQ(s.Run({"{$H-}", "var b: string", "", "  // why", "{ x }", ";", "end."}).lines,
+              (std::vector<std::string>{" ", "var b: ShortString", "", "", " ", ";", "end."}));
 
     Scanner on;
     const Scan unchanged = on.Run({"var a: string;", "end."});

@@ -99,6 +99,11 @@ struct Scanner {
         for (std::int32_t i = 0; i < lines->Count(); ++i)
             result.statuses += Letter(lines->StatusArray()[i]);
         result.lines = lines->Lines();
+        // The parser reads the lines as one text.
+        std::string joined;
+        for (const std::string& line : result.lines)
+            joined += line + "\r\n";
+        EXPECT_EQ(lines->Text(), joined);
         return result;
     }
 };

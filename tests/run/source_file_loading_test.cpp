@@ -182,13 +182,15 @@ TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
     EXPECT_EQ(SplitSourceLines("a\n\n"), (std::vector<std::string_view>{"a", ""}));
     EXPECT_TRUE(SplitSourceLines("").empty());
     // Lines of every length up to a few words, each break kind after each, so that breaks fall at
-    // every offset within the sixteen- and eight-byte steps of the search.
+    // every offset within the sixteen- and eight-byte steps of the search; also lines of bytes next to
+    // the breaks' values, with and without the high bit.
     const std::string_view breaks[] = {"\n", "\r\n", "\r"};
+    const char fillers[] = {'a', 'b', 'c', '\x0b', '\x0c', '\x0e', '\x8a', '\x8d', '\x09'};
     std::string text;
     std::vector<std::string> expected;
     for (std::size_t length = 0; length < 40; ++length) {
-        for (std::size_t b = 0; b < 3; ++b) {
-            expected.push_back(std::string(length, static_cast<char>('a' + b)) + "\x85");
+        for (std::size_t b = 0; b < std::size(fillers); ++b) {
+            expected.push_back(std::string(length, fillers[b]) + "\x85");
             text += expected.back();
             text += breaks[(length + b) % 3];
         }
@@ -241,15 +243,18 @@ TEST(DuplicateLines, PairsThatReadAlike) {
 
 TEST_F(SourceFileLoading, DuplicateLineCandidatesComeFromReportedModuleFilesOnly) {
     W.Write("M.pas",
-            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\n  x := 1;\n{$I a.inc}\nend;\nend;\nend.\n");
+            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n  Y := 2;\ny := 2;\n{$I a.inc}\nend;\nend;\n"
+            "end.\n");
     W.Write("a.inc", "y := 2;\ny := 2;\n");
     W.Write("lib/L.pas", "unit L;\ninterface\nimplementation\nz := 3;\nz := 3;\nend.\n");
     W.Globals.SetSearchDirs(W.PathOf("lib"));
     W.Globals.ExcludedReportDirs()->Add(W.PathOf("lib"));
     EXPECT_EQ(W.Examine("M.pas"), "");
     const TStringList& dups = *W.Globals.DuplicateLines();
-    ASSERT_EQ(dups.Count(), 1);
+    ASSERT_EQ(dups.Count(), 2);
     EXPECT_EQ(dups[0], std::to_string(W.Module("M")->ModuleIndex()) + ";4;x := 1;");
+    // The first line of the pair, trimmed, as written.
+    EXPECT_EQ(dups[1], std::to_string(W.Module("M")->ModuleIndex()) + ";6;Y := 2;");
 }
 
 TEST_F(SourceFileLoading, SearchedStringsAreFoundInEveryReportedFile) {
