@@ -46,6 +46,8 @@ const char* const kUsage =
     "  --timeout SECONDS   bound of one job (default 30)\n"
     "  --cpu N             run worker i on processor N+i only\n"
     "  --fresh             a new worker for every job (the default with --projects)\n"
+    "  --in-process        run the jobs in this process, one after another, without workers, time\n"
+    "                      bound or crash protection (for profilers); peak memory is the process's\n"
     "  --no-leak-check     do not ask the leak sanitizer after every job\n"
     "  --engine PATH       the engine library (default: the one of this build)\n"
     "  --out FILE          write one tab-separated line per job to FILE\n"
@@ -66,6 +68,7 @@ struct TArguments {
     bool List = false;
     bool Quiet = false;
     bool FaultsOnly = false;
+    bool InProcess = false;
 };
 
 std::vector<std::string> SplitList(const std::string& Text) {
@@ -145,6 +148,8 @@ bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
             if (arg == "--timeout") A.Pool.TimeoutSeconds = static_cast<double>(*n);
         } else if (arg == "--fresh") {
             fresh = true;
+        } else if (arg == "--in-process") {
+            A.InProcess = true;
         } else if (arg == "--no-leak-check") {
             A.Pool.LeakCheckPerJob = false;
         } else if (arg == "--engine") {
@@ -232,16 +237,17 @@ int main(int argc, char** argv) {
 
     const bool progress = !args.Quiet && isatty(STDERR_FILENO) == 1;
     std::size_t finished = 0;
-    const auto results = RunInWorkers(
-        jobs,
-        [&](const TCorpusJob& Job, TCorpusResult& Result) { RunEngineJob(engine, settings, Job, Result); },
-        args.Pool,
-        [&](std::size_t Index, const TCorpusResult& Result) {
-            ++finished;
-            if (IsEngineFault(Result.Outcome) && !args.Quiet)
-                std::cerr << '\n' << OutcomeWord(Result.Outcome) << ": " << jobs[Index].Path << '\n';
-            if (progress) std::cerr << "\r" << finished << "/" << jobs.size() << std::flush;
-        });
+    const TJobFunction run = [&](const TCorpusJob& Job, TCorpusResult& Result) {
+        RunEngineJob(engine, settings, Job, Result);
+    };
+    const TResultSink done = [&](std::size_t Index, const TCorpusResult& Result) {
+        ++finished;
+        if (IsEngineFault(Result.Outcome) && !args.Quiet)
+            std::cerr << '\n' << OutcomeWord(Result.Outcome) << ": " << jobs[Index].Path << '\n';
+        if (progress) std::cerr << "\r" << finished << "/" << jobs.size() << std::flush;
+    };
+    const auto results =
+        args.InProcess ? RunInProcess(jobs, run, done) : RunInWorkers(jobs, run, args.Pool, done);
     if (progress) std::cerr << '\n';
 
     if (!args.Out.empty()) {

@@ -137,34 +137,39 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
 
 // --- The worker's side -------------------------------------------------------------------------------
 
+// One job with its figures: an exception of the job function is its failure, and a job function that
+// measured a part of its work only (the engine run) keeps its times.
+TCorpusResult RunOneJob(const TCorpusJob& Job, const TJobFunction& Run, bool LeakCheck) {
+    TCorpusResult result;
+    const auto start = TClock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    try {
+        Run(Job, result);
+    } catch (const std::exception& e) {
+        result.Outcome = TCorpusOutcome::Failed;
+        result.Message = std::string("the corpus runner failed: ") + e.what();
+    } catch (...) {
+        result.Outcome = TCorpusOutcome::Failed;
+        result.Message = "the corpus runner failed";
+    }
+    if (result.WallSeconds == 0)
+        result.WallSeconds = std::chrono::duration<double>(TClock::now() - start).count();
+    if (result.CpuSeconds == 0) result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
+    if (LeakCheck && __lsan_do_recoverable_leak_check() != 0) {
+        result.Outcome = TCorpusOutcome::Leak;
+        result.Message = "the run left memory behind";
+    }
+    result.PeakRssKiB = PeakRssKiB();
+    return result;
+}
+
 [[noreturn]] void WorkerLoop(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
                              const TWorkerPoolOptions& Options, int JobsIn, int ResultsOut) {
     const bool leakCheck = Options.LeakCheckPerJob && __lsan_do_recoverable_leak_check != nullptr;
     for (;;) {
         std::uint32_t index = 0;
         if (!ReadAll(JobsIn, &index, sizeof index) || index >= Jobs.size()) ::_exit(0);
-        TCorpusResult result;
-        const auto start = TClock::now();
-        const double cpuStart = ProcessCpuSeconds();
-        try {
-            Run(Jobs[index], result);
-        } catch (const std::exception& e) {
-            result.Outcome = TCorpusOutcome::Failed;
-            result.Message = std::string("the corpus runner failed: ") + e.what();
-        } catch (...) {
-            result.Outcome = TCorpusOutcome::Failed;
-            result.Message = "the corpus runner failed";
-        }
-        // A job function that measured a part of its work only (the engine run) keeps its figures.
-        if (result.WallSeconds == 0)
-            result.WallSeconds = std::chrono::duration<double>(TClock::now() - start).count();
-        if (result.CpuSeconds == 0) result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
-        if (leakCheck && __lsan_do_recoverable_leak_check() != 0) {
-            result.Outcome = TCorpusOutcome::Leak;
-            result.Message = "the run left memory behind";
-        }
-        result.PeakRssKiB = PeakRssKiB();
-        const std::string frame = EncodeResult(result);
+        const std::string frame = EncodeResult(RunOneJob(Jobs[index], Run, leakCheck));
         if (!WriteAll(ResultsOut, frame.data(), frame.size())) ::_exit(0);
     }
 }
@@ -473,6 +478,17 @@ std::vector<TCorpusResult> RunInWorkers(const std::vector<TCorpusJob>& Jobs, con
     if (Jobs.empty()) return {};
     TPool pool(Jobs, Run, Options, OnResult);
     return pool.RunAll();
+}
+
+std::vector<TCorpusResult> RunInProcess(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
+                                        const TResultSink& OnResult) {
+    std::vector<TCorpusResult> results;
+    results.reserve(Jobs.size());
+    for (std::size_t i = 0; i < Jobs.size(); ++i) {
+        results.push_back(RunOneJob(Jobs[i], Run, false));
+        if (OnResult) OnResult(i, results.back());
+    }
+    return results;
 }
 
 } // namespace rux

@@ -38,4 +38,10 @@ using TResultSink = std::function<void(std::size_t Index, const TCorpusResult& R
 std::vector<TCorpusResult> RunInWorkers(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
                                         const TWorkerPoolOptions& Options, const TResultSink& OnResult = {});
 
+// Runs every job in this process, one after another, with neither a time bound nor protection from a
+// crash, and with the process's peak memory for each job's: for profilers, which then see the engine's
+// work in the process they started.
+std::vector<TCorpusResult> RunInProcess(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
+                                        const TResultSink& OnResult = {});
+
 } // namespace rux

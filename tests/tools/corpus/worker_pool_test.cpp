@@ -102,6 +102,22 @@ TEST(WorkerPool, SeveralWorkersAtOnce) {
     EXPECT_EQ(results[4].Outcome, TCorpusOutcome::Crash);
 }
 
+// Without workers the jobs run here, in order, and a failure still stays with its job.
+TEST(WorkerPool, InProcessJobsRunHereInOrder) {
+    const auto jobs = Jobs({"ok", "throw", "syntax", "ok"});
+    std::vector<std::size_t> order;
+    const auto results =
+        RunInProcess(jobs, FakeRun, [&](std::size_t Index, const TCorpusResult&) { order.push_back(Index); });
+    ASSERT_EQ(results.size(), jobs.size());
+    EXPECT_EQ(results[0].Outcome, TCorpusOutcome::Ok);
+    EXPECT_EQ(results[1].Outcome, TCorpusOutcome::Failed);
+    EXPECT_NE(results[1].Message.find("thrown"), std::string::npos);
+    EXPECT_EQ(results[2].Outcome, TCorpusOutcome::SyntaxError);
+    EXPECT_EQ(results[3].Message, "pid " + std::to_string(::getpid()));
+    EXPECT_GT(results[3].PeakRssKiB, 0);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
 TEST(WorkerPool, NoJobsNoWorkers) {
     EXPECT_TRUE(RunInWorkers({}, FakeRun, TWorkerPoolOptions{}).empty());
 }
