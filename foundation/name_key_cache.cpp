@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/ascii_case.h"
+#include "foundation/ascii_letter_masks.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -19,15 +20,9 @@ struct TNameKeyCache {
 
 thread_local TNameKeyCache GNameKeyCache;
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-
 // Eight bytes with their ASCII capitals made lower case; other bytes (also those of 0x80 and more) stay.
 inline std::uint64_t LowerAsciiWord(std::uint64_t X) {
-    const std::uint64_t low7 = X & (kEveryByte * 0x7F);
-    const std::uint64_t atLeastA = low7 + kEveryByte * (0x80 - 'A');
-    const std::uint64_t beyondZ = low7 + kEveryByte * (0x80 - 'Z' - 1);
-    const std::uint64_t upper = atLeastA & ~beyondZ & ~X & (kEveryByte * 0x80);
-    return X | (upper >> 2);
+    return X | (ascii_letter_masks_detail::InRange(X, 'A', 'Z') >> 2);
 }
 
 } // namespace
@@ -46,12 +41,8 @@ TNameKeySlot* ThreadNameKeys() {
 }
 
 std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
-    if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !Slots) {
-        std::string lowered(Text);
-        for (char& ch : lowered)
-            ch = AsciiLower(ch);
-        return InternName(lowered);
-    }
+    if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !Slots)
+        return InternName(AsciiLowerCase(Text));
     // The text is lowered and hashed eight bytes at a time; the last word is padded with zero bytes.
     std::uint64_t lower[TNameKeySlot::kWords];
     const char* const text = Text.data();

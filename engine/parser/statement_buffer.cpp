@@ -6,11 +6,9 @@
 #include <mutex>
 
 #include "engine/parser/tokenizer_scan.h"
-#include "foundation/ascii_case.h"
-#include "foundation/name_key_cache.h"
 #include "foundation/exceptions.h"
+#include "foundation/name_key_cache.h"
 #include "foundation/spare_pool.h"
-#include "foundation/string_table.h"
 
 namespace rux {
 
