@@ -1,7 +1,9 @@
 #include "engine/run/post_parse_passes.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/checks/method_queries.h"
@@ -377,11 +379,12 @@ void PropagateInstanceRefs(TIdentifierLists& Ids) {
                 TAbsBaseElement* instance = AsBase(e);
                 if (!instance || !instance->IsAnyVariableKind() || HasFieldInstances(e) != withFields)
                     continue;
-                if (!instance->RefsOrNil()) continue;
-                // A copy: recording on an owner never changes the instance's own list, but stay safe.
-                const std::vector<TRef> refs(instance->RefsOrNil()->begin(), instance->RefsOrNil()->end());
-                for (const TRef& r : refs)
-                    if (!r.IsImplicit()) RecordOnOwner(instance, r, results);
+                const TRefList* refs = instance->RefsOrNil();
+                if (!refs) continue;
+                // By index over the entries there at the start, each one copied: recording on an
+                // owner never changes the instance's own list, but stay safe if it appended to it.
+                for (int i = 0, n = refs->Count(); i < n; ++i)
+                    if (const TRef r = (*refs)[i]; !r.IsImplicit()) RecordOnOwner(instance, r, results);
             }
         }
     }
@@ -395,21 +398,17 @@ bool FirstExpressionIsAssignment(const TRef& R) {
 
 void OrderAssignments(TAbsBaseElement* E) {
     if (!E || !E->RefsOrNil()) return;
-    TRefList& refs = E->Refs();
-    for (int i = 0; i + 1 < refs.Count(); ++i) {
-        const TRef r = refs[i];
-        const TRef next = refs[i + 1];
+    // In place: a swapped entry moves on with the scan, as it would with copies.
+    const std::span<TRef> refs = E->Refs().GetList();
+    for (std::size_t i = 0; i + 1 < refs.size(); ++i) {
+        TRef& r = refs[i];
+        TRef& next = refs[i + 1];
         if (r.IsSetClean() && !r.IsForInit1() && r.IsAssignTarget() && next.Loc == r.Loc && !next.IsSet() &&
-            (FirstExpressionIsAssignment(r) || FirstExpressionIsAssignment(next))) {
-            refs.SetLocation(i, next);
-            refs.SetLocation(i + 1, r);
-        }
+            (FirstExpressionIsAssignment(r) || FirstExpressionIsAssignment(next)))
+            std::swap(r, next);
     }
-    for (int i = 0; i < refs.Count(); ++i) {
-        TRef r = refs[i];
-        r.IndexInList = static_cast<std::uint16_t>(i);
-        refs.SetLocation(i, r);
-    }
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        refs[i].IndexInList = static_cast<std::uint16_t>(i);
 }
 
 } // namespace
