@@ -55,6 +55,8 @@ void TAbstractParser::SetModIndex(TModuleIndex M) {
 }
 
 void TAbstractParser::ReleaseEarly() {
+    // The current token's text may lie in the buffer.
+    FContext->ViewCurrTokenString({});
     FContext->SetStatBuf(nullptr);
     FStatementBuf.reset();
 }
@@ -67,6 +69,8 @@ TLoc TAbstractParser::Location() const {
 }
 
 void TAbstractParser::BindSource(std::string_view Source) {
+    // The current token's text may lie in the previous text, which need not be alive any more.
+    FContext->ViewCurrTokenString({});
     FTokenizer->Initialize(Source);
     // The module is parsed on this thread, and keywords are set up before any module is read.
     FNameKeys = ThreadNameKeys();
@@ -92,7 +96,9 @@ void TAbstractParser::BindSource(std::string_view Source) {
             c.SetNextSymbolIsReserved(Keyword != TCodeKind::sNone);
         }
     }
-    c.SetCurrTokenString(Text);
+    // The text is a view into the module text or the statement buffer, which keeps it valid until its
+    // second fill after this one: the token is current until the next advance, which at most fills once.
+    c.ViewCurrTokenString(Text);
     c.SetCurrLine(Line);
     c.SetCurrToken(Token);
     c.SetCurrKeyword(Keyword);

@@ -68,7 +68,7 @@ void TParserContext::Initiate() {
     FCurrScope = TElementFlags::efNone;
     FCurrSection = TProjectSection::psUnknown;
     FCurrSymbol.clear();
-    FCurrTokenString.clear();
+    FCurrTokenString = {};
     FCurrToken = TToken::toNone;
     FPrevToken = TToken::toNone;
     FPrev2Token = TToken::toNone;

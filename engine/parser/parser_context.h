@@ -110,8 +110,16 @@ public:
     TExpandedLine CurrLine() const { return FCurrLine; }
     void SetCurrLine(TExpandedLine Line) { FCurrLine = Line; }
     TToken Prev2Token() const { return FPrev2Token; }
-    const std::string& CurrTokenString() const { return FCurrTokenString; }
-    void SetCurrTokenString(std::string_view S) { FCurrTokenString.assign(S.data(), S.size()); }
+    // The current token's text. The parser's tokens view the statement buffer's texts, which stay valid
+    // until its second fill after the token was read: a text kept longer must be copied.
+    std::string_view CurrTokenString() const { return FCurrTokenString; }
+    // Makes a copy of S the current token's text.
+    void SetCurrTokenString(std::string_view S) {
+        if (S.data() != FOwnTokenString.data()) FOwnTokenString.assign(S.data(), S.size());
+        FCurrTokenString = std::string_view(FOwnTokenString.data(), S.size());
+    }
+    // Makes S itself the current token's text, without a copy; S must stay valid while it is current.
+    void ViewCurrTokenString(std::string_view S) { FCurrTokenString = S; }
     int32_t CurrStringKey() const { return FCurrStringKey; }
     void SetCurrStringKey(int32_t Key) { FCurrStringKey = Key; }
     const std::string& CurrSymbol() const { return FCurrSymbol; }
@@ -321,7 +329,8 @@ private:
     int8_t FNextSymbolReserved = -1; // -1 unknown, else 0 or 1
     std::string FCurrSymbol;
     TToken FCurrToken = TToken::toNone;
-    std::string FCurrTokenString;
+    std::string_view FCurrTokenString;
+    std::string FOwnTokenString; // the text that FCurrTokenString views when it is a copy
     std::unique_ptr<TExprRecorder> FExprRecorder;
     IDynPointerArray FInterfacedIds;
     TAbsBaseElement* FLastAssigned = nullptr;
