@@ -74,6 +74,9 @@ void TAbstractParser::BindSource(std::string_view Source) {
     FTokenizer->Initialize(Source);
     // The module is parsed on this thread, and keywords are set up before any module is read.
     FNameKeys = ThreadNameKeys();
+    // The run's services are set up before any module is read.
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    FCloneManager = g ? g->CloneCodeManager() : nullptr;
     FTokenizerKeywordsCurrent = FTokenizer->Keywords().Level() == CurrentKeywords().Level();
     if (FStatementBuf) FStatementBuf->Clear();
     FContext->NoteNewSource();
@@ -107,12 +110,9 @@ void TAbstractParser::BindSource(std::string_view Source) {
     } else {
         c.SetCurrStringKey(-1);
     }
-    if (FeedClones && c.MajorCodeType() == TMajorCodeType::ctCode && c.Reported()) {
-        TAnalysisGlobals* g = AnalysisGlobals();
-        if (g && g->CloneCodeManager())
-            if (const TAbsSubprog* sub = c.CurrSubProg())
-                g->CloneCodeManager()->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
-    }
+    if (FeedClones && FCloneManager && c.MajorCodeType() == TMajorCodeType::ctCode && c.Reported())
+        if (const TAbsSubprog* sub = c.CurrSubProg())
+            FCloneManager->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
 }
 
 

@@ -21,8 +21,10 @@
 #include "engine/model/expression_recording.h"
 #include "engine/model/parser_services.h"
 #include "engine/model/source_location.h"
+#include "engine/parser/expr_recorder.h"
 #include "engine/parser/minor_type_stacks.h"
 #include "engine/parser/steer_type_stack.h"
+#include "foundation/ascii_case.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/fixed_pointer_stack.h"
@@ -98,7 +100,24 @@ public:
     TToken PeekNextTokenNoFill2() const override { return PeekNextTokenNoFill2(1); }
 
     // --- token stream
-    void SetCurrToken(TToken Token);
+    void SetCurrToken(TToken Token) {
+        FPrev2Token = FPrevToken;
+        FPrevToken = FCurrToken;
+        FCurrToken = Token;
+        const int8_t reservedHint = FNextSymbolReserved;
+        FNextSymbolReserved = -1;
+        // Most tokens are names read while no expression is recorded, with the tokenizer's word of
+        // whether they are reserved: their bookkeeping is inline.
+        if (Token == TToken::toSymbol && reservedHint >= 0 && !FExprRecorder->IsRecording()) {
+            // A reserved word right after a point is a member name (R.Type) and waits for resolution too.
+            if (FPrevToken == TToken::toDot || reservedHint == 0) FNumSymbolsToResolve = 1;
+            if (FCurrTokenString.size() == 4 &&
+                (SameTextAscii(FCurrTokenString, "exit") || SameTextAscii(FCurrTokenString, "halt")))
+                FCurrExitHaltLoc = Location();
+        } else {
+            TokenSideEffects(Token, reservedHint);
+        }
+    }
     // Whether the symbol that the next SetCurrToken makes current is a reserved word, when the caller
     // knows it from the tokenizer; that SetCurrToken uses and forgets it, or looks the word up itself.
     void SetNextSymbolIsReserved(bool Reserved) { FNextSymbolReserved = Reserved ? 1 : 0; }
@@ -305,6 +324,9 @@ public:
     void NoteNewSource() { ++FSourceGeneration; }
 
 private:
+    // What making Token current does to the contexts and the expression recording, for every token
+    // that SetCurrToken does not handle inline. ReservedHint: that of SetNextSymbolIsReserved, or -1.
+    void TokenSideEffects(TToken Token, int8_t ReservedHint);
     // What reading a reserved or directive word of this kind does to the contexts.
     void KeywordSideEffects(TCodeKind Keyword);
     void StartExprRecording(TExprType Typ);
