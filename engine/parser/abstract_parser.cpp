@@ -55,6 +55,8 @@ void TAbstractParser::SetModIndex(TModuleIndex M) {
 }
 
 void TAbstractParser::ReleaseEarly() {
+    // The current token's text may lie in the buffer.
+    FContext->ViewCurrTokenString({});
     FContext->SetStatBuf(nullptr);
     FStatementBuf.reset();
 }
@@ -67,9 +69,14 @@ TLoc TAbstractParser::Location() const {
 }
 
 void TAbstractParser::BindSource(std::string_view Source) {
+    // The current token's text may lie in the previous text, which need not be alive any more.
+    FContext->ViewCurrTokenString({});
     FTokenizer->Initialize(Source);
     // The module is parsed on this thread, and keywords are set up before any module is read.
     FNameKeys = ThreadNameKeys();
+    // The run's services are set up before any module is read.
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    FCloneManager = g ? g->CloneCodeManager() : nullptr;
     FTokenizerKeywordsCurrent = FTokenizer->Keywords().Level() == CurrentKeywords().Level();
     if (FStatementBuf) FStatementBuf->Clear();
     FContext->NoteNewSource();
@@ -92,7 +99,9 @@ void TAbstractParser::BindSource(std::string_view Source) {
             c.SetNextSymbolIsReserved(Keyword != TCodeKind::sNone);
         }
     }
-    c.SetCurrTokenString(Text);
+    // The text is a view into the module text or the statement buffer, which keeps it valid until its
+    // second fill after this one: the token is current until the next advance, which at most fills once.
+    c.ViewCurrTokenString(Text);
     c.SetCurrLine(Line);
     c.SetCurrToken(Token);
     c.SetCurrKeyword(Keyword);
@@ -101,12 +110,9 @@ void TAbstractParser::BindSource(std::string_view Source) {
     } else {
         c.SetCurrStringKey(-1);
     }
-    if (FeedClones && c.MajorCodeType() == TMajorCodeType::ctCode && c.Reported()) {
-        TAnalysisGlobals* g = AnalysisGlobals();
-        if (g && g->CloneCodeManager())
-            if (const TAbsSubprog* sub = c.CurrSubProg())
-                g->CloneCodeManager()->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
-    }
+    if (FeedClones && FCloneManager && c.MajorCodeType() == TMajorCodeType::ctCode && c.Reported())
+        if (const TAbsSubprog* sub = c.CurrSubProg())
+            FCloneManager->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
 }
 
 

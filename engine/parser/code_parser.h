@@ -351,7 +351,7 @@ protected:
     // Inline: the grammar asks these for nearly every token.
     TToken Tok() const { return Context().CurrToken(); }
     TCodeKind Kw() const { return Tok() == TToken::toSymbol ? Context().CurrKeyword() : TCodeKind::sNone; }
-    const std::string& TokText() const { return Context().CurrTokenString(); }
+    std::string_view TokText() const { return Context().CurrTokenString(); }
     int32_t TokKey() const { return Tok() == TToken::toSymbol ? Context().CurrStringKey() : -1; }
     // A symbol that is no fixed keyword (in, on, as, is count as names).
     bool IsName() const { return Tok() == TToken::toSymbol && !IsFixedKeyword(Context().CurrKeyword()); }

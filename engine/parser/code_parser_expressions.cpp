@@ -811,10 +811,10 @@ void TCodeParser::NoteCodeLiteral() {
     const TToken Tok0 = Tok();
     if (Tok0 == T::toAnsiString || Tok0 == T::toUnicodeString) {
         if (CodePointCount(TokText()) > 1 && RunQueries().ReportingCoversLocation(Loc))
-            FStructures->CodeLitStrings.AddLocation(TokText(), Loc);
+            FStructures->CodeLitStrings.AddLocation(std::string(TokText()), Loc);
     } else if (Tok0 == T::toInteger) {
         if (TokText() != "0" && RunQueries().ReportingCoversLocation(Loc))
-            FStructures->CodeLitNumbers.AddLocation(TokText(), Loc);
+            FStructures->CodeLitNumbers.AddLocation(std::string(TokText()), Loc);
     }
 }
 

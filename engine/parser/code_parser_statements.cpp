@@ -781,7 +781,7 @@ void TCodeParser::ParseExceptionHandler() {
     }
     bool Recorded = false;
     if (Try && Tok() != T::toColon) {
-        Try->HandledExceptions().push_back(TokText());
+        Try->HandledExceptions().emplace_back(TokText());
         Try->HandledExceptionsLoc().AddLocation(OnLoc);
         Recorded = true;
     }

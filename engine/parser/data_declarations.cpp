@@ -100,7 +100,7 @@ void TCodeParser::ParseConstantDeclaration(TPascalType* Owner, bool Inline) {
     // The object handler leaves the resourcestring context at every constant; every constant of the
     // section is one.
     if (FInResourceStringSection) c.PushMinorDeclType(TMinorDeclType::dtResourceString);
-    const std::string name = TokText();
+    const std::string name(TokText());
     TPascalConstant* k = ObjectHandler().AddConst(Location(), Owner, FInResourceStringSection);
     k->SetIsInlineConst(Inline);
     if (Owner) {
@@ -207,9 +207,9 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
             const TLoc loc = Location();
             if (FStructures && !TokText().empty() && RunQueries().ReportingCoversLocation(loc)) {
                 if (FInResourceStringSection)
-                    FStructures->ResourceStringLocs.AddLocation(TokText(), loc);
+                    FStructures->ResourceStringLocs.AddLocation(std::string(TokText()), loc);
                 else if (CharCount(TokText()) >= 2)
-                    FStructures->ConstLitStrings.AddLocation(TokText(), loc);
+                    FStructures->ConstLitStrings.AddLocation(std::string(TokText()), loc);
             }
             Next();
             continue;
@@ -416,7 +416,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
     c.PopMinorDeclType(TMinorDeclType::dtPropStored);
     c.PushMinorDeclType(TMinorDeclType::dtPropDeclaration);
     ExpectSimpleIdentifier();
-    const std::string name = TokText();
+    const std::string name(TokText());
     const bool classLike = OwnerKind == KT::ktClass || OwnerKind == KT::ktDispInterface ||
                            OwnerKind == KT::ktInterface || OwnerKind == KT::ktObject ||
                            OwnerKind == KT::ktRecord;

@@ -522,7 +522,7 @@ std::string TDfmParser::ErrorContextLines(TExpandedLine Line) const {
 void TDfmParser::SyntaxError(int ErrorNumber) {
     const TExpandedLine Line = Location().GetLine();
     throw EOwnHandledError("DFM Syntax error #" + std::to_string(ErrorNumber) + " (" +
-                           Context().CurrTokenString() + ") at " + FDfmName + " row " +
+                           std::string(Context().CurrTokenString()) + ") at " + FDfmName + " row " +
                            std::to_string(Line + 1) + ErrorContextLines(Line));
 }
 

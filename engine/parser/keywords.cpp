@@ -9,8 +9,6 @@ namespace rux {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the word hash loads words little-endian");
-
 using K = TCodeKind;
 using V = TCompilerVersion;
 
@@ -184,27 +182,9 @@ constexpr bool DirectiveOrderIsComplete() {
 }
 static_assert(DirectiveOrderIsComplete());
 
-constexpr int kMinWordLength = 2;
-constexpr int kMaxWordLength = 14; // implementation, initialization, resourcestring
-
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// Lower-cases the ASCII capitals of eight bytes at once; the bytes must all be below 0x80, so the
-// additions cannot carry from one byte into the next.
-constexpr uint64_t FoldAscii(uint64_t W) {
-    const uint64_t atLeastA = W + 0x3F3F3F3F3F3F3F3Full; // byte >= 'A' sets its top bit
-    const uint64_t aboveZ = W + 0x2525252525252525ull;   // byte > 'Z' sets its top bit
-    return W | (((atLeastA & ~aboveZ) & kHighBits) >> 2);
-}
-
-constexpr uint64_t kMixer = 0x9E3779B97F4A7C15ull;
-constexpr uint64_t kMultiplier = 0x24d868cb52a47583ull; // found by search: no two words share a slot
-constexpr int kSlotBits = 10;
-constexpr int kSlotCount = 1 << kSlotBits;
-
-constexpr uint32_t SlotOf(uint64_t W0, uint64_t W1, size_t Length) {
-    return static_cast<uint32_t>((((W0 ^ (W1 * kMixer)) + Length) * kMultiplier) >> (64 - kSlotBits));
-}
+using keyword_hash::FindPackedWord;
+using keyword_hash::kMaxWordLength;
+using keyword_hash::kMinWordLength;
 
 constexpr uint64_t PackLittleEndian(std::string_view Text, size_t From) {
     uint64_t w = 0;
@@ -213,45 +193,22 @@ constexpr uint64_t PackLittleEndian(std::string_view Text, size_t From) {
     return w;
 }
 
-struct TPackedWord {
-    uint64_t W0 = 0, W1 = 0;
-    uint8_t Length = 0;
-};
-
-struct TWordTable {
-    std::array<TPackedWord, kWordCount> Packed{};
-    std::array<uint8_t, kSlotCount> Slots{}; // 0 empty, else word index + 1
-    bool Collision = false;
-};
-
-constexpr TWordTable BuildWordTable() {
-    TWordTable t;
+constexpr keyword_hash::TTable BuildWordTable() {
+    keyword_hash::TTable t;
+    static_assert(kWordCount <= keyword_hash::kMaxWords);
     for (int i = 0; i < kWordCount; ++i) {
         const std::string_view text = kWords[i].Text;
-        TPackedWord& p = t.Packed[i];
+        keyword_hash::TPackedWord& p = t.Packed[i];
         p.W0 = PackLittleEndian(text, 0);
         p.W1 = PackLittleEndian(text, 8);
         p.Length = static_cast<uint8_t>(text.size());
-        const uint32_t slot = SlotOf(p.W0, p.W1, text.size());
+        p.Levels = kWords[i].Levels;
+        p.Kind = kWords[i].Kind;
+        const uint32_t slot = keyword_hash::SlotOf(p.W0, p.W1, text.size());
         if (t.Slots[slot] != 0) t.Collision = true;
         t.Slots[slot] = static_cast<uint8_t>(i + 1);
     }
     return t;
-}
-
-constexpr TWordTable kTable = BuildWordTable();
-static_assert(!kTable.Collision, "the keyword hash must be perfect");
-
-// The word's index in kWords, or -1; W0 and W1 hold its bytes, zero beyond its length.
-inline int FindPackedWord(uint64_t W0, uint64_t W1, std::size_t N) {
-    if ((W0 | W1) & kHighBits) return -1; // every keyword is plain ASCII
-    W0 = FoldAscii(W0);
-    W1 = FoldAscii(W1);
-    const int entry = kTable.Slots[SlotOf(W0, W1, N)];
-    if (entry == 0) return -1;
-    const TPackedWord& p = kTable.Packed[entry - 1];
-    if (p.W0 != W0 || p.W1 != W1 || p.Length != N) return -1;
-    return entry - 1;
 }
 
 inline int FindWord(std::string_view Word) {
@@ -263,21 +220,6 @@ inline int FindWord(std::string_view Word) {
     std::memcpy(&w0, buffer, 8);
     std::memcpy(&w1, buffer + 8, 8);
     return FindPackedWord(w0, w1, n);
-}
-
-// The same for a word followed by at least 16 readable bytes: two plain loads, masked to its length.
-inline int FindWordPadded(const char* Word, std::size_t N) {
-    if (N < kMinWordLength || N > kMaxWordLength) return -1;
-    uint64_t w0, w1;
-    std::memcpy(&w0, Word, 8);
-    std::memcpy(&w1, Word + 8, 8);
-    if (N < 8) {
-        w0 &= (uint64_t(1) << (8 * N)) - 1;
-        w1 = 0;
-    } else {
-        w1 &= N == 8 ? 0 : (uint64_t(1) << (8 * (N - 8))) - 1;
-    }
-    return FindPackedWord(w0, w1, N);
 }
 
 template <uint8_t LevelBit> bool FindKeywordAtLevel(std::string_view Word, TCodeKind& Kind) {
@@ -295,6 +237,11 @@ constexpr bool AtLeast(V Compiler, V Minimum) {
 }
 
 } // namespace
+
+namespace keyword_hash {
+constexpr TTable kTable = BuildWordTable();
+static_assert(!kTable.Collision, "the keyword hash must be perfect");
+} // namespace keyword_hash
 
 TKeywordLevel KeywordLevelOf(TCompilerVersion Compiler) {
     switch (Compiler) {
@@ -445,11 +392,6 @@ TKeywordTable::TKeywordTable(TCompilerVersion Compiler)
 
 TCodeKind TKeywordTable::KeywordKindOf(std::string_view Word) const {
     const int i = FindWord(Word);
-    return (i >= 0 && (kWords[i].Levels & FLevelBit)) ? kWords[i].Kind : TCodeKind::sNone;
-}
-
-TCodeKind TKeywordTable::KeywordKindOfPadded(const char* Word, std::size_t Length) const {
-    const int i = FindWordPadded(Word, Length);
     return (i >= 0 && (kWords[i].Levels & FLevelBit)) ? kWords[i].Kind : TCodeKind::sNone;
 }
 

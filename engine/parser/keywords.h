@@ -6,7 +6,10 @@
 // are folded, so no non-ASCII identifier ever reads as a keyword.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/compiler_version.h"
@@ -49,6 +52,75 @@ constexpr bool IsFixedKeyword(TCodeKind Kind) {
            Kind != TCodeKind::sIs && Kind != TCodeKind::sOn;
 }
 
+// The perfect hash of the words, in the header so that the tokenizers' look-up of every identifier is
+// inline. A word is looked up by its bytes packed into two little-endian words, zero beyond its length.
+namespace keyword_hash {
+
+static_assert(std::endian::native == std::endian::little, "the word hash loads words little-endian");
+
+inline constexpr std::size_t kMinWordLength = 2;
+inline constexpr std::size_t kMaxWordLength = 14; // implementation, initialization, resourcestring
+inline constexpr int kMaxWords = 128;
+inline constexpr int kSlotBits = 10;
+inline constexpr uint64_t kHighBits = 0x8080808080808080ull;
+inline constexpr uint64_t kMixer = 0x9E3779B97F4A7C15ull;
+inline constexpr uint64_t kMultiplier = 0x24d868cb52a47583ull; // found by search: no two words share a slot
+
+struct TPackedWord {
+    uint64_t W0 = 0, W1 = 0; // lower case
+    uint8_t Length = 0;
+    uint8_t Levels = 0; // bit n: reserved at TKeywordLevel n
+    TCodeKind Kind = TCodeKind::sNone;
+};
+
+struct TTable {
+    std::array<TPackedWord, kMaxWords> Packed{}; // in the order of the word list
+    std::array<uint8_t, 1 << kSlotBits> Slots{}; // 0 empty, else word index + 1
+    bool Collision = false;
+};
+extern const TTable kTable;
+
+// Lower-cases the ASCII capitals of eight bytes at once; the bytes must all be below 0x80, so the
+// additions cannot carry from one byte into the next.
+constexpr uint64_t FoldAscii(uint64_t W) {
+    const uint64_t atLeastA = W + 0x3F3F3F3F3F3F3F3Full; // byte >= 'A' sets its top bit
+    const uint64_t aboveZ = W + 0x2525252525252525ull;   // byte > 'Z' sets its top bit
+    return W | (((atLeastA & ~aboveZ) & kHighBits) >> 2);
+}
+
+constexpr uint32_t SlotOf(uint64_t W0, uint64_t W1, std::size_t Length) {
+    return static_cast<uint32_t>((((W0 ^ (W1 * kMixer)) + Length) * kMultiplier) >> (64 - kSlotBits));
+}
+
+// The word's index in the word list, or -1; W0 and W1 hold its bytes, zero beyond its length N.
+inline int FindPackedWord(uint64_t W0, uint64_t W1, std::size_t N) {
+    if ((W0 | W1) & kHighBits) return -1; // every word is plain ASCII
+    W0 = FoldAscii(W0);
+    W1 = FoldAscii(W1);
+    const int entry = kTable.Slots[SlotOf(W0, W1, N)];
+    if (entry == 0) return -1;
+    const TPackedWord& p = kTable.Packed[entry - 1];
+    if (p.W0 != W0 || p.W1 != W1 || p.Length != N) return -1;
+    return entry - 1;
+}
+
+// The same for a word followed by at least 16 readable bytes: two plain loads, masked to its length.
+inline int FindWordPadded(const char* Word, std::size_t N) {
+    if (N < kMinWordLength || N > kMaxWordLength) return -1;
+    uint64_t w0, w1;
+    std::memcpy(&w0, Word, 8);
+    std::memcpy(&w1, Word + 8, 8);
+    if (N < 8) {
+        w0 &= (uint64_t(1) << (8 * N)) - 1;
+        w1 = 0;
+    } else {
+        w1 &= N == 8 ? 0 : (uint64_t(1) << (8 * (N - 8))) - 1;
+    }
+    return FindPackedWord(w0, w1, N);
+}
+
+} // namespace keyword_hash
+
 // The words of one compiler: the reserved words of its language level and the directives that it
 // keeps. A small value; the tokenizers hold one each, the process-wide one serves everything else.
 class TKeywordTable {
@@ -62,7 +134,12 @@ public:
     // tokenizers for every identifier.
     TCodeKind KeywordKindOf(std::string_view Word) const;
     // The same, for a word followed by at least 16 readable bytes (the tokenizers' fast path).
-    TCodeKind KeywordKindOfPadded(const char* Word, std::size_t Length) const;
+    TCodeKind KeywordKindOfPadded(const char* Word, std::size_t Length) const {
+        const int i = keyword_hash::FindWordPadded(Word, Length);
+        if (i < 0) return TCodeKind::sNone;
+        const keyword_hash::TPackedWord& w = keyword_hash::kTable.Packed[i];
+        return (w.Levels & FLevelBit) ? w.Kind : TCodeKind::sNone;
+    }
     bool IsReservedWord(std::string_view Word) const { return KeywordKindOf(Word) != TCodeKind::sNone; }
 
     // The directive kind of Word, sNone when it is no directive for this compiler.

@@ -68,7 +68,7 @@ void TParserContext::Initiate() {
     FCurrScope = TElementFlags::efNone;
     FCurrSection = TProjectSection::psUnknown;
     FCurrSymbol.clear();
-    FCurrTokenString.clear();
+    FCurrTokenString = {};
     FCurrToken = TToken::toNone;
     FPrevToken = TToken::toNone;
     FPrev2Token = TToken::toNone;
@@ -107,14 +107,9 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
 
 // ---------------------------------------------------------------- token stream
 
-void TParserContext::SetCurrToken(TToken Token) {
+void TParserContext::TokenSideEffects(TToken Token, int8_t ReservedHint) {
     using enum TToken;
     using enum TMinorCodeType;
-    FPrev2Token = FPrevToken;
-    FPrevToken = FCurrToken;
-    FCurrToken = Token;
-    const int8_t reservedHint = FNextSymbolReserved;
-    FNextSymbolReserved = -1;
     if (FExprRecorder->IsRecording()) {
         TExpressionRecording& port = ExpressionRecording();
         if (Token == toAnsiString || Token == toUnicodeString) {
@@ -132,7 +127,7 @@ void TParserContext::SetCurrToken(TToken Token) {
     case toSymbol:
         // A reserved word right after a point is a member name (R.Type) and waits for resolution too.
         if (FPrevToken == toDot ||
-            !(reservedHint >= 0 ? reservedHint != 0 : IsReservedWord(FCurrTokenString)))
+            !(ReservedHint >= 0 ? ReservedHint != 0 : IsReservedWord(FCurrTokenString)))
             FNumSymbolsToResolve = 1;
         if (SameTextAscii(FCurrTokenString, "exit") || SameTextAscii(FCurrTokenString, "halt"))
             FCurrExitHaltLoc = Location();

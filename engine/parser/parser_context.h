@@ -21,8 +21,10 @@
 #include "engine/model/expression_recording.h"
 #include "engine/model/parser_services.h"
 #include "engine/model/source_location.h"
+#include "engine/parser/expr_recorder.h"
 #include "engine/parser/minor_type_stacks.h"
 #include "engine/parser/steer_type_stack.h"
+#include "foundation/ascii_case.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/dyn_pointer_array.h"
 #include "foundation/fixed_pointer_stack.h"
@@ -98,7 +100,24 @@ public:
     TToken PeekNextTokenNoFill2() const override { return PeekNextTokenNoFill2(1); }
 
     // --- token stream
-    void SetCurrToken(TToken Token);
+    void SetCurrToken(TToken Token) {
+        FPrev2Token = FPrevToken;
+        FPrevToken = FCurrToken;
+        FCurrToken = Token;
+        const int8_t reservedHint = FNextSymbolReserved;
+        FNextSymbolReserved = -1;
+        // Most tokens are names read while no expression is recorded, with the tokenizer's word of
+        // whether they are reserved: their bookkeeping is inline.
+        if (Token == TToken::toSymbol && reservedHint >= 0 && !FExprRecorder->IsRecording()) {
+            // A reserved word right after a point is a member name (R.Type) and waits for resolution too.
+            if (FPrevToken == TToken::toDot || reservedHint == 0) FNumSymbolsToResolve = 1;
+            if (FCurrTokenString.size() == 4 &&
+                (SameTextAscii(FCurrTokenString, "exit") || SameTextAscii(FCurrTokenString, "halt")))
+                FCurrExitHaltLoc = Location();
+        } else {
+            TokenSideEffects(Token, reservedHint);
+        }
+    }
     // Whether the symbol that the next SetCurrToken makes current is a reserved word, when the caller
     // knows it from the tokenizer; that SetCurrToken uses and forgets it, or looks the word up itself.
     void SetNextSymbolIsReserved(bool Reserved) { FNextSymbolReserved = Reserved ? 1 : 0; }
@@ -110,8 +129,16 @@ public:
     TExpandedLine CurrLine() const { return FCurrLine; }
     void SetCurrLine(TExpandedLine Line) { FCurrLine = Line; }
     TToken Prev2Token() const { return FPrev2Token; }
-    const std::string& CurrTokenString() const { return FCurrTokenString; }
-    void SetCurrTokenString(std::string_view S) { FCurrTokenString.assign(S.data(), S.size()); }
+    // The current token's text. The parser's tokens view the statement buffer's texts, which stay valid
+    // until its second fill after the token was read: a text kept longer must be copied.
+    std::string_view CurrTokenString() const { return FCurrTokenString; }
+    // Makes a copy of S the current token's text.
+    void SetCurrTokenString(std::string_view S) {
+        if (S.data() != FOwnTokenString.data()) FOwnTokenString.assign(S.data(), S.size());
+        FCurrTokenString = std::string_view(FOwnTokenString.data(), S.size());
+    }
+    // Makes S itself the current token's text, without a copy; S must stay valid while it is current.
+    void ViewCurrTokenString(std::string_view S) { FCurrTokenString = S; }
     int32_t CurrStringKey() const { return FCurrStringKey; }
     void SetCurrStringKey(int32_t Key) { FCurrStringKey = Key; }
     const std::string& CurrSymbol() const { return FCurrSymbol; }
@@ -297,6 +324,9 @@ public:
     void NoteNewSource() { ++FSourceGeneration; }
 
 private:
+    // What making Token current does to the contexts and the expression recording, for every token
+    // that SetCurrToken does not handle inline. ReservedHint: that of SetNextSymbolIsReserved, or -1.
+    void TokenSideEffects(TToken Token, int8_t ReservedHint);
     // What reading a reserved or directive word of this kind does to the contexts.
     void KeywordSideEffects(TCodeKind Keyword);
     void StartExprRecording(TExprType Typ);
@@ -321,7 +351,8 @@ private:
     int8_t FNextSymbolReserved = -1; // -1 unknown, else 0 or 1
     std::string FCurrSymbol;
     TToken FCurrToken = TToken::toNone;
-    std::string FCurrTokenString;
+    std::string_view FCurrTokenString;
+    std::string FOwnTokenString; // the text that FCurrTokenString views when it is a copy
     std::unique_ptr<TExprRecorder> FExprRecorder;
     IDynPointerArray FInterfacedIds;
     TAbsBaseElement* FLastAssigned = nullptr;

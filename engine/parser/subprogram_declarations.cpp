@@ -361,7 +361,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     ClearPending();
     Next();
     if (!IsName()) SyntaxError(178);
-    const std::string name = TokText();
+    const std::string name(TokText());
     const TLoc nameLoc = Location();
     TAbsSubprog* sub = nullptr;
     if (Nested) {
@@ -501,7 +501,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
 }
 
 TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
-    const std::string firstName = TokText();
+    const std::string firstName(TokText());
     int32_t key = TokKey();
     int32_t numGeneric = 0;
     Next();
@@ -524,7 +524,7 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
         if (FReported) CheckAmbiguousUnitReference(typ);
         for (;;) {
             ExpectSimpleIdentifier();
-            const std::string member = TokText();
+            const std::string member(TokText());
             const int32_t memberKey = TokKey();
             int32_t numMemberGeneric = 0;
             Next();
@@ -564,7 +564,7 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
     ClearPending();
     Next();
     if (!IsName()) SyntaxError(186);
-    const std::string name = TokText();
+    const std::string name(TokText());
     const TLoc loc = Location();
     TAbsSubprog* s = nullptr;
     if (Kind == IK::ikFunc) {
@@ -699,7 +699,7 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
     TParserContext& c = Context();
     ClearPending();
     ExpectSimpleIdentifier();
-    const std::string name = TokText();
+    const std::string name(TokText());
     const TLoc loc = Location();
     Next();
     bool generic = false;
@@ -716,10 +716,10 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
     if (Tok() == T::toDot) {
         if (Owner && Owner->HasInterface() && (Kind == IK::ikClassFunc || Kind == IK::ikClassProc)) {
             ExpectSimpleIdentifier();
-            const std::string interfaceMethod = TokText();
+            const std::string interfaceMethod(TokText());
             ExpectToken(T::toEquals);
             ExpectSimpleIdentifier();
-            const std::string impl = TokText();
+            const std::string impl(TokText());
             ExpectSemicolon();
             AddMethodResolution(Owner, name, Kind, impl, interfaceMethod);
             Next();

@@ -230,7 +230,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     TParserContext& c = Context();
     c.NewStatement(TMajorCodeType::ctDeclaration);
     ClearPending();
-    const std::string name = TokText();
+    const std::string name(TokText());
     const TLoc loc = Location();
     const int32_t numGeneric = PeekToken() == T::toLeftChevron ? c.PeekNumGenericParams() : 0;
     const int32_t key = numGeneric > 0 ? GenericNameKey(name, numGeneric, true) : TokKey();
@@ -464,7 +464,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             Next();
             return true;
         }
-        const std::string name = TokText();
+        const std::string name(TokText());
         TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType},
                                              nullptr, nullptr, -1, nullptr);
         if (e && !e->IsExactlyType() && !e->IsExactlyConstant()) e = nullptr;
@@ -545,7 +545,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
 TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClassOf) {
     Next();
     if (Tok() != T::toSymbol) SyntaxError(9);
-    const std::string name = TokText();
+    const std::string name(TokText());
     const int32_t key = TokKey();
     const TLoc loc = Location();
     TAbsElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
@@ -894,7 +894,7 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
                 }
                 SyntaxError(120);
             }
-            const std::string name = TokText();
+            const std::string name(TokText());
             TAbsBaseElement* t =
                 ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
             TPascalType* typ = AsType(t);
@@ -955,7 +955,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
             continue;
         }
         if (IsName()) {
-            const std::string name = TokText();
+            const std::string name(TokText());
             for (const std::string& p : FCurrGenericTypeParams)
                 if (SameTextAscii(p, name)) anyParamName = true;
             TAbsBaseElement* a =

@@ -65,7 +65,8 @@ TEST_F(BaseParser, NameKeysFoldOnlyAsciiCapitals) {
         SCOPED_TRACE(length);
         for (int pass = 0; pass < 2; ++pass) { // the second answer comes from the cache
             TestParser& p = NewParser(2 + pass, "Main");
-            p.Bind(name + " x");
+            const std::string text = name + " x"; // the parser reads the text where it lies
+            p.Bind(text);
             ASSERT_EQ(p.Context().CurrTokenString(), name);
             EXPECT_EQ(NameOfKey(p.Context().CurrStringKey()), lower);
         }
