@@ -744,7 +744,15 @@ void TCodeLines::AddLineView(std::string_view S, std::int32_t FileIndex, std::in
     FLineIndex.push_back(LineIndex);
 }
 
-void TCodeLines::KeepText(std::shared_ptr<const std::string> Text) {
+void TCodeLines::AddLineViews(std::span<const std::string_view> Lines,
+                              std::span<const std::int32_t> LineIndexes, std::int32_t FileIndex) {
+    FFirstLineOfBuilt = false;
+    FViews.insert(FViews.end(), Lines.begin(), Lines.end());
+    FFileIndex.insert(FFileIndex.end(), Lines.size(), FileIndex);
+    FLineIndex.insert(FLineIndex.end(), LineIndexes.begin(), LineIndexes.end());
+}
+
+void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FKeptTexts.empty() || FKeptTexts.back() != Text)) FKeptTexts.push_back(std::move(Text));
 }
 

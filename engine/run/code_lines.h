@@ -85,8 +85,11 @@ public:
     // Adds a line that the table views instead of copying. Its text must stay as it is until
     // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long).
     void AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex);
-    // Holds Text until ConcludeAdding.
-    void KeepText(std::shared_ptr<const std::string> Text);
+    // Adds lines of file FileIndex as views, like AddLineView.
+    void AddLineViews(std::span<const std::string_view> Lines, std::span<const std::int32_t> LineIndexes,
+                      std::int32_t FileIndex);
+    // Holds Text (what added views view) until ConcludeAdding.
+    void KeepText(std::shared_ptr<const void> Text);
     // Makes room for this many lines in all, so that adding them does not regrow the arrays.
     void Reserve(std::size_t Lines);
     // Sizes the per-line arrays, records every line's length and scans the lines. Raises
@@ -176,7 +179,7 @@ private:
     // The lines added since, counted from the first of them: the text of each, a view of the texts
     // kept for the views or of those added as strings (a deque does not move them).
     std::vector<std::string_view> FViews;
-    std::vector<std::shared_ptr<const std::string>> FKeptTexts;
+    std::vector<std::shared_ptr<const void>> FKeptTexts;
     std::deque<std::string> FOwned;
     // The text of an added line as added.
     std::string_view InputLine(std::size_t Line) const { return FViews[Line]; }

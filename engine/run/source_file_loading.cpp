@@ -127,6 +127,18 @@ const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSour
     return *text;
 }
 
+void TSourceModule::AddExpandedViews(std::span<const std::string_view> Lines,
+                                     std::span<const std::int32_t> LineIndexes, std::int32_t FileIndex,
+                                     const std::shared_ptr<const void>& Keep) {
+    FCodeLines.KeepText(Keep);
+    FCodeLines.AddLineViews(Lines, LineIndexes, FileIndex);
+}
+
+std::shared_ptr<const TFileExpansion>* TSourceModule::ExpansionSlot(const TSourceText& Text) {
+    TIncludeFileCache* cache = FRun.Globals ? FRun.Globals->IncludeFileCache().get() : nullptr;
+    return cache ? cache->ExpansionSlot(Text) : nullptr;
+}
+
 void TSourceModule::IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) {
     FFilesNotFound->AddObject(Name, IntToPtr(IncludingFileIndex));
 }

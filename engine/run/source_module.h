@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +152,9 @@ private:
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Storage,
                                        std::int32_t& FileIndex) override;
     void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) override;
+    void AddExpandedViews(std::span<const std::string_view> Lines, std::span<const std::int32_t> LineIndexes,
+                          std::int32_t FileIndex, const std::shared_ptr<const void>& Keep) override;
+    std::shared_ptr<const TFileExpansion>* ExpansionSlot(const TSourceText& Text) override;
 
     // --- examination (module_examination.cpp)
     bool IsInScope() const;
