@@ -863,16 +863,14 @@ void TCodeLines::BuildLineIndex() {
     FFirstLineOf.clear();
     // Indexes come from our own loader; absurd ones (negative, or beyond any file's length) are left
     // to the linear search rather than sized for.
-    for (std::size_t i = static_cast<std::size_t>(Count()); i-- > 0;) {
-        const std::int32_t file = FFileIndex[i];
+    const std::size_t count = static_cast<std::size_t>(Count());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (FFileIndex[i] != 0) continue;
         const std::int32_t line = FLineIndex[i];
-        if (file < 0 || line < 0 || file >= kMaxIndexedFiles || line >= kMaxIndexedLines) continue;
-        if (FFirstLineOf.size() <= static_cast<std::size_t>(file))
-            FFirstLineOf.resize(static_cast<std::size_t>(file) + 1);
-        std::vector<std::int32_t>& lines = FFirstLineOf[static_cast<std::size_t>(file)];
-        if (lines.size() <= static_cast<std::size_t>(line))
-            lines.resize(static_cast<std::size_t>(line) + 1, -1);
-        lines[static_cast<std::size_t>(line)] = static_cast<std::int32_t>(i);
+        if (line < 0 || line >= kMaxIndexedLines) continue;
+        const auto at = static_cast<std::size_t>(line);
+        if (FFirstLineOf.size() <= at) FFirstLineOf.resize(at + 1, -1);
+        if (FFirstLineOf[at] < 0) FFirstLineOf[at] = static_cast<std::int32_t>(i);
     }
     FFirstLineOfBuilt = true;
 }
@@ -942,11 +940,9 @@ bool TCodeLines::ScopedEnums(std::int32_t LineIndex) const {
 }
 
 std::int32_t TCodeLines::IndexOf(std::int32_t FileIndex, std::int32_t LineIndex) const {
-    if (FFirstLineOfBuilt && FileIndex >= 0 && LineIndex >= 0 && FileIndex < kMaxIndexedFiles &&
-        LineIndex < kMaxIndexedLines) {
-        const auto file = static_cast<std::size_t>(FileIndex);
+    if (FFirstLineOfBuilt && FileIndex == 0 && LineIndex >= 0 && LineIndex < kMaxIndexedLines) {
         const auto line = static_cast<std::size_t>(LineIndex);
-        return file < FFirstLineOf.size() && line < FFirstLineOf[file].size() ? FFirstLineOf[file][line] : -1;
+        return line < FFirstLineOf.size() ? FFirstLineOf[line] : -1;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(Count()); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return static_cast<std::int32_t>(i);

@@ -195,11 +195,11 @@ private:
     std::vector<std::uint8_t> FScopedEnums;
     std::vector<TSuppressedLineInfo> FSuppressedLineInfoArray;
     TTextEncoding FEncoding = TTextEncoding::teNone;
-    // Per file, per line of that file, the first expanded line that came from it (-1: none); built
-    // when the lines are complete, so that the reports' line lookups do not walk the whole module.
-    static constexpr std::int32_t kMaxIndexedFiles = 4096;
+    // Per line of the module's own file (file 0), the first expanded line that came from it (-1:
+    // none); built when the lines are complete, so that the reports' line lookups, which ask for lines
+    // of that file, do not walk the whole module. Lines of include files are searched.
     static constexpr std::int32_t kMaxIndexedLines = 1 << 24;
-    std::vector<std::vector<std::int32_t>> FFirstLineOf;
+    std::vector<std::int32_t> FFirstLineOf;
     bool FFirstLineOfBuilt = false;
     void BuildLineIndex();
 };
