@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/run/directive_handler.h"
+#include "engine/run/file_expansion.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/report_kinds.h"
 
@@ -85,9 +86,11 @@ public:
     // Adds a line that the table views instead of copying. Its text must stay as it is until
     // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long).
     void AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex);
-    // Adds lines of file FileIndex as views, like AddLineView.
-    void AddLineViews(std::span<const std::string_view> Lines, std::span<const std::int32_t> LineIndexes,
-                      std::int32_t FileIndex);
+    // Adds lines First .. First + Count - 1 of Expansion as lines of file FileIndex, as views; the table
+    // holds Expansion until ConcludeAdding, and takes the lines' lengths as Expansion counted them, if
+    // it did.
+    void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                           std::size_t Count, std::int32_t FileIndex);
     // Holds Text (what added views view) until ConcludeAdding.
     void KeepText(std::shared_ptr<const void> Text);
     // Makes room for this many lines in all, so that adding them does not regrow the arrays.
@@ -181,6 +184,17 @@ private:
     std::vector<std::string_view> FViews;
     std::vector<std::shared_ptr<const void>> FKeptTexts;
     std::deque<std::string> FOwned;
+    // The added lines that came from expansions, as runs: a run of lines of the same expansion shows
+    // that their texts are equal to those of another run of the same lines without comparing them.
+    struct TExpansionRun {
+        std::size_t First = 0; // the first added line
+        std::size_t Count = 0;
+        std::shared_ptr<const TFileExpansion> Source;
+        std::size_t SourceFirst = 0; // the first line's place in Source
+    };
+    std::vector<TExpansionRun> FExpansionRuns;
+    // The run that holds exactly the added lines First .. Last; null when none.
+    const TExpansionRun* ExpansionRunOf(std::size_t First, std::size_t Last) const;
     // The text of an added line as added.
     std::string_view InputLine(std::size_t Line) const { return FViews[Line]; }
     // Makes the stored lines added lines again, ahead of those added since, to be scanned anew.

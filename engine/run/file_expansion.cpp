@@ -2,6 +2,7 @@
 
 #include "engine/run/include_directive.h"
 #include "foundation/exceptions.h"
+#include "foundation/platform/text_encoding.h"
 #include "foundation/string_utils.h"
 
 namespace rux {
@@ -32,6 +33,10 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
     const auto piece = [&e](std::string text) -> std::string_view {
         return e.Pieces.emplace_back(std::move(text));
     };
+    const auto addLine = [&e](std::string_view text, std::int32_t lineIndex) {
+        e.Lines.push_back(text);
+        e.LineIndexes.push_back(lineIndex);
+    };
     TIncludeSplit split;
     for (std::size_t i = 0; i < RawLines.size(); ++i) {
         const auto lineIndex = static_cast<std::int32_t>(i);
@@ -49,14 +54,10 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
                 return e;
             }
             if (!found) {
-                e.Lines.push_back(text);
-                e.LineIndexes.push_back(lineIndex);
+                addLine(text, lineIndex);
                 break;
             }
-            if (!split.Before.empty()) {
-                e.Lines.push_back(piece(split.Before));
-                e.LineIndexes.push_back(lineIndex);
-            }
+            if (!split.Before.empty()) addLine(piece(split.Before), lineIndex);
             e.NamesModule = e.NamesModule || split.NamesModule;
             e.Includes.push_back({e.Lines.size(), lineIndex, split.FileName, split.DirectiveText});
             // Where an include directive stood, the rest of the line is read on as a line of its own.
@@ -64,6 +65,12 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
         }
     }
     return e;
+}
+
+void TFileExpansion::CountChars() {
+    CharCounts.resize(Lines.size());
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        CharCounts[i] = Utf16LineLength(Lines[i]);
 }
 
 } // namespace rux

@@ -32,6 +32,10 @@ struct TFileExpansion {
     // The lines, each a view of the raw text or of Pieces, and the raw line that each came from.
     std::vector<std::string_view> Lines;
     std::vector<std::int32_t> LineIndexes;
+    // The length of each line in UTF-16 units, as the metrics count it; empty until CountChars, which
+    // is worth it for an expansion that many modules take.
+    std::vector<std::int32_t> CharCounts;
+    void CountChars();
     std::vector<TInclude> Includes;
     // A broken include directive (one without a file name) on this raw line ends the expansion after
     // the lines in front of it; -1 when there is none.

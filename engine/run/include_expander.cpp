@@ -36,8 +36,7 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
     std::size_t added = 0;
     const auto addLines = [&](std::size_t upTo) {
         if (upTo <= added) return;
-        FHost.AddExpandedViews(std::span(e.Lines).subspan(added, upTo - added),
-                               std::span(e.LineIndexes).subspan(added, upTo - added), FileIndex, Expansion);
+        FHost.AddExpansionLines(Expansion, added, upTo - added, FileIndex);
         added = upTo;
     };
     if (!e.Includes.empty()) {
@@ -93,9 +92,12 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
                 Splice(*kept, includeIndex, includePath);
                 continue;
             }
-            auto expansion = std::make_shared<const TFileExpansion>(
+            auto expansion = std::make_shared<TFileExpansion>(
                 ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments));
-            if (kept && !*kept) *kept = expansion;
+            if (kept && !*kept) {
+                expansion->CountChars();
+                *kept = expansion;
+            }
             Splice(expansion, includeIndex, includePath);
         }
     }

@@ -27,18 +27,12 @@ public:
     virtual ~IIncludeHost() = default;
     // One expanded line: its text, the number of the file it came from and its line in that file.
     virtual void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) = 0;
-    // The same for a line as a view: a host that keeps the texts of the files it took (and of the one
-    // given to Expand) and Keep may keep the view instead of a copy.
-    virtual void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) {
-        AddExpandedLine(std::string(Text), FileIndex, LineIndex);
-    }
-    // Several lines of file FileIndex at once; Keep holds what they view besides the raw texts.
-    virtual void AddExpandedViews(std::span<const std::string_view> Lines,
-                                  std::span<const std::int32_t> LineIndexes, std::int32_t FileIndex,
-                                  const std::shared_ptr<const void>& Keep) {
-        (void)Keep;
-        for (std::size_t i = 0; i < Lines.size(); ++i)
-            AddExpandedView(Lines[i], FileIndex, LineIndexes[i]);
+    // Lines First .. First + Count - 1 of Expansion, which is one of file FileIndex: a host that holds
+    // Expansion and the texts of the files it took may keep their views instead of copies.
+    virtual void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                                   std::size_t Count, std::int32_t FileIndex) {
+        for (std::size_t i = First; i < First + Count; ++i)
+            AddExpandedLine(std::string(Expansion->Lines[i]), FileIndex, Expansion->LineIndexes[i]);
     }
     // An include file was found at Path: read it (from the run's include cache or from disk), record it
     // among the module's source paths, and answer its file number (in FileIndex) and raw lines: the

@@ -105,10 +105,6 @@ void TSourceModule::AddExpandedLine(std::string Text, std::int32_t FileIndex, st
     FCodeLines.AddLine(std::move(Text), FileIndex, LineIndex);
 }
 
-void TSourceModule::AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) {
-    FCodeLines.AddLineView(Text, FileIndex, LineIndex);
-}
-
 const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Storage,
                                                   std::int32_t& FileIndex) {
     FSourcePaths->Add(Path);
@@ -127,11 +123,9 @@ const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSour
     return *text;
 }
 
-void TSourceModule::AddExpandedViews(std::span<const std::string_view> Lines,
-                                     std::span<const std::int32_t> LineIndexes, std::int32_t FileIndex,
-                                     const std::shared_ptr<const void>& Keep) {
-    FCodeLines.KeepText(Keep);
-    FCodeLines.AddLineViews(Lines, LineIndexes, FileIndex);
+void TSourceModule::AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion,
+                                      std::size_t First, std::size_t Count, std::int32_t FileIndex) {
+    FCodeLines.AddExpansionLines(Expansion, First, Count, FileIndex);
 }
 
 std::shared_ptr<const TFileExpansion>* TSourceModule::ExpansionSlot(const TSourceText& Text) {

@@ -15,12 +15,12 @@ public:
         lines.push_back(std::to_string(FileIndex) + ":" + std::to_string(LineIndex) + ":" + Text);
     }
     // Keeps the views as a host does that holds the texts it took and what it is told to keep.
-    void AddExpandedViews(std::span<const std::string_view> Lines, std::span<const std::int32_t> LineIndexes,
-                          std::int32_t FileIndex, const std::shared_ptr<const void>& Keep) override {
-        kept.push_back(Keep);
-        for (std::size_t i = 0; i < Lines.size(); ++i) {
-            viewed.push_back(Lines[i]);
-            AddExpandedLine(std::string(Lines[i]), FileIndex, LineIndexes[i]);
+    void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                           std::size_t Count, std::int32_t FileIndex) override {
+        kept.push_back(Expansion);
+        for (std::size_t i = First; i < First + Count; ++i) {
+            viewed.push_back(Expansion->Lines[i]);
+            AddExpandedLine(std::string(Expansion->Lines[i]), FileIndex, Expansion->LineIndexes[i]);
         }
     }
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Text,
