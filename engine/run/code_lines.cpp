@@ -32,7 +32,7 @@ std::string_view Trim(std::string_view s) {
 
 // Lengths count as the platform counts them (UTF-16 units), so that the metrics agree for any text.
 std::int32_t CharCount(std::string_view s) {
-    return static_cast<std::int32_t>(IsAsciiText(s) ? s.size() : Utf16Length(s));
+    return Utf16LineLength(s);
 }
 
 // Character classes of the scanner; every byte not listed is "other".
@@ -255,7 +255,6 @@ private:
     std::size_t FNextStretch = 0;
     std::size_t FNextStretchLine = std::string::npos;
     std::unique_ptr<TIncludeScan> FRecording;
-    std::vector<std::string_view> FRest; // the lines of a stretch after its first
     std::size_t FRecordingStart = 0;
     std::size_t FRecordingEnd = 0;
 };
@@ -555,20 +554,21 @@ void TLineScanner::EnterIncludeStretch() {
     if (FPos != 0 || !FOut.empty() || FPending || FRecording) return;
     TIncludeScanCache& cache = H.ScanCache();
     const std::size_t count = last - first + 1;
-    FRest.clear();
-    for (std::size_t line = first + 1; line <= last; ++line)
-        FRest.push_back(L.InputLine(line));
+    const std::span<const std::string_view> lines = std::span(L.FViews).subspan(first, count);
+    const TCodeLines::TExpansionRun* run = L.ExpansionRunOf(first, last);
+    const TIncludeScanSource source =
+        run ? TIncludeScanSource{run->Source, run->SourceFirst} : TIncludeScanSource{};
     if (const TIncludeScan* scan =
-            cache.Find(FSrc, FRest, H, FValid, FScopedEnumsOn, L.FOptions.BreakOnMissingInc)) {
+            cache.Find(lines, source, H, FValid, FScopedEnumsOn, L.FOptions.BreakOnMissingInc)) {
         ReplayIncludeStretch(*scan, first, last);
         return;
     }
     if (!cache.HasRoom()) return;
     FRecording = std::make_unique<TIncludeScan>();
     TIncludeScan& r = *FRecording;
+    r.Source = source;
     r.InputEnds.reserve(count);
-    r.AddInput(FSrc);
-    for (const std::string_view line : FRest)
+    for (const std::string_view line : lines)
         r.AddInput(line);
     H.SaveState(r.EntryState);
     r.EntryValid = FValid;
@@ -744,7 +744,38 @@ void TCodeLines::AddLineView(std::string_view S, std::int32_t FileIndex, std::in
     FLineIndex.push_back(LineIndex);
 }
 
-void TCodeLines::KeepText(std::shared_ptr<const std::string> Text) {
+void TCodeLines::AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                                   std::size_t Count, std::int32_t FileIndex) {
+    if (Count == 0) return;
+    FFirstLineOfBuilt = false;
+    const std::size_t at = FViews.size();
+    const auto from = static_cast<std::ptrdiff_t>(First);
+    const auto to = static_cast<std::ptrdiff_t>(First + Count);
+    FViews.insert(FViews.end(), Expansion->Lines.begin() + from, Expansion->Lines.begin() + to);
+    FFileIndex.insert(FFileIndex.end(), Count, FileIndex);
+    FLineIndex.insert(FLineIndex.end(), Expansion->LineIndexes.begin() + from,
+                      Expansion->LineIndexes.begin() + to);
+    // A run that goes on where the last one stopped (an include between them inserted nothing) joins it.
+    if (!FExpansionRuns.empty()) {
+        TExpansionRun& last = FExpansionRuns.back();
+        if (last.Source == Expansion && last.First + last.Count == at &&
+            last.SourceFirst + last.Count == First) {
+            last.Count += Count;
+            return;
+        }
+    }
+    FExpansionRuns.push_back({at, Count, Expansion, First});
+}
+
+const TCodeLines::TExpansionRun* TCodeLines::ExpansionRunOf(std::size_t First, std::size_t Last) const {
+    const auto run =
+        std::lower_bound(FExpansionRuns.begin(), FExpansionRuns.end(), First,
+                         [](const TExpansionRun& r, std::size_t line) { return r.First < line; });
+    return run != FExpansionRuns.end() && run->First == First && run->Count == Last - First + 1 ? &*run
+                                                                                                : nullptr;
+}
+
+void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FKeptTexts.empty() || FKeptTexts.back() != Text)) FKeptTexts.push_back(std::move(Text));
 }
 
@@ -805,6 +836,8 @@ void TCodeLines::UnstoreLines() {
         views.push_back(FOwned.emplace_back(StoredLine(i)));
     views.insert(views.end(), FViews.begin(), FViews.end());
     FViews = std::move(views);
+    for (TExpansionRun& run : FExpansionRuns)
+        run.First += stored;
     FTextSize = 0;
     FLineStart.clear();
 }
@@ -819,11 +852,20 @@ void TCodeLines::ConcludeAdding() {
     FScopedEnums.assign(size, 0);
     FSuppressedLineInfoArray.clear();
     std::size_t bytes = 0;
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::string_view line = InputLine(i);
-        bytes += line.size() + 2;
-        FNumRawChars[i] = CharCount(line);
+    for (std::size_t i = 0; i < lines; ++i)
+        bytes += InputLine(i).size() + 2;
+    // The lengths of lines that came from an expansion that counted them are taken from it.
+    std::size_t line = 0;
+    for (const TExpansionRun& run : FExpansionRuns) {
+        for (; line < run.First; ++line)
+            FNumRawChars[line] = CharCount(InputLine(line));
+        if (run.Source->CharCounts.empty()) continue;
+        std::copy_n(run.Source->CharCounts.begin() + static_cast<std::ptrdiff_t>(run.SourceFirst), run.Count,
+                    FNumRawChars.begin() + static_cast<std::ptrdiff_t>(line));
+        line += run.Count;
     }
+    for (; line < lines; ++line)
+        FNumRawChars[line] = CharCount(InputLine(line));
     // The scanner's lines are no longer than the added ones but for a rewritten string keyword.
     ReserveText(bytes + 64);
     FLineStart.reserve(lines + 1);
@@ -847,6 +889,7 @@ void TCodeLines::ConcludeAdding() {
 
 void TCodeLines::DropAddedLines() {
     std::vector<std::string_view>().swap(FViews);
+    FExpansionRuns.clear();
     std::deque<std::string>().swap(FOwned);
     FKeptTexts.clear();
 }
@@ -855,16 +898,14 @@ void TCodeLines::BuildLineIndex() {
     FFirstLineOf.clear();
     // Indexes come from our own loader; absurd ones (negative, or beyond any file's length) are left
     // to the linear search rather than sized for.
-    for (std::size_t i = static_cast<std::size_t>(Count()); i-- > 0;) {
-        const std::int32_t file = FFileIndex[i];
+    const std::size_t count = static_cast<std::size_t>(Count());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (FFileIndex[i] != 0) continue;
         const std::int32_t line = FLineIndex[i];
-        if (file < 0 || line < 0 || file >= kMaxIndexedFiles || line >= kMaxIndexedLines) continue;
-        if (FFirstLineOf.size() <= static_cast<std::size_t>(file))
-            FFirstLineOf.resize(static_cast<std::size_t>(file) + 1);
-        std::vector<std::int32_t>& lines = FFirstLineOf[static_cast<std::size_t>(file)];
-        if (lines.size() <= static_cast<std::size_t>(line))
-            lines.resize(static_cast<std::size_t>(line) + 1, -1);
-        lines[static_cast<std::size_t>(line)] = static_cast<std::int32_t>(i);
+        if (line < 0 || line >= kMaxIndexedLines) continue;
+        const auto at = static_cast<std::size_t>(line);
+        if (FFirstLineOf.size() <= at) FFirstLineOf.resize(std::max(at + 1, 2 * FFirstLineOf.size()), -1);
+        if (FFirstLineOf[at] < 0) FFirstLineOf[at] = static_cast<std::int32_t>(i);
     }
     FFirstLineOfBuilt = true;
 }
@@ -934,11 +975,9 @@ bool TCodeLines::ScopedEnums(std::int32_t LineIndex) const {
 }
 
 std::int32_t TCodeLines::IndexOf(std::int32_t FileIndex, std::int32_t LineIndex) const {
-    if (FFirstLineOfBuilt && FileIndex >= 0 && LineIndex >= 0 && FileIndex < kMaxIndexedFiles &&
-        LineIndex < kMaxIndexedLines) {
-        const auto file = static_cast<std::size_t>(FileIndex);
+    if (FFirstLineOfBuilt && FileIndex == 0 && LineIndex >= 0 && LineIndex < kMaxIndexedLines) {
         const auto line = static_cast<std::size_t>(LineIndex);
-        return file < FFirstLineOf.size() && line < FFirstLineOf[file].size() ? FFirstLineOf[file][line] : -1;
+        return line < FFirstLineOf.size() ? FFirstLineOf[line] : -1;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(Count()); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return static_cast<std::int32_t>(i);

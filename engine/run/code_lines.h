@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/run/directive_handler.h"
+#include "engine/run/file_expansion.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/report_kinds.h"
 
@@ -85,8 +86,13 @@ public:
     // Adds a line that the table views instead of copying. Its text must stay as it is until
     // ConcludeAdding, which reads it (KeepText keeps a file's text alive that long).
     void AddLineView(std::string_view S, std::int32_t FileIndex, std::int32_t LineIndex);
-    // Holds Text until ConcludeAdding.
-    void KeepText(std::shared_ptr<const std::string> Text);
+    // Adds lines First .. First + Count - 1 of Expansion as lines of file FileIndex, as views; the table
+    // holds Expansion until ConcludeAdding, and takes the lines' lengths as Expansion counted them, if
+    // it did.
+    void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                           std::size_t Count, std::int32_t FileIndex);
+    // Holds Text (what added views view) until ConcludeAdding.
+    void KeepText(std::shared_ptr<const void> Text);
     // Makes room for this many lines in all, so that adding them does not regrow the arrays.
     void Reserve(std::size_t Lines);
     // Sizes the per-line arrays, records every line's length and scans the lines. Raises
@@ -176,8 +182,19 @@ private:
     // The lines added since, counted from the first of them: the text of each, a view of the texts
     // kept for the views or of those added as strings (a deque does not move them).
     std::vector<std::string_view> FViews;
-    std::vector<std::shared_ptr<const std::string>> FKeptTexts;
+    std::vector<std::shared_ptr<const void>> FKeptTexts;
     std::deque<std::string> FOwned;
+    // The added lines that came from expansions, as runs: a run of lines of the same expansion shows
+    // that their texts are equal to those of another run of the same lines without comparing them.
+    struct TExpansionRun {
+        std::size_t First = 0; // the first added line
+        std::size_t Count = 0;
+        std::shared_ptr<const TFileExpansion> Source;
+        std::size_t SourceFirst = 0; // the first line's place in Source
+    };
+    std::vector<TExpansionRun> FExpansionRuns;
+    // The run that holds exactly the added lines First .. Last; null when none.
+    const TExpansionRun* ExpansionRunOf(std::size_t First, std::size_t Last) const;
     // The text of an added line as added.
     std::string_view InputLine(std::size_t Line) const { return FViews[Line]; }
     // Makes the stored lines added lines again, ahead of those added since, to be scanned anew.
@@ -192,11 +209,11 @@ private:
     std::vector<std::uint8_t> FScopedEnums;
     std::vector<TSuppressedLineInfo> FSuppressedLineInfoArray;
     TTextEncoding FEncoding = TTextEncoding::teNone;
-    // Per file, per line of that file, the first expanded line that came from it (-1: none); built
-    // when the lines are complete, so that the reports' line lookups do not walk the whole module.
-    static constexpr std::int32_t kMaxIndexedFiles = 4096;
+    // Per line of the module's own file (file 0), the first expanded line that came from it (-1:
+    // none); built when the lines are complete, so that the reports' line lookups, which ask for lines
+    // of that file, do not walk the whole module. Lines of include files are searched.
     static constexpr std::int32_t kMaxIndexedLines = 1 << 24;
-    std::vector<std::vector<std::int32_t>> FFirstLineOf;
+    std::vector<std::int32_t> FFirstLineOf;
     bool FFirstLineOfBuilt = false;
     void BuildLineIndex();
 };

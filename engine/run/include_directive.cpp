@@ -93,7 +93,8 @@ bool SplitAtIncludeDirective(std::string_view ModuleName, std::string_view Line,
             const std::size_t blank = name.find(' ');
             if (blank != std::string_view::npos) name = name.substr(0, blank);
         }
-        if (!name.empty() && name.front() == '*')
+        Split.NamesModule = !name.empty() && name.front() == '*';
+        if (Split.NamesModule)
             Split.FileName = std::string(ModuleName) + std::string(name.substr(1));
         else
             Split.FileName.assign(name);

@@ -15,6 +15,7 @@ struct TIncludeSplit {
     std::string DirectiveText; // from the opening to the closing delimiter
     std::string Before;        // the line's text in front of the directive
     std::string After;         // the line's text behind it
+    bool NamesModule = false;  // the name started with "*"
 };
 
 // Finds the first include directive on Line that stands outside literals and comments. False when

@@ -1,6 +1,7 @@
 // TIncludeExpander (unit PSrcMod, the expansion step of loading a module file): every raw line of a
 // file, its tabs widened to two blanks and trimmed, becomes an expanded line of the module, and the
-// lines of each include file are spliced in where its directive stood, recursively.
+// lines of each include file are spliced in where its directive stood, recursively. A file's own lines
+// are cut once (file_expansion.h); the run keeps that for the include files whose texts it keeps.
 //
 // The expander keeps the stack of files being expanded: a file that includes itself inserts nothing
 // (as the compiler's include guards would have it), and a longer cycle (a.inc includes b.inc, which
@@ -8,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/run/file_expansion.h"
 #include "engine/run/include_file_cache.h"
 #include "engine/run/source_paths.h"
 
@@ -23,11 +27,12 @@ public:
     virtual ~IIncludeHost() = default;
     // One expanded line: its text, the number of the file it came from and its line in that file.
     virtual void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) = 0;
-    // The same for a line that is a piece of one of the raw lines being expanded, as a view of it: a
-    // host that keeps the texts of the files it took (and of the one given to Expand) may keep the view
-    // instead of a copy.
-    virtual void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) {
-        AddExpandedLine(std::string(Text), FileIndex, LineIndex);
+    // Lines First .. First + Count - 1 of Expansion, which is one of file FileIndex: a host that holds
+    // Expansion and the texts of the files it took may keep their views instead of copies.
+    virtual void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                                   std::size_t Count, std::int32_t FileIndex) {
+        for (std::size_t i = First; i < First + Count; ++i)
+            AddExpandedLine(std::string(Expansion->Lines[i]), FileIndex, Expansion->LineIndexes[i]);
     }
     // An include file was found at Path: read it (from the run's include cache or from disk), record it
     // among the module's source paths, and answer its file number (in FileIndex) and raw lines: the
@@ -38,6 +43,12 @@ public:
                                                std::int32_t& FileIndex) = 0;
     // An include directive named a file that was not found; its directive stays as a line of its own.
     virtual void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) = 0;
+    // Where the expansion of a file may be kept while the run lasts: a slot next to a text that
+    // OpenIncludeFile answered from the run's cache; null for any other text.
+    virtual std::shared_ptr<const TFileExpansion>* ExpansionSlot(const TSourceText& Text) {
+        (void)Text;
+        return nullptr;
+    }
 };
 
 struct TIncludeExpansion {
@@ -60,6 +71,10 @@ public:
     void Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path);
 
 private:
+    // Hands the lines of Expansion to the host with the files that it includes spliced in.
+    void Splice(const std::shared_ptr<const TFileExpansion>& Expansion, std::int32_t FileIndex,
+                const std::string& Path);
+
     IIncludeHost& FHost;
     TIncludeExpansion FSettings;
     bool FLineComments;

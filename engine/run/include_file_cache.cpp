@@ -21,4 +21,10 @@ void TIncludeFileCache::AddToCache(std::string_view Path, const TSourceText& Tex
     }
 }
 
+std::shared_ptr<const TFileExpansion>* TIncludeFileCache::ExpansionSlot(const TSourceText& Text) {
+    for (std::size_t i = 0; i < kSlots; ++i)
+        if (&FLists[i] == &Text && !FPaths[i].empty()) return &FExpansions[i];
+    return nullptr;
+}
+
 } // namespace rux

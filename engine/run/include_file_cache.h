@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/run/file_expansion.h"
 #include "engine/run/source_text.h"
 
 namespace rux {
@@ -25,10 +26,14 @@ public:
     const TSourceText* GetList(std::string_view Path) const;
     // Stores a copy in the first free slot unless Path is cached already; nothing when all are taken.
     void AddToCache(std::string_view Path, const TSourceText& Text);
+    // Where the expansion of a cached text is kept for the run: Text must be one that GetList answered;
+    // null for any other.
+    std::shared_ptr<const TFileExpansion>* ExpansionSlot(const TSourceText& Text);
 
 private:
     std::array<std::string, kSlots> FPaths; // empty: a free slot
     std::array<TSourceText, kSlots> FLists;
+    std::array<std::shared_ptr<const TFileExpansion>, kSlots> FExpansions;
 };
 using IIncludeFileCache = std::shared_ptr<TIncludeFileCache>;
 

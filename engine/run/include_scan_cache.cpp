@@ -4,18 +4,20 @@
 
 namespace rux {
 
-TIncludeScan* TIncludeScanCache::Find(std::string_view FirstLine, std::span<const std::string_view> Rest,
-                                      const TDirectiveHandler& Handler, bool Valid, bool ScopedEnums,
-                                      bool BreakOnMissingInc) {
+TIncludeScan* TIncludeScanCache::Find(std::span<const std::string_view> Lines,
+                                      const TIncludeScanSource& Source, const TDirectiveHandler& Handler,
+                                      bool Valid, bool ScopedEnums, bool BreakOnMissingInc) {
     for (const std::unique_ptr<TIncludeScan>& scan : FScans) {
-        if (scan->InputCount() != Rest.size() + 1 || scan->InputLine(0) != FirstLine ||
+        if (scan->InputCount() != Lines.size() || Lines.empty() || scan->InputLine(0) != Lines[0] ||
             scan->EntryValid != Valid || scan->EntryScopedEnums != ScopedEnums ||
             scan->BreakOnMissingInc != BreakOnMissingInc)
             continue;
-        std::size_t same = 0;
-        while (same < Rest.size() && scan->InputLine(same + 1) == Rest[same])
-            ++same;
-        if (same < Rest.size()) continue;
+        if (!scan->Source.SameAs(Source)) {
+            std::size_t same = 1;
+            while (same < Lines.size() && scan->InputLine(same) == Lines[same])
+                ++same;
+            if (same < Lines.size()) continue;
+        }
         if (!Handler.InState(scan->EntryState)) continue;
         ++scan->Hits;
         return scan.get();

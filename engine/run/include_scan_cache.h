@@ -23,11 +23,22 @@
 
 namespace rux {
 
+// Where the lines of a stretch came from when they came from an expansion (file_expansion.h): lines
+// taken from the same place of the same expansion are the same texts, which need not be compared.
+struct TIncludeScanSource {
+    std::shared_ptr<const TFileExpansion> Expansion; // held, so that no other takes its place meanwhile
+    std::size_t First = 0;
+    bool SameAs(const TIncludeScanSource& Other) const {
+        return Expansion && Expansion == Other.Expansion && First == Other.First;
+    }
+};
+
 struct TIncludeScan {
     // What the stretch was read from: its lines as loaded, one after another, with the end of each,
     // and the state at its first line.
     std::string Input;
     std::vector<std::size_t> InputEnds;
+    TIncludeScanSource Source;
     void AddInput(std::string_view Line) {
         Input.append(Line);
         InputEnds.push_back(Input.size());
@@ -68,9 +79,9 @@ public:
     static constexpr std::size_t kMaxLines = 8192;
     static constexpr std::size_t kMaxScans = 16;
 
-    // The scan of the lines FirstLine, Rest[0], ..., Rest[n - 1] read from the handler's present
+    // The scan of Lines (which came from Source, if from an expansion) read from the handler's present
     // state with the scanner's Valid and ScopedEnums; null when there is none.
-    TIncludeScan* Find(std::string_view FirstLine, std::span<const std::string_view> Rest,
+    TIncludeScan* Find(std::span<const std::string_view> Lines, const TIncludeScanSource& Source,
                        const TDirectiveHandler& Handler, bool Valid, bool ScopedEnums,
                        bool BreakOnMissingInc);
     // Whether Add would keep a scan: a full cache makes room only in place of a scan never used.

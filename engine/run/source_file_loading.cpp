@@ -105,10 +105,6 @@ void TSourceModule::AddExpandedLine(std::string Text, std::int32_t FileIndex, st
     FCodeLines.AddLine(std::move(Text), FileIndex, LineIndex);
 }
 
-void TSourceModule::AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) {
-    FCodeLines.AddLineView(Text, FileIndex, LineIndex);
-}
-
 const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Storage,
                                                   std::int32_t& FileIndex) {
     FSourcePaths->Add(Path);
@@ -125,6 +121,16 @@ const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSour
     }
     FileIndex = TakeFile(Path, *text);
     return *text;
+}
+
+void TSourceModule::AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion,
+                                      std::size_t First, std::size_t Count, std::int32_t FileIndex) {
+    FCodeLines.AddExpansionLines(Expansion, First, Count, FileIndex);
+}
+
+std::shared_ptr<const TFileExpansion>* TSourceModule::ExpansionSlot(const TSourceText& Text) {
+    TIncludeFileCache* cache = FRun.Globals ? FRun.Globals->IncludeFileCache().get() : nullptr;
+    return cache ? cache->ExpansionSlot(Text) : nullptr;
 }
 
 void TSourceModule::IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) {

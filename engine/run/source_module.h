@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,11 +147,14 @@ private:
     std::int32_t TakeFile(const std::string& Path, const TSourceText& Text);
     // --- IIncludeHost
     void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override;
-    // The code lines view the texts that TakeFile hands them until they are concluded.
-    void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) override;
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Storage,
                                        std::int32_t& FileIndex) override;
     void IncludeFileNotFound(const std::string& Name, std::int32_t IncludingFileIndex) override;
+    // The code lines view the expansion's lines and the texts that TakeFile hands them until they are
+    // concluded.
+    void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                           std::size_t Count, std::int32_t FileIndex) override;
+    std::shared_ptr<const TFileExpansion>* ExpansionSlot(const TSourceText& Text) override;
 
     // --- examination (module_examination.cpp)
     bool IsInScope() const;

@@ -97,5 +97,9 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos);
 void AppendUtf8(std::string& out, char32_t cp);
 // The number of UTF-16 units that Text takes (the length a Windows API sees).
 std::size_t Utf16Length(std::string_view utf8);
+// The same as a line length: ASCII text, most of it, without decoding.
+inline std::int32_t Utf16LineLength(std::string_view utf8) {
+    return static_cast<std::int32_t>(IsAsciiText(utf8) ? utf8.size() : Utf16Length(utf8));
+}
 
 } // namespace rux

@@ -14,14 +14,20 @@ public:
     void AddExpandedLine(std::string Text, std::int32_t FileIndex, std::int32_t LineIndex) override {
         lines.push_back(std::to_string(FileIndex) + ":" + std::to_string(LineIndex) + ":" + Text);
     }
-    void AddExpandedView(std::string_view Text, std::int32_t FileIndex, std::int32_t LineIndex) override {
-        viewed.emplace_back(Text);
-        AddExpandedLine(std::string(Text), FileIndex, LineIndex);
+    // Keeps the views as a host does that holds the texts it took and what it is told to keep.
+    void AddExpansionLines(const std::shared_ptr<const TFileExpansion>& Expansion, std::size_t First,
+                           std::size_t Count, std::int32_t FileIndex) override {
+        kept.push_back(Expansion);
+        for (std::size_t i = First; i < First + Count; ++i) {
+            viewed.push_back(Expansion->Lines[i]);
+            AddExpandedLine(std::string(Expansion->Lines[i]), FileIndex, Expansion->LineIndexes[i]);
+        }
     }
     const TSourceText& OpenIncludeFile(const std::string& Path, TSourceText& Text,
                                        std::int32_t& FileIndex) override {
         paths.push_back(Path);
         Text = TSourceText::FromText(ReadFileBytes(Path), TTextEncoding::teAnsi);
+        kept.push_back(Text.Text);
         FileIndex = static_cast<std::int32_t>(paths.size());
         return Text;
     }
@@ -29,7 +35,8 @@ public:
         notFound.push_back(Name + "@" + std::to_string(IncludingFileIndex));
     }
     std::vector<std::string> lines, paths, notFound;
-    std::vector<std::string> viewed; // the lines handed on as views of the raw lines
+    std::vector<std::string_view> viewed; // the lines handed on as views
+    std::vector<std::shared_ptr<const void>> kept;
 };
 
 class IncludeExpanderTest : public ::testing::Test {
@@ -67,10 +74,13 @@ TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
                       "(*$I b.inc*)", "y; {$I c}"}),
               "0:0:x := 1;|0:1:before |1:0:a1|2:0:b1|1:1:|1:2:a3|0:1:after|"
               "3:0:a1|4:0:b1|3:1:|3:2:a3|5:0:m  1|0:2:|6:0:b1|0:3:|0:4:y; |7:0:c1|0:4:|");
-    // Lines left as they stand, trimmed, are views of the raw lines; one with a tab inside and a piece
-    // of a line around a directive are copies.
-    EXPECT_EQ(module.viewed,
-              (std::vector<std::string>{"x := 1;", "a1", "b1", "a3", "a1", "b1", "a3", "b1", "c1"}));
+    // Every line but those of missing files' directives comes as a view, which stays readable after the
+    // expansion while the host keeps what it was given: the raw texts, and what was made of them (a
+    // line with a tab inside, a piece of a line around a directive).
+    std::string viewed;
+    for (const std::string_view l : module.viewed)
+        viewed += std::string(l) + "|";
+    EXPECT_EQ(viewed, "x := 1;|before |a1|b1||a3|after|a1|b1||a3|m  1||b1||y; |c1||");
 }
 
 TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,11 @@ struct TOutcome {
 
 // Scans the modules one after the other with one handler, as a run does, and returns what each
 // gave and what the run recorded. Suppression markers that never occur turn the include cache off
-// without changing anything else, which makes the reference.
+// without changing anything else, which makes the reference. With viaExpansions the include's lines
+// come as the loader hands those of a kept include file: from one expansion per text for the run.
 std::vector<TOutcome> ScanRun(const std::vector<TModule>& modules, bool cache, TDirectiveRecords& records,
-                              std::size_t& hits) {
+                              std::size_t& hits, bool viaExpansions = false) {
+    std::map<std::vector<std::string>, std::shared_ptr<TFileExpansion>> expansions;
     auto shared = std::make_shared<TDirectiveRecords>();
     auto handler = std::make_shared<TDirectiveHandler>(TCompilerVersion::D12Win32, "LEVEL0",
                                                        test::FactorySwitches(), "", shared);
@@ -73,7 +76,19 @@ std::vector<TOutcome> ScanRun(const std::vector<TModule>& modules, bool cache, T
         for (const std::string& s : m.Before)
             lines.AddLine(s, 0, own++);
         // The include's lines are views of its text (which outlives the lines), as the loader adds them.
-        for (std::size_t i = 0; i < m.Include.size(); ++i)
+        if (viaExpansions) {
+            std::shared_ptr<TFileExpansion>& e = expansions[m.Include];
+            if (!e) {
+                e = std::make_shared<TFileExpansion>();
+                for (std::size_t i = 0; i < m.Include.size(); ++i) {
+                    e->Lines.push_back(m.Include[i]);
+                    e->LineIndexes.push_back(static_cast<std::int32_t>(i));
+                    e->CharCounts.push_back(static_cast<std::int32_t>(m.Include[i].size()));
+                }
+            }
+            lines.AddExpansionLines(e, 0, m.Include.size(), 1);
+        }
+        for (std::size_t i = 0; i < m.Include.size() && !viaExpansions; ++i)
             lines.AddLineView(m.Include[i], 1, static_cast<std::int32_t>(i));
         for (const std::string& s : m.After)
             lines.AddLine(s, 0, own++);
@@ -152,17 +167,27 @@ TEST(IncludeScanCache, ModulesThatReuseAScanComeOutAsIfScanned) {
     // Second, Fourth, Sixth and Twelfth reuse a scan; nothing is kept with markers on.
     EXPECT_EQ(hits, 4u);
     EXPECT_EQ(freshHits, 0u);
-    ASSERT_EQ(cached.size(), fresh.size());
-    for (std::size_t i = 0; i < cached.size(); ++i) {
-        SCOPED_TRACE(modules[i].Name);
-        EXPECT_EQ(cached[i].Error, fresh[i].Error);
-        EXPECT_EQ(cached[i].Lines, fresh[i].Lines);
-        EXPECT_EQ(cached[i].Statuses, fresh[i].Statuses);
-        EXPECT_EQ(cached[i].CommentChars, fresh[i].CommentChars);
-        EXPECT_EQ(cached[i].ScopedEnums, fresh[i].ScopedEnums);
-        EXPECT_EQ(cached[i].ExtraPaths, fresh[i].ExtraPaths);
-    }
+    const auto expectSame = [&](const std::vector<TOutcome>& outcomes) {
+        ASSERT_EQ(outcomes.size(), fresh.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            SCOPED_TRACE(modules[i].Name);
+            EXPECT_EQ(outcomes[i].Error, fresh[i].Error);
+            EXPECT_EQ(outcomes[i].Lines, fresh[i].Lines);
+            EXPECT_EQ(outcomes[i].Statuses, fresh[i].Statuses);
+            EXPECT_EQ(outcomes[i].CommentChars, fresh[i].CommentChars);
+            EXPECT_EQ(outcomes[i].ScopedEnums, fresh[i].ScopedEnums);
+            EXPECT_EQ(outcomes[i].ExtraPaths, fresh[i].ExtraPaths);
+        }
+    };
+    expectSame(cached);
     ExpectSameRecords(cachedRecords, freshRecords);
+    // Lines that come from one expansion are known to be equal without comparing them: the modules
+    // come out the same that way too.
+    TDirectiveRecords expandedRecords;
+    std::size_t expandedHits = 0;
+    expectSame(ScanRun(modules, true, expandedRecords, expandedHits, true));
+    EXPECT_EQ(expandedHits, 4u);
+    ExpectSameRecords(expandedRecords, freshRecords);
     // The cases test what they mean to: the symbols of the include reach the code after it, each
     // module names its own resource, and the failing module failed.
     EXPECT_EQ(cached[0].Lines.back(), "unit_code;");

@@ -66,6 +66,23 @@ TEST_F(SourceFileLoading, IncludeFilesAreReadOnceForTheRun) {
     EXPECT_EQ(W.Module("M")->CodeLines().GetSourceLine(4), "cached;");
 }
 
+// A kept include file is cut into its lines once for the run; each module that includes it still gets
+// its own file numbers, the files that its name stands for ("*") and its own search for nested files
+// (the directive of a missing one stays, and the scanner blanks it).
+TEST_F(SourceFileLoading, KeptIncludeFilesExpandAlikeInEveryModule) {
+    W.Write("M.pas", "unit M;\ninterface\nuses N;\nimplementation\n{$I a.inc}\nend.\n");
+    W.Write("N.pas", "unit N;\ninterface\nimplementation\nn;{$I a.inc}\nend.\n");
+    W.Write("a.inc", "\tp\tq\t\nx {$I b.inc} y\n{$I *.inc}\n{$I gone.inc}\n");
+    W.Write("b.inc", "b;\n");
+    W.Write("M.inc", "m;\n");
+    W.Write("N.inc", "n2;\n");
+    EXPECT_EQ(W.Examine("M.pas"), "");
+    EXPECT_EQ(Expanded(*W.Module("N")), "0:0:unit N;|0:1:interface|0:2:implementation|0:3:n;|1:0:p  q|1:1:x |"
+                                        "2:0:b;|1:1:y|3:0:n2;|1:2:|1:3: |1:3:|0:3:|0:4:end.|");
+    EXPECT_EQ(Expanded(*W.Module("M")), "0:0:unit M;|0:1:interface|0:2:uses N;|0:3:implementation|1:0:p  q|"
+                                        "1:1:x |2:0:b;|1:1:y|3:0:m;|1:2:|1:3: |1:3:|0:4:|0:5:end.|");
+}
+
 TEST_F(SourceFileLoading, IncludeProblemsEndTheRunWithTheirLineAndFile) {
     struct TCase {
         std::string Module, Include, Error;
@@ -242,9 +259,9 @@ TEST(DuplicateLines, PairsThatReadAlike) {
 }
 
 TEST_F(SourceFileLoading, DuplicateLineCandidatesComeFromReportedModuleFilesOnly) {
-    W.Write("M.pas",
-            "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n  Y := 2;\ny := 2;\n{$I a.inc}\nend;\nend;\n"
-            "end.\n");
+    W.Write("M.pas", "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n  Y := 2;\ny := 2;\n{$I "
+                     "a.inc}\nend;\nend;\n"
+                     "end.\n");
     W.Write("a.inc", "y := 2;\ny := 2;\n");
     W.Write("lib/L.pas", "unit L;\ninterface\nimplementation\nz := 3;\nz := 3;\nend.\n");
     W.Globals.SetSearchDirs(W.PathOf("lib"));

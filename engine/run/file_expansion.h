@@ -1,0 +1,59 @@
+// TFileExpansion: what the raw lines of one file expand to before any include file is spliced in. Each
+// line is trimmed and its tabs widened to two blanks; where an include directive stands, the text in
+// front of it becomes a line of its own, the directive is noted in its place, and the text behind it
+// is read on as a line of its own.
+//
+// It depends only on the file's text, on whether "//" opens a comment (which hides a directive) and,
+// where an include name starts with "*", on the module's name. The run keeps the expansion of every
+// include file whose text it keeps, so that a file included by a hundred units is cut into its lines
+// once, and each unit takes them as views.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run/source_text.h"
+
+namespace rux {
+
+struct TFileExpansion {
+    // An include directive: after the first LinesBefore lines, on raw line RawLine.
+    struct TInclude {
+        std::size_t LinesBefore = 0;
+        std::int32_t RawLine = 0;
+        std::string FileName;      // as SplitAtIncludeDirective gives it
+        std::string DirectiveText; // the line that stands for it when the file is not found
+    };
+
+    // The lines, each a view of the raw text or of Pieces, and the raw line that each came from.
+    std::vector<std::string_view> Lines;
+    std::vector<std::int32_t> LineIndexes;
+    // The length of each line in UTF-16 units, as the metrics count it; empty until CountChars, which
+    // is worth it for an expansion that many modules take.
+    std::vector<std::int32_t> CharCounts;
+    void CountChars();
+    std::vector<TInclude> Includes;
+    // A broken include directive (one without a file name) on this raw line ends the expansion after
+    // the lines in front of it; -1 when there is none.
+    std::int32_t BrokenLine = -1;
+    bool LineComments = true;
+    // Set when an include name started with "*", which stands for ModuleName.
+    bool NamesModule = false;
+    std::string ModuleName;
+    // The lines that are not views of the raw text (a deque does not move them).
+    std::deque<std::string> Pieces;
+
+    // Whether this expansion is the one that a module named ModuleName would make.
+    bool Fits(std::string_view Module, bool WithLineComments) const {
+        return LineComments == WithLineComments && (!NamesModule || ModuleName == Module);
+    }
+};
+
+// Expands RawLines; the result views them.
+TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments);
+
+} // namespace rux
