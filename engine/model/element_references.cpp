@@ -116,21 +116,22 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
     TAbsElement* tag3 = nullptr;
     TAbsElement* tag4 = nullptr;
     if (Context) {
-        const TToken token = Context->CurrToken();
+        const TRefRecordingState st = Context->RefRecordingState();
+        const TToken token = st.CurrToken;
         if (token == TToken::toLeftBrack ||
             (token == TToken::toSymbol && Context->PeekNextTokenNoFill() == TToken::toLeftBrack))
             Kind.Include(K::kfElementFollows);
         if (token == TToken::toCaret) Kind.Include(K::kfDereferenced);
 
-        if (Context->InLoop()) Kind.Include(K::kfInLoop);
-        if (Context->InAnonymousCode()) Kind.Include(K::kfInAnonymousCode);
-        if (Context->InConditionalCode()) Kind.Include(K::kfInConditionalCode);
-        if (Context->InIfCondition()) Kind.Include(K::kfInIfCondition);
-        if (Context->InPropertyDeclaration()) Kind.Include(K::kfPropDeclaration);
-        if (Context->InRepeatCondition()) Kind.Include(K::kfInRepeatCondition);
-        if (Context->InWhileCondition()) Kind.Include(K::kfInWhileCondition);
+        if (st.InLoop) Kind.Include(K::kfInLoop);
+        if (st.InAnonymousCode) Kind.Include(K::kfInAnonymousCode);
+        if (st.InConditionalCode) Kind.Include(K::kfInConditionalCode);
+        if (st.InIfCondition) Kind.Include(K::kfInIfCondition);
+        if (st.InPropertyDeclaration) Kind.Include(K::kfPropDeclaration);
+        if (st.InRepeatCondition) Kind.Include(K::kfInRepeatCondition);
+        if (st.InWhileCondition) Kind.Include(K::kfInWhileCondition);
 
-        if (IsStrucMember() && Context->AnySteerType()) {
+        if (IsStrucMember() && st.AnySteerType) {
             const TAbsSubprog* sub = Context->CurrSubProg();
             if (sub && FOwner && sub->Owner() == FOwner) {
                 const TAbsBaseElement* last = Context->LastFound();
@@ -144,27 +145,24 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         if (Kind.Contains(K::kfRead)) {
             if (Kind.Contains(K::kfAlsoMemberAccess) && TypeKind() != TPascalKindOfType::ktClass)
                 safe = true;
-            else if (Context->InMinorCodeType(TMinorCodeType::mtInSafeRef) ||
-                     Context->InMinorCodeType(TMinorCodeType::mtAfterAt) ||
-                     Context->InMinorCodeType(TMinorCodeType::mtWithHeader) ||
-                     Context->InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration))
+            else if (st.InSafeRef || st.AfterAt || st.InWithHeader || st.InTypedConstDeclaration)
                 safe = true;
             else if ((token == TToken::toEquals || token == TToken::toLeftChevron ||
                       token == TToken::toRightChevron) &&
                      IsObjectTypedVariable(this))
                 safe = true;
         }
-        if (Context->InMinorCodeType(TMinorCodeType::mtAfterAt)) {
+        if (st.AfterAt) {
             Kind.Include(K::kfAfterAt);
             safe = true;
         }
         if (safe) Kind.Include(K::kfSafeRead);
 
-        if (Context->InMinorCodeType(TMinorCodeType::mtForInit1))
+        if (st.InForInit1)
             Kind.Include(K::kfForInit1);
-        else if (Context->InMinorCodeType(TMinorCodeType::mtForInit2))
+        else if (st.InForInit2)
             Kind.Include(K::kfForInit2);
-        if (Context->InMinorCodeType(TMinorCodeType::mtInExcept)) Kind.Include(K::kfInExcept);
+        if (st.InExcept) Kind.Include(K::kfInExcept);
 
         if (Kind.Contains(K::kfRead)) {
             bool source = Kind.Contains(K::kfAssignSource);
@@ -186,8 +184,7 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             }
         }
 
-        if (Context->InMinorCodeType(TMinorCodeType::mtLeftSideOfAssignment) ||
-            token == TToken::toAssignment) {
+        if (st.InLeftSideOfAssignment || token == TToken::toAssignment) {
             Kind.Include(K::kfInAssignLeftSide);
             if (Kind.Contains(K::kfRead) && Kind.Contains(K::kfTypecasted) &&
                 !Kind.Contains(K::kfAlsoMemberAccess))
@@ -203,15 +200,14 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             if (IsExactlyVariable()) PredefinedQueries().MarkCreatedOrFreedArgument(param, Kind);
         }
         if (Kind.Contains(K::kfTypecasted)) tag1 = Context->BottomTypecast();
-    }
 
-    if (IsSubprog()) Kind.Exclude(K::kfAssignTarget);
-
-    if (Context) {
-        if (Context->InIfMain())
+        if (IsSubprog()) Kind.Exclude(K::kfAssignTarget);
+        if (st.InIfMain)
             Kind.Include(K::kfInIfMain);
-        else if (Context->InIfElse())
+        else if (st.InIfElse)
             Kind.Include(K::kfInIfElse);
+    } else if (IsSubprog()) {
+        Kind.Exclude(K::kfAssignTarget);
     }
 
     Refs().FinalAddReference(this, Loc, NormalizeParamKinds(Kind), nullptr, tag1, nullptr, tag3, tag4);

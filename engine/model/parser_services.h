@@ -18,6 +18,32 @@ class TAbsSubprog;
 class TPascalParameter;
 class TPascalType;
 
+// The parser's state that recording any reference reads, taken at once (see
+// IParserContext::RefRecordingState).
+struct TRefRecordingState {
+    TToken CurrToken = TToken::toNone;
+    bool InLoop = false;
+    bool InAnonymousCode = false;
+    bool InConditionalCode = false;
+    bool InIfCondition = false;
+    bool InIfMain = false;
+    bool InIfElse = false;
+    bool InRepeatCondition = false;
+    bool InWhileCondition = false;
+    bool InPropertyDeclaration = false;
+    bool AnySteerType = false;
+    bool InSafeRef = false;               // mtInSafeRef
+    bool AfterAt = false;                 // mtAfterAt
+    bool InWithHeader = false;            // mtWithHeader
+    bool InForInit1 = false;              // mtForInit1
+    bool InForInit2 = false;              // mtForInit2
+    bool InExcept = false;                // mtInExcept
+    bool InLeftSideOfAssignment = false;  // mtLeftSideOfAssignment
+    bool InTypedConstDeclaration = false; // dtTypedConstDeclaration
+
+    friend bool operator==(const TRefRecordingState&, const TRefRecordingState&) = default;
+};
+
 // The parser's state as the element operations read it (AddRef, Clone). Every query is side-effect
 // free and is asked on the analysis thread only.
 class IParserContext {
@@ -61,6 +87,34 @@ public:
     // The next (second next) token, without consuming it and without filling the statement buffer.
     virtual TToken PeekNextTokenNoFill() const = 0;
     virtual TToken PeekNextTokenNoFill2() const = 0;
+
+    // The answers of the queries above that every recorded reference needs, in one call: a reference
+    // is recorded for almost every identifier, and a score of calls through the interface per
+    // reference shows. The parser's context answers from its fields directly.
+    virtual TRefRecordingState RefRecordingState() const {
+        using enum TMinorCodeType;
+        TRefRecordingState s;
+        s.CurrToken = CurrToken();
+        s.InLoop = InLoop();
+        s.InAnonymousCode = InAnonymousCode();
+        s.InConditionalCode = InConditionalCode();
+        s.InIfCondition = InIfCondition();
+        s.InIfMain = InIfMain();
+        s.InIfElse = InIfElse();
+        s.InRepeatCondition = InRepeatCondition();
+        s.InWhileCondition = InWhileCondition();
+        s.InPropertyDeclaration = InPropertyDeclaration();
+        s.AnySteerType = AnySteerType();
+        s.InSafeRef = InMinorCodeType(mtInSafeRef);
+        s.AfterAt = InMinorCodeType(mtAfterAt);
+        s.InWithHeader = InMinorCodeType(mtWithHeader);
+        s.InForInit1 = InMinorCodeType(mtForInit1);
+        s.InForInit2 = InMinorCodeType(mtForInit2);
+        s.InExcept = InMinorCodeType(mtInExcept);
+        s.InLeftSideOfAssignment = InMinorCodeType(mtLeftSideOfAssignment);
+        s.InTypedConstDeclaration = InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+        return s;
+    }
 };
 
 // The parser's object handler as the model uses it: a new element of the given class from the

@@ -9,16 +9,16 @@
 
 namespace rux {
 
-namespace {
-uint8_t AsItem(int T) {
-    if (T < 0 || T >= TMinorOrdinalStack::Capacity)
-        throw EInternalError("Minor type ordinal out of range (" + std::to_string(T) + ")");
-    return static_cast<uint8_t>(T);
-}
-} // namespace
-
 void TMinorOrdinalStack::BadIndex(int32_t Index) {
     throw EInternalError("Fixed pointer stack index out of range (" + std::to_string(Index) + ")");
+}
+
+void TMinorOrdinalStack::BadOrdinal(int T) {
+    throw EInternalError("Minor type ordinal out of range (" + std::to_string(T) + ")");
+}
+
+void TMinorOrdinalStack::NoRoom() {
+    throw ENestingTooDeep();
 }
 
 void TMinorOrdinalStack::Clear() {
@@ -32,19 +32,9 @@ int32_t TMinorOrdinalStack::TopmostIndexOf(int T) const {
     return -1;
 }
 
-void TMinorOrdinalStack::NeedRoom() const {
-    if (FCount >= Capacity) throw ENestingTooDeep();
-}
-
-void TMinorOrdinalStack::PushOrd(int T) {
-    const uint8_t item = AsItem(T);
-    NeedRoom();
-    FItems[static_cast<std::size_t>(FCount++)] = item;
-    ++FOnStack[item];
-}
-
 void TMinorOrdinalStack::PushBottomOrd(int T) {
-    const uint8_t item = AsItem(T);
+    if (T < 0 || T >= Capacity) BadOrdinal(T);
+    const auto item = static_cast<uint8_t>(T);
     NeedRoom();
     std::copy_backward(FItems.begin(), FItems.begin() + FCount, FItems.begin() + FCount + 1);
     FItems[0] = item;
@@ -64,7 +54,7 @@ void TMinorOrdinalStack::PopDownToIndex(int32_t Index) {
     }
 }
 
-void TMinorOrdinalStack::UnwindTo(int T) {
+void TMinorOrdinalStack::UnwindToPresent(int T) {
     const int32_t i = TopmostIndexOf(T);
     if (i >= 0) PopDownToIndex(i);
 }
@@ -116,7 +106,7 @@ void TMinorCodeTypeStack::PushMinorCodeType(TMinorCodeType T) {
     PushOrd(t);
 }
 
-void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType T) {
+void TMinorCodeTypeStack::PopPresent(TMinorCodeType T) {
     using enum TMinorCodeType;
     const int t = static_cast<int>(T);
     const int32_t top = TopmostIndexOf(t);
@@ -135,7 +125,7 @@ void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType T) {
     UnwindTo(t);
 }
 
-void TMinorCodeTypeStack::PopAllMinorCodeType(TMinorCodeType T) {
+void TMinorCodeTypeStack::PopAllPresent(TMinorCodeType T) {
     const int t = static_cast<int>(T);
     while (ExistsOrd(t))
         UnwindTo(t);

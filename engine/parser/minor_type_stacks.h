@@ -34,19 +34,34 @@ public:
     }
 
 protected:
-    void PushOrd(int T);
+    // Pushes, pops and look-ups come for nearly every token, and most pops ask for an ordinal that is not
+    // on the stack: the common paths are inline, the rest is out of line.
+    void PushOrd(int T) {
+        if (T < 0 || T >= Capacity) BadOrdinal(T);
+        NeedRoom();
+        const auto item = static_cast<uint8_t>(T);
+        FItems[static_cast<std::size_t>(FCount++)] = item;
+        ++FOnStack[item];
+    }
     void PushBottomOrd(int T);
     void PopTop();
     // Pops entries from the top until the top is T, then pops T as well; nothing when T is absent.
-    void UnwindTo(int T);
+    void UnwindTo(int T) {
+        if (ExistsOrd(T)) UnwindToPresent(T);
+    }
     // Takes out the topmost T and moves the entries above it down by one.
     void RemoveInPlace(int T);
     bool TopIs(int T) const { return FCount > 0 && FItems[static_cast<std::size_t>(FCount - 1)] == T; }
 
-    void NeedRoom() const;
+    void NeedRoom() const {
+        if (FCount >= Capacity) NoRoom();
+    }
 
 private:
     [[noreturn]] static void BadIndex(int32_t Index);
+    [[noreturn]] static void BadOrdinal(int T);
+    [[noreturn]] static void NoRoom();
+    void UnwindToPresent(int T);
     void PopDownToIndex(int32_t Index);
 
     std::array<uint8_t, Capacity> FItems{};
@@ -59,11 +74,19 @@ public:
     bool Exists(TMinorCodeType T) const { return ExistsOrd(static_cast<int>(T)); }
     TMinorCodeType At(int32_t Index) const { return static_cast<TMinorCodeType>(Peek(Index)); }
     void PushMinorCodeType(TMinorCodeType T);
-    void PopMinorCodeType(TMinorCodeType T);
+    void PopMinorCodeType(TMinorCodeType T) {
+        if (Exists(T)) PopPresent(T);
+    }
     // Unwinds to T as long as T is on the stack (down to and including its deepest entry).
-    void PopAllMinorCodeType(TMinorCodeType T);
+    void PopAllMinorCodeType(TMinorCodeType T) {
+        if (Exists(T)) PopAllPresent(T);
+    }
     // Takes out the topmost T alone, the entries above it stay.
     void RemoveMinorCodeType(TMinorCodeType T) { RemoveInPlace(static_cast<int>(T)); }
+
+private:
+    void PopPresent(TMinorCodeType T);
+    void PopAllPresent(TMinorCodeType T);
 };
 
 class TMinorDeclTypeStack : public TMinorOrdinalStack {

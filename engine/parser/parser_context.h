@@ -89,7 +89,12 @@ public:
     bool InIfElse() const override;
     bool InRepeatCondition() const override { return InMinorCodeType(TMinorCodeType::mtRepeatCondition); }
     bool InWhileCondition() const override { return InMinorCodeType(TMinorCodeType::mtWhileCondition); }
-    bool InPropertyDeclaration() const override;
+    bool InPropertyDeclaration() const override {
+        using enum TMinorDeclType;
+        const TMinorDeclTypeStack& decl = FMinorDeclTypeStack;
+        return decl.Exists(dtPropDeclaration) || decl.Exists(dtPropRead) || decl.Exists(dtPropWrite) ||
+               decl.Exists(dtPropStored);
+    }
     bool InMinorCodeType(TMinorCodeType T) const override { return FMinorCodeTypeStack.Exists(T); }
     bool InMinorDeclType(TMinorDeclType T) const override { return FMinorDeclTypeStack.Exists(T); }
     bool LastSymbolIsAssignSource() const override;
@@ -98,6 +103,7 @@ public:
     // The next and the second next token, never filling the statement buffer.
     TToken PeekNextTokenNoFill() const override { return PeekNextTokenNoFill2(0); }
     TToken PeekNextTokenNoFill2() const override { return PeekNextTokenNoFill2(1); }
+    TRefRecordingState RefRecordingState() const override;
 
     // --- token stream
     void SetCurrToken(TToken Token) {

@@ -27,10 +27,33 @@ bool TParserContext::InIfElse() const {
     return top && top->IsIfStructure() && top->HasElseBlock();
 }
 
-bool TParserContext::InPropertyDeclaration() const {
-    using enum TMinorDeclType;
-    return InMinorDeclType(dtPropDeclaration) || InMinorDeclType(dtPropRead) ||
-           InMinorDeclType(dtPropWrite) || InMinorDeclType(dtPropStored);
+TRefRecordingState TParserContext::RefRecordingState() const {
+    using enum TMinorCodeType;
+    const TMinorCodeTypeStack& code = FMinorCodeTypeStack;
+    const TMinorDeclTypeStack& decl = FMinorDeclTypeStack;
+    const TStructure* top = CurrStructure();
+    const bool inIf = top && top->IsIfStructure();
+    TRefRecordingState s;
+    s.CurrToken = FCurrToken;
+    s.InLoop = FLoopsOnStack > 0;
+    s.InAnonymousCode = code.Exists(mtInAnonymous);
+    s.InConditionalCode = FConditionsOnStack > 0;
+    s.InIfCondition = code.Exists(mtIfCondition);
+    s.InIfMain = inIf && !top->HasElseBlock();
+    s.InIfElse = inIf && top->HasElseBlock();
+    s.InRepeatCondition = code.Exists(mtRepeatCondition);
+    s.InWhileCondition = code.Exists(mtWhileCondition);
+    s.InPropertyDeclaration = InPropertyDeclaration();
+    s.AnySteerType = FSteerStack.AnyItems();
+    s.InSafeRef = code.Exists(mtInSafeRef);
+    s.AfterAt = code.Exists(mtAfterAt);
+    s.InWithHeader = code.Exists(mtWithHeader);
+    s.InForInit1 = code.Exists(mtForInit1);
+    s.InForInit2 = code.Exists(mtForInit2);
+    s.InExcept = code.Exists(mtInExcept);
+    s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment);
+    s.InTypedConstDeclaration = decl.Exists(TMinorDeclType::dtTypedConstDeclaration);
+    return s;
 }
 
 bool TParserContext::LastSymbolIsAssignSource() const {

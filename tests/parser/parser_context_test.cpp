@@ -339,6 +339,53 @@ TEST_F(ParserContextTest, StructureQueries) {
     EXPECT_EQ(C().CurrStructure(), nullptr);
 }
 
+// The state that reference recording takes in one call answers as the single queries do, whatever
+// contexts are open.
+TEST_F(ParserContextTest, TheRecordingStateAgreesWithTheSingleQueries) {
+    using enum TMinorCodeType;
+    using enum TMinorDeclType;
+    const auto agrees = [&](const char* Step) {
+        SCOPED_TRACE(Step);
+        const TRefRecordingState fast = C().RefRecordingState();
+        EXPECT_TRUE(fast == C().IParserContext::RefRecordingState());
+    };
+    agrees("nothing open");
+    // An anonymous method's marker takes the place of the right side of an assignment.
+    const TMinorCodeType codeTypes[] = {mtIfCondition, mtRepeatCondition,     mtWhileCondition, mtInSafeRef,
+                                        mtAfterAt,     mtWithHeader,          mtForInit1,       mtForInit2,
+                                        mtInExcept,    mtLeftSideOfAssignment};
+    C().PushMinorCodeType(mtRightSideOfAssignment);
+    C().PushMinorCodeType(mtInAnonymous);
+    agrees("anonymous method");
+    EXPECT_TRUE(C().RefRecordingState().InAnonymousCode);
+    C().PopMinorCodeType(mtInAnonymous);
+    for (TMinorCodeType T : codeTypes) {
+        C().PushMinorCodeType(T);
+        agrees("code context pushed");
+        EXPECT_TRUE(C().RefRecordingState() != TRefRecordingState{});
+        C().PopMinorCodeType(T);
+        agrees("code context popped");
+    }
+    for (TMinorDeclType T :
+         {dtPropDeclaration, dtPropRead, dtPropWrite, dtPropStored, dtTypedConstDeclaration}) {
+        C().PushMinorDeclType(T);
+        agrees("declaration context pushed");
+        EXPECT_TRUE(C().RefRecordingState() != TRefRecordingState{});
+        C().PopMinorDeclType(T);
+    }
+    auto* ifs = Structures.New<TIfStructure>(At(2, 1), nullptr);
+    C().SetCurrStructure(ifs);
+    agrees("if branch");
+    ifs->CreateElseBlock(At(2, 3), TTokenLineStatus::tsAlone);
+    agrees("else branch");
+    C().SetCurrStructure(Structures.New<TWhileStructure>(At(2, 4), ifs));
+    C().PushSteer(nullptr, TPurpose::puNil);
+    C().SimpleSetCurrToken(TToken::toAssignment);
+    agrees("loop inside a condition, steered, at :=");
+    EXPECT_TRUE(C().RefRecordingState().InLoop);
+    EXPECT_TRUE(C().RefRecordingState().InConditionalCode);
+}
+
 TEST_F(ParserContextTest, TokenLineStatusAndLookAheads) {
     P->Bind("a\nx b begin\nc d\n'True'");
     EXPECT_EQ(C().CurrTokenLineStatus(), TTokenLineStatus::tsAlone);
