@@ -115,7 +115,6 @@ void TAbstractParser::BindSource(std::string_view Source) {
             FCloneManager->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
 }
 
-
 int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
     return CachedNameKey(FNameKeys, Text);
 }

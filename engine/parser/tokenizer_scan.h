@@ -3,9 +3,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/parser/tokenizer.h"
 
@@ -81,6 +86,41 @@ inline std::string_view View(const char* From, const char* To) {
     return std::string_view(From, static_cast<std::size_t>(To - From));
 }
 
+// The end of the run of identifier characters (letters, digits, "_", "&" and, for the UTF-8 tokenizer,
+// bytes of 0x80 and more) that begins at P, which lies before End; ORs the run's bytes of 0x80 and more
+// into Seen. Sixteen bytes at a time where they are readable: names are most of a text's tokens.
+template <bool Utf8> inline const char* IdentifierEnd(const char* P, const char* End, unsigned char& Seen) {
+    constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
+#ifdef __SSE2__
+    while (End - P >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        // A byte lies in a range when its distance from the range's first byte, as an unsigned byte, is
+        // at most the range's width; bytes of 0x80 and more lie in neither range.
+        const __m128i fromA = _mm_sub_epi8(_mm_or_si128(chunk, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i letters = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+        const __m128i from0 = _mm_sub_epi8(chunk, _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(from0, _mm_set1_epi8(9)), from0);
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('_')),
+                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        unsigned ident =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks)));
+        if (Utf8) ident |= high;
+        const unsigned stop = ~ident & 0xFFFFu;
+        if (stop != 0) {
+            const unsigned taken = (stop & (0u - stop)) - 1; // the bytes before the first stop
+            if (high & taken) Seen |= 0x80;
+            return P + std::countr_zero(stop);
+        }
+        if (high) Seen |= 0x80;
+        P += 16;
+    }
+#endif
+    while (P < End && (kClasses[U(*P)] & identPart))
+        Seen |= U(*P++);
+    return P;
+}
+
 inline constexpr std::string_view kTextColon = ":", kTextAssignment = ":=", kTextLeftPar = "(", kTextLeftBrack = "[",
                        kTextRightBrack = "]", kTextDoubleDot = "..", kTextDot = ".", kTextDiv = "/",
                        kTextMinus = "-";
@@ -112,12 +152,9 @@ template <bool Utf8>
 
         const char* const start = p;
         const char c = *p;
-        constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
         if (kClasses[U(c)] & (ccIdentStart | (Utf8 ? ccHigh : 0))) {
             unsigned char seen = U(c);
-            ++p;
-            while (p < end && (kClasses[U(*p)] & identPart))
-                seen |= U(*p++);
+            p = IdentifierEnd<Utf8>(p + 1, end, seen);
             FIsUnicode = (seen & 0x80) != 0;
             Token = T::toSymbol;
             S = View(start, p);

@@ -102,6 +102,20 @@ const TTokenCase kCases[] = {
      "e",
      "Sym'Gr'@0 None'\\xC3'@0 None'\\xB6'@0 Sym'e'@0 EOF@0"},
     {kUtf8, "&begin a&b _x1 &&", "Sym'&begin'@0 Sym'a&b'@0 Sym'_x1'@0 Sym'&&'@0 EOF@0"},
+    // Long names, read sixteen bytes at a time while that many remain: every kind of identifier
+    // character, and the bytes just outside the letter and digit ranges as the first one after a name.
+    {kUtf8, "azAZ_&09abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ x                ",
+     "Sym'azAZ_&09abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'@0 Sym'x'@0 EOF@0"},
+    {kUtf8,
+     "abcdefghijklmnop@abcdefghijklmnopq[abcdefghijklmnopqr`abcdefghijklmnopqrs/abcdefghijklmn:a/"
+     "abcdefghijklmnopqrstuvw^aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     "Sym'abcdefghijklmnop'@0 At'@'@0 Sym'abcdefghijklmnopq'@0 LBrk'['@0 Sym'abcdefghijklmnopqr'@0 "
+     "None'`'@0 Sym'abcdefghijklmnopqrs'@0 Div'/'@0 Sym'abcdefghijklmn'@0 Colon':'@0 Sym'a'@0 Div'/'@0 "
+     "Sym'abcdefghijklmnopqrstuvw'@0 Caret'^'@0 Sym'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'@0 EOF@0"},
+    {kUtf8, "abcdefghijklmnopq\xC3\xA4rstuvwxyz\nx                ",
+     "Sym'abcdefghijklmnopq\\xC3\\xA4rstuvwxyz'@0 Sym'x'@1 EOF@1"},
+    {kAnsi, "abcdefghijklmnopq\xC3\xA4rstuvwxyz\nx                ",
+     "Sym'abcdefghijklmnopq'@0 None'\\xC3'@0 None'\\xA4'@0 Sym'rstuvwxyz'@0 Sym'x'@1 EOF@1"},
     // Comments.
     {kUtf8, "{a\nb}x (*c*)y (*)*)", "Cmt'a\\nb'@1 Sym'x'@1 Cmt'c'@1 Sym'y'@1 Cmt')'@1 EOF@1"},
     {kUtf8, "{$IFDEF X} {open", "Cmt'$IFDEF X'@0 Cmt'open'@0 EOF@0"},
@@ -329,14 +343,18 @@ TEST(Tokenizer, LongMultiLineStringIsWhole) {
 
 TEST(Tokenizer, UnicodeFlag) {
     auto tokenizer = CreateCompilerTokenizer(kUtf8);
-    tokenizer->Initialize("\xC3\xA4x ax");
+    // Short names, then long ones whose byte of 0x80 or more lies beyond their first sixteen bytes or
+    // right after their end, within the same sixteen bytes.
+    tokenizer->Initialize(
+        "\xC3\xA4x ax abcdefghijklmnopqrst\xC3\xA4 abcdefgh;\xC3\xA4 abcdefghijklmnopqrstuvwxyz "
+        "abcdefghijklmnopqrstuvwxyz");
     TToken token;
     TCodeKind keyword;
     std::string_view s;
-    tokenizer->NextToken(token, keyword, s);
-    EXPECT_TRUE(tokenizer->IsUnicode());
-    tokenizer->NextToken(token, keyword, s);
-    EXPECT_FALSE(tokenizer->IsUnicode());
+    for (bool unicode : {true, false, true, false, false, true, false, false}) {
+        tokenizer->NextToken(token, keyword, s);
+        EXPECT_EQ(tokenizer->IsUnicode(), unicode) << s;
+    }
 }
 
 } // namespace
