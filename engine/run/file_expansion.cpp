@@ -59,7 +59,8 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
             }
             if (!split.Before.empty()) addLine(piece(split.Before), lineIndex);
             e.NamesModule = e.NamesModule || split.NamesModule;
-            e.Includes.push_back({e.Lines.size(), lineIndex, split.FileName, split.DirectiveText});
+            e.Includes.push_back({e.Lines.size(), lineIndex, split.FileName});
+            addLine(piece(split.DirectiveText), lineIndex);
             // Where an include directive stood, the rest of the line is read on as a line of its own.
             text = piece(Trim(split.After));
         }

@@ -21,12 +21,12 @@
 namespace rux {
 
 struct TFileExpansion {
-    // An include directive: after the first LinesBefore lines, on raw line RawLine.
+    // An include directive on raw line RawLine. Lines[Line] is the directive's text, which stands as a
+    // line of its own where the file is not found; where it is, the file's lines take its place.
     struct TInclude {
-        std::size_t LinesBefore = 0;
+        std::size_t Line = 0;
         std::int32_t RawLine = 0;
-        std::string FileName;      // as SplitAtIncludeDirective gives it
-        std::string DirectiveText; // the line that stands for it when the file is not found
+        std::string FileName; // as SplitAtIncludeDirective gives it
     };
 
     // The lines, each a view of the raw text or of Pieces, and the raw line that each came from.

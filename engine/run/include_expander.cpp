@@ -55,16 +55,17 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
         TStringList& searchFolders = FSettings.SearchFolders ? *FSettings.SearchFolders : noFolders;
         const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(Path));
         for (const TFileExpansion::TInclude& include : e.Includes) {
-            addLines(include.LinesBefore);
+            addLines(include.Line);
             // "\" and "/" are one separator to the path layer, so the name is taken as written.
             const bool addPas = ExtractFileExt(include.FileName).empty();
             std::string includePath;
             if (!LocateSourceFile(include.FileName, folder, searchFolders, addPas, false, includePath,
                                   FSettings.ExcludedFiles, FSettings.Search)) {
-                FHost.AddExpandedLine(include.DirectiveText, FileIndex, include.RawLine);
+                addLines(include.Line + 1);
                 FHost.IncludeFileNotFound(include.FileName, FileIndex);
                 continue;
             }
+            added = include.Line + 1;
             const std::string identity = Identity(includePath);
             // A file that includes itself inserts nothing.
             if (identity == self) continue;

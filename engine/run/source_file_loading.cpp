@@ -116,8 +116,12 @@ const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSour
     const TSourceText* text = cache ? cache->GetList(key) : nullptr;
     if (!text) {
         Storage = ReadSourceText(Path);
-        if (cache) cache->AddToCache(key, Storage);
-        text = &Storage;
+        // Expanded from the cache's copy where it is kept, so that its expansion can be kept with it.
+        if (cache) {
+            cache->AddToCache(key, Storage);
+            text = cache->GetList(key);
+        }
+        if (!text) text = &Storage;
     }
     FileIndex = TakeFile(Path, *text);
     return *text;

@@ -74,9 +74,9 @@ TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
                       "(*$I b.inc*)", "y; {$I c}"}),
               "0:0:x := 1;|0:1:before |1:0:a1|2:0:b1|1:1:|1:2:a3|0:1:after|"
               "3:0:a1|4:0:b1|3:1:|3:2:a3|5:0:m  1|0:2:|6:0:b1|0:3:|0:4:y; |7:0:c1|0:4:|");
-    // Every line but those of missing files' directives comes as a view, which stays readable after the
-    // expansion while the host keeps what it was given: the raw texts, and what was made of them (a
-    // line with a tab inside, a piece of a line around a directive).
+    // Every line comes as a view, which stays readable after the expansion while the host keeps what it
+    // was given: the raw texts, and what was made of them (a line with a tab inside, a piece of a line
+    // around a directive).
     std::string viewed;
     for (const std::string_view l : module.viewed)
         viewed += std::string(l) + "|";
