@@ -71,9 +71,8 @@ TRefList::TRefList(int initialSize, std::uint16_t id)
 // starts at two entries and doubles up to the creator's initial size (an element with three references
 // costs four entries, not eight); beyond it, it grows by the initial size or by half its length,
 // whichever is more, because a fixed step alone makes appending quadratic for the hot elements.
-void TRefList::GrowIfFull() {
+void TRefList::Grow() {
     const std::size_t cap = FList.capacity();
-    if (FList.size() < cap) return;
     const std::size_t initial = FInitialSize;
     std::size_t next;
     if (cap == 0)
@@ -85,10 +84,14 @@ void TRefList::GrowIfFull() {
     FList.reserve(next);
 }
 
-// Add and Insert copy R first: it may be an entry of this list, which growing moves.
+// Add and Insert copy R before growing: it may be an entry of this list, which growing moves.
 void TRefList::Add(const TRef& r) {
+    if (FList.size() < FList.capacity()) {
+        FList.push_back(r);
+        return;
+    }
     const TRef copy = r;
-    GrowIfFull();
+    Grow();
     FList.push_back(copy);
 }
 
@@ -98,11 +101,12 @@ void TRefList::AddIfNew(const TRef& r) {
 
 void TRefList::FinalAddReference(TAbsElement* obj, TLoc loc, TKindSet kind, TBaseExpression* expression1,
                                  TAbsElement* tag1, TAbsElement* tag2, TAbsElement* tag3, TAbsElement* tag4) {
-    const TElementFacts& facts = ElementFacts();
-    if (obj && kind.ContainsAny({kfInIfCondition, kfInRepeatCondition, kfInWhileCondition}) &&
-        facts.IsFunction(obj))
-        facts.SetCalledAsFunc(obj);
-    TRef r;
+    if (obj && kind.ContainsAny({kfInIfCondition, kfInRepeatCondition, kfInWhileCondition})) {
+        const TElementFacts& facts = ElementFacts();
+        if (facts.IsFunction(obj)) facts.SetCalledAsFunc(obj);
+    }
+    GrowIfFull();
+    TRef& r = FList.emplace_back();
     r.Loc = loc;
     r.Kind = kind;
     r.Expression1 = expression1;
@@ -110,7 +114,6 @@ void TRefList::FinalAddReference(TAbsElement* obj, TLoc loc, TKindSet kind, TBas
     r.Tag2 = tag2;
     r.Tag3 = tag3;
     r.Tag4 = tag4;
-    Add(r);
 }
 
 void TRefList::Insert(const TRef& r, int index) {

@@ -217,7 +217,12 @@ public:
 
 private:
     TRef& At(int index) { return FList[static_cast<std::size_t>(index)]; }
-    void GrowIfFull();
+    // A reference is added for nearly every identifier the parser resolves; the list has room for it
+    // far more often than not, so only growing is out of line.
+    void GrowIfFull() {
+        if (FList.size() == FList.capacity()) Grow();
+    }
+    void Grow();
 
     std::vector<TRef> FList; // size() is Count; capacity() is the storage length
     TRefListFlags FFlags;
