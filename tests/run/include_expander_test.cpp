@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/temp_folder.h"
 
@@ -50,7 +52,9 @@ protected:
         settings.SearchFolders = &folders;
         TIncludeExpander expander(module, settings);
         try {
-            const std::vector<std::string_view> lines(raw.begin(), raw.end());
+            // The module's own lines stay with the module, as a module keeps its file's text.
+            const std::vector<std::string>& given = ownLines.emplace_back(raw);
+            const std::vector<std::string_view> lines(given.begin(), given.end());
             expander.Expand(lines, 0, dir.Str() + "/Mod.pas");
         } catch (const EOwnHandledError& e) {
             return std::string("error: ") + e.what();
@@ -63,6 +67,7 @@ protected:
     testing::TTempFolder dir;
     TStringList folders;
     FakeModule module;
+    std::list<std::vector<std::string>> ownLines;
 };
 
 TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
