@@ -219,11 +219,6 @@ TElementFlags TAbsElement::GetTheClassScope() const {
     return IsAbsBaseElementType() ? ClassScope() : TElementFlags::efNone;
 }
 
-TPascalKindOfType TAbsElement::TypeKind() const {
-    return IsTyped() ? static_cast<const TAbsTypedElement*>(this)->PasTypeKind()
-                     : TPascalKindOfType::ktUnknown;
-}
-
 TPascalIdKind TAbsElement::PascalIdKind() const {
     return IdKindOfElement(this);
 }

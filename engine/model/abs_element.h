@@ -141,7 +141,8 @@ public:
 
     // --- kinds
     // PasTypeKind of a typed element, ktUnknown for the others.
-    TPascalKindOfType TypeKind() const;
+    // The kind of a typed element's type (TAbsTypedElement::PasTypeKind); ktUnknown for any other.
+    TPascalKindOfType TypeKind() const { return IsTyped() ? FPasTypeKind : TPascalKindOfType::ktUnknown; }
     TPascalIdKind PascalIdKind() const;
 
     // --- class tests (exact class, or family)
@@ -290,6 +291,12 @@ private:
     // a later change of its name key tells the member lists that their name indexes are out of date.
     bool FListedAsMember = false;
 
+protected:
+    // TAbsTypedElement's kind of type. It is kept here, in what would be padding, so that TypeKind,
+    // which nearly every class test asks, is answered inline.
+    TPascalKindOfType FPasTypeKind = TPascalKindOfType::ktUnknown;
+
+private:
     friend class TAbsBaseElement;
 };
 

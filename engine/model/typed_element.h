@@ -74,7 +74,6 @@ private:
     TPascalKindOfType FBaseTypeKind = TPascalKindOfType::ktUnknown;
     std::unique_ptr<TExpressionLists> FExpressionLists;
     TPascalType* FNestedOuter = nullptr;
-    TPascalKindOfType FPasTypeKind = TPascalKindOfType::ktUnknown;
 };
 
 // The debug text of an expression, supplied by the expression classes; empty until they install it.

@@ -298,6 +298,9 @@ protected:
     TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
+    // Whether a unit name that this module can write may start with Name: the first or last part of
+    // its own name or of a name in its uses lists, or System.
+    bool MayStartUnitName(std::string_view Name);
     bool UnitNameFits(std::string_view Written, std::string_view WrittenWithoutSystem,
                       std::string_view ShortName, std::string_view FullName) const;
     TModuleIndex FindUnitInUses(std::string_view Written, std::string_view WrittenWithoutSystem,
@@ -410,6 +413,11 @@ protected:
     bool FDesignatorAssigned = false;
     // The last name resolved as written, and the name of the call being resolved as written.
     std::string FLastNameWritten;
+    // The lower-case parts MayStartUnitName accepts, sorted, and the uses lists and their sizes they
+    // were taken from (the implementation's list grows after the interface has been read).
+    std::vector<std::string> FUnitNameStarts;
+    std::array<const void*, 2> FUnitNameStartsLists{};
+    std::array<int32_t, 2> FUnitNameStartsCounts{-1, -1};
     // The candidates of the overload resolution and what its filters leave of them, kept between calls
     // (the resolution reads nothing that resolves again before it has chosen).
     std::vector<TAbsSubprog*> FOverloadCandidates;

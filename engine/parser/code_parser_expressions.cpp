@@ -131,6 +131,29 @@ bool TCodeParser::UnitNameFits(std::string_view Written, std::string_view Writte
     return ParserHostServices().IsUnitScope(Scope);
 }
 
+bool TCodeParser::MayStartUnitName(std::string_view Name) {
+    const std::array<const void*, 2> lists{FLists.UsesIntf.get(), FLists.UsesImpl.get()};
+    const std::array<int32_t, 2> counts{FLists.UsesIntf ? FLists.UsesIntf->Count() : -1,
+                                        FLists.UsesImpl ? FLists.UsesImpl->Count() : -1};
+    if (FUnitNameStarts.empty() || lists != FUnitNameStartsLists || counts != FUnitNameStartsCounts) {
+        FUnitNameStarts.clear();
+        const auto addParts = [&](std::string_view Full) {
+            FUnitNameStarts.push_back(LowerCase(Full.substr(0, Full.find('.'))));
+            FUnitNameStarts.push_back(LowerCase(AfterLastDot(Full)));
+        };
+        addParts(ModuleName());
+        for (const IAutoStringList* list : {&FLists.UsesIntf, &FLists.UsesImpl})
+            if (*list)
+                for (int32_t I = 0; I < (*list)->Count(); ++I)
+                    addParts((*list)->Get(I));
+        FUnitNameStarts.emplace_back("system");
+        std::sort(FUnitNameStarts.begin(), FUnitNameStarts.end());
+        FUnitNameStartsLists = lists;
+        FUnitNameStartsCounts = counts;
+    }
+    return std::binary_search(FUnitNameStarts.begin(), FUnitNameStarts.end(), LowerCase(Name));
+}
+
 // A name followed by a point: the longest dotted prefix that names a unit (unless the first name is a
 // symbol). The qualifier's tokens are consumed; the current token is then the name after it.
 bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) {
@@ -138,6 +161,8 @@ bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) 
     ModIndex = kNoModule;
     const std::string First = C.CurrSymbol();
     if (First.empty() || (FirstKey >= 0 && Finder().InSymbolTable(FirstKey))) return false;
+    // Every unit name tried below starts with the first name; most first names start none.
+    if (!MayStartUnitName(First)) return false;
     // The current token is the point after the first name; look ahead name by name.
     std::string Text = First;
     int Found = -1; // number of names after the first that the unit name takes

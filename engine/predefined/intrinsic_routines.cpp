@@ -9,6 +9,7 @@
 #include "engine/predefined/predefined_table.h"
 #include "engine/predefined/predefined_table_runner.h"
 #include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
 
 namespace rux {
 
@@ -26,7 +27,11 @@ bool IsAny(const TAbsElement* Routine, std::initializer_list<R> Entries) {
 // A Supports function of SysUtils that the sources declare (not a predefined one).
 bool IsSysUtilsSupports(const TAbsElement* Routine) {
     if (!Routine || !element_class::IsFunctionFamily(Routine->ElementClass())) return false;
-    if (Routine->PreDefined() || !SameTextAscii(Routine->Name(), "Supports")) return false;
+    // The plain name from the table: a generic routine's name carries its parameters and is never
+    // Supports, and the table's spelling differs from the routine's in case at most.
+    if (Routine->PreDefined() || Routine->HasGenericParams() ||
+        !SameTextAscii(NameOfKey(Routine->NameKey()), "Supports"))
+        return false;
     const std::string module = Routine->ModuleName();
     return SameTextAscii(module, "SysUtils") || SameTextAscii(module, "System.SysUtils");
 }

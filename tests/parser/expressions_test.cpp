@@ -137,6 +137,50 @@ end.
     EXPECT_EQ(KindsAt(SharedA, 7).size(), 0u);
 }
 
+// A qualifier is any case of a dotted unit name, of a unit that the implementation's uses clause adds
+// after qualified names of the interface were read, or of the module itself.
+TEST_F(ExpressionsTest, QualifiersOfEveryFormResolveInTheirUnit) {
+    Parse(
+        "unit Lib.Alpha;\ninterface\ntype\n  TA = Integer;\nvar\n  Shared: Integer;\nimplementation\nend.\n",
+        "Lib.Alpha");
+    const TModuleIndex Alpha = LastModule;
+    Parse("unit Beta;\ninterface\nvar\n  Shared: Integer;\nimplementation\nend.\n", "Beta");
+    const TModuleIndex Beta = LastModule;
+    Parse(R"(unit UC;
+interface
+uses Lib.Alpha;
+var
+  V: Integer = Lib.Alpha.Shared;
+implementation
+uses Beta;
+var
+  Shared: Integer;
+procedure Test;
+begin
+  Lib.Alpha.Shared := 1;
+  lib.ALPHA.Shared := 2;
+  Beta.Shared := 3;
+  UC.Shared := 4;
+  Shared := 5;
+end;
+end.
+)",
+          "UC");
+    const TModuleIndex Own = LastModule;
+    const struct {
+        int Line;
+        TModuleIndex Module;
+    } cases[] = {{4, Alpha}, {11, Alpha}, {12, Alpha}, {13, Beta}, {14, Own}, {15, Own}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        for (const TModuleIndex M : {Alpha, Beta, Own}) {
+            const TAbsElement* Shared = Find("Shared", M);
+            ASSERT_NE(Shared, nullptr);
+            EXPECT_EQ(KindsAt(Shared, c.Line).size(), M == c.Module ? 1u : 0u) << "module " << M;
+        }
+    }
+}
+
 TEST_F(ExpressionsTest, KeywordsAsMemberNamesAfterAPoint) {
     constexpr std::string_view Text = R"(unit K;
 interface

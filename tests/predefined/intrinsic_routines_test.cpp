@@ -143,6 +143,12 @@ TEST_F(IntrinsicRoutines, SafeReferencesAndIntegerValues) {
     predefinedSupports->SetPreDefined(true);
     EXPECT_FALSE(CountsAsSafeReference(predefinedSupports));
     EXPECT_FALSE(CountsAsSafeReference(UserProc("Supports", 2))) << "a procedure is no Supports function";
+    EXPECT_TRUE(CountsAsSafeReference(
+        TakePooledFunction("SUPPORTS", BuildLoc(2, 4), TElementFlags::efInterfaced_Scope)))
+        << "the name in any case";
+    TPascalFunction* genericSupports = supports(2);
+    genericSupports->AddGenericParam(nullptr);
+    EXPECT_FALSE(CountsAsSafeReference(genericSupports)) << "a generic Supports<T> is another routine";
 }
 
 TEST_F(IntrinsicRoutines, CreatedAndFreedArguments) {
