@@ -859,7 +859,13 @@ void TCodeLines::ConcludeAdding() {
     for (const TExpansionRun& run : FExpansionRuns) {
         for (; line < run.First; ++line)
             FNumRawChars[line] = CharCount(InputLine(line));
-        if (run.Source->CharCounts.empty()) continue;
+        if (run.Source->CharCounts.empty()) {
+            if (!run.Source->Ascii) continue;
+            // ASCII lines: as many characters as bytes.
+            for (const std::size_t end = line + run.Count; line < end; ++line)
+                FNumRawChars[line] = static_cast<std::int32_t>(InputLine(line).size());
+            continue;
+        }
         std::copy_n(run.Source->CharCounts.begin() + static_cast<std::ptrdiff_t>(run.SourceFirst), run.Count,
                     FNumRawChars.begin() + static_cast<std::ptrdiff_t>(line));
         line += run.Count;

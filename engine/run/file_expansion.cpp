@@ -24,9 +24,11 @@ std::string WidenTabs(std::string_view trimmed, std::size_t tab) {
 
 } // namespace
 
-TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments) {
+TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments,
+                               bool Ascii) {
     TFileExpansion e;
     e.LineComments = LineComments;
+    e.Ascii = Ascii;
     e.ModuleName.assign(ModuleName);
     e.Lines.reserve(RawLines.size());
     e.LineIndexes.reserve(RawLines.size());
@@ -71,7 +73,7 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
 void TFileExpansion::CountChars() {
     CharCounts.resize(Lines.size());
     for (std::size_t i = 0; i < Lines.size(); ++i)
-        CharCounts[i] = Utf16LineLength(Lines[i]);
+        CharCounts[i] = Ascii ? static_cast<std::int32_t>(Lines[i].size()) : Utf16LineLength(Lines[i]);
 }
 
 } // namespace rux

@@ -24,9 +24,10 @@ TIncludeExpander::TIncludeExpander(IIncludeHost& Host, TIncludeExpansion Setting
       FLineComments(FSettings.Search.Compiler != TCompilerVersion::BP7 &&
                     FSettings.Search.Compiler != TCompilerVersion::D1) {}
 
-void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path) {
+void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path,
+                              bool Ascii) {
     Splice(std::make_shared<const TFileExpansion>(
-               ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments)),
+               ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments, Ascii)),
            FileIndex, Path);
 }
 
@@ -94,7 +95,7 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
                 continue;
             }
             auto expansion = std::make_shared<TFileExpansion>(
-                ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments));
+                ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments, included.Ascii));
             if (kept && !*kept) {
                 expansion->CountChars();
                 *kept = expansion;

@@ -67,8 +67,8 @@ public:
 
     // Expands the raw lines of file FileIndex, which lies at Path. Raises EOwnHandledError for an
     // include directive without a file name ("$I-directive broken at line N in PATH"), for an include
-    // cycle and for nesting deeper than kMaxDepth.
-    void Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path);
+    // cycle and for nesting deeper than kMaxDepth. Ascii tells that the lines are known to be ASCII.
+    void Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path, bool Ascii = false);
 
 private:
     // Hands the lines of Expansion to the host with the files that it includes spliced in.

@@ -97,7 +97,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path) {
         settings.Search.ExcludedSearchDirs = g->ExcludedSearchDirs().get();
     }
     TIncludeExpander expander(*this, std::move(settings));
-    expander.Expand(text.Lines, fileIndex, Path);
+    expander.Expand(text.Lines, fileIndex, Path, text.Ascii);
     FCodeLoaded = true;
 }
 

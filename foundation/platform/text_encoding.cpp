@@ -319,12 +319,13 @@ TDecodedText DecodeText(std::span<const std::byte> bytes) {
 TDecodedText DecodeText(std::string&& bytes) {
     const TBomInfo bom = DetectBom(bytes);
     const std::string_view rest = std::string_view(bytes).substr(bom.Length);
-    const bool same = bom.Encoding == TTextEncoding::teUtf8   ? IsValidUtf8(rest)
-                      : bom.Encoding == TTextEncoding::teAnsi ? IsAsciiText(rest)
-                                                              : false;
+    const bool ascii = bom.Encoding != TTextEncoding::teUtf16LE && bom.Encoding != TTextEncoding::teUtf16BE &&
+                       IsAsciiText(rest);
+    const bool same = ascii || (bom.Encoding == TTextEncoding::teUtf8 && IsValidUtf8(rest));
     if (!same) return DecodeText(std::string_view(bytes));
     TDecodedText result;
     result.Encoding = bom.Encoding;
+    result.Ascii = ascii;
     bytes.erase(0, bom.Length);
     result.Text = std::move(bytes);
     return result;

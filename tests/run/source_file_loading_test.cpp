@@ -136,6 +136,10 @@ TEST_F(SourceFileLoading, EncodingsOfModuleAndIncludesMeetInUtf8) {
         EXPECT_EQ(m.CodeLines().Encoding(), c.Encoding);
         EXPECT_EQ(m.CodeLines().GetSourceLine(3), c.Line4);
         EXPECT_EQ(m.CodeLines().GetSourceLine(4), c.Line5);
+        // Lengths count characters (UTF-16 units), not bytes, in an ASCII file as in any other.
+        EXPECT_EQ(m.CodeLines().NumRawChars()[0], 7);
+        EXPECT_EQ(m.CodeLines().NumRawChars()[3], 9);
+        EXPECT_EQ(m.CodeLines().NumRawChars()[4], 9);
     }
 }
 

@@ -26,6 +26,7 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         {"\xFF\xFE\x3D\xD8x\0"s, TTextEncoding::teUtf16LE, "\xEF\xBF\xBDx"},         // lone high surrogate
         {"\xFF\xFEx\0y"s, TTextEncoding::teUtf16LE, "x\xEF\xBF\xBD"},                // odd last byte
         {"\xEF\xBB\xBF", TTextEncoding::teUtf8, ""},
+        {"\xEF\xBB\xBFunit A;", TTextEncoding::teUtf8, "unit A;"},
         {"", TTextEncoding::teAnsi, ""},
         // ANSI is Windows-1252: the euro sign, an umlaut, and an undefined byte kept as its code point.
         {"\x80 \xE4 \x81", TTextEncoding::teAnsi, "\xE2\x82\xAC \xC3\xA4 \xC2\x81"},
@@ -40,6 +41,8 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         const TDecodedText moved = DecodeText(std::string(c.Bytes));
         EXPECT_EQ(moved.Encoding, c.Encoding) << c.Text;
         EXPECT_EQ(moved.Text, c.Text);
+        // The loader counts the characters of a text said to be ASCII by its bytes.
+        EXPECT_EQ(moved.Ascii, IsAsciiText(c.Text)) << c.Text;
     }
 }
 
