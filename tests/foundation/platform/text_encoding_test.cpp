@@ -30,6 +30,9 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         {"", TTextEncoding::teAnsi, ""},
         // ANSI is Windows-1252: the euro sign, an umlaut, and an undefined byte kept as its code point.
         {"\x80 \xE4 \x81", TTextEncoding::teAnsi, "\xE2\x82\xAC \xC3\xA4 \xC2\x81"},
+        // Long runs of ASCII between other characters, and one at either end.
+        {"\xE4unit Gr\xFC\xDF; // 0123456789abcdef0123456789 \x80\x80 x\xE9", TTextEncoding::teAnsi,
+         "\xC3\xA4unit Gr\xC3\xBC\xC3\x9F; // 0123456789abcdef0123456789 \xE2\x82\xAC\xE2\x82\xAC x\xC3\xA9"},
         // Without a mark even valid UTF-8 is read as ANSI, as the platform's string list does.
         {"\xC3\xA4", TTextEncoding::teAnsi, "\xC3\x83\xC2\xA4"},
     };
