@@ -55,8 +55,9 @@ struct TFileExpansion {
     }
 };
 
-// Expands RawLines (known to be ASCII only when Ascii is set); the result views them.
+// Expands RawLines (known to be ASCII only when Ascii is set); the result views them. Trimmed, when
+// given, receives every raw line trimmed (before its tabs are widened), viewing it too.
 TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments,
-                               bool Ascii = false);
+                               bool Ascii = false, std::vector<std::string_view>* Trimmed = nullptr);
 
 } // namespace rux

@@ -26,9 +26,14 @@ TIncludeExpander::TIncludeExpander(IIncludeHost& Host, TIncludeExpansion Setting
 
 void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path,
                               bool Ascii) {
-    Splice(std::make_shared<const TFileExpansion>(
-               ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments, Ascii)),
-           FileIndex, Path);
+    Splice(ExpandOwnLines(RawLines, Ascii, nullptr), FileIndex, Path);
+}
+
+std::shared_ptr<const TFileExpansion>
+TIncludeExpander::ExpandOwnLines(TRawLines RawLines, bool Ascii,
+                                 std::vector<std::string_view>* Trimmed) const {
+    return std::make_shared<const TFileExpansion>(
+        ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments, Ascii, Trimmed));
 }
 
 void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expansion, std::int32_t FileIndex,
