@@ -50,7 +50,9 @@ protected:
         settings.SearchFolders = &folders;
         TIncludeExpander expander(module, settings);
         try {
-            const std::vector<std::string_view> lines(raw.begin(), raw.end());
+            // The module's raw text outlives its expansion, as a host keeps it.
+            rawLines = raw;
+            const std::vector<std::string_view> lines(rawLines.begin(), rawLines.end());
             expander.Expand(lines, 0, dir.Str() + "/Mod.pas");
         } catch (const EOwnHandledError& e) {
             return std::string("error: ") + e.what();
@@ -63,6 +65,7 @@ protected:
     testing::TTempFolder dir;
     TStringList folders;
     FakeModule module;
+    std::vector<std::string> rawLines;
 };
 
 TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
