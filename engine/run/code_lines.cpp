@@ -603,11 +603,11 @@ void TLineScanner::StopRecording(bool keep) {
 
 void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t first, std::size_t last) {
     L.StoreLines(scan.Output, scan.OutputEnds);
-    for (std::size_t k = 0, line = first; line <= last; ++k, ++line) {
-        L.FStatus[line] = scan.Status[k];
-        L.FNumCommentChars[line] = scan.CommentChars[k];
-        L.FScopedEnums[line] = scan.ScopedEnums[k];
-    }
+    const auto at = static_cast<std::ptrdiff_t>(first);
+    const std::size_t count = last - first + 1;
+    std::copy_n(scan.Status.begin(), count, L.FStatus.begin() + at);
+    std::copy_n(scan.CommentChars.begin(), count, L.FNumCommentChars.begin() + at);
+    std::copy_n(scan.ScopedEnums.begin(), count, L.FScopedEnums.begin() + at);
     H.RestoreState(scan.ExitState);
     FValid = scan.ExitValid;
     FScopedEnumsOn = scan.ExitScopedEnums;
@@ -808,8 +808,10 @@ void TCodeLines::StoreLines(std::string_view Text, std::span<const std::size_t> 
     const std::size_t start = FTextSize;
     char* at = AppendText(Text.size());
     if (!Text.empty()) std::memcpy(at, Text.data(), Text.size());
-    for (const std::size_t end : Ends)
-        FLineStart.push_back(start + end);
+    const std::size_t line = FLineStart.size();
+    FLineStart.resize(line + Ends.size());
+    for (std::size_t i = 0; i < Ends.size(); ++i)
+        FLineStart[line + i] = start + Ends[i];
 }
 
 void TCodeLines::ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count,
@@ -859,7 +861,13 @@ void TCodeLines::ConcludeAdding() {
     for (const TExpansionRun& run : FExpansionRuns) {
         for (; line < run.First; ++line)
             FNumRawChars[line] = CharCount(InputLine(line));
-        if (run.Source->CharCounts.empty()) continue;
+        if (run.Source->CharCounts.empty()) {
+            if (!run.Source->Ascii) continue;
+            // ASCII lines: as many characters as bytes.
+            for (const std::size_t end = line + run.Count; line < end; ++line)
+                FNumRawChars[line] = static_cast<std::int32_t>(InputLine(line).size());
+            continue;
+        }
         std::copy_n(run.Source->CharCounts.begin() + static_cast<std::ptrdiff_t>(run.SourceFirst), run.Count,
                     FNumRawChars.begin() + static_cast<std::ptrdiff_t>(line));
         line += run.Count;

@@ -56,15 +56,11 @@ bool IsDuplicateLinePair(std::string_view First, std::string_view Second) {
     return IsDuplicatePairTrimmed(TrimView(First), TrimView(Second));
 }
 
-void CollectDuplicateLines(TRawLines RawLines, TModuleIndex Module, TStringList& Candidates) {
-    // Each line is trimmed once, as the second of one pair and the first of the next.
-    std::string_view previous = RawLines.empty() ? std::string_view() : TrimView(RawLines[0]);
-    for (std::size_t i = 1; i < RawLines.size(); ++i) {
-        const std::string_view line = TrimView(RawLines[i]);
-        const bool candidate = IsDuplicatePairTrimmed(previous, line);
-        const std::string_view first = previous;
-        previous = line;
-        if (!candidate) continue;
+void CollectDuplicateLines(std::span<const std::string_view> TrimmedLines, TModuleIndex Module,
+                           TStringList& Candidates) {
+    for (std::size_t i = 1; i < TrimmedLines.size(); ++i) {
+        const std::string_view first = TrimmedLines[i - 1];
+        if (!IsDuplicatePairTrimmed(first, TrimmedLines[i])) continue;
         std::string entry = std::to_string(Module);
         entry += ';';
         entry += std::to_string(i - 1);

@@ -2,6 +2,7 @@
 // that read alike, collected while the file is loaded so that the check pass need not see raw lines.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@ namespace rux {
 // (block keywords, comments, assembler mnemonics, repeated operators).
 bool IsDuplicateLinePair(std::string_view First, std::string_view Second);
 
-// Adds "<module>;<raw line of the first of the pair>;<trimmed line>" to Candidates for every pair.
-void CollectDuplicateLines(TRawLines RawLines, TModuleIndex Module, TStringList& Candidates);
+// Adds "<module>;<raw line of the first of the pair>;<trimmed line>" to Candidates for every pair of
+// the raw lines, given trimmed (as the loader trims them on its way).
+void CollectDuplicateLines(std::span<const std::string_view> TrimmedLines, TModuleIndex Module,
+                           TStringList& Candidates);
 
 class TSourceLocationQueries;
 // After the parse, from the last candidate to the first: drops those of an undefined module, those

@@ -24,11 +24,14 @@ std::string WidenTabs(std::string_view trimmed, std::size_t tab) {
 
 } // namespace
 
-TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments) {
+TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments, bool Ascii,
+                               std::vector<std::string_view>* Trimmed) {
     TFileExpansion e;
     e.LineComments = LineComments;
+    e.Ascii = Ascii;
     e.ModuleName.assign(ModuleName);
     e.Lines.reserve(RawLines.size());
+    if (Trimmed) Trimmed->reserve(Trimmed->size() + RawLines.size());
     e.LineIndexes.reserve(RawLines.size());
     const auto piece = [&e](std::string text) -> std::string_view {
         return e.Pieces.emplace_back(std::move(text));
@@ -42,6 +45,7 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
         const auto lineIndex = static_cast<std::int32_t>(i);
         // The line as it stands (a view of the raw line) unless it had tabs.
         std::string_view text = TrimView(RawLines[i]);
+        if (Trimmed) Trimmed->push_back(text);
         if (const std::size_t tab = text.find('\t'); tab != std::string_view::npos)
             text = piece(WidenTabs(text, tab));
         for (;;) {
@@ -51,6 +55,8 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
                         SplitAtIncludeDirective(ModuleName, text, LineComments, split);
             } catch (const EIncludeBroken&) {
                 e.BrokenLine = lineIndex;
+                for (std::size_t rest = i + 1; Trimmed && rest < RawLines.size(); ++rest)
+                    Trimmed->push_back(TrimView(RawLines[rest]));
                 return e;
             }
             if (!found) {
@@ -71,7 +77,7 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
 void TFileExpansion::CountChars() {
     CharCounts.resize(Lines.size());
     for (std::size_t i = 0; i < Lines.size(); ++i)
-        CharCounts[i] = Utf16LineLength(Lines[i]);
+        CharCounts[i] = Ascii ? static_cast<std::int32_t>(Lines[i].size()) : Utf16LineLength(Lines[i]);
 }
 
 } // namespace rux

@@ -41,6 +41,8 @@ struct TFileExpansion {
     // the lines in front of it; -1 when there is none.
     std::int32_t BrokenLine = -1;
     bool LineComments = true;
+    // The lines are ASCII only: each one's length counts its characters.
+    bool Ascii = false;
     // Set when an include name started with "*", which stands for ModuleName.
     bool NamesModule = false;
     std::string ModuleName;
@@ -53,7 +55,9 @@ struct TFileExpansion {
     }
 };
 
-// Expands RawLines; the result views them.
-TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments);
+// Expands RawLines (known to be ASCII only when Ascii is set); the result views them. Trimmed, when
+// given, receives every raw line trimmed (before its tabs are widened), viewing it too.
+TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments,
+                               bool Ascii = false, std::vector<std::string_view>* Trimmed = nullptr);
 
 } // namespace rux

@@ -24,10 +24,16 @@ TIncludeExpander::TIncludeExpander(IIncludeHost& Host, TIncludeExpansion Setting
       FLineComments(FSettings.Search.Compiler != TCompilerVersion::BP7 &&
                     FSettings.Search.Compiler != TCompilerVersion::D1) {}
 
-void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path) {
-    Splice(std::make_shared<const TFileExpansion>(
-               ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments)),
-           FileIndex, Path);
+void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path,
+                              bool Ascii) {
+    Splice(ExpandOwnLines(RawLines, Ascii, nullptr), FileIndex, Path);
+}
+
+std::shared_ptr<const TFileExpansion>
+TIncludeExpander::ExpandOwnLines(TRawLines RawLines, bool Ascii,
+                                 std::vector<std::string_view>* Trimmed) const {
+    return std::make_shared<const TFileExpansion>(
+        ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments, Ascii, Trimmed));
 }
 
 void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expansion, std::int32_t FileIndex,
@@ -94,7 +100,7 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
                 continue;
             }
             auto expansion = std::make_shared<TFileExpansion>(
-                ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments));
+                ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments, included.Ascii));
             if (kept && !*kept) {
                 expansion->CountChars();
                 *kept = expansion;

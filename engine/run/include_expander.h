@@ -67,14 +67,17 @@ public:
 
     // Expands the raw lines of file FileIndex, which lies at Path. Raises EOwnHandledError for an
     // include directive without a file name ("$I-directive broken at line N in PATH"), for an include
-    // cycle and for nesting deeper than kMaxDepth.
-    void Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path);
-
-private:
-    // Hands the lines of Expansion to the host with the files that it includes spliced in.
+    // cycle and for nesting deeper than kMaxDepth. Ascii tells that the lines are known to be ASCII.
+    void Expand(TRawLines RawLines, std::int32_t FileIndex, const std::string& Path, bool Ascii = false);
+    // The same in two steps, for a caller that reads the file's trimmed lines in between: the
+    // expansion of RawLines (Trimmed as ExpandFileLines fills it), then its lines handed to the host
+    // with the files that it includes spliced in.
+    std::shared_ptr<const TFileExpansion> ExpandOwnLines(TRawLines RawLines, bool Ascii,
+                                                         std::vector<std::string_view>* Trimmed) const;
     void Splice(const std::shared_ptr<const TFileExpansion>& Expansion, std::int32_t FileIndex,
                 const std::string& Path);
 
+private:
     IIncludeHost& FHost;
     TIncludeExpansion FSettings;
     bool FLineComments;

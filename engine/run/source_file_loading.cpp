@@ -85,9 +85,6 @@ void TSourceModule::LoadSourceFile(const std::string& Path) {
     FCodeLines.Reserve(FCodeLines.Count() + text.Lines.size() + text.Lines.size() / 4 + 256);
     const std::int32_t fileIndex = TakeFile(Path, text);
     const TAnalysisGlobals* g = FRun.Globals;
-    if (FReported && g && g->DuplicateLines())
-        CollectDuplicateLines(text.Lines, FModuleIndex, *g->DuplicateLines());
-
     TIncludeExpansion settings;
     settings.ModuleName = QualifiedName();
     settings.SearchFolders = FSearchDirsList.get();
@@ -97,7 +94,12 @@ void TSourceModule::LoadSourceFile(const std::string& Path) {
         settings.Search.ExcludedSearchDirs = g->ExcludedSearchDirs().get();
     }
     TIncludeExpander expander(*this, std::move(settings));
-    expander.Expand(text.Lines, fileIndex, Path);
+    // The duplicate-line candidates come from the file's own lines, trimmed on the way to expanding them.
+    const bool duplicates = FReported && g && g->DuplicateLines();
+    std::vector<std::string_view> trimmed;
+    const auto expansion = expander.ExpandOwnLines(text.Lines, text.Ascii, duplicates ? &trimmed : nullptr);
+    if (duplicates) CollectDuplicateLines(trimmed, FModuleIndex, *g->DuplicateLines());
+    expander.Splice(expansion, fileIndex, Path);
     FCodeLoaded = true;
 }
 

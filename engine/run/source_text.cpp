@@ -66,12 +66,13 @@ std::vector<std::string_view> SplitSourceLines(std::string_view Text) {
     return lines;
 }
 
-TSourceText TSourceText::FromText(std::string Text, TTextEncoding Encoding) {
+TSourceText TSourceText::FromText(std::string Text, TTextEncoding Encoding, bool Ascii) {
     TSourceText result;
     auto text = std::make_shared<const std::string>(std::move(Text));
     result.Lines = SplitSourceLines(*text);
     result.Text = std::move(text);
     result.Encoding = Encoding;
+    result.Ascii = Ascii;
     return result;
 }
 

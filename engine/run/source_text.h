@@ -21,9 +21,11 @@ struct TSourceText {
     std::shared_ptr<const std::string> Text; // what Lines view
     std::vector<std::string_view> Lines;
     TTextEncoding Encoding = TTextEncoding::teNone;
+    // The text is known to be ASCII only, so that a line's length counts its characters.
+    bool Ascii = false;
 
     // Takes a decoded text and cuts it into its lines.
-    static TSourceText FromText(std::string Text, TTextEncoding Encoding);
+    static TSourceText FromText(std::string Text, TTextEncoding Encoding, bool Ascii = false);
 };
 
 using TRawLines = std::span<const std::string_view>;

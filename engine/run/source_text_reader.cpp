@@ -15,7 +15,7 @@ TSourceText ReadSourceText(const std::string& Path) {
     } catch (const EEncodingError&) {
         throw EOwnHandledError(EncodingErrorMessage(Path));
     }
-    return TSourceText::FromText(std::move(decoded.Text), decoded.Encoding);
+    return TSourceText::FromText(std::move(decoded.Text), decoded.Encoding, decoded.Ascii);
 }
 
 } // namespace rux

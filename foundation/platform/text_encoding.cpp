@@ -84,22 +84,20 @@ constexpr std::array<TUtf8Of, 256> MakeCp1252Utf8() {
 }
 constexpr std::array<TUtf8Of, 256> kCp1252Utf8 = MakeCp1252Utf8();
 
-// The ASCII prefix of S (Prefix bytes) is copied as it stands.
+// The ASCII prefix of S (Prefix bytes, when known) and every later run of ASCII are copied as they
+// stand: a source file holds a few other characters, in its comments and literals, among ASCII.
 std::string Cp1252ToUtf8(std::string_view s, std::size_t prefix = 0) {
     std::string out;
-    out.resize(s.size() * 3);
-    std::memcpy(out.data(), s.data(), prefix);
-    char* o = out.data() + prefix;
-    for (unsigned char c : s.substr(prefix)) {
-        if (c < 0x80) {
-            *o++ = static_cast<char>(c);
-            continue;
-        }
-        const TUtf8Of& e = kCp1252Utf8[c];
-        for (std::uint8_t i = 0; i < e.Length; ++i)
-            *o++ = e.Bytes[i];
+    out.reserve(s.size() + s.size() / 8 + 16);
+    std::size_t i = 0;
+    for (std::size_t run = prefix > 0 ? prefix : AsciiPrefixLength(s);;
+         run = AsciiPrefixLength(s.substr(i))) {
+        out.append(s.data() + i, run);
+        i += run;
+        if (i == s.size()) break;
+        const TUtf8Of& e = kCp1252Utf8[static_cast<unsigned char>(s[i++])];
+        out.append(e.Bytes.data(), e.Length);
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
@@ -319,12 +317,13 @@ TDecodedText DecodeText(std::span<const std::byte> bytes) {
 TDecodedText DecodeText(std::string&& bytes) {
     const TBomInfo bom = DetectBom(bytes);
     const std::string_view rest = std::string_view(bytes).substr(bom.Length);
-    const bool same = bom.Encoding == TTextEncoding::teUtf8   ? IsValidUtf8(rest)
-                      : bom.Encoding == TTextEncoding::teAnsi ? IsAsciiText(rest)
-                                                              : false;
+    const bool ascii = bom.Encoding != TTextEncoding::teUtf16LE && bom.Encoding != TTextEncoding::teUtf16BE &&
+                       IsAsciiText(rest);
+    const bool same = ascii || (bom.Encoding == TTextEncoding::teUtf8 && IsValidUtf8(rest));
     if (!same) return DecodeText(std::string_view(bytes));
     TDecodedText result;
     result.Encoding = bom.Encoding;
+    result.Ascii = ascii;
     bytes.erase(0, bom.Length);
     result.Text = std::move(bytes);
     return result;

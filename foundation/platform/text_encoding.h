@@ -47,6 +47,8 @@ std::string_view BomBytes(TTextEncoding encoding);
 struct TDecodedText {
     std::string Text; // UTF-8, without the byte-order mark
     TTextEncoding Encoding = TTextEncoding::teAnsi;
+    // The text is known to be ASCII only (false: it may not be).
+    bool Ascii = false;
 };
 // Decodes a whole file's bytes by its byte-order mark (ANSI without one). UTF-8 that is not valid raises
 // EEncodingError; UTF-16 with a lone surrogate or an odd last byte yields U+FFFD there; ANSI bytes that

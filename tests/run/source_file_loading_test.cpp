@@ -136,6 +136,10 @@ TEST_F(SourceFileLoading, EncodingsOfModuleAndIncludesMeetInUtf8) {
         EXPECT_EQ(m.CodeLines().Encoding(), c.Encoding);
         EXPECT_EQ(m.CodeLines().GetSourceLine(3), c.Line4);
         EXPECT_EQ(m.CodeLines().GetSourceLine(4), c.Line5);
+        // Lengths count characters (UTF-16 units), not bytes, in an ASCII file as in any other.
+        EXPECT_EQ(m.CodeLines().NumRawChars()[0], 7);
+        EXPECT_EQ(m.CodeLines().NumRawChars()[3], 9);
+        EXPECT_EQ(m.CodeLines().NumRawChars()[4], 9);
     }
 }
 
@@ -259,8 +263,8 @@ TEST(DuplicateLines, PairsThatReadAlike) {
 }
 
 TEST_F(SourceFileLoading, DuplicateLineCandidatesComeFromReportedModuleFilesOnly) {
-    W.Write("M.pas", "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n  Y := 2;\ny := 2;\n{$I "
-                     "a.inc}\nend;\nend;\n"
+    W.Write("M.pas", "unit M;\ninterface\nuses L;\nimplementation\nx := 1;\nx := 1;\n  Y := 2;\ny := 2;\n"
+                     "\tq\t:= 1;\nq\t:= 1;\n{$I a.inc}\nend;\nend;\n"
                      "end.\n");
     W.Write("a.inc", "y := 2;\ny := 2;\n");
     W.Write("lib/L.pas", "unit L;\ninterface\nimplementation\nz := 3;\nz := 3;\nend.\n");
@@ -268,10 +272,11 @@ TEST_F(SourceFileLoading, DuplicateLineCandidatesComeFromReportedModuleFilesOnly
     W.Globals.ExcludedReportDirs()->Add(W.PathOf("lib"));
     EXPECT_EQ(W.Examine("M.pas"), "");
     const TStringList& dups = *W.Globals.DuplicateLines();
-    ASSERT_EQ(dups.Count(), 2);
+    ASSERT_EQ(dups.Count(), 3);
     EXPECT_EQ(dups[0], std::to_string(W.Module("M")->ModuleIndex()) + ";4;x := 1;");
-    // The first line of the pair, trimmed, as written.
+    // The first line of the pair, trimmed, as written (tabs inside it too).
     EXPECT_EQ(dups[1], std::to_string(W.Module("M")->ModuleIndex()) + ";6;Y := 2;");
+    EXPECT_EQ(dups[2], std::to_string(W.Module("M")->ModuleIndex()) + ";8;q\t:= 1;");
 }
 
 TEST_F(SourceFileLoading, SearchedStringsAreFoundInEveryReportedFile) {

@@ -26,9 +26,13 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         {"\xFF\xFE\x3D\xD8x\0"s, TTextEncoding::teUtf16LE, "\xEF\xBF\xBDx"},         // lone high surrogate
         {"\xFF\xFEx\0y"s, TTextEncoding::teUtf16LE, "x\xEF\xBF\xBD"},                // odd last byte
         {"\xEF\xBB\xBF", TTextEncoding::teUtf8, ""},
+        {"\xEF\xBB\xBFunit A;", TTextEncoding::teUtf8, "unit A;"},
         {"", TTextEncoding::teAnsi, ""},
         // ANSI is Windows-1252: the euro sign, an umlaut, and an undefined byte kept as its code point.
         {"\x80 \xE4 \x81", TTextEncoding::teAnsi, "\xE2\x82\xAC \xC3\xA4 \xC2\x81"},
+        // Long runs of ASCII between other characters, and one at either end.
+        {"\xE4unit Gr\xFC\xDF; // 0123456789abcdef0123456789 \x80\x80 x\xE9", TTextEncoding::teAnsi,
+         "\xC3\xA4unit Gr\xC3\xBC\xC3\x9F; // 0123456789abcdef0123456789 \xE2\x82\xAC\xE2\x82\xAC x\xC3\xA9"},
         // Without a mark even valid UTF-8 is read as ANSI, as the platform's string list does.
         {"\xC3\xA4", TTextEncoding::teAnsi, "\xC3\x83\xC2\xA4"},
     };
@@ -40,6 +44,8 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         const TDecodedText moved = DecodeText(std::string(c.Bytes));
         EXPECT_EQ(moved.Encoding, c.Encoding) << c.Text;
         EXPECT_EQ(moved.Text, c.Text);
+        // The loader counts the characters of a text said to be ASCII by its bytes.
+        EXPECT_EQ(moved.Ascii, IsAsciiText(c.Text)) << c.Text;
     }
 }
 
