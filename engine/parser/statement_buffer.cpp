@@ -297,20 +297,28 @@ void TStatementBuf::NoteImplementation(const TAnsiTokenizer::TScanPosition& Star
     // Fills read on from where the last one stopped (a skip leaves the tokenizer where a fill would
     // stop), with the same statement ends as the skip's, and Next leaves the lines of the last two
     // tokens handed out, as the skip does.
+    RememberSkip(FSecondFillFrom, FSecondFillCurrLine, FSecondFillPrevLine, ImplementationEnd, Start,
+                 FCurrLine, FPrevLine);
+}
+
+void TStatementBuf::RememberSkip(const TAnsiTokenizer::TScanPosition& From, int32_t CurrLineIn,
+                                 int32_t PrevLineIn, const char* ImplementationEnd,
+                                 const TAnsiTokenizer::TScanPosition& Result, int32_t CurrLineOut,
+                                 int32_t PrevLineOut) {
     TSkipMemo& memo = FSkipMemo;
     memo = {true,
             FTokenizer.FTextBegin,
             FTokenizer.FTextEnd,
             FTokenizer.FSourceEnd,
-            FSecondFillFrom,
-            FSecondFillCurrLine,
-            FSecondFillPrevLine,
+            From,
+            CurrLineIn,
+            PrevLineIn,
             ImplementationEnd < FTokenizer.FSourceEnd ? ImplementationEnd + 1 : ImplementationEnd,
             0,
-            Start,
-            FCurrLine,
-            FPrevLine};
-    memo.Hash = HashBytes(FSecondFillFrom.SourcePtr, memo.ReadTo);
+            Result,
+            CurrLineOut,
+            PrevLineOut};
+    memo.Hash = HashBytes(From.SourcePtr, memo.ReadTo);
 }
 
 template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
@@ -348,20 +356,8 @@ template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
             std::string_view text;
             FTokenizer.Scan<Utf8>(token, keyword, text);
             if (token == T::toSymbol && keyword == TCodeKind::sImplementation) {
-                const char* after = FTokenizer.ScanPosition().SourcePtr;
-                memo = {true,
-                        FTokenizer.FTextBegin,
-                        FTokenizer.FTextEnd,
-                        FTokenizer.FSourceEnd,
-                        from,
-                        FCurrLine,
-                        FPrevLine,
-                        after < FTokenizer.FSourceEnd ? after + 1 : after,
-                        0,
-                        start,
-                        currLineAtStart,
-                        prevLineAtStart};
-                memo.Hash = HashBytes(from.SourcePtr, memo.ReadTo);
+                RememberSkip(from, FCurrLine, FPrevLine, FTokenizer.ScanPosition().SourcePtr, start,
+                             currLineAtStart, prevLineAtStart);
                 break;
             }
             if (token == T::toEndOfFile) break;

@@ -138,6 +138,11 @@ private:
     // A fill that began at Start read implementation, ending at ImplementationEnd: the skip from the
     // second fill's start would end at Start.
     void NoteImplementation(const TAnsiTokenizer::TScanPosition& Start, const char* ImplementationEnd);
+    // Keeps the outcome of a skip from From with the lines CurrLineIn and PrevLineIn that read up to
+    // ImplementationEnd: the tokenizer goes to Result, with the lines CurrLineOut and PrevLineOut.
+    void RememberSkip(const TAnsiTokenizer::TScanPosition& From, int32_t CurrLineIn, int32_t PrevLineIn,
+                      const char* ImplementationEnd, const TAnsiTokenizer::TScanPosition& Result,
+                      int32_t CurrLineOut, int32_t PrevLineOut);
     // With the buffer empty: moves the tokenizer to the start of the statement that holds the reserved
     // word implementation or the end of the text.
     template <bool Utf8> void SkipToStatementOfImplementation();
