@@ -1,5 +1,6 @@
 #include "foundation/name_key_cache.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,55 +41,79 @@ TNameKeySlot* ThreadNameKeys() {
     return cache.Slots.get();
 }
 
-std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the cache loads a text's words little-endian");
+
+// The key of Text through the cache. Padded: eight bytes are readable after the text, so that its last
+// word is one load, masked to the text.
+template <bool Padded> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view Text) {
     if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !Slots)
         return InternName(AsciiLowerCase(Text));
-    // The text is lowered and hashed eight bytes at a time; the last word is padded with zero bytes.
-    std::uint64_t lower[TNameKeySlot::kWords];
+    // A slot holds the text as written: a name comes back mostly in one spelling, so the look-up needs
+    // no lowering, and another spelling of a name takes a slot of its own with the same key. The text
+    // is hashed eight bytes at a time; the last word is padded with zero bytes.
+    std::uint64_t words[TNameKeySlot::kWords];
     const char* const text = Text.data();
     const std::size_t size = Text.size();
     const std::size_t full = size / 8;
     std::uint64_t hash = 0;
     for (std::size_t w = 0; w < full; ++w) {
-        std::uint64_t word;
-        std::memcpy(&word, text + w * 8, 8);
-        lower[w] = LowerAsciiWord(word);
-        hash = (hash ^ lower[w]) * 0x9E3779B97F4A7C15ull;
+        std::memcpy(&words[w], text + w * 8, 8);
+        hash = (hash ^ words[w]) * 0x9E3779B97F4A7C15ull;
     }
-    std::size_t words = full;
+    std::size_t count = full;
     if (const std::size_t rest = size - full * 8) {
         const char* const tail = text + full * 8;
         std::uint64_t word = 0;
-        std::size_t at = 0;
-        if (rest & 4) {
-            std::uint32_t four;
-            std::memcpy(&four, tail, 4);
-            word = four;
-            at = 4;
+        if constexpr (Padded) {
+            std::memcpy(&word, tail, 8);
+            word &= (std::uint64_t(1) << (8 * rest)) - 1;
+        } else {
+            std::size_t at = 0;
+            if (rest & 4) {
+                std::uint32_t four;
+                std::memcpy(&four, tail, 4);
+                word = four;
+                at = 4;
+            }
+            if (rest & 2) {
+                std::uint16_t two;
+                std::memcpy(&two, tail + at, 2);
+                word |= std::uint64_t(two) << (8 * at);
+                at += 2;
+            }
+            if (rest & 1) word |= std::uint64_t(static_cast<unsigned char>(tail[at])) << (8 * at);
         }
-        if (rest & 2) {
-            std::uint16_t two;
-            std::memcpy(&two, tail + at, 2);
-            word |= std::uint64_t(two) << (8 * at);
-            at += 2;
-        }
-        if (rest & 1) word |= std::uint64_t(static_cast<unsigned char>(tail[at])) << (8 * at);
-        lower[full] = LowerAsciiWord(word);
-        hash = (hash ^ lower[full]) * 0x9E3779B97F4A7C15ull;
-        words = full + 1;
+        words[full] = word;
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        count = full + 1;
     }
     TNameKeySlot& slot = Slots[(hash >> 52) & (kSlots - 1)];
     if (slot.Length == size) {
         std::size_t w = 0;
-        while (w < words && slot.Words[w] == lower[w])
+        while (w < count && slot.Words[w] == words[w])
             ++w;
-        if (w == words) return slot.Key;
+        if (w == count) return slot.Key;
     }
+    std::uint64_t lower[TNameKeySlot::kWords];
+    for (std::size_t w = 0; w < count; ++w)
+        lower[w] = LowerAsciiWord(words[w]);
     const std::int32_t key = InternName(std::string_view(reinterpret_cast<const char*>(lower), size));
     slot.Key = key;
     slot.Length = static_cast<std::uint8_t>(size);
-    std::memcpy(slot.Words, lower, words * 8);
+    std::memcpy(slot.Words, words, count * 8);
     return key;
+}
+
+} // namespace
+
+std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
+    return LookUp<false>(Slots, Text);
+}
+
+std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {
+    return LookUp<true>(Slots, Text);
 }
 
 } // namespace rux

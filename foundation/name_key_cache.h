@@ -13,7 +13,7 @@ namespace rux {
 struct TNameKeySlot {
     static constexpr std::size_t kWords = 8;
     static constexpr std::size_t kMaxLength = kWords * 8;
-    std::uint64_t Words[kWords]; // the lower-case text, zero bytes after its end
+    std::uint64_t Words[kWords]; // the text as written, zero bytes after its end
     std::int32_t Key = -1;
     std::uint8_t Length = 0;
 };
@@ -25,5 +25,8 @@ TNameKeySlot* ThreadNameKeys();
 // The key that InternName gives Text with its ASCII letters in lower case, answered from Slots (a
 // thread's cache, or nullptr for none) when it holds the text.
 std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text);
+// The same for a text followed by at least eight readable bytes (the parser's names, read where they
+// stand in the module text).
+std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Text);
 
 } // namespace rux

@@ -116,7 +116,9 @@ void TAbstractParser::BindSource(std::string_view Source) {
 }
 
 int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
-    return CachedNameKey(FNameKeys, Text);
+    // A name read where it stands in the module text mostly has eight more bytes of it after its end.
+    return FTokenizer->HasBytesAfter(Text, 8) ? CachedNameKeyPadded(FNameKeys, Text)
+                                              : CachedNameKey(FNameKeys, Text);
 }
 
 void TAbstractParser::AdvanceToken() {

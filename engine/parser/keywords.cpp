@@ -241,6 +241,18 @@ constexpr bool AtLeast(V Compiler, V Minimum) {
 namespace keyword_hash {
 constexpr TTable kTable = BuildWordTable();
 static_assert(!kTable.Collision, "the keyword hash must be perfect");
+
+constexpr std::array<uint64_t, kFilterBits / 64> BuildReservedFilter() {
+    std::array<uint64_t, kFilterBits / 64> filter{};
+    for (const TWordEntry& w : kWords)
+        if (w.Levels != 0) {
+            const unsigned i = FilterIndex(static_cast<unsigned char>(w.Text.front()),
+                                           static_cast<unsigned char>(w.Text.back()), w.Text.size());
+            filter[i / 64] |= uint64_t(1) << (i % 64);
+        }
+    return filter;
+}
+constexpr std::array<uint64_t, kFilterBits / 64> kReservedFilter = BuildReservedFilter();
 } // namespace keyword_hash
 
 TKeywordLevel KeywordLevelOf(TCompilerVersion Compiler) {

@@ -92,6 +92,21 @@ constexpr uint32_t SlotOf(uint64_t W0, uint64_t W1, std::size_t Length) {
     return static_cast<uint32_t>((((W0 ^ (W1 * kMixer)) + Length) * kMultiplier) >> (64 - kSlotBits));
 }
 
+// A filter that most names which are reserved at no level fail at once: one bit per first letter, last
+// letter and length modulo 4, set for the reserved words.
+inline constexpr unsigned kFilterBits = 4096;
+extern const std::array<uint64_t, kFilterBits / 64> kReservedFilter;
+
+constexpr unsigned FilterIndex(unsigned char First, unsigned char Last, std::size_t Length) {
+    return ((First | 0x20u) & 31u) << 7 | ((Last | 0x20u) & 31u) << 2 | static_cast<unsigned>(Length & 3u);
+}
+
+inline bool MayBeReserved(const char* Word, std::size_t N) {
+    const unsigned i =
+        FilterIndex(static_cast<unsigned char>(Word[0]), static_cast<unsigned char>(Word[N - 1]), N);
+    return (kReservedFilter[i / 64] >> (i % 64)) & 1u;
+}
+
 // The word's index in the word list, or -1; W0 and W1 hold its bytes, zero beyond its length N.
 inline int FindPackedWord(uint64_t W0, uint64_t W1, std::size_t N) {
     if ((W0 | W1) & kHighBits) return -1; // every word is plain ASCII
@@ -135,6 +150,7 @@ public:
     TCodeKind KeywordKindOf(std::string_view Word) const;
     // The same, for a word followed by at least 16 readable bytes (the tokenizers' fast path).
     TCodeKind KeywordKindOfPadded(const char* Word, std::size_t Length) const {
+        if (Length == 0 || !keyword_hash::MayBeReserved(Word, Length)) return TCodeKind::sNone;
         const int i = keyword_hash::FindWordPadded(Word, Length);
         if (i < 0) return TCodeKind::sNone;
         const keyword_hash::TPackedWord& w = keyword_hash::kTable.Packed[i];

@@ -85,6 +85,8 @@ TStatementBuf::~TStatementBuf() {
 }
 
 void TStatementBuf::Clear() {
+    FFillsSinceClear = 0;
+    FImplementationNoted = false;
     FNumLoaded = 0;
     FNumRemaining = 0;
     FCurrIndex = -1;
@@ -121,13 +123,22 @@ void TStatementBuf::Fill() {
     std::string& arena = FArenas[FArena];
     arena.clear();
 
+    const TAnsiTokenizer::TScanPosition start = FTokenizer.ScanPosition();
+    if (++FFillsSinceClear == 2) {
+        FSecondFillFrom = start;
+        FSecondFillCurrLine = FCurrLine;
+        FSecondFillPrevLine = FPrevLine;
+    }
     bool anyInArena = false;
+    const char* implementationEnd = nullptr;
     try {
-        anyInArena = FTokenizer.Utf8() ? ReadStatement<true>(arena) : ReadStatement<false>(arena);
+        anyInArena = FTokenizer.Utf8() ? ReadStatement<true>(arena, implementationEnd)
+                                       : ReadStatement<false>(arena, implementationEnd);
     } catch (...) {
         FNumLoaded = 0;
         throw;
     }
+    if (implementationEnd && !FImplementationNoted) NoteImplementation(start, implementationEnd);
     if (anyInArena)
         for (int i = 0; i < FNumLoaded; ++i)
             if (s.InArena[i])
@@ -142,7 +153,7 @@ void TStatementBuf::Fill() {
 
 // The tokens of one statement, read by the tokenizer's scan inlined into one loop. Answers whether a
 // text went to the arena (its view is placed by the caller, once the arena has stopped growing).
-template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena) {
+template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena, const char*& ImplementationEnd) {
     TSlots& s = *FSlots;
     TAnsiTokenizer& tokenizer = FTokenizer;
     bool anyInArena = false;
@@ -153,6 +164,9 @@ template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena) {
         std::string_view text;
         tokenizer.Scan<Utf8>(token, keyword, text);
         if (token == T::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
+        // Only names have a keyword kind.
+        if (keyword == TCodeKind::sImplementation && !ImplementationEnd)
+            ImplementationEnd = tokenizer.ScanPosition().SourcePtr;
         s.Tokens[n] = token;
         s.Keywords[n] = keyword;
         s.LinePos[n] = tokenizer.LinePos();
@@ -240,6 +254,8 @@ bool TStatementBuf::GotoImplementation() {
         if (token == T::toSymbol && keyword == TCodeKind::sImplementation) return true;
         if (token == T::toEndOfFile) return false;
         if (NeedsFilling()) {
+            // The fills after a skip start elsewhere than the second fill of a walk from the start.
+            FImplementationNoted = true;
             if (FTokenizer.Utf8())
                 SkipToStatementOfImplementation<true>();
             else
@@ -268,6 +284,42 @@ uint64_t HashBytes(const char* From, const char* To) {
 }
 
 } // namespace
+
+void TStatementBuf::NoteImplementation(const TAnsiTokenizer::TScanPosition& Start,
+                                       const char* ImplementationEnd) {
+    FImplementationNoted = true;
+    // The first fill holds no statement before it to skip; a text bound without clearing the buffer
+    // may have left the second fill's start in another text.
+    const auto at = [](const char* P) { return reinterpret_cast<std::uintptr_t>(P); };
+    if (FFillsSinceClear < 2 || at(FSecondFillFrom.SourcePtr) < at(FTokenizer.FTextBegin) ||
+        at(FSecondFillFrom.SourcePtr) > at(Start.SourcePtr))
+        return;
+    // Fills read on from where the last one stopped (a skip leaves the tokenizer where a fill would
+    // stop), with the same statement ends as the skip's, and Next leaves the lines of the last two
+    // tokens handed out, as the skip does.
+    RememberSkip(FSecondFillFrom, FSecondFillCurrLine, FSecondFillPrevLine, ImplementationEnd, Start,
+                 FCurrLine, FPrevLine);
+}
+
+void TStatementBuf::RememberSkip(const TAnsiTokenizer::TScanPosition& From, int32_t CurrLineIn,
+                                 int32_t PrevLineIn, const char* ImplementationEnd,
+                                 const TAnsiTokenizer::TScanPosition& Result, int32_t CurrLineOut,
+                                 int32_t PrevLineOut) {
+    TSkipMemo& memo = FSkipMemo;
+    memo = {true,
+            FTokenizer.FTextBegin,
+            FTokenizer.FTextEnd,
+            FTokenizer.FSourceEnd,
+            From,
+            CurrLineIn,
+            PrevLineIn,
+            ImplementationEnd < FTokenizer.FSourceEnd ? ImplementationEnd + 1 : ImplementationEnd,
+            0,
+            Result,
+            CurrLineOut,
+            PrevLineOut};
+    memo.Hash = HashBytes(From.SourcePtr, memo.ReadTo);
+}
 
 template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
     // The statements before the one that holds implementation (or the end of the text) are read by the
@@ -304,20 +356,8 @@ template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
             std::string_view text;
             FTokenizer.Scan<Utf8>(token, keyword, text);
             if (token == T::toSymbol && keyword == TCodeKind::sImplementation) {
-                const char* after = FTokenizer.ScanPosition().SourcePtr;
-                memo = {true,
-                        FTokenizer.FTextBegin,
-                        FTokenizer.FTextEnd,
-                        FTokenizer.FSourceEnd,
-                        from,
-                        FCurrLine,
-                        FPrevLine,
-                        after < FTokenizer.FSourceEnd ? after + 1 : after,
-                        0,
-                        start,
-                        currLineAtStart,
-                        prevLineAtStart};
-                memo.Hash = HashBytes(from.SourcePtr, memo.ReadTo);
+                RememberSkip(from, FCurrLine, FPrevLine, FTokenizer.ScanPosition().SourcePtr, start,
+                             currLineAtStart, prevLineAtStart);
                 break;
             }
             if (token == T::toEndOfFile) break;

@@ -132,7 +132,17 @@ private:
     bool IsIdentifier(int Index) const {
         return FSlots->Tokens[Index] == TToken::toSymbol && FSlots->Keywords[Index] == TCodeKind::sNone;
     }
-    template <bool Utf8> bool ReadStatement(std::string& Arena);
+    // Answers whether a text went to the arena; ImplementationEnd becomes the end of the first
+    // reserved word implementation read, when there is one.
+    template <bool Utf8> bool ReadStatement(std::string& Arena, const char*& ImplementationEnd);
+    // A fill that began at Start read implementation, ending at ImplementationEnd: the skip from the
+    // second fill's start would end at Start.
+    void NoteImplementation(const TAnsiTokenizer::TScanPosition& Start, const char* ImplementationEnd);
+    // Keeps the outcome of a skip from From with the lines CurrLineIn and PrevLineIn that read up to
+    // ImplementationEnd: the tokenizer goes to Result, with the lines CurrLineOut and PrevLineOut.
+    void RememberSkip(const TAnsiTokenizer::TScanPosition& From, int32_t CurrLineIn, int32_t PrevLineIn,
+                      const char* ImplementationEnd, const TAnsiTokenizer::TScanPosition& Result,
+                      int32_t CurrLineOut, int32_t PrevLineOut);
     // With the buffer empty: moves the tokenizer to the start of the statement that holds the reserved
     // word implementation or the end of the text.
     template <bool Utf8> void SkipToStatementOfImplementation();
@@ -163,7 +173,9 @@ private:
     std::string_view FSavedText;
     std::string FSavedTextCopy;
 
-    // The outcome of the last skip to the implementation part and what it depended on.
+    // The outcome of the last skip to the implementation part and what it depended on. Fills note it
+    // too: the interface pass reads a unit from its first statement on up to the statement that holds
+    // implementation, which is what the skip of a later pass from the end of the first statement finds.
     struct TSkipMemo {
         bool Valid = false;
         const char* TextBegin = nullptr;
@@ -177,6 +189,12 @@ private:
         int32_t CurrLineOut = 0, PrevLineOut = 0;
     };
     TSkipMemo FSkipMemo;
+    // Fills since the text was bound, and where the second one began (the place a skip starts from
+    // after the first statement), with the lines then.
+    int FFillsSinceClear = 0;
+    TAnsiTokenizer::TScanPosition FSecondFillFrom{};
+    int32_t FSecondFillCurrLine = 0, FSecondFillPrevLine = 0;
+    bool FImplementationNoted = false; // a fill since the text was bound held implementation
 };
 
 } // namespace rux

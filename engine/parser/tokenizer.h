@@ -60,6 +60,13 @@ public:
         FSourceLine = Position.SourceLine;
     }
 
+    // Text lies within the bound text, which has at least Count more bytes after it.
+    bool HasBytesAfter(std::string_view Text, std::size_t Count) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(Text.data());
+        return at >= reinterpret_cast<std::uintptr_t>(FTextBegin) &&
+               reinterpret_cast<std::uintptr_t>(FTextEnd) - at >= Text.size() + Count;
+    }
+
     // 0-based line of the scan position, i.e. just after the last token.
     int32_t SourceLine() const { return FSourceLine; }
     // 0-based byte column of the scan position.

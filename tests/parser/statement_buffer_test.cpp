@@ -422,6 +422,61 @@ TEST(StatementBuffer, GotoImplementationAgainOverTheSameOrAChangedText) {
     }
 }
 
+// A walk to implementation notes where the statement that holds it begins, for the skip of a later pass
+// over the text from the end of its first statement (the interface pass, then the implementation's):
+// that skip must leave the buffer as it leaves a fresh one, also when the text changed in place.
+TEST(StatementBuffer, SkipAfterAWalkOverTheSameText) {
+    struct TSkipped {
+        bool Found = false;
+        std::string Error;
+    };
+    auto skip = [](TBuffered& B) {
+        TSkipped r;
+        try {
+            B.Next();
+            r.Found = B.Buf.GotoImplementation();
+        } catch (const EOwnHandledError& e) {
+            r.Error = e.what();
+        }
+        return r;
+    };
+    const std::string cases[] = {
+        "unit x;\ninterface\nuses a;\nprocedure p;\nimplementation\nuses b;",
+        "unit x; interface implementation",
+        "unit x; implementation",
+        "begin\nimplementation end.",
+        "unit x;\ninterface\nconst c = 'a''b';\n\n  implementation uses b; begin end.",
+        "unit x; interface end.",
+        "unit x;\n" + std::string(TStatementBuf::kCapacity + 10, ',') + "\nimplementation",
+        "unit x;\ninterface\n{implementation} uses a;\nprocedure p;\nimplementation uses b;",
+    };
+    for (const std::string& text : cases)
+        for (bool changed : {false, true}) {
+            SCOPED_TRACE(text.substr(0, 60));
+            SCOPED_TRACE(changed);
+            TBuffered noted(text);
+            try {
+                WalkToImplementation(noted.Buf);
+            } catch (const EOwnHandledError&) {
+            }
+            // The comment's braces become blanks: the first implementation is a word now.
+            if (changed && noted.Source.find('{') != std::string::npos) {
+                noted.Source[noted.Source.find('{')] = ' ';
+                noted.Source[noted.Source.find('}')] = ' ';
+            }
+            noted.Tokenizer->Initialize(noted.Source);
+            noted.Buf.Clear();
+            TBuffered fresh(noted.Source);
+            const TSkipped a = skip(noted), b = skip(fresh);
+            EXPECT_EQ(a.Found, b.Found);
+            EXPECT_EQ(a.Error, b.Error);
+            ExpectSameBuffer(noted.Buf, fresh.Buf);
+            if (a.Error.empty() && b.Error.empty()) {
+                EXPECT_EQ(noted.Next(), fresh.Next());
+            }
+        }
+}
+
 TEST(StatementBuffer, ClearForgetsTheStatement) {
     TBuffered b("a b; c");
     b.Next();

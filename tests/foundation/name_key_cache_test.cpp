@@ -1,0 +1,56 @@
+#include "foundation/name_key_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+namespace {
+
+class NameKeyCache : public ::testing::Test {
+protected:
+    void SetUp() override { ResetNameTable(); }
+    void TearDown() override { FreeNameTable(); }
+};
+
+// Every spelling of a name, asked plain or padded, first or again (then from the cache), has the key
+// that the name table gives its lower-case text; names of every length up to beyond a slot's capacity,
+// with the letter-like bytes just outside A..Z and bytes of 0x80 and more, which keep their case.
+TEST_F(NameKeyCache, EverySpellingHasTheKeyOfItsLowerCaseText) {
+    TNameKeySlot* slots = ThreadNameKeys();
+    const std::string pattern = "aZ@[`{_\xC3\x84q9Mx";
+    for (std::size_t length = 1; length <= TNameKeySlot::kMaxLength + 2; ++length) {
+        std::string name;
+        while (name.size() < length)
+            name += pattern[name.size() % pattern.size()];
+        const std::string upper = AsciiUpperCase(name), lower = AsciiLowerCase(name);
+        // Padded texts get eight more bytes that must not count.
+        const std::string padded = upper + "PADDING!", paddedLower = name + "zzzzzzzz";
+        const int32_t key = InternName(lower);
+        SCOPED_TRACE(length);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(CachedNameKey(slots, name), key);
+            EXPECT_EQ(CachedNameKey(slots, upper), key);
+            EXPECT_EQ(CachedNameKeyPadded(slots, std::string_view(padded).substr(0, length)), key);
+            EXPECT_EQ(CachedNameKeyPadded(slots, std::string_view(paddedLower).substr(0, length)), key);
+        }
+    }
+    // A text that differs only beyond the first word, or only in a byte of 0x80 and more, is another name.
+    EXPECT_NE(CachedNameKey(slots, "abcdefghij1"), CachedNameKey(slots, "abcdefghij2"));
+    EXPECT_NE(CachedNameKey(slots, "\xC3\xA4"), CachedNameKey(slots, "\xC3\x84"));
+}
+
+TEST_F(NameKeyCache, KeysFollowANewNameTable) {
+    const int32_t before = CachedNameKey(ThreadNameKeys(), "Alpha");
+    ResetNameTable();
+    InternName("beta");
+    const int32_t after = CachedNameKey(ThreadNameKeys(), "Alpha");
+    EXPECT_EQ(after, KeyOfName("alpha"));
+    EXPECT_NE(after, before);
+}
+
+} // namespace
+} // namespace rux
