@@ -8,8 +8,8 @@
 #include "foundation/pointer_payload.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
