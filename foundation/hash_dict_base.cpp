@@ -4,6 +4,13 @@
 #include "foundation/exceptions.h"
 
 #include <array>
+#include <cstdint>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace rux {
 
@@ -34,8 +41,38 @@ std::uint32_t TAbstractDictionary::NextBinCountFrom(std::uint32_t Current) {
     return 2 * Current + 1;
 }
 
+namespace {
+
+// Maps the pages of a large fresh array in one call instead of one fault each, when the system can.
+// The bins of a big dictionary are hit all over by even a few hundred entries, so every page is
+// touched anyway; a lookup that touches one first would take a read fault and then a write fault.
+void PopulateWritable(void* Block, std::size_t Bytes) noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (page == 0 || Bytes < 16 * page) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(Block) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(Block) + Bytes) & ~(page - 1);
+    // Only a hint: where it fails, the pages are faulted in as they are touched.
+    if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)Block;
+    (void)Bytes;
+#endif
+}
+
+} // namespace
+
+TAbstractDictionary::TBinArray TAbstractDictionary::NewBinArray(std::uint32_t Count) {
+    // All bits zero is the null pointer on every platform this builds for. A large array comes as
+    // fresh zero pages from calloc, which then need no clearing.
+    auto* Bins = static_cast<TBaseNode**>(std::calloc(Count, sizeof(TBaseNode*)));
+    if (!Bins) throw std::bad_alloc();
+    PopulateWritable(Bins, std::size_t{Count} * sizeof(TBaseNode*));
+    return TBinArray(Bins);
+}
+
 void TAbstractDictionary::Rehash(std::uint32_t NewCount) {
-    auto NewBins = std::make_unique<TBaseNode*[]>(NewCount); // all empty
+    TBinArray NewBins = NewBinArray(NewCount); // all empty
     auto OldBins = std::move(FBins);
     const std::uint32_t OldCount = FNumBins;
     FBins = std::move(NewBins);

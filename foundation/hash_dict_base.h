@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -87,7 +88,14 @@ protected:
     void ReleaseOwnedData() noexcept;
     static void SetNodeHash(TBaseNode* Node, std::uint32_t Hash) { Node->FHash = Hash; }
 
-    std::unique_ptr<TBaseNode*[]> FBins;
+    // Bins come zeroed from calloc: a large array is then fresh zero pages, not cleared a second time.
+    struct TFreeBins {
+        void operator()(TBaseNode** Bins) const noexcept { std::free(Bins); }
+    };
+    using TBinArray = std::unique_ptr<TBaseNode*[], TFreeBins>;
+    static TBinArray NewBinArray(std::uint32_t Count);
+
+    TBinArray FBins;
     std::uint32_t FNumBins = 0;
     std::uint32_t FNumItems = 0;
     bool FOwnsObjects = false;

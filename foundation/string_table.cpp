@@ -16,6 +16,8 @@ namespace {
 // for every analysis cost a small project more than its parse.
 constexpr std::int32_t TableSize = 65536;
 constexpr std::int32_t TextGrowth = 4096;
+// The text table of a small project holds a few hundred texts, against a few thousand names.
+constexpr std::int32_t FirstTextSlots = 512;
 
 std::unique_ptr<TStringTable> GNameTable;
 std::atomic<std::uint64_t> GNameTableGeneration{0};
@@ -28,8 +30,8 @@ TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What)
 
 } // namespace
 
-TStringTable::TStringTable(bool CaseSensitive)
-    : FHashDict(CaseSensitive, TableSize), FSL(TextGrowth, TextGrowth, CaseSensitive) {}
+TStringTable::TStringTable(bool CaseSensitive, std::int32_t InitialTexts)
+    : FHashDict(CaseSensitive, TableSize), FSL(InitialTexts, TextGrowth, CaseSensitive) {}
 
 std::int32_t TStringTable::AppendLocked(std::string_view S, std::uint32_t Hash) {
     const std::int32_t Key = FSL.Add(S);
@@ -132,7 +134,7 @@ std::string TextOfKey(std::int32_t Key) {
 
 void ResetTextTable() {
     GTextTable.reset();
-    GTextTable = std::make_unique<TStringTable>(true);
+    GTextTable = std::make_unique<TStringTable>(true, FirstTextSlots);
     GTextTable->AddNewString("");
 }
 

@@ -18,7 +18,8 @@ namespace rux {
 
 class TStringTable {
 public:
-    explicit TStringTable(bool CaseSensitive);
+    // InitialTexts: slots made for texts up front (the list then grows by whole steps).
+    explicit TStringTable(bool CaseSensitive, std::int32_t InitialTexts = 4096);
 
     // The key of S, adding S when it is not in the table yet. Two threads interning the same new text
     // get the same key.

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/model/abs_element.h"
 #include "engine/predefined/intrinsic_routine.h"
@@ -221,11 +221,19 @@ struct TBufferRoutine {
     std::uint8_t UnitTable = 0;
 };
 
-// Written by InitBufferRoutineKeys on the analysis thread before parsing, only read afterwards (also by
-// the expression workers); one run at a time.
-std::unordered_map<std::int32_t, TBufferRoutine>& BufferRoutines() {
-    static std::unordered_map<std::int32_t, TBufferRoutine> routines;
+// Indexed by name key, up to the highest key listed. The names are interned at the start of a run, so
+// their keys are small and dense and the array stays short. Written by InitBufferRoutineKeys on the
+// analysis thread before parsing, only read afterwards (also by the expression workers); one run at a
+// time.
+std::vector<TBufferRoutine>& BufferRoutines() {
+    static std::vector<TBufferRoutine> routines;
     return routines;
+}
+
+TBufferRoutine& RoutineOfKey(std::vector<TBufferRoutine>& Routines, std::int32_t Key) {
+    const auto at = static_cast<std::size_t>(Key);
+    if (at >= Routines.size()) Routines.resize(at + 1);
+    return Routines[at];
 }
 
 template <class Fn> void ForEachName(std::string_view Names, Fn&& F) {
@@ -244,11 +252,11 @@ void InitBufferRoutineKeys() {
     routines.clear();
     for (const TWindowsGroup& group : kWindowsGroups)
         ForEachName(group.Names, [&](std::string_view name) {
-            routines[InternName(name)].WindowsPositions |= group.Positions;
+            RoutineOfKey(routines, InternName(name)).WindowsPositions |= group.Positions;
         });
     for (std::size_t t = 0; t < kUnitTables.size(); ++t)
         ForEachName(kUnitTables[t].Names, [&](std::string_view name) {
-            routines[InternName(name)].UnitTable = static_cast<std::uint8_t>(t + 1);
+            RoutineOfKey(routines, InternName(name)).UnitTable = static_cast<std::uint8_t>(t + 1);
         });
 }
 
@@ -258,13 +266,15 @@ bool IsBufferArgument(const TAbsElement* Sub, std::int32_t ArgIndex) {
     if (ArgIndex < 0 || ArgIndex > 15) return false;
     // The name first: most routines are listed nowhere, and the unit name costs a string.
     const auto& routines = BufferRoutines();
-    const auto it = routines.find(Sub->NameKey());
-    if (it == routines.end()) return false;
+    const auto key = static_cast<std::size_t>(Sub->NameKey());
+    if (key >= routines.size()) return false;
+    const TBufferRoutine& routine = routines[key];
+    if (routine.WindowsPositions == 0 && routine.UnitTable == 0) return false;
     const std::string unit = Sub->ModuleNameWithoutUnitScope();
-    if (SameTextAscii(unit, "Windows")) return ((it->second.WindowsPositions >> ArgIndex) & 1u) != 0;
+    if (SameTextAscii(unit, "Windows")) return ((routine.WindowsPositions >> ArgIndex) & 1u) != 0;
     for (std::size_t t = 0; t < kUnitTables.size(); ++t)
         if (SameTextAscii(unit, kUnitTables[t].Unit))
-            return ArgIndex == kUnitTables[t].Position && it->second.UnitTable == t + 1;
+            return ArgIndex == kUnitTables[t].Position && routine.UnitTable == t + 1;
     return false;
 }
 

@@ -25,9 +25,13 @@ namespace rux {
 // one; the capacity (Size) starts at the initial size and grows by the growth step whenever every slot
 // is in use; it never shrinks. The objects behind the slots are made in blocks of consecutive objects,
 // a block at the latest when its first slot is taken, so that a run that takes few elements does not
-// pay for the whole capacity; every object is fresh from its class's empty constructor.
+// pay for the whole capacity; every object is fresh from its class's empty constructor. Blocks start
+// small and grow with the pool.
 template <class T> class TObjectPool {
 public:
+    // Blocks grow from kFirstBlock objects, each as large as all before it, up to kBlock: most pools of
+    // a small run take a handful of elements and should not construct (and fault in) hundreds.
+    static constexpr int32_t kFirstBlock = 16;
     static constexpr int32_t kBlock = 256;
 
     // Drops the objects of an earlier set-up and starts again with InitialSize free slots.
@@ -63,7 +67,7 @@ public:
 private:
     void MakeBlock() {
         const int32_t made = static_cast<int32_t>(FSlots.size());
-        const int32_t count = std::min(kBlock, FCapacity - made);
+        const int32_t count = std::min(std::clamp(made, kFirstBlock, kBlock), FCapacity - made);
         auto block = std::make_unique<T[]>(static_cast<std::size_t>(count));
         // Doubling, not the exact capacity: a pool grown a step at a time would otherwise copy every
         // slot again on each step.

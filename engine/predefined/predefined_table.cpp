@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -89,6 +90,7 @@ public:
     }
 
     TPredefTable Run() {
+        FNoTabs = FText.find('\t') == std::string_view::npos;
         // At most one entry per line.
         FTable.Entries.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
         std::size_t pos = 0;
@@ -106,6 +108,8 @@ public:
 
 private:
     std::string_view FText;
+    // A text without tabs separates its columns by blanks only, which memchr finds fastest.
+    bool FNoTabs = false;
     TPredefTable FTable;
     int FLine = 0;
     std::unordered_map<std::string_view, uint16_t> FTypeIndex;
@@ -145,6 +149,10 @@ private:
                 }
                 if (i >= line.size()) Fail("unterminated value text");
                 ++i;
+            } else if (FNoTabs) {
+                const void* blank = std::memchr(line.data() + i, ' ', line.size() - i);
+                i = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - line.data())
+                          : line.size();
             } else {
                 while (i < line.size() && line[i] != ' ' && line[i] != '\t')
                     ++i;

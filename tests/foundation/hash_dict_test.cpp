@@ -97,6 +97,22 @@ TEST(HashDict, GrowsWhenEntriesReachHalfTheBins) {
     EXPECT_THROW(THashDictionaryNumeric(-5), EInternalError);
 }
 
+// The bins of a new dictionary are empty also where its memory held the filled bins of one freed
+// just before, for small arrays and for the large ones that come as fresh pages.
+TEST(HashDict, NewBinsAreEmptyOnReusedMemory) {
+    for (const std::int64_t bins : {std::int64_t{53}, std::int64_t{65536}}) {
+        for (int round = 0; round < 3; ++round) {
+            THashStringDictionary D(true, bins);
+            for (std::uint32_t b = 0; b < D.NumBins(); ++b)
+                ASSERT_EQ(D.Bin(b), nullptr) << bins << " bins, round " << round << ", bin " << b;
+            EXPECT_FALSE(D.ExistsKey("k1"));
+            for (std::uint32_t i = 1; i < D.NumBins() / 4; ++i)
+                D.Add(Numbered("k", i), IntToPtr(i));
+            EXPECT_TRUE(D.ExistsKey("k1"));
+        }
+    }
+}
+
 TEST(HashDict, CaseRulesAndDuplicates) {
     THashStringDictionary Names(false, 53);
     Names.Add("TForm", IntToPtr(1));

@@ -79,6 +79,21 @@ TEST_F(StringTables, KeysAreDenseAndPerRun) {
     EXPECT_EQ(InternName("beta"), 1);
 }
 
+// The text table starts with fewer slots than the name table; both keep every text and its key as
+// their lists grow past the first slots and past whole growth steps.
+TEST_F(StringTables, TextsSurviveTheGrowthOfTheirLists) {
+    for (int i = 1; i <= 9000; ++i) {
+        ASSERT_EQ(InternText(Numbered("t", i)), i);
+        ASSERT_EQ(InternName(Numbered("n", i)), i);
+    }
+    for (const int i : {1, 511, 512, 513, 4096, 4608, 4609, 9000}) {
+        EXPECT_EQ(TextOfKey(i), Numbered("t", i));
+        EXPECT_EQ(KeyOfText(Numbered("t", i)), i);
+        EXPECT_EQ(NameOfKey(i), Numbered("n", i));
+    }
+    EXPECT_EQ(TextTable()->Count(), 9001);
+}
+
 TEST_F(StringTables, BadKeysAndMissingTables) {
     EXPECT_THROW(NameOfKey(-1), EInternalError);
     EXPECT_THROW(TextOfKey(1), EInternalError);

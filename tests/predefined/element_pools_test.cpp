@@ -164,5 +164,27 @@ TEST_F(ElementPools, ReleaseAndSetUpStartAfresh) {
     EXPECT_EQ(ElementPoolSize(C::ecPascalVariable), 8192);
 }
 
+// The pool makes its objects in blocks that grow with it; a capacity and growth step that are no
+// multiple of any block size show a block cut short or a slot handed out twice.
+TEST(ObjectPool, HandsOutDistinctFreshObjectsAcrossGrowingBlocks) {
+    struct TCounted {
+        int Value = 7;
+    };
+    TObjectPool<TCounted> pool;
+    pool.SetUp(21, 13);
+    std::set<TCounted*> seen;
+    for (int i = 0; i < 700; ++i) {
+        TCounted* c = pool.Take();
+        ASSERT_EQ(c->Value, 7) << "take " << i << " gets a fresh object";
+        c->Value = -i;
+        seen.insert(c);
+    }
+    EXPECT_EQ(seen.size(), 700u);
+    EXPECT_EQ(pool.NumUsed(), 700);
+    EXPECT_EQ(pool.Size(), 21 + 13 * 53) << "the capacity still grows by whole steps";
+    pool.Release();
+    EXPECT_EQ(pool.Size(), 0);
+}
+
 } // namespace
 } // namespace rux

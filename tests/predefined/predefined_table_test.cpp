@@ -215,6 +215,36 @@ TEST(PredefinedTable, ColumnsOfOneLineOfEachKind) {
     EXPECT_EQ(recs, 1);
 }
 
+// Columns are separated by blanks, tabs or runs of both, whether or not the text holds any tab (the
+// first text holds none); a quoted value keeps its blanks and tabs.
+TEST(PredefinedTable, BlanksAndTabsSeparateColumnsAlike) {
+    const std::string blanks = "type TRec ktRecord pre 0 -\n"
+                               "const C ktUnknown intr TRec \"a  b c\"\n"
+                               "var V TRec deprecated pre\n"
+                               "func Fn (const:TRec) Integer - intr Addr\n";
+    const std::string tabs = "type\tTRec ktRecord\t \tpre 0\t-\n"
+                             "  const C\tktUnknown intr  TRec\t\"a b\tc\"\n"
+                             "\tvar V TRec\t\tdeprecated pre \n"
+                             "func Fn\t(const:TRec)\tInteger - intr Addr\t\n";
+    const TPredefTable a = ParsePredefTable(blanks, "blanks");
+    const TPredefTable b = ParsePredefTable(tabs, "tabs");
+    ASSERT_EQ(a.Entries.size(), 4u);
+    ASSERT_EQ(b.Entries.size(), a.Entries.size());
+    for (std::size_t i = 0; i < a.Entries.size(); ++i) {
+        EXPECT_EQ(b.Entries[i].Kind, a.Entries[i].Kind) << i;
+        EXPECT_EQ(b.Entries[i].Name, a.Entries[i].Name) << i;
+        EXPECT_EQ(b.Entries[i].Owner, a.Entries[i].Owner) << i;
+        EXPECT_EQ(b.TypeNames[b.Entries[i].Type].Text, a.TypeNames[a.Entries[i].Type].Text) << i;
+        EXPECT_EQ(b.Entries[i].Slot, a.Entries[i].Slot) << i;
+    }
+    EXPECT_EQ(a.Entries[1].Value, "a  b c");
+    EXPECT_EQ(b.Entries[1].Value, "a b\tc");
+    EXPECT_EQ(a.Entries[2].Directives.Count(), 1u);
+    EXPECT_EQ(b.Entries[2].Directives.Count(), 1u);
+    EXPECT_EQ(a.Params[a.Entries[3].FirstParam].Kind, 47);
+    EXPECT_EQ(b.Params[b.Entries[3].FirstParam].Kind, 47);
+}
+
 TEST(PredefinedTable, MalformedLinesAreRejectedWithTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"vars X Integer - pre", "unknown entry kind"},
