@@ -10,9 +10,12 @@
 #include "foundation/string_table.h"
 
 namespace rux {
-namespace {
 
-constexpr std::size_t kSlots = 4096;
+using name_key_cache_detail::kMultiplier;
+using name_key_cache_detail::kSlots;
+using name_key_cache_detail::SlotIndex;
+
+namespace {
 
 struct TNameKeyCache {
     std::uint64_t Generation = 0;
@@ -60,7 +63,7 @@ template <bool Padded> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view
     std::uint64_t hash = 0;
     for (std::size_t w = 0; w < full; ++w) {
         std::memcpy(&words[w], text + w * 8, 8);
-        hash = (hash ^ words[w]) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ words[w]) * kMultiplier;
     }
     std::size_t count = full;
     if (const std::size_t rest = size - full * 8) {
@@ -86,10 +89,10 @@ template <bool Padded> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view
             if (rest & 1) word |= std::uint64_t(static_cast<unsigned char>(tail[at])) << (8 * at);
         }
         words[full] = word;
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ word) * kMultiplier;
         count = full + 1;
     }
-    TNameKeySlot& slot = Slots[(hash >> 52) & (kSlots - 1)];
+    TNameKeySlot& slot = Slots[SlotIndex(hash)];
     if (slot.Length == size) {
         std::size_t w = 0;
         while (w < count && slot.Words[w] == words[w])
@@ -103,16 +106,28 @@ template <bool Padded> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view
     slot.Key = key;
     slot.Length = static_cast<std::uint8_t>(size);
     std::memcpy(slot.Words, words, count * 8);
+    if (count == 1) slot.Words[1] = 0;
     return key;
 }
 
 } // namespace
 
+std::int32_t name_key_cache_detail::FillShortSlot(TNameKeySlot& Slot, std::uint64_t W0, std::uint64_t W1,
+                                                  std::size_t Length) {
+    const std::uint64_t lower[2] = {LowerAsciiWord(W0), LowerAsciiWord(W1)};
+    const std::int32_t key = InternName(std::string_view(reinterpret_cast<const char*>(lower), Length));
+    Slot.Key = key;
+    Slot.Length = static_cast<std::uint8_t>(Length);
+    Slot.Words[0] = W0;
+    Slot.Words[1] = W1;
+    return key;
+}
+
 std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
     return LookUp<false>(Slots, Text);
 }
 
-std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {
+std::int32_t name_key_cache_detail::LongNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {
     return LookUp<true>(Slots, Text);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace rux {
@@ -13,7 +14,7 @@ namespace rux {
 struct TNameKeySlot {
     static constexpr std::size_t kWords = 8;
     static constexpr std::size_t kMaxLength = kWords * 8;
-    std::uint64_t Words[kWords]; // the text as written, zero bytes after its end
+    std::uint64_t Words[kWords]; // the text as written, zero bytes after its end (the second word too)
     std::int32_t Key = -1;
     std::uint8_t Length = 0;
 };
@@ -25,8 +26,47 @@ TNameKeySlot* ThreadNameKeys();
 // The key that InternName gives Text with its ASCII letters in lower case, answered from Slots (a
 // thread's cache, or nullptr for none) when it holds the text.
 std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text);
+
+namespace name_key_cache_detail {
+
+inline constexpr std::size_t kSlots = 4096;
+inline constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+// The slot of a text whose words, zero beyond its end, hash to Hash: each word W is mixed in as
+// Hash = (Hash ^ W) * kMultiplier, from a hash of 0.
+constexpr std::size_t SlotIndex(std::uint64_t Hash) {
+    return (Hash >> 52) & (kSlots - 1);
+}
+
+// The key of a text of 1 to 16 bytes, given as its two words (zero beyond its end), which is not in
+// Slot: it is interned and kept in Slot.
+std::int32_t FillShortSlot(TNameKeySlot& Slot, std::uint64_t W0, std::uint64_t W1, std::size_t Length);
+// CachedNameKeyPadded for a text of any length.
+std::int32_t LongNameKeyPadded(TNameKeySlot* Slots, std::string_view Text);
+
+} // namespace name_key_cache_detail
+
 // The same for a text followed by at least eight readable bytes (the parser's names, read where they
-// stand in the module text).
-std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Text);
+// stand in the module text). Inline for the names of up to 16 bytes found in the cache, which are
+// nearly all of them: two loads, one hash and one slot to compare.
+inline std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {
+    using namespace name_key_cache_detail;
+    const std::size_t size = Text.size();
+    if (size - 1 >= 16 || !Slots) return LongNameKeyPadded(Slots, Text);
+    std::uint64_t w0, w1 = 0;
+    std::memcpy(&w0, Text.data(), 8);
+    std::uint64_t hash;
+    if (size <= 8) {
+        w0 &= ~std::uint64_t(0) >> (64 - 8 * size);
+        hash = w0 * kMultiplier;
+    } else {
+        std::memcpy(&w1, Text.data() + 8, 8);
+        w1 &= ~std::uint64_t(0) >> (128 - 8 * size);
+        hash = ((w0 * kMultiplier) ^ w1) * kMultiplier;
+    }
+    TNameKeySlot& slot = Slots[SlotIndex(hash)];
+    if (slot.Length == size && slot.Words[0] == w0 && slot.Words[1] == w1) return slot.Key;
+    return FillShortSlot(slot, w0, w1, size);
+}
 
 } // namespace rux

@@ -82,6 +82,12 @@ void TAbstractParser::BindSource(std::string_view Source) {
     FContext->NoteNewSource();
 }
 
+[[gnu::always_inline]] inline int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
+    // A name read where it stands in the module text mostly has eight more bytes of it after its end.
+    return FTokenizer->HasBytesAfter(Text, 8) ? CachedNameKeyPadded(FNameKeys, Text)
+                                              : CachedNameKey(FNameKeys, Text);
+}
+
 // Inline in both callers: AdvanceToken runs for every token the parsers read.
 [[gnu::always_inline]] inline void TAbstractParser::TakeToken(TToken Token, TCodeKind Keyword,
                                                               std::string_view Text, int32_t Line,
@@ -113,12 +119,6 @@ void TAbstractParser::BindSource(std::string_view Source) {
     if (FeedClones && FCloneManager && c.MajorCodeType() == TMajorCodeType::ctCode && c.Reported())
         if (const TAbsSubprog* sub = c.CurrSubProg())
             FCloneManager->AddToken(static_cast<int16_t>(FModIndex), Line, sub, Token, Keyword);
-}
-
-int32_t TAbstractParser::NameKeyOf(std::string_view Text) {
-    // A name read where it stands in the module text mostly has eight more bytes of it after its end.
-    return FTokenizer->HasBytesAfter(Text, 8) ? CachedNameKeyPadded(FNameKeys, Text)
-                                              : CachedNameKey(FNameKeys, Text);
 }
 
 void TAbstractParser::AdvanceToken() {

@@ -41,6 +41,14 @@ TEST_F(NameKeyCache, EverySpellingHasTheKeyOfItsLowerCaseText) {
     // A text that differs only beyond the first word, or only in a byte of 0x80 and more, is another name.
     EXPECT_NE(CachedNameKey(slots, "abcdefghij1"), CachedNameKey(slots, "abcdefghij2"));
     EXPECT_NE(CachedNameKey(slots, "\xC3\xA4"), CachedNameKey(slots, "\xC3\x84"));
+    // The same through the padded look-up, which reads two words whatever the length: the second word
+    // of a name of eight bytes or fewer, and the bytes after any name, must not count.
+    const std::string_view padded = "abcdefghij1abcdefghij2abcdefgh12345678";
+    const int32_t tenOne = CachedNameKeyPadded(slots, padded.substr(0, 11));
+    EXPECT_NE(tenOne, CachedNameKeyPadded(slots, padded.substr(11, 11)));
+    EXPECT_EQ(tenOne, CachedNameKeyPadded(slots, padded.substr(0, 11)));
+    EXPECT_EQ(CachedNameKeyPadded(slots, padded.substr(22, 8)), InternName("abcdefgh"));
+    EXPECT_EQ(CachedNameKeyPadded(slots, padded.substr(22, 16)), InternName("abcdefgh12345678"));
 }
 
 TEST_F(NameKeyCache, KeysFollowANewNameTable) {
