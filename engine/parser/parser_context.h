@@ -47,6 +47,28 @@ class TStructure;
 class TSymbolFinder;
 class TWithStack;
 
+namespace parser_context_detail {
+
+constexpr uint32_t TokenBit(TToken Token) {
+    return uint32_t(1) << static_cast<unsigned>(Token);
+}
+static_assert(kTTokenCount <= 32, "a token's bit fits in 32 bits");
+
+// While no expression is recorded: the tokens that change nothing in the parser context, and those
+// that only forget the last element found (as TParserContext::TokenSideEffects does for them).
+inline constexpr uint32_t kTokensWithoutEffects =
+    TokenBit(TToken::toNone) | TokenBit(TToken::toEndOfFile) | TokenBit(TToken::toAnsiString) |
+    TokenBit(TToken::toUnicodeString) | TokenBit(TToken::toInteger) | TokenBit(TToken::toFloat) |
+    TokenBit(TToken::toComment) | TokenBit(TToken::toColon) | TokenBit(TToken::toCaret) |
+    TokenBit(TToken::toDoubleDot) | TokenBit(TToken::toSlashComment) | TokenBit(TToken::toBackslash) |
+    TokenBit(TToken::toDot) | TokenBit(TToken::toLeftChevron) | TokenBit(TToken::toRightChevron) |
+    TokenBit(TToken::toAt);
+inline constexpr uint32_t kTokensForgettingLastFound = TokenBit(TToken::toComma) | TokenBit(TToken::toDiv) |
+                                                       TokenBit(TToken::toMultiply) |
+                                                       TokenBit(TToken::toPlus) | TokenBit(TToken::toMinus);
+
+} // namespace parser_context_detail
+
 class TParserContext final : public IParserContext {
 public:
     // Parser gives the location of the current token; StatBuf answers the look-aheads. Either may be nil
@@ -113,14 +135,23 @@ public:
         const int8_t reservedHint = FNextSymbolReserved;
         FNextSymbolReserved = -1;
         // Most tokens are names read while no expression is recorded, with the tokenizer's word of
-        // whether they are reserved: their bookkeeping is inline.
-        if (Token == TToken::toSymbol && reservedHint >= 0 && !FExprRecorder->IsRecording()) {
+        // whether they are reserved, or punctuation, literals and operators that then only forget the
+        // last element found, if anything: their bookkeeping is inline.
+        if (FExprRecorder->IsRecording()) {
+            TokenSideEffects(Token, reservedHint);
+        } else if (Token == TToken::toSymbol && reservedHint >= 0) {
             // A reserved word right after a point is a member name (R.Type) and waits for resolution too.
             if (FPrevToken == TToken::toDot || reservedHint == 0) FNumSymbolsToResolve = 1;
             if (FCurrTokenString.size() == 4 &&
                 (SameTextAscii(FCurrTokenString, "exit") || SameTextAscii(FCurrTokenString, "halt")))
                 FCurrExitHaltLoc = Location();
-        } else {
+        } else if (const uint32_t bit = parser_context_detail::TokenBit(Token);
+                   bit & parser_context_detail::kTokensForgettingLastFound) {
+            if (FLastFound) {
+                FPrevLastFound = FLastFound;
+                FLastFound = nullptr;
+            }
+        } else if (!(bit & parser_context_detail::kTokensWithoutEffects)) {
             TokenSideEffects(Token, reservedHint);
         }
     }

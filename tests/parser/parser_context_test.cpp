@@ -109,6 +109,30 @@ TEST_F(ParserContextTest, ASemicolonAfterAnIdentifierEndsWhatItSteered) {
     EXPECT_EQ(C().LastFound(), v) << "a semicolon reached through CurrToken alone keeps LastFound";
 }
 
+// While no expression is recorded, a comma and the arithmetic operators forget the last element found
+// (which becomes the previous one); punctuation, literals and the other operators keep it.
+TEST_F(ParserContextTest, WhichTokensForgetTheLastElementFound) {
+    TPascalVariable* v = TakePooledVariable("V", At(2, 0), efModuleGlobal_Scope);
+    using enum TToken;
+    const struct {
+        TToken Token;
+        bool Forgets;
+    } cases[] = {{toComma, true},      {toDiv, true},          {toMultiply, true},     {toPlus, true},
+                 {toMinus, true},      {toDot, false},         {toColon, false},       {toCaret, false},
+                 {toDoubleDot, false}, {toAnsiString, false},  {toInteger, false},     {toFloat, false},
+                 {toAt, false},        {toLeftChevron, false}, {toRightChevron, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Token));
+        C().SetLastFound(nullptr);
+        C().SetLastFound(v);
+        C().SetCurrToken(c.Token);
+        EXPECT_EQ(C().LastFound(), c.Forgets ? nullptr : v);
+        if (c.Forgets) {
+            EXPECT_EQ(C().PrevLastFound(), v);
+        }
+    }
+}
+
 TEST_F(ParserContextTest, DecisionPointsFromOperatorsAndGoto) {
     TPascalProcedure* sub = TakePooledProcedure("S", At(2, 0), efModuleGlobal_Scope);
     P->PushSubProg(sub, false);
