@@ -91,15 +91,26 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
     FPrevToken = TToken::toNone;
     FPrev2Token = TToken::toNone;
     FTypeOfStatement = TStatement::tsUnknown;
+    if (FMinorCodeTypeStack.Count() == 0) {
+        // Most statements start outside every minor code type: none to pop, and no with to keep.
+        if (FLastFound) SetLastFound(nullptr);
+        FSteerStack.Clear();
+        FTypecastStack.Clear();
+        return;
+    }
     const bool wasRaise = InMinorCodeType(mtRaise);
     if (!InMinorCodeType(mtWithHeader)) {
         if (FLastFound) SetLastFound(nullptr);
         if (!InMinorCodeType(mtWithBlock)) FSteerStack.Clear();
         FTypecastStack.Clear();
     }
-    for (TMinorCodeType t :
-         {mtAs, mtInExpression, mtInFreeAndNil, mtInGenericsUse, mtInlineVar, mtInlineConst})
-        PopAllMinorCodeType(t);
+    // One after the other, each written out, so that each is the inline test of a count when absent.
+    PopAllMinorCodeType(mtAs);
+    PopAllMinorCodeType(mtInExpression);
+    PopAllMinorCodeType(mtInFreeAndNil);
+    PopAllMinorCodeType(mtInGenericsUse);
+    PopAllMinorCodeType(mtInlineVar);
+    PopAllMinorCodeType(mtInlineConst);
     if (!InMinorCodeType(mtForInit1)) PopAllMinorCodeType(mtLeftSideOfAssignment);
     PopAllMinorCodeType(mtRightSideOfAssignment);
     if (wasRaise && !InMinorCodeType(mtRaise)) PushMinorCodeType(mtRaise);

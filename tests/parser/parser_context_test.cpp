@@ -1,5 +1,7 @@
 // The parser context's bookkeeping while tokens pass (contexts, decision points, steering types,
 // expression recordings, creations) and its side-effect-free queries.
+#include <algorithm>
+
 #include "engine/model/case_structure.h"
 #include "engine/model/expr_manager.h"
 #include "engine/model/expr_manager_recording.h"
@@ -129,6 +131,47 @@ TEST_F(ParserContextTest, WhichTokensForgetTheLastElementFound) {
         EXPECT_EQ(C().LastFound(), c.Forgets ? nullptr : v);
         if (c.Forgets) {
             EXPECT_EQ(C().PrevLastFound(), v);
+        }
+    }
+}
+
+// A new statement forgets the last element found, the steering types and the typecasts, except within a
+// with header; a with block keeps its steering types. The minor code types of a statement end with it
+// (with whatever was opened above them), but a raise stays open.
+TEST_F(ParserContextTest, ANewStatementEndsWhatTheLastOneOpened) {
+    TPascalType* cls = TakePooledType("TC", At(2, 0), efModuleGlobal_Scope, TPascalKindOfType::ktClass);
+    TPascalVariable* v = TakePooledVariable("V", At(2, 0), efModuleGlobal_Scope);
+    using enum TMinorCodeType;
+    const struct {
+        std::vector<TMinorCodeType> Open, StillOpen;
+        bool KeepsFound, KeepsSteer, KeepsTypecast;
+    } cases[] = {
+        {{}, {}, false, false, false},
+        {{mtWithHeader}, {mtWithHeader}, true, true, true},
+        {{mtWithBlock}, {mtWithBlock}, false, true, false},
+        {{mtRaise, mtAs, mtInlineVar}, {mtRaise}, false, false, false},
+        {{mtInExpression, mtInFreeAndNil, mtInGenericsUse, mtInlineConst, mtRightSideOfAssignment},
+         {},
+         false,
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Open.size());
+        C().Initiate();
+        C().NewStatement(TMajorCodeType::ctCode);
+        for (TMinorCodeType t : c.Open)
+            C().PushMinorCodeType(t);
+        C().SetLastFound(v);
+        C().PushSteer(cls, TPurpose::puNone);
+        C().StartTypecast(cls);
+        C().NewStatement(TMajorCodeType::ctCode);
+        EXPECT_EQ(C().LastFound(), c.KeepsFound ? v : nullptr);
+        EXPECT_EQ(C().AnySteerType(), c.KeepsSteer);
+        EXPECT_EQ(C().CurrTypecast(), c.KeepsTypecast ? cls : nullptr);
+        for (TMinorCodeType t : c.Open) {
+            const bool stillOpen = std::find(c.StillOpen.begin(), c.StillOpen.end(), t) != c.StillOpen.end();
+            EXPECT_EQ(C().InMinorCodeType(t), stillOpen) << static_cast<int>(t);
         }
     }
 }
