@@ -16,19 +16,23 @@ namespace {
 
 using T = TToken;
 
+// The reserved words that end a statement, by kind; only names have a kind.
+constexpr std::array<bool, 256> BuildStatementEndWords() {
+    std::array<bool, 256> ends{};
+    for (TCodeKind k : {TCodeKind::sAsm, TCodeKind::sBegin, TCodeKind::sDo, TCodeKind::sElse, TCodeKind::sEnd,
+                        TCodeKind::sThen})
+        ends[static_cast<uint8_t>(k)] = true;
+    return ends;
+}
+constexpr std::array<bool, 256> kStatementEndWords = BuildStatementEndWords();
+constexpr uint32_t kStatementEndTokens = uint32_t(1) << static_cast<unsigned>(T::toEndOfFile) |
+                                         uint32_t(1) << static_cast<unsigned>(T::toSemicolon);
+static_assert(kTTokenCount <= 32, "a token's bit fits in 32 bits");
+
+// A bit test and a table look-up for every token read, without branching on its kind.
 bool EndsStatement(TToken Token, TCodeKind Keyword) {
-    if (Token == T::toEndOfFile || Token == T::toSemicolon) return true;
-    switch (Keyword) {
-    case TCodeKind::sAsm:
-    case TCodeKind::sBegin:
-    case TCodeKind::sDo:
-    case TCodeKind::sElse:
-    case TCodeKind::sEnd:
-    case TCodeKind::sThen:
-        return true;
-    default:
-        return false;
-    }
+    return ((kStatementEndTokens >> static_cast<unsigned>(Token)) & 1u) |
+           kStatementEndWords[static_cast<uint8_t>(Keyword)];
 }
 
 bool IsOperatorToken(TToken Token) {
