@@ -166,7 +166,7 @@ template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena, const
         TToken token;
         TCodeKind keyword;
         std::string_view text;
-        tokenizer.Scan<Utf8>(token, keyword, text);
+        tokenizer.Scan<Utf8, false>(token, keyword, text);
         if (token == T::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
         // Only names have a keyword kind.
         if (keyword == TCodeKind::sImplementation && !ImplementationEnd)
@@ -358,7 +358,7 @@ template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
             TToken token;
             TCodeKind keyword;
             std::string_view text;
-            FTokenizer.Scan<Utf8>(token, keyword, text);
+            FTokenizer.Scan<Utf8, false>(token, keyword, text);
             if (token == T::toSymbol && keyword == TCodeKind::sImplementation) {
                 RememberSkip(from, FCurrLine, FPrevLine, FTokenizer.ScanPosition().SourcePtr, start,
                              currLineAtStart, prevLineAtStart);

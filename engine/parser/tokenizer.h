@@ -88,8 +88,10 @@ public:
 
 protected:
     // One token; defined inline (tokenizer_scan.h), so that the statement buffer's fill reads a whole
-    // statement in one loop.
-    template <bool Utf8> void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
+    // statement in one loop. Without NoteUnicode, IsUnicode answers False for every name, which spares
+    // the scan of a name its test of every byte (the statement buffer never asks).
+    template <bool Utf8, bool NoteUnicode = true>
+    void Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S);
     bool FUtf8 = false;
 
 private:

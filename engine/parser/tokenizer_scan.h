@@ -88,8 +88,10 @@ inline std::string_view View(const char* From, const char* To) {
 
 // The end of the run of identifier characters (letters, digits, "_", "&" and, for the UTF-8 tokenizer,
 // bytes of 0x80 and more) that begins at P, which lies before End; ORs the run's bytes of 0x80 and more
-// into Seen. Sixteen bytes at a time where they are readable: names are most of a text's tokens.
-template <bool Utf8> inline const char* IdentifierEnd(const char* P, const char* End, unsigned char& Seen) {
+// into Seen (when NoteHigh). Sixteen bytes at a time where they are readable: names are most of a text's
+// tokens.
+template <bool Utf8, bool NoteHigh>
+inline const char* IdentifierEnd(const char* P, const char* End, unsigned char& Seen) {
     constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
 #ifdef __SSE2__
     while (End - P >= 16) {
@@ -109,26 +111,27 @@ template <bool Utf8> inline const char* IdentifierEnd(const char* P, const char*
         const unsigned stop = ~ident & 0xFFFFu;
         if (stop != 0) {
             const unsigned taken = (stop & (0u - stop)) - 1; // the bytes before the first stop
-            if (high & taken) Seen |= 0x80;
+            if (NoteHigh && (high & taken)) Seen |= 0x80;
             return P + std::countr_zero(stop);
         }
-        if (high) Seen |= 0x80;
+        if (NoteHigh && high) Seen |= 0x80;
         P += 16;
     }
 #endif
-    while (P < End && (kClasses[U(*P)] & identPart))
-        Seen |= U(*P++);
+    for (; P < End && (kClasses[U(*P)] & identPart); ++P)
+        if (NoteHigh) Seen |= U(*P);
     return P;
 }
 
-inline constexpr std::string_view kTextColon = ":", kTextAssignment = ":=", kTextLeftPar = "(", kTextLeftBrack = "[",
-                       kTextRightBrack = "]", kTextDoubleDot = "..", kTextDot = ".", kTextDiv = "/",
-                       kTextMinus = "-";
+inline constexpr std::string_view kTextColon = ":", kTextAssignment = ":=", kTextLeftPar = "(",
+                                  kTextLeftBrack = "[", kTextRightBrack = "]", kTextDoubleDot = "..",
+                                  kTextDot = ".", kTextDiv = "/", kTextMinus = "-";
 
 } // namespace token_chars
 
-template <bool Utf8>
-[[gnu::always_inline]] inline void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword, std::string_view& S) {
+template <bool Utf8, bool NoteUnicode>
+[[gnu::always_inline]] inline void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword,
+                                                        std::string_view& S) {
     using namespace token_chars;
     using T = TToken;
     const char* p = FSourcePtr;
@@ -154,8 +157,8 @@ template <bool Utf8>
         const char c = *p;
         if (kClasses[U(c)] & (ccIdentStart | (Utf8 ? ccHigh : 0))) {
             unsigned char seen = U(c);
-            p = IdentifierEnd<Utf8>(p + 1, end, seen);
-            FIsUnicode = (seen & 0x80) != 0;
+            p = IdentifierEnd<Utf8, NoteUnicode>(p + 1, end, seen);
+            if (NoteUnicode) FIsUnicode = (seen & 0x80) != 0;
             Token = T::toSymbol;
             S = View(start, p);
             // Reserved words are 2 to 14 ASCII letters long.
