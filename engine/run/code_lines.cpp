@@ -8,6 +8,7 @@
 
 #include "engine/run/include_directive.h"
 #include "engine/run/include_scan_cache.h"
+#include "engine/run/scanner_stops.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 
@@ -71,19 +72,6 @@ constexpr std::array<TCharClass, 256> kClasses = MakeClasses();
 
 TCharClass ClassOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
-}
-
-// Whether c, after prev, goes on a run of code that changes nothing once its line is code: the rest of
-// an identifier or number, blanks, and an S inside a word (only one that starts a word can begin the
-// keyword string).
-bool Continues(char c, char prev) {
-    const TCharClass k = ClassOf(c);
-    return k == ccOther || k == ccBlank || (k == ccS && IsIdentChar(prev));
-}
-
-// What ends a run of excluded code: in excluded code every other byte is blanked alone.
-bool StopsExcludedRun(TCharClass c) {
-    return c == ccQuote || c == ccParen || c == ccBrace || c == ccSlash || c == ccDot;
 }
 
 bool IsFormExtension(std::string_view ext) {
@@ -266,22 +254,25 @@ void TLineScanner::Run() {
         LoadLine(0, 0);
         for (;;) {
             if (FLine >= FNextStretchLine) EnterIncludeStretch();
+            // The bytes up to the next one that needs a look of its own are copied as they stand, or
+            // blanked in excluded code.
+            if (const std::size_t stop = NextScannerStop(FSrc, FPos, FValid && FPending); stop > FPos) {
+                const std::string_view run = FSrc.substr(FPos, stop - FPos);
+                if (FValid) {
+                    FOut.append(run);
+                    const TCodeLineStatus s = Status(FLine);
+                    if (s != TCodeLineStatus::stCode && s != TCodeLineStatus::stPartComment &&
+                        RunHoldsCode(run))
+                        MarkCode(FLine);
+                } else {
+                    FOut.append(run.size(), ' ');
+                    MarkExcluded(FLine);
+                }
+                FPos = stop;
+            }
             if (FPos >= FSrc.size()) {
                 if (!NextLine()) break;
                 continue;
-            }
-            if (!FValid) {
-                // Excluded code: every byte up to one that may open a literal, a comment or a
-                // directive, or end the module, becomes a blank.
-                std::size_t end = FPos;
-                while (end < FSrc.size() && !StopsExcludedRun(ClassOf(FSrc[end])))
-                    ++end;
-                if (end > FPos) {
-                    FOut.append(end - FPos, ' ');
-                    MarkExcluded(FLine);
-                    FPos = end;
-                    continue;
-                }
             }
             const char c = FSrc[FPos];
             switch (ClassOf(c)) {
@@ -321,16 +312,7 @@ void TLineScanner::Run() {
             case ccBlank:
                 break;
             case ccOther:
-                if (FValid) {
-                    MarkCode(FLine);
-                    // Once the line is code, the run that follows is copied as it stands.
-                    std::size_t end = FPos + 1;
-                    while (end < FSrc.size() && Continues(FSrc[end], FSrc[end - 1]))
-                        ++end;
-                    FOut.append(FSrc, FPos, end - FPos);
-                    FPos = end;
-                    continue;
-                }
+                if (FValid) MarkCode(FLine);
                 break;
             }
             if (FValid) {
