@@ -1,6 +1,7 @@
 #include "engine/run/file_expansion.h"
 
 #include "engine/run/include_directive.h"
+#include "foundation/byte_search.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/string_utils.h"
@@ -46,7 +47,15 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
         // The line as it stands (a view of the raw line) unless it had tabs.
         std::string_view text = TrimView(RawLines[i]);
         if (Trimmed) Trimmed->push_back(text);
-        if (const std::size_t tab = text.find('\t'); tab != std::string_view::npos)
+        // Most lines hold neither a tab nor a "$": one search over them tells.
+        const char* const end = text.data() + text.size();
+        const char* const special = FindEitherByte(text.data(), end, '\t', '$');
+        if (special == end) {
+            addLine(text, lineIndex);
+            continue;
+        }
+        if (const std::size_t tab = text.find('\t', static_cast<std::size_t>(special - text.data()));
+            tab != std::string_view::npos)
             text = piece(WidenTabs(text, tab));
         for (;;) {
             bool found = false;

@@ -1,51 +1,13 @@
 #include "engine/run/source_text.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "foundation/byte_search.h"
 
 namespace rux {
 namespace {
 
-// The first CR or LF from P on, or End; sixteen (or eight) bytes at a time, since most of a text is not
-// line breaks.
+// Line breaks are rare in a text: they are searched for sixteen (or eight) bytes at a time.
 const char* NextLineBreak(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const __m128i crs = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int hits =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lfs), _mm_cmpeq_epi8(chunk, crs)));
-        if (hits != 0) return p + std::countr_zero(static_cast<unsigned>(hits));
-        p += 16;
-    }
-#endif
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        const std::uint64_t lf = word ^ (kOnes * '\n');
-        const std::uint64_t cr = word ^ (kOnes * '\r');
-        // Non-zero exactly when a byte of LF or CR is zero, that is, when the word holds a break. A
-        // borrow can mark a byte above a zero byte too, never one below: the lowest mark is the first
-        // break.
-        const std::uint64_t marks = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits;
-        if (marks != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(marks) >> 3);
-            break;
-        }
-        p += 8;
-    }
-    while (p != end && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
+    return FindEitherByte(p, end, '\n', '\r');
 }
 
 } // namespace

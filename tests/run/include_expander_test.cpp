@@ -88,6 +88,16 @@ TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
     EXPECT_EQ(viewed, "x := 1;|before |a1|b1||a3|after|a1|b1||a3|m  1||b1||y; |c1||");
 }
 
+TEST_F(IncludeExpanderTest, TabsAndDirectivesWhereverTheyStandInALine) {
+    dir.Write("lib/b.inc", "b1");
+    // Behind a directive, far into a long line, and a directive far into one.
+    EXPECT_EQ(
+        Expand({"{$IFDEF X}\tx", "a_rather_long_identifier\t:=\t1;",
+                "x := 1; { a longer comment } {$I b.inc}", "\t \t"}),
+        "0:0:{$IFDEF X}  x|0:1:a_rather_long_identifier  :=  1;|0:2:x := 1; { a longer comment } |1:0:b1|"
+        "0:2:|0:3:|");
+}
+
 TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {
     dir.Write("lib/a.inc", "a1");
     EXPECT_EQ(Expand({"s := '{$I a.inc}';", "// {$I a.inc}", "{ {$I a.inc} }", "{$I+} {$IFDEF X}"}),
