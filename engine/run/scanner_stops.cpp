@@ -67,11 +67,38 @@ bool IsStop(std::string_view text, std::size_t pos, std::size_t i, bool closers)
 
 std::size_t ScalarFrom(std::string_view text, std::size_t pos, std::size_t from, bool closers) {
     const std::uint8_t wanted = closers ? kMayStop | kCloser : kMayStop;
-    for (std::size_t i = from; i < text.size(); ++i)
-        if ((kCandidates[static_cast<unsigned char>(text[i])] & wanted) != 0 && IsStop(text, pos, i, closers))
+    const std::size_t n = text.size();
+    const char* const base = text.data();
+    for (std::size_t i = from; i < n; ++i)
+        if ((kCandidates[static_cast<unsigned char>(base[i])] & wanted) != 0 && IsStop(text, pos, i, closers))
             return i;
-    return text.size();
+    return n;
 }
+
+#ifdef __SSE2__
+// The bytes of Chunk that may be stops, as a bit mask.
+[[gnu::always_inline]] inline unsigned Candidates(__m128i chunk, bool closers) {
+    const __m128i quotes = _mm_set1_epi8('\'');
+    const __m128i braces = _mm_set1_epi8('{');
+    const __m128i parens = _mm_set1_epi8('(');
+    const __m128i slashes = _mm_set1_epi8('/');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i esses = _mm_set1_epi8('s');
+    const __m128i stops = _mm_set1_epi8('.');
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quotes), _mm_cmpeq_epi8(chunk, braces)),
+                                _mm_or_si128(_mm_cmpeq_epi8(chunk, parens), _mm_cmpeq_epi8(chunk, slashes)));
+    hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(chunk, caseBit), esses),
+                                           _mm_cmpeq_epi8(chunk, stops)));
+    if (closers) {
+        const __m128i closes = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(')')),
+                                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8(';'))),
+                                            _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('=')),
+                                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8(']'))));
+        hits = _mm_or_si128(hits, _mm_or_si128(closes, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('['))));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
 
 } // namespace
 
@@ -83,35 +110,27 @@ std::size_t NextScannerStop(std::string_view Text, std::size_t Pos, bool Closers
 #ifdef __SSE2__
     const std::size_t n = Text.size();
     if (Pos >= n) return n;
+    if (n < 16) return ScalarFrom(Text, Pos, Pos, Closers);
     const char* const base = Text.data();
-    const __m128i quotes = _mm_set1_epi8('\'');
-    const __m128i braces = _mm_set1_epi8('{');
-    const __m128i parens = _mm_set1_epi8('(');
-    const __m128i slashes = _mm_set1_epi8('/');
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    const __m128i esses = _mm_set1_epi8('s');
-    const __m128i stops = _mm_set1_epi8('.');
-    std::size_t at = Pos;
-    for (; n - at >= 16; at += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
-        __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quotes), _mm_cmpeq_epi8(chunk, braces)),
-                         _mm_or_si128(_mm_cmpeq_epi8(chunk, parens), _mm_cmpeq_epi8(chunk, slashes)));
-        hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(chunk, caseBit), esses),
-                                               _mm_cmpeq_epi8(chunk, stops)));
-        if (Closers) {
-            const __m128i closes = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(')')),
-                                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8(';'))),
-                                                _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('=')),
-                                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8(']'))));
-            hits = _mm_or_si128(hits, _mm_or_si128(closes, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('['))));
+    // Sixteen bytes at a time; the last sixteen bytes of the text are read for its tail, with those
+    // before the tail masked out.
+    for (std::size_t at = Pos;; at += 16) {
+        unsigned mask;
+        std::size_t from = at;
+        if (n - at >= 16) {
+            mask = Candidates(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at)), Closers);
+        } else {
+            if (at == n) return n;
+            from = n - 16;
+            mask = Candidates(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + from)), Closers) >>
+                   (at - from) << (at - from);
         }
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
-            const std::size_t i = at + static_cast<std::size_t>(std::countr_zero(mask));
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t i = from + static_cast<std::size_t>(std::countr_zero(mask));
             if (IsStop(Text, Pos, i, Closers)) return i;
         }
+        if (from != at) return n;
     }
-    return ScalarFrom(Text, Pos, at, Closers);
 #else
     return ScalarFrom(Text, Pos, Pos, Closers);
 #endif
