@@ -214,6 +214,11 @@ TEST(CodeLines, Failures) {
         s.options.BreakOnMissingInc = true;
         EXPECT_EQ(s.Run(c.source).error, c.error) << c.source[0];
     }
+    // After a failure the lines scanned so far stay as scanned, and the rest, the failing one whole, as
+    // added.
+    Scanner partial;
+    EXPECT_NE(partial.Run({"a; { c }", "x := 1; {$ELSE} y", "z"}).error, "");
+    EXPECT_EQ(partial.lines->Lines(), (std::vector<std::string>{"a;  ", "x := 1; {$ELSE} y", "z"}));
     // Errors name the file that holds the line.
     Scanner inc;
     EXPECT_EQ(inc.Run({"a;", "{$ENDIF}"}, {0, 3}).error,
