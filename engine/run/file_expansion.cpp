@@ -26,7 +26,8 @@ std::string WidenTabs(std::string_view trimmed, std::size_t tab) {
 } // namespace
 
 TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments, bool Ascii,
-                               std::vector<std::string_view>* Trimmed) {
+                               std::vector<std::string_view>* Trimmed,
+                               const std::vector<std::size_t>* MarkedLines) {
     TFileExpansion e;
     e.LineComments = LineComments;
     e.Ascii = Ascii;
@@ -42,12 +43,21 @@ TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, 
         e.LineIndexes.push_back(lineIndex);
     };
     TIncludeSplit split;
+    std::size_t nextMark = 0;
     for (std::size_t i = 0; i < RawLines.size(); ++i) {
         const auto lineIndex = static_cast<std::int32_t>(i);
         // The line as it stands (a view of the raw line) unless it had tabs.
         std::string_view text = TrimView(RawLines[i]);
         if (Trimmed) Trimmed->push_back(text);
-        // Most lines hold neither a tab nor a "$": one search over them tells.
+        // Most lines hold neither a tab nor a "$": the marks tell, or one search over the line.
+        if (MarkedLines) {
+            while (nextMark < MarkedLines->size() && (*MarkedLines)[nextMark] < i)
+                ++nextMark;
+            if (nextMark == MarkedLines->size() || (*MarkedLines)[nextMark] != i) {
+                addLine(text, lineIndex);
+                continue;
+            }
+        }
         const char* const end = text.data() + text.size();
         const char* const special = FindEitherByte(text.data(), end, '\t', '$');
         if (special == end) {
