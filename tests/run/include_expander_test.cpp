@@ -98,6 +98,20 @@ TEST_F(IncludeExpanderTest, TabsAndDirectivesWhereverTheyStandInALine) {
         "0:2:|0:3:|");
 }
 
+TEST_F(IncludeExpanderTest, IndentationOfAnyLengthIsTrimmed) {
+    // An included file's lines, as the run reads them: blanks and control bytes are trimmed, bytes with
+    // the high bit are text, wherever the text starts.
+    std::string file;
+    std::string expected;
+    for (std::size_t indent = 0; indent < 40; ++indent) {
+        file += std::string(indent, indent % 3 == 0 ? ' ' : '\x01') + "\x85x" + std::string(indent % 5, ' ') +
+                "\n";
+        expected += "1:" + std::to_string(indent) + ":\x85x|";
+    }
+    dir.Write("lib/a.inc", file + std::string(20, ' ') + "\n");
+    EXPECT_EQ(Expand({"{$I a.inc}"}), expected + "1:40:|0:0:|");
+}
+
 TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {
     dir.Write("lib/a.inc", "a1");
     EXPECT_EQ(Expand({"s := '{$I a.inc}';", "// {$I a.inc}", "{ {$I a.inc} }", "{$I+} {$IFDEF X}"}),
