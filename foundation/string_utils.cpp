@@ -51,14 +51,6 @@ std::vector<std::size_t> SemicolonSeparators(std::string_view text) {
 
 } // namespace
 
-std::string_view TrimView(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string Trim(std::string_view s) {
     return std::string(TrimView(s));
 }

@@ -98,8 +98,15 @@ void FillWideChars(char16_t* dest, std::size_t count, char16_t ch);
 // (taken whole when longer), then the part of S after To.
 std::string OverwriteRange(std::string_view s, std::string_view repl, std::size_t from, std::size_t to);
 
-// Trims characters up to U+0020 at both ends, as the platform's Trim does.
-std::string_view TrimView(std::string_view s);
+// Trims characters up to U+0020 at both ends, as the platform's Trim does. Inline: it runs on every
+// source line.
+inline std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
 std::string Trim(std::string_view s);
 
 } // namespace rux

@@ -8,6 +8,7 @@
 
 #include "engine/run/include_directive.h"
 #include "engine/run/include_scan_cache.h"
+#include "engine/run/scanner_stops.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 
@@ -71,19 +72,6 @@ constexpr std::array<TCharClass, 256> kClasses = MakeClasses();
 
 TCharClass ClassOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
-}
-
-// Whether c, after prev, goes on a run of code that changes nothing once its line is code: the rest of
-// an identifier or number, blanks, and an S inside a word (only one that starts a word can begin the
-// keyword string).
-bool Continues(char c, char prev) {
-    const TCharClass k = ClassOf(c);
-    return k == ccOther || k == ccBlank || (k == ccS && IsIdentChar(prev));
-}
-
-// What ends a run of excluded code: in excluded code every other byte is blanked alone.
-bool StopsExcludedRun(TCharClass c) {
-    return c == ccQuote || c == ccParen || c == ccBrace || c == ccSlash || c == ccDot;
 }
 
 bool IsFormExtension(std::string_view ext) {
@@ -168,18 +156,18 @@ private:
         FLine = line;
         FSrc = L.InputLine(line);
         FPos = pos;
-        FOut.clear();
+        L.DropOpenLine();
         FMarkerKnown = false;
         FMarkerParsedAt = std::string::npos;
     }
     // Stores the rewritten text of the current line (lines are stored in their order).
     void StoreLine() {
-        L.StoreLine(FOut);
+        L.CloseOpenLine();
         FinishLine(FLine);
     }
     // Stores line `line`, inside a comment or directive, as empty.
     void StoreEmptyLine(std::size_t line) {
-        L.StoreLine({});
+        L.CloseOpenLine();
         FinishLine(line);
     }
     // Stores the current line and loads the next one; false at the end of the lines.
@@ -193,7 +181,7 @@ private:
     // The blank that stands for a removed comment or directive; it counts as a character of excluded
     // code where the code is excluded.
     void ReplacementBlank() {
-        FOut += ' ';
+        Put(' ');
         if (!FValid) MarkExcluded(FLine);
     }
 
@@ -238,7 +226,13 @@ private:
     std::size_t FLine = 0; // the line being read
     std::string_view FSrc; // its original text
     std::size_t FPos = 0;  // the read position in FSrc
-    std::string FOut;      // its rewritten text so far
+    // Its rewritten text so far is the table's open line, written where it is stored.
+    std::string_view Out() const { return L.OpenLine(); }
+    void Put(std::string_view s) {
+        if (!s.empty()) std::memcpy(L.AppendText(s.size()), s.data(), s.size());
+    }
+    void Put(char c) { *L.AppendText(1) = c; }
+    void PutBlanks(std::size_t n) { std::memset(L.AppendText(n), ' ', n); }
 
     // The next suppression marker in FSrc at or after the brace being read, and its parsed answer.
     bool FMarkerKnown = false;
@@ -266,22 +260,25 @@ void TLineScanner::Run() {
         LoadLine(0, 0);
         for (;;) {
             if (FLine >= FNextStretchLine) EnterIncludeStretch();
+            // The bytes up to the next one that needs a look of its own are copied as they stand, or
+            // blanked in excluded code.
+            if (const std::size_t stop = NextScannerStop(FSrc, FPos, FValid && FPending); stop > FPos) {
+                const std::string_view run = FSrc.substr(FPos, stop - FPos);
+                if (FValid) {
+                    Put(run);
+                    const TCodeLineStatus s = Status(FLine);
+                    if (s != TCodeLineStatus::stCode && s != TCodeLineStatus::stPartComment &&
+                        RunHoldsCode(run))
+                        MarkCode(FLine);
+                } else {
+                    PutBlanks(run.size());
+                    MarkExcluded(FLine);
+                }
+                FPos = stop;
+            }
             if (FPos >= FSrc.size()) {
                 if (!NextLine()) break;
                 continue;
-            }
-            if (!FValid) {
-                // Excluded code: every byte up to one that may open a literal, a comment or a
-                // directive, or end the module, becomes a blank.
-                std::size_t end = FPos;
-                while (end < FSrc.size() && !StopsExcludedRun(ClassOf(FSrc[end])))
-                    ++end;
-                if (end > FPos) {
-                    FOut.append(end - FPos, ' ');
-                    MarkExcluded(FLine);
-                    FPos = end;
-                    continue;
-                }
             }
             const char c = FSrc[FPos];
             switch (ClassOf(c)) {
@@ -321,22 +318,13 @@ void TLineScanner::Run() {
             case ccBlank:
                 break;
             case ccOther:
-                if (FValid) {
-                    MarkCode(FLine);
-                    // Once the line is code, the run that follows is copied as it stands.
-                    std::size_t end = FPos + 1;
-                    while (end < FSrc.size() && Continues(FSrc[end], FSrc[end - 1]))
-                        ++end;
-                    FOut.append(FSrc, FPos, end - FPos);
-                    FPos = end;
-                    continue;
-                }
+                if (FValid) MarkCode(FLine);
                 break;
             }
             if (FValid) {
-                FOut += c;
+                Put(c);
             } else {
-                FOut += ' ';
+                Put(' ');
                 MarkExcluded(FLine);
             }
             ++FPos;
@@ -361,9 +349,9 @@ void TLineScanner::Literal() {
         TCodeLineStatus& st = Status(FLine);
         if (st == TCodeLineStatus::stBlank) st = TCodeLineStatus::stCode;
         if (st == TCodeLineStatus::stComment) st = TCodeLineStatus::stPartComment;
-        FOut.append(FSrc, FPos, end - FPos);
+        Put(FSrc.substr(FPos, end - FPos));
     } else {
-        FOut.append(end - FPos, ' ');
+        PutBlanks(end - FPos);
         MarkExcluded(FLine);
     }
     FPos = end;
@@ -551,7 +539,7 @@ void TLineScanner::EnterIncludeStretch() {
     }
     const auto [first, last] = FStretches[FNextStretch++];
     FNextStretchLine = FNextStretch < FStretches.size() ? FStretches[FNextStretch].first : std::string::npos;
-    if (FPos != 0 || !FOut.empty() || FPending || FRecording) return;
+    if (FPos != 0 || !Out().empty() || FPending || FRecording) return;
     TIncludeScanCache& cache = H.ScanCache();
     const std::size_t count = last - first + 1;
     const std::span<const std::string_view> lines = std::span(L.FViews).subspan(first, count);
@@ -619,7 +607,7 @@ void TLineScanner::ReplayIncludeStretch(const TIncludeScan& scan, std::size_t fi
     FLine = last;
     FSrc = {};
     FPos = 0;
-    FOut = scan.LastOutput;
+    Put(scan.LastOutput);
 }
 
 void TLineScanner::LineComment() {
@@ -643,11 +631,12 @@ void TLineScanner::LineComment() {
     }
     L.FNumCommentChars[FLine] += CharCount(comment) + 2;
     // The code before the comment, trimmed; a string keyword waiting on this line moves with it.
+    const std::string_view out = Out();
     std::size_t first = 0;
-    while (first < FOut.size() && IsBlank(FOut[first]))
+    while (first < out.size() && IsBlank(out[first]))
         ++first;
-    std::size_t last = FOut.size();
-    while (last > first && IsBlank(FOut[last - 1]))
+    std::size_t last = out.size();
+    while (last > first && IsBlank(out[last - 1]))
         --last;
     if (FPending && FPendingLine == FLine) {
         if (FPendingG >= first && FPendingG < last)
@@ -655,8 +644,7 @@ void TLineScanner::LineComment() {
         else
             FPending = false;
     }
-    FOut.resize(last);
-    FOut.erase(0, first);
+    L.CutOpenLine(first, last);
     FPos = FSrc.size();
 }
 
@@ -664,12 +652,12 @@ bool TLineScanner::StringWord() {
     if (FOldDialect) return false;
     if (FSrc.size() - FPos < 6 || !SameTextAscii(std::string_view(FSrc).substr(FPos + 1, 5), "tring"))
         return false;
-    if (!FOut.empty() && IsIdentChar(FOut.back())) return false;
+    if (!Out().empty() && IsIdentChar(Out().back())) return false;
     if (FPos + 6 < FSrc.size() && IsIdentChar(FSrc[FPos + 6])) return false;
     FPending = true;
     FPendingLine = FLine;
-    FPendingG = FOut.size() + 5;
-    FOut.append(FSrc, FPos, 6);
+    FPendingG = Out().size() + 5;
+    Put(FSrc.substr(FPos, 6));
     FPos += 6;
     return true;
 }
@@ -679,21 +667,20 @@ void TLineScanner::Closer() {
     FPending = false;
     if (H.IsSwitch("H+")) return;
     const bool here = FPendingLine == FLine;
-    const std::string_view t = here ? std::string_view(FOut) : L.StoredLine(FPendingLine);
+    const std::string_view t = here ? Out() : L.StoredLine(FPendingLine);
     const std::size_t start = FPendingG - 5;
     // The word is where it was found unless the line was rewritten since: check before replacing.
     if (FPendingG >= t.size() || !SameTextAscii(t.substr(start, 6), "string")) return;
-    if (here)
-        FOut.replace(start, 6, "ShortString");
-    else
-        L.ReplaceInStoredLine(FPendingLine, start, 6, "ShortString");
+    // The open line follows the stored ones and is replaced in the same way.
+    L.ReplaceInStoredLine(FPendingLine, start, 6, "ShortString");
 }
 
 bool TLineScanner::ModuleEnds() {
-    const std::size_t n = FOut.size();
-    if (n < 3 || !SameTextAscii(std::string_view(FOut).substr(n - 3, 3), "end")) return false;
-    if (n > 3 && (IsIdentChar(FOut[n - 4]) || FOut[n - 4] == '&')) return false;
-    FOut += '.';
+    const std::string_view out = Out();
+    const std::size_t n = out.size();
+    if (n < 3 || !SameTextAscii(out.substr(n - 3, 3), "end")) return false;
+    if (n > 3 && (IsIdentChar(out[n - 4]) || out[n - 4] == '&')) return false;
+    Put('.');
     StoreLine();
     const std::size_t count = FLine + 1;
     L.FFileIndex.resize(count);
@@ -803,6 +790,12 @@ void TCodeLines::StoreLine(std::string_view S) {
     FLineStart.push_back(FTextSize);
 }
 
+void TCodeLines::CutOpenLine(std::size_t First, std::size_t Last) {
+    char* const line = FText.get() + FLineStart.back();
+    if (First > 0) std::memmove(line, line + First, Last - First);
+    FTextSize = FLineStart.back() + Last - First;
+}
+
 void TCodeLines::StoreLines(std::string_view Text, std::span<const std::size_t> Ends) {
     if (FLineStart.empty()) FLineStart.push_back(0);
     const std::size_t start = FTextSize;
@@ -877,11 +870,14 @@ void TCodeLines::ConcludeAdding() {
     // The scanner's lines are no longer than the added ones but for a rewritten string keyword.
     ReserveText(bytes + 64);
     FLineStart.reserve(lines + 1);
+    FLineStart.assign(1, 0);
     if (FDirHandler) {
+        // The scanner writes each line where it is stored, as the open line after the stored ones.
         try {
             TLineScanner(*this).Run();
         } catch (...) {
             // The lines that the scan did not reach are kept as added, so that the table stays whole.
+            DropOpenLine();
             for (std::size_t i = StoredCount(); i < lines; ++i)
                 StoreLine(InputLine(i));
             DropAddedLines();

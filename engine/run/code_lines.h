@@ -175,6 +175,19 @@ private:
         return at;
     }
     void StoreLine(std::string_view S);
+    // While the lines are scanned, the text after the stored lines is the open line, the one being
+    // written; these keep, forget, read and cut it (to its bytes First .. Last - 1).
+    void CloseOpenLine() {
+        char* at = AppendText(2);
+        at[0] = '\r';
+        at[1] = '\n';
+        FLineStart.push_back(FTextSize);
+    }
+    void DropOpenLine() { FTextSize = FLineStart.back(); }
+    std::string_view OpenLine() const {
+        return {FText.get() + FLineStart.back(), FTextSize - FLineStart.back()};
+    }
+    void CutOpenLine(std::size_t First, std::size_t Last);
     // Stores lines given as they are stored (each followed by CR LF) with the end of each in Text.
     void StoreLines(std::string_view Text, std::span<const std::size_t> Ends);
     // Replaces Count bytes at Pos of stored line Line by With; the lines after it move.

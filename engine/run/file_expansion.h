@@ -56,8 +56,11 @@ struct TFileExpansion {
 };
 
 // Expands RawLines (known to be ASCII only when Ascii is set); the result views them. Trimmed, when
-// given, receives every raw line trimmed (before its tabs are widened), viewing it too.
+// given, receives every raw line trimmed (before its tabs are widened), viewing it too. MarkedLines,
+// when given, holds the numbers of all the lines that hold a tab or a "$" (TSourceText::MarkedLines,
+// in order): the others are taken as they stand.
 TFileExpansion ExpandFileLines(TRawLines RawLines, std::string_view ModuleName, bool LineComments,
-                               bool Ascii = false, std::vector<std::string_view>* Trimmed = nullptr);
+                               bool Ascii = false, std::vector<std::string_view>* Trimmed = nullptr,
+                               const std::vector<std::size_t>* MarkedLines = nullptr);
 
 } // namespace rux

@@ -30,10 +30,10 @@ void TIncludeExpander::Expand(TRawLines RawLines, std::int32_t FileIndex, const 
 }
 
 std::shared_ptr<const TFileExpansion>
-TIncludeExpander::ExpandOwnLines(TRawLines RawLines, bool Ascii,
-                                 std::vector<std::string_view>* Trimmed) const {
+TIncludeExpander::ExpandOwnLines(TRawLines RawLines, bool Ascii, std::vector<std::string_view>* Trimmed,
+                                 const std::vector<std::size_t>* MarkedLines) const {
     return std::make_shared<const TFileExpansion>(
-        ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments, Ascii, Trimmed));
+        ExpandFileLines(RawLines, FSettings.ModuleName, FLineComments, Ascii, Trimmed, MarkedLines));
 }
 
 void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expansion, std::int32_t FileIndex,
@@ -100,7 +100,8 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
                 continue;
             }
             auto expansion = std::make_shared<TFileExpansion>(
-                ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments, included.Ascii));
+                ExpandFileLines(included.Lines, FSettings.ModuleName, FLineComments, included.Ascii, nullptr,
+                                included.Marks()));
             if (kept && !*kept) {
                 expansion->CountChars();
                 *kept = expansion;

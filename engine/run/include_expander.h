@@ -72,8 +72,9 @@ public:
     // The same in two steps, for a caller that reads the file's trimmed lines in between: the
     // expansion of RawLines (Trimmed as ExpandFileLines fills it), then its lines handed to the host
     // with the files that it includes spliced in.
-    std::shared_ptr<const TFileExpansion> ExpandOwnLines(TRawLines RawLines, bool Ascii,
-                                                         std::vector<std::string_view>* Trimmed) const;
+    std::shared_ptr<const TFileExpansion>
+    ExpandOwnLines(TRawLines RawLines, bool Ascii, std::vector<std::string_view>* Trimmed,
+                   const std::vector<std::size_t>* MarkedLines = nullptr) const;
     void Splice(const std::shared_ptr<const TFileExpansion>& Expansion, std::int32_t FileIndex,
                 const std::string& Path);
 

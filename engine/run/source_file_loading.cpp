@@ -97,7 +97,8 @@ void TSourceModule::LoadSourceFile(const std::string& Path) {
     // The duplicate-line candidates come from the file's own lines, trimmed on the way to expanding them.
     const bool duplicates = FReported && g && g->DuplicateLines();
     std::vector<std::string_view> trimmed;
-    const auto expansion = expander.ExpandOwnLines(text.Lines, text.Ascii, duplicates ? &trimmed : nullptr);
+    const auto expansion =
+        expander.ExpandOwnLines(text.Lines, text.Ascii, duplicates ? &trimmed : nullptr, text.Marks());
     if (duplicates) CollectDuplicateLines(trimmed, FModuleIndex, *g->DuplicateLines());
     expander.Splice(expansion, fileIndex, Path);
     FCodeLoaded = true;

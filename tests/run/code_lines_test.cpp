@@ -78,6 +78,23 @@ TEST(CodeLines, GoldenLineStatuses) {
     }
 }
 
+TEST(CodeLines, LongLinesReadAsShortOnes) {
+    // Literals, comments, directives, the keyword string and the final end wherever they stand in a
+    // line, behind code of every length around the scanner's sixteen-byte steps.
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        const std::string p(pad, 'a');
+        Scanner s;
+        const Scan r = s.Run({"{$H-}", p + " := 'q{'; {c} s: string;", p + "(* c *)x", "{$IFDEF NOPE}",
+                              p + " 'x' (* c *) b", "{$ENDIF}", p + " end{c}.", "after"});
+        ASSERT_EQ(r.error, "") << pad;
+        EXPECT_EQ(r.statuses, "BmmIIBm") << pad;
+        const std::vector<std::string> expected = {" ",        p + " := 'q{';   s: ShortString;", p + " x",
+                                                   " ",        std::string(pad + 8, ' '),         " ",
+                                                   p + " end."};
+        EXPECT_EQ(r.lines, expected) << pad;
+    }
+}
+
 TEST(CodeLines, LongStringsOffRewriteTheStringKeyword) {
     Scanner s;
     const std::vector<std::string> source = {"{$H-}",
@@ -197,6 +214,11 @@ TEST(CodeLines, Failures) {
         s.options.BreakOnMissingInc = true;
         EXPECT_EQ(s.Run(c.source).error, c.error) << c.source[0];
     }
+    // After a failure the lines scanned so far stay as scanned, and the rest, the failing one whole, as
+    // added.
+    Scanner partial;
+    EXPECT_NE(partial.Run({"a; { c }", "x := 1; {$ELSE} y", "z"}).error, "");
+    EXPECT_EQ(partial.lines->Lines(), (std::vector<std::string>{"a;  ", "x := 1; {$ELSE} y", "z"}));
     // Errors name the file that holds the line.
     Scanner inc;
     EXPECT_EQ(inc.Run({"a;", "{$ENDIF}"}, {0, 3}).error,

@@ -88,6 +88,30 @@ TEST_F(IncludeExpanderTest, SplicesIncludeFilesWhereTheirDirectivesStand) {
     EXPECT_EQ(viewed, "x := 1;|before |a1|b1||a3|after|a1|b1||a3|m  1||b1||y; |c1||");
 }
 
+TEST_F(IncludeExpanderTest, TabsAndDirectivesWhereverTheyStandInALine) {
+    dir.Write("lib/b.inc", "b1");
+    // Behind a directive, far into a long line, and a directive far into one.
+    EXPECT_EQ(
+        Expand({"{$IFDEF X}\tx", "a_rather_long_identifier\t:=\t1;",
+                "x := 1; { a longer comment } {$I b.inc}", "\t \t"}),
+        "0:0:{$IFDEF X}  x|0:1:a_rather_long_identifier  :=  1;|0:2:x := 1; { a longer comment } |1:0:b1|"
+        "0:2:|0:3:|");
+}
+
+TEST_F(IncludeExpanderTest, IndentationOfAnyLengthIsTrimmed) {
+    // An included file's lines, as the run reads them: blanks and control bytes are trimmed, bytes with
+    // the high bit are text, wherever the text starts.
+    std::string file;
+    std::string expected;
+    for (std::size_t indent = 0; indent < 40; ++indent) {
+        file += std::string(indent, indent % 3 == 0 ? ' ' : '\x01') + "\x85x" + std::string(indent % 5, ' ') +
+                "\n";
+        expected += "1:" + std::to_string(indent) + ":\x85x|";
+    }
+    dir.Write("lib/a.inc", file + std::string(20, ' ') + "\n");
+    EXPECT_EQ(Expand({"{$I a.inc}"}), expected + "1:40:|0:0:|");
+}
+
 TEST_F(IncludeExpanderTest, DirectivesInsideLiteralsAndCommentsAreNotIncludes) {
     dir.Write("lib/a.inc", "a1");
     EXPECT_EQ(Expand({"s := '{$I a.inc}';", "// {$I a.inc}", "{ {$I a.inc} }", "{$I+} {$IFDEF X}"}),

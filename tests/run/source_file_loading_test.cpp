@@ -206,7 +206,7 @@ TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
     // every offset within the sixteen- and eight-byte steps of the search; also lines of bytes next to
     // the breaks' values, with and without the high bit.
     const std::string_view breaks[] = {"\n", "\r\n", "\r"};
-    const char fillers[] = {'a', 'b', 'c', '\x0b', '\x0c', '\x0e', '\x8a', '\x8d', '\x09'};
+    const char fillers[] = {'a', 'b', 'c', '\x0b', '\x0c', '\x0e', '\x8a', '\x8d', '\x09', '$'};
     std::string text;
     std::vector<std::string> expected;
     for (std::size_t length = 0; length < 40; ++length) {
@@ -220,6 +220,18 @@ TEST_F(SourceFileLoading, ReadingSplitsLinesAtEveryLineBreak) {
     expected.push_back("tail");
     const std::vector<std::string_view> lines = SplitSourceLines(text);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
+    // Marking the lines with a tab or a "$" cuts them alike, and marks exactly those, also the last.
+    for (const std::string last : {"tail", "t\tail", "$tail"}) {
+        text.replace(text.size() - expected.back().size(), std::string::npos, last);
+        expected.back() = last;
+        std::vector<std::size_t> marks;
+        const std::vector<std::string_view> marked = SplitSourceLines(text, &marks);
+        EXPECT_EQ(std::vector<std::string>(marked.begin(), marked.end()), expected);
+        std::vector<std::size_t> expectedMarks;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (expected[i].find_first_of("\t$") != std::string::npos) expectedMarks.push_back(i);
+        EXPECT_EQ(marks, expectedMarks) << last;
+    }
     TSourceModuleWorld w;
     EXPECT_THROW(ReadSourceText(w.PathOf("nothing.pas")), EFileError);
 }
