@@ -150,9 +150,15 @@ namespace {
 } // namespace
 
 bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
-    const bool generic =
-        IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(this)->FGenericParams != nullptr;
-    if (!generic) {
+    const TTypeList* genericParams =
+        IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(this)->FGenericParams.get() : nullptr;
+    if (genericParams) {
+        // A generic element's name ends in its parameters, "<2>" while parsing and "<T,U>" after it
+        // (only an empty parameter list after parsing adds nothing): a checked name without "<" cannot
+        // equal it in any case, and the name need not be built.
+        const bool nameHasParams = !IsAfterParsing() || !genericParams->empty();
+        if (nameHasParams && CheckedName.find('<') == std::string_view::npos) return false;
+    } else {
         if (FNameKey == 0) return false;
         // Called for every reference, mostly with the declared spelling: when the checked name has its
         // capitals exactly where this element's name has them, the two can only be equal or differ
