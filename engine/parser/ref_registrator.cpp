@@ -215,29 +215,45 @@ void TRefRegistrator::CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::s
 
 void TRefRegistrator::MarkUnitUsed(TModuleIndex ModIndex) {
     if (ModIndex == FModIndex || ModIndex == -1) return;
+    int group = 0;
     switch (FContext.CurrSection()) {
     case TProjectSection::psMainModule:
-    case TProjectSection::psInterface: {
-        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
-        if (i >= 0 && FStatusUsesIntf) FStatusUsesIntf->Set(i, usUsedFromInterface);
+    case TProjectSection::psInterface:
+        group = 1;
         break;
-    }
     case TProjectSection::psImplementation:
     case TProjectSection::psInitialization:
-    case TProjectSection::psFinalization: {
+    case TProjectSection::psFinalization:
+        group = 2;
+        break;
+    default:
+        return;
+    }
+    // Most references go to a few units: a unit marked before in the same situation is not looked up in
+    // the uses lists again.
+    const TMarkedFor now{group, FUsesIntf ? FUsesIntf->Count() : -1, FUsesImpl ? FUsesImpl->Count() : -1};
+    if (now != FMarkedFor) {
+        FMarkedFor = now;
+        FMarkedUnits.clear();
+    }
+    const auto slot = static_cast<std::size_t>(ModIndex);
+    if (ModIndex >= 0 && slot < FMarkedUnits.size() && FMarkedUnits[slot]) return;
+    if (group == 1) {
+        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
+        if (i >= 0 && FStatusUsesIntf) FStatusUsesIntf->Set(i, usUsedFromInterface);
+    } else {
         const int32_t j = FirstEntryOfModule(FUsesImpl, ModIndex);
         if (j >= 0) {
             if (FStatusUsesImpl) FStatusUsesImpl->Set(j, usUsedFromImplementation);
-            break;
+        } else {
+            const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
+            if (i >= 0 && FStatusUsesIntf && FStatusUsesIntf->Get(i) != usUsedFromInterface)
+                FStatusUsesIntf->Set(i, usUsedFromImplementation);
         }
-        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
-        if (i >= 0 && FStatusUsesIntf && FStatusUsesIntf->Get(i) != usUsedFromInterface)
-            FStatusUsesIntf->Set(i, usUsedFromImplementation);
-        break;
     }
-    default:
-        break;
-    }
+    if (ModIndex < 0) return;
+    if (slot >= FMarkedUnits.size()) FMarkedUnits.resize(slot + 1);
+    FMarkedUnits[slot] = true;
 }
 
 } // namespace rux

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/reference_kind.h"
 #include "engine/model/source_location.h"
@@ -35,7 +36,10 @@ public:
                     IAutoStringList UsesIntf, IUsesStatusArray StatusUsesImpl,
                     IUsesStatusArray StatusUsesIntf);
 
-    void SetModIndex(TModuleIndex M) { FModIndex = M; }
+    void SetModIndex(TModuleIndex M) {
+        FModIndex = M;
+        ForgetMarkedUnits();
+    }
     void SetReported(bool V) { FReported = V; }
 
     void AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj);
@@ -51,6 +55,8 @@ public:
     void AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::string_view Name, TKindSet Kind);
     void CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::string_view Name);
     void MarkUnitUsed(TModuleIndex ModIndex);
+    // The uses lists' module indexes have changed: every unit is marked afresh.
+    void ForgetMarkedUnits() { FMarkedUnits.clear(); }
 
 private:
     // The argument of the intrinsic Inc or Dec; false when this step did nothing.
@@ -70,6 +76,16 @@ private:
     IAutoStringList FUsesIntf;
     IUsesStatusArray FStatusUsesImpl;
     IUsesStatusArray FStatusUsesIntf;
+    // The units that MarkUnitUsed has marked (by module index) while the section group and the sizes
+    // of the uses lists were those of FMarkedFor: marking such a unit again would change nothing.
+    struct TMarkedFor {
+        int Group = -1;
+        int32_t NumIntf = -1;
+        int32_t NumImpl = -1;
+        bool operator==(const TMarkedFor&) const = default;
+    };
+    TMarkedFor FMarkedFor;
+    std::vector<bool> FMarkedUnits;
 };
 using IRefRegistrator = std::shared_ptr<TRefRegistrator>;
 
