@@ -186,12 +186,6 @@ bool TAbsElement::IsDeclaredAtLocation(TLoc Loc) const {
     return Declared() && FDeclarationBeginsLoc == Loc;
 }
 
-TModuleIndex TAbsElement::ModuleIndex() const {
-    if (Declared()) return FDeclarationBeginsLoc.GetModule();
-    if (PreDefined()) return kPredefinedModule;
-    return kNoModule;
-}
-
 bool TAbsElement::LocWithin(TLoc Loc) const {
     return LocBetween(Loc, FDeclarationBeginsLoc, DeclarationEndsLoc());
 }
