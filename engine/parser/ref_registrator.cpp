@@ -156,8 +156,11 @@ void TRefRegistrator::AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, 
     MarkUnitUsed(Obj->ModuleIndex());
 }
 
+bool TRefRegistrator::InWithBlockAsMember(const TAbsBaseElement* Obj) const {
+    return Obj->IsMember() && FContext.InMinorCodeType(TMinorCodeType::mtWithBlock);
+}
+
 void TRefRegistrator::WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind) {
-    if (!Obj->IsMember() || !FContext.InMinorCodeType(TMinorCodeType::mtWithBlock)) return;
     TAbsTypedElement* owner = Obj->Owner();
     if (!owner || owner->HasRefAtLoc(Loc)) return;
     Kind.Exclude(TKindType::kfSet);
@@ -171,7 +174,7 @@ void TRefRegistrator::AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::strin
     if (!Obj) return;
     Obj->AddRef(Loc, Kind, &FContext);
     if (!Name.empty()) CheckNameCase(Loc, Obj, Name);
-    WithBlockOwnerRead(Loc, Obj, Kind);
+    if (InWithBlockAsMember(Obj)) WithBlockOwnerRead(Loc, Obj, Kind);
 }
 
 void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, std::string_view Name) {
@@ -186,7 +189,7 @@ void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, s
             Kind.Include(TKindType::kfSet);
             Obj->AddRef(Loc, Kind, &FContext);
             if (!Name.empty()) CheckNameCase(Loc, Obj, Name);
-            WithBlockOwnerRead(Loc, Obj, Kind);
+            if (InWithBlockAsMember(Obj)) WithBlockOwnerRead(Loc, Obj, Kind);
         }
         MarkUnitUsed(Obj->ModuleIndex());
     }
@@ -196,8 +199,12 @@ void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, s
 void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
     const bool strucMember =
         Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
+    if (strucMember && FContext.LastFound()) LinkMemberToLastFound(Obj);
+}
+
+void TRefRegistrator::LinkMemberToLastFound(TAbsBaseElement* Obj) {
     TAbsBaseElement* last = FContext.LastFound();
-    if (!strucMember || !last || last->NumRefs() == 0 || !Obj->Owner()) return;
+    if (last->NumRefs() == 0 || !Obj->Owner()) return;
     const TAbsTypedElement* owner = Obj->Owner();
     if (!(InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar())) return;
     const TRef m = Obj->NumRefs() > 0 ? Obj->LastRef() : TRef{};

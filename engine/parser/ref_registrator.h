@@ -63,8 +63,14 @@ private:
     bool IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
                     std::string_view Name, int32_t ParamNum);
     void TypecastMark(const TAbsBaseElement* Obj, TKindSet& Kind) const;
-    void WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind);
+    // A member referenced inside a with block: its owner is read there too (WithBlockOwnerRead).
+    bool InWithBlockAsMember(const TAbsBaseElement* Obj) const;
+    [[gnu::noinline]] void WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind);
+    // A member of a structure read or set right after the element found before it: that element's last
+    // reference is marked as a member access through it. The common case, no structure member or
+    // nothing found before, is decided inline; the rest is out of line.
     void MemberLink(TAbsBaseElement* Obj);
+    [[gnu::noinline]] void LinkMemberToLastFound(TAbsBaseElement* Obj);
     void ClassRefToLastAssigned(const TAbsBaseElement* Prior);
 
     TParserContext& FContext;
