@@ -30,6 +30,17 @@ TRefRegistrator::TRefRegistrator(TParserContext& Context, TOverloadCallsStack* O
       FStructures(Structures), FUsesImpl(std::move(UsesImpl)), FUsesIntf(std::move(UsesIntf)),
       FStatusUsesImpl(std::move(StatusUsesImpl)), FStatusUsesIntf(std::move(StatusUsesIntf)) {}
 
+// Asked for every reference: inline in this file.
+[[gnu::always_inline]] inline bool TRefRegistrator::InWithBlockAsMember(const TAbsBaseElement* Obj) const {
+    return Obj->IsMember() && FContext.InMinorCodeType(TMinorCodeType::mtWithBlock);
+}
+
+[[gnu::always_inline]] inline void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
+    const bool strucMember =
+        Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
+    if (strucMember && FContext.LastFound()) LinkMemberToLastFound(Obj);
+}
+
 void TRefRegistrator::AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj) {
     if (Obj) Obj->SetDeclarationBeginsLoc(Loc);
 }
@@ -156,10 +167,6 @@ void TRefRegistrator::AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, 
     MarkUnitUsed(Obj->ModuleIndex());
 }
 
-bool TRefRegistrator::InWithBlockAsMember(const TAbsBaseElement* Obj) const {
-    return Obj->IsMember() && FContext.InMinorCodeType(TMinorCodeType::mtWithBlock);
-}
-
 void TRefRegistrator::WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind) {
     TAbsTypedElement* owner = Obj->Owner();
     if (!owner || owner->HasRefAtLoc(Loc)) return;
@@ -194,12 +201,6 @@ void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, s
         MarkUnitUsed(Obj->ModuleIndex());
     }
     MemberLink(Obj);
-}
-
-void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
-    const bool strucMember =
-        Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
-    if (strucMember && FContext.LastFound()) LinkMemberToLastFound(Obj);
 }
 
 void TRefRegistrator::LinkMemberToLastFound(TAbsBaseElement* Obj) {
