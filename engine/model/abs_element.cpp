@@ -165,6 +165,10 @@ bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
         // beyond case, and neither is a bad case, so the name need not be fetched from the table.
         // The capitals of the element's name stand in FUpperCasing for its first 32 characters; a
         // letter beyond them is always small.
+        // Mostly the checked name has the element's capitals exactly, which the capitals alone show;
+        // only when they differ does it matter where its letters are.
+        const TAsciiLetterMasks u = AsciiUpperMask(CheckedName);
+        if (!u.UpperBeyond && u.Upper == FUpperCasing) return false;
         const TAsciiLetterMasks m = AsciiLetterMasks(CheckedName);
         if (!m.UpperBeyond && ((m.Upper ^ FUpperCasing) & m.Letters) == 0) return false;
     }
