@@ -71,18 +71,28 @@ TToken TParserContext::PeekNextTokenNoFill(std::string* Symbol, int NumAhead) co
     return t;
 }
 
+namespace {
+// The token NumAhead after the next one in the buffered statement, toNone beyond it or at its end, as
+// TStatementBuf::PeekNextNoFill answers; asked for nearly every reference, so read in place.
+TToken BufferedTokenAhead(const TStatementBuf& Buf, int NumAhead, int& At) {
+    At = Buf.CurrIndex() + 1 + NumAhead;
+    if (NumAhead < 0 || At >= Buf.NumLoaded()) return TToken::toNone;
+    const TToken t = Buf.TokenAt(At);
+    return t == TToken::toEndOfFile ? TToken::toNone : t;
+}
+} // namespace
+
 TToken TParserContext::PeekNextTokenNoFill2(int NumAhead) const {
     if (!FStatBuf) return TToken::toNone;
-    TToken t = TToken::toNone;
-    FStatBuf->PeekNextNoFill(t, NumAhead);
-    return t;
+    int at = 0;
+    return BufferedTokenAhead(*FStatBuf, NumAhead, at);
 }
 
 bool TParserContext::NextIsTrueFalse() const {
     if (!FStatBuf) return false;
-    TToken t = TToken::toNone;
-    const std::string_view text = FStatBuf->PeekNextNoFill(t, 0);
-    if (t != TToken::toSymbol) return false;
+    int at = 0;
+    if (BufferedTokenAhead(*FStatBuf, 0, at) != TToken::toSymbol) return false;
+    const std::string_view text = FStatBuf->TextAt(at);
     if (text.size() == 4) return SameTextAscii(text, "true");
     return text.size() == 5 && SameTextAscii(text, "false");
 }
