@@ -171,6 +171,9 @@ bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
         if (!u.UpperBeyond && u.Upper == FUpperCasing) return false;
         const TAsciiLetterMasks m = AsciiLetterMasks(CheckedName);
         if (!m.UpperBeyond && ((m.Upper ^ FUpperCasing) & m.Letters) == 0) return false;
+        // The case differs at a letter: a bad case exactly when the two are one name to the name table,
+        // which ignores case. (Mostly they are not: Result checked against the function's name.)
+        return KeyOfName(CheckedName) == FNameKey;
     }
     return DiffersOnlyInCase(*this, CheckedName);
 }
