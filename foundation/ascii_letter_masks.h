@@ -50,17 +50,16 @@ inline uint64_t LoadWord(const char* P, std::size_t Count) {
 
 // Adds the eight characters of Word, the first of them at position At, to the masks. A letter's case
 // is bit 0x20, so a letter with that bit set is a small one.
-constexpr void AddWord(TAsciiLetterMasks& M, uint64_t Word, std::size_t At) {
+template <bool WithLetters> constexpr void AddWord(TAsciiLetterMasks& M, uint64_t Word, std::size_t At) {
     const uint64_t upper = InRange(Word, 'A', 'Z');
-    const uint64_t letters = InRange(Word | Repeat(0x20), 'a', 'z');
     M.Upper |= GatherHighBits(upper) << At;
-    M.Letters |= GatherHighBits(letters) << At;
+    if constexpr (WithLetters) {
+        const uint64_t letters = InRange(Word | Repeat(0x20), 'a', 'z');
+        M.Letters |= GatherHighBits(letters) << At;
+    }
 }
 
-} // namespace ascii_letter_masks_detail
-
-inline TAsciiLetterMasks AsciiLetterMasks(std::string_view Text) {
-    using namespace ascii_letter_masks_detail;
+template <bool WithLetters> inline TAsciiLetterMasks Scan(std::string_view Text) {
     TAsciiLetterMasks m;
     const std::size_t head = Text.size() < 32 ? Text.size() : 32;
     if (head >= 8) {
@@ -68,11 +67,11 @@ inline TAsciiLetterMasks AsciiLetterMasks(std::string_view Text) {
         // which changes nothing, as the masks are or-ed.
         for (std::size_t at = 0;; at += 8) {
             if (at + 8 > head) at = head - 8;
-            AddWord(m, LoadWord(Text.data() + at, 8), at);
+            AddWord<WithLetters>(m, LoadWord(Text.data() + at, 8), at);
             if (at + 8 >= head) break;
         }
     } else if (head > 0) {
-        AddWord(m, LoadWord(Text.data(), head), 0);
+        AddWord<WithLetters>(m, LoadWord(Text.data(), head), 0);
     }
     for (std::size_t i = 32; i < Text.size(); ++i) {
         if (Text[i] >= 'A' && Text[i] <= 'Z') {
@@ -81,6 +80,17 @@ inline TAsciiLetterMasks AsciiLetterMasks(std::string_view Text) {
         }
     }
     return m;
+}
+
+} // namespace ascii_letter_masks_detail
+
+inline TAsciiLetterMasks AsciiLetterMasks(std::string_view Text) {
+    return ascii_letter_masks_detail::Scan<true>(Text);
+}
+
+// Upper and UpperBeyond alone (Letters stays 0), for a caller that mostly needs no more.
+inline TAsciiLetterMasks AsciiUpperMask(std::string_view Text) {
+    return ascii_letter_masks_detail::Scan<false>(Text);
 }
 
 } // namespace rux

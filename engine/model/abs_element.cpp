@@ -150,17 +150,30 @@ namespace {
 } // namespace
 
 bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
-    const bool generic =
-        IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(this)->FGenericParams != nullptr;
-    if (!generic) {
+    const TTypeList* genericParams =
+        IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(this)->FGenericParams.get() : nullptr;
+    if (genericParams) {
+        // A generic element's name ends in its parameters, "<2>" while parsing and "<T,U>" after it
+        // (only an empty parameter list after parsing adds nothing): a checked name without "<" cannot
+        // equal it in any case, and the name need not be built.
+        const bool nameHasParams = !IsAfterParsing() || !genericParams->empty();
+        if (nameHasParams && CheckedName.find('<') == std::string_view::npos) return false;
+    } else {
         if (FNameKey == 0) return false;
         // Called for every reference, mostly with the declared spelling: when the checked name has its
         // capitals exactly where this element's name has them, the two can only be equal or differ
         // beyond case, and neither is a bad case, so the name need not be fetched from the table.
         // The capitals of the element's name stand in FUpperCasing for its first 32 characters; a
         // letter beyond them is always small.
+        // Mostly the checked name has the element's capitals exactly, which the capitals alone show;
+        // only when they differ does it matter where its letters are.
+        const TAsciiLetterMasks u = AsciiUpperMask(CheckedName);
+        if (!u.UpperBeyond && u.Upper == FUpperCasing) return false;
         const TAsciiLetterMasks m = AsciiLetterMasks(CheckedName);
         if (!m.UpperBeyond && ((m.Upper ^ FUpperCasing) & m.Letters) == 0) return false;
+        // The case differs at a letter: a bad case exactly when the two are one name to the name table,
+        // which ignores case. (Mostly they are not: Result checked against the function's name.)
+        return KeyOfName(CheckedName) == FNameKey;
     }
     return DiffersOnlyInCase(*this, CheckedName);
 }
@@ -178,12 +191,6 @@ TLoc TAbsElement::DeclarationEndsLoc() const {
 
 bool TAbsElement::IsDeclaredAtLocation(TLoc Loc) const {
     return Declared() && FDeclarationBeginsLoc == Loc;
-}
-
-TModuleIndex TAbsElement::ModuleIndex() const {
-    if (Declared()) return FDeclarationBeginsLoc.GetModule();
-    if (PreDefined()) return kPredefinedModule;
-    return kNoModule;
 }
 
 bool TAbsElement::LocWithin(TLoc Loc) const {

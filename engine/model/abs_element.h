@@ -79,7 +79,13 @@ public:
     TLoc DeclarationEndsLoc() const;
     bool IsDeclaredAtLocation(TLoc Loc) const;
     TLoc ScopeBegins() const { return FDeclarationBeginsLoc; }
-    virtual TModuleIndex ModuleIndex() const;
+    // The module of the declaration (a module block's: of its begin location, declared or not),
+    // kPredefinedModule for a predefined element, else kNoModule. Asked for nearly every reference, so
+    // it is answered inline.
+    TModuleIndex ModuleIndex() const {
+        if (Declared() || FClass == TElementClass::ecModuleBlock) return FDeclarationBeginsLoc.GetModule();
+        return PreDefined() ? kPredefinedModule : kNoModule;
+    }
     virtual TLoc SourceStart() const { return FDeclarationBeginsLoc; }
     virtual TLoc SourceStop() const { return DeclarationEndsLoc(); }
     virtual bool IsAtLocation(TLoc Loc) const { return IsDeclaredAtLocation(Loc); }

@@ -122,14 +122,7 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             (token == TToken::toSymbol && Context->PeekNextTokenNoFill() == TToken::toLeftBrack))
             Kind.Include(K::kfElementFollows);
         if (token == TToken::toCaret) Kind.Include(K::kfDereferenced);
-
-        if (st.InLoop) Kind.Include(K::kfInLoop);
-        if (st.InAnonymousCode) Kind.Include(K::kfInAnonymousCode);
-        if (st.InConditionalCode) Kind.Include(K::kfInConditionalCode);
-        if (st.InIfCondition) Kind.Include(K::kfInIfCondition);
-        if (st.InPropertyDeclaration) Kind.Include(K::kfPropDeclaration);
-        if (st.InRepeatCondition) Kind.Include(K::kfInRepeatCondition);
-        if (st.InWhileCondition) Kind.Include(K::kfInWhileCondition);
+        Kind |= st.PositionKinds;
 
         if (IsStrucMember() && st.AnySteerType) {
             const TAbsSubprog* sub = Context->CurrSubProg();
@@ -145,24 +138,14 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         if (Kind.Contains(K::kfRead)) {
             if (Kind.Contains(K::kfAlsoMemberAccess) && TypeKind() != TPascalKindOfType::ktClass)
                 safe = true;
-            else if (st.InSafeRef || st.AfterAt || st.InWithHeader || st.InTypedConstDeclaration)
+            else if (st.SafeContext)
                 safe = true;
             else if ((token == TToken::toEquals || token == TToken::toLeftChevron ||
                       token == TToken::toRightChevron) &&
                      IsObjectTypedVariable(this))
                 safe = true;
         }
-        if (st.AfterAt) {
-            Kind.Include(K::kfAfterAt);
-            safe = true;
-        }
-        if (safe) Kind.Include(K::kfSafeRead);
-
-        if (st.InForInit1)
-            Kind.Include(K::kfForInit1);
-        else if (st.InForInit2)
-            Kind.Include(K::kfForInit2);
-        if (st.InExcept) Kind.Include(K::kfInExcept);
+        if (safe || st.AfterAt) Kind.Include(K::kfSafeRead);
 
         if (Kind.Contains(K::kfRead)) {
             bool source = Kind.Contains(K::kfAssignSource);
@@ -192,7 +175,7 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         }
 
         if (Kind.Contains(K::kfSet)) Kind.Include(K::kfAssignTarget);
-        if (Context->NextIsTrueFalse()) Kind.Include(K::kfBool);
+        if (st.NextIsTrueFalse) Kind.Include(K::kfBool);
 
         if (HasParamKind(Kind) && !Kind.Contains(K::kfAlsoMemberAccess)) {
             TPascalParameter* param = Context->CurrParam();
@@ -202,10 +185,6 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         if (Kind.Contains(K::kfTypecasted)) tag1 = Context->BottomTypecast();
 
         if (IsSubprog()) Kind.Exclude(K::kfAssignTarget);
-        if (st.InIfMain)
-            Kind.Include(K::kfInIfMain);
-        else if (st.InIfElse)
-            Kind.Include(K::kfInIfElse);
     } else if (IsSubprog()) {
         Kind.Exclude(K::kfAssignTarget);
     }

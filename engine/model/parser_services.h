@@ -8,6 +8,7 @@
 
 #include "engine/model/element_class.h"
 #include "engine/model/element_flags.h"
+#include "engine/model/reference_kind.h"
 #include "engine/model/source_location.h"
 #include "foundation/parser_vocabulary.h"
 
@@ -22,24 +23,17 @@ class TPascalType;
 // IParserContext::RefRecordingState).
 struct TRefRecordingState {
     TToken CurrToken = TToken::toNone;
-    bool InLoop = false;
-    bool InAnonymousCode = false;
-    bool InConditionalCode = false;
-    bool InIfCondition = false;
-    bool InIfMain = false;
-    bool InIfElse = false;
-    bool InRepeatCondition = false;
-    bool InWhileCondition = false;
-    bool InPropertyDeclaration = false;
+    // The kinds that the parser's position adds to every reference recorded there: kfInLoop,
+    // kfInAnonymousCode, kfInConditionalCode, kfInIfCondition, kfInIfMain or else kfInIfElse,
+    // kfInRepeatCondition, kfInWhileCondition, kfPropDeclaration, kfAfterAt, kfForInit1 or else
+    // kfForInit2, kfInExcept. No other kind depends on them, so they are added in one step.
+    TKindSet PositionKinds;
     bool AnySteerType = false;
-    bool InSafeRef = false;               // mtInSafeRef
-    bool AfterAt = false;                 // mtAfterAt
-    bool InWithHeader = false;            // mtWithHeader
-    bool InForInit1 = false;              // mtForInit1
-    bool InForInit2 = false;              // mtForInit2
-    bool InExcept = false;                // mtInExcept
-    bool InLeftSideOfAssignment = false;  // mtLeftSideOfAssignment
-    bool InTypedConstDeclaration = false; // dtTypedConstDeclaration
+    // A read here is safe: after @, in a safe reference, in a with header or in a typed constant.
+    bool SafeContext = false;
+    bool AfterAt = false;                // mtAfterAt
+    bool InLeftSideOfAssignment = false; // mtLeftSideOfAssignment
+    bool NextIsTrueFalse = false;        // the next token is True or False
 
     friend bool operator==(const TRefRecordingState&, const TRefRecordingState&) = default;
 };
@@ -93,26 +87,32 @@ public:
     // reference shows. The parser's context answers from its fields directly.
     virtual TRefRecordingState RefRecordingState() const {
         using enum TMinorCodeType;
+        using enum TKindType;
         TRefRecordingState s;
         s.CurrToken = CurrToken();
-        s.InLoop = InLoop();
-        s.InAnonymousCode = InAnonymousCode();
-        s.InConditionalCode = InConditionalCode();
-        s.InIfCondition = InIfCondition();
-        s.InIfMain = InIfMain();
-        s.InIfElse = InIfElse();
-        s.InRepeatCondition = InRepeatCondition();
-        s.InWhileCondition = InWhileCondition();
-        s.InPropertyDeclaration = InPropertyDeclaration();
+        TKindSet& k = s.PositionKinds;
+        const auto add = [&k](bool On, TKindType Kind) {
+            if (On) k.Include(Kind);
+        };
+        add(InLoop(), kfInLoop);
+        add(InAnonymousCode(), kfInAnonymousCode);
+        add(InConditionalCode(), kfInConditionalCode);
+        add(InIfCondition(), kfInIfCondition);
+        add(InIfMain(), kfInIfMain);
+        add(!InIfMain() && InIfElse(), kfInIfElse);
+        add(InRepeatCondition(), kfInRepeatCondition);
+        add(InWhileCondition(), kfInWhileCondition);
+        add(InPropertyDeclaration(), kfPropDeclaration);
+        add(InMinorCodeType(mtAfterAt), kfAfterAt);
+        add(InMinorCodeType(mtForInit1), kfForInit1);
+        add(!InMinorCodeType(mtForInit1) && InMinorCodeType(mtForInit2), kfForInit2);
+        add(InMinorCodeType(mtInExcept), kfInExcept);
         s.AnySteerType = AnySteerType();
-        s.InSafeRef = InMinorCodeType(mtInSafeRef);
         s.AfterAt = InMinorCodeType(mtAfterAt);
-        s.InWithHeader = InMinorCodeType(mtWithHeader);
-        s.InForInit1 = InMinorCodeType(mtForInit1);
-        s.InForInit2 = InMinorCodeType(mtForInit2);
-        s.InExcept = InMinorCodeType(mtInExcept);
+        s.SafeContext = InMinorCodeType(mtInSafeRef) || s.AfterAt || InMinorCodeType(mtWithHeader) ||
+                        InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
         s.InLeftSideOfAssignment = InMinorCodeType(mtLeftSideOfAssignment);
-        s.InTypedConstDeclaration = InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+        s.NextIsTrueFalse = NextIsTrueFalse();
         return s;
     }
 };

@@ -250,10 +250,6 @@ void TAbsSubprog::DebugDisplay(TDebugLines& SL, int Indent) const {
 // ---------------------------------------------------------------------------------------------------
 // TModuleBlock
 
-TModuleIndex TModuleBlock::ModuleIndex() const {
-    return DeclarationBeginsLoc().GetModule();
-}
-
 std::string TModuleBlock::QualifiedName() const {
     switch (BlockType()) {
     case TElementFlags::efMain_Block:

@@ -139,8 +139,6 @@ public:
     TModuleBlock(std::string_view AName, TLoc ADeclarationBegins, TElementFlags AScope)
         : TAbsSubprog(TElementClass::ecModuleBlock, AName, ADeclarationBegins, AScope) {}
     std::unique_ptr<TAbsElement> CreateEmpty() const override { return std::make_unique<TModuleBlock>(); }
-    // The module of the begin location, declared or not.
-    TModuleIndex ModuleIndex() const override;
     // "main block", "initialization" or "finalization".
     std::string QualifiedName() const override;
 

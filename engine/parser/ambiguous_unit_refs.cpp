@@ -116,6 +116,11 @@ void TCodeParser::CheckAmbiguousUnitReference(TAbsElement* E) {
         (E->IsSubprog() && E->IsOverloaded()))
         return;
     if (E->DeclarationBeginsLoc().IsUndefined()) return;
+    CheckAmbiguousUnitReferenceOf(E);
+}
+
+// The check proper, kept apart so that the quick exits above stay cheap.
+void TCodeParser::CheckAmbiguousUnitReferenceOf(TAbsElement* E) {
     // A name resolved and then checked again by its caller (an ancestor, a class-of target) is one
     // occurrence.
     if (!FStructures->AmbiguousUnitRefObj.empty() && FStructures->AmbiguousUnitRefObj.back() == E &&

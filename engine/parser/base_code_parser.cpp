@@ -254,10 +254,12 @@ void ResolveIndexes(const IAutoStringList& Uses, const IAutoStringList& Lines) {
 
 void TBaseCodeParser::ResolveUsesIntfIndexes() {
     ResolveIndexes(FLists.UsesIntf, FLists.UsesIntfLines);
+    if (FRefRegistrator) FRefRegistrator->ForgetMarkedUnits();
 }
 
 void TBaseCodeParser::ResolveUsesImplIndexes() {
     ResolveIndexes(FLists.UsesImpl, FLists.UsesImplLines);
+    if (FRefRegistrator) FRefRegistrator->ForgetMarkedUnits();
 }
 
 void TBaseCodeParser::ParseImplementation(std::string_view Source) {

@@ -98,6 +98,7 @@ public:
     // only; called by name resolution, by the type lookup of an implementation heading and by the type
     // reference of an ancestor or class-of target.
     void CheckAmbiguousUnitReference(TAbsElement* E);
+    [[gnu::noinline]] void CheckAmbiguousUnitReferenceOf(TAbsElement* E);
 
     // --- statements, expressions and designators (the statement half)
     //

@@ -165,7 +165,7 @@ void TExprRecorder::StartSkipRecording() {
     FSkipRecording = true;
 }
 
-void TExprRecorder::UpdateAfterIdResolved(TAbsBaseElement* Obj) {
+void TExprRecorder::RecordResolvedId(TAbsBaseElement* Obj) {
     TExpressionRecording& port = Port();
     using enum TExprType;
     if (FIsRecording) {

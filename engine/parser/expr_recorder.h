@@ -26,7 +26,12 @@ public:
     void StartSkipRecording();
     void StopSkipRecording() { FSkipRecording = false; }
     // The parser context reports every resolved identifier of the statement.
-    void UpdateAfterIdResolved(TAbsBaseElement* Obj);
+    // Nothing to do unless an expression is being recorded or waits for its element: decided inline, as
+    // every resolved identifier asks.
+    void UpdateAfterIdResolved(TAbsBaseElement* Obj) {
+        if (FIsRecording || FExprType == TExprType::exAssignmentForLoop || FLastExpression)
+            RecordResolvedId(Obj);
+    }
 
     TExprType ExprType() const { return FExprType; }
     bool IsRecording() const { return FIsRecording; }
@@ -51,6 +56,7 @@ private:
     TAbsBaseElement* FMainObj = nullptr;
     int32_t FResolvedObjRefIndex = -1;
     TLoc FLoc;
+    void RecordResolvedId(TAbsBaseElement* Obj);
     TExprType FExprType = TExprType::exNone;
     bool FIsRecording = false;
     TBaseExpression* FLastExpression = nullptr;

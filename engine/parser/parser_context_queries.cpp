@@ -29,30 +29,32 @@ bool TParserContext::InIfElse() const {
 
 TRefRecordingState TParserContext::RefRecordingState() const {
     using enum TMinorCodeType;
+    using enum TKindType;
     const TMinorCodeTypeStack& code = FMinorCodeTypeStack;
-    const TMinorDeclTypeStack& decl = FMinorDeclTypeStack;
     const TStructure* top = CurrStructure();
-    const bool inIf = top && top->IsIfStructure();
     TRefRecordingState s;
     s.CurrToken = FCurrToken;
-    s.InLoop = FLoopsOnStack > 0;
-    s.InAnonymousCode = code.Exists(mtInAnonymous);
-    s.InConditionalCode = FConditionsOnStack > 0;
-    s.InIfCondition = code.Exists(mtIfCondition);
-    s.InIfMain = inIf && !top->HasElseBlock();
-    s.InIfElse = inIf && top->HasElseBlock();
-    s.InRepeatCondition = code.Exists(mtRepeatCondition);
-    s.InWhileCondition = code.Exists(mtWhileCondition);
-    s.InPropertyDeclaration = InPropertyDeclaration();
-    s.AnySteerType = FSteerStack.AnyItems();
-    s.InSafeRef = code.Exists(mtInSafeRef);
+    TKindSet& k = s.PositionKinds;
+    if (FLoopsOnStack > 0) k.Include(kfInLoop);
+    if (code.Exists(mtInAnonymous)) k.Include(kfInAnonymousCode);
+    if (FConditionsOnStack > 0) k.Include(kfInConditionalCode);
+    if (code.Exists(mtIfCondition)) k.Include(kfInIfCondition);
+    if (top && top->IsIfStructure()) k.Include(top->HasElseBlock() ? kfInIfElse : kfInIfMain);
+    if (code.Exists(mtRepeatCondition)) k.Include(kfInRepeatCondition);
+    if (code.Exists(mtWhileCondition)) k.Include(kfInWhileCondition);
+    if (InPropertyDeclaration()) k.Include(kfPropDeclaration);
     s.AfterAt = code.Exists(mtAfterAt);
-    s.InWithHeader = code.Exists(mtWithHeader);
-    s.InForInit1 = code.Exists(mtForInit1);
-    s.InForInit2 = code.Exists(mtForInit2);
-    s.InExcept = code.Exists(mtInExcept);
+    if (s.AfterAt) k.Include(kfAfterAt);
+    if (code.Exists(mtForInit1))
+        k.Include(kfForInit1);
+    else if (code.Exists(mtForInit2))
+        k.Include(kfForInit2);
+    if (code.Exists(mtInExcept)) k.Include(kfInExcept);
+    s.AnySteerType = FSteerStack.AnyItems();
+    s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) ||
+                    FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
     s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment);
-    s.InTypedConstDeclaration = decl.Exists(TMinorDeclType::dtTypedConstDeclaration);
+    s.NextIsTrueFalse = NextIsTrueFalse();
     return s;
 }
 
@@ -69,18 +71,30 @@ TToken TParserContext::PeekNextTokenNoFill(std::string* Symbol, int NumAhead) co
     return t;
 }
 
+namespace {
+// The token NumAhead after the next one in the buffered statement, toNone beyond it or at its end, as
+// TStatementBuf::PeekNextNoFill answers; asked for nearly every reference, so read in place.
+TToken BufferedTokenAhead(const TStatementBuf& Buf, int NumAhead, int& At) {
+    At = Buf.CurrIndex() + 1 + NumAhead;
+    if (NumAhead < 0 || At >= Buf.NumLoaded()) return TToken::toNone;
+    const TToken t = Buf.TokenAt(At);
+    return t == TToken::toEndOfFile ? TToken::toNone : t;
+}
+} // namespace
+
 TToken TParserContext::PeekNextTokenNoFill2(int NumAhead) const {
     if (!FStatBuf) return TToken::toNone;
-    TToken t = TToken::toNone;
-    FStatBuf->PeekNextNoFill(t, NumAhead);
-    return t;
+    int at = 0;
+    return BufferedTokenAhead(*FStatBuf, NumAhead, at);
 }
 
 bool TParserContext::NextIsTrueFalse() const {
     if (!FStatBuf) return false;
-    TToken t = TToken::toNone;
-    const std::string_view text = FStatBuf->PeekNextNoFill(t, 0);
-    return t == TToken::toSymbol && (SameTextAscii(text, "true") || SameTextAscii(text, "false"));
+    int at = 0;
+    if (BufferedTokenAhead(*FStatBuf, 0, at) != TToken::toSymbol) return false;
+    const std::string_view text = FStatBuf->TextAt(at);
+    if (text.size() == 4) return SameTextAscii(text, "true");
+    return text.size() == 5 && SameTextAscii(text, "false");
 }
 
 bool TParserContext::NextIsExternalSymbol() const {

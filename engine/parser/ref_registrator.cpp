@@ -30,6 +30,17 @@ TRefRegistrator::TRefRegistrator(TParserContext& Context, TOverloadCallsStack* O
       FStructures(Structures), FUsesImpl(std::move(UsesImpl)), FUsesIntf(std::move(UsesIntf)),
       FStatusUsesImpl(std::move(StatusUsesImpl)), FStatusUsesIntf(std::move(StatusUsesIntf)) {}
 
+// Asked for every reference: inline in this file.
+[[gnu::always_inline]] inline bool TRefRegistrator::InWithBlockAsMember(const TAbsBaseElement* Obj) const {
+    return Obj->IsMember() && FContext.InMinorCodeType(TMinorCodeType::mtWithBlock);
+}
+
+[[gnu::always_inline]] inline void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
+    const bool strucMember =
+        Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
+    if (strucMember && FContext.LastFound()) LinkMemberToLastFound(Obj);
+}
+
 void TRefRegistrator::AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj) {
     if (Obj) Obj->SetDeclarationBeginsLoc(Loc);
 }
@@ -157,7 +168,6 @@ void TRefRegistrator::AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, 
 }
 
 void TRefRegistrator::WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind) {
-    if (!Obj->IsMember() || !FContext.InMinorCodeType(TMinorCodeType::mtWithBlock)) return;
     TAbsTypedElement* owner = Obj->Owner();
     if (!owner || owner->HasRefAtLoc(Loc)) return;
     Kind.Exclude(TKindType::kfSet);
@@ -171,7 +181,7 @@ void TRefRegistrator::AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::strin
     if (!Obj) return;
     Obj->AddRef(Loc, Kind, &FContext);
     if (!Name.empty()) CheckNameCase(Loc, Obj, Name);
-    WithBlockOwnerRead(Loc, Obj, Kind);
+    if (InWithBlockAsMember(Obj)) WithBlockOwnerRead(Loc, Obj, Kind);
 }
 
 void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, std::string_view Name) {
@@ -186,18 +196,16 @@ void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, s
             Kind.Include(TKindType::kfSet);
             Obj->AddRef(Loc, Kind, &FContext);
             if (!Name.empty()) CheckNameCase(Loc, Obj, Name);
-            WithBlockOwnerRead(Loc, Obj, Kind);
+            if (InWithBlockAsMember(Obj)) WithBlockOwnerRead(Loc, Obj, Kind);
         }
         MarkUnitUsed(Obj->ModuleIndex());
     }
     MemberLink(Obj);
 }
 
-void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
-    const bool strucMember =
-        Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
+void TRefRegistrator::LinkMemberToLastFound(TAbsBaseElement* Obj) {
     TAbsBaseElement* last = FContext.LastFound();
-    if (!strucMember || !last || last->NumRefs() == 0 || !Obj->Owner()) return;
+    if (last->NumRefs() == 0 || !Obj->Owner()) return;
     const TAbsTypedElement* owner = Obj->Owner();
     if (!(InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar())) return;
     const TRef m = Obj->NumRefs() > 0 ? Obj->LastRef() : TRef{};
@@ -215,29 +223,45 @@ void TRefRegistrator::CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::s
 
 void TRefRegistrator::MarkUnitUsed(TModuleIndex ModIndex) {
     if (ModIndex == FModIndex || ModIndex == -1) return;
+    int group = 0;
     switch (FContext.CurrSection()) {
     case TProjectSection::psMainModule:
-    case TProjectSection::psInterface: {
-        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
-        if (i >= 0 && FStatusUsesIntf) FStatusUsesIntf->Set(i, usUsedFromInterface);
+    case TProjectSection::psInterface:
+        group = 1;
         break;
-    }
     case TProjectSection::psImplementation:
     case TProjectSection::psInitialization:
-    case TProjectSection::psFinalization: {
+    case TProjectSection::psFinalization:
+        group = 2;
+        break;
+    default:
+        return;
+    }
+    // Most references go to a few units: a unit marked before in the same situation is not looked up in
+    // the uses lists again.
+    const TMarkedFor now{group, FUsesIntf ? FUsesIntf->Count() : -1, FUsesImpl ? FUsesImpl->Count() : -1};
+    if (now != FMarkedFor) {
+        FMarkedFor = now;
+        FMarkedUnits.clear();
+    }
+    const auto slot = static_cast<std::size_t>(ModIndex);
+    if (ModIndex >= 0 && slot < FMarkedUnits.size() && FMarkedUnits[slot]) return;
+    if (group == 1) {
+        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
+        if (i >= 0 && FStatusUsesIntf) FStatusUsesIntf->Set(i, usUsedFromInterface);
+    } else {
         const int32_t j = FirstEntryOfModule(FUsesImpl, ModIndex);
         if (j >= 0) {
             if (FStatusUsesImpl) FStatusUsesImpl->Set(j, usUsedFromImplementation);
-            break;
+        } else {
+            const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
+            if (i >= 0 && FStatusUsesIntf && FStatusUsesIntf->Get(i) != usUsedFromInterface)
+                FStatusUsesIntf->Set(i, usUsedFromImplementation);
         }
-        const int32_t i = FirstEntryOfModule(FUsesIntf, ModIndex);
-        if (i >= 0 && FStatusUsesIntf && FStatusUsesIntf->Get(i) != usUsedFromInterface)
-            FStatusUsesIntf->Set(i, usUsedFromImplementation);
-        break;
     }
-    default:
-        break;
-    }
+    if (ModIndex < 0) return;
+    if (slot >= FMarkedUnits.size()) FMarkedUnits.resize(slot + 1);
+    FMarkedUnits[slot] = true;
 }
 
 } // namespace rux

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/reference_kind.h"
 #include "engine/model/source_location.h"
@@ -35,7 +36,10 @@ public:
                     IAutoStringList UsesIntf, IUsesStatusArray StatusUsesImpl,
                     IUsesStatusArray StatusUsesIntf);
 
-    void SetModIndex(TModuleIndex M) { FModIndex = M; }
+    void SetModIndex(TModuleIndex M) {
+        FModIndex = M;
+        ForgetMarkedUnits();
+    }
     void SetReported(bool V) { FReported = V; }
 
     void AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj);
@@ -51,14 +55,22 @@ public:
     void AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::string_view Name, TKindSet Kind);
     void CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::string_view Name);
     void MarkUnitUsed(TModuleIndex ModIndex);
+    // The uses lists' module indexes have changed: every unit is marked afresh.
+    void ForgetMarkedUnits() { FMarkedUnits.clear(); }
 
 private:
     // The argument of the intrinsic Inc or Dec; false when this step did nothing.
     bool IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
                     std::string_view Name, int32_t ParamNum);
     void TypecastMark(const TAbsBaseElement* Obj, TKindSet& Kind) const;
-    void WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind);
+    // A member referenced inside a with block: its owner is read there too (WithBlockOwnerRead).
+    bool InWithBlockAsMember(const TAbsBaseElement* Obj) const;
+    [[gnu::noinline]] void WithBlockOwnerRead(TLoc Loc, const TAbsBaseElement* Obj, TKindSet Kind);
+    // A member of a structure read or set right after the element found before it: that element's last
+    // reference is marked as a member access through it. The common case, no structure member or
+    // nothing found before, is decided inline; the rest is out of line.
     void MemberLink(TAbsBaseElement* Obj);
+    [[gnu::noinline]] void LinkMemberToLastFound(TAbsBaseElement* Obj);
     void ClassRefToLastAssigned(const TAbsBaseElement* Prior);
 
     TParserContext& FContext;
@@ -70,6 +82,16 @@ private:
     IAutoStringList FUsesIntf;
     IUsesStatusArray FStatusUsesImpl;
     IUsesStatusArray FStatusUsesIntf;
+    // The units that MarkUnitUsed has marked (by module index) while the section group and the sizes
+    // of the uses lists were those of FMarkedFor: marking such a unit again would change nothing.
+    struct TMarkedFor {
+        int Group = -1;
+        int32_t NumIntf = -1;
+        int32_t NumImpl = -1;
+        bool operator==(const TMarkedFor&) const = default;
+    };
+    TMarkedFor FMarkedFor;
+    std::vector<bool> FMarkedUnits;
 };
 using IRefRegistrator = std::shared_ptr<TRefRegistrator>;
 

@@ -387,8 +387,7 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
     return r;
 }
 
-TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack) {
-    if (!Q) return nullptr;
+TAbsElement* TSymbolFinder::FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack) {
     if (Q->IsMethod()) {
         auto* member = static_cast<TAbsBaseElement*>(Q);
         const TAbsTypedElement* owner = member->Owner();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/abs_element.h"
 #include "engine/model/source_location.h"
 #include "engine/parser/symbol_table.h"
 #include "foundation/exceptions.h"
@@ -93,7 +94,13 @@ public:
 private:
     TAbsElement* FindSymbolOf(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
                               TModuleIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType);
-    TAbsElement* FinalSteps(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack);
+    // Most elements found are neither methods nor members met inside a with block: they are taken as
+    // found, inline.
+    TAbsElement* FinalSteps(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack) {
+        if (!Q || (!Q->IsMethod() && !(WithStack && FStructures && Q->IsMember()))) return Q;
+        return FinalStepsOfMember(Q, NameKey, WithStack);
+    }
+    [[gnu::noinline]] TAbsElement* FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack);
     TAbsBaseElement* FindTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,
                                     const TWithStack* WithStack, TAbsTypedElement* T);
     TAbsBaseElement* FindWithTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,

@@ -79,6 +79,10 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
         // declaration of a name stays.
         if (em == FModIndex || em == Obj->ModuleIndex()) return;
         FReplacedByKey[k].push_back(static_cast<int32_t>(FReplacedSymbols.size()));
+        if (k >= 0) {
+            if (static_cast<std::size_t>(k) >= FKeyReplaced.size()) FKeyReplaced.resize(static_cast<std::size_t>(k) + 1);
+            FKeyReplaced[static_cast<std::size_t>(k)] = true;
+        }
         FReplacedSymbols.push_back(e);
     }
     PutSlot(k, Obj);
@@ -115,6 +119,9 @@ void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
 }
 
 bool TSymbolTable::ExistsReplaced(int32_t NameKey, int32_t& StartIndex, TAbsElement*& Obj) const {
+    if (NameKey >= 0 && (static_cast<std::size_t>(NameKey) >= FKeyReplaced.size() ||
+                         !FKeyReplaced[static_cast<std::size_t>(NameKey)]))
+        return false;
     const auto it = FReplacedByKey.find(NameKey);
     if (it == FReplacedByKey.end()) return false;
     const std::vector<int32_t>& positions = it->second;

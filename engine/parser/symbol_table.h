@@ -70,6 +70,9 @@ private:
     std::vector<TAbsElement*> FReplacedSymbols;
     // Positions in FReplacedSymbols per name key, ascending.
     std::unordered_map<int32_t, std::vector<int32_t>> FReplacedByKey;
+    // Bit k: FReplacedByKey holds key k. Most names displaced nothing, and this answers so without a
+    // hash look-up.
+    std::vector<bool> FKeyReplaced;
     // Slot k: the TAbsElement that name key k denotes, or null.
     TZeroedPointerPages FSymbols;
     // Slots copied from the predefined identifiers, all below this key.

@@ -51,6 +51,9 @@ TEST(AsciiLetterMasks, AgreeWithACharacterByCharacterScan) {
         EXPECT_EQ(got.Upper, want.Upper) << s;
         EXPECT_EQ(got.Letters, want.Letters) << s;
         EXPECT_EQ(got.UpperBeyond, want.UpperBeyond) << s;
+        const TAsciiLetterMasks upper = AsciiUpperMask(s);
+        EXPECT_EQ(upper.Upper, want.Upper) << s;
+        EXPECT_EQ(upper.UpperBeyond, want.UpperBeyond) << s;
     }
 }
 
@@ -63,6 +66,7 @@ TEST(AsciiLetterMasks, EveryByteValueAtEveryPositionOfAWord) {
             const TAsciiLetterMasks want = Expected(s);
             ASSERT_EQ(got.Upper, want.Upper) << b << " at " << pos;
             ASSERT_EQ(got.Letters, want.Letters) << b << " at " << pos;
+            ASSERT_EQ(AsciiUpperMask(s).Upper, want.Upper) << b << " at " << pos;
         }
     }
 }

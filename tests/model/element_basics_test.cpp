@@ -173,6 +173,31 @@ TEST(ElementNames, WarnIsBadNameCaseAgreesWithTheFullNames) {
     }
 }
 
+// A generic element's name carries its parameters: a name checked without them never differs from it
+// in case only, one checked with them is compared in full, while parsing and after it.
+TEST(ElementNames, WarnIsBadNameCaseOfGenericElements) {
+    ElementWorld w;
+    auto* t = w.Declare<TPascalType>("T", 1);
+    auto* u = w.Declare<TPascalType>("U", 1);
+    auto* list = w.Declare<TPascalType>("TList", 2);
+    list->AddGenericParam(t);
+    list->AddGenericParam(u);
+    list->SetNumGenericParams(2);
+    const char* checked[] = {"TList", "tlist", "TLIST", "TList<2>", "tList<2>", "TList<T,U>",
+                             "tlist<t,u>", "TList<T,u>", "TList<", ""};
+    for (const bool after : {false, true}) {
+        w.Globals->SetAfterParsing(after);
+        const std::string name = list->Name();
+        for (const char* c : checked) {
+            const bool expected = SameTextAscii(name, c) && name != c;
+            EXPECT_EQ(list->WarnIsBadNameCase(c), expected) << name << " checked as " << c;
+        }
+    }
+    EXPECT_TRUE(list->WarnIsBadNameCase("tlist<t,u>"));
+    w.Globals->SetAfterParsing(false);
+    EXPECT_TRUE(list->WarnIsBadNameCase("tList<2>"));
+}
+
 TEST(ElementLocations, DeclaredAndModuleIndex) {
     ElementWorld w;
     struct Case {

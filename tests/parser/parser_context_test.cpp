@@ -424,7 +424,7 @@ TEST_F(ParserContextTest, TheRecordingStateAgreesWithTheSingleQueries) {
     C().PushMinorCodeType(mtRightSideOfAssignment);
     C().PushMinorCodeType(mtInAnonymous);
     agrees("anonymous method");
-    EXPECT_TRUE(C().RefRecordingState().InAnonymousCode);
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds.Contains(TKindType::kfInAnonymousCode));
     C().PopMinorCodeType(mtInAnonymous);
     for (TMinorCodeType T : codeTypes) {
         C().PushMinorCodeType(T);
@@ -449,8 +449,44 @@ TEST_F(ParserContextTest, TheRecordingStateAgreesWithTheSingleQueries) {
     C().PushSteer(nullptr, TPurpose::puNil);
     C().SimpleSetCurrToken(TToken::toAssignment);
     agrees("loop inside a condition, steered, at :=");
-    EXPECT_TRUE(C().RefRecordingState().InLoop);
-    EXPECT_TRUE(C().RefRecordingState().InConditionalCode);
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds.Contains(TKindType::kfInLoop));
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds.Contains(TKindType::kfInConditionalCode));
+}
+
+// Each code context adds its own kind to every reference recorded inside it; the first for-loop
+// context hides the second.
+TEST_F(ParserContextTest, TheRecordingStateNamesThePositionsKinds) {
+    using enum TMinorCodeType;
+    using enum TKindType;
+    const struct {
+        TMinorCodeType Code;
+        TKindType Kind;
+    } cases[] = {{mtIfCondition, kfInIfCondition},         {mtRepeatCondition, kfInRepeatCondition},
+                 {mtWhileCondition, kfInWhileCondition},   {mtAfterAt, kfAfterAt},
+                 {mtForInit1, kfForInit1},                 {mtForInit2, kfForInit2},
+                 {mtInExcept, kfInExcept}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Code));
+        C().PushMinorCodeType(c.Code);
+        EXPECT_TRUE(C().RefRecordingState().PositionKinds == TKindSet{c.Kind});
+        C().PopMinorCodeType(c.Code);
+    }
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds.Empty());
+    C().PushMinorCodeType(mtForInit2);
+    C().PushMinorCodeType(mtForInit1);
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds == TKindSet{kfForInit1});
+    C().PopMinorCodeType(mtForInit1);
+    C().PopMinorCodeType(mtForInit2);
+    C().PushMinorDeclType(TMinorDeclType::dtPropRead);
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds == TKindSet{kfPropDeclaration});
+    C().PopMinorDeclType(TMinorDeclType::dtPropRead);
+    auto* ifs = Structures.New<TIfStructure>(At(2, 1), nullptr);
+    C().SetCurrStructure(ifs);
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds.Contains(kfInIfMain));
+    EXPECT_FALSE(C().RefRecordingState().PositionKinds.Contains(kfInIfElse));
+    ifs->CreateElseBlock(At(2, 3), TTokenLineStatus::tsAlone);
+    EXPECT_TRUE(C().RefRecordingState().PositionKinds.Contains(kfInIfElse));
+    EXPECT_FALSE(C().RefRecordingState().PositionKinds.Contains(kfInIfMain));
 }
 
 TEST_F(ParserContextTest, TokenLineStatusAndLookAheads) {

@@ -133,6 +133,30 @@ TEST_F(RefRegistrator, UsesStatusesFollowTheSectionOfTheReference) {
     EXPECT_EQ(ImplStatus(0), 2);
 }
 
+// A unit that a reference could not mark is marked once the uses lists list it: a new entry, or an
+// entry whose module index is resolved after the first reference.
+TEST_F(RefRegistrator, UsesStatusesFollowEntriesAddedOrResolvedLater) {
+    AddModule(6, "UnitD");
+    TPascalVariable* d = Var("D", 6);
+    TPascalVariable* e = Var("E", 7);
+    const auto object = [](TModuleIndex M) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(M)); };
+    P->Context().SetCurrSection(TProjectSection::psImplementation);
+    R().AddPlainRead(At(2, 40), d, false, false);
+    P->Uses().UsesImpl->AddObject("UnitD", object(6));
+    P->Uses().StatusUsesImpl->Add(usNotUsed);
+    R().AddPlainRead(At(2, 41), d, false, false);
+    EXPECT_EQ(ImplStatus(1), usUsedFromImplementation) << "a new entry";
+
+    P->Uses().UsesImpl->AddObject("UnitE", object(-1));
+    P->Uses().StatusUsesImpl->Add(usNotUsed);
+    R().AddPlainRead(At(2, 42), e, false, false);
+    EXPECT_EQ(ImplStatus(2), usNotUsed) << "not resolved yet";
+    AddModule(7, "UnitE");
+    P->ResolveUsesImplIndexes();
+    R().AddPlainRead(At(2, 43), e, false, false);
+    EXPECT_EQ(ImplStatus(2), usUsedFromImplementation) << "resolved";
+}
+
 TEST_F(RefRegistrator, AWithObjectIsReadImplicitlyOncePerLocation) {
     TPascalType* rec = TakePooledType("TRec", At(2, 1), efModuleGlobal_Scope, TPascalKindOfType::ktRecord);
     TPascalField* x = TakePooledField("X", At(2, 1), efModuleGlobal_Scope, efPublic_Member, false);
