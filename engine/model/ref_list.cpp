@@ -109,7 +109,7 @@ void TRefList::FinalAddReference(TAbsElement* obj, TLoc loc, TKindSet kind, TBas
     TRef& r = FList.emplace_back();
     r.Loc = loc;
     r.Kind = kind;
-    r.Expression1 = expression1;
+    r.SetExpression1(expression1);
     r.Tag1 = tag1;
     r.Tag2 = tag2;
     r.Tag3 = tag3;
@@ -384,7 +384,7 @@ bool TRefList::CreatedWithOwner() const {
             for (const TAbsElement* param : facts.Params(r.Tag2)) {
                 const TAbsElement* type = facts.PasType(param);
                 if (type && facts.NameKey(type) == componentKey && ContainsText(facts.Name(param), "owner") &&
-                    r.Expression1 && exprs.FirstChildIsNotNil(r.Expression1))
+                    r.Expression1() && exprs.FirstChildIsNotNil(r.Expression1()))
                     return true;
             }
         } catch (const std::exception&) {
