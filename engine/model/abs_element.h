@@ -427,7 +427,7 @@ private:
     bool FHasRefs = false;
     TAbsTypedElement* FOwner = nullptr;
     TPascalType* FPasType = nullptr;
-    TRefList FRefs;
+    TRefList FRefs{TRefList::TElementList{}};
     TAbsSubprog* FSubProgOwner = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/predefined/element_pools.h"
 
+#include "engine/model/ref_block_arena.h"
 #include "engine/predefined/predefined_state.h"
 
 namespace rux {
@@ -76,6 +77,8 @@ struct TElementPools {
 };
 
 TElementPools& Pools() {
+    // The arena of the elements' reference lists is made first, so that it outlives the pools.
+    RunRefBlockArena();
     static TElementPools pools;
     return pools;
 }
@@ -148,12 +151,14 @@ void SetUpElementPools() {
     // The references of an earlier run point into the pools that set-up is about to free.
     ClearPredefinedReferences();
     Pools().SetUp();
+    RunRefBlockArena().Open();
     InstallPredefinedQueries();
 }
 
 void ReleaseElementPools() {
     ClearPredefinedReferences();
     Pools().Release();
+    RunRefBlockArena().Close();
 }
 
 bool ElementPoolsSetUp() {
