@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/platform/large_chunks.h"
+
 namespace rux {
 
 namespace {
@@ -22,7 +24,7 @@ void TRefBlockArena::Open() {
 
 void TRefBlockArena::Close() noexcept {
     for (const TChunk& c : FChunks)
-        ::operator delete (c.Base, std::align_val_t{alignof(TRef)});
+        UnmapLargeChunk(c.Base, c.Bytes);
     FChunks.clear();
     FChunks.shrink_to_fit();
     FNext = FEnd = nullptr;
@@ -37,7 +39,7 @@ void TRefBlockArena::NewChunk(std::size_t MinBytes) {
         FChunks.empty() ? kFirstChunkBytes : std::min(FChunks.back().Bytes * 2, kChunkBytes);
     const std::size_t bytes = std::max(grown, MinBytes);
     FChunks.reserve(FChunks.size() + 1);
-    void* base = ::operator new (bytes, std::align_val_t{alignof(TRef)});
+    void* base = MapLargeChunk(bytes);
     FChunks.push_back({base, bytes});
     FNext = static_cast<char*>(base);
     FEnd = FNext + bytes;
