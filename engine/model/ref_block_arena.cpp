@@ -1,20 +1,8 @@
 #include "engine/model/ref_block_arena.h"
 
-#include <algorithm>
 #include <cstring>
-#include <new>
-
-#include "foundation/platform/large_chunks.h"
 
 namespace rux {
-
-namespace {
-
-// A small run makes a few hundred lists; the chunks start small and double up to the full size.
-constexpr std::size_t kFirstChunkBytes = std::size_t{64} << 10;
-constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
-
-} // namespace
 
 void TRefBlockArena::Open() {
     Close();
@@ -23,27 +11,10 @@ void TRefBlockArena::Open() {
 }
 
 void TRefBlockArena::Close() noexcept {
-    for (const TChunk& c : FChunks)
-        UnmapLargeChunk(c.Base, c.Bytes);
-    FChunks.clear();
-    FChunks.shrink_to_fit();
-    FNext = FEnd = nullptr;
-    FChunkBytes = 0;
+    FChunks.Release();
     FFree.fill(nullptr);
     FOwner = std::thread::id();
     FOpen = false;
-}
-
-void TRefBlockArena::NewChunk(std::size_t MinBytes) {
-    const std::size_t grown =
-        FChunks.empty() ? kFirstChunkBytes : std::min(FChunks.back().Bytes * 2, kChunkBytes);
-    const std::size_t bytes = std::max(grown, MinBytes);
-    FChunks.reserve(FChunks.size() + 1);
-    void* base = MapLargeChunk(bytes);
-    FChunks.push_back({base, bytes});
-    FNext = static_cast<char*>(base);
-    FEnd = FNext + bytes;
-    FChunkBytes += bytes;
 }
 
 TRef* TRefBlockArena::Take(std::uint32_t Entries) {
@@ -54,11 +25,7 @@ TRef* TRefBlockArena::Take(std::uint32_t Entries) {
         FFree[Entries] = next;
         return kept;
     }
-    const std::size_t bytes = std::size_t{Entries} * sizeof(TRef);
-    if (static_cast<std::size_t>(FEnd - FNext) < bytes) NewChunk(bytes);
-    auto* block = reinterpret_cast<TRef*>(FNext);
-    FNext += bytes;
-    return block;
+    return static_cast<TRef*>(FChunks.Allocate(std::size_t{Entries} * sizeof(TRef), alignof(TRef)));
 }
 
 void TRefBlockArena::Give(TRef* Block, std::uint32_t Entries) noexcept {

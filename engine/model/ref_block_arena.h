@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
 #include "engine/model/reference.h"
+#include "foundation/chunk_arena.h"
 
 namespace rux {
 
@@ -41,20 +41,12 @@ public:
     void Give(TRef* Block, std::uint32_t Entries) noexcept;
 
     // Bytes of the chunks made since Open.
-    std::size_t ChunkBytes() const { return FChunkBytes; }
+    std::size_t ChunkBytes() const { return FChunks.ChunkBytes(); }
 
 private:
     bool Usable() const { return FOpen && std::this_thread::get_id() == FOwner; }
-    void NewChunk(std::size_t MinBytes);
 
-    struct TChunk {
-        void* Base;
-        std::size_t Bytes;
-    };
-    std::vector<TChunk> FChunks;
-    char* FNext = nullptr;
-    char* FEnd = nullptr;
-    std::size_t FChunkBytes = 0;
+    TChunkArena FChunks;
     // Per block size in entries, the blocks given back, linked through their first bytes.
     std::array<TRef*, kMaxBlockEntries + 1> FFree{};
     std::thread::id FOwner;

@@ -9,6 +9,8 @@ namespace {
 
 // The 19 pools, in the order in which they are set up.
 struct TElementPools {
+    // The memory of every pool's objects, given back once all of them are destroyed.
+    TChunkArena Memory;
     TObjectPool<TPascalField> Fields;
     TObjectPool<TPascalStrucFunction> StrucFunctions;
     TObjectPool<TPascalStrucProcedure> StrucProcedures;
@@ -32,25 +34,26 @@ struct TElementPools {
     ~TElementPools() { Release(); }
 
     void SetUp() {
-        Fields.SetUp(2048, 64);
-        StrucFunctions.SetUp(2048, 64);
-        StrucProcedures.SetUp(2048, 64);
-        Operators.SetUp(64, 8);
-        Constants.SetUp(2048, 64);
-        Constructors.SetUp(256, 16);
-        Destructors.SetUp(256, 16);
-        DfmObjects.SetUp(1024, 64);
-        Functions.SetUp(2048, 64);
-        Parameters.SetUp(8192, 64);
-        Procedures.SetUp(2048, 64);
-        Properties.SetUp(2048, 64);
-        PropertyInstances.SetUp(2048, 64);
-        FieldInstances.SetUp(8192, 256);
-        Types.SetUp(2048, 64);
-        Variables.SetUp(8192, 64);
-        JumpLabels.SetUp(64, 8);
-        Modules.SetUp(256, 16);
-        ModuleBlocks.SetUp(256, 16);
+        Release();
+        Fields.SetUp(2048, 64, Memory);
+        StrucFunctions.SetUp(2048, 64, Memory);
+        StrucProcedures.SetUp(2048, 64, Memory);
+        Operators.SetUp(64, 8, Memory);
+        Constants.SetUp(2048, 64, Memory);
+        Constructors.SetUp(256, 16, Memory);
+        Destructors.SetUp(256, 16, Memory);
+        DfmObjects.SetUp(1024, 64, Memory);
+        Functions.SetUp(2048, 64, Memory);
+        Parameters.SetUp(8192, 64, Memory);
+        Procedures.SetUp(2048, 64, Memory);
+        Properties.SetUp(2048, 64, Memory);
+        PropertyInstances.SetUp(2048, 64, Memory);
+        FieldInstances.SetUp(8192, 256, Memory);
+        Types.SetUp(2048, 64, Memory);
+        Variables.SetUp(8192, 64, Memory);
+        JumpLabels.SetUp(64, 8, Memory);
+        Modules.SetUp(256, 16, Memory);
+        ModuleBlocks.SetUp(256, 16, Memory);
     }
 
     void Release() noexcept {
@@ -73,6 +76,7 @@ struct TElementPools {
         StrucProcedures.Release();
         StrucFunctions.Release();
         Fields.Release();
+        Memory.Release();
     }
 };
 
