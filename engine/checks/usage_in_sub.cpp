@@ -384,8 +384,8 @@ void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPasca
     const TRef R = List[I];
     int setIndex = -1;
     const TRef S = List.PrevSet(I, setIndex);
-    if (setIndex < 0 || !S.Expression1 || S.Expression1->ValueType() == TExprValueType::vtUnknown) return;
-    const TBaseExpression* E = R.Expression1;
+    if (setIndex < 0 || !S.Expression1() || S.Expression1()->ValueType() == TExprValueType::vtUnknown) return;
+    const TBaseExpression* E = R.Expression1();
     if (!E || E->ValueType() != TExprValueType::vtUnknown || !E->IsTree()) return;
     // A condition from a routine of another module (a method called on a field's object) may be in the
     // hands of another worker of the expression pass, which rewrites its arrays: only the values of
@@ -398,18 +398,18 @@ void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPasca
     int folded = -1;
     const auto known =
         std::find_if(FFoldedConditions.begin(), FFoldedConditions.end(), [&](const TFoldedCondition& f) {
-            return f.Condition == E && f.Obj == Obj && f.Assigned == S.Expression1;
+            return f.Condition == E && f.Obj == Obj && f.Assigned == S.Expression1();
         });
     if (known != FFoldedConditions.end()) {
         folded = known->Value;
     } else {
         // The condition is evaluated on a private copy with the variable's last assigned value put in.
         const std::unique_ptr<TExpression> clone = TExpression::CreateClone(condition);
-        if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *S.Expression1);
+        if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *S.Expression1());
         if (clone->HasRawHandledFunc()) clone->ResolveFunctions();
         if (clone->ProduceResult() && clone->ValueType() == TExprValueType::vtBoolean)
             folded = clone->FinalValue().VBoolean ? 1 : 0;
-        FFoldedConditions.push_back({E, Obj, S.Expression1, folded});
+        FFoldedConditions.push_back({E, Obj, S.Expression1(), folded});
     }
     if (folded < 0) return;
     const bool value = folded == 1;

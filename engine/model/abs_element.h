@@ -433,7 +433,7 @@ private:
     bool FHasRefs = false;
     TAbsTypedElement* FOwner = nullptr;
     TPascalType* FPasType = nullptr;
-    TRefList FRefs;
+    TRefList FRefs{TRefList::TElementList{}};
     TAbsSubprog* FSubProgOwner = nullptr;
 };
 

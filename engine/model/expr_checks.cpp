@@ -213,11 +213,11 @@ void SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TE
     if (prevSet < 0) return;
     for (int k = std::min(at, L.Count() - 1); k >= prevSet; --k) {
         const TRef& r = L[k];
-        if (r.Expression1 == nullptr || !r.IsSet() || r.InExcept()) continue;
-        first.SetExpressionValue(element, *r.Expression1);
-        if (r.Expression1->Typ() == TExprType::exAssignmentForLoop && r.Expression2 != nullptr &&
-            r.Expression2->Typ() == TExprType::exToCondition) {
-            second.SetExpressionValue(element, *r.Expression2);
+        if (r.Expression1() == nullptr || !r.IsSet() || r.InExcept()) continue;
+        first.SetExpressionValue(element, *r.Expression1());
+        if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
+            r.Expression2()->Typ() == TExprType::exToCondition) {
+            second.SetExpressionValue(element, *r.Expression2());
             forLoop = true;
         }
         return;

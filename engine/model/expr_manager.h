@@ -40,6 +40,7 @@
 #include "engine/model/expr_comment.h"
 #include "engine/model/expr_report.h"
 #include "engine/model/expression.h"
+#include "engine/model/ref_expression_store.h"
 
 namespace rux {
 
@@ -117,6 +118,9 @@ public:
     // Builds the ranges (ProcessAll does this first).
     void BuildModuleRanges();
 
+    // The interned expression triples of the references that link more than one expression.
+    TRefExpressionStore& RefExpressions() { return FRefExpressions; }
+
     // --- the expression thread's side (expr_thread.h)
     // Set by the run manager after parsing; the thread then folds the constants still open and ends.
     void SetAllAdded();
@@ -145,6 +149,7 @@ private:
     std::vector<std::unique_ptr<TChunk>> FChunks; // reserved to kMaxChunks, so it never reallocates
     std::atomic<std::int32_t> FCount{0};
     std::vector<std::unique_ptr<TBaseExpression>> FRetired;
+    TRefExpressionStore FRefExpressions;
 
     std::vector<TRecordedToken> FAddedStrings;
     // Per entry its name key once looked up (-1: not yet, or not in the name table then).

@@ -92,4 +92,9 @@ void TExprManagerRecording::LateSetObject(TBaseExpression* Expr, TAbsBaseElement
     if (rux::IsTreeExpression(Expr)) static_cast<TExpression*>(Expr)->LateSetObject(Obj);
 }
 
+const TRefExpressions* TExprManagerRecording::InternRefExpressions(const TRefExpressions& E) {
+    TExprManager* m = Manager();
+    return m ? m->RefExpressions().Intern(E) : nullptr;
+}
+
 } // namespace rux

@@ -27,6 +27,7 @@ public:
     bool IsTreeExpression(const TBaseExpression* Expr) const override;
     void RawObjects(const TBaseExpression* Expr, std::vector<TAbsBaseElement*>& Objs) const override;
     void LateSetObject(TBaseExpression* Expr, TAbsBaseElement* Obj) override;
+    const TRefExpressions* InternRefExpressions(const TRefExpressions& E) override;
 
 private:
     TExprManager* Manager() const;

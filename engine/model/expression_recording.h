@@ -50,6 +50,9 @@ public:
     virtual void RawObjects(const TBaseExpression* /*Expr*/, std::vector<TAbsBaseElement*>& /*Objs*/) const {}
     // Binds an element resolved after the expression was made.
     virtual void LateSetObject(TBaseExpression* /*Expr*/, TAbsBaseElement* /*Obj*/) {}
+    // The interned triple equal to E, for a reference that links more than one expression; nil when
+    // there is no store to keep it in.
+    virtual const TRefExpressions* InternRefExpressions(const TRefExpressions& /*E*/) { return nullptr; }
 };
 
 TServiceSlot<TExpressionRecording>& ExpressionRecordingSlot();

@@ -135,10 +135,10 @@ void TExpression::ResolveFixedValues() {
         if (prev < 0 || prev >= refs->Count()) continue;
         const TRef& set = (*refs)[prev];
         if (!InSameSubprogram(set.Loc, Loc()) || set.InConditionalCode() || set.InExcept() ||
-            set.Expression1 == nullptr)
+            set.Expression1() == nullptr)
             continue;
         if (integer && (set.IsForInit1() || set.IsForInit2())) continue;
-        SetExpressionValue(element, *set.Expression1);
+        SetExpressionValue(element, *set.Expression1());
     }
 }
 

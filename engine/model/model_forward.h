@@ -12,6 +12,7 @@ class TBaseExpression;
 class TRefList;
 class TLocList;
 class TStructure;
+struct TRefExpressions;
 using IRefList = std::shared_ptr<TRefList>;
 using ILocList = std::shared_ptr<TLocList>;
 

@@ -67,6 +67,8 @@ bool ContainsText(std::string haystack, std::string_view needle) {
 TRefList::TRefList(int initialSize, std::uint16_t id)
     : FID(id), FInitialSize(static_cast<std::uint16_t>(std::clamp(initialSize, 1, 0xFFFF))) {}
 
+TRefList::TRefList(TElementList) : FList(true), FID(0), FInitialSize(8) {}
+
 // Most elements have a handful of references, a few have hundreds of thousands. The storage therefore
 // starts at two entries and doubles up to the creator's initial size (an element with three references
 // costs four entries, not eight); beyond it, it grows by the initial size or by half its length,
@@ -87,12 +89,12 @@ void TRefList::Grow() {
 // Add and Insert copy R before growing: it may be an entry of this list, which growing moves.
 void TRefList::Add(const TRef& r) {
     if (FList.size() < FList.capacity()) {
-        FList.push_back(r);
+        FList.push_back_unchecked(r);
         return;
     }
     const TRef copy = r;
     Grow();
-    FList.push_back(copy);
+    FList.push_back_unchecked(copy);
 }
 
 void TRefList::AddIfNew(const TRef& r) {
@@ -106,10 +108,10 @@ void TRefList::FinalAddReference(TAbsElement* obj, TLoc loc, TKindSet kind, TBas
         if (facts.IsFunction(obj)) facts.SetCalledAsFunc(obj);
     }
     GrowIfFull();
-    TRef& r = FList.emplace_back();
+    TRef& r = FList.emplace_back_unchecked();
     r.Loc = loc;
     r.Kind = kind;
-    r.Expression1 = expression1;
+    r.SetExpression1(expression1);
     r.Tag1 = tag1;
     r.Tag2 = tag2;
     r.Tag3 = tag3;
@@ -120,7 +122,7 @@ void TRefList::Insert(const TRef& r, int index) {
     const TRef copy = r;
     GrowIfFull();
     const auto pos = static_cast<std::size_t>(std::clamp(index, 0, Count()));
-    FList.insert(FList.begin() + static_cast<std::ptrdiff_t>(pos), copy);
+    FList.insert_unchecked(pos, copy);
 }
 
 int TRefList::InsertByLine(const TRef& r) {
@@ -134,7 +136,7 @@ int TRefList::InsertByLine(const TRef& r) {
 void TRefList::MergeList(const TRefList* source) {
     if (!source) return;
     if (source == this) {
-        const std::vector<TRef> copy = FList;
+        const std::vector<TRef> copy(FList.begin(), FList.end());
         for (const TRef& r : copy)
             InsertByLine(r);
         return;
@@ -145,7 +147,7 @@ void TRefList::MergeList(const TRefList* source) {
 
 void TRefList::Delete(int index) {
     if (index < 0 || index >= Count()) return;
-    FList.erase(FList.begin() + index);
+    FList.erase(static_cast<std::size_t>(index));
 }
 
 void TRefList::DeleteLast() {
@@ -159,15 +161,14 @@ void TRefList::DeleteLastRead() {
 }
 
 void TRefList::Clear() {
-    std::vector<TRef>().swap(FList);
+    FList.release();
 }
 
 void TRefList::Clone(const TRefList* source) {
     if (!source || source == this) return;
-    std::vector<TRef> list;
-    list.reserve(source->FList.capacity());
-    list.assign(source->FList.begin(), source->FList.end());
-    FList.swap(list);
+    FList.release();
+    FList.reserve(source->FList.capacity());
+    FList.assign(source->FList.data(), source->FList.size());
     FFlags = source->FFlags;
     FID = source->FID;
 }
@@ -190,7 +191,9 @@ void TRefList::ForceTag1(TAbsElement* tag1) {
 }
 
 void TRefList::RemoveUndefined() {
-    std::erase_if(FList, [](const TRef& r) { return r.Loc.GetModule() == -1; });
+    const TRef* kept =
+        std::remove_if(FList.begin(), FList.end(), [](const TRef& r) { return r.Loc.GetModule() == -1; });
+    FList.truncate(static_cast<std::size_t>(kept - FList.begin()));
 }
 
 void TRefList::ReplaceMagic() {
@@ -384,7 +387,7 @@ bool TRefList::CreatedWithOwner() const {
             for (const TAbsElement* param : facts.Params(r.Tag2)) {
                 const TAbsElement* type = facts.PasType(param);
                 if (type && facts.NameKey(type) == componentKey && ContainsText(facts.Name(param), "owner") &&
-                    r.Expression1 && exprs.FirstChildIsNotNil(r.Expression1))
+                    r.Expression1() && exprs.FirstChildIsNotNil(r.Expression1()))
                     return true;
             }
         } catch (const std::exception&) {

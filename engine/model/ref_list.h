@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/model/model_forward.h"
+#include "engine/model/ref_entries.h"
 #include "engine/model/reference.h"
 
 namespace rux {
@@ -62,6 +63,9 @@ public:
     // Elements use initial size 8 and ID 0; the flow analysis 8 or 4 and the path number. Nothing is
     // allocated before the first add, and short lists stay short (see GrowIfFull).
     explicit TRefList(int initialSize = 8, std::uint16_t id = 0);
+    // An element's list: its blocks come from the run's arena while the parser records (ref_block_arena.h).
+    struct TElementList {};
+    explicit TRefList(TElementList);
 
     static IRefList Create(int initialSize = 8, std::uint16_t id = 0) {
         return std::make_shared<TRefList>(initialSize, id);
@@ -122,7 +126,7 @@ public:
     void DeleteLastRead();
     void Clear();
     // Takes Entries as the list's entries; flags and ID stay.
-    void Assign(std::vector<TRef>&& Entries) { FList = std::move(Entries); }
+    void Assign(const std::vector<TRef>& Entries) { FList.assign(Entries.data(), Entries.size()); }
     // Takes Source's entries, flags and ID (the initial size stays); nothing for nil.
     void Clone(const TRefList* source);
     void Clone(const IRefList& source) { Clone(source.get()); }
@@ -224,7 +228,7 @@ private:
     }
     void Grow();
 
-    std::vector<TRef> FList; // size() is Count; capacity() is the storage length
+    TRefEntries FList; // size() is Count; capacity() is the storage length
     TRefListFlags FFlags;
     std::uint16_t FID;
     std::uint16_t FInitialSize;

@@ -21,15 +21,15 @@ bool IsParamTo(const TAbsElement* tag3, TIntrinsicRoutineRole role) {
 } // namespace
 
 bool TRef::IsSetToNil() const {
-    return IsSet() && Expression1 && ExpressionFacts().IsNilValue(Expression1);
+    return IsSet() && Expression1() && ExpressionFacts().IsNilValue(Expression1());
 }
 
 bool TRef::IsCheckForNil(const TAbsElement* obj) const {
-    return Expression1 && ExpressionFacts().ChecksObjectForNil(Expression1, obj);
+    return Expression1() && ExpressionFacts().ChecksObjectForNil(Expression1(), obj);
 }
 
 bool TRef::IsCheckForNotNil(const TAbsElement* obj) const {
-    return Expression1 && ExpressionFacts().ChecksObjectForNotNil(Expression1, obj);
+    return Expression1() && ExpressionFacts().ChecksObjectForNotNil(Expression1(), obj);
 }
 
 bool TRef::IsParamToAssigned() const {

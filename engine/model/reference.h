@@ -18,8 +18,19 @@ namespace rux {
 // IndexInList of an entry still waiting for its number.
 inline constexpr std::uint16_t kMagicRefIndex = 0xFFFF;
 
+// The expressions linked to a reference beyond the first: a for loop's end bound after its start
+// assignment, the further indexes of an indexed access. Few references have them, so a reference keeps
+// a link to one interned triple instead of three pointers of its own (TRefExpressionStore).
+struct TRefExpressions {
+    TBaseExpression* Expression1 = nullptr;
+    TBaseExpression* Expression2 = nullptr;
+    TBaseExpression* Expression3 = nullptr;
+    friend bool operator==(const TRefExpressions&, const TRefExpressions&) = default;
+};
+
 // References are the most numerous objects of a run, so the fields are ordered to leave one spare byte
-// (kept zero) and no other padding: 80 bytes on 64-bit targets. Equality is byte equality.
+// (kept zero) and no other padding: 64 bytes on 64-bit targets, a cache line. Equality is byte equality;
+// since linked triples are interned, equal expressions are equal links.
 struct TRef {
     TLoc Loc;                    // where the reference counts as occurring
     TLoc OrgLoc;                 // where it really occurs when Loc was moved (kfCalledLocal); else undefined
@@ -27,14 +38,26 @@ struct TRef {
     TAbsElement* Tag2 = nullptr; // member reached through the element; constructor of a creation
     TAbsElement* Tag3 = nullptr; // formal parameter that receives the element
     TAbsElement* Tag4 = nullptr; // other side of an assignment
-    TBaseExpression* Expression1 = nullptr;
-    TBaseExpression* Expression2 = nullptr;
-    TBaseExpression* Expression3 = nullptr;
+    // The first expression itself, or the address of an interned TRefExpressions with its low bit set.
+    std::uintptr_t ExpressionLink = 0;
     std::uint16_t IndexInList = 0; // identity within the lists of one flow analysis
     TKindSet Kind;
     std::uint8_t Spare = 0; // keeps the padding byte defined for byte comparisons
 
     bool Has(TKindType k) const { return Kind.Contains(k); }
+
+    TBaseExpression* Expression1() const {
+        return (ExpressionLink & 1u) ? Triple()->Expression1
+                                     : reinterpret_cast<TBaseExpression*>(ExpressionLink);
+    }
+    TBaseExpression* Expression2() const { return (ExpressionLink & 1u) ? Triple()->Expression2 : nullptr; }
+    TBaseExpression* Expression3() const { return (ExpressionLink & 1u) ? Triple()->Expression3 : nullptr; }
+    // Links the first expression alone (a second and third one are dropped).
+    void SetExpression1(TBaseExpression* e) { ExpressionLink = reinterpret_cast<std::uintptr_t>(e); }
+    // Links the three expressions of an interned triple (TRefExpressionStore::Intern); nil links none.
+    void SetExpressions(const TRefExpressions* interned) {
+        ExpressionLink = interned ? reinterpret_cast<std::uintptr_t>(interned) | 1u : 0;
+    }
 
     bool InIfElse() const { return Has(TKindType::kfInIfElse); }
     bool InIfMain() const { return Has(TKindType::kfInIfMain); }
@@ -89,10 +112,16 @@ struct TRef {
     std::string DebugDisplayAsString() const;
 
     friend bool operator==(const TRef& a, const TRef& b) { return std::memcmp(&a, &b, sizeof(TRef)) == 0; }
+
+private:
+    const TRefExpressions* Triple() const {
+        return reinterpret_cast<const TRefExpressions*>(ExpressionLink & ~std::uintptr_t{1});
+    }
 };
 static_assert(std::is_trivially_copyable_v<TRef>);
 static_assert(std::has_unique_object_representations_v<TRef>, "TRef must have no padding bytes");
-static_assert(sizeof(void*) != 8 || sizeof(TRef) == 80);
+static_assert(sizeof(void*) != 8 || sizeof(TRef) == 64);
+static_assert(alignof(TRefExpressions) > 1, "the low bit of a link tells a triple from an expression");
 
 inline constexpr TRef EmptyRef{};
 

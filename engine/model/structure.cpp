@@ -219,7 +219,7 @@ bool TForStructure::LoopsAtLeastOnce() const {
     if (!refs) return false;
     const TExpressionFacts& exprs = ExpressionFacts();
     for (const TRef& r : *refs)
-        if (LocInStructure(r.Loc) && r.IsForInit1() && r.Expression1 && exprs.HasResult(r.Expression1))
+        if (LocInStructure(r.Loc) && r.IsForInit1() && r.Expression1() && exprs.HasResult(r.Expression1()))
             return true;
     return false;
 }

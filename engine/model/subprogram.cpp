@@ -155,8 +155,8 @@ void TAbsSubprog::AddCalledByIfNew(TAbsSubprog* Sub) {
     }
     AddCalledBy(Sub);
     if (!FCalledBySet && FCalledBy->size() >= kSetFrom)
-        FCalledBySet = std::make_unique<std::unordered_set<const TAbsSubprog*>>(FCalledBy->begin(),
-                                                                                FCalledBy->end());
+        FCalledBySet =
+            std::make_unique<std::unordered_set<const TAbsSubprog*>>(FCalledBy->begin(), FCalledBy->end());
 }
 
 int32_t TAbsSubprog::NumRequiredParameters() const {
@@ -287,32 +287,21 @@ void TPascalStrucProcedure::DebugDisplay(TDebugLines& SL, int Indent) const {
 // ---------------------------------------------------------------------------------------------------
 // TPascalFunction
 
-namespace {
-
-std::unique_ptr<TPascalVariable> NewEmptyResultVar() {
-    auto v = std::make_unique<TPascalVariable>();
-    v->SetFlag(TElementFlags::efIsResultVar, true);
-    return v;
-}
-
-std::unique_ptr<TPascalVariable> NewResultVar(TLoc Loc) {
-    auto v = std::make_unique<TPascalVariable>("Result", Loc, TElementFlags::efLocal_Scope);
-    v->SetFlag(TElementFlags::efIsResultVar, true);
-    return v;
-}
-
-} // namespace
-
 TPascalFunction::TPascalFunction() : TPascalFunction(TElementClass::ecPascalFunction) {}
 
 TPascalFunction::TPascalFunction(std::string_view AName, TLoc ADeclarationBegins, TElementFlags AScope)
     : TPascalFunction(TElementClass::ecPascalFunction, AName, ADeclarationBegins, AScope) {}
 
-TPascalFunction::TPascalFunction(TElementClass Class) : TAbsSubprog(Class), FResultVar(NewEmptyResultVar()) {}
+TPascalFunction::TPascalFunction(TElementClass Class) : TAbsSubprog(Class) {
+    FResultVar.SetFlag(TElementFlags::efIsResultVar, true);
+}
 
 TPascalFunction::TPascalFunction(TElementClass Class, std::string_view AName, TLoc ADeclarationBegins,
                                  TElementFlags AScope)
-    : TAbsSubprog(Class, AName, ADeclarationBegins, AScope), FResultVar(NewResultVar(ADeclarationBegins)) {}
+    : TAbsSubprog(Class, AName, ADeclarationBegins, AScope),
+      FResultVar("Result", ADeclarationBegins, TElementFlags::efLocal_Scope) {
+    FResultVar.SetFlag(TElementFlags::efIsResultVar, true);
+}
 
 TPascalFunction::~TPascalFunction() = default;
 
@@ -320,27 +309,27 @@ void TPascalFunction::Clear() {
     TAbsSubprog::Clear();
     FCalledAsProc.reset();
     FResultSetLocations.clear();
-    FResultVar->Clear();
-    FResultVar->SetFlag(TElementFlags::efIsResultVar, true);
+    FResultVar.Clear();
+    FResultVar.SetFlag(TElementFlags::efIsResultVar, true);
 }
 
 void TPascalFunction::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                             const IParserContext* Context) {
     TAbsSubprog::Clone(Source, ObjHandler, Loc, Context);
     if (element_class::IsFunctionFamily(Source.ElementClass()))
-        FResultVar->SetPasType(static_cast<const TPascalFunction&>(Source).FResultVar->PasType());
+        FResultVar.SetPasType(static_cast<const TPascalFunction&>(Source).FResultVar.PasType());
 }
 
 TPascalType* TPascalFunction::SteeringType() const {
-    return FResultVar->SteeringType();
+    return FResultVar.SteeringType();
 }
 
 bool TPascalFunction::IsEqual(const TAbsSubprog* Sub) const {
     if (Sub && !element_class::IsFunctionFamily(Sub->ElementClass()))
         throw EInternalError("Invalid class typecast in IsEqual");
     if (!TAbsSubprog::IsEqual(Sub)) return false;
-    const TPascalVariable* other = static_cast<const TPascalFunction*>(Sub)->FResultVar.get();
-    return other->PasTypeKind() == FResultVar->PasTypeKind() && other->PasType() == FResultVar->PasType();
+    const TPascalVariable* other = &static_cast<const TPascalFunction*>(Sub)->FResultVar;
+    return other->PasTypeKind() == FResultVar.PasTypeKind() && other->PasType() == FResultVar.PasType();
 }
 
 bool TPascalFunction::CalledAsFunc() const {
@@ -375,8 +364,8 @@ void TPascalFunction::DebugDisplay(TDebugLines& SL, int Indent) const {
     TAbsSubprog::DebugDisplay(SL, Indent);
     const std::string pad = PadOf(Indent);
     if (FCalledAsProc) SL.push_back(pad + "CalledAsProc.Count=" + std::to_string(FCalledAsProc->Count()));
-    if (FResultVar->NameKey() != 0) {
-        SL.push_back(pad + "ResultVar=" + ElementNameAndClass(FResultVar.get()));
+    if (FResultVar.NameKey() != 0) {
+        SL.push_back(pad + "ResultVar=" + ElementNameAndClass(&FResultVar));
         const TRunQueries& run = RunQueries();
         for (std::size_t i = 0; i < FResultSetLocations.size(); ++i)
             SL.push_back(pad + "ResultSet[" + std::to_string(i) +

@@ -197,9 +197,9 @@ public:
     // Also requires Sub to be a function whose result has the same kind and type.
     bool IsEqual(const TAbsSubprog* Sub) const override;
 
-    // The result variable, owned by the function (never nil).
-    TPascalVariable* ResultVar() const { return FResultVar.get(); }
-    TPascalType* ResultType() const { return FResultVar->PasType(); }
+    // The result variable, part of the function (never nil).
+    TPascalVariable* ResultVar() const { return &FResultVar; }
+    TPascalType* ResultType() const { return FResultVar.PasType(); }
     const std::vector<TLoc>& ResultSetLocations() const { return FResultSetLocations; }
     void AddResultSetLocation(TLoc Loc) { FResultSetLocations.push_back(Loc); }
     // Calls of the function as a statement; nil when there is none.
@@ -223,7 +223,10 @@ private:
 
     IRefList FCalledAsProc;
     std::vector<TLoc> FResultSetLocations;
-    std::unique_ptr<TPascalVariable> FResultVar;
+    // A member rather than an object of its own: the pools make functions in blocks ahead of use, and
+    // one allocation less for each counts. Mutable as the pointer it replaces was: callers given a
+    // const function still record references to its result.
+    mutable TPascalVariable FResultVar;
 };
 
 class TPascalStrucFunction : public TPascalFunction {

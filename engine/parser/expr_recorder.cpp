@@ -46,15 +46,19 @@ void TExprRecorder::AttachToRef(TAbsBaseElement* Obj, int32_t RefIndex) {
     const TRefList* list = Obj->RefsOrNil();
     if (!list || RefIndex < 0 || RefIndex >= list->Count()) return;
     TRef r = list->GetLocation(RefIndex);
-    if (!r.Expression1) {
-        r.Expression1 = FLastExpression;
+    if (!r.Expression1()) {
+        r.SetExpression1(FLastExpression);
     } else if (FExprType == TExprType::exIndex || FExprType == TExprType::exToCondition) {
-        if (!r.Expression2)
-            r.Expression2 = FLastExpression;
-        else if (!r.Expression3)
-            r.Expression3 = FLastExpression;
+        TRefExpressions e{r.Expression1(), r.Expression2(), r.Expression3()};
+        if (!e.Expression2)
+            e.Expression2 = FLastExpression;
+        else if (!e.Expression3)
+            e.Expression3 = FLastExpression;
         else
             return;
+        const TRefExpressions* interned = Port().InternRefExpressions(e);
+        if (!interned) return;
+        r.SetExpressions(interned);
     } else {
         return;
     }

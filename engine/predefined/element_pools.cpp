@@ -1,5 +1,6 @@
 #include "engine/predefined/element_pools.h"
 
+#include "engine/model/ref_block_arena.h"
 #include "engine/predefined/predefined_state.h"
 
 namespace rux {
@@ -8,6 +9,8 @@ namespace {
 
 // The 19 pools, in the order in which they are set up.
 struct TElementPools {
+    // The memory of every pool's objects, given back once all of them are destroyed.
+    TChunkArena Memory;
     TObjectPool<TPascalField> Fields;
     TObjectPool<TPascalStrucFunction> StrucFunctions;
     TObjectPool<TPascalStrucProcedure> StrucProcedures;
@@ -31,25 +34,26 @@ struct TElementPools {
     ~TElementPools() { Release(); }
 
     void SetUp() {
-        Fields.SetUp(2048, 64);
-        StrucFunctions.SetUp(2048, 64);
-        StrucProcedures.SetUp(2048, 64);
-        Operators.SetUp(64, 8);
-        Constants.SetUp(2048, 64);
-        Constructors.SetUp(256, 16);
-        Destructors.SetUp(256, 16);
-        DfmObjects.SetUp(1024, 64);
-        Functions.SetUp(2048, 64);
-        Parameters.SetUp(8192, 64);
-        Procedures.SetUp(2048, 64);
-        Properties.SetUp(2048, 64);
-        PropertyInstances.SetUp(2048, 64);
-        FieldInstances.SetUp(8192, 256);
-        Types.SetUp(2048, 64);
-        Variables.SetUp(8192, 64);
-        JumpLabels.SetUp(64, 8);
-        Modules.SetUp(256, 16);
-        ModuleBlocks.SetUp(256, 16);
+        Release();
+        Fields.SetUp(2048, 64, Memory);
+        StrucFunctions.SetUp(2048, 64, Memory);
+        StrucProcedures.SetUp(2048, 64, Memory);
+        Operators.SetUp(64, 8, Memory);
+        Constants.SetUp(2048, 64, Memory);
+        Constructors.SetUp(256, 16, Memory);
+        Destructors.SetUp(256, 16, Memory);
+        DfmObjects.SetUp(1024, 64, Memory);
+        Functions.SetUp(2048, 64, Memory);
+        Parameters.SetUp(8192, 64, Memory);
+        Procedures.SetUp(2048, 64, Memory);
+        Properties.SetUp(2048, 64, Memory);
+        PropertyInstances.SetUp(2048, 64, Memory);
+        FieldInstances.SetUp(8192, 256, Memory);
+        Types.SetUp(2048, 64, Memory);
+        Variables.SetUp(8192, 64, Memory);
+        JumpLabels.SetUp(64, 8, Memory);
+        Modules.SetUp(256, 16, Memory);
+        ModuleBlocks.SetUp(256, 16, Memory);
     }
 
     void Release() noexcept {
@@ -72,10 +76,13 @@ struct TElementPools {
         StrucProcedures.Release();
         StrucFunctions.Release();
         Fields.Release();
+        Memory.Release();
     }
 };
 
 TElementPools& Pools() {
+    // The arena of the elements' reference lists is made first, so that it outlives the pools.
+    RunRefBlockArena();
     static TElementPools pools;
     return pools;
 }
@@ -148,12 +155,14 @@ void SetUpElementPools() {
     // The references of an earlier run point into the pools that set-up is about to free.
     ClearPredefinedReferences();
     Pools().SetUp();
+    RunRefBlockArena().Open();
     InstallPredefinedQueries();
 }
 
 void ReleaseElementPools() {
     ClearPredefinedReferences();
     Pools().Release();
+    RunRefBlockArena().Close();
 }
 
 bool ElementPoolsSetUp() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/model/source_location.h"
 #include "engine/model/subprogram.h"
 #include "engine/model/variables.h"
+#include "foundation/chunk_arena.h"
 #include "foundation/parser_vocabulary.h"
 
 namespace rux {
@@ -34,18 +36,22 @@ public:
     static constexpr int32_t kFirstBlock = 16;
     static constexpr int32_t kBlock = 256;
 
-    // Drops the objects of an earlier set-up and starts again with InitialSize free slots.
-    void SetUp(int32_t InitialSize, int32_t GrowthStep) {
+    // Drops the objects of an earlier set-up and starts again with InitialSize free slots, whose objects
+    // are made in Arena's memory (which the owner releases after the pool).
+    void SetUp(int32_t InitialSize, int32_t GrowthStep, TChunkArena& Arena) {
         Release();
+        FArena = &Arena;
         FGrowthStep = GrowthStep > 0 ? GrowthStep : 1;
         FCapacity = InitialSize > 0 ? InitialSize : 0;
         FNumUsed = 0;
         FSetUp = true;
     }
-    // Frees every object, handed out or not, the highest slot first.
+    // Destroys every object, handed out or not, the highest slot first; their memory stays the arena's.
     void Release() noexcept {
-        while (!FBlocks.empty())
-            FBlocks.pop_back(); // delete[] destroys a block's objects from its last one down
+        for (auto b = FBlocks.rbegin(); b != FBlocks.rend(); ++b)
+            for (int32_t i = b->Count - 1; i >= 0; --i)
+                b->First[i].~T();
+        FBlocks.clear();
         FBlocks.shrink_to_fit();
         FSlots.clear();
         FSlots.shrink_to_fit();
@@ -68,17 +74,24 @@ private:
     void MakeBlock() {
         const int32_t made = static_cast<int32_t>(FSlots.size());
         const int32_t count = std::min(std::clamp(made, kFirstBlock, kBlock), FCapacity - made);
-        auto block = std::make_unique<T[]>(static_cast<std::size_t>(count));
         // Doubling, not the exact capacity: a pool grown a step at a time would otherwise copy every
         // slot again on each step.
         if (FSlots.capacity() < static_cast<std::size_t>(FCapacity))
             FSlots.reserve(std::max(static_cast<std::size_t>(FCapacity), FSlots.capacity() * 2));
+        FBlocks.reserve(FBlocks.size() + 1);
+        T* block = static_cast<T*>(FArena->Allocate(sizeof(T) * static_cast<std::size_t>(count), alignof(T)));
+        std::uninitialized_value_construct_n(block, count);
+        FBlocks.push_back({block, count});
         for (int32_t i = 0; i < count; ++i)
-            FSlots.push_back(&block[static_cast<std::size_t>(i)]);
-        FBlocks.push_back(std::move(block));
+            FSlots.push_back(&block[i]);
     }
 
-    std::vector<std::unique_ptr<T[]>> FBlocks;
+    struct TBlock {
+        T* First;
+        int32_t Count;
+    };
+    TChunkArena* FArena = nullptr;
+    std::vector<TBlock> FBlocks;
     std::vector<T*> FSlots;
     int32_t FCapacity = 0;
     int32_t FNumUsed = 0;

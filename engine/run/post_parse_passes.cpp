@@ -393,7 +393,7 @@ void PropagateInstanceRefs(TIdentifierLists& Ids) {
 namespace {
 
 bool FirstExpressionIsAssignment(const TRef& R) {
-    return R.Expression1 != nullptr && R.Expression1->Typ() == TExprType::exAssignment;
+    return R.Expression1() != nullptr && R.Expression1()->Typ() == TExprType::exAssignment;
 }
 
 void OrderAssignments(TAbsBaseElement* E) {

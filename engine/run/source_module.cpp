@@ -20,8 +20,10 @@ TCodeScanOptions ScanOptionsOf(const TAnalysisGlobals* g) {
     return options;
 }
 
-// Interface declarations of a unit: a few dozen to thousands.
-constexpr std::int32_t kInterfacedIdsSize = 1024;
+// Interface declarations of a unit: a few dozen to thousands. The list starts empty and grows by this
+// step (its storage doubling underneath), so that the many small units of a project do not each clear
+// and fault in room for a thousand.
+constexpr std::int32_t kInterfacedIdsStep = 64;
 
 } // namespace
 
@@ -47,7 +49,7 @@ TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelph
             FSearchDirsList->Add(ExtractFileDir(FPath));
         }
     }
-    FInterfacedIds = TDynPointerArray::Create(kInterfacedIdsSize, kInterfacedIdsSize);
+    FInterfacedIds = TDynPointerArray::Create(0, kInterfacedIdsStep);
 }
 
 TSourceModule::~TSourceModule() = default;

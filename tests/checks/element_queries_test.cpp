@@ -70,11 +70,11 @@ TEST(SubprogramQueries, FunctionMayReturnNil) {
         for (const TExpandedLine line : {first, second}) {
             TRef& r = FlowWorld::AddRef(result, line, {kfSet});
             if (line == c.NilLine)
-                r.Expression1 =
-                    W.Keep(std::make_unique<TNilExpression>(L(line), true, TExprType::exAssignment));
+                r.SetExpression1(
+                    W.Keep(std::make_unique<TNilExpression>(L(line), true, TExprType::exAssignment)));
             else
-                r.Expression1 =
-                    W.Keep(std::make_unique<TInt64Expression>(1, L(line), true, TExprType::exAssignment));
+                r.SetExpression1(
+                    W.Keep(std::make_unique<TInt64Expression>(1, L(line), true, TExprType::exAssignment)));
         }
         EXPECT_EQ(FunctionMayReturnNil(f, W.Structures), c.MayReturnNil) << c.Name;
     }

@@ -219,10 +219,10 @@ TEST(UsageInSub, ReferencesPerPath) {
              P = W.Sub("P", 10, 16);
              x = W.Local("x", P);
              W.If(12, 13, 13, 15, 14);
-             FlowWorld::AddRef(x, 11, {kfSet}).Expression1 =
-                 W.Keep(std::make_unique<TInt64Expression>(1, L(11), true, TExprType::exAssignment));
-             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition}).Expression1 =
-                 W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12)));
+             FlowWorld::AddRef(x, 11, {kfSet}).SetExpression1(
+                 W.Keep(std::make_unique<TInt64Expression>(1, L(11), true, TExprType::exAssignment)));
+             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition}).SetExpression1(
+                 W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12))));
              FlowWorld::AddRef(x, 15, {kfRead});
          },
          false,
@@ -233,10 +233,10 @@ TEST(UsageInSub, ReferencesPerPath) {
              P = W.Sub("P", 10, 16);
              x = W.Local("x", P);
              W.If(12, 13, 13, 15, 14);
-             FlowWorld::AddRef(x, 11, {kfSet}).Expression1 =
-                 W.Keep(std::make_unique<TInt64Expression>(2, L(11), true, TExprType::exAssignment));
-             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition}).Expression1 =
-                 W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12)));
+             FlowWorld::AddRef(x, 11, {kfSet}).SetExpression1(
+                 W.Keep(std::make_unique<TInt64Expression>(2, L(11), true, TExprType::exAssignment)));
+             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition}).SetExpression1(
+                 W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12))));
              FlowWorld::AddRef(x, 15, {kfRead});
          },
          false,

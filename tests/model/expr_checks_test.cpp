@@ -142,7 +142,7 @@ TEST_F(Checks, ConstantConditions) {
     TRef set;
     set.Loc = L(5);
     set.Kind = TKindSet({KT::kfSet});
-    set.Expression1 = Owned.back().get();
+    set.SetExpression1(Owned.back().get());
     TRef read;
     read.Loc = L(10);
     read.Kind = TKindSet({KT::kfRead, KT::kfInIfCondition});
@@ -176,10 +176,10 @@ TEST_F(Checks, ConditionsWithValuesThatDifferByPathAreNotConstant) {
     TRef set5{}, setMinus1{}, read{};
     set5.Loc = L(5);
     set5.Kind = TKindSet({KT::kfSet, KT::kfInConditionalCode});
-    set5.Expression1 = Owned[0].get();
+    set5.SetExpression1(Owned[0].get());
     setMinus1.Loc = L(6);
     setMinus1.Kind = TKindSet({KT::kfSet, KT::kfInConditionalCode});
-    setMinus1.Expression1 = Owned[1].get();
+    setMinus1.SetExpression1(Owned[1].get());
     read.Loc = L(10);
     read.Kind = TKindSet({KT::kfRead});
     x->Refs().Add(set5);

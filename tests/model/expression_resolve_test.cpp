@@ -54,7 +54,7 @@ struct Resolve : ::testing::Test {
         TRef r;
         r.Loc = loc;
         r.Kind = TKindSet(kinds);
-        r.Expression1 = expression;
+        r.SetExpression1(expression);
         e->Refs().Add(r);
     }
 };

@@ -456,7 +456,7 @@ TEST(RefList, NilChecksBetween) {
     auto l = Refs("S@1 R@2 R@3 R@4 R@5");
     auto attach = [&](int i, FakeExpression* e, const FakeElement* tag3) {
         TRef r = (*l)[i];
-        r.Expression1 = e ? e->Ptr() : nullptr;
+        r.SetExpression1(e ? e->Ptr() : nullptr);
         r.Tag3 = tag3 ? const_cast<FakeElement*>(tag3)->Ptr() : nullptr;
         l->SetLocation(i, r);
     };
@@ -532,7 +532,7 @@ TEST(RefList, CreatedWithOwner) {
         for (auto [text, ctor, expr] : entries) {
             TRef r = ParseRef(text);
             r.Tag2 = ctor ? ctor->Ptr() : nullptr;
-            r.Expression1 = expr ? expr->Ptr() : nullptr;
+            r.SetExpression1(expr ? expr->Ptr() : nullptr);
             l->Add(r);
         }
         return l;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/ref_expression_store.h"
 #include "engine/model/ref_list.h"
 #include "model_fakes.h"
 
@@ -82,6 +83,38 @@ TEST(Ref, EmptyRefAndIdentity) {
     EXPECT_TRUE(t.IsDefined()); // differs in a tag only
 }
 
+// A reference links its first expression directly and further ones through an interned triple; equal
+// triples are one triple, so references linking equal expressions stay equal byte for byte.
+TEST(Ref, LinkedExpressions) {
+    FakeExpression e1, e2, e3;
+    TRefExpressionStore store;
+    TRef a = ParseRef("S@3");
+    a.SetExpression1(e1.Ptr());
+    EXPECT_EQ(a.Expression1(), e1.Ptr());
+    EXPECT_EQ(a.Expression2(), nullptr);
+    EXPECT_EQ(a.Expression3(), nullptr);
+
+    TRef b = a;
+    a.SetExpressions(store.Intern({e1.Ptr(), e2.Ptr(), nullptr}));
+    b.SetExpressions(store.Intern({e1.Ptr(), e2.Ptr(), nullptr}));
+    EXPECT_EQ(store.Count(), 1u);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.Expression1(), e1.Ptr());
+    EXPECT_EQ(a.Expression2(), e2.Ptr());
+    EXPECT_EQ(a.Expression3(), nullptr);
+
+    b.SetExpressions(store.Intern({e1.Ptr(), e2.Ptr(), e3.Ptr()}));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b.Expression3(), e3.Ptr());
+    EXPECT_EQ(a.Expression3(), nullptr); // the first triple is untouched
+
+    b.SetExpression1(e2.Ptr());
+    EXPECT_EQ(b.Expression1(), e2.Ptr());
+    EXPECT_EQ(b.Expression2(), nullptr);
+    b.SetExpressions(nullptr);
+    EXPECT_EQ(b.Expression1(), nullptr);
+}
+
 TEST(Ref, KindTestsAndChanges) {
     const TRef unsafe = ParseRef("R@1");
     EXPECT_TRUE(unsafe.IsUnsafeRead());
@@ -137,13 +170,13 @@ TEST(Ref, ExpressionAndParameterQuestions) {
     FakeExpression nilTest{.ChecksNil = &obj, .ChecksNotNil = nullptr};
     TRef set = ParseRef("S@1");
     EXPECT_FALSE(set.IsSetToNil());
-    set.Expression1 = nilValue.Ptr();
+    set.SetExpression1(nilValue.Ptr());
     EXPECT_TRUE(set.IsSetToNil());
     TRef read = ParseRef("R@1");
-    read.Expression1 = nilValue.Ptr();
+    read.SetExpression1(nilValue.Ptr());
     EXPECT_FALSE(read.IsSetToNil());
 
-    read.Expression1 = nilTest.Ptr();
+    read.SetExpression1(nilTest.Ptr());
     EXPECT_TRUE(read.IsCheckForNil(obj.Ptr()));
     EXPECT_FALSE(read.IsCheckForNotNil(obj.Ptr()));
     EXPECT_FALSE(read.IsCheckForNil(assigned.Ptr()));

@@ -237,7 +237,7 @@ TEST(Structure, ForLoopVariableQueries) {
     EXPECT_TRUE(f.LoopVariableUsed());
     EXPECT_FALSE(f.LoopsAtLeastOnce());
     TRef init = (*i.Refs)[0];
-    init.Expression1 = evaluated.Ptr();
+    init.SetExpression1(evaluated.Ptr());
     i.Refs->SetLocation(0, init);
     EXPECT_TRUE(f.LoopsAtLeastOnce());
 

@@ -5,6 +5,7 @@
 #include "engine/model/case_structure.h"
 #include "engine/model/expr_manager.h"
 #include "engine/model/expr_manager_recording.h"
+#include "engine/model/ref_expression_store.h"
 #include "engine/model/structure.h"
 #include "engine/parser/expr_recorder.h"
 #include "engine/parser/nesting_limit.h"
@@ -48,6 +49,10 @@ struct FakeRecording : TExpressionRecording {
         Texts.clear();
         Objects.clear();
         return reinterpret_cast<TBaseExpression*>(&Storage[Made.size() % Storage.size()]);
+    }
+    TRefExpressionStore RefExpressions;
+    const TRefExpressions* InternRefExpressions(const TRefExpressions& E) override {
+        return RefExpressions.Intern(E);
     }
 };
 
@@ -255,7 +260,7 @@ TEST_F(ParserContextTest, TheAssignmentTargetReceivesTheExpression) {
     rec.AddString(";");
     r.StopRecording();
     ASSERT_NE(r.LastExpression(), nullptr);
-    EXPECT_EQ(x->LastRef().Expression1, r.LastExpression());
+    EXPECT_EQ(x->LastRef().Expression1(), r.LastExpression());
 }
 
 TEST_F(ParserContextTest, ASecondExpressionOnlyForIndexesAndAtMostThree) {
@@ -274,9 +279,9 @@ TEST_F(ParserContextTest, ASecondExpressionOnlyForIndexesAndAtMostThree) {
         r.StopRecording();
     }
     const TRef ref = a->LastRef();
-    EXPECT_NE(ref.Expression1, nullptr);
-    EXPECT_NE(ref.Expression2, nullptr);
-    EXPECT_NE(ref.Expression3, nullptr);
+    EXPECT_NE(ref.Expression1(), nullptr);
+    EXPECT_NE(ref.Expression2(), nullptr);
+    EXPECT_NE(ref.Expression3(), nullptr);
     TPascalVariable* b = TakePooledVariable("B", At(2, 0), efModuleGlobal_Scope);
     b->Refs().FinalAddReference(b, At(2, 0), TKindSet{TKindType::kfSet}, nullptr, nullptr, nullptr, nullptr,
                                 nullptr);
@@ -287,7 +292,7 @@ TEST_F(ParserContextTest, ASecondExpressionOnlyForIndexesAndAtMostThree) {
         rec.AddString(";");
         r.StopRecording();
     }
-    EXPECT_EQ(b->LastRef().Expression2, nullptr);
+    EXPECT_EQ(b->LastRef().Expression2(), nullptr);
 }
 
 // The recorder fed through the run's adapter of the expression manager, as a run installs it.
@@ -320,7 +325,7 @@ TEST_F(ParserContextTest, TheRunsExpressionManagerBuildsTheAssignedExpression) {
     P->Next();
     ASSERT_EQ(C().CurrToken(), TToken::toSemicolon);
     ASSERT_EQ(Globals->ExprManager()->Count(), 1);
-    EXPECT_EQ(x->LastRef().Expression1, Globals->ExprManager()->RawExpression(0));
+    EXPECT_EQ(x->LastRef().Expression1(), Globals->ExprManager()->RawExpression(0));
 }
 
 TEST_F(ParserContextTest, ConstructorCallsNoteWhatAVariableWasCreatedAs) {

@@ -167,11 +167,15 @@ TEST_F(ElementPools, ReleaseAndSetUpStartAfresh) {
 // The pool makes its objects in blocks that grow with it; a capacity and growth step that are no
 // multiple of any block size show a block cut short or a slot handed out twice.
 TEST(ObjectPool, HandsOutDistinctFreshObjectsAcrossGrowingBlocks) {
+    static int alive = 0;
     struct TCounted {
         int Value = 7;
+        TCounted() { ++alive; }
+        ~TCounted() { --alive; }
     };
+    TChunkArena memory;
     TObjectPool<TCounted> pool;
-    pool.SetUp(21, 13);
+    pool.SetUp(21, 13, memory);
     std::set<TCounted*> seen;
     for (int i = 0; i < 700; ++i) {
         TCounted* c = pool.Take();
@@ -182,8 +186,10 @@ TEST(ObjectPool, HandsOutDistinctFreshObjectsAcrossGrowingBlocks) {
     EXPECT_EQ(seen.size(), 700u);
     EXPECT_EQ(pool.NumUsed(), 700);
     EXPECT_EQ(pool.Size(), 21 + 13 * 53) << "the capacity still grows by whole steps";
+    EXPECT_GE(alive, 700);
     pool.Release();
     EXPECT_EQ(pool.Size(), 0);
+    EXPECT_EQ(alive, 0) << "every object made is destroyed once";
 }
 
 } // namespace
