@@ -47,7 +47,7 @@ const char* const kUsage =
     "  --cpu N             run worker i on processor N+i only\n"
     "  --fresh             a new worker for every job (the default with --projects)\n"
     "  --in-process        run the jobs in this process, one after another, without workers, time\n"
-    "                      bound or crash protection (for profilers); peak memory is the process's\n"
+    "                      bound or crash protection (for profilers)\n"
     "  --no-leak-check     do not ask the leak sanitizer after every job\n"
     "  --engine PATH       the engine library (default: the one of this build)\n"
     "  --out FILE          write one tab-separated line per job to FILE\n"

@@ -141,6 +141,7 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
 // measured a part of its work only (the engine run) keeps its times.
 TCorpusResult RunOneJob(const TCorpusJob& Job, const TJobFunction& Run, bool LeakCheck) {
     TCorpusResult result;
+    ResetPeakRss();
     const auto start = TClock::now();
     const double cpuStart = ProcessCpuSeconds();
     try {

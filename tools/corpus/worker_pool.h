@@ -39,8 +39,8 @@ std::vector<TCorpusResult> RunInWorkers(const std::vector<TCorpusJob>& Jobs, con
                                         const TWorkerPoolOptions& Options, const TResultSink& OnResult = {});
 
 // Runs every job in this process, one after another, with neither a time bound nor protection from a
-// crash, and with the process's peak memory for each job's: for profilers, which then see the engine's
-// work in the process they started.
+// crash: for profilers, which then see the engine's work in the process they started. Each job's peak
+// memory is its own as far as the system can tell it (ResetPeakRss).
 std::vector<TCorpusResult> RunInProcess(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
                                         const TResultSink& OnResult = {});
 

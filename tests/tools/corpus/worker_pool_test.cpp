@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -29,6 +31,15 @@ void FakeRun(const TCorpusJob& Job, TCorpusResult& Result) {
             ::pause();
     if (what == "throw") throw std::runtime_error("thrown");
     if (what == "noisy") std::fputs("a warning\n", stderr);
+    if (what == "big") {
+        // 64 MiB touched and given back before the job ends.
+        const std::size_t size = std::size_t{64} << 20;
+        void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::runtime_error("no memory for the big job");
+        for (std::size_t i = 0; i < size; i += 4096)
+            static_cast<volatile char*>(block)[i] = 1;
+        ::munmap(block, size);
+    }
     Result.Outcome = what == "syntax" ? TCorpusOutcome::SyntaxError : TCorpusOutcome::Ok;
     Result.Message = "pid " + std::to_string(::getpid());
     Result.FileLines = 10;
@@ -84,6 +95,22 @@ TEST(WorkerPool, OneWorkerServesManyJobsUnlessFresh) {
     for (const auto& r : RunInWorkers(jobs, FakeRun, options))
         pids.insert(r.Message);
     EXPECT_EQ(pids.size(), jobs.size());
+}
+
+// A worker that serves job after job measures each job's own peak, not the largest one before it.
+TEST(WorkerPool, EachJobHasItsOwnPeakMemory) {
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) GTEST_SKIP() << "this system does not let a process lower its peak memory";
+    ::close(fd);
+    const auto jobs = Jobs({"big", "ok"});
+    const auto inWorker = RunInWorkers(jobs, FakeRun, TWorkerPoolOptions{});
+    const auto inProcess = RunInProcess(jobs, FakeRun);
+    for (const auto* results : {&inWorker, &inProcess}) {
+        ASSERT_EQ(results->size(), 2u);
+        EXPECT_EQ((*results)[0].Message, (*results)[1].Message) << "one process ran both jobs";
+        EXPECT_GE((*results)[0].PeakRssKiB, 64 * 1024);
+        EXPECT_LT((*results)[1].PeakRssKiB, (*results)[0].PeakRssKiB - 32 * 1024);
+    }
 }
 
 TEST(WorkerPool, SeveralWorkersAtOnce) {
