@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tools/corpus/process_usage.h"
 
 namespace rux {
 namespace {
@@ -99,9 +100,7 @@ TEST(WorkerPool, OneWorkerServesManyJobsUnlessFresh) {
 
 // A worker that serves job after job measures each job's own peak, not the largest one before it.
 TEST(WorkerPool, EachJobHasItsOwnPeakMemory) {
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) GTEST_SKIP() << "this system does not let a process lower its peak memory";
-    ::close(fd);
+    if (!ResetPeakRss()) GTEST_SKIP() << "this system does not let a process lower its peak memory";
     const auto jobs = Jobs({"big", "ok"});
     const auto inWorker = RunInWorkers(jobs, FakeRun, TWorkerPoolOptions{});
     const auto inProcess = RunInProcess(jobs, FakeRun);
