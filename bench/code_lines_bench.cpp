@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/bmh_searcher.h"
-#include "engine/run/code_lines.h"
-#include "engine/run/directive_handler.h"
+#include "engine/run/modules/bmh_searcher.h"
+#include "engine/run/preprocess/code_lines.h"
+#include "engine/run/preprocess/directive_handler.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/parser_run.h"
-#include "engine/run/code_lines.h"
-#include "engine/run/directive_handler.h"
+#include "engine/run/preprocess/code_lines.h"
+#include "engine/run/preprocess/directive_handler.h"
 #include "foundation/ascii_case.h"
 
 namespace {

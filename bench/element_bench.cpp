@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/parser_services.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/parser_services.h"
 #include "engine/model/well_known_names.h"
 #include "foundation/string_table.h"
 

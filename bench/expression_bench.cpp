@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/expr_manager.h"
-#include "engine/model/expression.h"
-#include "engine/model/value_expressions.h"
+#include "engine/model/expressions/expr_manager.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/expressions/value_expressions.h"
 #include "engine/model/well_known_names.h"
 #include "foundation/num_evaluator.h"
 #include "foundation/string_table.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/base_code_parser.h"
 #include "engine/parser/keywords.h"

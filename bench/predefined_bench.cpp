@@ -3,7 +3,7 @@
 // preparation) and measured on their own.
 #include <benchmark/benchmark.h>
 
-#include "engine/model/identifier_lists.h"
+#include "engine/model/elements/identifier_lists.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/embedded_tables.h"
 #include "engine/predefined/predefined_builder.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/model/ref_list.h"
+#include "engine/model/references/ref_list.h"
 
 namespace rux {
 namespace {

@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/run/directive_handler.h"
-#include "engine/run/namespace_handler.h"
-#include "engine/run/source_module.h"
-#include "engine/run/source_module_run.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/run/modules/source_module.h"
+#include "engine/run/modules/source_module_run.h"
+#include "engine/run/preprocess/directive_handler.h"
+#include "engine/run/project/namespace_handler.h"
 #include "foundation/pointer_payload.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/run/engine_api.h"
+#include "engine/api/engine_api.h"
 
 namespace rux {
 

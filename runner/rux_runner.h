@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/run/engine_api.h"
+#include "engine/api/engine_api.h"
 #include "plugin/shared_layouts.h"
 
 namespace rux {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/abs_element.h"
+#include "engine/model/elements/abs_element.h"
 #include "engine/predefined/intrinsic_routine.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/model/code_block.h"
-#include "engine/model/structure.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/structures/code_block.h"
+#include "engine/model/structures/structure.h"
 
 namespace rux {
 

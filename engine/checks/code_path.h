@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/ref_list.h"
-#include "engine/model/ref_list_bitmap.h"
+#include "engine/model/references/ref_list.h"
+#include "engine/model/references/ref_list_bitmap.h"
 #include "engine/model/source_location.h"
 
 namespace rux {

@@ -4,12 +4,12 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/model/case_structure.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/element_facts.h"
-#include "engine/model/run_queries.h"
-#include "engine/model/structure_queries.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/services/element_facts.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/structure_queries.h"
 #include "engine/predefined/intrinsic_routine.h"
 
 namespace rux {

@@ -4,11 +4,11 @@
 
 #include "engine/checks/method_queries.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/dfm_object.h"
-#include "engine/model/element_relations.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/dfm_object.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 
 namespace rux {
 

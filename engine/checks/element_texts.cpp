@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "engine/checks/type_kinds.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "foundation/crash_context.h"
 
 namespace rux {

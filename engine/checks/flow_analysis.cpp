@@ -5,8 +5,8 @@
 #include "engine/checks/element_texts.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/checks/usage_in_sub.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 
 namespace rux {
 

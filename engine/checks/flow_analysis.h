@@ -5,7 +5,7 @@
 //     TScopedService<TFlowQueries> flow(FlowQueriesSlot(), FlowAnalysis());
 #pragma once
 
-#include "engine/model/flow_queries.h"
+#include "engine/model/services/flow_queries.h"
 
 namespace rux {
 

@@ -1,8 +1,8 @@
 #include "engine/checks/flow_utilities.h"
 
 #include "engine/checks/subprogram_queries.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 
 namespace rux {

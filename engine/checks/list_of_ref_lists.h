@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/model/ref_list.h"
+#include "engine/model/references/ref_list.h"
 
 namespace rux {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/model/element_relations.h"
-#include "engine/model/id_list.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
 
 namespace rux {
 

@@ -1,10 +1,10 @@
 #include "engine/checks/subprogram_queries.h"
 
 #include "engine/model/analysis_globals.h"
+#include "engine/model/elements/subprogram.h"
 #include "engine/model/frozen_model_index.h"
-#include "engine/model/run_queries.h"
-#include "engine/model/structure_queries.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/structure_queries.h"
 
 namespace rux {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
+#include "engine/model/elements/abs_element.h"
 #include "engine/parser/ambiguous_unit_refs.h"
 #include "foundation/compiler_version.h"
 

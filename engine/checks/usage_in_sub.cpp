@@ -7,12 +7,12 @@
 
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/code_paths_handler.h"
-#include "engine/model/case_structure.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/expression.h"
-#include "engine/model/structure_queries.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/structure_queries.h"
 #include "engine/predefined/intrinsic_routines.h"
 
 namespace rux {

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "engine/model/element_class_facts.h"
-#include "engine/model/expr_manager.h"
+#include "engine/model/elements/element_class_facts.h"
+#include "engine/model/expressions/expr_manager.h"
 #include "foundation/ascii_case.h"
 
 namespace rux {

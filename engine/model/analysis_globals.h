@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/model/identifier_lists.h"
-#include "engine/model/implementer_index.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/implementer_index.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/compiler_version.h"
 #include "foundation/parser_vocabulary.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/element_facts.h"
-#include "engine/model/identifier_lists.h"
-#include "engine/model/ref_list.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/references/ref_list.h"
+#include "engine/model/services/element_facts.h"
 
 namespace rux {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/model/model_forward.h"
-#include "engine/model/run_queries.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/model/source_location.h"
 
 namespace rux {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/model/run_queries.h"
+#include "engine/model/services/run_queries.h"
 
 namespace rux {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/run_queries.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/parser/clone_code_manager.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/parser_context.h"

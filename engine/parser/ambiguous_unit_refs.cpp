@@ -1,12 +1,12 @@
 // PCodPars: names declared in more than one used unit, and the harmless cases that are not recorded.
 #include "engine/parser/ambiguous_unit_refs.h"
 
-#include "engine/model/code_structures.h"
-#include "engine/model/expression_facts.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/run_queries.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/expression_facts.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/symbol_finder.h"

@@ -1,8 +1,8 @@
 #include "engine/parser/base_code_parser.h"
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/subprogram.h"
 #include "engine/parser/current_subprog.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/nesting_limit.h"

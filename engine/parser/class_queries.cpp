@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/element_relations.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
 #include "engine/parser/parser_host_services.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"

@@ -3,9 +3,9 @@
 #include "engine/parser/code_parser.h"
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/module_element.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/module_element.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/parser/object_handler.h"

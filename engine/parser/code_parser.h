@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/element_flags.h"
+#include "engine/model/elements/element_flags.h"
 #include "engine/model/source_location.h"
 #include "engine/model/string_loc_array.h"
 #include "engine/parser/base_code_parser.h"

@@ -5,12 +5,12 @@
 // subprogram, the spelling check of its name, and the parameter kind of the arguments' references.
 #include <algorithm>
 
-#include "engine/model/abs_element.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/reference_kind.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/references/reference_kind.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/parser/ambiguous_unit_refs.h"
 #include "engine/parser/class_queries.h"
 #include "engine/parser/code_parser.h"

@@ -11,15 +11,15 @@
 // the current one) and returns at the token that ends it. Every loop consumes a token or returns.
 #include <algorithm>
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/element_relations.h"
-#include "engine/model/expression_recording.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/run_queries.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/expression_recording.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/current_subprog.h"

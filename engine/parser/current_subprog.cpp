@@ -1,6 +1,6 @@
 #include "engine/parser/current_subprog.h"
 
-#include "engine/model/abs_element.h"
+#include "engine/model/elements/abs_element.h"
 #include "engine/parser/symbol_finder.h"
 #include "foundation/string_table.h"
 

@@ -4,11 +4,11 @@
 // reader used for constant values, defaults, case labels, GUIDs and directive arguments, which collects
 // the literal strings of constants and resourcestrings for the checks.
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/run_queries.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/interface_mapping.h"
 #include "engine/parser/keywords.h"

@@ -5,9 +5,9 @@
 #include <span>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/dfm_object.h"
-#include "engine/model/id_list.h"
-#include "engine/model/pascal_type.h"
+#include "engine/model/elements/dfm_object.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/pascal_type.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/statement_buffer.h"

@@ -1,8 +1,8 @@
 #include "engine/parser/expr_recorder.h"
 
-#include "engine/model/abs_element.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/typed_element.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/typed_element.h"
 #include "engine/parser/parser_context.h"
 
 namespace rux {

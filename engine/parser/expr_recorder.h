@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/model/expression_recording.h"
+#include "engine/model/services/expression_recording.h"
 #include "engine/model/source_location.h"
 
 namespace rux {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/model/abs_element.h"
-#include "engine/model/id_list.h"
-#include "engine/model/typed_element.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/typed_element.h"
 
 namespace rux {
 

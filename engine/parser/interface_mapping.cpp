@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/model/id_list.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/parser/parser_host_services.h"
 
 namespace rux {

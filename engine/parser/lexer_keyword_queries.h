@@ -3,7 +3,7 @@
 // disagree about which words a target reserves.
 #pragma once
 
-#include "engine/model/keyword_queries.h"
+#include "engine/model/services/keyword_queries.h"
 
 namespace rux {
 

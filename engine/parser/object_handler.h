@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/element_flags.h"
-#include "engine/model/parser_services.h"
+#include "engine/model/elements/element_flags.h"
+#include "engine/model/services/parser_services.h"
 #include "engine/model/source_location.h"
 
 namespace rux {

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/element_flags.h"
-#include "engine/model/expression_recording.h"
-#include "engine/model/parser_services.h"
+#include "engine/model/elements/element_flags.h"
+#include "engine/model/services/expression_recording.h"
+#include "engine/model/services/parser_services.h"
 #include "engine/model/source_location.h"
 #include "engine/parser/expr_recorder.h"
 #include "engine/parser/minor_type_stacks.h"

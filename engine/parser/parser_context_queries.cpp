@@ -1,10 +1,10 @@
 // The side-effect-free half of TParserContext: where the parser stands, and look-aheads in the statement
 // buffer that never refill it.
-#include "engine/model/abs_element.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/structure.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/structure.h"
 #include "engine/parser/abstract_parser.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/statement_buffer.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/service_slot.h"
+#include "engine/model/services/service_slot.h"
 #include "engine/model/source_location.h"
 #include "engine/parser/id_list_index.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/reference_kind.h"
+#include "engine/model/references/reference_kind.h"
 #include "engine/model/source_location.h"
 #include "engine/parser/uses_status.h"
 #include "foundation/auto_string_list.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
-#include "engine/parser/code_parser.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/parser/class_queries.h"
+#include "engine/parser/code_parser.h"
 #include "engine/parser/current_subprog.h"
 #include "engine/parser/interface_mapping.h"
 #include "engine/parser/keywords.h"

@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/element_relations.h"
-#include "engine/model/member_name_keys.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/member_name_keys.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/parser/class_queries.h"
 #include "engine/parser/current_subprog.h"
 #include "engine/parser/parser_context.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/abs_element.h"
+#include "engine/model/elements/abs_element.h"
 #include "engine/model/source_location.h"
 #include "engine/parser/symbol_table.h"
 #include "foundation/exceptions.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/model/abs_element.h"
+#include "engine/model/elements/abs_element.h"
 #include "engine/parser/parser_host_services.h"
 #include "engine/predefined/predefined_state.h"
 #include "foundation/dyn_pointer_array.h"

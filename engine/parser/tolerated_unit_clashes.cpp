@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/model/abs_element.h"
+#include "engine/model/elements/abs_element.h"
 #include "foundation/ascii_case.h"
 
 namespace rux {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/run_queries.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"

@@ -1,6 +1,6 @@
 #include "engine/parser/type_kind_rules.h"
 
-#include "engine/model/typed_element.h"
+#include "engine/model/elements/typed_element.h"
 
 namespace rux {
 

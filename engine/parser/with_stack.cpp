@@ -1,7 +1,7 @@
 #include "engine/parser/with_stack.h"
 
-#include "engine/model/abs_element.h"
-#include "engine/model/element_relations.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_relations.h"
 #include "engine/parser/nesting_limit.h"
 
 namespace rux {

@@ -1,6 +1,6 @@
 #include "engine/predefined/element_pools.h"
 
-#include "engine/model/ref_block_arena.h"
+#include "engine/model/references/ref_block_arena.h"
 #include "engine/predefined/predefined_state.h"
 
 namespace rux {

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/dfm_object.h"
-#include "engine/model/element_flags.h"
-#include "engine/model/jump_label.h"
-#include "engine/model/module_element.h"
-#include "engine/model/pascal_type.h"
+#include "engine/model/elements/dfm_object.h"
+#include "engine/model/elements/element_flags.h"
+#include "engine/model/elements/module_element.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/model/source_location.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/structures/jump_label.h"
 #include "foundation/chunk_arena.h"
 #include "foundation/parser_vocabulary.h"
 

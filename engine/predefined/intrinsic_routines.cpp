@@ -1,8 +1,8 @@
 #include "engine/predefined/intrinsic_routines.h"
 
-#include "engine/model/abs_element.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/model/well_known_names.h"
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_state.h"

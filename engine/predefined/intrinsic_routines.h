@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/model/reference_kind.h"
+#include "engine/model/references/reference_kind.h"
 #include "engine/predefined/intrinsic_routine.h"
 
 namespace rux {

@@ -1,6 +1,6 @@
 #include "engine/predefined/intrinsic_types.h"
 
-#include "engine/model/pascal_type.h"
+#include "engine/model/elements/pascal_type.h"
 #include "engine/predefined/intrinsic_type_lists.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_state.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/model/element_flags.h"
+#include "engine/model/elements/element_flags.h"
 #include "engine/predefined/predefined_table.h"
 #include "foundation/parser_vocabulary.h"
 

@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/intrinsic_types.h"

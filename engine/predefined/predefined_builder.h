@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/model/element_flags.h"
-#include "engine/model/identifier_lists.h"
+#include "engine/model/elements/element_flags.h"
+#include "engine/model/elements/identifier_lists.h"
 #include "foundation/compiler_version.h"
 #include "foundation/parser_vocabulary.h"
 

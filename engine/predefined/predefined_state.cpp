@@ -1,7 +1,7 @@
 #include "engine/predefined/predefined_state.h"
 
-#include "engine/model/pascal_type.h"
-#include "engine/model/predefined_queries.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/services/predefined_queries.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/intrinsic_routine.h"
 #include "engine/predefined/intrinsic_routines.h"

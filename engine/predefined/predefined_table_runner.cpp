@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
 #include "engine/predefined/intrinsic_routine.h"
 #include "engine/predefined/predefined_build_ops.h"
 #include "engine/predefined/predefined_table.h"

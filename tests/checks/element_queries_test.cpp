@@ -5,9 +5,9 @@
 #include "engine/checks/flow_utilities.h"
 #include "engine/checks/method_queries.h"
 #include "engine/checks/subprogram_queries.h"
-#include "engine/model/dfm_object.h"
-#include "engine/model/jump_label.h"
-#include "engine/model/value_expressions.h"
+#include "engine/model/elements/dfm_object.h"
+#include "engine/model/expressions/value_expressions.h"
+#include "engine/model/structures/jump_label.h"
 #include "flow_world.h"
 
 namespace rux {

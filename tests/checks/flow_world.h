@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/checks/code_paths_handler.h"
-#include "engine/model/case_structure.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/predefined/intrinsic_routine.h"
 #include "model/expr_world.h"
 

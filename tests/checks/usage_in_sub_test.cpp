@@ -6,7 +6,7 @@
 
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/flow_analysis.h"
-#include "engine/model/value_expressions.h"
+#include "engine/model/expressions/value_expressions.h"
 #include "flow_world.h"
 
 namespace rux {

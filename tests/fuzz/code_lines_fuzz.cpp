@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run/code_lines.h"
-#include "engine/run/include_directive.h"
+#include "engine/run/preprocess/code_lines.h"
+#include "engine/run/preprocess/include_directive.h"
 
 namespace {
 

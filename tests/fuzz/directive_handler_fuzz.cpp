@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run/directive_handler.h"
+#include "engine/run/preprocess/directive_handler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

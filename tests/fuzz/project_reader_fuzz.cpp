@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/project_reader.h"
+#include "engine/run/project/project_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "element_world.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/expr_manager.h"
-#include "engine/model/expression.h"
-#include "engine/model/value_expressions.h"
+#include "engine/model/expressions/expr_manager.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/expressions/value_expressions.h"
+#include "engine/model/structures/code_structures.h"
 #include "foundation/num_evaluator.h"
 
 namespace rux::test {

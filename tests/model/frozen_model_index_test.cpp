@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/model/ref_list.h"
-#include "engine/model/subprogram.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/references/ref_list.h"
 
 namespace rux {
 

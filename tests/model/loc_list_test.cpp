@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/model/ref_list_bitmap.h"
+#include "engine/model/references/ref_list_bitmap.h"
 
 namespace rux {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/element_facts.h"
-#include "engine/model/expression_facts.h"
-#include "engine/model/flow_queries.h"
-#include "engine/model/ref_list.h"
-#include "engine/model/run_queries.h"
+#include "engine/model/references/ref_list.h"
+#include "engine/model/services/element_facts.h"
+#include "engine/model/services/expression_facts.h"
+#include "engine/model/services/flow_queries.h"
+#include "engine/model/services/run_queries.h"
 
 namespace rux::test {
 

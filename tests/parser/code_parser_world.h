@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/abs_element.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
-#include "engine/model/element_debug_text.h"
-#include "engine/model/jump_label.h"
-#include "engine/model/module_element.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_debug_text.h"
+#include "engine/model/elements/module_element.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/jump_label.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"

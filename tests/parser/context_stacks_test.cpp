@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/model/pascal_type.h"
+#include "engine/model/elements/pascal_type.h"
 #include "engine/parser/minor_type_stacks.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/parser/steer_type_stack.h"

@@ -4,7 +4,7 @@
 // modelled right.
 #include <string>
 
-#include "engine/model/ref_list.h"
+#include "engine/model/references/ref_list.h"
 #include "engine/parser/ambiguous_unit_refs.h"
 #include "engine/predefined/predefined_state.h"
 #include "tests/parser/code_parser_world.h"

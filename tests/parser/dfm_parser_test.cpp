@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/model/dfm_object.h"
+#include "engine/model/elements/dfm_object.h"
 #include "engine/parser/binary_form_converter.h"
 #include "foundation/pointer_payload.h"
 #include "tests/parser/code_parser_world.h"

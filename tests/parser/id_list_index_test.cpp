@@ -1,6 +1,6 @@
 // The identifier-list indexes answer what a walk over the list answers, while the list grows, after an
 // element near its end is renamed, and after the list is rebuilt.
-#include "engine/model/id_list.h"
+#include "engine/model/elements/id_list.h"
 #include "engine/parser/id_list_index.h"
 #include "parser_world.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/variables.h"
+#include "engine/model/elements/variables.h"
 #include "tests/parser/code_parser_world.h"
 
 namespace rux::test {

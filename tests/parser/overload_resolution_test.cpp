@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/model/reference_kind.h"
+#include "engine/model/references/reference_kind.h"
 #include "tests/parser/code_parser_world.h"
 
 namespace rux::test {

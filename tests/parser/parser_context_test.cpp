@@ -2,11 +2,11 @@
 // expression recordings, creations) and its side-effect-free queries.
 #include <algorithm>
 
-#include "engine/model/case_structure.h"
-#include "engine/model/expr_manager.h"
-#include "engine/model/expr_manager_recording.h"
-#include "engine/model/ref_expression_store.h"
-#include "engine/model/structure.h"
+#include "engine/model/expressions/expr_manager.h"
+#include "engine/model/expressions/expr_manager_recording.h"
+#include "engine/model/references/ref_expression_store.h"
+#include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/structure.h"
 #include "engine/parser/expr_recorder.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/predefined/intrinsic_routine.h"

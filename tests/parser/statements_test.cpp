@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/model/case_structure.h"
-#include "engine/model/reference_kind.h"
+#include "engine/model/references/reference_kind.h"
+#include "engine/model/structures/case_structure.h"
 #include "engine/parser/code_parser.h"
 #include "tests/parser/code_parser_world.h"
 

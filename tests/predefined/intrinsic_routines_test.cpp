@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/run_queries.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/model/well_known_names.h"
 #include "tests/predefined/predefined_world.h"
 

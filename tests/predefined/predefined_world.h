@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/abs_element.h"
-#include "engine/model/identifier_lists.h"
-#include "engine/model/pascal_type.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_state.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/run/code_lines.h"
-#include "engine/run/directive_handler.h"
-#include "engine/run/parser_options.h"
+#include "engine/run/preprocess/code_lines.h"
+#include "engine/run/preprocess/directive_handler.h"
+#include "engine/run/project/parser_options.h"
 
 namespace rux::test {
 

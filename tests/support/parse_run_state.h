@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/model/analysis_globals.h"
-#include "engine/model/code_structures.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/keywords.h"
 #include "engine/predefined/element_pools.h"

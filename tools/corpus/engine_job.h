@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/run/engine_api.h"
+#include "engine/api/engine_api.h"
 #include "foundation/analyzer_options.h"
 #include "foundation/compiler_version.h"
 #include "tools/corpus/corpus_job.h"

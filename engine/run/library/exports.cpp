@@ -1,7 +1,7 @@
 // The engine library's whole outside interface: four functions with C linkage. Only these four names
 // are exported (hidden visibility for everything else, and the version script exports.map).
-#include "engine/run/engine_api.h"
-#include "engine/run/engine_entry.h"
+#include "engine/api/engine_api.h"
+#include "engine/run/analysis/engine_entry.h"
 
 #define RUX_EXPORT extern "C" __attribute__((visibility("default")))
 

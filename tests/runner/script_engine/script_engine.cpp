@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/run/engine_api.h"
+#include "engine/api/engine_api.h"
 #include "tests/runner/script_engine/script_texts.h"
 
 namespace {

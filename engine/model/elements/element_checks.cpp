@@ -1,0 +1,234 @@
+// The usage and scope checks that elements decide themselves: a never used identifier, a local that
+// could move into a local subprogram, shadowing, visibilities that could be narrowed and interfaced
+// identifiers used only inside their own unit. The report driver turns a true answer into a finding.
+#include <algorithm>
+
+#include "engine/model/analysis_globals.h"
+#include "engine/model/elements/element_debug_text.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/flow_queries.h"
+#include "engine/model/well_known_names.h"
+
+namespace rux {
+
+namespace {
+
+const TIdentifierLists* Lists() {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    return g && g->AllIds().Initialized() ? &g->AllIds() : nullptr;
+}
+
+const TAbsSubprog* SubprogramAt(TLoc Loc) {
+    const TAbsElement* e = FlowQueries().SubprogramAtLoc(Loc);
+    return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
+}
+
+// The type whose code a subprogram is: the owner of the subprogram, or for a local subprogram that of
+// the outermost subprogram around it. Nil for plain routines and module blocks.
+const TAbsTypedElement* CodeOwner(const TAbsSubprog* S) {
+    if (!S) return nullptr;
+    const TAbsSubprog* top = S->SubProgOwner() ? S->GetTopSubProgOwner() : S;
+    return top ? top->Owner() : nullptr;
+}
+
+bool IsNamed(const TAbsElement* E, TWellKnownName Name) {
+    const int32_t key = WellKnownNameKey(Name);
+    return E && key > 0 && E->NameKey() == key;
+}
+
+bool IsOrDescendsFromName(const TAbsTypedElement* T, TWellKnownName Name) {
+    const int32_t key = WellKnownNameKey(Name);
+    return T && key > 0 && T->IsClassOrDescendantByName(key);
+}
+
+// S handles an event of a form or control (its parameters are dictated by the event type).
+bool IsEventHandler(const TAbsSubprog* S) {
+    const TAbsTypedElement* owner = S->Owner();
+    if (!owner || !owner->IsExactlyType()) return false;
+    const bool firstIsSender = S->NumParameters() > 0 && IsNamed(S->GetParam(0), TWellKnownName::wnSender);
+    const bool isForm = IsOrDescendsFromName(owner, TWellKnownName::wnTForm);
+    if (!isForm) return IsOrDescendsFromName(owner, TWellKnownName::wnTControl) && firstIsSender;
+    return S->FormRef() || firstIsSender;
+}
+
+// Some reference passes S as a procedural value.
+bool PassedAsValue(const TAbsSubprog* S) {
+    const TRefList* refs = S->RefsOrNil();
+    return refs && std::any_of(refs->begin(), refs->end(),
+                               [](const TRef& r) { return r.IsValParam() || r.IsUnkParam(); });
+}
+
+bool ParameterIsExempt(const TPascalParameter& P) {
+    const TAbsSubprog* s = P.SubProgOwner();
+    if (s) {
+        if (s->IsOverriding() || s->IsVirtual()) return true;
+        if (IsEventHandler(s)) return true;
+        if (s->IsMappedToInterfaceMethod() || s->IsAsmMacro()) return true;
+        if (PassedAsValue(s)) return true;
+    }
+    return IsNamed(&P, TWellKnownName::wnSender) && P.IsClassOrObject();
+}
+
+// The references of E and, for a field, those of its instances.
+template <typename Fn> bool AllRefsOfMember(const TAbsBaseElement& E, Fn&& Test) {
+    auto testList = [&](const TRefList* refs) {
+        return !refs || std::all_of(refs->begin(), refs->end(), [&](const TRef& r) { return Test(r); });
+    };
+    if (!testList(E.RefsOrNil())) return false;
+    if (!E.IsExactlyField()) return true;
+    const TIdentifierLists* ids = Lists();
+    if (!ids || !ids->FieldInstancesList) return true;
+    for (const TAbsElement* i : *ids->FieldInstancesList) {
+        if (!i || !i->IsExactlyFieldInstance()) continue;
+        const auto* inst = static_cast<const TPascalFieldInstance*>(i);
+        if (inst->StrucField() == &E && !testList(inst->RefsOrNil())) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TAbsBaseElement::REDU1_NotUsed() const {
+    StoreElementCrashContext("REDU1", this);
+    if (FOwner && FOwner->IsInterface()) return false;
+    if (!Used()) {
+        if ((IsExactlyConstructor() || IsExactlyDestructor()) && IsClassMember()) return false;
+        if (FlowQueries().DeclarationCountsAsUsed(this)) return false;
+        if (IsExactlyParameter() && ParameterIsExempt(static_cast<const TPascalParameter&>(*this)))
+            return false;
+        if (FSubProgOwner &&
+            (FSubProgOwner->IsAsmCode() || FSubProgOwner->IsAsmMacro() || FSubProgOwner->IsAssembler()))
+            return false;
+        if (IsOverriding()) return false;
+        if (IsExactlyFieldInstance() && !static_cast<const TPascalFieldInstance*>(this)->AnyOwnerUsed())
+            return false;
+        return true;
+    }
+    if (IsSubprog() && !FormRef() && !IsOverriding())
+        return static_cast<const TAbsSubprog*>(this)->OnlyCalledByItself();
+    return false;
+}
+
+bool TAbsBaseElement::REDU2_REDU3_LocalLowerScope(bool IsREDU3) const {
+    StoreElementCrashContext("REDU1_REDU2", this);
+    const TAbsSubprog* owner = FSubProgOwner;
+    if (!IsLocal() || !FHasRefs || IsAbsolute() || !owner || !owner->HasLocalSubprogs()) return false;
+    const TAbsSubprog* first = nullptr;
+    bool multi = false;
+    // False when a reference lies in the owner's own body.
+    auto visit = [&](const TRef& r) {
+        const TAbsSubprog* s = SubprogramAt(r.Loc);
+        if (s == owner) return false;
+        if (!first)
+            first = s;
+        else if (s != first)
+            multi = true;
+        return true;
+    };
+    for (const TRef& r : FRefs)
+        if (r.IsRead() && !visit(r)) return false;
+    if (IsAnyVariableKind()) {
+        if (FRefs.Count() > 0 && FRefs[0].IsRead()) return false;
+        for (const TRef& r : FRefs)
+            if (!r.IsRead() && !visit(r)) return false;
+        if (IsREDU3 != multi) return false;
+        const auto* v = static_cast<const TAbsPascalVariable*>(this);
+        return FRefs.IsSet() || v->IsPassedAsOutParam() || FRefs.HasVarParam() || v->IsPassedAsUnkParam();
+    }
+    if (IsREDU3 != multi || !IsRead()) return false;
+    if (FRefs[0].IsRead()) return false;
+    return std::none_of(FRefs.begin(), FRefs.end(),
+                        [](const TRef& r) { return r.IsRead() && !r.InLoop() && !SubprogramAt(r.Loc); });
+}
+
+bool TAbsBaseElement::IsShadowedByLocal(const TAbsBaseElement* LocalObj) const {
+    if (!LocalObj || LocalObj->NameKey() != NameKey()) return false;
+    if (FSubProgOwner) {
+        if (GetTopSubProgOwner() != LocalObj->GetTopSubProgOwner()) return false;
+        if (!IsShallowerLocalSub(this, LocalObj)) return false;
+    }
+    return DeclarationBeginsLoc() < LocalObj->DeclarationBeginsLoc();
+}
+
+bool TAbsBaseElement::CONV19_Shadows() const {
+    if (!IsLocal()) return false;
+    const TIdentifierLists* ids = Lists();
+    if (!ids) return false;
+    const TIdList* lists[5] = {};
+    int n = 0;
+    if (IsExactlyType()) {
+        lists[n++] = ids->TypesList.get();
+    } else {
+        for (const TIdList* l :
+             {ids->VarsList.get(), ids->ParamsList.get(), ids->FuncsList.get(), ids->ConstsList.get()})
+            lists[n++] = l;
+    }
+    if (IsSubprog()) lists[n++] = ids->ProcsList.get();
+    const TModuleIndex module = ModuleIndex();
+    for (int i = 0; i < n; ++i) {
+        if (!lists[i]) continue;
+        for (const TAbsElement* q : *lists[i])
+            if (q && q->IsAbsBaseElementType() && q->NameKey() == NameKey() && q->ModuleIndex() == module &&
+                static_cast<const TAbsBaseElement*>(q)->IsShadowedByLocal(this))
+                return true;
+    }
+    return false;
+}
+
+bool TAbsBaseElement::IsShadowedMemberByLocal(const TAbsBaseElement* LocalObj) const {
+    if (!LocalObj || LocalObj == this || LocalObj->NameKey() != NameKey()) return false;
+    const TAbsSubprog* method = LocalObj->SubProgOwner();
+    return method && FOwner && FOwner == method->Owner();
+}
+
+bool TAbsBaseElement::CONV20_ShadowsMember() const {
+    if (!IsLocal() || !FSubProgOwner || !FSubProgOwner->IsMethod()) return false;
+    const TIdentifierLists* ids = Lists();
+    if (!ids) return false;
+    const TModuleIndex module = ModuleIndex();
+    for (const TIdList* list : {ids->FieldsList.get(), ids->StrucProcsList.get(), ids->StrucFuncsList.get(),
+                                ids->ConstructorsList.get(), ids->DestructorsList.get(), ids->PropsList.get(),
+                                ids->OperatorsList.get()}) {
+        if (!list) continue;
+        for (const TAbsElement* q : *list)
+            if (q && q->IsAbsBaseElementType() && q->NameKey() == NameKey() && q->ModuleIndex() == module &&
+                static_cast<const TAbsBaseElement*>(q)->IsShadowedMemberByLocal(this))
+                return true;
+    }
+    return false;
+}
+
+bool TAbsBaseElement::CONV30_PrivateToStrictPrivate() const {
+    if (!IsPrivateMember()) return false;
+    const TModuleIndex module = ModuleIndex();
+    return AllRefsOfMember(*this, [&](const TRef& r) {
+        if (r.Loc.GetModule() != module) return false;
+        const TAbsSubprog* s = SubprogramAt(r.Loc);
+        return !s || s->IsModuleBlock() || CodeOwner(s) == FOwner;
+    });
+}
+
+bool TAbsBaseElement::CONV31_ProtectedToStrictProtected() const {
+    if (!IsProtectedMember()) return false;
+    const TModuleIndex module = ModuleIndex();
+    return AllRefsOfMember(*this, [&](const TRef& r) {
+        if (r.Loc.GetModule() != module) return true;
+        const TAbsSubprog* s = SubprogramAt(r.Loc);
+        if (!s || s->IsModuleBlock()) return true;
+        const TAbsTypedElement* codeOwner = CodeOwner(s);
+        return codeOwner && DescendsFromOrIs(FOwner, codeOwner);
+    });
+}
+
+bool TAbsBaseElement::WARN1_IsExposed() const {
+    if (IsExactlyParameter() || IsExactlyFieldInstance() || !IsInterfaced()) return false;
+    if (IsClassMember() || IsStrucMember()) return false;
+    if (IsExactlyType() && static_cast<const TPascalType*>(this)->IsClassWithFormRef()) return false;
+    if (!Used() || UsedOutsideUnit() || GetUsedInInterface() || FormRef()) return false;
+    return !IsExternal();
+}
+
+} // namespace rux

@@ -1,0 +1,41 @@
+// Texts that describe elements for debugging and for the crash context of error reports: the one-line
+// description of an element, the texts of directives, element flags, kinds of type and parameter
+// kinds, and the ways in which one element names another. They only read the model.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/model/elements/element_flags.h"
+#include "foundation/parser_vocabulary.h"
+
+namespace rux {
+
+class TAbsElement;
+
+// The one-line description; never fails ("Exception in DebugForElem!" when a step does).
+std::string DebugForElem(const TAbsElement* E);
+// The texts of the element's directives, each starting with a blank.
+std::string DirectiveNamesText(const TAbsElement* E);
+// The texts of the element's flags joined by ",".
+std::string ElementFlagsText(const TAbsElement* E);
+std::string ElementFlagText(TElementFlags Flag);
+std::string KindOfTypeText(TPascalKindOfType Kind);
+std::string ParamKindText(TElementFlags Flag);
+// "nil", "<moduleblock>" or the element's name.
+std::string ElementNameText(const TAbsElement* E);
+// The text with which one element names another (the same as ElementNameText).
+std::string ElementRefText(const TAbsElement* E);
+std::string ElementNameAndClass(const TAbsElement* E);
+std::string QualifiedNameAndClass(const TAbsElement* E);
+std::string OwnerQualifiedName(const TAbsElement* E);
+std::string OwnerQualifiedRefText(const TAbsElement* E);
+// Empty for nil, "System" for an element without location, else the module name of its location.
+std::string DeclaringModuleName(const TAbsElement* E);
+// The name followed by the object's address, as the first line of an element's debug lines shows it.
+std::string ElementNameAndAddress(const TAbsElement* E);
+// Puts the check code and the element's one-line description into the calling thread's crash context
+// before a check runs; with no element, the code alone.
+void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element);
+
+} // namespace rux

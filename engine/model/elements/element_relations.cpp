@@ -1,0 +1,306 @@
+#include "engine/model/elements/element_relations.h"
+
+#include <algorithm>
+
+#include "engine/model/analysis_globals.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+
+namespace rux {
+
+TPascalIdKind IdKindOfElement(const TAbsElement* E) {
+    if (!E) return TPascalIdKind::ikUnknown;
+    switch (E->ElementClass()) {
+    case TElementClass::ecPascalFunction:
+    case TElementClass::ecPascalStrucFunction:
+        return TPascalIdKind::ikFunc;
+    case TElementClass::ecPascalProcedure:
+    case TElementClass::ecPascalStrucProcedure:
+        return TPascalIdKind::ikProc;
+    case TElementClass::ecPascalConstructor:
+        return TPascalIdKind::ikConstructor;
+    case TElementClass::ecPascalDestructor:
+        return TPascalIdKind::ikDestructor;
+    case TElementClass::ecPascalOperator:
+        return TPascalIdKind::ikOperator;
+    default:
+        return TPascalIdKind::ikUnknown;
+    }
+}
+
+namespace {
+
+const TAbsTypedElement* OwnerOf(const TAbsElement* E) {
+    return E && E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E)->Owner() : nullptr;
+}
+
+int NestingDepth(const TAbsBaseElement* E) {
+    int depth = 0;
+    for (const TAbsSubprog* s = E ? E->SubProgOwner() : nullptr; s && depth < kMaxLinkChain;
+         s = s->SubProgOwner())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+bool DescendsFrom(const TAbsElement* Ancestor, const TAbsElement* T) {
+    if (!T || !Ancestor) return false;
+    int steps = 0;
+    for (const TAbsElement* a = OwnerOf(T); a && steps < kMaxLinkChain; a = OwnerOf(a), ++steps)
+        if (a == Ancestor) return true;
+    return false;
+}
+
+bool DescendsFromOrIs(const TAbsElement* Ancestor, const TAbsElement* T) {
+    return (T && T == Ancestor) || DescendsFrom(Ancestor, T);
+}
+
+void CollectAncestorChain(TAbsTypedElement* T, std::vector<TAbsTypedElement*>& List) {
+    const std::size_t start = List.size();
+    int steps = 0;
+    for (TAbsTypedElement* a = T; a && steps < kMaxLinkChain; a = a->Owner(), ++steps) {
+        // A cycle would repeat the chain; stop at the first element seen twice.
+        if (std::find(List.begin() + static_cast<std::ptrdiff_t>(start), List.end(), a) != List.end()) break;
+        List.push_back(a);
+    }
+}
+
+void CollectDirectDescendants(const TPascalType* T, const TIdList& TypeList,
+                              std::vector<TPascalType*>& List) {
+    if (!T) return;
+    for (TAbsElement* e : TypeList)
+        if (e && e->IsClassOrObjectType() && static_cast<TPascalType*>(e)->Owner() == T)
+            List.push_back(static_cast<TPascalType*>(e));
+}
+
+bool TypeOrAncestorHasNameKey(const TAbsTypedElement* T, std::span<const int32_t> Keys) {
+    int steps = 0;
+    for (const TAbsTypedElement* a = T; a && steps < kMaxLinkChain; a = a->Owner(), ++steps) {
+        const int32_t key = a->NameKey();
+        if (key > 0 && std::find(Keys.begin(), Keys.end(), key) != Keys.end()) return true;
+    }
+    return false;
+}
+
+bool IsObjectTypedVariable(const TAbsElement* E) {
+    return E && E->IsAnyVariableKind() && E->IsClassOrObject();
+}
+
+bool IsShallowerLocalSub(const TAbsBaseElement* A, const TAbsBaseElement* B) {
+    return NestingDepth(A) < NestingDepth(B);
+}
+
+std::string ScopeFlagText(TElementFlags Flag) {
+    switch (Flag) {
+    case TElementFlags::efSystem_Scope:
+        return "System";
+    case TElementFlags::efInterfaced_Scope:
+        return "Interfaced";
+    case TElementFlags::efModuleGlobal_Scope:
+        return "Global";
+    case TElementFlags::efLocal_Scope:
+        return "Local";
+    default:
+        return "Unknown scope";
+    }
+}
+
+std::string ClassScopeText(TElementFlags Flag) {
+    switch (Flag) {
+    case TElementFlags::efPrivate_Member:
+        return "Private";
+    case TElementFlags::efStrictPrivate_Member:
+        return "Strict Private";
+    case TElementFlags::efProtected_Member:
+        return "Protected";
+    case TElementFlags::efStrictProtected_Member:
+        return "Strict Protected";
+    case TElementFlags::efPublic_Member:
+        return "Public";
+    case TElementFlags::efPublished_Member:
+        return "Published";
+    case TElementFlags::efAutomated_Member:
+        return "Automated";
+    case TElementFlags::efPubOrPub_Member:
+        return "Public/Published";
+    default:
+        return {};
+    }
+}
+
+bool CallParamCountFits(const TAbsSubprog* Sub, int32_t NumCallParams) {
+    if (!Sub) return false;
+    const int32_t total = Sub->NumParameters();
+    if (!Sub->HasAnyDefaultParam()) return NumCallParams == total;
+    return NumCallParams >= Sub->NumRequiredParameters() && NumCallParams <= total;
+}
+
+void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement) {
+    Own = Complement = nullptr;
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().Initialized()) return;
+    const TIdentifierLists& ids = g->AllIds();
+    switch (Sub->ElementClass()) {
+    case TElementClass::ecPascalDestructor:
+        Own = ids.DestructorsList.get();
+        break;
+    case TElementClass::ecPascalConstructor:
+        Own = ids.ConstructorsList.get();
+        break;
+    case TElementClass::ecPascalOperator:
+        Own = ids.OperatorsList.get();
+        break;
+    case TElementClass::ecPascalStrucFunction:
+        Own = ids.StrucFuncsList.get();
+        Complement = ids.StrucProcsList.get();
+        break;
+    case TElementClass::ecPascalFunction:
+        Own = ids.FuncsList.get();
+        Complement = ids.ProcsList.get();
+        break;
+    case TElementClass::ecPascalStrucProcedure:
+        Own = ids.StrucProcsList.get();
+        Complement = ids.StrucFuncsList.get();
+        break;
+    case TElementClass::ecPascalProcedure:
+        Own = ids.ProcsList.get();
+        Complement = ids.FuncsList.get();
+        break;
+    default:
+        break;
+    }
+}
+
+void CollectOverloadCandidates(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List) {
+    if (!Sub) return;
+    const TIdList* own = nullptr;
+    const TIdList* complement = nullptr;
+    ListsOfSubprogClass(Sub, own, complement);
+    for (const TIdList* list : {own, complement}) {
+        if (!list) continue;
+        for (TAbsElement* e : *list)
+            if (e && e->IsSubprog() && e->NameKey() == Sub->NameKey() && e->SameOwner(Sub))
+                List.push_back(static_cast<TAbsSubprog*>(e));
+    }
+}
+
+bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B) {
+    if (!A || !B || A->NumParameters() != B->NumParameters()) return false;
+    for (int32_t i = 0; i < A->NumParameters(); ++i) {
+        const TPascalParameter* p = A->GetParam(i);
+        const TPascalParameter* q = B->GetParam(i);
+        if (!p || !q) return p == q;
+        if (p->NameKey() != q->NameKey() || p->PasType() != q->PasType() || p->ParamType() != q->ParamType())
+            return false;
+    }
+    return true;
+}
+
+bool HasAbstractAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodList, TAbsSubprog*& Found) {
+    Found = nullptr;
+    if (!Method) return false;
+    const TAbsTypedElement* owner = Method->Owner();
+    const TPascalType* ownerType =
+        owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
+    for (TAbsElement* e : MethodList) {
+        if (!e || e == Method || !e->IsSubprog()) continue;
+        auto* p = static_cast<TAbsSubprog*>(e);
+        if (p->NameKey() != Method->NameKey() || p->NumGenericParams() != Method->NumGenericParams())
+            continue;
+        Found = p;
+        if (p->IsAbstractMethod() && ownerType && ownerType->IsMethodOfMeOrAncestor(p) &&
+            SameParameterList(Method, p))
+            return true;
+    }
+    return false;
+}
+
+bool SingleImplementingType(const TPascalType* IntfType, const TIdList& TypeList, TPascalType*& Impl) {
+    Impl = nullptr;
+    if (!IntfType) return false;
+    for (TAbsElement* e : TypeList) {
+        if (!e || !e->IsExactlyType()) continue;
+        auto* t = static_cast<TPascalType*>(e);
+        const auto& intfs = t->Interfaces();
+        if (std::find(intfs.begin(), intfs.end(), IntfType) == intfs.end()) continue;
+        if (Impl) {
+            Impl = nullptr;
+            return false;
+        }
+        Impl = t;
+    }
+    return Impl != nullptr;
+}
+
+bool FindSingleImplementerMember(const TAbsBaseElement* Member, TAbsSubprog*& Sub) {
+    Sub = nullptr;
+    TAnalysisGlobals* g = AnalysisGlobals();
+    if (!Member || !g || !g->AllIds().TypesList) return false;
+    const TAbsTypedElement* owner = Member->Owner();
+    if (!owner || !owner->IsExactlyType()) return false;
+    TPascalType* impl = nullptr;
+    if (!g->Implementers().SingleImplementingType(static_cast<const TPascalType*>(owner),
+                                                  *g->AllIds().TypesList, impl))
+        return false;
+    TAbsBaseElement* m = impl->GetTypeMember(Member->NameKey(), nullptr, {}, true, -1, false);
+    if (m && m->IsSubprog()) Sub = static_cast<TAbsSubprog*>(m);
+    return Sub != nullptr;
+}
+
+bool IsAncestorNamesake(const TAbsBaseElement* Member, const TAbsElement* E) {
+    if (!E || E->NameKey() != Member->NameKey() || !E->IsAbsBaseElementType()) return false;
+    const TAbsTypedElement* owner = Member->Owner();
+    const TAbsTypedElement* eOwner = static_cast<const TAbsBaseElement*>(E)->Owner();
+    return eOwner != owner && eOwner && DescendsFrom(eOwner, owner);
+}
+
+void FindNamesakesInAncestors(const TAbsBaseElement* Member, std::vector<TAbsElement*>& List,
+                              const TIdList& IdList, int32_t UpTo) {
+    if (!Member) return;
+    const int32_t last = UpTo < 0 ? IdList.NumItems() - 1 : std::min(UpTo, IdList.NumItems() - 1);
+    for (int32_t i = 0; i <= last; ++i) {
+        TAbsElement* e = IdList.GetListValue(i);
+        if (IsAncestorNamesake(Member, e)) List.push_back(e);
+    }
+}
+
+std::array<const TIdList*, 2> OverriddenNamesakeLists(const TAbsElement* E, const TIdentifierLists& AllIds) {
+    if (!E) return {};
+    if (E->IsExactlyConstructor()) return {AllIds.ConstructorsList.get(), nullptr};
+    if (E->IsExactlyDestructor()) return {AllIds.DestructorsList.get(), nullptr};
+    if (E->IsMethod()) return {AllIds.StrucProcsList.get(), AllIds.StrucFuncsList.get()};
+    return {};
+}
+
+TAbsBaseElement* FindMemberInAncestorList(const TAbsBaseElement* Member,
+                                          std::span<TAbsTypedElement* const> TypeList, int32_t FromIndex,
+                                          TPascalType*& Type) {
+    Type = nullptr;
+    if (!Member) return nullptr;
+    for (std::size_t i = static_cast<std::size_t>(std::max(FromIndex, 0)); i < TypeList.size(); ++i) {
+        TAbsTypedElement* t = TypeList[i];
+        if (!t || !t->IsExactlyType()) continue;
+        TAbsBaseElement* found = nullptr;
+        if (static_cast<TPascalType*>(t)->Members().GetMember(Member->NameKey(), found,
+                                                              TPascalIdKind::ikUnknown, -1, true)) {
+            Type = static_cast<TPascalType*>(t);
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool IsBP7Target() {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    return g && g->CompilerOrdinal() == 0;
+}
+
+bool IsCompilerAbove(int Ordinal) {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    return g && g->CompilerOrdinal() > Ordinal;
+}
+
+} // namespace rux

@@ -1,0 +1,524 @@
+// The expression-level checks (redundant parentheses, mixed operators, float comparisons, constant
+// conditions, omittable default arguments, repeated conditions, loop bounds to Count) and the queries
+// other parts ask of folded expressions: possible values along code paths, common-subexpression
+// candidates and nil tests.
+#include "engine/model/expressions/expr_checks.h"
+
+#include <algorithm>
+
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/typed_element.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/expressions/expr_manager.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/expressions/expression_elements.h"
+#include "engine/model/services/flow_queries.h"
+#include "engine/model/services/predefined_queries.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/structure.h"
+#include "engine/model/structures/structure_queries.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+using T = TExprToken;
+
+// Walks up chains that are acyclic in valid models; a broken one must not hang the pass.
+constexpr int kMaxWalk = 100000;
+
+bool EndsWithText(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && SameTextAscii(text.substr(text.size() - tail.size()), tail);
+}
+
+const TAbsSubprog* AsSubprog(const TAbsElement* e) {
+    return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
+}
+
+bool SelectedAndAudible(const TExprManager& manager, TExprReport report, TLoc loc, TDgxReport kind,
+                        int section) {
+    return manager.SelectedReports().Contains(report) && !RunQueries().LineSilenced(loc, kind, section);
+}
+
+} // namespace
+
+void AddRemark(const TBaseExpression& E, const TCommentsBag& Comments, TExprCommentType Typ,
+               std::string Detail) {
+    auto cmt = std::make_unique<TExprComment>();
+    cmt->Loc = E.Loc();
+    cmt->Msg = RunQueries().SourceTextAtLoc(E.Loc(), true);
+    cmt->Msg2 = std::move(Detail);
+    cmt->Typ = Typ;
+    Comments.AddTheComment(std::move(cmt));
+}
+
+void CheckWARN60Simple(const TBaseExpression& E, const TCommentsBag& Comments) {
+    switch (E.Typ()) {
+    case TExprType::exIfCondition:
+    case TExprType::exUntilCondition:
+    case TExprType::exWhileCondition:
+        AddRemark(E, Comments, TExprCommentType::ctConstant);
+        break;
+    default:
+        break;
+    }
+}
+
+void CheckREDU21(const TBaseExpression& E, const TCommentsBag& Comments) {
+    if (E.IsTree()) {
+        const auto& tree = static_cast<const TExpression&>(E);
+        if (tree.HasChildren()) {
+            const TBaseExpressionArray& children = tree.Children();
+            for (std::size_t c = children.size(); c-- > 0;) {
+                const TBaseExpression& child = *children[c];
+                const TAbsSubprog* sub = AsSubprog(child.ObjBefore());
+                if (!child.HighestParam() || !sub || child.ParamIndex() == -1 || !sub->HasAnyDefaultParam())
+                    continue;
+                if (child.ParamIndex() < sub->NumNormalParameters() && sub->NumNormalParameters() != 0)
+                    continue;
+                CheckREDU21(child, Comments);
+                return;
+            }
+            return;
+        }
+    }
+    const TAbsSubprog* sub = AsSubprog(E.ObjBefore());
+    if (!E.HighestParam() || !sub || !sub->HasAnyDefaultParam()) return;
+    const std::int32_t index = E.ParamIndex();
+    if (index < 0 || index >= sub->NumParameters()) return;
+    if (index < sub->NumNormalParameters() && sub->NumNormalParameters() != 0) return;
+    const TPascalParameter* param = sub->GetParam(index);
+    if (!param || !param->IsDefaultParam() || param->Expressions().empty()) return;
+    const TBaseExpression* defaultValue = param->Expressions().front();
+    if (!defaultValue || defaultValue->ValueType() == TExprValueType::vtUnknown) return;
+    if (defaultValue->ValueAsStringKey() == E.ValueAsStringKey())
+        AddRemark(E, Comments, TExprCommentType::ctUnneededDefaultParams);
+}
+
+void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
+                            TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler) {
+    if (Typ() == TExprType::exArrayHighDeclaration || Typ() == TExprType::exArrayLowDeclaration) return;
+    if (ValueType() == TExprValueType::vtUnknown) {
+        bool symbolic = false;
+        for (T t : FProcessedTokens)
+            if (t == T::etSymbol || t == T::etConstSymbol || t == T::etSubCall || t == T::etType ||
+                t == T::etVar)
+                symbolic = true;
+        if (symbolic && HasRawDot() && Typ() != TExprType::exToCondition) return;
+        if (FRawTokens.size() == 1 && (FRawTokens[0] == T::etSymbol || FRawTokens[0] == T::etSubCall)) return;
+        if (Typ() == TExprType::exParam && FProcessedTokens.size() == 1 && FProcessedTokens[0] == T::etSymbol)
+            return;
+    }
+    const TLoc loc = Loc();
+    if (SelectedAndAudible(Manager, TExprReport::rsREDU19, loc, TDgxReport::prReduction, 19))
+        CheckRedundantParens(Comments);
+    if (SelectedAndAudible(Manager, TExprReport::rsWARN58, loc, TDgxReport::prWarnings, 58))
+        CheckMixedOperators(Comments);
+    if (std::any_of(FProcessedTokens.begin(), FProcessedTokens.end(), IsRelationalToken) &&
+        SelectedAndAudible(Manager, TExprReport::rsWARN59, loc, TDgxReport::prWarnings, 59))
+        CheckFloatComparison(Comments);
+    if (SelectedAndAudible(Manager, TExprReport::rsWARN60, loc, TDgxReport::prWarnings, 60))
+        CheckWARN60(Comments, CodeHandler, CodePathsHandler);
+    if (Typ() == TExprType::exParam &&
+        SelectedAndAudible(Manager, TExprReport::rsREDU21, loc, TDgxReport::prReduction, 21))
+        CheckREDU21(*this, Comments);
+    if (Typ() == TExprType::exIfCondition && Structure() != nullptr &&
+        SelectedAndAudible(Manager, TExprReport::rsREDU22, loc, TDgxReport::prReduction, 22))
+        CheckRepeatedCondition(Comments, Manager);
+    if (Typ() == TExprType::exToCondition &&
+        SelectedAndAudible(Manager, TExprReport::rsSTWA7, loc, TDgxReport::prStrongWarnings, 7))
+        CheckLoopBoundCount(MyIndex, Manager);
+}
+
+// --- WARN60 and possible values
+
+void TExpression::CheckWARN60(const TCommentsBag& Comments, TCodeHandler* CodeHandler,
+                              TCodePathsHandler* CodePathsHandler) {
+    if (Parent() != nullptr || Typ() != TExprType::exIfCondition) return;
+    const TFlowQueries& flow = FlowQueries();
+    const TAbsElement* sub = flow.SubprogramAtLoc(Loc());
+    if (sub && flow.SubprogramDeclaresLabel(sub)) return;
+    if (const TCodeStructures* structures = RunQueries().CodeStructures())
+        if (WithinLoopBody(Loc(), *structures)) return;
+    const TExprValueArray values = GetPossibleResults(CodeHandler, CodePathsHandler, {});
+    const bool ownBoolean = ValueType() == TExprValueType::vtBoolean;
+    const bool report =
+        (values.empty() && HasResult() && ownBoolean) ||
+        (!values.empty() && ownBoolean && values.front().VType != TExprValueType::vtUnknown) ||
+        (values.size() == 1 && values.front().VType != TExprValueType::vtUnknown);
+    if (report) AddRemark(*this, Comments, TExprCommentType::ctConstant);
+}
+
+// The path lists of each element as the flow analysis made them, with the flags each list had then.
+// The search only marks lists as handled; a list handed out again gets its first flags back, so it reads
+// as a list just made.
+struct TPathListsMemo {
+    struct TEntry {
+        const TAbsElement* Element;
+        std::vector<IRefList> Lists;
+        std::vector<TRefListFlags> Flags;
+    };
+    std::vector<TEntry> Entries;
+
+    template <class Make> void Get(const TAbsElement* Element, std::vector<IRefList>& Lists, Make make) {
+        for (const TEntry& e : Entries) {
+            if (e.Element != Element) continue;
+            for (std::size_t i = 0; i < e.Lists.size(); ++i)
+                if (e.Lists[i]) e.Lists[i]->SetFlags(e.Flags[i]);
+            Lists = e.Lists;
+            return;
+        }
+        make(Lists);
+        TEntry entry{Element, Lists, {}};
+        entry.Flags.reserve(Lists.size());
+        for (const IRefList& L : Lists)
+            entry.Flags.push_back(L ? L->GetFlags() : TRefListFlags{});
+        Entries.push_back(std::move(entry));
+    }
+};
+
+TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler,
+                                                TCodePathsHandler* CodePathsHandler,
+                                                const TFirstLastArray& Limits) const {
+    TExprValueArray answer;
+    const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc());
+    if (!found) return answer;
+    const TAbsElement* sub = found;
+    if (found->IsAbsBaseElementType())
+        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
+            sub = top;
+    TPathListsMemo uses;
+    CollectPossibleValues(sub, CodeHandler, CodePathsHandler, Limits, answer, uses);
+    return answer;
+}
+
+namespace {
+
+struct TPathUses {
+    const TAbsElement* Element;
+    std::vector<IRefList> Lists;
+};
+
+// Writes the value of the last assignment before the expression along one code path into the copies.
+void SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TExpression& first,
+                       TExpression& second, bool& forLoop) {
+    L.SetHandled(true);
+    const int at = L.FindRefIndexAtLoc(exprLoc);
+    if (at < 0) return;
+    const int prevSet = L.GetIndexPrevSet(at, element);
+    if (prevSet < 0) return;
+    for (int k = std::min(at, L.Count() - 1); k >= prevSet; --k) {
+        const TRef& r = L[k];
+        if (r.Expression1() == nullptr || !r.IsSet() || r.InExcept()) continue;
+        first.SetExpressionValue(element, *r.Expression1());
+        if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
+            r.Expression2()->Typ() == TExprType::exToCondition) {
+            second.SetExpressionValue(element, *r.Expression2());
+            forLoop = true;
+        }
+        return;
+    }
+}
+
+void AppendValue(const TExprValue& v, TExprValueArray& answer) {
+    if (!ValueInArray(v, answer)) answer.push_back(v);
+}
+
+} // namespace
+
+void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* CodeHandler,
+                                        TCodePathsHandler* CodePathsHandler, const TFirstLastArray& Limits,
+                                        TExprValueArray& Answer, TPathListsMemo& Uses) const {
+    Answer.clear();
+    for (const auto& childPtr : FChildren) {
+        if (!childPtr->IsTree()) continue;
+        const auto& child = static_cast<const TExpression&>(*childPtr);
+        bool follow = Limits.empty();
+        if (!follow) {
+            const std::int32_t a = child.GetTopParentIndex(child.FirstParentIndex());
+            const std::int32_t b = child.GetTopParentIndex(child.LastParentIndex());
+            for (const TFirstLast& limit : Limits)
+                if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b))
+                    follow = true;
+        }
+        if (follow) child.CollectPossibleValues(Sub, CodeHandler, CodePathsHandler, Limits, Answer, Uses);
+    }
+    std::vector<TPathUses> uses;
+    const TFlowQueries& flow = FlowQueries();
+    for (const TAbsElement* obj : FRawObjects) {
+        if (!obj || !obj->IsLocal() || obj->IsArray()) continue;
+        if (!obj->IsIntegerVariable() && !obj->IsEnumVariable() && !obj->IsObject()) continue;
+        if (std::any_of(uses.begin(), uses.end(), [obj](const TPathUses& u) { return u.Element == obj; }))
+            continue;
+        TPathUses u{obj, {}};
+        Uses.Get(obj, u.Lists, [&](std::vector<IRefList>& Lists) {
+            flow.UsedInSub(CodeHandler, CodePathsHandler, obj, Sub, false, Lists);
+        });
+        uses.push_back(std::move(u));
+    }
+    if (uses.empty()) return;
+    // The copies are private to this call and freed on every path out of it.
+    const std::unique_ptr<TExpression> first = CreateClone(*this);
+    const std::unique_ptr<TExpression> second = CreateClone(*this);
+    bool forLoop = false;
+    for (std::size_t k = 0; k < uses.size(); ++k) {
+        for (const IRefList& L : uses[k].Lists) {
+            if (!L || L->GetHandled()) continue;
+            SubstituteLastSet(*L, uses[k].Element, Loc(), *first, *second, forLoop);
+            for (std::size_t m = k + 1; m < uses.size(); ++m)
+                for (const IRefList& other : uses[m].Lists)
+                    if (other && !other->GetHandled() && other->GetID() == L->GetID())
+                        SubstituteLastSet(*other, uses[m].Element, Loc(), *first, *second, forLoop);
+            first->ProduceResult();
+            AppendValue(first->FinalValue(), Answer);
+            if (forLoop && second->ProduceResult()) AppendValue(second->FinalValue(), Answer);
+        }
+    }
+}
+
+// --- REDU19
+
+void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
+    if (Parent() != nullptr || !HasRawParens()) return;
+    const TExprTokenArray& raw = FRawTokens;
+    const auto n = static_cast<std::int32_t>(raw.size());
+    const auto at = [&raw](std::int32_t i) { return raw[static_cast<std::size_t>(i)]; };
+    std::int32_t from = 0;
+    while (true) {
+        const std::int32_t open = FindLeftParenFrom(raw, from);
+        if (open < 0) return;
+        const std::int32_t close = FindClosingParen(raw, open + 1);
+        if (close < 0) return;
+        from = open + 1;
+        if (open > 0 && at(open - 1) == T::etGreater) continue;
+        const bool symbolBefore = open > 0 && IsSymbolLikeToken(at(open - 1));
+        if (close - open - 1 == 1 && !symbolBefore) break;
+        if (close - open - 1 >= 2 && at(open + 1) == T::etLeftParen && at(close - 1) == T::etRightParen)
+            break;
+        int inner = 0;
+        for (std::int32_t k = open + 1; k < close; ++k)
+            inner = std::max(inner, PrecedenceLevel(at(k)));
+        if (inner == 0) continue;
+        const int before = open > 0 ? PrecedenceLevel(at(open - 1)) : 0;
+        const int after = close + 1 < n ? PrecedenceLevel(at(close + 1)) : 0;
+        if (before >= inner && after >= inner) break;
+        if (before != 0 || after != 0) continue;
+        if (open == 0) break;
+        if (at(open - 1) == T::etMathFunc || at(open - 1) == T::etType) continue;
+        break;
+    }
+    AddRemark(*this, Comments, TExprCommentType::ctRedundantParens);
+}
+
+// --- WARN58
+
+void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
+    // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
+    thread_local TExprTokenArray reduced;
+    thread_local TExprTokenArray list;
+    reduced.clear();
+    list.clear();
+    int depth = 0;
+    for (T t : FRawTokens) {
+        if (t == T::etLeftParen) {
+            ++depth;
+        } else if (t == T::etRightParen) {
+            if (depth == 0) continue;
+            if (--depth == 0) reduced.push_back(T::etSymbol);
+        } else if (depth == 0) {
+            reduced.push_back(t);
+        }
+    }
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        const T t = reduced[i];
+        const bool sign = t == T::etMinus || t == T::etPlus;
+        if (sign && (i == 0 || PrecedenceLevel(reduced[i - 1]) == 4)) continue;
+        list.push_back(t);
+    }
+    struct TSeen {
+        T Token = T::etNone;
+        std::int32_t Pos = -1;
+    };
+    TSeen seen[5];
+    TSeen pairFirst, pairSecond;
+    bool found = false;
+    const auto pick = [&]() {
+        int levels = 0;
+        for (int level = 1; level <= 4 && levels < 2; ++level) {
+            if (seen[level].Pos < 0) continue;
+            (levels == 0 ? pairFirst : pairSecond) = seen[level];
+            ++levels;
+        }
+        if (levels == 2) return true;
+        for (TSeen& s : seen)
+            s = TSeen{};
+        return false;
+    };
+    for (std::size_t i = 0; i < list.size() && !found; ++i) {
+        const T t = list[i];
+        if (t == T::etComma || IsRelationalToken(t)) {
+            found = pick();
+            continue;
+        }
+        if (const int level = PrecedenceLevel(t); level > 0)
+            seen[level] = TSeen{t, static_cast<std::int32_t>(i)};
+    }
+    if (!found) found = pick();
+    if (!found) return;
+    if (IsBracketBetween(list, pairFirst.Pos, pairSecond.Pos)) return;
+    const std::int32_t lo = std::min(pairFirst.Pos, pairSecond.Pos),
+                       hi = std::max(pairFirst.Pos, pairSecond.Pos);
+    for (std::int32_t k = lo + 1; k < hi; ++k) {
+        const T t = list[static_cast<std::size_t>(k)];
+        if (t == T::etLeftSubParen || t == T::etRightSubParen) return;
+    }
+    std::string detail = "Mixing \"";
+    detail += ExprTokenText(pairFirst.Token);
+    detail += "\" and \"";
+    detail += ExprTokenText(pairSecond.Token);
+    detail += '"';
+    AddRemark(*this, Comments, TExprCommentType::ctMixedOps, std::move(detail));
+}
+
+// --- WARN59
+
+void TExpression::CheckFloatComparison(const TCommentsBag& Comments) const {
+    const TPredefinedQueries& predefined = PredefinedQueries();
+    const auto counts = [&](std::size_t i) {
+        const T t = FProcessedTokens[i];
+        if (t == T::etConstFloat) return true;
+        if (t != T::etVar) return false;
+        const TAbsElement* obj = FRawObjects[i];
+        if (!obj || !obj->IsTyped()) return false;
+        const auto* typed = static_cast<const TAbsTypedElement*>(obj);
+        if (const TPascalType* bottom = typed->BottomType();
+            bottom && predefined.IsPredefinedFloatType(bottom))
+            return true;
+        return typed->PasTypeKind() == TPascalKindOfType::ktFloat;
+    };
+    bool any = false;
+    for (std::size_t i = 0; i < FProcessedTokens.size() && !any; ++i) {
+        if (!IsRelationalToken(FProcessedTokens[i])) continue;
+        any = (i + 1 < FProcessedTokens.size() && counts(i + 1)) || (i > 0 && counts(i - 1));
+    }
+    if (!any) return;
+    const std::int32_t epsilon = NameTable() ? KeyOfName("epsilon") : -1;
+    for (const TAbsElement* obj : FRawObjects)
+        if (obj && epsilon >= 0 && obj->NameKey() == epsilon) return;
+    AddRemark(*this, Comments, TExprCommentType::ctFloatCompare);
+}
+
+// --- REDU22
+
+void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprManager& Manager) const {
+    const TStructure* own = Structure();
+    if (!own || !own->IsIfStructure() || !own->IsLeafStructure() || own->IsTopStructure()) return;
+    const std::string text = RawStringsToString();
+    int steps = 0;
+    for (const TStructure* s = own->ParentStructure(); s != nullptr && steps < kMaxWalk;
+         s = s->ParentStructure(), ++steps) {
+        if (!s->IsIfStructure()) continue;
+        const TBaseExpression* outer = Manager.GetExpressionForStructure(s);
+        if (!outer || !outer->IsTree()) continue;
+        if (RunQueries().LineSilencedForSection(outer->Loc(), TDgxReport::prReduction, 22)) continue;
+        if (static_cast<const TExpression*>(outer)->RawStringsToString() != text) continue;
+        for (const TAbsElement* obj : FRawObjects) {
+            if (!obj) continue;
+            if (obj->IsAnyFunction()) return;
+            if (obj->IsAbsBaseElementType() &&
+                static_cast<const TAbsBaseElement*>(obj)->IsSetBetween(outer->Loc(), Loc()))
+                return;
+        }
+        AddRemark(*this, Comments, TExprCommentType::ctInconsistentConditions,
+                  "Already checked in " + RunQueries().LocToText(outer->Loc()));
+        return;
+    }
+}
+
+// --- STWA7
+
+void TExpression::CheckLoopBoundCount(std::int32_t MyIndex, TExprManager& Manager) const {
+    const std::string text = RawStringsToString();
+    const bool toCount = EndsWithText(text, ".Count");
+    const bool toCountMinus1 = EndsWithText(text, ".Count-1");
+    if (!toCount && !toCountMinus1) return;
+    TStructure* structure = Structure();
+    for (std::int32_t i = MyIndex - 1; i >= 0; --i) {
+        const TBaseExpression* e = Manager.RawExpression(i);
+        if (!e || e->Structure() != structure) return;
+        if (e->Typ() != TExprType::exAssignmentForLoop || e->ValueType() != TExprValueType::vtInt64) continue;
+        const std::int64_t start = e->ValueAsInt64();
+        if (structure && structure->IsForStructure() &&
+            ((start == 0 && toCount) || (start == 1 && toCountMinus1))) {
+            auto* loop = static_cast<TForStructure*>(structure);
+            const TLoc init = loop->LocForInit();
+            if (init.IsDefined() &&
+                !RunQueries().LineSilencedForSection(init, TDgxReport::prStrongWarnings, 7))
+                loop->SetLoopVariableBadCondition(true);
+        }
+        return;
+    }
+}
+
+// --- common subexpressions
+
+bool TExpression::IsPossibleCse() const {
+    if (Typ() != TExprType::exNone && Typ() != TExprType::exAssignment && Typ() != TExprType::exIfCondition)
+        return false;
+    if (FRawTokens.size() < 3 || IsParam() || IsElement()) return false;
+    if (FRawTokens.back() == T::etCaret) return false;
+    if (std::all_of(FRawTokens.begin(), FRawTokens.end(),
+                    [](T t) { return t == T::etSymbol || t == T::etDot; }))
+        return false;
+    if ((FRawTokens[0] == T::etMinus || FRawTokens[0] == T::etPlus) && FRawTokens[1] == T::etSymbol)
+        return false;
+    if (FRawTokens[0] == T::etAddressOf || FRawTokens[0] == T::etComma) return false;
+    if (const TAbsElement* first = FRawObjects[0]) {
+        if (first == IntrinsicFunction(TIntrinsicRoutineRole::rrAssigned) ||
+            first == IntrinsicFunction(TIntrinsicRoutineRole::rrOrd) ||
+            PredefinedQueries().CountsAsSafeReference(first) || first->IsExactlyType())
+            return false;
+    }
+    return true;
+}
+
+void TExpression::AddCseCandidate(std::vector<std::pair<std::string, const TExpression*>>& SL) const {
+    for (const auto& child : FChildren)
+        if (child->IsTree()) static_cast<const TExpression&>(*child).AddCseCandidate(SL);
+    if ((Parent() != nullptr || Typ() == TExprType::exAssignment) && IsPossibleCse())
+        SL.emplace_back(RawStringsToString(), this);
+}
+
+bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2) {
+    if (Expr1.FRawObjects != Expr2.FRawObjects) return true;
+    for (const TAbsElement* obj : Expr1.FRawObjects)
+        if (obj && obj->IsAbsBaseElementType() &&
+            static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(Expr1.Loc(), Expr2.Loc()))
+            return true;
+    return false;
+}
+
+// --- nil tests
+
+bool TExpression::ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Relation) const {
+    for (const auto& child : FChildren)
+        if (child->IsTree() && static_cast<const TExpression&>(*child).ChecksObjectAgainstNil(Obj, Relation))
+            return true;
+    if (FRawTokens.size() != 3 || FRawTokens[1] != Relation) return false;
+    return (FRawObjects[0] == Obj && FRawTokens[2] == T::etNil) ||
+           (FRawObjects[2] == Obj && FRawTokens[0] == T::etNil);
+}
+
+bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {
+    return ChecksObjectAgainstNil(Obj, T::etEqual);
+}
+
+bool TExpression::ChecksObjectForNotNil(const TAbsElement* Obj) const {
+    return ChecksObjectAgainstNil(Obj, T::etNotEqual);
+}
+
+} // namespace rux

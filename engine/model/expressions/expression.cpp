@@ -1,0 +1,422 @@
+#include "engine/model/expressions/expression.h"
+
+#include <array>
+#include <mutex>
+
+#include "engine/model/elements/element_debug_text.h"
+#include "engine/model/expressions/expr_text.h"
+#include "engine/model/expressions/expression_elements.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/structure.h"
+#include "engine/model/well_known_names.h"
+#include "foundation/exceptions.h"
+#include "foundation/string_table.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+
+namespace {
+
+using T = TExprToken;
+
+// Whole-value writes and copies take one of these locks, chosen by the node's address; key and type
+// are also published in one atomic word for readers that need no more.
+std::mutex& ValueLock(const void* node) {
+    static std::array<std::mutex, 64> locks;
+    return locks[(reinterpret_cast<std::uintptr_t>(node) >> 6) % locks.size()];
+}
+
+constexpr std::uint64_t kProducedBit = std::uint64_t{1} << 40;
+
+std::uint64_t Pack(const TExprValue& v) {
+    return static_cast<std::uint32_t>(v.VStringKey) |
+           (std::uint64_t{static_cast<std::uint8_t>(v.VType)} << 32) | kProducedBit;
+}
+
+std::string KeyText(std::int32_t key) {
+    return key == 0 ? std::string() : TextOfKey(key);
+}
+
+} // namespace
+
+TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam, TLoc ALoc, bool AnIsReported,
+                         TExprType ATyp, std::int32_t AFirstParentIndex, std::int32_t ALastParentIndex,
+                         std::span<const TRecordedToken> SL)
+    : TBaseExpression(TExprClass::xcTree, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
+    SetParent(AParent);
+    SetFlag(TExprFlag::eIsElement, AnIsElement);
+    SetFlag(TExprFlag::eIsParam, AnIsParam);
+    if (SL.empty()) return;
+    const std::size_t n = SL.size();
+    FRawStringsKey.reserve(n);
+    FRawObjects.reserve(n);
+    FRawTokens.reserve(n);
+    for (const TRecordedToken& entry : SL) {
+        const std::string_view text = entry.Text;
+        if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') {
+            FRawStringsKey.push_back(InternText(text.substr(1, text.size() - 2)));
+            FRawObjects.push_back(nullptr);
+            FRawTokens.push_back(T::etConstString);
+        } else {
+            FRawStringsKey.push_back(InternText(text));
+            FRawObjects.push_back(entry.Obj);
+            FRawTokens.push_back(T::etNone);
+        }
+    }
+    ClassifyRawTokens(SL);
+    MarkEmptySets();
+    DropEmptyRawItems();
+    FProcessedStringsKey = FRawStringsKey;
+    FProcessedTokens = FRawTokens;
+}
+
+TExpression::~TExpression() {
+    try {
+        while (!FChildren.empty())
+            FChildren.pop_back();
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<TExpression> TExpression::CreateRoot(std::span<const TRecordedToken> SL, TLoc ALoc,
+                                                     bool AnIsReported, TExprType ATyp) {
+    return std::make_unique<TExpression>(nullptr, false, false, ALoc, AnIsReported, ATyp, 0, 0, SL);
+}
+
+std::unique_ptr<TExpression> TExpression::CreateClone(const TExpression& RawCloned) {
+    auto clone = std::make_unique<TExpression>(nullptr, false, false, RawCloned.Loc(), RawCloned.IsReported(),
+                                               RawCloned.Typ(), 0, 0);
+    if (!clone) throw ERuxError("Bad clone");
+    for (int f = 0; f < kTExprFlagCount; ++f) {
+        const auto flag = static_cast<TExprFlag>(f);
+        clone->SetFlag(flag, RawCloned.HasFlag(flag));
+    }
+    clone->SetObjBefore(RawCloned.ObjBefore());
+    clone->SetStructure(RawCloned.Structure());
+    clone->FProcessedStringsKey = RawCloned.FProcessedStringsKey;
+    clone->FProcessedTokens = RawCloned.FProcessedTokens;
+    clone->FRawObjects = RawCloned.FRawObjects;
+    clone->FRawStringsKey = RawCloned.FRawStringsKey;
+    clone->FRawTokens = RawCloned.FRawTokens;
+    return clone;
+}
+
+void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
+    const std::int32_t keyEqual = PreparedTextKey(TPreparedText::ptEqual);
+    const std::int32_t keyGreater = PreparedTextKey(TPreparedText::ptGreater);
+    std::vector<T> openParens;
+    T previous = T::etNone;
+    const std::size_t n = FRawTokens.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The recorded text is what the key at i was made of: nothing before i rewrites it.
+        T token = FRawTokens[i] == T::etConstString ? T::etConstString : TokenOfText(SL[i].Text);
+        bool skipNext = false;
+        switch (token) {
+        case T::etUnkLeftParen:
+            if (IsHandledFuncToken(previous) || previous == T::etSubCall) {
+                token = T::etLeftSubParen;
+                SetFlag(TExprFlag::eHasRawSubParens, true);
+            } else {
+                token = T::etLeftParen;
+                SetFlag(TExprFlag::eHasRawParens, true);
+            }
+            openParens.push_back(token);
+            break;
+        case T::etUnkRightParen:
+            if (openParens.empty()) {
+                token = T::etRightParen;
+            } else {
+                token = openParens.back() == T::etLeftParen ? T::etRightParen : T::etRightSubParen;
+                openParens.pop_back();
+            }
+            break;
+        case T::etUnkLeftChevron:
+            SetFlag(TExprFlag::eHasRawComparison, true);
+            token = T::etLess;
+            if (i + 1 < n && FRawTokens[i + 1] != T::etConstString) {
+                if (FRawStringsKey[i + 1] == keyEqual) {
+                    token = T::etLessOrEqual;
+                    FRawStringsKey[i] = PreparedTextKey(TPreparedText::ptLessEqual);
+                    skipNext = true;
+                } else if (FRawStringsKey[i + 1] == keyGreater) {
+                    token = T::etNotEqual;
+                    FRawStringsKey[i] = PreparedTextKey(TPreparedText::ptNotEqual);
+                    skipNext = true;
+                }
+            }
+            break;
+        case T::etUnkRightChevron:
+            SetFlag(TExprFlag::eHasRawComparison, true);
+            token = T::etGreater;
+            if (i + 1 < n && FRawTokens[i + 1] != T::etConstString && FRawStringsKey[i + 1] == keyEqual) {
+                token = T::etGreaterOrEqual;
+                FRawStringsKey[i] = PreparedTextKey(TPreparedText::ptGreaterEqual);
+                skipNext = true;
+            }
+            break;
+        case T::etSymbol:
+            token = TokenForElement(FRawObjects[i]);
+            if (IsHandledFuncToken(token)) {
+                SetFlag(TExprFlag::eHasRawHandledFunc, true);
+                SetFlag(TExprFlag::eHasRawAnySubCall, true);
+            } else if (token == T::etConstSymbol) {
+                SetFlag(TExprFlag::eHasRawConst, true);
+            } else if (token == T::etSubCall) {
+                SetFlag(TExprFlag::eHasRawAnySubCall, true);
+            } else if (token == T::etVar) {
+                SetFlag(TExprFlag::eHasRawVariable, true);
+            }
+            break;
+        case T::etComma:
+            SetFlag(TExprFlag::eHasRawComma, true);
+            break;
+        case T::etDot:
+            SetFlag(TExprFlag::eHasRawDot, true);
+            break;
+        case T::etLeftBracket:
+            SetFlag(TExprFlag::eHasRawBrackets, true);
+            break;
+        case T::etConstHexInteger: {
+            std::int64_t v = 0;
+            if (TryLiteralToInt64(SL[i].Text, v)) FRawStringsKey[i] = InternText(std::to_string(v));
+            token = T::etConstInteger;
+            break;
+        }
+        default:
+            break;
+        }
+        FRawTokens[i] = token;
+        previous = token;
+        if (skipNext) {
+            FRawStringsKey[i + 1] = 0;
+            ++i;
+        }
+    }
+}
+
+void TExpression::MarkEmptySets() {
+    for (std::size_t i = 0; i + 1 < FRawTokens.size(); ++i) {
+        if (FRawTokens[i] == T::etLeftBracket && FRawTokens[i + 1] == T::etRightBracket) {
+            FRawTokens[i] = T::etEmptySet;
+            FRawStringsKey[i] = InternText("[]");
+            FRawStringsKey[i + 1] = 0;
+        }
+    }
+}
+
+void TExpression::DropEmptyRawItems() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < FRawStringsKey.size(); ++i) {
+        if (FRawStringsKey[i] == 0) continue;
+        FRawStringsKey[out] = FRawStringsKey[i];
+        FRawObjects[out] = FRawObjects[i];
+        FRawTokens[out] = FRawTokens[i];
+        ++out;
+    }
+    FRawStringsKey.resize(out);
+    FRawObjects.resize(out);
+    FRawTokens.resize(out);
+}
+
+void TExpression::SetFlags() {
+    for (T t : FRawTokens) {
+        if (IsHandledFuncToken(t)) {
+            SetFlag(TExprFlag::eHasRawAnySubCall, true);
+            SetFlag(TExprFlag::eHasRawHandledFunc, true);
+        } else if (IsRelationalToken(t)) {
+            SetFlag(TExprFlag::eHasRawComparison, true);
+        }
+        switch (t) {
+        case T::etComma:
+            SetFlag(TExprFlag::eHasRawComma, true);
+            break;
+        case T::etConstSymbol:
+            SetFlag(TExprFlag::eHasRawConst, true);
+            break;
+        case T::etDot:
+            SetFlag(TExprFlag::eHasRawDot, true);
+            break;
+        case T::etLeftSubParen:
+        case T::etRightSubParen:
+            SetFlag(TExprFlag::eHasRawSubParens, true);
+            break;
+        case T::etLeftBracket:
+            SetFlag(TExprFlag::eHasRawBrackets, true);
+            break;
+        case T::etLeftParen:
+        case T::etRightParen:
+            SetFlag(TExprFlag::eHasRawParens, true);
+            break;
+        case T::etSubCall:
+            SetFlag(TExprFlag::eHasRawAnySubCall, true);
+            break;
+        case T::etVar:
+            SetFlag(TExprFlag::eHasRawVariable, true);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// --- value
+
+TExprValue TExpression::FinalValue() const {
+    if ((FPublished.load(std::memory_order_acquire) & kProducedBit) == 0) return {};
+    std::lock_guard lock(ValueLock(this));
+    return FFinalValue;
+}
+
+void TExpression::SetFinalValue(const TExprValue& Value) {
+    std::lock_guard lock(ValueLock(this));
+    FFinalValue = Value;
+    FPublished.store(Pack(Value), std::memory_order_release);
+}
+
+std::int64_t TExpression::ValueAsInt64() const {
+    return FinalValue().VInt64;
+}
+
+std::int32_t TExpression::ValueAsStringKey() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(FPublished.load(std::memory_order_acquire)));
+}
+
+TExprValueType TExpression::ValueType() const {
+    return static_cast<TExprValueType>((FPublished.load(std::memory_order_acquire) >> 32) & 0xFF);
+}
+
+TExprToken TExpression::ValueAsToken() const {
+    return ValueTypeToken(ValueType());
+}
+
+bool TExpression::HasRawSymbol() const {
+    for (T t : FRawTokens)
+        if (t == T::etSymbol) return true;
+    return false;
+}
+
+bool TExpression::IsEmptySetExpression() const {
+    return FRawTokens.size() == 2 && FRawTokens[0] == T::etLeftBracket && FRawTokens[1] == T::etRightBracket;
+}
+
+bool TExpression::IsBracketBetween(const TExprTokenArray& Tokens, std::int32_t Idx1, std::int32_t Idx2) {
+    if (Idx1 > Idx2) std::swap(Idx1, Idx2);
+    if (Idx1 < -1) Idx1 = -1;
+    const std::int32_t stop = std::min<std::int32_t>(Idx2, static_cast<std::int32_t>(Tokens.size()));
+    for (std::int32_t i = Idx1 + 1; i < stop; ++i) {
+        const T t = Tokens[static_cast<std::size_t>(i)];
+        if (t == T::etLeftBracket || t == T::etRightBracket) return true;
+    }
+    return false;
+}
+
+// --- texts
+
+namespace {
+
+// The source text of one raw position: string literals get their quotes back.
+void AppendRawText(std::string& out, const TExpression& e, std::size_t i) {
+    const std::int32_t key = e.RawStringsKey()[i];
+    if (e.RawTokens()[i] == T::etConstString) {
+        out += '\'';
+        out += KeyText(key);
+        out += '\'';
+    } else {
+        out += KeyText(key);
+    }
+}
+
+} // namespace
+
+std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last) {
+    const auto n = static_cast<std::int32_t>(E.FRawTokens.size());
+    std::string out;
+    if (n == 1) {
+        AppendRawText(out, E, 0);
+        return Trim(out);
+    }
+    if (First < 0) First = 0;
+    if (Last >= n) Last = n - 1;
+    for (std::int32_t i = First; i <= Last; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        AppendRawText(out, E, u);
+        const T next = i + 1 < n ? E.FRawTokens[u + 1] : T::etNone;
+        if (NeedsBlankBetween(E.FRawTokens[u], next)) out += ' ';
+    }
+    return Trim(out);
+}
+
+std::string TExpression::RawStringsToString() const {
+    return JoinRawTexts(*this, 0, Count() - 1);
+}
+
+std::string TExpression::RawTokensToString() const {
+    std::string out;
+    for (std::size_t i = 0; i < FRawTokens.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += ExprTokenName(FRawTokens[i]);
+    }
+    return out;
+}
+
+std::string TExpression::ProcessedTokensToString() const {
+    if (FProcessedTokens.empty()) return {};
+    std::string out = "{";
+    for (std::size_t i = 0; i < FProcessedTokens.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += ExprTokenName(FProcessedTokens[i]);
+    }
+    out += '}';
+    return out;
+}
+
+std::string TExpression::ProcessedStringsToString() const {
+    std::string out;
+    for (std::int32_t key : FProcessedStringsKey) {
+        out += KeyText(key);
+        out += ' ';
+    }
+    return out;
+}
+
+std::string TExpression::ShortDebugDisplayAsString() const {
+    std::string s = ShortHead();
+    s += " \"";
+    s += RawStringsToString();
+    s += "\" => ";
+    s += ValueText();
+    return s;
+}
+
+std::string TExpression::DebugDisplayAsString() const {
+    std::string s = DebugHead();
+    s += " VTyp=";
+    s += VTypeToString();
+    s += " PStrs=";
+    s += ProcessedStringsToString();
+    s += "RStrs=\"";
+    s += RawStringsToString();
+    s += "\"\nRToks=[";
+    s += RawTokensToString();
+    s += "] RObjs={";
+    s += RawObjectsToString();
+    s += "} ";
+    if (ObjBefore()) {
+        s += "ObjBef=";
+        s += ElementNameText(ObjBefore());
+    }
+    s += " PToks=";
+    s += ProcessedTokensToString();
+    if (Structure()) s += " Struc=1";
+    if (Parent()) {
+        s += " FIP=";
+        s += std::to_string(FirstParentIndex());
+        s += " LIP=";
+        s += std::to_string(LastParentIndex());
+    }
+    s += ' ';
+    s += RunQueries().LocToText(Loc());
+    return s;
+}
+
+} // namespace rux

@@ -1,0 +1,176 @@
+// TExpression (unit PExpression): a recorded expression that is not a plain literal. Five
+// index-aligned arrays (recorded texts as text keys, bound elements, raw tokens, and a processed copy
+// of texts and tokens that substitution and folding rewrite), a tree of child expressions built from
+// its argument lists, groups or comparison, and the folded value.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/expressions/base_expression.h"
+#include "engine/model/expressions/expr_comment.h"
+
+namespace rux {
+
+class TExprManager;
+struct TPathListsMemo;
+
+// One token text as the parser records it, with the element its identifier resolved to (or nil).
+struct TRecordedToken {
+    std::string Text;
+    TAbsElement* Obj = nullptr;
+};
+
+using TStringKeyArray = std::vector<std::int32_t>;
+using TObjectArray = std::vector<TAbsElement*>;
+using TBaseExpressionArray = std::vector<std::unique_ptr<TBaseExpression>>;
+
+class TExpression final : public TBaseExpression {
+public:
+    // A node with the given parent and flags; with recorded tokens, the arrays are filled from them and
+    // classified.
+    TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam, TLoc ALoc, bool AnIsReported,
+                TExprType ATyp, std::int32_t AFirstParentIndex, std::int32_t ALastParentIndex,
+                std::span<const TRecordedToken> SL = {});
+    ~TExpression() override;
+
+    static std::unique_ptr<TExpression> CreateRoot(std::span<const TRecordedToken> SL, TLoc ALoc,
+                                                   bool AnIsReported, TExprType ATyp);
+    // A new root with the role, location, flags, ObjBefore, Structure and copies of the five arrays of
+    // RawCloned; no parent, no children, ParamIndex -1, no value.
+    static std::unique_ptr<TExpression> CreateClone(const TExpression& RawCloned);
+
+    // --- arrays (all five have the same length)
+    std::int32_t Count() const { return static_cast<std::int32_t>(FRawTokens.size()); }
+    const TBaseExpressionArray& Children() const { return FChildren; }
+    bool HasChildren() const { return !FChildren.empty(); }
+    TStringKeyArray& ProcessedStringsKey() { return FProcessedStringsKey; }
+    const TStringKeyArray& ProcessedStringsKey() const { return FProcessedStringsKey; }
+    TExprTokenArray& ProcessedTokens() { return FProcessedTokens; }
+    const TExprTokenArray& ProcessedTokens() const { return FProcessedTokens; }
+    const TObjectArray& RawObjects() const { return FRawObjects; }
+    const TStringKeyArray& RawStringsKey() const { return FRawStringsKey; }
+    const TExprTokenArray& RawTokens() const { return FRawTokens; }
+
+    // --- value: written once in one step and read in one step, since workers read the values of
+    // expressions that other workers fold: a reader sees no value (vtUnknown, key 0) or all of it.
+    TExprValue FinalValue() const;
+    void SetFinalValue(const TExprValue& Value);
+
+    bool HasRawSymbol() const override;
+    std::string DebugDisplayAsString() const override;
+    std::string ShortDebugDisplayAsString() const override;
+    // The VInt64 field of the value, whatever its type.
+    std::int64_t ValueAsInt64() const override;
+    std::int32_t ValueAsStringKey() const override;
+    TExprToken ValueAsToken() const override;
+    TExprValueType ValueType() const override;
+
+    // --- processing
+    // A constant declaration, on the analysis thread or the expression thread; sets IsFinished.
+    void ProcessConst(std::int32_t MyIndex, const TCommentsBag& Comments);
+    // Any other recorded expression, in the parallel pass, followed by its checks.
+    void ProcessAndAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
+                           TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler);
+    void ResolveConstants();
+    void ResolveFixedValues();
+    void ResolveFunctions();
+    // Every position whose raw object is Obj gets SourceExpr's value key and token.
+    void SetExpressionValue(const TAbsElement* Obj, const TBaseExpression& SourceExpr);
+    void SetExpressionEnumValue(const TAbsElement* Obj, std::uint32_t Value);
+    // Folds the processed arrays into the value and, for a child, writes the value into the parent.
+    bool ProduceResult();
+    // The eHasRaw flags from the raw tokens.
+    void SetFlags();
+    // Binds an element that the parser resolved after recording: the last position without a raw
+    // object whose text equals Obj's name ignoring case.
+    void LateSetObject(TAbsElement* Obj);
+    // Splits the node into children by argument lists, else groups, else comparison; false when a
+    // child was refused.
+    bool BuildChildren();
+    bool IsEmptySetExpression() const;
+
+    // --- texts
+    std::string RawStringsToString() const;
+    // RawStringsToString of the stretch First .. Last.
+    static std::string JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last);
+    std::string RawTokensToString() const;
+    std::string ProcessedTokensToString() const;
+    std::string ProcessedStringsToString() const;
+    std::string RawObjectsToString() const;
+
+    // --- checks and queries on folded expressions
+    void DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
+                   TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler);
+    void CheckWARN60(const TCommentsBag& Comments, TCodeHandler* CodeHandler,
+                     TCodePathsHandler* CodePathsHandler);
+    // The distinct values the expression takes on the code paths of its subprogram; Limits (stretches
+    // of root positions) restrict which children are followed, none means all.
+    TExprValueArray GetPossibleResults(TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler,
+                                       const TFirstLastArray& Limits) const;
+    // Adds the source text of each common-subexpression candidate of the tree, with its node.
+    void AddCseCandidate(std::vector<std::pair<std::string, const TExpression*>>& SL) const;
+    bool IsPossibleCse() const;
+    static bool ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2);
+    bool ChecksObjectForNil(const TAbsElement* Obj) const;
+    bool ChecksObjectForNotNil(const TAbsElement* Obj) const;
+
+    // Bracket (etLeftBracket, etRightBracket) strictly between two positions, either order.
+    static bool IsBracketBetween(const TExprTokenArray& Tokens, std::int32_t Idx1, std::int32_t Idx2);
+
+private:
+    // Classifies the raw tokens made from the recorded entries SL (one per position).
+    void ClassifyRawTokens(std::span<const TRecordedToken> SL);
+    void MarkEmptySets();
+    void DropEmptyRawItems();
+    // Adds a child made for the stretch First .. Last; false when it was refused.
+    bool MakeAndAddChild(TAbsElement* ObjBefore, TExprType ChildTyp, std::int32_t ParamIndex,
+                         std::int32_t First, std::int32_t Last, bool Highest);
+    std::unique_ptr<TBaseExpression> MakeChild(TAbsElement* ObjBefore, TExprType ChildTyp,
+                                               std::int32_t ParamIndex, std::int32_t First, std::int32_t Last,
+                                               bool Highest);
+    bool BuildChildrenBySubParens();
+    bool BuildChildrenByGroups();
+    bool BuildChildrenByComparison();
+    // Empties positions From .. To of the processed arrays.
+    void EmptyProcessed(std::int32_t From, std::int32_t To);
+    void WriteInteger(std::int32_t Pos, std::int64_t Value);
+    void ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
+                     TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler, bool Analyze);
+    // The checks of Part "expression checks" that read values along the code paths.
+    // Uses holds the path lists already made for an element during this search: the nodes of one tree
+    // share most of their elements, and the lists of an element do not change while the pass runs.
+    void CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* CodeHandler,
+                               TCodePathsHandler* CodePathsHandler, const TFirstLastArray& Limits,
+                               TExprValueArray& Answer, TPathListsMemo& Uses) const;
+    void CheckRedundantParens(const TCommentsBag& Comments) const;
+    void CheckMixedOperators(const TCommentsBag& Comments) const;
+    void CheckFloatComparison(const TCommentsBag& Comments) const;
+    void CheckRepeatedCondition(const TCommentsBag& Comments, TExprManager& Manager) const;
+    void CheckLoopBoundCount(std::int32_t MyIndex, TExprManager& Manager) const;
+    bool ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Relation) const;
+
+    TBaseExpressionArray FChildren;
+    TStringKeyArray FProcessedStringsKey;
+    TExprTokenArray FProcessedTokens;
+    TObjectArray FRawObjects;
+    TStringKeyArray FRawStringsKey;
+    TExprTokenArray FRawTokens;
+    // Key, type and a "produced" bit of the value, for lock-free readers of key and type; the whole
+    // record is written and copied under a lock shared by a few nodes.
+    std::atomic<std::uint64_t> FPublished{0};
+    TExprValue FFinalValue;
+
+    friend class TExprClassifier;
+};
+
+// The value of a folded text, as ProduceResult computes it; false when the text has no value.
+bool FoldBooleanText(std::string_view Text, bool& Value);
+bool EvaluateComparison(TExprToken Token, std::string_view Text);
+
+} // namespace rux

@@ -1,0 +1,130 @@
+#include "engine/model/structures/code_structures.h"
+
+#include <algorithm>
+
+#include "engine/model/references/ref_list.h"
+#include "engine/model/services/element_facts.h"
+
+namespace rux {
+
+namespace {
+
+template <class T> std::vector<TModuleIndex> ModulesOf(const std::vector<std::unique_ptr<T>>& list) {
+    std::vector<TModuleIndex> modules;
+    modules.reserve(list.size());
+    for (const auto& s : list)
+        modules.push_back(s->Module());
+    return modules;
+}
+
+// Frees the structures from the last to the first, as the parser nested them.
+template <class T> void FreeStructures(std::vector<std::unique_ptr<T>>& list) {
+    while (!list.empty())
+        list.pop_back();
+}
+
+} // namespace
+
+TStructIndexa BuildStructIndexa(const std::vector<TModuleIndex>& modules) {
+    TStructIndexa indexa;
+    TModuleIndex largest = -1;
+    for (TModuleIndex m : modules)
+        largest = std::max(largest, m);
+    if (largest < 0) return indexa;
+    indexa.Start.assign(static_cast<std::size_t>(largest) + 1, -1);
+    indexa.Stop.assign(static_cast<std::size_t>(largest) + 1, -1);
+    TModuleIndex previous = -1;
+    std::int32_t previousPos = -1;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        const TModuleIndex m = modules[i];
+        if (m < 0) continue;
+        const auto pos = static_cast<std::int32_t>(i);
+        const auto mi = static_cast<std::size_t>(m);
+        if (indexa.Start[mi] == -1) indexa.Start[mi] = pos;
+        if (previous >= 0 && previous != m) indexa.Stop[static_cast<std::size_t>(previous)] = previousPos;
+        previous = m;
+        previousPos = pos;
+    }
+    indexa.Stop[static_cast<std::size_t>(previous)] = previousPos;
+    return indexa;
+}
+
+void TCodeStructures::Initialize() {
+    Finalize();
+}
+
+void TCodeStructures::LoadStructIndexa() {
+    CaseIndexa = BuildStructIndexa(ModulesOf(CaseStructures));
+    ForIndexa = BuildStructIndexa(ModulesOf(ForStructures));
+    IfIndexa = BuildStructIndexa(ModulesOf(IfStructures));
+    RepeatIndexa = BuildStructIndexa(ModulesOf(RepeatStructures));
+    TryIndexa = BuildStructIndexa(ModulesOf(TryStructures));
+    WhileIndexa = BuildStructIndexa(ModulesOf(WhileStructures));
+    std::vector<TModuleIndex> exitModules;
+    const TElementFacts& facts = ElementFacts();
+    if (const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit))
+        if (const TRefList* refs = facts.Refs(exitProc))
+            for (const TRef& r : *refs)
+                exitModules.push_back(r.Loc.GetModule());
+    g_Exit_Indexa = BuildStructIndexa(exitModules);
+}
+
+const TStructIndexa* TCodeStructures::IndexaOf(TStructureType type) const {
+    switch (type) {
+    case TStructureType::stNone:
+        return nullptr;
+    case TStructureType::stCase:
+        return &CaseIndexa;
+    case TStructureType::stFor:
+        return &ForIndexa;
+    case TStructureType::stIf:
+        return &IfIndexa;
+    case TStructureType::stRepeat:
+        return &RepeatIndexa;
+    case TStructureType::stTry:
+        return &TryIndexa;
+    case TStructureType::stWhile:
+        return &WhileIndexa;
+    case TStructureType::st_g_Exit:
+        return &g_Exit_Indexa;
+    }
+    return nullptr;
+}
+
+bool TCodeStructures::GetStartStopIndexa(TModuleIndex moduleIndex, TStructureType structureType,
+                                         std::int32_t& startIndex, std::int32_t& stopIndex) const {
+    const TStructIndexa* indexa = IndexaOf(structureType);
+    if (!indexa || moduleIndex < 0 || static_cast<std::size_t>(moduleIndex) >= indexa->Start.size())
+        return false;
+    startIndex = indexa->Start[static_cast<std::size_t>(moduleIndex)];
+    stopIndex = indexa->Stop[static_cast<std::size_t>(moduleIndex)];
+    return startIndex != -1;
+}
+
+void TCodeStructures::Finalize() {
+    FreeStructures(WhileStructures);
+    FreeStructures(TryStructures);
+    FreeStructures(RepeatStructures);
+    FreeStructures(IfStructures);
+    FreeStructures(ForStructures);
+    FreeStructures(CaseStructures);
+    for (TStructIndexa* indexa :
+         {&CaseIndexa, &ForIndexa, &g_Exit_Indexa, &IfIndexa, &RepeatIndexa, &TryIndexa, &WhileIndexa})
+        *indexa = {};
+    for (TLocList* list :
+         {&AbsClassCreatedLoc, &AmbiguousUnitRefLoc, &AmbiguousWithLoc, &AnomalyInterfacedForward,
+          &AnomalyMissingParams, &BadObjCreate, &BoolCompare, &DangerExits, &DangerRaises, &EmptyBlocks,
+          &EmptyExcept, &EmptyFinally, &EmptyFor, &EmptyIf, &EmptyOn, &EmptyRepeat, &EmptyWhile,
+          &MultiWithVariables, &WithStatements})
+        list->Clear();
+    AbsClassCreatedObj.clear();
+    AmbiguousUnitRefObj.clear();
+    AmbiguousUnitRefUnits.clear();
+    AmbiguousWithObj.clear();
+    BadCaseElements.Elements().clear();
+    for (TStringLocArray* array :
+         {&ConstLitStrings, &CodeLitNumbers, &CodeLitStrings, &Raises, &ResourceStringLocs})
+        array->Clear();
+}
+
+} // namespace rux

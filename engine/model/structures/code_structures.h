@@ -1,0 +1,140 @@
+// TCodeStructures (unit PCodeStructures): the per-run record of what the parser collects about statement
+// code besides elements: every if, case, for, repeat, try and while structure, with per-module index
+// ranges into those lists, and the locations and texts recorded for particular checks. The run manager
+// owns one; the parser fills it; after LoadStructIndexa it is only read, also by worker threads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/model/elements/bad_case_elements.h"
+#include "engine/model/loc_list.h"
+#include "engine/model/string_loc_array.h"
+#include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/structure.h"
+
+namespace rux {
+
+enum class TStructureType : std::uint8_t {
+    stNone,
+    stCase,
+    stFor,
+    stIf,
+    stRepeat,
+    stTry,
+    stWhile,
+    st_g_Exit, // the references of the intrinsic procedure Exit
+};
+
+// Per module index: the first and the last position of the module's entries in a list, -1 for none.
+struct TStructIndexa {
+    std::vector<std::int32_t> Start;
+    std::vector<std::int32_t> Stop;
+};
+
+class TCodeStructures {
+public:
+    TCodeStructures() { Initialize(); }
+    ~TCodeStructures() { Finalize(); }
+    TCodeStructures(const TCodeStructures&) = delete;
+    TCodeStructures& operator=(const TCodeStructures&) = delete;
+
+    // Empties every list and array (for a new run); the index arrays stay empty until LoadStructIndexa.
+    void Initialize();
+    // Rebuilds all index arrays; once after parsing, before the checks.
+    void LoadStructIndexa();
+    // The range of a module's entries for a structure type; false for stNone, a negative or unknown
+    // module, or a module without entries. Callers still test each entry's location: a range may hold
+    // entries of other modules.
+    bool GetStartStopIndexa(TModuleIndex moduleIndex, TStructureType structureType, std::int32_t& startIndex,
+                            std::int32_t& stopIndex) const;
+    // Frees every structure (lists while, try, repeat, if, for, case, each from its last entry) and
+    // empties every field.
+    void Finalize();
+
+    // Creates a structure of one of the six listed classes and appends it to its list.
+    template <class T> T* New(TLoc loc, TStructure* parentStructure) {
+        auto owned = std::make_unique<T>(loc, parentStructure);
+        T* s = owned.get();
+        ListOf<T>().push_back(std::move(owned));
+        return s;
+    }
+
+    // Locations where an abstract class is instantiated, and the classes, parallel.
+    TLocList AbsClassCreatedLoc{64, 64};
+    std::vector<TAbsElement*> AbsClassCreatedObj;
+    // Ambiguous unit references: locations, elements and unit names, parallel.
+    TLocList AmbiguousUnitRefLoc{16, 16};
+    std::vector<TAbsElement*> AmbiguousUnitRefObj;
+    std::vector<std::string> AmbiguousUnitRefUnits;
+    // Ambiguous references inside with statements, and the elements, parallel.
+    TLocList AmbiguousWithLoc{8, 8};
+    std::vector<TAbsElement*> AmbiguousWithObj;
+    TLocList AnomalyInterfacedForward{64, 64};
+    TLocList AnomalyMissingParams{64, 64};
+    TBadCaseElements BadCaseElements;
+    TLocList BadObjCreate{64, 64};
+    TLocList BoolCompare{64, 64};
+    std::vector<std::unique_ptr<TCaseStructure>> CaseStructures;
+    TStructIndexa CaseIndexa;
+    TStringLocArray ConstLitStrings;
+    TStringLocArray CodeLitNumbers;
+    TStringLocArray CodeLitStrings;
+    TLocList DangerExits{64, 64};
+    TLocList DangerRaises{64, 64};
+    TLocList EmptyBlocks{64, 64};
+    TLocList EmptyExcept{64, 64};
+    TLocList EmptyFinally{64, 64};
+    TLocList EmptyFor{64, 64};
+    TLocList EmptyIf{64, 64};
+    TLocList EmptyOn{64, 64};
+    TLocList EmptyRepeat{64, 64};
+    TLocList EmptyWhile{64, 64};
+    std::vector<std::unique_ptr<TForStructure>> ForStructures;
+    TStructIndexa ForIndexa;
+    TStructIndexa g_Exit_Indexa; // positions in the reference list of the intrinsic Exit
+    std::vector<std::unique_ptr<TIfStructure>> IfStructures; // case labels are not in it
+    TStructIndexa IfIndexa;
+    TLocList MultiWithVariables{64, 64};
+    TStringLocArray Raises;
+    std::vector<std::unique_ptr<TRepeatStructure>> RepeatStructures;
+    TStructIndexa RepeatIndexa;
+    TStringLocArray ResourceStringLocs;
+    std::vector<std::unique_ptr<TTryStructure>> TryStructures;
+    TStructIndexa TryIndexa;
+    std::vector<std::unique_ptr<TWhileStructure>> WhileStructures;
+    TStructIndexa WhileIndexa;
+    TLocList WithStatements{64, 64};
+
+private:
+    template <class T> std::vector<std::unique_ptr<T>>& ListOf();
+    const TStructIndexa* IndexaOf(TStructureType type) const;
+};
+
+template <> inline std::vector<std::unique_ptr<TCaseStructure>>& TCodeStructures::ListOf<TCaseStructure>() {
+    return CaseStructures;
+}
+template <> inline std::vector<std::unique_ptr<TForStructure>>& TCodeStructures::ListOf<TForStructure>() {
+    return ForStructures;
+}
+template <> inline std::vector<std::unique_ptr<TIfStructure>>& TCodeStructures::ListOf<TIfStructure>() {
+    return IfStructures;
+}
+template <>
+inline std::vector<std::unique_ptr<TRepeatStructure>>& TCodeStructures::ListOf<TRepeatStructure>() {
+    return RepeatStructures;
+}
+template <> inline std::vector<std::unique_ptr<TTryStructure>>& TCodeStructures::ListOf<TTryStructure>() {
+    return TryStructures;
+}
+template <> inline std::vector<std::unique_ptr<TWhileStructure>>& TCodeStructures::ListOf<TWhileStructure>() {
+    return WhileStructures;
+}
+
+// Builds one pair of index arrays from the modules of a list's entries, in list order; entries of no
+// module (negative index) take no part.
+TStructIndexa BuildStructIndexa(const std::vector<TModuleIndex>& modules);
+
+} // namespace rux

@@ -1,0 +1,144 @@
+#include "engine/model/structures/structure_queries.h"
+
+#include <algorithm>
+
+#include "engine/model/services/element_facts.h"
+
+namespace rux {
+
+namespace {
+
+// Calls Visit for the structures of the module's index range (clipped to the list) until it answers
+// true; answers whether it did.
+template <class T, class Visit>
+bool AnyInModule(TModuleIndex module, TStructureType type, const std::vector<std::unique_ptr<T>>& list,
+                 const TCodeStructures& structures, Visit visit) {
+    std::int32_t start = 0, stop = -1;
+    if (!structures.GetStartStopIndexa(module, type, start, stop)) return false;
+    const std::int32_t last = std::min(stop, static_cast<std::int32_t>(list.size()) - 1);
+    for (std::int32_t i = std::max(start, 0); i <= last; ++i)
+        if (visit(*list[static_cast<std::size_t>(i)])) return true;
+    return false;
+}
+
+// The innermost structure of a list holding Loc: a later one replaces the one taken when it lies
+// strictly inside it.
+template <class T>
+TStructure* InnermostAt(TLoc loc, TStructureType type, const std::vector<std::unique_ptr<T>>& list,
+                        const TCodeStructures& structures) {
+    TStructure* found = nullptr;
+    AnyInModule(loc.GetModule(), type, list, structures, [&](T& s) {
+        if (!s.LocInStructure(loc)) return false;
+        if (!found || (s.StartLoc().GetLine() > found->StartLoc().GetLine() &&
+                       s.StopLoc().GetLine() < found->StopLoc().GetLine()))
+            found = &s;
+        return false;
+    });
+    return found;
+}
+
+} // namespace
+
+bool WithinCaseStatement(TLoc loc, const TCodeStructures& structures) {
+    return AnyInModule(loc.GetModule(), TStructureType::stCase, structures.CaseStructures, structures,
+                       [&](const TCaseStructure& s) { return s.LocInStructure(loc); });
+}
+
+bool WithinIfStatement(TLoc loc, const TCodeStructures& structures) {
+    return AnyInModule(loc.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
+                       [&](const TIfStructure& s) { return s.LocInStructure(loc); });
+}
+
+bool WithinLoopBody(TLoc loc, const TCodeStructures& structures) {
+    const TModuleIndex m = loc.GetModule();
+    auto holds = [&](const TStructure& s) { return s.LocInStructure(loc); };
+    return AnyInModule(m, TStructureType::stFor, structures.ForStructures, structures, holds) ||
+           AnyInModule(m, TStructureType::stRepeat, structures.RepeatStructures, structures, holds) ||
+           AnyInModule(m, TStructureType::stWhile, structures.WhileStructures, structures, holds);
+}
+
+bool LocInTopLevelIfMain(TLoc loc, const TCodeStructures& structures) {
+    return AnyInModule(loc.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
+                       [&](const TIfStructure& s) { return s.Level() == 0 && s.LocInMainBlock(loc); });
+}
+
+bool LocInTopLevelIfElse(TLoc loc, const TCodeStructures& structures) {
+    return AnyInModule(loc.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
+                       [&](const TIfStructure& s) {
+                           return s.Level() == 0 && s.ElseBlock() &&
+                                  LocBetween(loc, s.ElseBlock()->StartLoc(), s.StopLoc());
+                       });
+}
+
+bool LocInTryBody(TLoc loc, const TCodeStructures& structures) {
+    return AnyInModule(loc.GetModule(), TStructureType::stTry, structures.TryStructures, structures,
+                       [&](const TTryStructure& s) {
+                           return s.LocInStructure(loc) && !s.LocInExceptBranch(loc) &&
+                                  !s.LocInFinallyBranch(loc);
+                       });
+}
+
+bool WithinExceptPart(TLoc loc, const TCodeStructures& structures) {
+    return AnyInModule(loc.GetModule(), TStructureType::stTry, structures.TryStructures, structures,
+                       [&](const TTryStructure& s) { return s.LocInExceptBranch(loc); });
+}
+
+bool LocsInOppositeCaseBranches(TLoc loc1, TLoc loc2, const TCodeStructures& structures) {
+    if (loc1.GetModule() != loc2.GetModule()) return false;
+    return AnyInModule(loc1.GetModule(), TStructureType::stCase, structures.CaseStructures, structures,
+                       [&](const TCaseStructure& s) { return s.LocsInOpposites(loc1, loc2); });
+}
+
+bool FindIfWithLocsInMainAndElse(TLoc loc1, TLoc loc2, const TCodeStructures& structures,
+                                 TCondStructure*& structure) {
+    structure = nullptr;
+    if (loc1.GetModule() != loc2.GetModule()) return false;
+    return AnyInModule(loc1.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
+                       [&](TIfStructure& s) {
+                           if (!s.LocsInMainAndElse(loc1, loc2)) return false;
+                           structure = &s;
+                           return true;
+                       });
+}
+
+bool FindCondStructureAt(const TCodeStructures& structures, TLoc loc, TStructure*& structure) {
+    structure = InnermostAt(loc, TStructureType::stIf, structures.IfStructures, structures);
+    if (!structure)
+        structure = InnermostAt(loc, TStructureType::stCase, structures.CaseStructures, structures);
+    return structure != nullptr;
+}
+
+bool BothInOneConditional(const TCodeStructures& structures, TLoc loc1, TLoc loc2) {
+    TStructure* first = nullptr;
+    if (FindCondStructureAt(structures, loc1, first)) return first->LocInStructure(loc2);
+    TStructure* second = nullptr;
+    return !FindCondStructureAt(structures, loc2, second);
+}
+
+bool CollectTrysInSubprog(const TAbsElement* subprog, const TCodeStructures& structures,
+                          std::vector<TTryStructure*>& list) {
+    if (!subprog) return false;
+    const TElementFacts& facts = ElementFacts();
+    const TLoc begins = facts.CodeBeginsLoc(subprog);
+    const TLoc ends = facts.CodeEndsLoc(subprog);
+    bool any = false;
+    AnyInModule(begins.GetModule(), TStructureType::stTry, structures.TryStructures, structures,
+                [&](TTryStructure& s) {
+                    if (LocBetween(s.StartLoc(), begins, ends)) {
+                        list.push_back(&s);
+                        any = true;
+                    }
+                    return false;
+                });
+    return any;
+}
+
+bool StructureStartsBetween(TLoc loc1, TLoc loc2, const TStructure* structure) {
+    return structure && LocBetween(structure->StartLoc(), loc1, loc2);
+}
+
+bool StructureEncloses(const TStructure* a, const TStructure* b) {
+    return a && b && a->StartLoc() < b->StartLoc() && b->StopLoc() < a->StopLoc();
+}
+
+} // namespace rux

@@ -1,0 +1,457 @@
+#include "engine/run/analysis/post_parse_passes.h"
+
+#include <algorithm>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/checks/method_queries.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/expressions/base_expression.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/parser/position_map.h"
+#include "engine/run/analysis/fixed_word_keys.h"
+#include "engine/run/analysis/run_seams.h"
+#include "foundation/ascii_case.h"
+#include "foundation/platform/windows_path.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+
+namespace {
+
+using TListField = std::unique_ptr<TIdList> TIdentifierLists::*;
+using L = TIdentifierLists;
+
+TAbsBaseElement* AsBase(TAbsElement* E) {
+    return E && E->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(E) : nullptr;
+}
+
+// The base elements of a list by name key, in list order, as the list held them when grouped: per
+// name key its first and last position, and per position the next one with the same key.
+class TNameKeyGroups {
+public:
+    explicit TNameKeyGroups(const TIdList& List) {
+        const auto count = static_cast<std::size_t>(List.NumItems());
+        FElements.resize(count);
+        FNext.assign(count, -1);
+        for (std::int32_t i = 0; i < List.NumItems(); ++i) {
+            TAbsBaseElement* b = AsBase(List.GetListValue(i));
+            if (!b) continue;
+            FElements[static_cast<std::size_t>(i)] = b;
+            const auto [group, fresh] =
+                FGroupOf.TryEmplace(static_cast<std::uint32_t>(b->NameKey()), static_cast<std::int32_t>(FGroups.size()));
+            if (fresh) {
+                FGroups.push_back({i, i});
+            } else {
+                TGroup& g = FGroups[static_cast<std::size_t>(*group)];
+                FNext[static_cast<std::size_t>(g.Last)] = i;
+                g.Last = i;
+            }
+        }
+    }
+    // Calls F(Position, Element) for each element with the name key, in list order.
+    template <class F> void ForEach(std::int32_t NameKey, F f) {
+        const std::int32_t* group = FGroupOf.Find(static_cast<std::uint32_t>(NameKey));
+        if (!group) return;
+        for (std::int32_t at = FGroups[static_cast<std::size_t>(*group)].First; at >= 0;
+             at = FNext[static_cast<std::size_t>(at)])
+            f(at, FElements[static_cast<std::size_t>(at)]);
+    }
+
+private:
+    struct TKeyHash {
+        std::uint64_t operator()(std::uint64_t K) const { return HashBits(K); }
+    };
+    struct TGroup {
+        std::int32_t First;
+        std::int32_t Last;
+    };
+    TPositionMap<std::uint64_t, TKeyHash> FGroupOf;
+    std::vector<TGroup> FGroups;
+    std::vector<std::int32_t> FNext;
+    std::vector<TAbsBaseElement*> FElements;
+};
+
+bool StartsWithFolded(std::string_view S, std::string_view Prefix) {
+    return S.size() >= Prefix.size() && SameTextAscii(S.substr(0, Prefix.size()), Prefix);
+}
+
+constexpr TListField kThirdPartySources[] = {
+    &L::ConstsList,      &L::TypesList,      &L::FuncsList,      &L::ProcsList,     &L::ConstructorsList,
+    &L::DestructorsList, &L::StrucFuncsList, &L::StrucProcsList, &L::OperatorsList, &L::VarsList,
+    &L::FieldsList,      &L::PropsList,      &L::ParamsList};
+
+constexpr TListField kClassRefMembers[] = {&L::ConstructorsList, &L::DestructorsList, &L::StrucProcsList,
+                                           &L::StrucFuncsList,   &L::OperatorsList,   &L::PropsList,
+                                           &L::FieldsList};
+
+constexpr TListField kDescendantNamesakeLists[] = {
+    &L::StrucProcsList,  &L::StrucFuncsList, &L::PropsList, &L::ConstructorsList,
+    &L::DestructorsList, &L::OperatorsList,  &L::FieldsList};
+
+constexpr TListField kMethodLists[] = {&L::ConstructorsList, &L::DestructorsList, &L::StrucProcsList,
+                                       &L::StrucFuncsList};
+
+constexpr TListField kFilteredLists[] = {
+    &L::ConstsList,         &L::DfmObjectsList,   &L::ModulesList,
+    &L::TypesList,          &L::ModuleBlocksList, &L::FuncsList,
+    &L::ProcsList,          &L::ConstructorsList, &L::DestructorsList,
+    &L::StrucFuncsList,     &L::StrucProcsList,   &L::OperatorsList,
+    &L::LabelsList,         &L::VarsList,         &L::FieldsList,
+    &L::FieldInstancesList, &L::PropsList,        &L::PropertyInstancesList,
+    &L::ParamsList};
+
+constexpr TListField kGenericSubprogLists[] = {&L::ProcsList,      &L::FuncsList,        &L::StrucFuncsList,
+                                               &L::StrucProcsList, &L::ConstructorsList, &L::DestructorsList,
+                                               &L::OperatorsList};
+
+} // namespace
+
+void CollectThirdPartyIds(TIdentifierLists& Ids, std::string_view MainFileDir, bool AlsoSubFolders) {
+    // Whether a module's folder lies inside the main file's, asked once per module.
+    std::unordered_map<TModuleIndex, bool> insideByModule;
+    auto inside = [&](TModuleIndex Module) {
+        const auto [it, fresh] = insideByModule.try_emplace(Module, false);
+        if (fresh) {
+            const std::string folder = ExtractFileDir(SeamModuleFirstSourcePath(Module));
+            it->second = SamePathText(folder, MainFileDir) ||
+                         (AlsoSubFolders && StartsWithFolded(folder, MainFileDir));
+        }
+        return it->second;
+    };
+    for (TListField field : kThirdPartySources) {
+        for (TAbsElement* e : *(Ids.*field)) {
+            if (!e || !e->Declared() || !e->IsInterfaced()) continue;
+            const TModuleIndex module = e->ModuleIndex();
+            if (module == kNoModule || !inside(module)) Ids.ThirdPartyIds->AddId(e);
+        }
+    }
+}
+
+void ShareClassReferenceRefs(TIdentifierLists& Ids) {
+    if (IsBP7Target()) return;
+    for (TListField field : kClassRefMembers) {
+        const TIdList& list = *(Ids.*field);
+        TNameKeyGroups groups(list);
+        for (TAbsElement* item : list) {
+            TAbsBaseElement* p = AsBase(item);
+            if (!p || !p->Owner() || !p->AnyRefThruClassRef() || !p->RefsOrNil()) continue;
+            std::vector<TRef> shared;
+            for (const TRef& r : *p->RefsOrNil())
+                if (r.IsClassRef() && (r.IsRead() || r.IsSet())) shared.push_back(r);
+            if (shared.empty()) continue;
+            groups.ForEach(p->NameKey(), [&](std::int32_t, TAbsBaseElement* q) {
+                if (q == p || !q->Owner() || !DescendsFrom(p->Owner(), q->Owner())) return;
+                if (q->HasFlag(TElementFlags::efStrictPrivate_Member)) return;
+                for (const TRef& r : shared) {
+                    if (q->IsPrivateMember() && q->ModuleIndex() != r.Loc.GetModule()) continue;
+                    q->AddRef(r.Loc, r.Kind, nullptr);
+                }
+            });
+        }
+    }
+}
+
+void MarkDescendantNamesakesUsed(TIdentifierLists& Ids) {
+    std::vector<TAbsElement*> found;
+    for (TListField field : kDescendantNamesakeLists) {
+        const TIdList& list = *(Ids.*field);
+        for (std::int32_t i = 0; i < list.NumItems(); ++i) {
+            TAbsBaseElement* member = AsBase(list.GetListValue(i));
+            if (!member || !member->AnyRefThruClassRef()) continue;
+            found.clear();
+            FindNamesakesInDescendants(member, found, list, i + 1);
+            for (TAbsElement* e : found)
+                e->SetPossiblyUsed(true);
+        }
+    }
+}
+
+void ShareOverrideReads(TIdentifierLists& Ids) {
+    if (IsBP7Target()) return;
+    // The methods of each class, for the test whether a read lies in another method's code.
+    std::unordered_map<const TAbsTypedElement*, std::vector<const TAbsSubprog*>> methodsOf;
+    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList, &L::ConstructorsList,
+                             &L::DestructorsList, &L::OperatorsList})
+        for (TAbsElement* e : *(Ids.*field))
+            if (e && e->IsSubprog() && static_cast<TAbsSubprog*>(e)->Owner())
+                methodsOf[static_cast<TAbsSubprog*>(e)->Owner()].push_back(static_cast<TAbsSubprog*>(e));
+
+    for (TListField field : kMethodLists) {
+        const TIdList& list = *(Ids.*field);
+        TNameKeyGroups groups(list);
+        for (TAbsElement* item : list) {
+            TAbsBaseElement* p = AsBase(item);
+            if (!p || !p->IsSubprog() || !p->Declared() || p->PreDefined() || !p->IsVirtual() || !p->IsRead())
+                continue;
+            const TAbsTypedElement* owner = p->Owner();
+            if (!owner || !owner->IsExactlyType()) continue;
+            const auto* ownerType = static_cast<const TPascalType*>(owner);
+            const auto methods = methodsOf.find(owner);
+            std::vector<TRef> reads;
+            for (const TRef& r : *p->RefsOrNil()) {
+                if (!r.IsRead() || r.Loc.GetModule() != p->ModuleIndex() || methods == methodsOf.end())
+                    continue;
+                for (const TAbsSubprog* other : methods->second)
+                    if (other != p && LocInSubprogCode(r.Loc, other)) {
+                        reads.push_back(r);
+                        break;
+                    }
+            }
+            if (reads.empty()) continue;
+            groups.ForEach(p->NameKey(), [&](std::int32_t, TAbsBaseElement* q) {
+                if (q == p || !q->IsOverriding() || q->Owner() == owner ||
+                    !ownerType->IsMethodOfMeOrDescendant(q))
+                    return;
+                for (const TRef& r : reads)
+                    q->AddRef(r.Loc, r.Kind, nullptr);
+            });
+        }
+    }
+    for (TListField field : kMethodLists)
+        for (TAbsElement* e : *(Ids.*field))
+            if (TAbsBaseElement* b = AsBase(e); b && b->IsAbstractMethod()) b->ClearRefs();
+}
+
+void DropSuppressedCaseEntries(TCodeStructures& Structures) {
+    std::vector<TBadCaseElement>& entries = Structures.BadCaseElements.Elements();
+    for (TBadCaseElement& entry : entries)
+        std::erase_if(entry.BadCaseLocations(), [](const TBadCaseLocation& l) {
+            return SeamLineSilenced(l.Location, TDgxReport::prInconsistentCase, 0);
+        });
+    std::erase_if(entries, [](const TBadCaseElement& e) { return e.BadCaseLocations().empty(); });
+}
+
+void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
+    const std::int32_t execute = SpecialWordKey(TSpecialWord::swExecute);
+    const std::int32_t thread = SpecialWordKey(TSpecialWord::swTthread);
+    for (TAbsElement* e : *Ids.StrucProcsList) {
+        TAbsBaseElement* b = AsBase(e);
+        if (!b || b->NameKey() != execute || !b->IsOverriding()) continue;
+        if (b->Owner() && b->Owner()->IsDescendantByName(thread)) b->SetPossiblyUsed(true);
+    }
+}
+
+void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
+    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
+        const TIdList& list = *(Ids.*field);
+        TNameKeyGroups groups(list);
+        for (std::int32_t i = 0; i < list.NumItems(); ++i) {
+            TAbsBaseElement* method = AsBase(list.GetListValue(i));
+            if (!method || !method->HasDirective(TDirective::pdVirtual)) continue;
+            // Ancestors' namesakes among the earlier elements, descendants' among the later ones.
+            groups.ForEach(method->NameKey(), [&](std::int32_t at, TAbsBaseElement*) {
+                TAbsElement* e = list.GetListValue(at);
+                const bool namesake =
+                    at < i ? IsAncestorNamesake(method, e) : at > i && IsDescendantNamesake(method, e);
+                if (namesake && e->IsOverriding()) e->SetPossiblyUsed(true);
+            });
+        }
+    }
+}
+
+void DropSuppressedAmbiguousUnitRefs(TCodeStructures& Structures, bool SuppressedLines) {
+    TLocList& locs = Structures.AmbiguousUnitRefLoc;
+    std::vector<TAbsElement*>& objs = Structures.AmbiguousUnitRefObj;
+    std::vector<std::string>& units = Structures.AmbiguousUnitRefUnits;
+    const int n = std::min({locs.Count(), static_cast<int>(objs.size()), static_cast<int>(units.size())});
+    if (SuppressedLines) {
+        for (int i = 0; i < n; ++i) {
+            const TLoc loc = locs[i];
+            if (loc.GetModule() == kNoModule) continue;
+            if (SeamLineSilenced(loc, TDgxReport::prStrongWarnings, 2) || Trim(units[i]).ends_with(',')) {
+                objs[i] = nullptr;
+                locs.SetLocation(i, TLoc{});
+                units[i].clear();
+            }
+        }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        if (locs[i].GetModule() != kNoModule) continue;
+        locs.Delete(i);
+        objs.erase(objs.begin() + i);
+        units.erase(units.begin() + i);
+    }
+}
+
+bool AcceptedId(const TAbsElement* E, bool ShowLocalIds, bool SuppressedLines) {
+    if (!E || !E->Declared()) return false;
+    if (E->IsExactlyModule()) return SeamModuleReported(E->DeclarationBeginsLoc().GetModule());
+    if (E->IsExactlyDfmObject()) return !E->PreDefined() && SeamModuleReported(E->ModuleIndex());
+    if (E->PreDefined() || !SeamModuleReported(E->ModuleIndex()) || !E->IsAbsBaseElementType()) return false;
+    if (E->HasFlag(TElementFlags::efLocal_Scope) && !ShowLocalIds) return false;
+    return !SuppressedLines || !SeamDeclarationSilencedForAllReports(E);
+}
+
+void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool SuppressedLines,
+                       std::vector<TAbsElement*>& Predefined) {
+    Predefined.clear();
+    const std::int32_t placeholder = SpecialWordKey(TSpecialWord::swT);
+    for (TListField field : kFilteredLists) {
+        TIdList& list = *(Ids.*field);
+        bool dropped = false;
+        for (std::int32_t i = 0; i < list.NumItems(); ++i) {
+            TAbsElement* e = list.GetListValue(i);
+            if (AcceptedId(e, ShowLocalIds, SuppressedLines)) continue;
+            if (e && e->PreDefined() && !e->IsExactlyParameter() && !e->IsExactlyField() &&
+                field != &L::ModuleBlocksList && e->NameKey() != placeholder)
+                Predefined.push_back(e);
+            list.SetListValue(i, nullptr);
+            dropped = true;
+        }
+        if (dropped) list.RemoveNilPointers();
+    }
+}
+
+TPredefinedIdentifiers PredefinedIdentifiersByName(const std::vector<TAbsElement*>& Elements) {
+    TPredefinedIdentifiers byName;
+    for (TAbsElement* e : Elements)
+        byName.emplace(e->Name(), e);
+    return byName;
+}
+
+void DropInterfaceParams(TIdentifierLists& Ids) {
+    TIdList& list = *Ids.ParamsList;
+    bool dropped = false;
+    for (std::int32_t i = 0; i < list.NumItems(); ++i) {
+        TAbsElement* e = list.GetListValue(i);
+        if (e && e->IsExactlyParameter() && static_cast<TPascalParameter*>(e)->SubprogBelongsToInterface()) {
+            list.SetListValue(i, nullptr);
+            dropped = true;
+        }
+    }
+    if (dropped) list.RemoveNilPointers();
+}
+
+namespace {
+
+using TResultOwners = std::unordered_map<const TAbsElement*, TPascalFunction*>;
+
+// Records R of an instance on the instance's owner and, through instances, further up.
+void RecordOnOwner(const TAbsBaseElement* Instance, TRef R, const TResultOwners& Results) {
+    for (int depth = 0; depth < kMaxLinkChain && Instance; ++depth) {
+        TAbsTypedElement* owner = Instance->Owner();
+        if (!owner || owner == Instance) return;
+        const bool ownerIsProperty = owner->IsExactlyPropertyInstance();
+        TRefList& refs = owner->Refs();
+        if (const int at = refs.FindRefIndexAtLoc(R.Loc); at >= 0) {
+            if (ownerIsProperty) {
+                TKindSet kind = refs.GetKind(at);
+                kind.Exclude(TKindType::kfAlsoMemberAccess);
+                refs.SetKind(at, kind);
+            }
+            if (owner->IsResultVar())
+                if (const auto f = Results.find(owner); f != Results.end())
+                    f->second->AddResultSetLocation(R.Loc);
+            return;
+        }
+        if (ownerIsProperty) R.Kind.Exclude(TKindType::kfAlsoMemberAccess);
+        refs.InsertByLine(R);
+        if (!owner->IsExactlyFieldInstance() && !ownerIsProperty) return;
+        Instance = owner;
+    }
+}
+
+bool HasFieldInstances(const TAbsElement* E) {
+    const auto* v = static_cast<const TAbsPascalVariable*>(E);
+    return v->FieldInstances() && !v->FieldInstances()->empty();
+}
+
+} // namespace
+
+void PropagateInstanceRefs(TIdentifierLists& Ids) {
+    TResultOwners results;
+    for (TListField field : {&L::FuncsList, &L::StrucFuncsList, &L::OperatorsList, &L::ConstructorsList})
+        for (TAbsElement* e : *(Ids.*field))
+            if (e && element_class::IsFunctionFamily(e->ElementClass()))
+                if (auto* f = static_cast<TPascalFunction*>(e); f->ResultVar()) results[f->ResultVar()] = f;
+
+    for (TListField field : {&L::FieldInstancesList, &L::PropertyInstancesList}) {
+        for (bool withFields : {false, true}) {
+            for (TAbsElement* e : *(Ids.*field)) {
+                TAbsBaseElement* instance = AsBase(e);
+                if (!instance || !instance->IsAnyVariableKind() || HasFieldInstances(e) != withFields)
+                    continue;
+                const TRefList* refs = instance->RefsOrNil();
+                if (!refs) continue;
+                // By index over the entries there at the start, each one copied: recording on an
+                // owner never changes the instance's own list, but stay safe if it appended to it.
+                for (int i = 0, n = refs->Count(); i < n; ++i)
+                    if (const TRef r = (*refs)[i]; !r.IsImplicit()) RecordOnOwner(instance, r, results);
+            }
+        }
+    }
+}
+
+namespace {
+
+bool FirstExpressionIsAssignment(const TRef& R) {
+    return R.Expression1() != nullptr && R.Expression1()->Typ() == TExprType::exAssignment;
+}
+
+void OrderAssignments(TAbsBaseElement* E) {
+    if (!E || !E->RefsOrNil()) return;
+    // In place: a swapped entry moves on with the scan, as it would with copies.
+    const std::span<TRef> refs = E->Refs().GetList();
+    for (std::size_t i = 0; i + 1 < refs.size(); ++i) {
+        TRef& r = refs[i];
+        TRef& next = refs[i + 1];
+        if (r.IsSetClean() && !r.IsForInit1() && r.IsAssignTarget() && next.Loc == r.Loc && !next.IsSet() &&
+            (FirstExpressionIsAssignment(r) || FirstExpressionIsAssignment(next)))
+            std::swap(r, next);
+    }
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        refs[i].IndexInList = static_cast<std::uint16_t>(i);
+}
+
+} // namespace
+
+void OrderAssignmentRefs(TIdentifierLists& Ids) {
+    for (TListField field : {&L::ConstsList, &L::VarsList, &L::FieldsList, &L::FieldInstancesList,
+                             &L::PropsList, &L::PropertyInstancesList, &L::ParamsList})
+        for (TAbsElement* e : *(Ids.*field))
+            OrderAssignments(AsBase(e));
+    for (TListField field : {&L::FuncsList, &L::StrucFuncsList, &L::OperatorsList})
+        for (TAbsElement* e : *(Ids.*field))
+            if (e && element_class::IsFunctionFamily(e->ElementClass()))
+                OrderAssignments(static_cast<TPascalFunction*>(e)->ResultVar());
+}
+
+void RemoveGenericInstances(TIdentifierLists& Ids) {
+    for (TListField field : kGenericSubprogLists) {
+        TIdList& list = *(Ids.*field);
+        bool dropped = false;
+        for (std::int32_t i = 0; i < list.NumItems(); ++i) {
+            const TAbsBaseElement* e = AsBase(list.GetListValue(i));
+            bool generic = false;
+            const TAbsBaseElement* link = e;
+            for (int depth = 0; link && depth < kMaxLinkChain && !generic; ++depth) {
+                generic = link->HasGenericArgs();
+                link = link->Owner();
+            }
+            if (generic) {
+                list.SetListValue(i, nullptr);
+                dropped = true;
+            }
+        }
+        if (dropped) list.RemoveNilPointers();
+    }
+}
+
+void DropSuppressedLocations(TCodeStructures& Structures) {
+    for (TLocList* list : {&Structures.BadObjCreate, &Structures.BoolCompare, &Structures.DangerExits,
+                           &Structures.DangerRaises})
+        for (int i = list->Count() - 1; i >= 0; --i) {
+            const TLoc loc = (*list)[i];
+            if (loc.GetModule() != kNoModule && SeamLineSilencedForAllReports(loc)) list->Delete(i);
+        }
+}
+
+} // namespace rux

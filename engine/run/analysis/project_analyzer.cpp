@@ -1,0 +1,206 @@
+#include "engine/run/analysis/project_analyzer.h"
+
+#include <filesystem>
+
+#include "engine/api/message_lines.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/run/analysis/expr_report_mask.h"
+#include "engine/run/analysis/message_text.h"
+#include "engine/run/analysis/parsed_lines.h"
+#include "engine/run/analysis/run_seams.h"
+#include "foundation/file_utils.h"
+#include "foundation/ide_environment.h"
+#include "foundation/platform/windows_path.h"
+#include "foundation/report_text.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+
+namespace {
+
+constexpr std::string_view kParsingInterface = "Parsing unit interface";
+constexpr std::string_view kParsingImplementation = "Parsing unit implementation";
+constexpr std::size_t kMaxReportedInnerExceptions = 10;
+
+// A path as the host gave it, made absolute against the current folder: the run joins a relative project
+// path to its own folder otherwise, and would look for the main source below itself.
+std::string AbsolutePath(const std::string& Path) {
+    if (Path.empty() || !IsRelativePath(Path)) return Path;
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return Path;
+    return CombineCanonical(current.string(), Path);
+}
+
+} // namespace
+
+TDelphiProjectAnalyzer::TDelphiProjectAnalyzer()
+    : FOptions(std::make_unique<TRuxAnalyzerOptions>()), FParsedInterfaces(NewAutoStringList()),
+      FParsedImplementations(NewAutoStringList()) {}
+
+TDelphiProjectAnalyzer::~TDelphiProjectAnalyzer() = default;
+
+void TDelphiProjectAnalyzer::SetCancelled(bool Value) {
+    if (Value) FCancelled.store(true, std::memory_order_release);
+}
+
+void TDelphiProjectAnalyzer::SendMessageToHost(std::string_view Text) {
+    if (Cancelled()) throw ECancelled();
+    if (Text.empty()) return;
+    std::lock_guard lock(FSendLock);
+    // Source modules report each of their passes; the host hears of each unit's parts once.
+    for (auto [prefix, list] : {std::pair{kParsingInterface, &FParsedInterfaces},
+                                std::pair{kParsingImplementation, &FParsedImplementations}}) {
+        if (!Text.starts_with(prefix)) continue;
+        const std::string key = Trim(Text.substr(prefix.size()));
+        if ((*list)->IndexOf(key) >= 0) return;
+        (*list)->Add(key);
+        break;
+    }
+    if (FCallback.Code == nullptr) return;
+    FCallback.Code(FCallback.Data, NewMessageText(Text));
+}
+
+void TDelphiProjectAnalyzer::UpdateCaption(std::string_view Header, std::string_view ModuleName) {
+    if (Header.empty() || Header.starts_with("Loading")) return;
+    std::string text(Header);
+    text += ' ';
+    text += ModuleName;
+    SendMessageToHost(text);
+}
+
+bool TDelphiProjectAnalyzer::IsDeclSuppressedForSection(const TAbsElement* Element, TDgxReport Report,
+                                                        std::int64_t Section) const {
+    return FOptions->SuppressedLines && SeamIsElementDeclSuppressed(Element, Report, Section);
+}
+
+bool TDelphiProjectAnalyzer::IsDeclSuppressed(const TAbsElement* Element) const {
+    return FOptions->SuppressedLines && SeamIsElementDeclTotallySuppressed(Element);
+}
+
+void TDelphiProjectAnalyzer::ReportElementIssue(const TAbsElement* Element, std::string_view CheckCode,
+                                                std::int32_t HelpNumber, std::uint8_t Category,
+                                                std::string_view Description) {
+    const auto place = SeamElementIssuePlace(Element, FOptions->ShowImplLineNumber);
+    if (!place) return;
+    const std::string description =
+        ReplaceSubprogramWord(Description, RuxTextUtf8(FOptions->SubprogramDisplay));
+    SendMessageToHost(ElementIssueLine(Category, place->DisplayName, place->File, CheckCode, description,
+                                       place->Line, HelpNumber));
+    ++FNumReportedIssues;
+}
+
+void TDelphiProjectAnalyzer::ReportLocationIssue(TLoc Loc, std::string_view CheckCode,
+                                                 std::int32_t HelpNumber, std::uint8_t Category,
+                                                 std::string_view Description) {
+    const TRunQueries& queries = RunQueries();
+    if (!queries.ReportingCoversLocation(Loc)) return;
+    const std::string file = queries.LocFilePath(Loc);
+    if (!FOnlyReportedPath.empty() && !SamePathText(file, FOnlyReportedPath)) return;
+    if (file.empty()) return;
+    const std::string description =
+        ReplaceSubprogramWord(Description, RuxTextUtf8(FOptions->SubprogramDisplay));
+    SendMessageToHost(
+        LocationIssueLine(Category, file, CheckCode, description, queries.RealLineOfLoc(Loc), HelpNumber));
+    ++FNumReportedIssues;
+}
+
+void TDelphiProjectAnalyzer::SetExprReportMask() {
+    FCodeHandler->SetExprSelectedReports(ExprReportMaskOf(*FOptions));
+}
+
+void TDelphiProjectAnalyzer::RunReports() {
+    FNumReportedIssues = 0;
+    for (const TReportStep& step : kReportSteps) {
+        switch (step.Pass) {
+        case TReportStep::TPass::ElementPass:
+            SeamElementPass(*this, step.List);
+            break;
+        case TReportStep::TPass::FormControlPass:
+            SeamFormControlPass(*this);
+            break;
+        case TReportStep::TPass::CodeStructurePass:
+            SeamCodeStructurePass(*this);
+            break;
+        case TReportStep::TPass::ExpressionCommentPass:
+            SeamExpressionCommentPass(*this);
+            break;
+        }
+    }
+}
+
+void TDelphiProjectAnalyzer::ReportFailure(const ERuxError& Error) {
+    const auto* aggregate = dynamic_cast<const EAggregateException*>(&Error);
+    if (aggregate && aggregate->InnerExceptions().size() <= kMaxReportedInnerExceptions) {
+        for (const std::exception_ptr& inner : aggregate->InnerExceptions())
+            SendMessageToHost(ExceptionPtrMessage(inner));
+    } else {
+        SendMessageToHost(Error.what());
+    }
+    SendMessageToHost(kEndLinePrefix);
+}
+
+void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, TParserCallback Callback,
+                                            std::uint8_t Compiler, std::string& Configuration,
+                                            const std::string& Path, const std::string& OnlyReportedPath,
+                                            bool QuickAnalysis) {
+    FCallback = Callback;
+    ResetParsedLinesTotal();
+    FOnlyReportedPath = AbsolutePath(OnlyReportedPath);
+    *FOptions = Options;
+    FFullParse = !QuickAnalysis && OnlyReportedPath.empty();
+    try {
+        const std::optional<TCompilerVersion> compiler = CompilerVersionFromByte(Compiler);
+        if (!compiler) throw EOwnHandledError("Unknown target compiler " + std::to_string(Compiler));
+        if (Path.empty()) throw EOwnHandledError("No project or source file was given");
+        const std::string projectPath = AbsolutePath(Path);
+
+        FCodeHandler = std::make_unique<TCodeHandler>(
+            false, nullptr,
+            [this](const std::u16string& Header, const std::u16string& ModuleName) {
+                UpdateCaption(Utf16ToUtf8(Header), Utf16ToUtf8(ModuleName));
+            },
+            AddParsedLines, true);
+
+        TParserOptions parserOptions;
+        PrepareParserOptions(parserOptions);
+        ResetParserOptions(parserOptions, true);
+        parserOptions.BreakOnMissingInc = false;
+        parserOptions.Compiler = *compiler;
+        parserOptions.CompleteParsing = false;
+        parserOptions.FilesParsed = TFilesParsed::fpAllFiles;
+        parserOptions.ExcludedReportDirs = RuxTextUtf8(FOptions->ExcludedDirs);
+        if (FOptions->ExcludeDelphiSource) {
+            // Without a Delphi 12 installation there is no folder to exclude; an empty one with its
+            // subfolders would keep every file out of the reports.
+            std::string root = IdeRootDir(TCompilerVersion::D12Win64);
+            if (!Trim(root).empty()) {
+                if (!parserOptions.ExcludedReportDirs.empty()) parserOptions.ExcludedReportDirs += ';';
+                parserOptions.ExcludedReportDirs += root + "<+>";
+            }
+        }
+        parserOptions.IFExpressions = RuxTextUtf8(FOptions->IFExpressions);
+        parserOptions.MainSourcePath = projectPath;
+
+        FCodeHandler->BeforeWork(projectPath, Configuration, parserOptions, true, FOptions->SuppressedLines,
+                                 RuxTextUtf8(FOptions->SuppressedLineMarker));
+        SetExprReportMask();
+        if (!FOnlyReportedPath.empty()) FCodeHandler->SetMainPath(FOnlyReportedPath);
+        if (QuickAnalysis) FCodeHandler->Globals().SetFilesParsed(TFilesParsed::fpOnlyMainFile);
+        FCodeHandler->Parse();
+        SendMessageToHost(std::string(kStatisticsPrefix) + FCodeHandler->SpeedInfo());
+        RunReports();
+        FCodeHandler->AfterReports();
+        FCodeHandler.reset();
+        SendMessageToHost(EndLine(FNumReportedIssues));
+    } catch (const ERuxError& e) {
+        FCodeHandler.reset();
+        ReportFailure(e);
+    } catch (...) {
+        // Whatever ends the run, its threads and its model go before the failure is reported upwards.
+        FCodeHandler.reset();
+        throw;
+    }
+}
+
+} // namespace rux

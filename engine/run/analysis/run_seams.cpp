@@ -1,0 +1,35 @@
+// The bodies of the run's seams (run_seams.h) until their layers exist. Each says which layer takes it
+// over; replace the body, keep the signature.
+#include "engine/run/analysis/run_seams.h"
+
+#include "engine/checks/buffer_arguments.h"
+#include "engine/run/analysis/code_handler.h"
+#include "foundation/auto_string_list.h"
+#include "foundation/file_utils.h"
+#include "foundation/platform/windows_path.h"
+#include "foundation/string_utils.h"
+
+namespace rux {
+
+void SeamInitBufferRoutineKeys() {
+    InitBufferRoutineKeys();
+}
+
+// The source modules, module examination and the location queries are bound in
+// source_module_seams.cpp.
+
+// A name-key setter of the element classes.
+void SeamRekeyGenericTypes(TCodeHandler&) {}
+
+// The report passes of the checks.
+void SeamElementPass(TDelphiProjectAnalyzer&, TReportList) {}
+void SeamFormControlPass(TDelphiProjectAnalyzer&) {}
+void SeamCodeStructurePass(TDelphiProjectAnalyzer&) {}
+void SeamExpressionCommentPass(TDelphiProjectAnalyzer&) {}
+
+// The element classes and display names. Until they exist no element finding is placed.
+std::optional<TElementIssuePlace> SeamElementIssuePlace(const TAbsElement*, bool) {
+    return std::nullopt;
+}
+
+} // namespace rux

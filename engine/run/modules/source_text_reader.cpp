@@ -1,0 +1,21 @@
+#include "engine/run/modules/source_text_reader.h"
+
+#include "foundation/file_utils.h"
+#include "foundation/platform/host_files.h"
+#include "foundation/platform/text_encoding.h"
+
+namespace rux {
+
+TSourceText ReadSourceText(const std::string& Path) {
+    TDecodedText decoded;
+    try {
+        // A file that an editor or a build is writing at this moment may read short or half-encoded:
+        // each attempt reads it afresh.
+        RunWithRetry([&] { decoded = DecodeText(ReadFileBytes(Path)); });
+    } catch (const EEncodingError&) {
+        throw EOwnHandledError(EncodingErrorMessage(Path));
+    }
+    return TSourceText::FromText(std::move(decoded.Text), decoded.Encoding, decoded.Ascii);
+}
+
+} // namespace rux

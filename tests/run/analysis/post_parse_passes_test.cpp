@@ -1,0 +1,261 @@
+// The post-parse passes on small element worlds taken from the element pools, as the parser would leave
+// them: class hierarchies, references through class references, instances and their owners.
+#include "engine/run/analysis/post_parse_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/model/elements/module_element.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/predefined/element_pools.h"
+#include "engine/run/analysis/code_handler.h"
+#include "engine/run/analysis/parsed_lines.h"
+
+namespace rux {
+namespace {
+
+using F = TElementFlags;
+using K = TKindType;
+
+TLoc At(TModuleIndex Module, TExpandedLine Line) {
+    TLoc loc;
+    loc.SetModuleLine(Module, Line);
+    return loc;
+}
+
+TRef Ref(TLoc Loc, std::initializer_list<K> Kinds) {
+    TRef r;
+    r.Loc = Loc;
+    r.Kind = TKindSet(Kinds);
+    return r;
+}
+
+// A run's globals, string tables and element pools, without a project.
+class PostParsePasses : public ::testing::Test {
+protected:
+    PostParsePasses() : FHandler(false, nullptr, nullptr, AddParsedLines, true) {
+        FHandler.Globals().SetCompiler(TCompilerVersion::D12Win64);
+        SetUpElementPools();
+    }
+    ~PostParsePasses() override { ReleaseElementPools(); }
+
+    TIdentifierLists& Ids() { return FHandler.Globals().AllIds(); }
+
+    TPascalType* Class(std::string_view Name, TPascalType* Ancestor, TExpandedLine Line) {
+        TPascalType* t = TakePooledType(Name, At(2, Line), F::efInterfaced_Scope, TPascalKindOfType::ktClass);
+        t->SetDeclared(true);
+        if (Ancestor) t->SetOwner(Ancestor);
+        Ids().TypesList->AddId(t);
+        return t;
+    }
+    TPascalStrucProcedure* Method(std::string_view Name, TPascalType* Owner, TExpandedLine Line,
+                                  F ClassScope = F::efPublic_Member) {
+        TPascalStrucProcedure* m =
+            TakePooledStrucProcedure(Name, At(2, Line), F::efInterfaced_Scope, false, ClassScope);
+        m->SetDeclared(true);
+        m->SetOwner(Owner);
+        Ids().StrucProcsList->AddId(m);
+        return m;
+    }
+
+    TCodeHandler FHandler;
+};
+
+TEST_F(PostParsePasses, ThreadExecuteThatOverridesIsPossiblyUsed) {
+    TPascalType* thread = Class("TThread", nullptr, 1);
+    TPascalType* worker = Class("TWorker", thread, 10);
+    TPascalType* other = Class("TOther", nullptr, 20);
+    TPascalStrucProcedure* overriding = Method("Execute", worker, 11);
+    overriding->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* plain = Method("Execute", worker, 12);
+    TPascalStrucProcedure* unrelated = Method("Execute", other, 21);
+    unrelated->SetDirective(TDirective::pdOverride, true);
+
+    MarkThreadExecuteUsed(Ids());
+    EXPECT_TRUE(overriding->PossiblyUsed());
+    EXPECT_FALSE(plain->PossiblyUsed());
+    EXPECT_FALSE(unrelated->PossiblyUsed());
+}
+
+TEST_F(PostParsePasses, ClassReferenceUsesReachDescendantNamesakes) {
+    TPascalType* base = Class("TBase", nullptr, 1);
+    TPascalType* derived = Class("TDerived", base, 10);
+    TPascalType* hidden = Class("THidden", base, 20);
+    TPascalType* unrelated = Class("TUnrelated", nullptr, 30);
+    TPascalStrucProcedure* p = Method("Make", base, 2);
+    TPascalStrucProcedure* q = Method("Make", derived, 11);
+    TPascalStrucProcedure* strict = Method("Make", hidden, 21, F::efStrictPrivate_Member);
+    TPascalStrucProcedure* other = Method("Make", unrelated, 31);
+    p->Refs().Add(Ref(At(3, 40), {K::kfRead, K::kfClassRef}));
+    p->Refs().Add(Ref(At(3, 41), {K::kfRead}));
+
+    ShareClassReferenceRefs(Ids());
+    ASSERT_NE(q->RefsOrNil(), nullptr);
+    ASSERT_EQ(q->RefsOrNil()->Count(), 1);
+    EXPECT_EQ((*q->RefsOrNil())[0].Loc, At(3, 40));
+    EXPECT_EQ(strict->RefsOrNil(), nullptr);
+    EXPECT_EQ(other->RefsOrNil(), nullptr);
+
+    MarkDescendantNamesakesUsed(Ids());
+    EXPECT_TRUE(q->PossiblyUsed());
+    EXPECT_TRUE(strict->PossiblyUsed());
+    EXPECT_FALSE(other->PossiblyUsed());
+    EXPECT_FALSE(p->PossiblyUsed());
+}
+
+TEST_F(PostParsePasses, ReadsOfVirtualMethodsInsideTheirClassReachTheOverrides) {
+    TPascalType* base = Class("TBase", nullptr, 1);
+    TPascalType* derived = Class("TDerived", base, 10);
+    TPascalStrucProcedure* p = Method("Paint", base, 2);
+    p->SetDirective(TDirective::pdVirtual, true);
+    TPascalStrucProcedure* caller = Method("Refresh", base, 3);
+    caller->SetCodeBeginsLoc(At(2, 45));
+    caller->SetCodeEndsLoc(At(2, 55));
+    TPascalStrucProcedure* q = Method("Paint", derived, 11);
+    q->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* abstract = Method("Draw", base, 4);
+    abstract->SetDirective(TDirective::pdAbstractMethod, true);
+    abstract->Refs().Add(Ref(At(2, 70), {K::kfRead}));
+    p->Refs().Add(Ref(At(2, 50), {K::kfRead})); // inside Refresh
+    p->Refs().Add(Ref(At(2, 80), {K::kfRead})); // outside every method of TBase
+    p->Refs().Add(Ref(At(3, 50), {K::kfRead})); // another module
+
+    ShareOverrideReads(Ids());
+    ASSERT_NE(q->RefsOrNil(), nullptr);
+    ASSERT_EQ(q->RefsOrNil()->Count(), 1);
+    EXPECT_EQ((*q->RefsOrNil())[0].Loc, At(2, 50));
+    EXPECT_EQ(abstract->RefsOrNil(), nullptr);
+    EXPECT_EQ(p->RefsOrNil()->Count(), 3);
+}
+
+TEST_F(PostParsePasses, OverridingNamesakesOfVirtualMethodsArePossiblyUsed) {
+    TPascalType* base = Class("TBase", nullptr, 1);
+    TPascalType* derived = Class("TDerived", base, 10);
+    TPascalType* leaf = Class("TLeaf", derived, 20);
+    TPascalStrucProcedure* inDerived = Method("Paint", derived, 11);
+    inDerived->SetDirective(TDirective::pdVirtual, true);
+    TPascalStrucProcedure* inBase = Method("Paint", base, 2);
+    inBase->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* inLeaf = Method("Paint", leaf, 21);
+    inLeaf->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* notOverriding = Method("Paint", leaf, 22);
+    // An earlier namesake in an ancestor, and an earlier one in a descendant.
+    TPascalStrucProcedure* drawInBase = Method("Draw", base, 3);
+    drawInBase->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* drawInLeaf = Method("Draw", leaf, 23);
+    drawInLeaf->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* drawInDerived = Method("Draw", derived, 12);
+    drawInDerived->SetDirective(TDirective::pdVirtual, true);
+
+    MarkOverridingNamesakesUsed(Ids());
+    EXPECT_TRUE(inLeaf->PossiblyUsed());  // a later namesake in a descendant
+    EXPECT_FALSE(inBase->PossiblyUsed()); // later in the list: only descendants are looked for there
+    EXPECT_FALSE(notOverriding->PossiblyUsed());
+    EXPECT_FALSE(inDerived->PossiblyUsed());
+    EXPECT_TRUE(drawInBase->PossiblyUsed());  // earlier in the list: ancestors are looked for there
+    EXPECT_FALSE(drawInLeaf->PossiblyUsed()); // and only ancestors
+    EXPECT_FALSE(drawInDerived->PossiblyUsed());
+}
+
+TEST_F(PostParsePasses, FilterKeepsReportedDeclarations) {
+    TPascalType* type = Class("TShown", nullptr, 1);
+    TPascalVariable* global = TakePooledVariable("Count", At(2, 5), F::efModuleGlobal_Scope);
+    global->SetDeclared(true);
+    TPascalVariable* local = TakePooledVariable("I", At(2, 6), F::efLocal_Scope);
+    local->SetDeclared(true);
+    TPascalVariable* system = TakePooledVariable("IsConsole", TLoc{}, F::efSystem_Scope);
+    system->SetDeclared(false);
+    system->SetPreDefined(true);
+    TPascalVariable* undeclared = TakePooledVariable("Ghost", At(2, 7), F::efModuleGlobal_Scope);
+    undeclared->SetDeclared(false);
+    for (TAbsElement* e : {static_cast<TAbsElement*>(global), static_cast<TAbsElement*>(local),
+                           static_cast<TAbsElement*>(system), static_cast<TAbsElement*>(undeclared)})
+        Ids().VarsList->AddId(e);
+    TModule* module = TakePooledModule("Main", At(2, 0), F::efUnit_Module);
+    module->SetDeclared(true);
+    TModule* missing = TakePooledModule("Lost", TLoc{}, F::efUnit_Module);
+    missing->SetDeclared(false);
+    Ids().ModulesList->AddId(module);
+    Ids().ModulesList->AddId(missing);
+
+    std::vector<TAbsElement*> predefined;
+    FilterAcceptedIds(Ids(), false, false, predefined);
+    EXPECT_EQ(std::vector<TAbsElement*>(Ids().VarsList->begin(), Ids().VarsList->end()),
+              std::vector<TAbsElement*>{global});
+    EXPECT_EQ(std::vector<TAbsElement*>(Ids().ModulesList->begin(), Ids().ModulesList->end()),
+              std::vector<TAbsElement*>{module});
+    EXPECT_EQ(Ids().TypesList->NumItems(), 1);
+    EXPECT_EQ(predefined, std::vector<TAbsElement*>{system});
+    EXPECT_EQ(PredefinedIdentifiersByName(predefined).count("isconsole"), 1u); // by name, ignoring case
+    (void)type;
+
+    Ids().VarsList->AddId(local);
+    FilterAcceptedIds(Ids(), true, false, predefined);
+    EXPECT_EQ(Ids().VarsList->NumItems(), 2); // local identifiers shown
+}
+
+TEST_F(PostParsePasses, GenericInstancesAreNotReported) {
+    TPascalType* list = Class("TList", nullptr, 1);
+    TPascalType* instance = Class("TList", nullptr, 2);
+    instance->AddGenericArg(list);
+    TPascalStrucProcedure* ofTemplate = Method("Add", list, 3);
+    TPascalStrucProcedure* ofInstance = Method("Add", instance, 4);
+    TPascalProcedure* genericCall = TakePooledProcedure("Swap", At(2, 5), F::efModuleGlobal_Scope);
+    genericCall->AddGenericArg(list);
+    Ids().ProcsList->AddId(genericCall);
+
+    RemoveGenericInstances(Ids());
+    EXPECT_EQ(std::vector<TAbsElement*>(Ids().StrucProcsList->begin(), Ids().StrucProcsList->end()),
+              std::vector<TAbsElement*>{ofTemplate});
+    EXPECT_EQ(Ids().ProcsList->NumItems(), 0);
+    (void)ofInstance;
+}
+
+TEST_F(PostParsePasses, InstanceReferencesReachTheirVariables) {
+    TPascalVariable* record = TakePooledVariable("R", At(2, 1), F::efModuleGlobal_Scope);
+    TPascalFieldInstance* field = TakePooledFieldInstance("X", At(2, 1), F::efModuleGlobal_Scope);
+    field->SetOwner(record);
+    Ids().FieldInstancesList->AddId(field);
+    record->Refs().Add(Ref(At(2, 50), {K::kfRead}));
+    field->Refs().Add(Ref(At(2, 40), {K::kfSet}));
+    field->Refs().Add(Ref(At(2, 50), {K::kfRead}));
+    field->Refs().Add(Ref(At(2, 60), {K::kfRead, K::kfImplicit}));
+
+    PropagateInstanceRefs(Ids());
+    const TRefList& refs = *record->RefsOrNil();
+    ASSERT_EQ(refs.Count(), 2);        // the one at line 50 was there, the implicit one is not passed on
+    EXPECT_EQ(refs[0].Loc, At(2, 40)); // inserted in line order
+    EXPECT_TRUE(refs[0].IsSet());
+    EXPECT_EQ(refs[1].Loc, At(2, 50));
+
+    OrderAssignmentRefs(Ids());
+    Ids().VarsList->AddId(record);
+    OrderAssignmentRefs(Ids());
+    EXPECT_EQ(refs[0].IndexInList, 0);
+    EXPECT_EQ(refs[1].IndexInList, 1);
+}
+
+TEST_F(PostParsePasses, AmbiguousUnitReferencesWithoutModuleAreDropped) {
+    TCodeStructures& s = FHandler.Structures();
+    s.AmbiguousUnitRefLoc.AddLocation(At(2, 3));
+    s.AmbiguousUnitRefObj.push_back(nullptr);
+    s.AmbiguousUnitRefUnits.push_back("SysUtils, Windows");
+    s.AmbiguousUnitRefLoc.AddLocation(TLoc{});
+    s.AmbiguousUnitRefObj.push_back(nullptr);
+    s.AmbiguousUnitRefUnits.push_back("Classes");
+    DropSuppressedAmbiguousUnitRefs(s, false);
+    ASSERT_EQ(s.AmbiguousUnitRefLoc.Count(), 1);
+    EXPECT_EQ(s.AmbiguousUnitRefUnits, std::vector<std::string>{"SysUtils, Windows"});
+
+    s.AmbiguousUnitRefUnits[0] = "SysUtils, ";
+    DropSuppressedAmbiguousUnitRefs(s, true); // an unfinished unit list goes with suppression on
+    EXPECT_EQ(s.AmbiguousUnitRefLoc.Count(), 0);
+    EXPECT_TRUE(s.AmbiguousUnitRefUnits.empty());
+}
+
+} // namespace
+} // namespace rux
