@@ -7,7 +7,6 @@
 #include "engine/model/expressions/expression.h"
 #include "engine/model/services/predefined_queries.h"
 #include "engine/model/services/run_queries.h"
-#include "foundation/platform/text_encoding.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -20,7 +19,7 @@ bool ElementNameMatches(const TAbsElement* element, std::string_view text) {
 void SendProgressCaption(std::string_view caption) {
     const TAnalysisGlobals* globals = AnalysisGlobals();
     if (!globals || !globals->UpdateCaptionProc()) return;
-    globals->UpdateCaptionProc()(Utf8ToUtf16(caption), std::u16string());
+    globals->UpdateCaptionProc()(caption, {});
 }
 
 bool SuppressionMarkerHonoured() {

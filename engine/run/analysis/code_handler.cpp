@@ -103,7 +103,7 @@ void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {
 
 void TCodeHandler::UpdateCaption(std::string_view Header, std::string_view ModuleName) const {
     const TUpdateCaptionProc& proc = FGlobals->UpdateCaptionProc();
-    if (proc) proc(Utf8ToUtf16(Header), Utf8ToUtf16(ModuleName));
+    if (proc) proc(Header, ModuleName);
 }
 
 void TCodeHandler::UpdateCounter(std::int32_t Current, std::int32_t Delta) const {

@@ -157,9 +157,7 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
 
         FCodeHandler = std::make_unique<TCodeHandler>(
             false, nullptr,
-            [this](const std::u16string& Header, const std::u16string& ModuleName) {
-                UpdateCaption(Utf16ToUtf8(Header), Utf16ToUtf8(ModuleName));
-            },
+            [this](std::string_view Header, std::string_view ModuleName) { UpdateCaption(Header, ModuleName); },
             AddParsedLines, true);
 
         TParserOptions parserOptions;

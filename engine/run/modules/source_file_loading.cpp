@@ -34,7 +34,7 @@ bool IsUtf16(TTextEncoding e) {
 void TSourceModule::UpdateProgress(std::string_view Header, std::string_view Detail) const {
     if (!FRun.Globals) return;
     if (const TUpdateCaptionProc& proc = FRun.Globals->UpdateCaptionProc())
-        proc(Utf8ToUtf16(Header), Utf8ToUtf16(Detail));
+        proc(Header, Detail);
 }
 
 void TSourceModule::SetReported(bool Value) {
