@@ -20,14 +20,14 @@ void THostOutput::Fail(std::string_view Message) {
 }
 
 void THostOutput::Handle(std::string_view Line) {
-    const TEngineLine line = ParseEngineLine(Line);
+    const TMessageLine line = ReadMessageLine(Line);
     if (FRaw) FOut << Line << '\n' << std::flush;
     switch (line.Kind) {
-    case TEngineLine::TKind::Finding:
+    case TMessageLine::TKind::Finding:
         ++FFindings;
         if (!FRaw) FOut << FindingText(line, ShownPath(line.File)) << '\n' << std::flush;
         break;
-    case TEngineLine::TKind::Error:
+    case TMessageLine::TKind::Error:
         // The worker's error line ends the run; a syntax error names its file and is followed by "#".
         if (line.File.empty()) {
             FEnded = true;
@@ -36,7 +36,7 @@ void THostOutput::Handle(std::string_view Line) {
             Fail(ShownPath(line.File) + ": " + line.Text);
         }
         break;
-    case TEngineLine::TKind::Statistics:
+    case TMessageLine::TKind::Statistics:
         if (!FRaw) {
             // The engine leaves the time out when not a whole millisecond passed.
             std::string text = line.Text;
@@ -45,7 +45,7 @@ void THostOutput::Handle(std::string_view Line) {
             FOut << text << '\n' << std::flush;
         }
         break;
-    case TEngineLine::TKind::End:
+    case TMessageLine::TKind::End:
         FEnded = true;
         if (!line.IssueCount) {
             FFailed = true;
@@ -58,14 +58,14 @@ void THostOutput::Handle(std::string_view Line) {
         }
         if (line.IssueCount && *line.IssueCount > FFindings) FFindings = *line.IssueCount;
         break;
-    case TEngineLine::TKind::Busy:
+    case TMessageLine::TKind::Busy:
         FEnded = true;
         Fail("the engine is busy with another analysis");
         break;
-    case TEngineLine::TKind::Progress:
+    case TMessageLine::TKind::Progress:
         if (FShowProgress && !FRaw) FErr << line.Text << '\n' << std::flush;
         break;
-    case TEngineLine::TKind::Status:
+    case TMessageLine::TKind::Status:
         // Any plain text other than progress is the message of a failure.
         Fail(line.Text);
         break;

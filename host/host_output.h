@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/engine_line.h"
+#include "host/finding_text.h"
 
 namespace rux {
 

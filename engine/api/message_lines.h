@@ -1,9 +1,12 @@
-// The forms of the message lines that the engine sends to its host. The host reads a line that starts
-// with "@" as a finding (categories 1 to 4) or an error (category 0, the run has ended), "#" as the end
-// of the run, "===" as the parse statistics and anything else as a status line.
+// The message lines that the engine sends to its host: how the engine writes them and how a host reads
+// them back. A line that starts with "@" is a finding (categories 1 to 4) or an error (category 0, the
+// run has ended), "#" the end of the run, "===" the parse statistics, "Busy" the refusal of a second
+// run, and anything else a progress text (by its header) or another status text.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +33,51 @@ std::string ErrorLine(std::string_view Message);
 
 // "#" and the number of reported issues.
 std::string EndLine(std::int32_t NumReportedIssues);
+
+// "@0;;" File ";;" Text ";" Line ";0 for " CompilerName: the parser's syntax error, after which the run
+// still sends its end line.
+std::string SyntaxErrorLine(std::string_view File, std::string_view Text, std::int32_t Line,
+                            std::string_view CompilerName);
+
+// The headers of the engine's progress texts (each followed by a blank and a detail, possibly empty).
+inline constexpr std::array<std::string_view, 8> kProgressHeaders{
+    "Parsing main module: ",  "Parsing unit interface: ",        "Parsing unit implementation: ",
+    "Parsing form file: ",    "Preparing for reports..",         "Analyzing expressions",
+    "Processing expression ", "Processing constant expression ",
+};
+// The first three announce a module, named by the text after the header.
+inline constexpr std::size_t kModuleProgressHeaders = 3;
+
+// Whether Line is one of the engine's progress texts.
+bool IsProgressLine(std::string_view Line);
+
+// One message line as a host reads it.
+struct TMessageLine {
+    enum class TKind { Finding, Error, Statistics, End, Busy, Progress, Status };
+    TKind Kind = TKind::Status;
+    // Finding and error: the fields of "@" category ";" element ";" file ";" code ";" text ";" line ";"
+    // help. The text keeps any ";" of its own; a line without the two number fields keeps the rest of
+    // the line as its text and line 0.
+    std::uint8_t Category = 0;
+    std::string Element;
+    std::string File;
+    std::string Code;
+    std::string Text; // also the statistics without "===", and a status or progress text
+    std::int32_t Line = 0;
+    std::int32_t HelpNumber = 0;
+    // End: the number of issues; nothing after a failure ("#" alone).
+    std::optional<std::int32_t> IssueCount;
+};
+
+TMessageLine ReadMessageLine(std::string_view Line);
+
+// A syntax error line's file, line and text ("Syntax error type #" ...), read so that neither a path nor
+// a token with ";" of its own misleads; nothing for any other line.
+struct TSyntaxErrorLine {
+    std::string File;
+    std::int64_t Line = 0;
+    std::string Text;
+};
+std::optional<TSyntaxErrorLine> ReadSyntaxErrorLine(std::string_view Line);
 
 } // namespace rux

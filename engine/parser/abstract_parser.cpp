@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/api/message_lines.h"
 #include "engine/model/analysis_globals.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/parser/clone_code_manager.h"
@@ -19,8 +20,9 @@ namespace rux {
 std::string SyntaxErrorMessage(int N, std::string_view Token, TLoc Loc, TCompilerVersion Compiler) {
     const TRunQueries& run = RunQueries();
     const std::string token = Token == ";" ? std::string("semicolon") : std::string(Token);
-    return "@0;;" + run.LocFilePath(Loc) + ";;Syntax error type #" + std::to_string(N) + " (" + token + ");" +
-           std::to_string(run.RealLineOfLoc(Loc)) + ";0 for " + CompilerDisplayName(Compiler);
+    return SyntaxErrorLine(run.LocFilePath(Loc),
+                           "Syntax error type #" + std::to_string(N) + " (" + token + ")",
+                           run.RealLineOfLoc(Loc), CompilerDisplayName(Compiler));
 }
 
 std::string ModuleLoadingErrorMessage(std::string_view ModuleName) {

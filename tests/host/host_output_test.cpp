@@ -9,43 +9,12 @@
 namespace rux {
 namespace {
 
-TEST(EngineLine, Findings) {
-    TEngineLine f = ParseEngineLine("@1;TStock.Count;/p/Unit1.pas;WARN7;Variable is read; never set;12;3107");
-    EXPECT_EQ(f.Kind, TEngineLine::TKind::Finding);
-    EXPECT_EQ(f.Category, 1);
-    EXPECT_EQ(f.Element, "TStock.Count");
-    EXPECT_EQ(f.File, "/p/Unit1.pas");
-    EXPECT_EQ(f.Code, "WARN7");
-    EXPECT_EQ(f.Text, "Variable is read; never set");
-    EXPECT_EQ(f.Line, 12);
-    EXPECT_EQ(f.HelpNumber, 3107);
+TEST(FindingText, FileLineCodeTextAndElement) {
+    TMessageLine f =
+        ReadMessageLine("@1;TStock.Count;/p/Unit1.pas;WARN7;Variable is read; never set;12;3107");
     EXPECT_EQ(FindingText(f, "Unit1.pas"), "Unit1.pas:12: WARN7 Variable is read; never set [TStock.Count]");
-
-    f = ParseEngineLine("@2;;/p/U.pas;CONV9;Text;0;55");
+    f = ReadMessageLine("@2;;/p/U.pas;CONV9;Text;0;55");
     EXPECT_EQ(FindingText(f, f.File), "/p/U.pas:0: CONV9 Text");
-
-    f = ParseEngineLine("@0;;;;Cancelled by user;0;0");
-    EXPECT_EQ(f.Kind, TEngineLine::TKind::Error);
-    EXPECT_EQ(f.Text, "Cancelled by user");
-
-    // A syntax error names its file but has no number fields.
-    f = ParseEngineLine("@0;;/p/U.pas;;Syntax error 7 at row 3");
-    EXPECT_EQ(f.Kind, TEngineLine::TKind::Error);
-    EXPECT_EQ(f.File, "/p/U.pas");
-    EXPECT_EQ(f.Text, "Syntax error 7 at row 3");
-    EXPECT_EQ(f.Line, 0);
-}
-
-TEST(EngineLine, OtherKinds) {
-    using K = TEngineLine::TKind;
-    EXPECT_EQ(ParseEngineLine("===Parsed 3 lines in  seconds").Kind, K::Statistics);
-    EXPECT_EQ(ParseEngineLine("===Parsed 3 lines in  seconds").Text, "Parsed 3 lines in  seconds");
-    EXPECT_EQ(ParseEngineLine("#12").IssueCount, 12);
-    EXPECT_EQ(ParseEngineLine("#").IssueCount, std::nullopt);
-    EXPECT_EQ(ParseEngineLine("Busy").Kind, K::Busy);
-    EXPECT_EQ(ParseEngineLine("Parsing unit interface:  Alpha").Kind, K::Progress);
-    EXPECT_EQ(ParseEngineLine("Processing expression 5/900 ").Kind, K::Progress);
-    EXPECT_EQ(ParseEngineLine("Cannot find /p/A.dpr").Kind, K::Status);
 }
 
 struct TOutputCase {

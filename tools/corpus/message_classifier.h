@@ -41,7 +41,4 @@ private:
     std::unordered_set<std::string> FModuleKeys;
 };
 
-// Whether Line is one of the engine's progress texts.
-bool IsProgressLine(std::string_view Line);
-
 } // namespace rux

@@ -157,7 +157,9 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
 
         FCodeHandler = std::make_unique<TCodeHandler>(
             false, nullptr,
-            [this](std::string_view Header, std::string_view ModuleName) { UpdateCaption(Header, ModuleName); },
+            [this](std::string_view Header, std::string_view ModuleName) {
+                UpdateCaption(Header, ModuleName);
+            },
             AddParsedLines, true);
 
         TParserOptions parserOptions;

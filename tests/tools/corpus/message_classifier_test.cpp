@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/message_lines.h"
+
 namespace rux {
 namespace {
 
