@@ -65,6 +65,10 @@ std::string ElementDisplayName(const TAbsElement* E) {
     return text;
 }
 
+std::string ElementTextName(const TAbsElement* E) {
+    return E && E->NameKey() != 0 ? E->Name() : std::string();
+}
+
 void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) {
     try {
         if (!Element) {

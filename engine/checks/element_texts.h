@@ -15,6 +15,9 @@ class TAbsElement;
 // The element's name with what identifies it further: "Count : Integer", "TMyEnum = Enumerated",
 // "Field (Var.Field)", the qualified name of a module block.
 std::string ElementDisplayName(const TAbsElement* E);
+// The element's name inside issue texts: its spelling as declared, with the generic parameters' names
+// after the parse ("TList<T>") and their number before it ("TList<1>"); empty without a name.
+std::string ElementTextName(const TAbsElement* E);
 
 // The check code and, with an element, a line feed and the element's debug text, into the calling
 // thread's first crash-context buffer (which keeps 1,023 characters). Never throws.

@@ -6,6 +6,7 @@
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/well_known_names.h"
 
 namespace rux {
 
@@ -66,6 +67,18 @@ void FindNamesakesInDescendants(const TAbsBaseElement* Member, std::vector<TAbsE
         TAbsElement* e = IdList.GetListValue(i);
         if (IsDescendantNamesake(Member, e)) List.push_back(e);
     }
+}
+
+bool IsFormOrControlEventHandler(const TAbsSubprog* Method) {
+    const TAbsTypedElement* owner = Method ? Method->Owner() : nullptr;
+    if (!owner || !owner->IsExactlyType()) return false;
+    const std::int32_t sender = WellKnownNameKey(TWellKnownName::wnSender);
+    const bool firstIsSender =
+        Method->NumParameters() > 0 && Method->GetParam(0) && sender != 0 && Method->GetParam(0)->NameKey() == sender;
+    const std::int32_t form = WellKnownNameKey(TWellKnownName::wnTForm);
+    if (form != 0 && owner->IsClassOrDescendantByName(form)) return Method->FormRef() || firstIsSender;
+    const std::int32_t control = WellKnownNameKey(TWellKnownName::wnTControl);
+    return control != 0 && owner->IsClassOrDescendantByName(control) && firstIsSender;
 }
 
 } // namespace rux

@@ -19,6 +19,11 @@ bool OverridesMethod(const TAbsSubprog* M, const TAbsSubprog* Base);
 void CollectOverridingMethods(const TAbsSubprog* Method, const TIdList& MethodList,
                               std::vector<TAbsSubprog*>& List);
 bool HasOverridingMethod(const TAbsSubprog* Method, const TIdList& MethodList);
+// The method handles an event of a form or control: its owner is exactly a type that is the class
+// TForm or descends from it, and the method is referenced from a form file or its first parameter is
+// named Sender; or its owner is TControl or descends from it (not from TForm) and its first parameter is
+// named Sender.
+bool IsFormOrControlEventHandler(const TAbsSubprog* Method);
 // E has Member's name and its Owner is a proper descendant of Member's Owner.
 bool IsDescendantNamesake(const TAbsBaseElement* Member, const TAbsElement* E);
 // Appends, in list order from index From (-1 means 0), the elements of IdList with Member's name whose

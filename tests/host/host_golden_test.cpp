@@ -83,6 +83,14 @@ std::string MaskTime(const std::string& Text) {
     return out;
 }
 
+// The folder of the analysed project becomes "<dir>" in the lines that name files by their full path.
+std::string MaskFolder(std::string Text, const std::string& Folder) {
+    const std::string prefix = Folder + "/";
+    for (std::size_t p; (p = Text.find(prefix)) != std::string::npos;)
+        Text.replace(p, prefix.size(), "<dir>/");
+    return Text;
+}
+
 void ExpectGolden(const std::string& Name, const std::string& Actual) {
     const std::filesystem::path path = std::filesystem::path(RUX_FIXTURES_DIR) / "host" / Name;
     if (std::getenv("RUX_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << Actual;
@@ -93,30 +101,30 @@ const std::string kDemo = std::string(RUX_SAMPLES_DIR) + "/Demo";
 
 TEST(HostGolden, SampleProject) {
     const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "Demo.dproj");
-    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Exit, 1) << run.Err; // the sample has findings
     EXPECT_EQ(run.Err, ""); // progress only on a terminal
     ExpectGolden("demo.golden", MaskTime(run.Out));
 }
 
 TEST(HostGolden, SampleProjectRaw) {
     const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "--raw Demo.dproj");
-    EXPECT_EQ(run.Exit, 0) << run.Err;
-    ExpectGolden("demo_raw.golden", MaskTime(run.Out));
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    ExpectGolden("demo_raw.golden", MaskFolder(MaskTime(run.Out), kDemo));
 }
 
 TEST(HostGolden, QuickAnalysisOfOneModule) {
     const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "--raw --quick --module Inventory.pas Demo.dproj");
-    EXPECT_EQ(run.Exit, 0) << run.Err;
-    ExpectGolden("demo_module_raw.golden", MaskTime(run.Out));
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    ExpectGolden("demo_module_raw.golden", MaskFolder(MaskTime(run.Out), kDemo));
 }
 
 // A project with a .dproj (unit search path, a define per configuration), units named with their files,
 // a shared include file, conditional code and a form.
 TEST(HostGolden, ProjectWithIncludeFilesConditionsAndAForm) {
-    const TRun run =
-        RunHost(RUX_HOST_PROGRAM, std::string(RUX_FIXTURES_DIR) + "/run/shop", "--raw Shop.dproj");
-    EXPECT_EQ(run.Exit, 0) << run.Err;
-    ExpectGolden("shop_raw.golden", MaskTime(run.Out));
+    const std::string shop = std::string(RUX_FIXTURES_DIR) + "/run/shop";
+    const TRun run = RunHost(RUX_HOST_PROGRAM, shop, "--raw Shop.dproj");
+    EXPECT_EQ(run.Exit, 1) << run.Err; // it has findings
+    ExpectGolden("shop_raw.golden", MaskFolder(MaskTime(run.Out), shop));
 }
 
 // Sources that cannot be analysed end the run with one clear message, never with a crash or a hang.
@@ -252,8 +260,12 @@ TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
     for (const auto& c : cases) {
         folder.Write(c.Name, c.Text);
         const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), c.Name);
+        if (c.Exit == 0) {
+            // The run ends normally, with or without findings.
+            EXPECT_TRUE(run.Exit == 0 || run.Exit == 1) << c.Name << ": " << run.Exit << " " << run.Err;
+            continue;
+        }
         EXPECT_EQ(run.Exit, c.Exit) << c.Name << ": " << run.Err;
-        if (c.Exit == 0) continue;
         // One line, and for the faults found before the parse its exact text.
         EXPECT_TRUE(run.Err.starts_with("rux: ")) << c.Name << ": " << run.Err;
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Name << ": " << run.Err;

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "engine/api/message_lines.h"
+#include "engine/checks/report_run.h"
 #include "engine/model/services/run_queries.h"
+#include "engine/run/analysis/element_issue_place.h"
 #include "engine/run/analysis/expr_report_mask.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/parsed_lines.h"
@@ -81,7 +83,7 @@ bool TDelphiProjectAnalyzer::IsDeclSuppressed(const TAbsElement* Element) const 
 void TDelphiProjectAnalyzer::ReportElementIssue(const TAbsElement* Element, std::string_view CheckCode,
                                                 std::int32_t HelpNumber, std::uint8_t Category,
                                                 std::string_view Description) {
-    const auto place = SeamElementIssuePlace(Element, FOptions->ShowImplLineNumber);
+    const auto place = ElementIssuePlace(Element, FOptions->ShowImplLineNumber);
     if (!place) return;
     const std::string description =
         ReplaceSubprogramWord(Description, RuxTextUtf8(FOptions->SubprogramDisplay));
@@ -111,22 +113,30 @@ void TDelphiProjectAnalyzer::SetExprReportMask() {
 
 void TDelphiProjectAnalyzer::RunReports() {
     FNumReportedIssues = 0;
-    for (const TReportStep& step : kReportSteps) {
-        switch (step.Pass) {
-        case TReportStep::TPass::ElementPass:
-            SeamElementPass(*this, step.List);
-            break;
-        case TReportStep::TPass::FormControlPass:
-            SeamFormControlPass(*this);
-            break;
-        case TReportStep::TPass::CodeStructurePass:
-            SeamCodeStructurePass(*this);
-            break;
-        case TReportStep::TPass::ExpressionCommentPass:
-            SeamExpressionCommentPass(*this);
-            break;
-        }
-    }
+    TReportRun passes(*this);
+    for (const TReportStep& step : kReportSteps)
+        passes.RunStep(step);
+}
+
+TModuleIndex TDelphiProjectAnalyzer::NumModules() const {
+    const TSourceModuleRun* modules = FCodeHandler ? FCodeHandler->SourceModules() : nullptr;
+    return modules ? modules->Modules().Count() : 0;
+}
+
+const TCodeStructures& TDelphiProjectAnalyzer::Structures() const {
+    return FCodeHandler->Structures();
+}
+
+TCodePathsHandler& TDelphiProjectAnalyzer::CodePathsHandler() {
+    if (!FCodePathsHandler)
+        FCodePathsHandler = std::make_shared<TCodePathsHandler>(FCodeHandler.get(), &FCodeHandler->Structures());
+    return *FCodePathsHandler;
+}
+
+bool TDelphiProjectAnalyzer::IsPredefinedIdentifierName(std::string_view Name) const {
+    if (!FCodeHandler) return false;
+    const TPredefinedIdentifiers& names = FCodeHandler->PredefinedIdentifiers();
+    return names.find(std::string(Name)) != names.end();
 }
 
 void TDelphiProjectAnalyzer::ReportFailure(const ERuxError& Error) {
@@ -191,13 +201,16 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
         SendMessageToHost(std::string(kStatisticsPrefix) + FCodeHandler->SpeedInfo());
         RunReports();
         FCodeHandler->AfterReports();
+        FCodePathsHandler.reset();
         FCodeHandler.reset();
         SendMessageToHost(EndLine(FNumReportedIssues));
     } catch (const ERuxError& e) {
+        FCodePathsHandler.reset();
         FCodeHandler.reset();
         ReportFailure(e);
     } catch (...) {
         // Whatever ends the run, its threads and its model go before the failure is reported upwards.
+        FCodePathsHandler.reset();
         FCodeHandler.reset();
         throw;
     }

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "engine/api/parser_callback.h"
+#include "engine/checks/code_paths_handler.h"
+#include "engine/checks/report_context.h"
 #include "engine/model/model_forward.h"
 #include "engine/model/source_location.h"
 #include "engine/run/analysis/code_handler.h"
@@ -23,10 +25,10 @@
 
 namespace rux {
 
-class TDelphiProjectAnalyzer {
+class TDelphiProjectAnalyzer final : public TReportContext {
 public:
     TDelphiProjectAnalyzer();
-    ~TDelphiProjectAnalyzer();
+    ~TDelphiProjectAnalyzer() override;
     TDelphiProjectAnalyzer(const TDelphiProjectAnalyzer&) = delete;
     TDelphiProjectAnalyzer& operator=(const TDelphiProjectAnalyzer&) = delete;
 
@@ -47,8 +49,8 @@ public:
 
     // The two suppression gates of the report passes; false when the option SuppressedLines is off.
     bool IsDeclSuppressedForSection(const TAbsElement* Element, TDgxReport Report,
-                                    std::int64_t Section) const;
-    bool IsDeclSuppressed(const TAbsElement* Element) const;
+                                    std::int64_t Section) const override;
+    bool IsDeclSuppressed(const TAbsElement* Element) const override;
 
     // The report driver: the passes over the identifier lists and the run manager's result lists, in
     // their fixed order.
@@ -56,13 +58,13 @@ public:
 
     // Writing true marks the run cancelled; nothing resets it. The next line sent raises ECancelled.
     void SetCancelled(bool Value);
-    bool Cancelled() const { return FCancelled.load(std::memory_order_acquire); }
+    bool Cancelled() const override { return FCancelled.load(std::memory_order_acquire); }
 
     // The issue lines of the report passes.
     void ReportElementIssue(const TAbsElement* Element, std::string_view CheckCode, std::int32_t HelpNumber,
-                            std::uint8_t Category, std::string_view Description);
+                            std::uint8_t Category, std::string_view Description) override;
     void ReportLocationIssue(TLoc Loc, std::string_view CheckCode, std::int32_t HelpNumber,
-                             std::uint8_t Category, std::string_view Description);
+                             std::uint8_t Category, std::string_view Description) override;
 
     // The host's callback; AnalyzeProject sets it for its run.
     void SetCallback(TParserCallback Callback) { FCallback = Callback; }
@@ -71,12 +73,18 @@ public:
     // ten), then "#".
     void ReportFailure(const ERuxError& Error);
 
-    const TRuxAnalyzerOptions& Options() const { return *FOptions; }
-    bool FullParse() const { return FFullParse; }
-    const std::string& OnlyReportedPath() const { return FOnlyReportedPath; }
+    const TRuxAnalyzerOptions& Options() const override { return *FOptions; }
+    bool FullParse() const override { return FFullParse; }
+    const std::string& OnlyReportedPath() const override { return FOnlyReportedPath; }
     std::int32_t NumReportedIssues() const { return FNumReportedIssues; }
     // The run manager while AnalyzeProject runs; null otherwise.
-    TCodeHandler* CodeHandler() const { return FCodeHandler.get(); }
+    TCodeHandler* CodeHandler() const override { return FCodeHandler.get(); }
+
+    // What the report passes read of the run manager while AnalyzeProject runs.
+    TModuleIndex NumModules() const override;
+    const TCodeStructures& Structures() const override;
+    TCodePathsHandler& CodePathsHandler() override;
+    bool IsPredefinedIdentifierName(std::string_view Name) const override;
 
 private:
     void SetExprReportMask();
@@ -84,6 +92,7 @@ private:
     TParserCallback FCallback{};
     std::atomic<bool> FCancelled{false};
     std::unique_ptr<TCodeHandler> FCodeHandler;
+    ICodePathsHandler FCodePathsHandler;
     bool FFullParse = false;
     std::int32_t FNumReportedIssues = 0;
     std::string FOnlyReportedPath;

@@ -21,15 +21,4 @@ void SeamInitBufferRoutineKeys() {
 // A name-key setter of the element classes.
 void SeamRekeyGenericTypes(TCodeHandler&) {}
 
-// The report passes of the checks.
-void SeamElementPass(TDelphiProjectAnalyzer&, TReportList) {}
-void SeamFormControlPass(TDelphiProjectAnalyzer&) {}
-void SeamCodeStructurePass(TDelphiProjectAnalyzer&) {}
-void SeamExpressionCommentPass(TDelphiProjectAnalyzer&) {}
-
-// The element classes and display names. Until they exist no element finding is placed.
-std::optional<TElementIssuePlace> SeamElementIssuePlace(const TAbsElement*, bool) {
-    return std::nullopt;
-}
-
 } // namespace rux

@@ -5,7 +5,6 @@
 // run_seams.cpp and nothing else changes for the run.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/model/model_forward.h"
@@ -16,7 +15,6 @@
 namespace rux {
 
 class TCodeHandler;
-class TDelphiProjectAnalyzer;
 
 // --- Checks ----------------------------------------------------------------------------------------
 
@@ -65,77 +63,8 @@ void SeamAfterAllParsing(TCodeHandler& Handler);
 // lists, which the run manager releases itself.
 void SeamReleaseRunModel(TCodeHandler& Handler);
 
-// --- Report passes (the checks) ---------------------------------------------------------------------
+// --- Suppression of element findings (the location queries) ----------------------------------------
 
-// The identifier lists that the element pass visits.
-enum class TReportList {
-    VarsList,
-    FieldInstancesList,
-    ConstsList,
-    FuncsList,
-    ProcsList,
-    StrucFuncsList,
-    StrucProcsList,
-    TypesList,
-    ConstructorsList,
-    DestructorsList,
-    FieldsList,
-    DfmObjectsList,
-    LabelsList,
-    OperatorsList,
-    ParamsList,
-    PropsList,
-    PropertyInstancesList,
-};
-
-// One step of the report driver: an element pass over one identifier list, or one of the other passes.
-struct TReportStep {
-    enum class TPass { ElementPass, FormControlPass, CodeStructurePass, ExpressionCommentPass };
-    TPass Pass;
-    TReportList List; // of an element pass
-};
-
-// The report driver's steps in their fixed order. The last element pass visits the property instances:
-// no other step hands them to the checks that are written for them, and visiting the functions a second
-// time would send each of their findings twice.
-inline constexpr TReportStep kReportSteps[] = {
-    {TReportStep::TPass::ElementPass, TReportList::VarsList},
-    {TReportStep::TPass::ElementPass, TReportList::FieldInstancesList},
-    {TReportStep::TPass::ElementPass, TReportList::ConstsList},
-    {TReportStep::TPass::ElementPass, TReportList::FuncsList},
-    {TReportStep::TPass::ElementPass, TReportList::ProcsList},
-    {TReportStep::TPass::ElementPass, TReportList::StrucFuncsList},
-    {TReportStep::TPass::ElementPass, TReportList::StrucProcsList},
-    {TReportStep::TPass::ElementPass, TReportList::TypesList},
-    {TReportStep::TPass::ElementPass, TReportList::ConstructorsList},
-    {TReportStep::TPass::ElementPass, TReportList::DestructorsList},
-    {TReportStep::TPass::ElementPass, TReportList::FieldsList},
-    {TReportStep::TPass::ElementPass, TReportList::DfmObjectsList},
-    {TReportStep::TPass::FormControlPass, TReportList::DfmObjectsList},
-    {TReportStep::TPass::ElementPass, TReportList::LabelsList},
-    {TReportStep::TPass::ElementPass, TReportList::OperatorsList},
-    {TReportStep::TPass::ElementPass, TReportList::ParamsList},
-    {TReportStep::TPass::ElementPass, TReportList::PropsList},
-    {TReportStep::TPass::ElementPass, TReportList::PropertyInstancesList},
-    {TReportStep::TPass::CodeStructurePass, TReportList::VarsList},
-    {TReportStep::TPass::ExpressionCommentPass, TReportList::VarsList},
-};
-
-void SeamElementPass(TDelphiProjectAnalyzer& Analyzer, TReportList List);
-void SeamFormControlPass(TDelphiProjectAnalyzer& Analyzer);
-void SeamCodeStructurePass(TDelphiProjectAnalyzer& Analyzer);
-void SeamExpressionCommentPass(TDelphiProjectAnalyzer& Analyzer);
-
-// --- Element findings (the element classes, display names and location queries) ---------------------
-
-// Where a finding on Element is reported: its display name, file and real line. Nothing when the
-// element's declaration lies outside the reported modules.
-struct TElementIssuePlace {
-    std::string DisplayName;
-    std::string File;
-    TRealLine Line = 0;
-};
-std::optional<TElementIssuePlace> SeamElementIssuePlace(const TAbsElement* Element, bool ShowImplLineNumber);
 // The declaration lies outside the reported modules or its line suppresses Report/Section.
 bool SeamIsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report, std::int64_t Section);
 // The declaration is undefined, lies in System or an unreported module, or its line suppresses every

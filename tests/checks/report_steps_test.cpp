@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/run/analysis/run_seams.h"
+#include "engine/checks/report_steps.h"
 
 namespace rux {
 namespace {

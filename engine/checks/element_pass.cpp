@@ -1,0 +1,246 @@
+#include "engine/checks/element_pass.h"
+
+#include <charconv>
+
+#include "engine/checks/element_texts.h"
+#include "engine/checks/type_kinds.h"
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/services/run_queries.h"
+#include "foundation/platform/windows_path.h"
+
+namespace rux {
+
+namespace {
+
+constexpr std::string_view kConventionPrefixOptions[4] = {"CONV24", "CONV25", "CONV26", "CONV27"};
+
+// The field of an OPTI9 entry as a number; -1 when it is none.
+std::int32_t NumberField(std::string_view Field) {
+    std::int32_t n = -1;
+    const auto [end, error] = std::from_chars(Field.data(), Field.data() + Field.size(), n);
+    return error == std::errc() && end == Field.data() + Field.size() ? n : -1;
+}
+
+// The Index-th field (0-based) of a ";"-separated text; empty when there are fewer fields.
+std::string_view SemicolonField(std::string_view Text, int Index) {
+    for (int i = 0; i < Index; ++i) {
+        const std::size_t p = Text.find(';');
+        if (p == std::string_view::npos) return {};
+        Text.remove_prefix(p + 1);
+    }
+    return Text.substr(0, Text.find(';'));
+}
+
+} // namespace
+
+TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLocList* RunWideLocs,
+                           std::vector<const TAbsElement*>* RunWideObjs)
+    : FContext(Context), FIndexes(Indexes), FRunWideLocs(RunWideLocs), FRunWideObjs(RunWideObjs) {
+    const TRuxAnalyzerOptions& options = Context.Options();
+    FPrefixes[0] = RuxTextUtf8(options.PrefixCONV24);
+    FPrefixes[1] = RuxTextUtf8(options.PrefixCONV25);
+    FPrefixes[2] = RuxTextUtf8(options.PrefixCONV26);
+    FPrefixes[3] = RuxTextUtf8(options.PrefixCONV27);
+    const std::span<const TElementCheck> groups[] = {AlertElementChecks(), ReductionElementChecks(),
+                                                     OptimizationElementChecks(), ConventionElementChecks()};
+    for (int c = 0; c < kTElementClassCount; ++c) {
+        const auto cls = static_cast<TElementClass>(c);
+        for (const std::span<const TElementCheck> group : groups) {
+            if (group.empty() || !CategoryEnabled(options, group.front().Check.Prefix)) continue;
+            if (group.front().Check.Prefix == TCheckPrefix::cpCONV && cls == TElementClass::ecPascalFieldInstance)
+                continue;
+            for (const TElementCheck& check : group) {
+                if ((check.Classes & ClassBit(cls)) == 0 || !SectionEnabled(options, check.Check)) continue;
+                if (check.Gate == TCheckGate::cgPrefix && FPrefixes[check.Check.Number - 24].empty()) continue;
+                FPlans[c].push_back(&check);
+            }
+        }
+    }
+}
+
+bool TElementPass::ElementReported(const TAbsElement* E) {
+    if (FContext.IsDeclSuppressed(E)) return false;
+    const std::string& only = FContext.OnlyReportedPath();
+    if (only.empty()) return true;
+    const TModuleIndex module = E->ModuleIndex();
+    auto [it, made] = FModuleReported.try_emplace(module, false);
+    if (made) it->second = SamePathText(RunQueries().LocFilePath(BuildLoc(module, 0)), only);
+    return it->second;
+}
+
+void TElementPass::Run(const TIdList& List) {
+    const std::int32_t n = List.NumItems();
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (FContext.Cancelled()) return;
+        TAbsElement* e = List.GetListValue(i);
+        if (!e || !ElementReported(e)) continue;
+        CheckElement(e);
+    }
+}
+
+bool TElementPass::HasUnknownParamRef(const TAbsElement* E) {
+    if (FUnknownParamElement != E) {
+        FUnknownParamElement = E;
+        FUnknownParam = false;
+        if (E->IsAbsBaseElementType())
+            if (const TRefList* refs = static_cast<const TAbsBaseElement*>(E)->RefsOrNil())
+                for (const TRef& r : *refs)
+                    if (r.IsUnkParam()) {
+                        FUnknownParam = true;
+                        break;
+                    }
+    }
+    return FUnknownParam;
+}
+
+bool TElementPass::GatePasses(const TElementCheck& Check, const TAbsElement* E) {
+    const bool full = FContext.FullParse();
+    switch (Check.Gate) {
+    case TCheckGate::cgNone:
+    case TCheckGate::cgPrefix:
+        return true;
+    case TCheckGate::cgRef:
+        return full || !HasUnknownParamRef(E);
+    case TCheckGate::cgInterfacedRef:
+        return full || (!E->IsInterfaced() && !HasUnknownParamRef(E));
+    case TCheckGate::cgInterfaced:
+        return full || !E->IsInterfaced();
+    case TCheckGate::cgFullParseInterfaced:
+        return full && E->IsInterfaced();
+    case TCheckGate::cgFullParse:
+        return full;
+    case TCheckGate::cgFullParseRef:
+        return full && !HasUnknownParamRef(E);
+    }
+    return false;
+}
+
+void TElementPass::CheckElement(TAbsElement* E) {
+    const std::vector<const TElementCheck*>& plan = FPlans[static_cast<int>(E->ElementClass())];
+    if (plan.empty()) return;
+    for (const TElementCheck* check : plan) {
+        const TDgxReport report = SuppressionReport(check->Check.Prefix);
+        if (FContext.IsDeclSuppressedForSection(E, report, check->Check.Number)) continue;
+        if (!GatePasses(*check, E)) continue;
+        TCheckCall call{.E = E, .Context = FContext, .Indexes = FIndexes, .Locs = FLocs, .Entries = FEntries,
+                        .RunWideLocs = FRunWideLocs, .RunWideObjs = FRunWideObjs, .First = nullptr,
+                        .Second = nullptr, .Prefix = {}};
+        if (check->Gate == TCheckGate::cgPrefix) call.Prefix = FPrefixes[check->Check.Number - 24];
+        if (RunPredicate(*check, call)) Report(*check, call);
+    }
+}
+
+bool TElementPass::RunPredicate(const TElementCheck& Check, TCheckCall& Call) {
+    FLocs.Clear();
+    FEntries.clear();
+    if (Check.Site == TCheckSite::csRunWideLocations) {
+        if (!FRunWideLocs || !FRunWideObjs) return false;
+        FRunWideLocs->Clear();
+        FRunWideObjs->clear();
+    }
+    return Check.Predicate(Call);
+}
+
+void TElementPass::ReportRetargeted(const TElementCheck& Check, const TAbsElement* Target,
+                                    std::string_view Text) {
+    if (!Target || !ElementReported(Target)) return;
+    if (FContext.IsDeclSuppressedForSection(Target, SuppressionReport(Check.Check.Prefix), Check.Check.Number))
+        return;
+    FContext.ReportElementIssue(Target, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
+                                Text);
+}
+
+void TElementPass::ReportLocations(const TElementCheck& Check, const TLocList& Locs, const TCheckCall& Call,
+                                   const std::string& Name) {
+    const TDgxReport report = SuppressionReport(Check.Check.Prefix);
+    const std::string code = CheckCodeText(Check.Check);
+    const std::uint8_t category = IssueCategory(Check.Check.Prefix);
+    // A predicate that gives one entry per location adds it to the text of that location's issue.
+    const bool details = !Call.Entries.empty() && static_cast<int>(Call.Entries.size()) == Locs.Count();
+    for (int i = 0; i < Locs.Count(); ++i) {
+        const TLoc loc = Locs[i];
+        if (RunQueries().LineSilencedForSection(loc, report, Check.Check.Number)) continue;
+        std::string text(Check.Text);
+        if (Check.Site != TCheckSite::csLocationsFixedText) {
+            text += Name;
+            text += ')';
+            if (details) {
+                text += ' ';
+                text += Call.Entries[static_cast<std::size_t>(i)].Text;
+            } else if (Check.Site == TCheckSite::csSizeMismatch) {
+                text += HasIntUpTo32Type(Call.E) ? " [32-bits passed to 64-bits]" : " [64-bits passed to 32-bits]";
+            }
+        }
+        FContext.ReportLocationIssue(loc, code, Check.Help, category, text);
+    }
+}
+
+void TElementPass::ReportInlineEntries(const TElementCheck& Check, const std::vector<TCheckEntry>& Entries) {
+    const TDgxReport report = SuppressionReport(Check.Check.Prefix);
+    for (const TCheckEntry& entry : Entries) {
+        const std::string_view fields = entry.Text;
+        std::string text(SemicolonField(fields, 0));
+        text += " not inlined when called from ";
+        text += SemicolonField(fields, 1);
+        text += '(';
+        text += SemicolonField(fields, 3);
+        text += ')';
+        const std::int32_t module = NumberField(SemicolonField(fields, 4));
+        const std::int32_t line = NumberField(SemicolonField(fields, 5));
+        const TLoc loc = module == -1 || line == -1 ? TLoc() : BuildLoc(module, line);
+        if (RunQueries().LineSilencedForSection(loc, report, Check.Check.Number)) continue;
+        FContext.ReportLocationIssue(loc, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
+                                     text);
+    }
+}
+
+void TElementPass::Report(const TElementCheck& Check, TCheckCall& Call) {
+    const TAbsElement* e = Call.E;
+    switch (Check.Site) {
+    case TCheckSite::csElement:
+        FContext.ReportElementIssue(e, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
+                                    Check.Text);
+        return;
+    case TCheckSite::csLocations:
+    case TCheckSite::csLocationsFixedText:
+    case TCheckSite::csSizeMismatch:
+        ReportLocations(Check, FLocs, Call, ElementTextName(e));
+        return;
+    case TCheckSite::csRunWideLocations:
+        if (FRunWideLocs) ReportLocations(Check, *FRunWideLocs, Call, ElementTextName(e));
+        return;
+    case TCheckSite::csEntries:
+        for (const TCheckEntry& entry : FEntries) {
+            // The entry names the abstract method ("TBase.Run;TBase"): the issue keeps the method, so
+            // that two abstract methods of one class give two different lines.
+            const std::string_view shown = std::string_view(entry.Text).substr(0, entry.Text.find(';'));
+            std::string text(Check.Text);
+            text += shown;
+            text += ')';
+            ReportRetargeted(Check, entry.Object, text);
+        }
+        return;
+    case TCheckSite::csOwnerOnce: {
+        TAbsSubprog* owner = e->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(e)->SubProgOwner()
+                                                       : nullptr;
+        if (!owner || owner->Flag1()) return;
+        owner->SetFlag1(true);
+        ReportRetargeted(Check, owner, Check.Text);
+        return;
+    }
+    case TCheckSite::csInlineEntries:
+        ReportInlineEntries(Check, FEntries);
+        return;
+    case TCheckSite::csReturnedElement:
+        ReportRetargeted(Check, Call.First, Check.Text);
+        return;
+    case TCheckSite::csReturnedMethods:
+        ReportRetargeted(Check, Call.First, Check.Text);
+        ReportRetargeted(Check, Call.Second, Check.Text);
+        return;
+    }
+}
+
+} // namespace rux

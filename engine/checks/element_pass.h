@@ -1,0 +1,67 @@
+// The element pass (CheckElementList): runs every check of the element check table on the elements of
+// one identifier list. Per element the gates come first: cancellation, total suppression of the
+// declaration, the module of a module run; per check: the category switch, the element's class, the
+// check's section, the suppression of that section on the declaration, the check's gate, and last the
+// predicate. A finding goes out through the run's issue-line builders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/checks/check_call.h"
+#include "engine/checks/element_check_table.h"
+
+namespace rux {
+
+class TIdList;
+class TReportIndexes;
+
+class TElementPass {
+public:
+    // The WARN52 lists are the run's, nil unless WARN52 is selected.
+    TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLocList* RunWideLocs,
+                 std::vector<const TAbsElement*>* RunWideObjs);
+    TElementPass(const TElementPass&) = delete;
+    TElementPass& operator=(const TElementPass&) = delete;
+
+    // One pass over the list, in list order. Stops at the first element after a cancellation.
+    void Run(const TIdList& List);
+
+    // The element passes the per-element gates: not totally suppressed, and in a module run declared in
+    // the reported module. Re-targeted findings ask it of the element they report.
+    bool ElementReported(const TAbsElement* E);
+
+private:
+    void CheckElement(TAbsElement* E);
+    bool GatePasses(const TElementCheck& Check, const TAbsElement* E);
+    bool HasUnknownParamRef(const TAbsElement* E);
+    bool RunPredicate(const TElementCheck& Check, TCheckCall& Call);
+    void Report(const TElementCheck& Check, TCheckCall& Call);
+    // Sends an element issue for Target, which the check found through E: Target must pass the gates that
+    // E passed (total and section suppression, the module of a module run).
+    void ReportRetargeted(const TElementCheck& Check, const TAbsElement* Target, std::string_view Text);
+    void ReportLocations(const TElementCheck& Check, const TLocList& Locs, const TCheckCall& Call,
+                         const std::string& Name);
+    void ReportInlineEntries(const TElementCheck& Check, const std::vector<TCheckEntry>& Entries);
+
+    TReportContext& FContext;
+    TReportIndexes& FIndexes;
+    TLocList* FRunWideLocs;
+    std::vector<const TAbsElement*>* FRunWideObjs;
+    TLocList FLocs{64, 64};
+    std::vector<TCheckEntry> FEntries;
+    // The prefixes of CONV24 to CONV27 as the options give them.
+    std::string FPrefixes[4];
+    // Per exact element class, the checks that can run on it in table order: those of a switched-on
+    // category whose section is selected and whose class test admits the class.
+    std::vector<const TElementCheck*> FPlans[kTElementClassCount];
+    // Per module index: the module is the one a module run reports.
+    std::unordered_map<TModuleIndex, bool> FModuleReported;
+    // The unknown-parameter test of the reference gates, for the element under test.
+    const TAbsElement* FUnknownParamElement = nullptr;
+    bool FUnknownParam = false;
+};
+
+} // namespace rux

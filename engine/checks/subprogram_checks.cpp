@@ -1,0 +1,240 @@
+#include "engine/checks/subprogram_checks.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "engine/checks/check_call.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/method_queries.h"
+#include "engine/checks/report_indexes.h"
+#include "engine/checks/subprogram_queries.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/parser/class_queries.h"
+
+namespace rux {
+
+namespace {
+
+using K = TKindType;
+using D = TDirective;
+
+bool CallsItself(const TAbsSubprog* E) {
+    const TSubprogList* calls = E->Calls();
+    return calls && std::find(calls->begin(), calls->end(), E) != calls->end();
+}
+
+// The list of E's class that holds the methods able to override it; nil for other subprograms.
+const TIdList* OverridingCandidates(const TAbsSubprog* E, const TIdentifierLists& Ids) {
+    switch (E->ElementClass()) {
+    case TElementClass::ecPascalStrucProcedure:
+        return Ids.StrucProcsList.get();
+    case TElementClass::ecPascalStrucFunction:
+        return Ids.StrucFuncsList.get();
+    // A virtual constructor or destructor is overridden by the constructors or destructors of the
+    // descendants; without their lists every one of them would count as never overridden.
+    case TElementClass::ecPascalConstructor:
+        return Ids.ConstructorsList.get();
+    case TElementClass::ecPascalDestructor:
+        return Ids.DestructorsList.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool IsArgument(const TRef& R) {
+    return R.Has(K::kfValParam) || R.Has(K::kfVarParam) || R.Has(K::kfOutParam) || R.Has(K::kfConstParam) ||
+           R.Has(K::kfUnkParam);
+}
+
+// A qualifying owner for WARN15: a class, or an object type with an ancestor.
+bool QualifiesForInherited(const TAbsTypedElement* Owner) {
+    if (!Owner || !Owner->IsExactlyType()) return false;
+    const TPascalKindOfType kind = Owner->PasTypeKind();
+    return kind == TPascalKindOfType::ktClass || (kind == TPascalKindOfType::ktObject && Owner->Owner());
+}
+
+bool DerivesFromRoot(const TAbsTypedElement* T) {
+    return T && T->Owner() && T->Owner() == PredefRootClass();
+}
+
+// The walk of WARN39 below one class.
+class TAbstractOverrideWalk {
+public:
+    TAbstractOverrideWalk(const TAbsSubprog* Method, TReportIndexes& Indexes, std::vector<TCheckEntry>& Entries)
+        : FMethod(Method), FIndexes(Indexes), FEntries(Entries) {
+        const std::string owner = ElementTextName(Method->Owner());
+        FText = owner + "." + ElementTextName(Method) + ";" + owner;
+    }
+
+    void WalkDescendantClasses(const TPascalType* T, int Depth) {
+        if (Depth >= kMaxLinkChain) return;
+        for (const TAbsElement* e : FIndexes.DirectDescendants(T)) {
+            const auto* d = static_cast<const TPascalType*>(e);
+            if (!FVisited.insert(d).second) continue;
+            const TMembers& members =
+                FMethod->IsClassMethod() && !d->ClassMembers().Empty() ? d->ClassMembers() : d->Members();
+            if (!FindOverrideInMembers(members, d)) WalkDescendantClasses(d, Depth + 1);
+        }
+    }
+
+private:
+    bool FindOverrideInMembers(const TMembers& Members, const TPascalType* D) {
+        const std::vector<TAbsBaseElement*>& items = Members.Items();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            const TAbsBaseElement* m = *it;
+            if (!m || m->NameKey() != FMethod->NameKey()) continue;
+            if (!m->IsSubprog()) return false;
+            if (m->IsOverriding() || m->HasDirective(D::pdReintroduce)) return true;
+            break;
+        }
+        if (!D->IsAbstractClass()) FEntries.push_back({FText, D});
+        return false;
+    }
+
+    const TAbsSubprog* FMethod;
+    TReportIndexes& FIndexes;
+    std::vector<TCheckEntry>& FEntries;
+    std::string FText;
+    std::unordered_set<const TPascalType*> FVisited;
+};
+
+} // namespace
+
+bool OPTI5_VirtualNotOverridden(const TAbsSubprog* E, TReportIndexes& Indexes) {
+    StoreCrashContext("OPTI5", E);
+    if (!E->IsVirtual() || !E->Owner() || !E->Owner()->IsClass()) return false;
+    if (!E->Owner()->IsExactlyType()) return true;
+    const auto* owner = static_cast<const TPascalType*>(E->Owner());
+    for (const TAbsElement* q : Indexes.Named(OverridingCandidates(E, Indexes.AllIds()), E->NameKey())) {
+        if (!q->IsSubprog()) continue;
+        const auto* sub = static_cast<const TAbsSubprog*>(q);
+        if (sub->Owner() != E->Owner() && owner->IsMethodOfMeOrDescendant(sub) && OverridesMethod(sub, E))
+            return false;
+    }
+    return true;
+}
+
+bool OPTI6_OuterLocalsInLocalSub(const TAbsSubprog* E, TReportIndexes& Indexes) {
+    StoreCrashContext("OPTI6", E);
+    int steps = 0;
+    for (const TAbsSubprog* o = E->SubProgOwner(); o && steps < kMaxLinkChain; o = o->SubProgOwner(), ++steps)
+        for (const TAbsElement* v : Indexes.VariablesOf(o))
+            if (const TRefList* refs = static_cast<const TAbsBaseElement*>(v)->RefsOrNil())
+                for (const TRef& r : *refs)
+                    if (SubprogramAtLoc(r.Loc) == E) return true;
+    return false;
+}
+
+bool OPTI7_HasLocalSubprograms(const TAbsSubprog* E) {
+    StoreCrashContext("OPTI7", E);
+    return E->SubProgOwner() != nullptr;
+}
+
+bool OPTI9_NotInlined(const TAbsSubprog* E, std::vector<TCheckEntry>& Entries) {
+    StoreCrashContext("OPTI9", E);
+    if (!E->HasDirective(D::pdNewInline)) return false;
+    const TRefList* refs = E->RefsOrNil();
+    if (!refs) return false;
+    const TRunQueries& run = RunQueries();
+    const TModuleIndex module = E->ModuleIndex();
+    const TLoc impl = E->ImplementationBeginsLoc();
+    bool found = false;
+    for (const TRef& r : *refs) {
+        if (r.Loc.GetModule() != module || r.Has(K::kfPropDeclaration) || !(r.Loc < impl)) continue;
+        std::string text = ElementTextName(E);
+        text += ';';
+        text += run.ModuleNameOfLocation(E->DeclarationBeginsLoc());
+        text += ';';
+        text += std::to_string(run.RealLineOfLoc(impl));
+        text += ';';
+        text += std::to_string(run.RealLineOfLoc(r.Loc));
+        text += ';';
+        text += std::to_string(module);
+        text += ';';
+        text += std::to_string(r.Loc.GetLine());
+        Entries.push_back({std::move(text), nullptr});
+        found = true;
+    }
+    return found;
+}
+
+bool REDU13_CalledOnce(const TAbsSubprog* E) {
+    StoreCrashContext("REDU13", E);
+    if (E->NumReads() != 1) return false;
+    if (IsFormOrControlEventHandler(E) || E->HasDirective(D::pdExport) || E->HasDirective(D::pdExternal))
+        return false;
+    const TRefList* refs = E->RefsOrNil();
+    return !(refs->Count() == 1 && (*refs)[0].Has(K::kfValParam));
+}
+
+bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
+    StoreCrashContext("REDU14", E);
+    if (E->NumReads() != 1 || IsFormOrControlEventHandler(E)) return false;
+    const TRefList* refs = E->RefsOrNil();
+    if (refs->Count() == 1 && (*refs)[0].Has(K::kfValParam)) return false;
+    const TAbsSubprog* s = SubprogramAtLoc(E->FirstRead().Loc);
+    return s && s->Owner() == E->Owner() && s != E;
+}
+
+bool STWA3_CallsItselfUnconditionally(const TAbsSubprog* E) {
+    StoreCrashContext("STWA3", E);
+    if (E->IsOverloaded() || !CallsItself(E)) return false;
+    const TRefList* refs = E->RefsOrNil();
+    if (!refs || !refs->AnyItems()) return false;
+    const bool isFunction = E->IsAnyFunction();
+    for (const TRef& r : *refs) {
+        if (r.Has(K::kfNotSelf) || !E->LocWithin(r.Loc)) continue;
+        if (r.InConditionalCode() || r.InIfCondition() || r.InLoop()) continue;
+        if (IsArgument(r) || r.IsAfterAt()) continue;
+        if (!isFunction && r.IsAssignSource()) continue;
+        const TExpandedLine line = r.Loc.GetLine();
+        const TLoc before = line == 0 ? TLoc() : BuildLoc(r.Loc.GetModule(), line - 1);
+        TLoc exitLoc;
+        if (!FindExitCallBetween(E->CodeBeginsLoc(), before, exitLoc)) return true;
+    }
+    return false;
+}
+
+bool WARN15_NoInheritedCall(const TAbsSubprog* E) {
+    StoreCrashContext("WARN15", E);
+    const bool isConstructor = E->IsExactlyConstructor();
+    if (!isConstructor && !E->IsExactlyDestructor()) return false;
+    if (E->IsClassMethod() || E->InheritedCalled()) return false;
+    if (isConstructor && E->IsAbstractMethod()) return false;
+    const TAbsTypedElement* owner = E->Owner();
+    if (const TSubprogList* calls = E->Calls())
+        for (const TAbsSubprog* c : *calls) {
+            if (!c || c->ElementClass() != E->ElementClass()) continue;
+            if (c->Owner() != owner && !InSameClassHierarchy(c->Owner(), owner)) continue;
+            if (c->InheritedCalled()) return false;
+            if (isConstructor && DerivesFromRoot(c->Owner())) return false;
+        }
+    if (!QualifiesForInherited(owner)) return false;
+    return !isConstructor || !DerivesFromRoot(owner);
+}
+
+bool WARN19_Recursive(const TAbsSubprog* E) {
+    StoreCrashContext("WARN19", E);
+    if (!CallsItself(E)) return false;
+    const TRefList* refs = E->RefsOrNil();
+    if (!refs) return false;
+    return std::any_of(refs->begin(), refs->end(),
+                       [&](const TRef& r) { return !r.Has(K::kfNotSelf) && E->LocWithin(r.Loc); });
+}
+
+bool WARN39_AbstractNotOverridden(const TAbsSubprog* E, TReportIndexes& Indexes,
+                                  std::vector<TCheckEntry>& Entries) {
+    StoreCrashContext("WARN39", E);
+    if (!E->IsAbstractMethod() || E->IsOverloaded()) return false;
+    const TAbsTypedElement* owner = E->Owner();
+    if (!owner || !owner->IsExactlyType()) return false;
+    TAbstractOverrideWalk(E, Indexes, Entries).WalkDescendantClasses(static_cast<const TPascalType*>(owner), 0);
+    return !Entries.empty();
+}
+
+} // namespace rux

@@ -1,0 +1,193 @@
+#include "engine/checks/type_checks.h"
+
+#include <string>
+
+#include "engine/checks/element_texts.h"
+#include "engine/checks/report_indexes.h"
+#include "engine/checks/subprogram_queries.h"
+#include "engine/checks/type_kinds.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/well_known_names.h"
+#include "engine/parser/class_queries.h"
+#include "foundation/ascii_case.h"
+
+namespace rux {
+
+namespace {
+
+using K = TPascalKindOfType;
+using F = TElementFlags;
+
+// The first character of the name is Letter in either case.
+bool StartsWithLetter(const TAbsElement* E, char Letter) {
+    const std::string name = ElementTextName(E);
+    return !name.empty() && AsciiUpper(name[0]) == AsciiUpper(Letter);
+}
+
+bool IsInterfaceKind(K Kind) {
+    return Kind == K::ktDispInterface || Kind == K::ktInterface;
+}
+
+bool IsExceptionClass(const TPascalType* E) {
+    const std::int32_t exception = WellKnownNameKey(TWellKnownName::wnException);
+    return exception != 0 && (E->NameKey() == exception || E->IsDescendantByName(exception));
+}
+
+// A class field: the owner is a typed element of kind ktClass.
+bool IsClassField(const TAbsBaseElement* E) {
+    return E->Owner() && E->Owner()->IsClass();
+}
+
+bool IsRecordField(const TPascalField* E) {
+    return E->IsExactlyField() && E->Owner() && E->Owner()->TypeKind() == K::ktRecord;
+}
+
+bool IsPrivateVisibility(TElementFlags Scope) {
+    return Scope == F::efPrivate_Member || Scope == F::efStrictPrivate_Member;
+}
+
+// A type-library creator class: named Co... and owning a class function Create.
+bool IsCreatorClass(const TPascalType* E, TReportIndexes& Indexes) {
+    if (!E->IsClassOrObject()) return false;
+    const std::string name = E->Name();
+    if (name.size() < 2 || !SameTextAscii(std::string_view(name).substr(0, 2), "Co")) return false;
+    const std::int32_t create = WellKnownNameKey(TWellKnownName::wnCreate);
+    for (const TAbsElement* f : Indexes.Named(Indexes.AllIds().StrucFuncsList.get(), create))
+        if (f->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(f)->Owner() == E && f->IsClassMethod())
+            return true;
+    return false;
+}
+
+// Some instance of the field belongs to a variable of another type than the field's class, or some
+// reference lies in a method of a descendant class.
+bool UsedFromDescendant(const TPascalField* E, TReportIndexes& Indexes) {
+    const TAbsTypedElement* owner = E->Owner();
+    for (const TAbsElement* i : Indexes.InstancesOf(E)) {
+        const TAbsTypedElement* instanceOwner = static_cast<const TPascalFieldInstance*>(i)->Owner();
+        if (instanceOwner && instanceOwner->PasType() != owner) return true;
+    }
+    if (const TRefList* refs = E->RefsOrNil())
+        for (const TRef& r : *refs) {
+            const TAbsSubprog* s = SubprogramAtLoc(r.Loc);
+            if (s && s->Owner() && DescendsFrom(owner, s->Owner())) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool CONV1_TypePrefixT(const TPascalType* E, TReportIndexes& Indexes) {
+    StoreCrashContext("CONV1", E);
+    if (StartsWithLetter(E, 'T')) return false;
+    const TPascalType* root = RootAncestorOf(E);
+    if (root && SameTextAscii(root->Name(), "TCustomAttribute")) return false;
+    const K kind = E->PasTypeKind();
+    if (IsInterfaceKind(kind) || IsPointerKind(kind)) return false;
+    if (IsExceptionClass(E) || E->Name().find("Exception") != std::string::npos) return false;
+    return !IsCreatorClass(E, Indexes);
+}
+
+bool CONV2_ExceptionPrefixE(const TPascalType* E) {
+    StoreCrashContext("CONV2", E);
+    if (StartsWithLetter(E, 'E')) return false;
+    const K kind = E->PasTypeKind();
+    if (kind != K::ktClass && kind != K::ktClassRef) return false;
+    return IsExceptionClass(E);
+}
+
+bool CONV3_PointerPrefixP(const TPascalType* E) {
+    StoreCrashContext("CONV3", E);
+    return !StartsWithLetter(E, 'P') && IsPointerKind(E->TypeKind());
+}
+
+bool CONV4_InterfacePrefixI(const TPascalType* E) {
+    StoreCrashContext("CONV4", E);
+    return !StartsWithLetter(E, 'I') && IsInterfaceKind(E->PasTypeKind());
+}
+
+bool CONV17_BadVisibilityOrder(const TPascalType* E) {
+    StoreCrashContext("CONV17", E);
+    return E->BadClassScopeOrder() && !E->IsClassWithFormRef();
+}
+
+bool STWA9_GenericInterfaceWithGuid(const TPascalType* E) {
+    StoreCrashContext("STWA9", E);
+    const TPascalType* b = E->BottomType();
+    return b && b->PasTypeKind() == K::ktInterface && b->GenericParams() && b->HasGuid();
+}
+
+bool STWA10_InterfaceWithoutGuid(const TPascalType* E) {
+    StoreCrashContext("STWA10", E);
+    const TPascalType* b = E->BottomType();
+    return b && b->PasTypeKind() == K::ktInterface && !b->HasGuid() && !b->HasGenericParams() &&
+           !b->HasGenericArgs();
+}
+
+bool WARN17_SeveralDestructors(const TPascalType* E) {
+    StoreCrashContext("WARN17", E);
+    const K kind = E->PasTypeKind();
+    if (kind != K::ktClass && kind != K::ktRecord) return false;
+    int count = 0;
+    for (const TAbsBaseElement* m : E->Members().Items())
+        if (m && m->IsExactlyDestructor() && !m->IsClassMethod() && ++count > 1) return true;
+    return false;
+}
+
+bool CONV5_FieldNotPrivate(const TPascalField* E, TReportIndexes& Indexes) {
+    StoreCrashContext("CONV5", E);
+    if (!IsClassField(E) || E->FormRef() || E->IsClassVar()) return false;
+    if (IsPrivateVisibility(E->GetTheClassScope())) return false;
+    return !(E->HasFlag(F::efProtected_Member) && UsedFromDescendant(E, Indexes));
+}
+
+bool CONV22_FieldNotPrivateOrProtected(const TPascalField* E) {
+    StoreCrashContext("CONV22", E);
+    if (!IsClassField(E) || E->FormRef() || E->IsClassVar()) return false;
+    for (const F hidden : {F::efPrivate_Member, F::efStrictPrivate_Member, F::efProtected_Member,
+                           F::efStrictProtected_Member})
+        if (E->HasFlag(hidden)) return false;
+    return true;
+}
+
+bool CONV23_FieldPrefixF(const TPascalField* E, TReportIndexes& Indexes) {
+    if (!E->IsExactlyField() || !IsClassField(E) || StartsWithLetter(E, 'F')) return false;
+    return !Indexes.HasFormObject(E->ModuleIndex(), E->NameKey());
+}
+
+bool REDU8_ZeroInitField(const TPascalField* E) {
+    StoreCrashContext("REDU8", E);
+    return !IsRecordField(E) && E->HasFlag(F::efZeroInitField);
+}
+
+bool REDU9_PossiblyZeroInitField(const TPascalField* E) {
+    StoreCrashContext("REDU9", E);
+    return !IsRecordField(E) && !E->HasFlag(F::efZeroInitField) && E->HasFlag(F::efProbably_ZeroInitField);
+}
+
+bool REDU17_FieldInSingleMethod(const TPascalField* E, TReportIndexes& Indexes) {
+    StoreCrashContext("REDU17", E);
+    if (!E->Used() || E->FormRef() || E->IsClassVar()) return false;
+    if (E->IsExactlyField() && Indexes.IsPropertyAccessor(E)) return false;
+    if (E->GetTheClassScope() != F::efPrivate_Member && !E->HasFlag(F::efProtected_Member)) return false;
+    const TAbsTypedElement* owner = E->Owner();
+    if (!owner || !owner->IsExactlyType()) return false;
+    const auto* ownerType = static_cast<const TPascalType*>(owner);
+    const TRefList* refs = E->RefsOrNil();
+    if (!refs) return false;
+    const TAbsSubprog* met = nullptr;
+    for (const TRef& r : *refs) {
+        const TAbsSubprog* s = SubprogramAtLoc(r.Loc);
+        if (!s) continue;
+        const TAbsSubprog* top = s->SubProgOwner() ? s->GetTopSubProgOwner() : s;
+        if (!top || !ownerType->IsMethodOfMe(top)) return false;
+        if (met && met != s) return false;
+        met = s;
+    }
+    return met && refs->AnyItems() && !(*refs)[0].IsRead();
+}
+
+} // namespace rux
