@@ -1,0 +1,1025 @@
+// The System tables of Delphi 10.3, Delphi 10.4 and Delphi 11 for macOS 64-bit: where their recorded
+// routines, roots and ends stand, the figures and the type-name fallbacks that their descriptions
+// state, the exact differences between the tables of one platform in two versions, and how the
+// telling entries resolve when the tables are built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/predefined/embedded_tables.h"
+#include "engine/predefined/intrinsic_routines.h"
+#include "engine/predefined/predefined_dispatch.h"
+#include "engine/predefined/predefined_table.h"
+#include "foundation/ascii_case.h"
+#include "tests/predefined/predefined_world.h"
+
+namespace rux {
+namespace {
+
+using V = TCompilerVersion;
+using K = TPascalKindOfType;
+using E = TPredefEntryKind;
+
+const TPredefTable& Table(std::string_view name) {
+    const TPredefTable* t = FindPredefTable(name);
+    if (!t) throw std::runtime_error("no table " + std::string(name));
+    return *t;
+}
+
+// The entry lines of an embedded table, comments and blank lines left out.
+std::vector<std::string> EntryLines(std::string_view name) {
+    std::string_view text;
+    for (const TEmbeddedTable& t : EmbeddedTables())
+        if (t.Name == name) text = t.Text;
+    std::vector<std::string> lines;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+// The differences between two tables as hunks of a longest common subsequence of their lines:
+// "- line" for a line of A only, "+ line" for a line of B only, and before a hunk that only adds,
+// "after <line>" naming the common line that the added lines follow.
+std::string Differences(std::string_view a, std::string_view b) {
+    const std::vector<std::string> x = EntryLines(a), y = EntryLines(b);
+    const std::size_t n = x.size(), m = y.size();
+    std::vector<std::vector<uint16_t>> lcs(n + 1, std::vector<uint16_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            lcs[i][j] = x[i] == y[j] ? static_cast<uint16_t>(lcs[i + 1][j + 1] + 1)
+                                     : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    std::string out, last = "(start)";
+    std::vector<std::string> removed, added;
+    auto flush = [&] {
+        if (removed.empty() && added.empty()) return;
+        if (removed.empty()) out += "after " + last + "\n";
+        for (const std::string& r : removed)
+            out += "- " + r + "\n";
+        for (const std::string& s : added)
+            out += "+ " + s + "\n";
+        removed.clear();
+        added.clear();
+    };
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && x[i] == y[j]) {
+            flush();
+            last = x[i];
+            ++i;
+            ++j;
+        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+            added.push_back(y[j++]);
+        } else {
+            removed.push_back(x[i++]);
+        }
+    }
+    flush();
+    return out;
+}
+
+// ---- where the recorded routines, the roots and the ends stand ------------------------------------
+
+TEST(SystemTablesD103ToD11, RecordedRoutinesRootsFirstAndLastEntries) {
+    struct TCase {
+        const char* Table;
+        const char* First;
+        const char* Last;
+        const char* LastValue; // value text of a last constant, or nullptr
+        int AllocMem, Move, GetMemory;
+        int TObject, IInterface; // 0: not checked
+        const char* RTLVersion;
+    };
+    const TCase cases[] = {
+        {"system/d103_win32", "ModuleIsLib", "IsICUAvailable", nullptr, 912, 973, 1247, 182, 351, "33.00"},
+        {"system/d103_win64", "ModuleIsLib", "IsICUAvailable", nullptr, 918, 979, 1253, 185, 358, "33.00"},
+        {"system/d103_osx", "ExeBaseAddress", "LibCPP", "stdc++", 886, 947, 1226, 147, 316, "33.00"},
+        {"system/d103_osx64", "MAX_EXCEPTION_PORTS", "LibCPP", "stdc++", 873, 934, 1223, 150, 331, "33.00"},
+        {"system/d103_iosdev", "ExeBaseAddress", "LibCPP", "c++", 853, 914, 1205, 149, 329, "33.00"},
+        {"system/d103_iosdev64", "MAX_EXCEPTION_PORTS", "LibCPP", "c++", 853, 914, 1204, 148, 329, "33.00"},
+        {"system/d103_iossim", "ExeBaseAddress", "LibCPP", "stdc++", 883, 944, 1223, 149, 326, "33.00"},
+        {"system/d103_android", "ExeBaseAddress", "LibCPP", "gnustl_static", 840, 902, 1201, 136, 316,
+         "33.00"},
+        {"system/d103_android64", "ExeBaseAddress", "LibCPP_ABI", "c++abi", 846, 908, 1205, 136, 317,
+         "33.00"},
+        {"system/d103_linux64", "ExeBaseAddress", "LibCPP", "stdc++", 866, 933, 1222, 137, 310, "33.00"},
+        {"system/d104_win32", "ModuleIsLib", "IsICUAvailable", nullptr, 914, 975, 1249, 182, 353, "34.00"},
+        {"system/d104_win64", "ModuleIsLib", "IsICUAvailable", nullptr, 920, 981, 1255, 185, 360, "34.00"},
+        {"system/d104_osx64", "MAX_EXCEPTION_PORTS", "LibCPP", "stdc++", 875, 936, 1225, 150, 333, "34.00"},
+        {"system/d104_iosdev64", "MAX_EXCEPTION_PORTS", "LibCPP", "c++", 855, 916, 1206, 148, 331, "34.00"},
+        {"system/d104_iossim", "ExeBaseAddress", "LibCPP", "stdc++", 885, 946, 1225, 149, 328, "34.00"},
+        {"system/d104_android", "ExeBaseAddress", "LibCPP_ABI", "c++abi", 842, 904, 1203, 136, 318, "34.00"},
+        {"system/d104_android64", "ExeBaseAddress", "LibCPP_ABI", "c++abi", 848, 910, 1207, 136, 319,
+         "34.00"},
+        {"system/d104_linux64", "ExeBaseAddress", "LibCPP", "stdc++", 868, 935, 1224, 137, 312, "34.00"},
+        {"system/d11_osx64", "MAX_EXCEPTION_PORTS", "LibCPP", "stdc++", 879, 940, 1235, 152, 336, "35.00"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const TPredefTable& t = Table(c.Table);
+        EXPECT_EQ(t.Entries.front().Name, std::string_view(c.First));
+        EXPECT_EQ(t.Entries.back().Name, std::string_view(c.Last));
+        if (c.LastValue) {
+            EXPECT_EQ(t.Entries.back().Value, std::string_view(c.LastValue));
+        }
+        std::vector<std::pair<int, int16_t>> slots;
+        std::vector<int> roots;
+        int rtl = 0;
+        for (std::size_t i = 0; i < t.Entries.size(); ++i) {
+            const TPredefEntry& e = t.Entries[i];
+            if (e.Slot != kNoSlot) slots.emplace_back(static_cast<int>(i) + 1, e.Slot);
+            if (e.Kind == E::pkRoot) roots.push_back(static_cast<int>(i) + 1);
+            if (e.Kind == E::pkConst && e.Name == "RTLVersion") {
+                ++rtl;
+                EXPECT_EQ(e.Value, std::string_view(c.RTLVersion));
+            }
+        }
+        EXPECT_EQ(rtl, 1);
+        const std::vector<std::pair<int, int16_t>> expected = {
+            {c.AllocMem, static_cast<int16_t>(TIntrinsicRoutine::irAllocMem)},
+            {c.Move, static_cast<int16_t>(TIntrinsicRoutine::irMove)},
+            {c.GetMemory, static_cast<int16_t>(TIntrinsicRoutine::irGetMemory)},
+        };
+        EXPECT_EQ(slots, expected);
+        // The stored entries are the top-level routines of these names.
+        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.AllocMem - 1)].Name, "AllocMem");
+        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.AllocMem - 1)].Kind, E::pkFunc);
+        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.Move - 1)].Name, "Move");
+        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.Move - 1)].Kind, E::pkProc);
+        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.GetMemory - 1)].Name, "GetMemory");
+        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.GetMemory - 1)].Kind, E::pkFunc);
+        // Exactly two roots, TObject (a class) before IInterface (an interface), and before every class
+        // and interface type.
+        ASSERT_EQ(roots, (std::vector<int>{c.TObject, c.IInterface}));
+        const TPredefEntry& obj = t.Entries[static_cast<std::size_t>(c.TObject - 1)];
+        const TPredefEntry& intf = t.Entries[static_cast<std::size_t>(c.IInterface - 1)];
+        EXPECT_EQ(obj.Name, "TObject");
+        EXPECT_EQ(obj.TypeKind, K::ktClass);
+        EXPECT_EQ(intf.Name, "IInterface");
+        EXPECT_EQ(intf.TypeKind, K::ktInterface);
+        for (std::size_t i = 0; i < t.Entries.size(); ++i) {
+            const TPredefEntry& e = t.Entries[i];
+            if (e.Kind != E::pkType) continue;
+            if (e.TypeKind == K::ktClass) {
+                EXPECT_GT(static_cast<int>(i) + 1, c.TObject) << e.Name;
+            }
+            if (e.TypeKind == K::ktInterface) {
+                EXPECT_GT(static_cast<int>(i) + 1, c.IInterface) << e.Name;
+            }
+        }
+    }
+}
+
+// ---- figures that the descriptions of the tables give ---------------------------------------------
+
+struct TFigures {
+    int Values = 0, Owned = 0, EnumMembers = 0;
+    int ObjectMembers = 0, ObjectFields = 0, ObjectConsts = 0, InterfaceMembers = 0;
+    int Generic = 0, Nested = 0;
+    int UntypedVars = 0, UntypedFields = 0, UntypedFuncs = 0;
+    std::map<K, int> TypeKinds;
+    std::map<TPascalIdKind, int> MemberKinds;
+    std::map<std::pair<TDirective, E>, int> Directives;
+    std::map<std::string_view, int> FieldsAndMembers; // by owner
+};
+
+TFigures FiguresOf(const TPredefTable& t) {
+    TFigures f;
+    for (const TPredefEntry& e : t.Entries) {
+        const TPredefEntry* owner = e.Owner >= 0 ? &t.Entries[static_cast<std::size_t>(e.Owner)] : nullptr;
+        const bool ofObject = owner && owner->Kind == E::pkRoot && owner->TypeKind == K::ktClass;
+        const bool ofInterface = owner && owner->Kind == E::pkRoot && owner->TypeKind != K::ktClass;
+        switch (e.Kind) {
+        case E::pkConst:
+            f.Values += e.HasValue;
+            f.Owned += owner != nullptr;
+            f.EnumMembers += owner && owner->TypeKind == K::ktEnum;
+            f.ObjectConsts += ofObject;
+            break;
+        case E::pkType:
+            ++f.TypeKinds[e.TypeKind];
+            f.Generic += e.GenericCount > 0;
+            f.Nested += e.Outer >= 0;
+            break;
+        case E::pkField:
+            f.ObjectFields += ofObject;
+            f.UntypedFields += e.Type == 0;
+            ++f.FieldsAndMembers[owner->Name];
+            break;
+        case E::pkMember:
+            f.ObjectMembers += ofObject;
+            f.InterfaceMembers += ofInterface;
+            ++f.MemberKinds[e.IdKind];
+            ++f.FieldsAndMembers[owner->Name];
+            break;
+        case E::pkVar:
+            f.UntypedVars += e.Type == 0;
+            break;
+        case E::pkFunc:
+            f.UntypedFuncs += e.Type == 0;
+            break;
+        default:
+            break;
+        }
+        for (int d = 0; d < kTDirectiveCount; ++d)
+            if (e.Directives.Contains(static_cast<TDirective>(d)))
+                ++f.Directives[{static_cast<TDirective>(d), e.Kind}];
+    }
+    return f;
+}
+
+TEST(SystemTablesD103ToD11, FiguresThatTheDescriptionsGive) {
+    // -1: the description gives no figure.
+    struct TCase {
+        const char* Table;
+        int Values, Owned, EnumMembers, ObjectMembers, ObjectFields, ObjectConsts;
+    };
+    const TCase cases[] = {
+        {"system/d103_win32", 122, 85, 77, 36, 0, 0},      {"system/d103_win64", 110, 85, -1, 39, 0, 0},
+        {"system/d103_osx", 126, 80, -1, 36, 0, 0},        {"system/d103_osx64", 112, 91, -1, 43, 1, 2},
+        {"system/d103_iosdev", -1, 91, -1, -1, -1, -1},    {"system/d104_iosdev64", 110, 92, 82, 43, 1, 2},
+        {"system/d104_iossim", 125, 82, 72, -1, -1, -1},   {"system/d104_android", 108, 92, -1, -1, -1, 2},
+        {"system/d104_android64", 108, 92, -1, -1, -1, 2}, {"system/d104_linux64", 112, 91, 82, -1, 0, 0},
+        {"system/d11_osx64", 113, 92, 82, -1, -1, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const TFigures f = FiguresOf(Table(c.Table));
+        auto check = [](int expected, int actual, const char* what) {
+            if (expected >= 0) {
+                EXPECT_EQ(actual, expected) << what;
+            }
+        };
+        check(c.Values, f.Values, "constants with a value text");
+        check(c.Owned, f.Owned, "owned constants");
+        check(c.EnumMembers, f.EnumMembers, "enumeration members");
+        check(c.ObjectMembers, f.ObjectMembers, "members of TObject");
+        check(c.ObjectFields, f.ObjectFields, "fields of TObject");
+        check(c.ObjectConsts, f.ObjectConsts, "constants of TObject");
+        EXPECT_EQ(f.InterfaceMembers, 3);
+        EXPECT_EQ(f.Generic, 5);
+        EXPECT_EQ(f.Nested, 4);
+    }
+
+    // The iOS device 64-bit table of Delphi 10.4, in detail.
+    const TFigures dev = FiguresOf(Table("system/d104_iosdev64"));
+    EXPECT_EQ(dev.TypeKinds, (std::map<K, int>{{K::ktPointer, 88}, {K::ktRecord, 45},    {K::ktProcedure, 20},
+                                               {K::ktClass, 14},   {K::ktUInt32, 12},    {K::ktArrayStat, 12},
+                                               {K::ktUnknown, 10}, {K::ktInterface, 10}, {K::ktEnum, 7},
+                                               {K::ktInt32, 6},    {K::ktFloat, 5},      {K::ktArrayDyn, 3},
+                                               {K::ktClassRef, 3}, {K::ktUInt16, 2},     {K::ktPWideChar, 2},
+                                               {K::ktInt8, 1},     {K::ktInt16, 1},      {K::ktUInt8, 1},
+                                               {K::ktSet, 1},      {K::ktWideChar, 1}}));
+    using I = TPascalIdKind;
+    EXPECT_EQ(dev.MemberKinds, (std::map<I, int>{{I::ikClassFunc, 62},
+                                                 {I::ikClassProc, 51},
+                                                 {I::ikRecordFunc, 34},
+                                                 {I::ikRecordProc, 29},
+                                                 {I::ikOperator, 16},
+                                                 {I::ikInterfaceFunc, 15},
+                                                 {I::ikConstructor, 13},
+                                                 {I::ikDestructor, 1},
+                                                 {I::ikInterfaceProc, 1}}));
+    using D = TDirective;
+    EXPECT_EQ(dev.Directives, (std::map<std::pair<D, E>, int>{{{D::pdOverload, E::pkFunc}, 56},
+                                                              {{D::pdOverload, E::pkProc}, 29},
+                                                              {{D::pdOverload, E::pkMember}, 82},
+                                                              {{D::pdDeprecated, E::pkFunc}, 5},
+                                                              {{D::pdDeprecated, E::pkProc}, 7},
+                                                              {{D::pdDeprecated, E::pkVar}, 2},
+                                                              {{D::pdCdecl, E::pkFunc}, 5},
+                                                              {{D::pdCdecl, E::pkProc}, 4},
+                                                              {{D::pdPlatform, E::pkVar}, 10},
+                                                              {{D::pdPlatform, E::pkField}, 3},
+                                                              {{D::pdPlatform, E::pkFunc}, 2},
+                                                              {{D::pdPlatform, E::pkProc}, 1},
+                                                              {{D::pdVirtual, E::pkMember}, 17},
+                                                              {{D::pdStdcall, E::pkMember}, 11},
+                                                              {{D::pdAbsolute, E::pkVar}, 1}}));
+    for (const auto& [owner, n] : std::map<std::string_view, int>{
+             {"TMarshal", 69}, {"TObject", 44}, {"TVariantManager", 44}, {"TMonitor", 38}, {"TVarData", 32}})
+        EXPECT_EQ(dev.FieldsAndMembers.at(owner), n) << owner;
+    int both = 0;
+    for (const TPredefEntry& e : Table("system/d104_iosdev64").Entries)
+        both += e.Directives.Contains(D::pdVirtual) && e.Directives.Contains(D::pdStdcall);
+    EXPECT_EQ(both, 1);
+
+    // Android 32-bit and 64-bit of Delphi 10.4 differ from it in four kinds of type and in the untyped
+    // fields.
+    const TFigures and32 = FiguresOf(Table("system/d104_android"));
+    const TFigures and64 = FiguresOf(Table("system/d104_android64"));
+    for (const auto& [kind, n32, n64] : {std::tuple{K::ktPointer, 87, 86}, std::tuple{K::ktRecord, 43, 44},
+                                         std::tuple{K::ktUInt32, 13, 13}, std::tuple{K::ktUnknown, 9, 9}}) {
+        EXPECT_EQ(and32.TypeKinds.at(kind), n32) << static_cast<int>(kind);
+        EXPECT_EQ(and64.TypeKinds.at(kind), n64) << static_cast<int>(kind);
+    }
+    for (const auto& [kind, n] : dev.TypeKinds)
+        if (kind != K::ktPointer && kind != K::ktRecord && kind != K::ktUInt32 && kind != K::ktUnknown) {
+            EXPECT_EQ(and32.TypeKinds.at(kind), n) << static_cast<int>(kind);
+        }
+    EXPECT_EQ(and32.UntypedVars, 12);
+    EXPECT_EQ(and32.UntypedFields, 56);
+    EXPECT_EQ(and32.UntypedFuncs, 1);
+
+    // Linux 64-bit of Delphi 10.4.
+    const TFigures lin = FiguresOf(Table("system/d104_linux64"));
+    EXPECT_EQ(lin.MemberKinds, (std::map<I, int>{{I::ikClassFunc, 61},
+                                                 {I::ikClassProc, 53},
+                                                 {I::ikRecordFunc, 33},
+                                                 {I::ikRecordProc, 28},
+                                                 {I::ikOperator, 16},
+                                                 {I::ikInterfaceFunc, 15},
+                                                 {I::ikConstructor, 13},
+                                                 {I::ikDestructor, 1},
+                                                 {I::ikInterfaceProc, 1}}));
+    EXPECT_EQ(lin.UntypedVars, 13);
+    EXPECT_EQ(lin.UntypedFields, 56);
+    EXPECT_EQ(lin.UntypedFuncs, 1);
+}
+
+// Overloaded routine names of the Delphi 10.3 Win32 table, with their entry numbers.
+TEST(SystemTablesD103ToD11, OverloadedRoutinesOfDelphi103Win32) {
+    const TPredefTable& t = Table("system/d103_win32");
+    std::map<std::string_view, std::vector<int>> rows;
+    for (std::size_t i = 0; i < t.Entries.size(); ++i)
+        if (t.Entries[i].Kind == E::pkFunc || t.Entries[i].Kind == E::pkProc)
+            rows[t.Entries[i].Name].push_back(static_cast<int>(i) + 1);
+    std::erase_if(rows, [](const auto& r) { return r.second.size() < 2; });
+    const std::map<std::string_view, std::vector<int>> expected = {
+        {"MonitorWait", {341, 342}},
+        {"GetMemoryManager", {901, 903}},
+        {"SetMemoryManager", {902, 904}},
+        {"ChDir", {967, 968}},
+        {"MkDir", {971, 972}},
+        {"RmDir", {977, 978}},
+        {"UpCase", {979, 980}},
+        {"Random", {988, 989}},
+        {"WideCharLenToStrVar", {1028, 1029}},
+        {"UnicodeToUtf8", {1034, 1036}},
+        {"Utf8ToUnicode", {1035, 1037}},
+        {"UTF8Encode", {1038, 1039, 1040, 1041}},
+        {"UTF8EncodeToShortString", {1042, 1043, 1044}},
+        {"UTF8ToUnicodeString", {1047, 1048, 1049}},
+        {"UTF8ToString", {1050, 1051, 1052, 1053}},
+        {"OleStrToStrVar", {1057, 1058}},
+        {"StringToOleStr", {1059, 1060}},
+        {"EnumModules", {1091, 1093}},
+        {"EnumResourceModules", {1092, 1094}},
+        {"AddModuleUnloadProc", {1095, 1097}},
+        {"RemoveModuleUnloadProc", {1096, 1098}},
+        {"StringElementSize", {1197, 1198}},
+        {"StringCodePage", {1199, 1200}},
+        {"StringRefCount", {1201, 1202}},
+        {"UniqueString", {1203, 1204, 1205}},
+        {"Pos", {1206, 1207, 1208, 1209}},
+        {"StringOfChar", {1210, 1211}},
+        {"SetAnsiString", {1212, 1213}},
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(t.Entries[1040 - 1].Kind, E::pkProc); // the one procedure among the UTF8Encode functions
+}
+
+// ---- the differences between the versions of one platform ----------------------------------------
+
+// What Delphi 10.4 changed in every table of Delphi 10.3: the version, TGUID.IsEmpty, the fifth member
+// constant of HPPGENAttribute and the record initialisers in place of the record constructors.
+constexpr char kDelphi104Changes[] = R"(- const RTLVersion ktUnknown intr - "33.00"
++ const RTLVersion ktUnknown intr - "34.00"
+after field D4 array TGUID public -
++ member ikRecordFunc IsEmpty TGUID () public - - Boolean
+after const mkNonPackage ktUnknown intr HPPGENAttribute "8"
++ const mkNoOperator ktUnknown intr HPPGENAttribute "16"
+)";
+constexpr char kDelphi104Initializers[] = R"(- proc InvokeRecordConstructor (Pointer;Pointer) - pre -
+- proc InvokeRecordConstructorArray (Pointer;Pointer;NativeUInt) - pre -
++ proc InvokeRecordInitializer (Pointer;Pointer) - pre -
++ proc InvokeRecordInitializerArray (Pointer;Pointer;NativeUInt) - pre -
+)";
+
+TEST(SystemTablesD103ToD11, Delphi104DiffersFromDelphi103InItsFiveEntriesOnly) {
+    const std::string fiveEntries = std::string(kDelphi104Changes) + kDelphi104Initializers;
+    for (const char* target : {"win32", "win64", "osx64", "iosdev64", "iossim", "android64", "linux64"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Differences(std::string("system/d103_") + target, std::string("system/d104_") + target),
+                  fiveEntries);
+    }
+    // Android 32-bit also took the rounding modes and the C++ library of Android 64-bit.
+    EXPECT_EQ(Differences("system/d103_android", "system/d104_android"),
+              std::string(kDelphi104Changes) + R"(- const ferTONEAREST ktUnknown intr - "$00000000"
+- const ferUPWARD ktUnknown intr - "$00400000"
+- const ferDOWNWARD ktUnknown intr - "$00800000"
+- const ferTOWARDZERO ktUnknown intr - "$00C00000"
+- const ferALLROUND ktUnknown intr - "$00C00000"
++ const ferTONEAREST ktUnknown intr - "$0"
++ const ferUPWARD ktUnknown intr - "$1"
++ const ferDOWNWARD ktUnknown intr - "$2"
++ const ferTOWARDZERO ktUnknown intr - "$3"
++ const ferALLROUND ktUnknown intr - "$3"
+)" + kDelphi104Initializers +
+                  R"(- const LibCPP ktUnknown intr - "gnustl_static"
++ const LibCPP ktUnknown intr - "c++_static"
++ const LibCPP_ABI ktUnknown intr - "c++abi"
+)");
+}
+
+// What Delphi 11 changed in the tables of Delphi 10.4: the version constants, two types, the pointer
+// parameters of TMarshal, the UTF-8 routines and LoadResStringFunc.
+constexpr char kDelphi11Head[] = R"(- const RTLVersion ktUnknown intr - "34.00"
++ const RTLVersion ktUnknown intr - "35.00"
++ const RTLVersion111 ktUnknown intr - -
++ const RTLVersion112 ktUnknown intr - -
++ const RTLVersion113 ktUnknown intr - -
+after type TCustomAttribute ktClass pre 0 -
++ type TCustomAttributeClass ktClassRef pre 0 -
+after type TClassHelperBaseClass ktClassRef pre 0 -
++ type TNoRefCountObject ktClass pre 0 -
+)";
+constexpr char kDelphi11Marshal[] =
+    R"(- member ikClassProc Copy TMarshal (TArray<Byte>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Byte>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Char>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Char>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Word>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Word>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<ShortInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<ShortInt>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<SmallInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<SmallInt>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Integer>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Integer>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Int64>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Int64>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<TPtrWrapper>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<TPtrWrapper>;Integer;Integer) puborpub class overload -
+- member ikClassFunc ReadByte TMarshal (TPtrWrapper;NativeInt=) puborpub class - Byte
+- member ikClassFunc ReadInt16 TMarshal (TPtrWrapper;NativeInt=) puborpub class - SmallInt
+- member ikClassFunc ReadInt32 TMarshal (TPtrWrapper;NativeInt=) puborpub class - Integer
+- member ikClassFunc ReadInt64 TMarshal (TPtrWrapper;NativeInt=) puborpub class - Int64
+- member ikClassFunc ReadPtr TMarshal (TPtrWrapper;NativeInt=) puborpub class - TPtrWrapper
+- member ikClassProc WriteByte TMarshal (TPtrWrapper;NativeInt;Byte) puborpub class overload -
+- member ikClassProc WriteInt16 TMarshal (TPtrWrapper;NativeInt;SmallInt) puborpub class overload -
+- member ikClassProc WriteInt32 TMarshal (TPtrWrapper;NativeInt;Integer) puborpub class overload -
+- member ikClassProc WriteInt64 TMarshal (TPtrWrapper;NativeInt;Int64) puborpub class overload -
+- member ikClassProc WritePtr TMarshal (TPtrWrapper;NativeInt;TPtrWrapper) puborpub class overload -
+- member ikClassProc WriteByte TMarshal (TPtrWrapper;Byte) puborpub class overload -
+- member ikClassProc WriteInt16 TMarshal (TPtrWrapper;SmallInt) puborpub class overload -
+- member ikClassProc WriteInt32 TMarshal (TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc WriteInt64 TMarshal (TPtrWrapper;Int64) puborpub class overload -
+- member ikClassProc WritePtr TMarshal (TPtrWrapper;TPtrWrapper) puborpub class overload -
+- member ikClassProc Move TMarshal (TPtrWrapper;TPtrWrapper;NativeInt) puborpub class - -
++ member ikClassProc Copy TMarshal (const:TArray<Byte>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Byte>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Char>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Char>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Word>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Word>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<ShortInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<ShortInt>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<SmallInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<SmallInt>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Integer>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Integer>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Int64>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Int64>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<TPtrWrapper>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;TArray<TPtrWrapper>;Integer;Integer) puborpub class overload -
++ member ikClassFunc ReadByte TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Byte
++ member ikClassFunc ReadInt16 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - SmallInt
++ member ikClassFunc ReadInt32 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Integer
++ member ikClassFunc ReadInt64 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Int64
++ member ikClassFunc ReadPtr TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - TPtrWrapper
++ member ikClassProc WriteByte TMarshal (const:TPtrWrapper;NativeInt;Byte) puborpub class overload -
++ member ikClassProc WriteInt16 TMarshal (const:TPtrWrapper;NativeInt;SmallInt) puborpub class overload -
++ member ikClassProc WriteInt32 TMarshal (const:TPtrWrapper;NativeInt;Integer) puborpub class overload -
++ member ikClassProc WriteInt64 TMarshal (const:TPtrWrapper;NativeInt;Int64) puborpub class overload -
++ member ikClassProc WritePtr TMarshal (const:TPtrWrapper;NativeInt;const:TPtrWrapper) puborpub class overload -
++ member ikClassProc WriteByte TMarshal (const:TPtrWrapper;Byte) puborpub class overload -
++ member ikClassProc WriteInt16 TMarshal (const:TPtrWrapper;SmallInt) puborpub class overload -
++ member ikClassProc WriteInt32 TMarshal (const:TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc WriteInt64 TMarshal (const:TPtrWrapper;Int64) puborpub class overload -
++ member ikClassProc WritePtr TMarshal (const:TPtrWrapper;const:TPtrWrapper) puborpub class overload -
++ member ikClassProc Move TMarshal (const:TPtrWrapper;const:TPtrWrapper;NativeInt) puborpub class - -
+)";
+constexpr char kDelphi11Utf8[] = R"(- func UTF8ToString (const:array) UnicodeString overload pre -
++ func UTF8ToString (const:array) UnicodeString deprecated,overload pre -
++ func UTF8ArrayToString (const:array) UnicodeString overload pre -
++ func UTF8IdentToString (const:_PShortStr) UnicodeString - pre -
++ func UTF8IdentStringCompare (const:_PShortStr;const:UnicodeString) Boolean - pre -
++ func UTF8IdentIdentCompare (const:_PShortStr;const:_PShortStr) Boolean - pre -
++ func UTF8IdentLength (const:UnicodeString) Integer - pre -
+)";
+
+TEST(SystemTablesD103ToD11, Delphi11DiffersFromDelphi104InItsOwnChangesOnly) {
+    const std::string head = std::string(kDelphi11Head) + kDelphi11Marshal;
+    // Windows: besides, Delphi 11 declares ERMSBThreshold, and for Win64 RaiseList and SetRaiseList again.
+    const std::string windowsTail = std::string(
+                                        R"(after func GetCPUID (UInt32;UInt32=) TCPUIDRec platform pre -
++ var ERMSBThreshold NativeInt - pre
+)") + kDelphi11Utf8 + R"(after field Identifier NativeUInt TResStringRec public -
++ var LoadResStringFunc - - pre
+)";
+    EXPECT_EQ(Differences("system/d104_win32", "system/d11_win32"), head + windowsTail);
+    EXPECT_EQ(Differences("system/d104_win64", "system/d11_win64"),
+              head + R"(after proc ReleaseExceptionObject () - pre -
++ func RaiseList () Pointer deprecated pre -
++ func SetRaiseList (Pointer) Pointer deprecated pre -
+)" + windowsTail);
+    // macOS 64-bit: besides, Delphi 11 has no TypeImportsTable.
+    EXPECT_EQ(Differences("system/d104_osx64", "system/d11_osx64"),
+              "- var TypeImportsTable array platform pre\n" + head + kDelphi11Utf8 +
+                  R"(after field Key MarshaledAString TResStringRec public -
++ var LoadResStringFunc - - pre
+)");
+}
+
+// ---- type names that no type registered before their entry bears ----------------------------------
+
+struct TFallback {
+    int Entry;             // 1-based
+    std::string_view Name; // the type name
+    std::string Resolved;  // the type registered last before the entry
+};
+
+// Every use of a type name that neither a word of its own nor a type registered before its entry (the
+// target's intrinsic types and T, as the build registers them, then the table's types and roots) bears.
+std::vector<TFallback> Fallbacks(const TPredefTable& t, const std::vector<std::string>& before) {
+    std::set<std::string> known;
+    for (const std::string& n : before)
+        known.insert(AsciiLowerCase(n));
+    std::string last = before.back();
+    std::vector<TFallback> out;
+    auto use = [&](std::size_t entry, uint16_t type) {
+        const TPredefTypeName& n = t.TypeNames[type];
+        if (type == 0 || n.Word != TPredefTypeWord::twLookup || known.count(n.Lower)) return;
+        out.push_back({static_cast<int>(entry) + 1, n.Text, last});
+    };
+    for (std::size_t i = 0; i < t.Entries.size(); ++i) {
+        const TPredefEntry& e = t.Entries[i];
+        if (e.Kind == E::pkVar || e.Kind == E::pkField) use(i, e.Type);
+        for (uint32_t p = 0; p < e.ParamCount; ++p)
+            use(i, t.Params[e.FirstParam + p].Type);
+        const bool resultResolved =
+            e.Kind == E::pkFunc ||
+            (e.Kind == E::pkMember &&
+             (e.IdKind == TPascalIdKind::ikClassFunc || e.IdKind == TPascalIdKind::ikRecordFunc ||
+              e.IdKind == TPascalIdKind::ikInterfaceFunc || e.IdKind == TPascalIdKind::ikOperator));
+        if (resultResolved) use(i, e.Type);
+        if (e.Kind == E::pkType || e.Kind == E::pkRoot) {
+            last = std::string(e.Name);
+            if (e.GenericCount > 0) {
+                last.push_back('<');
+                last.append(std::to_string(e.GenericCount));
+                last.push_back('>');
+            }
+            known.insert(AsciiLowerCase(last));
+        }
+    }
+    return out;
+}
+
+class SystemTablesD103ToD11Built : public testing::PredefinedWorld {
+protected:
+    // The names of the types that the build registers before the System table of Target.
+    std::vector<std::string> TypesBeforeTable(V Target) {
+        EndRun();
+        StartRun();
+        Build(Target);
+        const TPredefTable& t = Table(SystemUnitTableName(Target));
+        const int own = t.Count(E::pkType) + t.Count(E::pkRoot);
+        std::vector<std::string> names;
+        for (int i = 0; i < Lists.TypesList->NumItems() - own; ++i)
+            names.push_back(Lists.TypesList->GetListValue(i)->Name());
+        return names;
+    }
+    std::vector<TFallback> FallbacksOf(V Target) {
+        return Fallbacks(Table(SystemUnitTableName(Target)), TypesBeforeTable(Target));
+    }
+};
+
+std::map<std::string, std::vector<int>> EntriesByResolvedType(const std::vector<TFallback>& uses) {
+    std::map<std::string, std::vector<int>> out;
+    for (const TFallback& f : uses)
+        if (out[f.Resolved].empty() || out[f.Resolved].back() != f.Entry) out[f.Resolved].push_back(f.Entry);
+    return out;
+}
+
+TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
+    struct TCase {
+        V Target;
+        int Uses, Names;
+    };
+    const TCase totals[] = {
+        {V::D103Win32, 90, 21},  {V::D103Win64, 92, 23},   {V::D103OSX, 98, 23},   {V::D103OSX64, 99, 25},
+        {V::D103iOSDev, 99, 25}, {V::D104Linux64, 98, 25}, {V::D11OSX64, 103, 25},
+    };
+    for (const TCase& c : totals) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        const std::vector<TFallback> uses = FallbacksOf(c.Target);
+        std::set<std::string_view> names;
+        for (const TFallback& f : uses)
+            names.insert(f.Name);
+        EXPECT_EQ(static_cast<int>(uses.size()), c.Uses);
+        EXPECT_EQ(static_cast<int>(names.size()), c.Names);
+    }
+
+    // Delphi 10.3 Win32, every entry that falls back, by the type it gets.
+    const std::map<std::string, std::vector<int>> win32 = {
+        {"TDelayedLoadHook", {71, 72}},
+        {"TObject", {187, 188, 190, 194, 206, 209, 210, 214, 215}},
+        {"TVarRec", {640, 642, 643}},
+        {"TMarshal",
+         {713, 714, 718, 719, 720, 721, 722, 723, 724, 725, 726, 727, 728, 729, 730, 731, 732, 733}},
+        {"TPackageTypeInfo", {800}},
+        {"TCVModInfo", {813, 814}},
+        {"TFileRec", {945}},
+        {"TFileIOFunc", {979}},
+        {"TRandomizeProc", {1029, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1041, 1042, 1043, 1044,
+                            1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1054, 1055, 1057, 1059}},
+        {"TRaiseExceptObjProc", {1198, 1200, 1202, 1204, 1205, 1206, 1208, 1209, 1211, 1212, 1213, 1214}},
+        {"PLongBool", {1288, 1289}},
+    };
+    EXPECT_EQ(EntriesByResolvedType(FallbacksOf(V::D103Win32)), win32);
+
+    // The entries of the other tables whose fallback the descriptions name.
+    struct TGroup {
+        V Target;
+        const char* Resolved;
+        std::vector<int> Entries;
+    };
+    const TGroup groups[] = {
+        {V::D103Win64, "TInitContext", {1184}},
+        {V::D103Win64,
+         "TExceptionPointers",
+         {1202, 1204, 1206, 1208, 1210, 1211, 1212, 1214, 1215, 1217, 1218, 1219, 1220}},
+        {V::D103OSX, "TMachEHData", {9, 10}},
+        {V::D103OSX, "TRaiseExceptionProc", {820}},
+        {V::D103OSX,
+         "TExceptionRecord",
+         {1174, 1176, 1178, 1179, 1180, 1181, 1183, 1184, 1185, 1187, 1188, 1190, 1191, 1192, 1193}},
+        {V::D103OSX, "PLongBool", {1271, 1272, 1273, 1274}},
+        {V::D103OSX64, "TInitContext", {1133}},
+        {V::D103OSX64, "TUnwindException", {1150}},
+        {V::D103OSX64,
+         "TGetExceptionObject",
+         {1171, 1173, 1175, 1176, 1177, 1178, 1180, 1181, 1182, 1184, 1185, 1187, 1188, 1189, 1190}},
+        {V::D103iOSDev, "PackageInfo", {34}},
+        {V::D103iOSDev, "TInitContext", {}},
+        {V::D11OSX64, "TInitContext", {1145}},
+    };
+    for (const TGroup& g : groups) {
+        SCOPED_TRACE(CompilerDisplayName(g.Target) + std::string(" ") + g.Resolved);
+        const auto byType = EntriesByResolvedType(FallbacksOf(g.Target));
+        const auto it = byType.find(g.Resolved);
+        EXPECT_EQ(it == byType.end() ? std::vector<int>{} : it->second, g.Entries);
+    }
+
+    // Delphi 10.4 Linux 64-bit: the uses by name.
+    std::map<std::string_view, int> linux64;
+    for (const TFallback& f : FallbacksOf(V::D104Linux64))
+        ++linux64[f.Name];
+    const std::map<std::string_view, int> expected = {
+        {"_RawByteStr", 17},
+        {"_PAnsiChr", 15},
+        {"_WideStr", 12},
+        {"_ShortStr", 9},
+        {"_AnsiStr", 9},
+        {"_AnsiChr", 4},
+        {"_PShortStr", 2},
+        {"_PAnsiStr", 2},
+        {"_PPAnsiChr", 1},
+        {"__TExitDllJumpBuf", 1},
+        {"_Unwind_Exception_Cleanup_Fn", 1},
+        {"TArray<Byte>", 2},
+        {"TArray<Char>", 2},
+        {"TArray<Word>", 2},
+        {"TArray<ShortInt>", 2},
+        {"TArray<SmallInt>", 2},
+        {"TArray<Integer>", 2},
+        {"TArray<Int64>", 2},
+        {"TArray<TPtrWrapper>", 2},
+        {"HINST", 1},
+        {"TClass", 3},
+        {"TGUID", 2},
+        {"HRESULT", 1},
+        {"PInterfaceEntry", 1},
+        {"PInterfaceTable", 1},
+    };
+    EXPECT_EQ(linux64, expected);
+    // Delphi 11 macOS 64-bit: the four _PShortStr parameters of the new UTF-8 identifier routines.
+    const TPredefTable& osx64 = Table("system/d11_osx64");
+    int utf8Ident = 0;
+    for (const TFallback& f : FallbacksOf(V::D11OSX64))
+        utf8Ident += osx64.Entries[static_cast<std::size_t>(f.Entry - 1)].Name.starts_with("UTF8Ident") &&
+                     f.Name == "_PShortStr" && f.Resolved == "TRandomizeProc";
+    EXPECT_EQ(utf8Ident, 4);
+}
+
+// ---- telling entries, as the build makes them -----------------------------------------------------
+
+class SystemTablesD103ToD11Entries : public testing::PredefinedWorld {
+protected:
+    // The n-th table element of a list with that name (intrinsic elements left out).
+    TAbsElement* Nth(const TIdList& list, std::string_view name, int nth) const {
+        for (TAbsElement* e : list)
+            if (!e->Intrinsic() && e->Name() == name && nth-- == 0) return e;
+        return nullptr;
+    }
+    // A field, or the n-th member of that name, of the first type named Owner.
+    TAbsElement* MemberOf(std::string_view owner, std::string_view name, int nth) const {
+        const TPascalType* type = Type(owner);
+        if (!type) return nullptr;
+        for (const TMembers* list : {&type->Members(), &type->ClassMembers()})
+            for (TAbsBaseElement* e : list->Items())
+                if (e->Name() == name && nth-- == 0) return e;
+        return nullptr;
+    }
+    // "var X", "func X", "proc X", "field T.X" or "member T.X", with "#n" for the n-th of the name.
+    TAbsElement* Element(std::string_view path) const {
+        const std::size_t blank = path.find(' ');
+        const std::string_view kind = path.substr(0, blank);
+        std::string_view name = path.substr(blank + 1);
+        int nth = 0;
+        if (const std::size_t hash = name.find('#'); hash != std::string_view::npos) {
+            nth = std::stoi(std::string(name.substr(hash + 1)));
+            name = name.substr(0, hash);
+        }
+        if (kind == "var") return Nth(*Lists.VarsList, name, nth);
+        if (kind == "func") return Nth(*Lists.FuncsList, name, nth);
+        if (kind == "proc") return Nth(*Lists.ProcsList, name, nth);
+        const std::size_t dot = name.find('.');
+        return MemberOf(name.substr(0, dot), name.substr(dot + 1), nth);
+    }
+};
+
+// How the telling entries resolve their type names: the first registration of a name registered twice,
+// names that differ in case alone, forward references and names that no type bears.
+TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
+    struct TCase {
+        V Target;
+        const char* Element;
+        int Param; // -1: the element's own type or result
+        K Kind;
+        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
+    };
+    const TCase cases[] = {
+        // Delphi 10.3 Win32: the early HINST and PackageInfo, TObject's forward references, the
+        // instantiated TArray names of TMarshal.
+        {V::D103Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D103Win32, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
+        {V::D103Win32, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
+        {V::D103Win32, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
+        {V::D103Win32, "field TInitContext.OuterContext", -1, K::ktPointer, "PInitContext#0"},
+        {V::D103Win32, "member TObject.ClassType", -1, K::ktClass, "TObject"},
+        {V::D103Win32, "member TObject.ClassParent", -1, K::ktClass, "TObject"},
+        {V::D103Win32, "member TObject.GetInterface", 0, K::ktClass, "TObject"},
+        {V::D103Win32, "member IInterface.QueryInterface", 0, K::ktRecord, "TGUID"},
+        {V::D103Win32, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
+        {V::D103Win32, "member TMarshal.Copy#1", 1, K::ktClass, "TMarshal"},
+        {V::D103Win32, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
+        {V::D103Win32, "field TVarRec.VChar", -1, K::ktRecord, "TVarRec"},
+        {V::D103Win32, "func AllocMem", 0, K::ktInt32, "NativeInt"},
+        // Delphi 10.3 Win64.
+        {V::D103Win64, "proc VclInit", 2, K::ktUnknown, "HINST#0"},
+        {V::D103Win64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        {V::D103Win64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
+        {V::D103Win64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D103Win64, "field TExceptionPointers.ContextRecord", -1, K::ktRecord, "TExceptionPointers"},
+        {V::D103Win64, "func AllocMem", 0, K::ktInt64, "NativeInt"},
+        {V::D103Win64, "proc Move", 2, K::ktInt64, "NativeInt"},
+        {V::D103Win64, "func FPower10", -1, K::ktFloat, "Extended"},
+        {V::D103Win64, "func FPower10", 1, K::ktInt32, "Integer"},
+        {V::D103Win64, "var RaiseExceptionProc", -1, K::ktProcedure, "TRaiseExceptionProc"},
+        // Delphi 10.3 macOS 32-bit: uint32 before UInt32, a single HINST.
+        {V::D103OSX, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
+        {V::D103OSX, "member TMachEHData.Apply", 0, K::ktRecord, "TMachEHData"},
+        {V::D103OSX, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
+        {V::D103OSX, "field TVarData.VUInt32", -1, K::ktUnknown, "uint32"},
+        {V::D103OSX, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
+        {V::D103OSX, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
+        {V::D103OSX, "field TLibModule.Instance", -1, K::ktUInt32, "HINST#0"},
+        {V::D103OSX, "func GetThisModuleHandle", -1, K::ktUnknown, nullptr},
+        {V::D103OSX, "var ArgValues", -1, K::ktProcedure, "TRaiseExceptionProc"},
+        {V::D103OSX, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        {V::D103OSX, "proc GetUnwinder", 0, K::ktRecord, "TUnwinder"},
+        // Delphi 10.3 macOS 64-bit.
+        {V::D103OSX64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
+        {V::D103OSX64, "var DefaultFPEnv", -1, K::ktUnknown, "uint32"},
+        {V::D103OSX64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D103OSX64, "field TUnwindException.exception_cleanup", -1, K::ktRecord, "TUnwindException"},
+        {V::D103OSX64, "func StringCodePage#1", 0, K::ktProcedure, "TGetExceptionObject"},
+        {V::D103OSX64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
+        {V::D103OSX64, "func FPower10", 0, K::ktFloat, "Extended"},
+        // Delphi 10.3 iOS device 32-bit: HINST named before its early type.
+        {V::D103iOSDev, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D103iOSDev, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D103iOSDev, "func FindClassHInstance", -1, K::ktUnknown, "HINST#0"},
+        // The other Delphi 10.3 targets.
+        {V::D103iOSDev64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D103iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
+        {V::D103iOSSim, "field TVarData.VUInt32", -1, K::ktUnknown, "uint32"},
+        {V::D103iOSSim, "proc VclInit", 2, K::ktInt32, "LongInt"},
+        {V::D103iOSSim, "func FindHInstance", -1, K::ktUInt32, "HINST#0"},
+        {V::D103Android, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D103Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
+        {V::D103Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
+        {V::D103Linux64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
+        {V::D103Linux64, "field TWaitingThread.Thread", -1, K::ktUInt64, "TThreadID"},
+        {V::D103Linux64, "field TUnwindException.private_1", -1, K::ktUInt64, "UIntPtr"},
+        {V::D103Linux64, "var TlsIndex", -1, K::ktUInt32, "Cardinal"},
+        // Delphi 10.4.
+        {V::D104Win32, "field TInitContext.OuterContext", -1, K::ktPointer, "PInitContext#0"},
+        {V::D104Win32, "member TGUID.IsEmpty", -1, K::ktBoolean, "Boolean"},
+        {V::D104Win64, "proc VclInit", 2, K::ktUnknown, "HINST#0"},
+        {V::D104OSX64, "member TGUID.IsEmpty", -1, K::ktBoolean, "Boolean"},
+        {V::D104iOSDev64, "field TMachEHData.eh_portcnt", -1, K::ktUnknown, nullptr},
+        {V::D104iOSDev64, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
+        {V::D104Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
+        {V::D104Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
+        {V::D104Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
+        {V::D104Android64, "field TVarArgList.__GR_Offs", -1, K::ktInt32, "Integer"},
+        {V::D104Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
+        {V::D104Linux64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
+        {V::D104Linux64, "var DefaultFPEnv", -1, K::ktUInt32, "UInt32"},
+        {V::D104Linux64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D104Linux64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D104Linux64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        // Delphi 11 macOS 64-bit.
+        {V::D11OSX64, "proc VclInit", 2, K::ktInt32, "LongInt"},
+        {V::D11OSX64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST#0"},
+        {V::D11OSX64, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
+        {V::D11OSX64, "func GetCPUID", 1, K::ktUnknown, "uint32"},
+        {V::D11OSX64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
+        {V::D11OSX64, "func UTF8IdentToString", 0, K::ktProcedure, "TRandomizeProc"},
+        {V::D11OSX64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
+        {V::D11OSX64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D11OSX64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
+        {V::D11OSX64, "var LoadResStringFunc", -1, K::ktUnknown, nullptr},
+    };
+    V built = V::BP7;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
+        if (c.Target != built) {
+            EndRun();
+            StartRun();
+            Build(c.Target);
+            built = c.Target;
+        }
+        TAbsElement* e = Element(c.Element);
+        ASSERT_NE(e, nullptr);
+        const TAbsTypedElement* typed = nullptr;
+        if (c.Param >= 0) {
+            ASSERT_TRUE(e->IsSubprog());
+            ASSERT_LT(c.Param, static_cast<const TAbsSubprog*>(e)->NumParameters());
+            typed = static_cast<const TAbsSubprog*>(e)->GetParam(c.Param);
+        } else if (e->IsAnyFunction()) {
+            typed = static_cast<const TPascalFunction*>(e)->ResultVar();
+        } else {
+            ASSERT_TRUE(e->IsTyped());
+            typed = static_cast<const TAbsTypedElement*>(e);
+        }
+        EXPECT_EQ(typed->PasTypeKind(), c.Kind);
+        if (!c.Type) {
+            EXPECT_EQ(typed->PasType(), nullptr);
+            continue;
+        }
+        std::string_view name = c.Type;
+        int nth = 0;
+        if (const std::size_t hash = name.find('#'); hash != std::string_view::npos) {
+            nth = name[hash + 1] - '0';
+            name = name.substr(0, hash);
+        }
+        ASSERT_NE(Type(name, nth), nullptr) << name;
+        EXPECT_EQ(typed->PasType(), Type(name, nth)) << (typed->PasType() ? typed->PasType()->Name() : "-");
+    }
+}
+
+// A name registered twice: the name-key slot holds the later registration, which no type name finds.
+TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
+    struct TCase {
+        V Target;
+        const char* Name;
+        int Registrations;
+        K Later;
+    };
+    const TCase cases[] = {
+        {V::D103Win32, "HINST", 2, K::ktUInt32},         {V::D103Win32, "PackageInfo", 2, K::ktPointer},
+        {V::D103Win32, "PInitContext", 1, K::ktPointer}, {V::D103Win64, "HINST", 2, K::ktUInt64},
+        {V::D103Win64, "PInitContext", 2, K::ktPointer}, {V::D103OSX, "HINST", 1, K::ktUInt32},
+        {V::D103OSX, "UInt32", 1, K::ktUInt32},          {V::D103iOSDev, "HINST", 2, K::ktUInt32},
+        {V::D103Linux64, "HINST", 2, K::ktUInt64},       {V::D104Linux64, "HINST", 2, K::ktUInt64},
+        {V::D104Android, "HINST", 2, K::ktUInt32},       {V::D11OSX64, "HINST", 1, K::ktUInt32},
+        {V::D11OSX64, "PInitContext", 2, K::ktPointer},  {V::D11OSX64, "PackageInfo", 2, K::ktPointer},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
+        EndRun();
+        StartRun();
+        Build(c.Target);
+        EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
+        TPascalType* later = Type(c.Name, c.Registrations - 1);
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(ByName(c.Name), later);
+        EXPECT_EQ(later->PasTypeKind(), c.Later);
+        if (c.Registrations == 2) {
+            EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), K::ktUnknown);
+        }
+    }
+    // uint32 and UInt32 are one name: the slot holds the later UInt32.
+    EndRun();
+    StartRun();
+    Build(V::D11OSX64);
+    EXPECT_EQ(ByName("uint32"), Type("UInt32"));
+    EXPECT_EQ(Type("UInt32")->PasTypeKind(), K::ktUInt32);
+    EXPECT_EQ(Type("uint32")->PasTypeKind(), K::ktUnknown);
+}
+
+// What the Delphi 10.4 and Delphi 11 tables have that their neighbours lack, and the other way round.
+TEST_F(SystemTablesD103ToD11Entries, EntriesOfOneVersionOrPlatformOnly) {
+    struct TCase {
+        V Target;
+        std::vector<const char*> Present, Absent;
+    };
+    const TCase cases[] = {
+        {V::D103Win32,
+         {"RaiseList", "SetRaiseList", "InvokeRecordConstructor", "Get8087CW", "TCVModInfo"},
+         {"InvokeRecordInitializer", "FSSegBase", "TExceptionPointers", "RTLVersion111"}},
+        {V::D103Win64,
+         {"FSSegBase", "GSSegBase", "TExceptionPointers", "TVarArgList", "InvokeRecordConstructor"},
+         {"RaiseList", "SetRaiseList", "InvokeRecordInitializer"}},
+        {V::D103OSX,
+         {"ExeBaseAddress", "GetUnwinder", "TRaisedException", "PShortString", "LibCPP", "GetTextStart"},
+         {"TCVModInfo", "HPrevInst", "GetHeapStatus", "TlsStart", "FSSegBase"}},
+        {V::D103OSX64,
+         {"TlsStart", "TypeImportsTable", "TUnwindException", "DefaultFPEnv", "TGetExceptionObject"},
+         {"ExeBaseAddress", "GetTextStart", "Set8087CW", "GetMXCSR", "GetUnwinder", "TRaisedException",
+          "PShortString", "PPAnsiChar", "VarToWStrProc"}},
+        {V::D103iOSDev,
+         {"ExeBaseAddress", "DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "femFLUSHTOZERO"},
+         {"TypeImportsTable", "FSSegBase", "GSSegBase", "Test8086", "Test8087", "TestFDIV", "TestSSE",
+          "CPUi386", "TCPUIDRec", "CPUIDTable", "GetCPUID", "DefaultFPEnv", "feeDENORMALOPERAND",
+          "femDENORMALOPERAND"}},
+        {V::D103iOSDev64,
+         {"MAX_EXCEPTION_PORTS", "lldb_invoke_except_handler", "CheckForCyclesProc"},
+         {"ExeBaseAddress", "InvokeRecordInitializer"}},
+        {V::D103iOSSim,
+         {"ExeBaseAddress", "GetTextStart", "TextStartAdj", "GetUnwinder", "TRaisedException"},
+         {"TUnwindException", "TlsStart", "TVarArgList"}},
+        {V::D103Android,
+         {"InitExeCPP", "JavaMachine", "LibICUSuffix", "AllocateExceptionFrame"},
+         {"LibCPP_ABI", "MAX_EXCEPTION_PORTS", "CFLocaleRef"}},
+        {V::D103Android64, {"LibCPP_ABI", "InitExeCPP"}, {"AllocateExceptionFrame", "IsLeafFunction"}},
+        {V::D103Linux64, {"TypeImportsTable", "TSize_T", "HICUUC"}, {"CheckForCyclesProc"}},
+        {V::D104Win32,
+         {"InvokeRecordInitializer", "InvokeRecordInitializerArray", "mkNoOperator", "RaiseList"},
+         {"InvokeRecordConstructor", "InvokeRecordConstructorArray", "RTLVersion111", "ERMSBThreshold"}},
+        {V::D104Win64,
+         {"InvokeRecordInitializer", "mkNoOperator", "TExceptionPointers"},
+         {"InvokeRecordConstructor", "RaiseList", "ERMSBThreshold", "TNoRefCountObject"}},
+        {V::D104OSX64,
+         {"InvokeRecordInitializer", "mkNoOperator", "TypeImportsTable"},
+         {"InvokeRecordConstructor", "LoadResStringFunc"}},
+        {V::D104iOSDev64,
+         {"InvokeRecordInitializer", "DefaultFPSCR", "CFLocaleRef"},
+         {"InvokeRecordConstructor", "ExeBaseAddress", "TCPUIDRec"}},
+        {V::D104iOSSim,
+         {"InvokeRecordInitializer", "ExeBaseAddress", "GetUnwinder", "Get8087CW"},
+         {"DefaultFPSCR", "TUnwindException", "TVarArgList"}},
+        {V::D104Android,
+         {"InvokeRecordInitializer", "AllocateExceptionFrame", "IsLeafFunction", "LibCPP_ABI"},
+         {"MAX_EXCEPTION_PORTS", "TMachEHData", "CFLocaleRef"}},
+        {V::D104Android64,
+         {"InvokeRecordInitializer", "LibCPP_ABI"},
+         {"AllocateExceptionFrame", "IsLeafFunction"}},
+        {V::D104Linux64,
+         {"InvokeRecordInitializer", "VarToWStrProc", "UTF8CompareCollator", "HICUI18N"},
+         {"MAX_EXCEPTION_PORTS", "TMachEHData", "CheckForCyclesProc", "objDisposedFlag"}},
+        {V::D11OSX64,
+         {"RTLVersion111", "RTLVersion112", "RTLVersion113", "TNoRefCountObject", "UTF8ArrayToString",
+          "LoadResStringFunc", "FSSegBase", "TCPUIDRec", "DefaultFPEnv"},
+         {"DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "TypeImportsTable",
+          "InvokeRecordConstructor", "ERMSBThreshold"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        EndRun();
+        StartRun();
+        Build(c.Target);
+        for (const char* name : c.Present) {
+            const TAbsElement* e = ByName(name);
+            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
+        }
+        for (const char* name : c.Absent)
+            EXPECT_EQ(ByName(name), nullptr) << name;
+    }
+}
+
+} // namespace
+} // namespace rux
