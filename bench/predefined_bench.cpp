@@ -9,6 +9,7 @@
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_table.h"
+#include "foundation/compiler_version.h"
 #include "foundation/string_table.h"
 
 namespace {
@@ -44,6 +45,20 @@ BENCHMARK(BM_BuildPredefinedD11Win32)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPredefinedD2007Win(benchmark::State& state) { BuildFor(state, TCompilerVersion::D2007Win); }
 BENCHMARK(BM_BuildPredefinedD2007Win)->Unit(benchmark::kMicrosecond);
+
+// Every target of Delphi 10.3 and 10.4 with a System table (values 76 to 95 but 88 and 89) and Delphi 11
+// for macOS 64-bit (105).
+void BM_BuildPredefinedD103ToD11OSX64(benchmark::State& state) {
+    const auto target = static_cast<TCompilerVersion>(state.range(0));
+    state.SetLabel(rux::CompilerDisplayName(target));
+    BuildFor(state, target);
+}
+BENCHMARK(BM_BuildPredefinedD103ToD11OSX64)
+    ->DenseRange(static_cast<int>(TCompilerVersion::D103Win32), static_cast<int>(TCompilerVersion::D104Win64))
+    ->DenseRange(static_cast<int>(TCompilerVersion::D104iOSDev64),
+                 static_cast<int>(TCompilerVersion::D104OSX64))
+    ->Arg(static_cast<int>(TCompilerVersion::D11OSX64))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ParseSystemTableD12Win64(benchmark::State& state) {
     const rux::TPredefTable* table = rux::FindPredefTable("system/d12_win64");
