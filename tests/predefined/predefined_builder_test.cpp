@@ -187,16 +187,17 @@ TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
 }
 
 TEST_F(PredefinedBuild, ListOfDelphi10To11WindowsAndMobile) {
+    // The lists hold the routine list's entries first, then those of the System table.
     Build(V::D10Win32);
-    EXPECT_EQ(Lists.FuncsList->NumItems(), 39);
-    EXPECT_EQ(Lists.ProcsList->NumItems(), 55);
+    EXPECT_EQ(Lists.FuncsList->NumItems(), 39 + 131);
+    EXPECT_EQ(Lists.ProcsList->NumItems(), 55 + 81);
     EXPECT_NE(Find(*Lists.FuncsList, "CmdLine"), nullptr);
     auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(R::irDelete));
     EXPECT_EQ(del->GetParam(0)->PasTypeKind(), K::ktUnicodeString);
     EndRun();
     StartRun();
     Build(V::D10OSX);
-    EXPECT_EQ(Lists.FuncsList->NumItems(), 38);
+    EXPECT_EQ(Lists.FuncsList->NumItems(), 38 + 135);
     EXPECT_EQ(Find(*Lists.FuncsList, "CmdLine"), nullptr);
     // The procedure list holds the list's procedures in their order.
     EXPECT_EQ(Lists.ProcsList->GetListValue(0)->Name(), "Append");
