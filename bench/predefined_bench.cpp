@@ -46,18 +46,31 @@ BENCHMARK(BM_BuildPredefinedD11Win32)->Unit(benchmark::kMicrosecond);
 void BM_BuildPredefinedD2007Win(benchmark::State& state) { BuildFor(state, TCompilerVersion::D2007Win); }
 BENCHMARK(BM_BuildPredefinedD2007Win)->Unit(benchmark::kMicrosecond);
 
-// Every target of Delphi 10.3 and 10.4 with a System table (values 76 to 95 but 88 and 89) and Delphi 11
-// for macOS 64-bit (105).
-void BM_BuildPredefinedD103ToD11OSX64(benchmark::State& state) {
+// Builds the target that the benchmark's argument names, labelled with its name.
+void BuildArgumentTarget(benchmark::State& state) {
     const auto target = static_cast<TCompilerVersion>(state.range(0));
     state.SetLabel(rux::CompilerDisplayName(target));
     BuildFor(state, target);
 }
+
+// Every target of Delphi 10.3 and 10.4 with a System table (values 76 to 95 but 88 and 89) and Delphi 11
+// for macOS 64-bit (105).
+void BM_BuildPredefinedD103ToD11OSX64(benchmark::State& state) { BuildArgumentTarget(state); }
 BENCHMARK(BM_BuildPredefinedD103ToD11OSX64)
     ->DenseRange(static_cast<int>(TCompilerVersion::D103Win32), static_cast<int>(TCompilerVersion::D104Win64))
     ->DenseRange(static_cast<int>(TCompilerVersion::D104iOSDev64),
                  static_cast<int>(TCompilerVersion::D104OSX64))
     ->Arg(static_cast<int>(TCompilerVersion::D11OSX64))
+    ->Unit(benchmark::kMicrosecond);
+
+// Every target of Delphi XE7 to 10.2 with a System table: XE7, XE8 and Delphi 10 for Win32, Win64, macOS
+// and iOS device (values 41 to 57), Delphi 10.1 for the iOS simulator and Android and the six Delphi 10.2
+// targets (66 to 73).
+void BM_BuildPredefinedXE7To102(benchmark::State& state) { BuildArgumentTarget(state); }
+BENCHMARK(BM_BuildPredefinedXE7To102)
+    ->DenseRange(static_cast<int>(TCompilerVersion::DXE7Win32), static_cast<int>(TCompilerVersion::D10iOSDev))
+    ->DenseRange(static_cast<int>(TCompilerVersion::D101iOSSim),
+                 static_cast<int>(TCompilerVersion::D102iOSSim))
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ParseSystemTableD12Win64(benchmark::State& state) {
