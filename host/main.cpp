@@ -19,7 +19,7 @@
 #include "host/host_arguments.h"
 #include "host/host_output.h"
 #include "host/target_names.h"
-#include "plugin/analyzer_option_defaults.h"
+#include "plugin/option_defaults.h"
 #include "plugin/engine_library.h"
 
 namespace {
