@@ -1,6 +1,12 @@
 #include "foundation/extended_ini_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "foundation/ascii_case.h"
 #include "foundation/platform/host_files.h"
@@ -48,9 +54,50 @@ bool ReadInt(std::string_view s, std::int32_t& value) {
     return true;
 }
 
+void RefuseLineBreak(std::string_view What, std::string_view Text, std::string_view Forbidden) {
+    if (Text.find_first_of(Forbidden) == std::string_view::npos) return;
+    throw EIniValueError("The " + std::string(What) + " \"" + std::string(Text.substr(0, 40)) +
+                         "\" cannot be written to an INI file: it holds a line break");
+}
+
+// Writes Bytes to HostPath through a new file in the same folder that then replaces it.
+void ReplaceFile(const std::string& HostPath, const std::string& Bytes, const std::string& ShownName) {
+    static std::atomic<unsigned> counter{0};
+    const std::string temp = HostPath + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const auto fail = [&](const char* step) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw EFileError("Cannot create file \"" + ShownName + "\". " + step + ": " + std::strerror(error));
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        throw EFileError("Cannot create file \"" + ShownName + "\". " + std::strerror(error));
+    }
+    struct stat old {};
+    if (::stat(HostPath.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    std::size_t done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            fail("Writing failed");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        fail("Writing failed");
+    }
+    if (::close(fd) != 0) fail("Writing failed");
+    if (::rename(temp.c_str(), HostPath.c_str()) != 0) fail("Replacing the file failed");
+}
+
 } // namespace
 
-TExtendedIniFile::TExtendedIniFile(std::string FileName) : FFileName(std::move(FileName)) {
+TExtendedIniFile::TExtendedIniFile(std::string FileName, TIniValues Values)
+    : FFileName(std::move(FileName)), FValues(Values) {
     if (!FileExists(FFileName)) return;
     const std::string text = DecodeText(ReadFileBytes(FFileName)).Text;
     TSection* current = nullptr;
@@ -58,23 +105,27 @@ TExtendedIniFile::TExtendedIniFile(std::string FileName) : FFileName(std::move(F
     while (start <= text.size()) {
         std::size_t eol = text.find_first_of("\r\n", start);
         if (eol == std::string::npos) eol = text.size();
-        const std::string_view line = Trim(std::string_view(text).substr(start, eol - start));
-        if (!line.empty() && line[0] != ';') {
-            if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-                const std::string_view name = Trim(line.substr(1, line.size() - 2));
-                current = const_cast<TSection*>(FindSection(name));
-                if (current == nullptr) {
-                    FSections.push_back({std::string(name), {}});
-                    current = &FSections.back();
-                }
-            } else if (current != nullptr) {
-                const std::size_t eq = line.find('=');
-                if (eq == std::string_view::npos)
-                    current->Lines.emplace_back(line);
-                else
-                    current->Lines.push_back(std::string(Trim(line.substr(0, eq))) + "=" +
-                                             std::string(Trim(line.substr(eq + 1))));
+        const std::string_view raw = std::string_view(text).substr(start, eol - start);
+        const std::string_view line = Trim(raw);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            const std::string_view name = Trim(line.substr(1, line.size() - 2));
+            current = const_cast<TSection*>(FindSection(name));
+            if (current == nullptr) {
+                FSections.push_back({std::string(name), {}});
+                current = &FSections.back();
             }
+        } else if (!line.empty()) {
+            const std::size_t eq = line.front() == ';' ? std::string_view::npos : raw.find('=');
+            if (current == nullptr)
+                FLeadingLines.emplace_back(line);
+            else if (eq == std::string_view::npos)
+                current->Lines.push_back({std::string(line), {}, false});
+            else
+                current->Lines.push_back(
+                    {std::string(Trim(raw.substr(0, eq))),
+                     std::string(FValues == TIniValues::ivKept ? raw.substr(eq + 1)
+                                                               : Trim(raw.substr(eq + 1))),
+                     true});
         }
         if (eol >= text.size()) break;
         start = eol + 1;
@@ -96,9 +147,12 @@ const TExtendedIniFile::TSection* TExtendedIniFile::FindSection(std::string_view
     return nullptr;
 }
 
-std::string_view TExtendedIniFile::NameOf(const std::string& Line) {
-    const std::size_t eq = Line.find('=');
-    return eq == std::string::npos ? std::string_view() : std::string_view(Line).substr(0, eq);
+const TExtendedIniFile::TLine* TExtendedIniFile::FindKey(std::string_view Section,
+                                                         std::string_view Ident) const {
+    if (const TSection* s = FindSection(Section))
+        for (const TLine& line : s->Lines)
+            if (line.IsKey && SameTextAscii(line.Name, Ident)) return &line;
+    return nullptr;
 }
 
 bool TExtendedIniFile::SectionExists(std::string_view Section) const {
@@ -106,22 +160,13 @@ bool TExtendedIniFile::SectionExists(std::string_view Section) const {
 }
 
 bool TExtendedIniFile::ValueExists(std::string_view Section, std::string_view Ident) const {
-    const TSection* s = FindSection(Section);
-    if (s == nullptr) return false;
-    for (const std::string& line : s->Lines)
-        if (line.find('=') != std::string::npos && SameTextAscii(NameOf(line), Ident)) return true;
-    return false;
+    return FindKey(Section, Ident) != nullptr;
 }
 
 std::string TExtendedIniFile::ReadString(std::string_view Section, std::string_view Ident,
                                          std::string_view Default) const {
-    if (const TSection* s = FindSection(Section))
-        for (const std::string& line : s->Lines) {
-            const std::size_t eq = line.find('=');
-            if (eq != std::string::npos && SameTextAscii(std::string_view(line).substr(0, eq), Ident))
-                return line.substr(eq + 1);
-        }
-    return std::string(Default);
+    const TLine* line = FindKey(Section, Ident);
+    return line != nullptr ? line->Value : std::string(Default);
 }
 
 std::int32_t TExtendedIniFile::ReadInteger(std::string_view Section, std::string_view Ident,
@@ -138,26 +183,24 @@ bool TExtendedIniFile::ReadBool(std::string_view Section, std::string_view Ident
 std::vector<std::string> TExtendedIniFile::ReadSection(std::string_view Section) const {
     std::vector<std::string> names;
     if (const TSection* s = FindSection(Section))
-        for (const std::string& line : s->Lines)
-            if (line.find('=') != std::string::npos) names.emplace_back(NameOf(line));
+        for (const TLine& line : s->Lines)
+            if (line.IsKey) names.push_back(line.Name);
     return names;
 }
 
 void TExtendedIniFile::WriteString(std::string_view Section, std::string_view Ident, std::string_view Value) {
+    RefuseLineBreak("section name", Section, "\r\n]");
+    RefuseLineBreak("name", Ident, "\r\n=");
+    RefuseLineBreak("value", Value, "\r\n");
     TSection* s = const_cast<TSection*>(FindSection(Section));
     if (s == nullptr) {
         FSections.push_back({std::string(Section), {}});
         s = &FSections.back();
     }
-    const std::string entry = std::string(Ident) + "=" + std::string(Value);
-    bool replaced = false;
-    for (std::string& line : s->Lines)
-        if (line.find('=') != std::string::npos && SameTextAscii(NameOf(line), Ident)) {
-            line = entry;
-            replaced = true;
-            break;
-        }
-    if (!replaced) s->Lines.push_back(entry);
+    if (TLine* line = const_cast<TLine*>(FindKey(Section, Ident)))
+        *line = {std::string(Ident), std::string(Value), true}; // the name as now written, as the line was
+    else
+        s->Lines.push_back({std::string(Ident), std::string(Value), true});
     FDirty = true;
 }
 
@@ -171,10 +214,12 @@ void TExtendedIniFile::WriteBool(std::string_view Section, std::string_view Iden
 
 void TExtendedIniFile::UpdateFile() {
     std::string text;
+    for (const std::string& line : FLeadingLines)
+        text += line + "\r\n";
     for (const TSection& s : FSections) {
         text += "[" + s.Name + "]\r\n";
-        for (const std::string& line : s.Lines)
-            text += line + "\r\n";
+        for (const TLine& line : s.Lines)
+            text += line.IsKey ? line.Name + "=" + line.Value + "\r\n" : line.Name + "\r\n";
         text += "\r\n";
     }
     bool wide = false;
@@ -188,10 +233,7 @@ void TExtendedIniFile::UpdateFile() {
     std::optional<std::string> host = ResolveHostPath(FFileName);
     if (!host) host = HostPathOf(FFileName);
     if (!host) throw EFileError("Cannot create file \"" + FFileName + "\"");
-    std::ofstream out(*host, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw EFileError("Cannot create file \"" + FFileName + "\"");
+    ReplaceFile(*host, bytes, FFileName);
     FDirty = false;
 }
 

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "foundation/platform/host_files.h"
 #include "foundation/platform/temp_folder.h"
 
 namespace rux {
@@ -92,6 +95,114 @@ TEST(ExtendedIniFile, MissingAndBadFiles) {
     EXPECT_EQ(TExtendedIniFile(utf16).ReadString("S", "a", ""), "b");
     const std::string empty = dir.Write("empty.ini", "");
     EXPECT_FALSE(TExtendedIniFile(empty).SectionExists("S"));
+}
+
+// What the writer does not know survives a store: comments, lines before the first section, lines
+// without "=", other sections and keys, each in its place.
+TEST(ExtendedIniFile, CommentsAndUnknownLinesSurviveAStore) {
+    testing::TTempFolder dir;
+    const std::string path = dir.Write("a.ini", "; written by hand\n"
+                                                "[General]\n"
+                                                "; the next key is mine\n"
+                                                "Mine=1\n"
+                                                "a line without equals\n"
+                                                "Shared=old\n"
+                                                "\n"
+                                                "[Other]\n"
+                                                "X= y \n");
+    {
+        TExtendedIniFile ini(path, TIniValues::ivKept);
+        ini.WriteString("general", "Shared", "new");
+        ini.WriteString("General", "Added", "2");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadAll(path), "; written by hand\r\n"
+                             "[General]\r\n"
+                             "; the next key is mine\r\n"
+                             "Mine=1\r\n"
+                             "a line without equals\r\n"
+                             "Shared=new\r\n"
+                             "Added=2\r\n"
+                             "\r\n"
+                             "[Other]\r\n"
+                             "X= y \r\n"
+                             "\r\n");
+    EXPECT_FALSE(TExtendedIniFile(path).ValueExists("General", "; the next key is mine"));
+}
+
+TEST(ExtendedIniFile, ValuesKeptAsWrittenOrTrimmed) {
+    testing::TTempFolder dir;
+    const std::string path = dir.Write("a.ini", "[S]\n  Prefix =  a b  \r\nEmpty=\nEq==x=\n");
+    const TExtendedIniFile kept(path, TIniValues::ivKept);
+    EXPECT_EQ(kept.ReadString("S", "Prefix", "?"), "  a b  ");
+    EXPECT_EQ(kept.ReadString("S", "Empty", "?"), "");
+    EXPECT_EQ(kept.ReadString("S", "Eq", "?"), "=x=");
+    const TExtendedIniFile trimmed(path);
+    EXPECT_EQ(trimmed.ReadString("S", "Prefix", "?"), "a b");
+}
+
+// A text with a line break would put keys of its own into the file: it is refused, and nothing changes.
+TEST(ExtendedIniFile, LineBreaksAreRefused) {
+    testing::TTempFolder dir;
+    const std::string path = dir.Write("a.ini", "[S]\nx=1\n");
+    TExtendedIniFile ini(path, TIniValues::ivKept);
+    const struct {
+        std::string Section, Ident, Value;
+    } cases[] = {
+        {"S", "x", "C:\\Lib\r\nSuppressedLines=1"},
+        {"S", "x", "a\nb"},
+        {"S", "x", "a\rb"},
+        {"S\n[T", "x", "1"},
+        {"S", "x\ny", "1"},
+        {"S", "a=b", "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(ini.WriteString(c.Section, c.Ident, c.Value), EIniValueError) << c.Value;
+    EXPECT_FALSE(ini.Dirty());
+    EXPECT_EQ(ini.ReadString("S", "x", ""), "1");
+}
+
+// The file is replaced in one step: its permissions stay, no temporary file is left, and a write that
+// cannot happen leaves the old file as it was.
+TEST(ExtendedIniFile, WritingReplacesTheFileInOneStep) {
+    testing::TTempFolder dir;
+    const std::string path = dir.Write("a.ini", "[S]\nx=1\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    {
+        TExtendedIniFile ini(path, TIniValues::ivKept);
+        ini.WriteString("S", "x", "2");
+    }
+    EXPECT_EQ(ReadAll(path), "[S]\r\nx=2\r\n\r\n");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    TExtendedIniFile lost(dir.Str() + "/missing/b.ini");
+    lost.WriteString("S", "x", "1");
+    EXPECT_THROW(lost.UpdateFile(), EFileError);
+    EXPECT_TRUE(lost.Dirty());
+
+    // A file that cannot take the new one's place (here a folder of that name): nothing is left behind.
+    dir.Write("c.ini/inside", "x");
+    TExtendedIniFile folder(dir.Str() + "/c.ini");
+    folder.WriteString("S", "x", "1");
+    EXPECT_THROW(folder.UpdateFile(), EFileError);
+    EXPECT_EQ(ReadAll(dir.Str() + "/c.ini/inside"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+
+    if (::geteuid() != 0) { // a folder without write access (root writes anyway)
+        TExtendedIniFile ini(path, TIniValues::ivKept);
+        ini.WriteString("S", "x", "3");
+        std::filesystem::permissions(dir.Path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_THROW(ini.UpdateFile(), EFileError);
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+        EXPECT_EQ(ReadAll(path), "[S]\r\nx=2\r\n\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+    }
 }
 
 } // namespace
