@@ -1,5 +1,6 @@
 // rux: the command-line host. It plays the IDE's part: loads the engine from its own folder, fills the
-// options record with the plug-in's defaults, runs one analysis and prints what the engine reports.
+// options record from the plug-in's options file, runs one analysis and prints what the engine reports;
+// or it shows and changes the options file.
 // Ctrl-C asks the engine to cancel; a second one ends the program at once.
 #include <unistd.h>
 
@@ -17,10 +18,12 @@
 #include "foundation/platform/text_encoding.h"
 #include "foundation/product_version.h"
 #include "host/host_arguments.h"
+#include "host/host_commands.h"
+#include "host/host_options.h"
 #include "host/host_output.h"
 #include "host/target_names.h"
-#include "plugin/option_defaults.h"
 #include "plugin/engine_library.h"
+#include "plugin/fill_analyzer_options.h"
 
 namespace {
 
@@ -99,30 +102,49 @@ int Run(const THostArguments& Args) {
         }
     }
 
+    const auto handler = OpenHostOptions(Args, TOptionsUse::ouRun, std::cerr);
+    if (!handler) return kExitFailure;
+    TRuxAnalyzerOptions options;
+    std::vector<std::string> warnings;
+    FillAnalyzerOptions(OptionsWithChecks(*handler, Args), options, &warnings);
+    for (const std::string& warning : warnings)
+        std::cerr << "rux: " << warning << '\n';
+
+    // The builds for Delphi XE and older read no configuration; the Delphi 2007 build binds AnalyzeAnsi.
+    const TIdeBuild& ide = *Args.Ide;
+    if (!ide.ReadsProjectPlatform && !Args.Configuration.empty())
+        std::cerr << "rux: " << ide.Ide << " passes no configuration: --config is ignored\n";
+    const std::string configurationText = ide.ReadsProjectPlatform ? Args.Configuration : std::string();
     SetEngineMessageSink([](const std::string& Text) { std::cerr << "rux: " << Text << '\n'; });
-    OpenEngineLibrary();
+    OpenEngineLibrary(ide.UsesAnalyzeAnsi);
     const TAnalyzeProc analyze = BoundAnalyze();
-    if (analyze == nullptr) {
+    const TAnalyzeAnsiProc analyzeAnsi = BoundAnalyzeAnsi();
+    if (ide.UsesAnalyzeAnsi ? analyzeAnsi == nullptr : analyze == nullptr) {
         if (EngineLibraryLoaded())
-            std::cerr << "rux: the engine library lacks the export Analyze\n";
+            std::cerr << "rux: the engine library lacks the export "
+                      << (ide.UsesAnalyzeAnsi ? kAnalyzeAnsiExportName : kAnalyzeExportName) << '\n';
         else if (!EngineLibraryLoadError().empty())
             std::cerr << "rux: " << EngineLibraryLoadError() << '\n';
         return kExitFailure;
     }
 
-    const TRuxAnalyzerOptions options = DefaultAnalyzerOptions();
     std::error_code error;
     const std::string currentDir = std::filesystem::current_path(error).string();
     THostOutput output(std::cout, std::cerr, Args.Raw, isatty(STDERR_FILENO) == 1, currentDir);
     TRunContext context{&output, BoundFreeString(), BoundCancel(), false};
 
-    const std::u16string configuration = Utf8ToUtf16(Args.Configuration);
+    const std::u16string configuration = Utf8ToUtf16(configurationText);
     const std::u16string path = Utf8ToUtf16(project);
     const std::u16string onlyReported = Utf8ToUtf16(module);
     InstallInterruptHandler();
-    analyze(&options, TParserCallback{OnEngineLine, &context}, static_cast<std::uint8_t>(Args.Target),
-            configuration.empty() ? nullptr : configuration.c_str(), path.c_str(),
-            onlyReported.empty() ? nullptr : onlyReported.c_str(), Args.Quick ? 1 : 0);
+    const TParserCallback callback{OnEngineLine, &context};
+    const auto target = static_cast<std::uint8_t>(Args.Target);
+    if (ide.UsesAnalyzeAnsi)
+        analyzeAnsi(&options, callback, target, project.c_str(), module.empty() ? nullptr : module.c_str(),
+                    Args.Quick ? 1 : 0);
+    else
+        analyze(&options, callback, target, configuration.empty() ? nullptr : configuration.c_str(),
+                path.c_str(), onlyReported.empty() ? nullptr : onlyReported.c_str(), Args.Quick ? 1 : 0);
     output.Finish();
     return output.ExitCode();
 }
@@ -146,6 +168,12 @@ int main(int argc, char** argv) {
         return kExitNoFindings;
     case THostArguments::TAction::ListTargets:
         return ListTargets();
+    case THostArguments::TAction::ListChecks:
+        return ListChecks(arguments, std::cout, std::cerr);
+    case THostArguments::TAction::OptionsCommand:
+        return RunOptionsCommand(arguments, std::cout, std::cerr);
+    case THostArguments::TAction::ChecksCommand:
+        return RunChecksCommand(arguments, std::cout, std::cerr);
     case THostArguments::TAction::Analyze:
         break;
     }

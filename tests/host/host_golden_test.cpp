@@ -2,7 +2,6 @@
 // with the golden files in tests/fixtures/host (RUX_UPDATE_GOLDEN=1 rewrites them). The parse time
 // varies from run to run and is masked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,47 +12,15 @@
 #include <string>
 
 #include "foundation/platform/temp_folder.h"
+#include "host/host_run.h"
 
 namespace rux {
 namespace {
 
+using testing::ReadAll;
+using testing::RunHost;
+using testing::TRun;
 using testing::TTempFolder;
-
-struct TRun {
-    std::string Out;
-    std::string Err;
-    int Exit = -1;
-};
-
-std::string ReadAll(const std::filesystem::path& Path) {
-    std::ifstream file(Path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const std::string& S) {
-    std::string q = "'";
-    for (char c : S)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs Program with Args in Folder, with an empty registry and a temporary data folder.
-TRun RunHost(const std::string& Program, const std::string& Folder, const std::string& Args) {
-    TTempFolder capture;
-    const std::string out = capture.Str() + "/out";
-    const std::string err = capture.Str() + "/err";
-    const std::string command = "cd " + Quoted(Folder) + " && env -u RUX_REGISTRY_INI -u RUX_WINE_PREFIX " +
-                                "XDG_DATA_HOME=" + Quoted(capture.Str()) + " " + Quoted(Program) + " " +
-                                Args + " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
-    const int status = std::system(command.c_str());
-    TRun run;
-    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = ReadAll(out);
-    run.Err = ReadAll(err);
-    return run;
-}
 
 // "in <seconds> seconds" and " (<rate> lines/sec)" become "in <time> seconds".
 std::string MaskTime(const std::string& Text) {
@@ -293,7 +260,8 @@ TEST(HostGolden, Failures) {
         {"Folder.dpr", "rux: cannot read Folder.dpr: is a folder\n"},
         {"Lost.dproj", "rux: Cannot find " + folder.Str() + "/Lost.dpr\n"},
         {"Empty.dproj", "rux: Cannot find the main source of " + folder.Str() + "/Empty.dproj\n"},
-        {"--target D99Win Lost.dproj", "rux: unknown target D99Win (--targets lists them)\n\n"},
+        {"--target D99Win Lost.dproj",
+         "rux: unknown target D99Win (--targets lists them, or a platform of Delphi 12: Win32, Win64, "},
         {"--module Nowhere.pas Lost.dproj", "rux: cannot read Nowhere.pas: No such file or directory\n"},
     };
     for (const auto& c : cases) {
