@@ -103,7 +103,9 @@ bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Re
     std::vector<std::string> positionals;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
-        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+        // The value of "options set KEY VALUE" is taken as it stands, also when it starts with "-".
+        const bool isSetValue = group == "options" && positionals.size() == 2 && positionals[0] == "set";
+        if (!optionsEnded && !isSetValue && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--") {
                 optionsEnded = true;
                 continue;

@@ -103,6 +103,9 @@ TEST(HostArguments, IdeVersionsChecksAndCommands) {
     EXPECT_EQ(a.Action, TAction::ChecksCommand);
     EXPECT_EQ(a.CommandArgs, (std::vector<std::string>{"disable", "CONV", "WARN1,WARN2"}));
     EXPECT_EQ(a.OptionsFile, "x.ini");
+    ASSERT_TRUE(ParseHostArguments({"options", "set", "PrefixCONV24", "-p", "--raw"}, a, error)) << error;
+    EXPECT_EQ(a.CommandArgs, (std::vector<std::string>{"set", "PrefixCONV24", "-p"}));
+    EXPECT_TRUE(a.Raw);
     // A project may be called "options" when it is not the first word.
     ASSERT_TRUE(ParseHostArguments({"--", "options"}, a, error));
     EXPECT_EQ(a.Action, TAction::Analyze);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "foundation/extended_ini_file.h"
+#include "foundation/folder_utils.h"
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/temp_folder.h"
 #include "foundation/platform/user_folders.h"
@@ -337,6 +338,25 @@ TEST(OptionsHandler, DamagedFilesLoseNothingElse) {
     EXPECT_EQ(b.ReadReport().Problems[0],
               "[Reports] ConventionReportSections: \"\" is not a 64-bit integer; the default is used");
     EXPECT_FALSE(b.IsDirty());
+}
+
+// The plug-in's own handler prepares the user's folders, as its start-up does, and finds its file there.
+TEST(OptionsHandler, ThePlugInsHandlerUsesTheUserFolders) {
+    TTempFolder home;
+    auto folders = std::make_shared<TFakeUserFolders>();
+    folders->Set(CSIDL_APPDATA, home.Str() + "/data");
+    folders->Set(CSIDL_PERSONAL, home.Str() + "/documents");
+    SetActiveUserFolders(folders);
+    ClearUserFolders();
+    home.Write("data/Torvane/Ruleguard/Rux11.ini", "[General]\nRUXVersion=9.12.10\nShowToolbar=0\n");
+    {
+        TRuxOptionsHandler handler(*IdeBuildByName("11"));
+        EXPECT_EQ(handler.GetPath(), home.Str() + "/data/Torvane/Ruleguard/Rux11.ini");
+        EXPECT_FALSE(handler.GetOptions().ShowToolbar);
+        EXPECT_TRUE(std::filesystem::is_directory(home.Path() / "documents" / "Ruleguard"));
+    }
+    ClearUserFolders();
+    SetActiveUserFolders(nullptr);
 }
 
 TEST(OptionsFile, ThePlaceOfTheFile) {
