@@ -96,6 +96,17 @@ void SemicolonTextToStringsWithFlags(std::string_view text, TStringList& strings
     }
 }
 
+std::string StringsToSemicolonTextWithFlags(const TStringList& strings) {
+    std::string out;
+    for (std::int32_t i = 0; i < strings.Count(); ++i) {
+        out += strings.Get(i);
+        if (PtrToInt(strings.GetObject(i)) == 1) out += kSubfoldersMarker;
+        out.push_back(';');
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
 std::string StringsToSemicolonText(const TStringList& strings) {
     std::string out;
     for (std::int32_t i = 0; i < strings.Count(); ++i) {

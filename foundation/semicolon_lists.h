@@ -29,6 +29,9 @@ void SemicolonTextToListTrimmed(std::string_view text, const IAutoStringList& li
 // the text before the marker with the object value 1 (with Unique only when IndexOf does not find it);
 // any other field is added as it is, with no object, also when it is present.
 void SemicolonTextToStringsWithFlags(std::string_view text, TStringList& strings, bool unique);
+// The folder list of the lines, the reverse of SemicolonTextToStringsWithFlags: each line followed by
+// "<+>" when its object value is exactly 1, joined with ";"; an empty line gives an empty entry.
+std::string StringsToSemicolonTextWithFlags(const TStringList& strings);
 // The lines joined with ";"; the empty list, and a list of one empty line, give the empty text.
 std::string StringsToSemicolonText(const TStringList& strings);
 // The list with each entry trimmed and entries already present (ignoring case) dropped.

@@ -73,6 +73,24 @@ TEST(SemicolonLists, SemicolonTextToStringsWithFlags) {
     EXPECT_EQ(Lines(leading), (V{"", "C:\\a", "C:\\b"}));
 }
 
+TEST(SemicolonLists, StringsToSemicolonTextWithFlags) {
+    TStringList list;
+    EXPECT_EQ(StringsToSemicolonTextWithFlags(list), "");
+    list.AddObject("C:\\Lib", IntToPtr(1));
+    EXPECT_EQ(StringsToSemicolonTextWithFlags(list), "C:\\Lib<+>");
+    list.Add("D:\\Src");
+    list.AddObject("E:\\Other", IntToPtr(2)); // only 1 marks the subfolders
+    list.Add("");
+    EXPECT_EQ(StringsToSemicolonTextWithFlags(list), "C:\\Lib<+>;D:\\Src;E:\\Other;");
+    // And back.
+    TStringList back;
+    SemicolonTextToStringsWithFlags("C:\\Lib<+>;D:\\Src", back, false);
+    EXPECT_EQ(StringsToSemicolonTextWithFlags(back), "C:\\Lib<+>;D:\\Src");
+    TStringList one;
+    one.Add("D:\\Src");
+    EXPECT_EQ(StringsToSemicolonTextWithFlags(one), "D:\\Src");
+}
+
 TEST(SemicolonLists, StringsToSemicolonText) {
     TStringList list;
     EXPECT_EQ(StringsToSemicolonText(list), "");
