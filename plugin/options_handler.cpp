@@ -6,7 +6,7 @@
 #include "foundation/folder_utils.h"
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/windows_path.h"
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 
 namespace rux {
 

@@ -13,7 +13,7 @@
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/text_encoding.h"
 #include "plugin/fill_analyzer_options.h"
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 #include "plugin/options_file.h"
 
 namespace {

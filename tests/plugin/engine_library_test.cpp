@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 #include "run/run_fakes.h"
 
 namespace rux {

@@ -13,7 +13,7 @@
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/temp_folder.h"
 #include "foundation/platform/user_folders.h"
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 #include "plugin/option_keys.h"
 #include "plugin/options_handler.h"
 #include "plugin/report_sections.h"

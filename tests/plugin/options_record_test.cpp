@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plugin/fill_analyzer_options.h"
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 #include "plugin/report_sections.h"
 #include "plugin/rux_options.h"
 #include "plugin/section_migration.h"

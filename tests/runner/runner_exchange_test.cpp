@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "foundation/compiler_version.h"
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 #include "plugin/engine_library.h"
 #include "plugin/message_ring.h"
 #include "plugin/runner_process.h"

@@ -1,4 +1,4 @@
-#include "plugin/option_defaults.h"
+#include "plugin/analyzer_option_defaults.h"
 
 #include "plugin/fill_analyzer_options.h"
 
