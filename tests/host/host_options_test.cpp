@@ -192,6 +192,31 @@ TEST_F(HostOptions, ARunUsesTheFile) {
     EXPECT_EQ(ReadAll(File()), "\xEF\xBB\xBF[General]\n\xFF\n");
 }
 
+// The selection of the file and of --checks decides which findings of the sample the engine reports.
+TEST_F(HostOptions, TheSelectionReachesTheEngine) {
+    const std::string demo = Quoted(std::string(RUX_SAMPLES_DIR) + "/Demo/Demo.dproj");
+    const auto has = [](const TRun& Run, const std::string& Code) {
+        return Run.Out.find(": " + Code + " ") != std::string::npos;
+    };
+    TRun run = Rux(demo);
+    EXPECT_EQ(run.Exit, 1);
+    ASSERT_TRUE(has(run, "REDU1") && has(run, "CONV30")) << run.Out;
+
+    run = Rux("--checks none " + demo);
+    EXPECT_EQ(run.Exit, 0) << run.Out;
+    run = Rux("--checks none,CONV " + demo);
+    EXPECT_TRUE(has(run, "CONV30") && !has(run, "REDU1") && !has(run, "WARN2")) << run.Out;
+
+    EXPECT_EQ(Rux("checks disable REDU").Exit, 0);
+    run = Rux(demo);
+    EXPECT_TRUE(has(run, "CONV30") && !has(run, "REDU1")) << run.Out;
+    run = Rux("--checks REDU1 " + demo); // for this run only
+    EXPECT_TRUE(has(run, "REDU1") && !has(run, "REDU24")) << run.Out;
+    EXPECT_EQ(Rux("options get ReductionReportSections").Out, "0\n");
+    EXPECT_EQ(Rux("options set ConventionsEnabled 0").Exit, 0);
+    EXPECT_FALSE(has(Rux(demo), "CONV30"));
+}
+
 TEST_F(HostOptions, ExcludedFoldersLongerThanTheEngineTakesAreCutAtAnEntry) {
     Work.Write("P.dpr", "program P;\nbegin\nend.\n");
     std::string dirs;
