@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/ascii_case.h"
 #include "foundation/platform/host_files.h"
@@ -60,10 +61,17 @@ void RefuseLineBreak(std::string_view What, std::string_view Text, std::string_v
                          "\" cannot be written to an INI file: it holds a line break");
 }
 
-// Writes Bytes to HostPath through a new file in the same folder that then replaces it.
-void ReplaceFile(const std::string& HostPath, const std::string& Bytes, const std::string& ShownName) {
+// Writes Bytes to Path through a new file in the same folder that then replaces it. A symbolic link is
+// followed, so that the file it names is replaced and the link stays.
+void ReplaceFile(const std::string& Path, const std::string& Bytes, const std::string& ShownName) {
+    std::string file = Path;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(Path, linkError)) {
+        const std::filesystem::path target = std::filesystem::weakly_canonical(Path, linkError);
+        if (!linkError) file = target.string();
+    }
     static std::atomic<unsigned> counter{0};
-    const std::string temp = HostPath + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const auto fail = [&](const char* step) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -75,7 +83,7 @@ void ReplaceFile(const std::string& HostPath, const std::string& Bytes, const st
         throw EFileError("Cannot create file \"" + ShownName + "\". " + std::strerror(error));
     }
     struct stat old {};
-    if (::stat(HostPath.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     std::size_t done = 0;
     while (done < Bytes.size()) {
         const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
@@ -91,7 +99,7 @@ void ReplaceFile(const std::string& HostPath, const std::string& Bytes, const st
         fail("Writing failed");
     }
     if (::close(fd) != 0) fail("Writing failed");
-    if (::rename(temp.c_str(), HostPath.c_str()) != 0) fail("Replacing the file failed");
+    if (::rename(temp.c_str(), file.c_str()) != 0) fail("Replacing the file failed");
 }
 
 } // namespace

@@ -185,6 +185,18 @@ TEST(ExtendedIniFile, WritingReplacesTheFileInOneStep) {
     EXPECT_THROW(lost.UpdateFile(), EFileError);
     EXPECT_TRUE(lost.Dirty());
 
+    // A link to the file stays a link; the file it names is replaced.
+    const std::string target = dir.Write("real/b.ini", "[S]\nx=1\n");
+    std::filesystem::create_symlink(target, dir.Path() / "link.ini");
+    {
+        TExtendedIniFile ini(dir.Str() + "/link.ini", TIniValues::ivKept);
+        ini.WriteString("S", "x", "4");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.ini"));
+    EXPECT_EQ(ReadAll(target), "[S]\r\nx=4\r\n\r\n");
+    std::filesystem::remove(dir.Path() / "link.ini");
+    std::filesystem::remove_all(dir.Path() / "real");
+
     // A file that cannot take the new one's place (here a folder of that name): nothing is left behind.
     dir.Write("c.ini/inside", "x");
     TExtendedIniFile folder(dir.Str() + "/c.ini");
