@@ -42,7 +42,7 @@ struct TRuxDisplayGroup {
 
 // The record's 74 fields, in their order; texts are UTF-8. The initial values are the factory values
 // except the two that depend on the build and the machine (ExcludedDirs and RunningMode): take a new
-// record from DefaultOptions (options_file.h).
+// record from DefaultOptions (analyzer_option_defaults.h).
 struct TRuxOptions {
     bool InformNewVersions = true;
     std::string LastInformedVersion;
