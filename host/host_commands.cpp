@@ -17,23 +17,15 @@
 namespace rux {
 namespace {
 
-std::string_view OriginText(const TRuxOptionsHandler& Handler, std::size_t Key) {
+std::string OriginText(const TRuxOptionsHandler& Handler, std::size_t Key) {
     if (!Handler.FileRead()) return "default";
     const TOptionsReadReport& report = Handler.ReadReport();
-    const TOptionKey& key = OptionKeys()[Key];
-    switch (report.Origins[Key]) {
-    case TOptionOrigin::ooFile:
-        return report.Migrated && key.Kind == TOptionKind::okSectionSet
-                   ? "file, with newer sections switched on"
-                   : "file";
-    case TOptionOrigin::ooInvalid:
-        return "default, the file's value is not valid";
-    case TOptionOrigin::ooDefault:
-        break;
-    }
-    return report.Migrated && key.Kind == TOptionKind::okSectionSet
-               ? "default, with newer sections switched on"
-               : "default";
+    std::string origin = report.Origins[Key] == TOptionOrigin::ooFile ? "file"
+                         : report.Origins[Key] == TOptionOrigin::ooInvalid
+                             ? "default, the file's value is not valid"
+                             : "default";
+    if (report.ChangedByMigration[Key]) origin += ", with sections of newer versions switched on";
+    return origin;
 }
 
 // A value as "show" prints it: texts in quotes, so that blanks show; the names of the two enumerations.

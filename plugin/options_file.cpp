@@ -1,7 +1,7 @@
 #include "plugin/options_file.h"
 
-#include "foundation/extended_ini_file.h"
 #include "foundation/error_report.h"
+#include "foundation/extended_ini_file.h"
 #include "foundation/folder_utils.h"
 #include "foundation/platform/windows_path.h"
 #include "foundation/product_version.h"
@@ -32,7 +32,11 @@ TOptionsReadReport ReadOptions(const std::string& Path, TRuxOptions& Options, co
     }
     report.HasVersion = ini.ValueExists(kGeneralSection, kRuxVersionKey);
     report.StoredVersion = ini.ReadString(kGeneralSection, kRuxVersionKey, "");
+    const TRuxOptions unmigrated = read;
     report.Migrated = MigrateSectionSets(report.StoredVersion, read);
+    report.ChangedByMigration.assign(keys.size(), false);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        report.ChangedByMigration[i] = OptionValueText(read, keys[i]) != OptionValueText(unmigrated, keys[i]);
     Options = std::move(read);
     return report;
 }

@@ -26,8 +26,9 @@ struct TOptionsReadReport {
     bool HasVersion = false;
     // Sections were switched on for a file of an older version.
     bool Migrated = false;
-    // By the index of OptionKeys().
+    // By the index of OptionKeys(): where each value came from, and whether the migration changed it.
     std::vector<TOptionOrigin> Origins;
+    std::vector<bool> ChangedByMigration;
     // One text for each value that could not be taken: "[Reports] ConventionReportSections: "" is not a
     // 64-bit integer; the default is used".
     std::vector<std::string> Problems;

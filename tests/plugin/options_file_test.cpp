@@ -198,6 +198,12 @@ TEST(OptionsFile, MigrationByTheStoredVersion) {
         EXPECT_EQ(IsSectionSelected(read, *ReportSectionByCode("CONV31")), c.Migrated) << c.File;
         EXPECT_FALSE(IsSectionSelected(read, *ReportSectionByCode("WARN1"))) << c.File;
         EXPECT_FALSE(IsSectionSelected(read, *ReportSectionByCode("CONV1"))) << c.File;
+        const auto changed = [&](std::string_view Key) {
+            return report.ChangedByMigration[OptionKeyByName(Key) - OptionKeys().data()];
+        };
+        EXPECT_EQ(changed("WarningsReportSections"), c.Migrated) << c.File;
+        EXPECT_FALSE(changed("MemoryReportSections")) << c.File;
+        EXPECT_FALSE(changed("StrongWarningsReportSections")) << c.File; // the default holds them already
     }
     // A section the migration names, switched off in a 9.9 file, comes back once; after a store it
     // stays off.
