@@ -9,6 +9,7 @@
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/services/list_lookups.h"
 
 namespace rux {
 
@@ -95,19 +96,8 @@ bool RedeclaresInheritedFormMember(const TAbsElement* E, const TIdentifierLists&
 }
 
 bool FindFormOfType(const TPascalType* T, const TIdList& DfmObjectsList, const TDfmObject*& Form) {
-    Form = nullptr;
-    if (!T) return false;
-    const TModuleIndex module = T->DeclarationBeginsLoc().GetModule();
-    for (const TAbsElement* e : DfmObjectsList) {
-        if (!e || !e->IsExactlyDfmObject()) continue;
-        const auto* obj = static_cast<const TDfmObject*>(e);
-        if (obj->IsForm() && obj->DeclarationBeginsLoc().GetModule() == module && obj->DfmType() &&
-            obj->DfmType()->NameKey() == T->NameKey()) {
-            Form = obj;
-            return true;
-        }
-    }
-    return false;
+    Form = ListLookups().FormOfType(DfmObjectsList, T);
+    return Form != nullptr;
 }
 
 } // namespace rux

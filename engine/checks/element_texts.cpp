@@ -6,30 +6,32 @@
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/elements/element_debug_text.h"
 #include "foundation/crash_context.h"
 
 namespace rux {
 
 namespace {
 
-// The debug text of the element last stored on this thread. The element pass runs all checks of one
-// element in a row, and a hot element's debug text lists thousands of references, so it is built once
-// per element instead of once per check. The key guards against an address that a later run reuses.
-struct TCrashTextCache {
+// The check and element last stored on this thread whose debug text is still to be written: the text
+// of an element lists its references, and the element pass stores a context before every check of every
+// element, so the text is made only when a failure needs it (MaterializeCrashContext).
+struct TPendingCrashContext {
+    std::string CheckID;
     const TAbsElement* Element = nullptr;
-    std::int32_t NameKey = 0;
-    TLoc Declared;
-    std::int32_t NumRefs = -1;
-    std::string Text;
 };
 
-thread_local TCrashTextCache tCrashText;
+thread_local TPendingCrashContext tPending;
 
-std::int32_t NumRefsOf(const TAbsElement& E) {
-    return E.IsAbsBaseElementType() ? static_cast<const TAbsBaseElement&>(E).NumRefs() : 0;
-}
+// The buffer keeps 1,023 characters of at most four bytes each: the debug text need not be longer.
+constexpr std::size_t kCrashTextBytes = kCrashContextChars * 4;
 
 } // namespace
+
+std::string CrashContextDebugText(const TAbsElement* E) {
+    const TScopedDebugTextBudget budget(kCrashTextBytes);
+    return E->DebugDisplayAsString(0);
+}
 
 std::string ElementDisplayName(const TAbsElement* E) {
     if (!E) return {};
@@ -70,30 +72,25 @@ std::string ElementTextName(const TAbsElement* E) {
 }
 
 void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) {
+    SetThreadErrorContext(CheckID);
+    TPendingCrashContext& pending = tPending;
+    pending.Element = Element;
+    if (Element) pending.CheckID.assign(CheckID);
+}
+
+void MaterializeCrashContext() {
+    TPendingCrashContext& pending = tPending;
+    const TAbsElement* element = pending.Element;
+    if (!element) return;
+    pending.Element = nullptr;
     try {
-        if (!Element) {
-            SetThreadErrorContext(CheckID);
-            return;
-        }
-        TCrashTextCache& cache = tCrashText;
-        const std::int32_t numRefs = NumRefsOf(*Element);
-        if (cache.Element != Element || cache.NameKey != Element->NameKey() ||
-            cache.Declared != Element->DeclarationBeginsLoc() || cache.NumRefs != numRefs) {
-            cache.Element = nullptr;
-            cache.Text = Element->DebugDisplayAsString(0);
-            cache.Element = Element;
-            cache.NameKey = Element->NameKey();
-            cache.Declared = Element->DeclarationBeginsLoc();
-            cache.NumRefs = numRefs;
-        }
-        // The buffer keeps 1,023 characters of at most four bytes each: no need to copy more.
-        const std::string_view body = std::string_view(cache.Text).substr(0, kCrashContextChars * 4);
+        const std::string body = CrashContextDebugText(element);
         std::string text;
-        text.reserve(CheckID.size() + 1 + body.size());
-        text.append(CheckID).append("\n").append(body);
+        text.reserve(pending.CheckID.size() + 1 + body.size());
+        text.append(pending.CheckID).append("\n").append(body);
         SetThreadErrorContext(text);
     } catch (const std::exception&) {
-        // A context that cannot be built must not stop the check it describes.
+        // A context that cannot be described keeps its check code.
     }
 }
 

@@ -19,9 +19,16 @@ std::string ElementDisplayName(const TAbsElement* E);
 // after the parse ("TList<T>") and their number before it ("TList<1>"); empty without a name.
 std::string ElementTextName(const TAbsElement* E);
 
-// The check code and, with an element, a line feed and the element's debug text, into the calling
-// thread's first crash-context buffer (which keeps 1,023 characters). Never throws.
+// The check code, and with an element a line feed and the element's debug text, into the calling
+// thread's first crash-context buffer (which keeps 1,023 characters). The code is stored at once; the
+// element's text, which lists its references, only when MaterializeCrashContext is called before the
+// element goes (the report passes do so when a failure leaves them). Never throws.
 void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element);
+// Writes the debug text of the element last stored on this thread into its crash context.
+void MaterializeCrashContext();
+// The element's debug text as far as the crash context keeps it: the same first 1,023 characters as the
+// whole text, without the cost of the references and calls beyond them.
+std::string CrashContextDebugText(const TAbsElement* E);
 // A text into the calling thread's second crash-context buffer.
 void StoreCrashContextText(std::string_view Text);
 

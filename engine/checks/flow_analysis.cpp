@@ -23,7 +23,10 @@ bool TFlowAnalysis::SubprogramDeclaresLabel(const TAbsElement* Sub) const {
 }
 
 void TFlowAnalysis::StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) const {
+    // The code model asks from any thread, also from the expression pass's workers: the text is written
+    // at once.
     rux::StoreCrashContext(CheckID, Element);
+    MaterializeCrashContext();
 }
 
 void TFlowAnalysis::StoreCrashContextText(std::string_view Text) const {

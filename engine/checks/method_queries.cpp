@@ -6,6 +6,7 @@
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/services/list_lookups.h"
 #include "engine/model/well_known_names.h"
 
 namespace rux {
@@ -22,14 +23,13 @@ const TPascalType* ClassOwnerOf(const TAbsSubprog* Method) {
 template <class Fn> void ForEachOverriding(const TAbsSubprog* Method, const TIdList& MethodList, Fn&& Found) {
     const TPascalType* owner = ClassOwnerOf(Method);
     if (!owner) return;
-    for (TAbsElement* e : MethodList) {
-        if (!e || !e->IsSubprog() || e->NameKey() != Method->NameKey()) continue;
+    ListLookups().VisitNamed(MethodList, Method->NameKey(), [&](TAbsElement* e) {
+        if (!e->IsSubprog()) return false;
         auto* m = static_cast<TAbsSubprog*>(e);
-        if (m->Owner() == Method->Owner() || !owner->IsMethodOfMeOrDescendant(m) ||
-            !OverridesMethod(m, Method))
-            continue;
-        if (Found(m)) return;
-    }
+        if (m->Owner() == Method->Owner() || !owner->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, Method))
+            return false;
+        return Found(m);
+    });
 }
 
 } // namespace

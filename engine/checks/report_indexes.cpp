@@ -1,5 +1,6 @@
 #include "engine/checks/report_indexes.h"
 
+#include "engine/model/elements/dfm_object.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/variables.h"
@@ -8,70 +9,109 @@ namespace rux {
 
 namespace {
 
+// The links by which the elements of a list are grouped.
+enum TLink : int {
+    lkStrucField, // a field instance's field
+    lkPasType,    // a base element's declared type
+    lkSubprog,    // a base element's subprogram owner
+    lkAncestor,   // a class or object type's ancestor
+};
+
 std::uint64_t ModuleNameKey(TModuleIndex Module, std::int32_t NameKey) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Module)) << 32) |
            static_cast<std::uint32_t>(NameKey);
 }
 
-const TAbsBaseElement* AsBase(const TAbsElement* E) {
-    return E && E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E) : nullptr;
+const void* LinkOf(const TAbsElement* E, int Link) {
+    switch (Link) {
+    case lkStrucField:
+        return E->IsExactlyFieldInstance() ? static_cast<const TPascalFieldInstance*>(E)->StrucField() : nullptr;
+    case lkPasType:
+        return E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E)->PasType() : nullptr;
+    case lkSubprog:
+        return E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E)->SubProgOwner() : nullptr;
+    default:
+        return E->IsClassOrObjectType() ? static_cast<const TPascalType*>(E)->Owner() : nullptr;
+    }
 }
 
 } // namespace
 
-std::span<TAbsElement* const> TReportIndexes::Group(const TGroups& Groups, const void* Key) {
+template <class TKey>
+std::span<TAbsElement* const> TReportIndexes::Group(const TGroups<TKey>& Groups, const TKey& Key) {
     const auto it = Groups.find(Key);
     if (it == Groups.end()) return {};
     return it->second;
 }
 
-std::span<TAbsElement* const> TReportIndexes::Named(const TIdList* List, std::int32_t NameKey) {
+bool TReportIndexes::VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit) {
+    for (TAbsElement* e : Group)
+        if (Visit(e)) return true;
+    return false;
+}
+
+const TReportIndexes::TGroups<const void*>& TReportIndexes::ByLink(const TIdList* List, int Link) const {
+    auto [it, made] = FLinked[Link].try_emplace(List);
+    if (made)
+        for (TAbsElement* e : *List)
+            if (e)
+                if (const void* key = LinkOf(e, Link)) it->second[key].push_back(e);
+    return it->second;
+}
+
+std::span<TAbsElement* const> TReportIndexes::Named(const TIdList* List, std::int32_t NameKey) const {
     if (!List) return {};
     auto [it, made] = FNamed.try_emplace(List);
     if (made)
         for (TAbsElement* e : *List)
             if (e) it->second[e->NameKey()].push_back(e);
-    const auto found = it->second.find(NameKey);
-    if (found == it->second.end()) return {};
-    return found->second;
+    return Group(it->second, NameKey);
 }
 
-std::span<TAbsElement* const> TReportIndexes::InstancesOf(const TPascalField* Field) {
-    if (!FInstances) {
-        FInstances = std::make_unique<TGroups>();
-        if (FAllIds.FieldInstancesList)
-            for (TAbsElement* e : *FAllIds.FieldInstancesList)
-                if (e && e->IsExactlyFieldInstance())
-                    if (const TPascalField* f = static_cast<const TPascalFieldInstance*>(e)->StrucField())
-                        (*FInstances)[f].push_back(e);
-    }
-    return Group(*FInstances, Field);
+bool TReportIndexes::VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const {
+    return VisitGroup(Named(&List, NameKey), Visit);
 }
 
-std::span<TAbsElement* const> TReportIndexes::VariablesOf(const TAbsSubprog* Sub) {
-    if (!FVariables) {
-        FVariables = std::make_unique<TGroups>();
-        if (FAllIds.VarsList)
-            for (TAbsElement* e : *FAllIds.VarsList)
-                if (const TAbsBaseElement* b = AsBase(e); b && b->SubProgOwner())
-                    (*FVariables)[b->SubProgOwner()].push_back(e);
-    }
-    return Group(*FVariables, Sub);
+bool TReportIndexes::VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
+                                      const TListVisitor& Visit) const {
+    return Field && VisitGroup(Group(ByLink(&Instances, lkStrucField), static_cast<const void*>(Field)), Visit);
 }
 
-std::span<TAbsElement* const> TReportIndexes::DirectDescendants(const TPascalType* T) {
-    if (!FDescendants) {
-        FDescendants = std::make_unique<TGroups>();
-        if (FAllIds.TypesList)
-            for (TAbsElement* e : *FAllIds.TypesList)
-                if (e && e->IsClassOrObjectType())
-                    if (const TAbsTypedElement* owner = static_cast<const TPascalType*>(e)->Owner())
-                        (*FDescendants)[owner].push_back(e);
-    }
-    return Group(*FDescendants, T);
+bool TReportIndexes::VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const {
+    return Type && VisitGroup(Group(ByLink(&List, lkPasType), static_cast<const void*>(Type)), Visit);
 }
 
-bool TReportIndexes::IsPropertyAccessor(const TAbsElement* E) {
+const TDfmObject* TReportIndexes::FormOfType(const TIdList& DfmObjects, const TPascalType* T) const {
+    if (!T) return nullptr;
+    auto [it, made] = FForms.try_emplace(&DfmObjects);
+    if (made)
+        for (const TAbsElement* e : DfmObjects) {
+            if (!e || !e->IsExactlyDfmObject()) continue;
+            const auto* obj = static_cast<const TDfmObject*>(e);
+            if (obj->IsForm() && obj->DfmType())
+                it->second.try_emplace(ModuleNameKey(obj->DeclarationBeginsLoc().GetModule(), obj->DfmType()->NameKey()),
+                                       obj);
+        }
+    const auto found = it->second.find(ModuleNameKey(T->DeclarationBeginsLoc().GetModule(), T->NameKey()));
+    return found == it->second.end() ? nullptr : found->second;
+}
+
+std::span<TAbsElement* const> TReportIndexes::InstancesOf(const TPascalField* Field) const {
+    if (!FAllIds.FieldInstancesList || !Field) return {};
+    return Group(ByLink(FAllIds.FieldInstancesList.get(), lkStrucField), static_cast<const void*>(Field));
+}
+
+std::span<TAbsElement* const> TReportIndexes::VariablesOf(const TAbsSubprog* Sub) const {
+    if (!FAllIds.VarsList || !Sub) return {};
+    return Group(ByLink(FAllIds.VarsList.get(), lkSubprog), static_cast<const void*>(Sub));
+}
+
+std::span<TAbsElement* const> TReportIndexes::DirectDescendants(const TPascalType* T) const {
+    if (!FAllIds.TypesList || !T) return {};
+    return Group(ByLink(FAllIds.TypesList.get(), lkAncestor), static_cast<const void*>(T));
+}
+
+bool TReportIndexes::IsPropertyAccessor(const TAbsElement* E) const {
     if (!FAccessors) {
         FAccessors = std::make_unique<std::unordered_set<const TAbsElement*>>();
         if (FAllIds.PropsList)
@@ -85,7 +125,7 @@ bool TReportIndexes::IsPropertyAccessor(const TAbsElement* E) {
     return E && FAccessors->contains(E);
 }
 
-bool TReportIndexes::HasFormObject(TModuleIndex Module, std::int32_t NameKey) {
+bool TReportIndexes::HasFormObject(TModuleIndex Module, std::int32_t NameKey) const {
     if (!FFormObjects) {
         FFormObjects = std::make_unique<std::unordered_set<std::uint64_t>>();
         if (FAllIds.DfmObjectsList)

@@ -1,9 +1,11 @@
 // Lookups over the run's identifier lists that the element checks ask for nearly every element: the
-// elements of a list with a given name, the instances of a field, the variables of a subprogram, the
-// direct descendants of a class, the accessors named by properties, the form components of a module.
-// A walk over a whole list per element would make the element pass quadratic; each index is made on
-// first use, in one walk, and then answers in list order what that walk would answer. The model does not
-// change while the report passes run, so an index stays valid for the passes of one run.
+// elements of a list with a given name, the instances of a field, the variables and fields of a type, the
+// variables of a subprogram, the direct descendants of a class, the accessors named by properties, the
+// forms and form components of a module. A walk over a whole list per element would make the element
+// pass quadratic; each index is made on first use, in one walk, and then answers in list order what that
+// walk would answer. The model does not change while the report passes run, so an index stays valid for
+// the passes of one run. The report run installs these as the model's list lookups (list_lookups.h), so
+// that the usage queries of the model and the checks answer from them too. Analysis thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/model/services/list_lookups.h"
 #include "engine/model/source_location.h"
 
 namespace rux {
@@ -24,7 +27,7 @@ class TPascalField;
 class TPascalType;
 struct TIdentifierLists;
 
-class TReportIndexes {
+class TReportIndexes final : public TListLookups {
 public:
     explicit TReportIndexes(const TIdentifierLists& AllIds) : FAllIds(AllIds) {}
     TReportIndexes(const TReportIndexes&) = delete;
@@ -32,30 +35,40 @@ public:
 
     const TIdentifierLists& AllIds() const { return FAllIds; }
 
+    // The model's list lookups.
+    bool VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const override;
+    bool VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
+                          const TListVisitor& Visit) const override;
+    bool VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const override;
+    const TDfmObject* FormOfType(const TIdList& DfmObjects, const TPascalType* T) const override;
+
     // The elements of List with the name key, in list order.
-    std::span<TAbsElement* const> Named(const TIdList* List, std::int32_t NameKey);
+    std::span<TAbsElement* const> Named(const TIdList* List, std::int32_t NameKey) const;
     // The field instances (FieldInstancesList) whose field is Field, in list order.
-    std::span<TAbsElement* const> InstancesOf(const TPascalField* Field);
+    std::span<TAbsElement* const> InstancesOf(const TPascalField* Field) const;
     // The variables (VarsList) whose subprogram owner is Sub, in list order.
-    std::span<TAbsElement* const> VariablesOf(const TAbsSubprog* Sub);
+    std::span<TAbsElement* const> VariablesOf(const TAbsSubprog* Sub) const;
     // The class and object types of TypesList whose ancestor (Owner) is T, in list order.
-    std::span<TAbsElement* const> DirectDescendants(const TPascalType* T);
+    std::span<TAbsElement* const> DirectDescendants(const TPascalType* T) const;
     // Some property of PropsList names the element in its read or write specifier.
-    bool IsPropertyAccessor(const TAbsElement* E);
+    bool IsPropertyAccessor(const TAbsElement* E) const;
     // Some form object of DfmObjectsList lies in the module and has the name key.
-    bool HasFormObject(TModuleIndex Module, std::int32_t NameKey);
+    bool HasFormObject(TModuleIndex Module, std::int32_t NameKey) const;
 
 private:
-    using TGroups = std::unordered_map<const void*, std::vector<TAbsElement*>>;
-    static std::span<TAbsElement* const> Group(const TGroups& Groups, const void* Key);
+    // Elements grouped by a key (a name key, an element), each group in list order.
+    template <class TKey> using TGroups = std::unordered_map<TKey, std::vector<TAbsElement*>>;
+    template <class TKey> static std::span<TAbsElement* const> Group(const TGroups<TKey>& Groups, const TKey& Key);
+    static bool VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit);
+    const TGroups<const void*>& ByLink(const TIdList* List, int Link) const;
 
     const TIdentifierLists& FAllIds;
-    std::unordered_map<const TIdList*, std::unordered_map<std::int32_t, std::vector<TAbsElement*>>> FNamed;
-    std::unique_ptr<TGroups> FInstances;
-    std::unique_ptr<TGroups> FVariables;
-    std::unique_ptr<TGroups> FDescendants;
-    std::unique_ptr<std::unordered_set<const TAbsElement*>> FAccessors;
-    std::unique_ptr<std::unordered_set<std::uint64_t>> FFormObjects;
+    mutable std::unordered_map<const TIdList*, TGroups<std::int32_t>> FNamed;
+    // Per list and kind of link (the field of an instance, the type, the subprogram owner, the ancestor).
+    mutable std::unordered_map<const TIdList*, TGroups<const void*>> FLinked[4];
+    mutable std::unique_ptr<std::unordered_set<const TAbsElement*>> FAccessors;
+    mutable std::unique_ptr<std::unordered_set<std::uint64_t>> FFormObjects;
+    mutable std::unordered_map<const TIdList*, std::unordered_map<std::uint64_t, const TDfmObject*>> FForms;
 };
 
 } // namespace rux

@@ -1,7 +1,10 @@
 #include "engine/checks/report_run.h"
 
+#include <exception>
+
 #include "engine/checks/check_identity.h"
 #include "engine/checks/code_structure_pass.h"
+#include "engine/checks/element_texts.h"
 #include "engine/checks/element_pass.h"
 #include "engine/checks/expression_comment_pass.h"
 #include "engine/checks/form_control_pass.h"
@@ -9,6 +12,7 @@
 #include "engine/checks/report_indexes.h"
 #include "engine/model/analysis_globals.h"
 #include "engine/model/frozen_model_index.h"
+#include "engine/model/services/service_slot.h"
 
 namespace rux {
 
@@ -24,7 +28,8 @@ const TIdentifierLists& RunIds() {
 
 TReportRun::TReportRun(TReportContext& Context)
     : FContext(Context), FFrozen(std::make_unique<TScopedFrozenModelIndex>(Context.NumModules())),
-      FIndexes(std::make_unique<TReportIndexes>(RunIds())) {
+      FIndexes(std::make_unique<TReportIndexes>(RunIds())),
+      FLookups(std::make_unique<TScopedService<TListLookups>>(ListLookupsSlot(), *FIndexes)) {
     if (SectionEnabled(Context.Options(), {TCheckPrefix::cpWARN, 52})) {
         FWarn52Locs = std::make_unique<TLocList>(100, 100);
         FWarn52Objs = std::make_unique<std::vector<const TAbsElement*>>();
@@ -33,7 +38,11 @@ TReportRun::TReportRun(TReportContext& Context)
     FElementPass = std::make_unique<TElementPass>(Context, *FIndexes, FWarn52Locs.get(), FWarn52Objs.get());
 }
 
-TReportRun::~TReportRun() = default;
+TReportRun::~TReportRun() {
+    // A failure that leaves the passes keeps the text of the element under test in its crash context,
+    // while the element still exists.
+    if (std::uncaught_exceptions() > 0) MaterializeCrashContext();
+}
 
 void TReportRun::ElementPass(TReportList List) {
     if (const TIdList* list = ReportListOf(FIndexes->AllIds(), List)) FElementPass->Run(*list);

@@ -15,7 +15,9 @@ class TAbsElement;
 class TElementPass;
 class TReportContext;
 class TReportIndexes;
+class TListLookups;
 class TScopedFrozenModelIndex;
+template <class T> class TScopedService;
 
 class TReportRun {
 public:
@@ -36,6 +38,8 @@ private:
     TReportContext& FContext;
     std::unique_ptr<TScopedFrozenModelIndex> FFrozen;
     std::unique_ptr<TReportIndexes> FIndexes;
+    // The indexes answer the model's list lookups while the passes run.
+    std::unique_ptr<TScopedService<TListLookups>> FLookups;
     // WARN52's run-wide lists; nil unless WARN52 is selected.
     std::unique_ptr<TLocList> FWarn52Locs;
     std::unique_ptr<std::vector<const TAbsElement*>> FWarn52Objs;

@@ -62,11 +62,17 @@ TEST(ElementTexts, FieldInstancesAndModuleBlocks) {
 TEST(ElementTexts, CrashContext) {
     test::ElementWorld W;
     StoreCrashContext("WARN42", nullptr);
+    MaterializeCrashContext();
     EXPECT_EQ(ThreadErrorContext(), "WARN42");
     auto* v = W.Declare<TPascalVariable>("Counter", 1);
+    // The code at once, the element's text when a failure asks for it.
     StoreCrashContext("MEMO1", v);
+    EXPECT_EQ(ThreadErrorContext(), "MEMO1");
+    MaterializeCrashContext();
     EXPECT_EQ(ThreadErrorContext(), "MEMO1\n" + v->DebugDisplayAsString(0));
-    // A hot element's text is cut by the buffer, and a change of the element shows at once.
+    MaterializeCrashContext();
+    EXPECT_EQ(ThreadErrorContext(), "MEMO1\n" + v->DebugDisplayAsString(0));
+    // A hot element's text is cut by the buffer; the text made for it is the start of the whole text.
     for (int i = 0; i < 2000; ++i) {
         TRef r;
         r.Loc = test::L(10 + i);
@@ -74,8 +80,11 @@ TEST(ElementTexts, CrashContext) {
         v->Refs().Add(r);
     }
     StoreCrashContext("MEMO2", v);
+    MaterializeCrashContext();
     EXPECT_EQ(ThreadErrorContext().size(), kCrashContextChars);
-    EXPECT_EQ(ThreadErrorContext().substr(0, 6), "MEMO2\n");
+    const std::string whole = "MEMO2\n" + v->DebugDisplayAsString(0);
+    EXPECT_EQ(ThreadErrorContext(), whole.substr(0, kCrashContextChars));
+    EXPECT_LT(CrashContextDebugText(v).size(), whole.size() / 10);
     StoreCrashContextText("detail");
     EXPECT_EQ(ThreadErrorDetail(), "detail");
 }

@@ -478,9 +478,14 @@ void TAbsBaseElement::DebugDisplay(TDebugLines& SL, int Indent) const {
         if (FNumGenericParams > 0) line("NumGenericParams=", std::to_string(FNumGenericParams));
         line("=========", "");
     }
-    if (FHasRefs)
-        for (int i = 0; i < FRefs.Count(); ++i)
+    if (FHasRefs) {
+        const std::size_t budget = DebugTextBudget();
+        std::size_t bytes = budget ? DebugLinesBytes(SL) : 0;
+        for (int i = 0; i < FRefs.Count() && (!budget || bytes <= budget); ++i) {
             line("R[" + std::to_string(i) + "]=", FRefs[i].DebugDisplayAsString());
+            bytes += SL.back().size() + 1;
+        }
+    }
 }
 
 bool TAbsBaseElement::IsAtLocation(TLoc Loc) const {

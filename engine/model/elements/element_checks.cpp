@@ -2,6 +2,7 @@
 // could move into a local subprogram, shadowing, visibilities that could be narrowed and interfaced
 // identifiers used only inside their own unit. The report driver turns a true answer into a finding.
 #include <algorithm>
+#include <span>
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/element_debug_text.h"
@@ -10,6 +11,7 @@
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/services/flow_queries.h"
+#include "engine/model/services/list_lookups.h"
 #include "engine/model/well_known_names.h"
 
 namespace rux {
@@ -81,12 +83,22 @@ template <typename Fn> bool AllRefsOfMember(const TAbsBaseElement& E, Fn&& Test)
     if (!E.IsExactlyField()) return true;
     const TIdentifierLists* ids = Lists();
     if (!ids || !ids->FieldInstancesList) return true;
-    for (const TAbsElement* i : *ids->FieldInstancesList) {
-        if (!i || !i->IsExactlyFieldInstance()) continue;
-        const auto* inst = static_cast<const TPascalFieldInstance*>(i);
-        if (inst->StrucField() == &E && !testList(inst->RefsOrNil())) return false;
-    }
-    return true;
+    return !ListLookups().VisitInstancesOf(*ids->FieldInstancesList, &E, [&](TAbsElement* i) {
+        return !testList(static_cast<const TPascalFieldInstance*>(i)->RefsOrNil());
+    });
+}
+
+// Some element of the lists with Name's key, in Name's module, answers Test.
+template <typename Fn>
+bool AnyNamesake(std::span<const TIdList* const> Lists, const TAbsBaseElement& Name, Fn&& Test) {
+    const TModuleIndex module = Name.ModuleIndex();
+    for (const TIdList* list : Lists)
+        if (list && ListLookups().VisitNamed(*list, Name.NameKey(), [&](TAbsElement* q) {
+                return q->IsAbsBaseElementType() && q->ModuleIndex() == module &&
+                       Test(static_cast<const TAbsBaseElement*>(q));
+            }))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -167,15 +179,8 @@ bool TAbsBaseElement::CONV19_Shadows() const {
             lists[n++] = l;
     }
     if (IsSubprog()) lists[n++] = ids->ProcsList.get();
-    const TModuleIndex module = ModuleIndex();
-    for (int i = 0; i < n; ++i) {
-        if (!lists[i]) continue;
-        for (const TAbsElement* q : *lists[i])
-            if (q && q->IsAbsBaseElementType() && q->NameKey() == NameKey() && q->ModuleIndex() == module &&
-                static_cast<const TAbsBaseElement*>(q)->IsShadowedByLocal(this))
-                return true;
-    }
-    return false;
+    return AnyNamesake(std::span(lists, n), *this,
+                       [&](const TAbsBaseElement* q) { return q->IsShadowedByLocal(this); });
 }
 
 bool TAbsBaseElement::IsShadowedMemberByLocal(const TAbsBaseElement* LocalObj) const {
@@ -188,17 +193,10 @@ bool TAbsBaseElement::CONV20_ShadowsMember() const {
     if (!IsLocal() || !FSubProgOwner || !FSubProgOwner->IsMethod()) return false;
     const TIdentifierLists* ids = Lists();
     if (!ids) return false;
-    const TModuleIndex module = ModuleIndex();
-    for (const TIdList* list : {ids->FieldsList.get(), ids->StrucProcsList.get(), ids->StrucFuncsList.get(),
-                                ids->ConstructorsList.get(), ids->DestructorsList.get(), ids->PropsList.get(),
-                                ids->OperatorsList.get()}) {
-        if (!list) continue;
-        for (const TAbsElement* q : *list)
-            if (q && q->IsAbsBaseElementType() && q->NameKey() == NameKey() && q->ModuleIndex() == module &&
-                static_cast<const TAbsBaseElement*>(q)->IsShadowedMemberByLocal(this))
-                return true;
-    }
-    return false;
+    const TIdList* lists[] = {ids->FieldsList.get(),        ids->StrucProcsList.get(), ids->StrucFuncsList.get(),
+                              ids->ConstructorsList.get(), ids->DestructorsList.get(), ids->PropsList.get(),
+                              ids->OperatorsList.get()};
+    return AnyNamesake(lists, *this, [&](const TAbsBaseElement* q) { return q->IsShadowedMemberByLocal(this); });
 }
 
 bool TAbsBaseElement::CONV30_PrivateToStrictPrivate() const {

@@ -349,6 +349,29 @@ std::string DescribeElement(const TAbsElement& E) {
 
 } // namespace
 
+namespace {
+thread_local std::size_t tDebugTextBudget = 0;
+} // namespace
+
+TScopedDebugTextBudget::TScopedDebugTextBudget(std::size_t Bytes) : FPrevious(tDebugTextBudget) {
+    tDebugTextBudget = Bytes;
+}
+
+TScopedDebugTextBudget::~TScopedDebugTextBudget() {
+    tDebugTextBudget = FPrevious;
+}
+
+std::size_t DebugTextBudget() {
+    return tDebugTextBudget;
+}
+
+std::size_t DebugLinesBytes(const std::vector<std::string>& SL) {
+    std::size_t bytes = 0;
+    for (const std::string& l : SL)
+        bytes += l.size() + 1;
+    return bytes;
+}
+
 void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element) {
     if (!Element) {
         SetThreadErrorContext(CheckID);

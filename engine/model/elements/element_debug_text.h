@@ -3,8 +3,10 @@
 // kinds, and the ways in which one element names another. They only read the model.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/elements/element_flags.h"
 #include "foundation/parser_vocabulary.h"
@@ -34,6 +36,25 @@ std::string OwnerQualifiedRefText(const TAbsElement* E);
 std::string DeclaringModuleName(const TAbsElement* E);
 // The name followed by the object's address, as the first line of an element's debug lines shows it.
 std::string ElementNameAndAddress(const TAbsElement* E);
+// While a budget is set on a thread, the debug lines of an element leave out the remaining entries of its
+// long lists (references, calls) once the lines made so far take more bytes than the budget in the joined
+// text. A reader that keeps no more than the budget's first bytes of the text (the crash context) reads
+// the same as of the whole text, and the text of an element with thousands of references stays cheap.
+class TScopedDebugTextBudget {
+public:
+    explicit TScopedDebugTextBudget(std::size_t Bytes);
+    ~TScopedDebugTextBudget();
+    TScopedDebugTextBudget(const TScopedDebugTextBudget&) = delete;
+    TScopedDebugTextBudget& operator=(const TScopedDebugTextBudget&) = delete;
+
+private:
+    std::size_t FPrevious;
+};
+// The thread's budget in bytes; 0 when none is set.
+std::size_t DebugTextBudget();
+// The bytes that the lines take in the joined text, each after a line feed.
+std::size_t DebugLinesBytes(const std::vector<std::string>& SL);
+
 // Puts the check code and the element's one-line description into the calling thread's crash context
 // before a check runs; with no element, the code alone.
 void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element);

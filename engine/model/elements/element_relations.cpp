@@ -7,6 +7,7 @@
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/services/list_lookups.h"
 
 namespace rux {
 
@@ -205,17 +206,14 @@ bool HasAbstractAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodL
     const TAbsTypedElement* owner = Method->Owner();
     const TPascalType* ownerType =
         owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
-    for (TAbsElement* e : MethodList) {
-        if (!e || e == Method || !e->IsSubprog()) continue;
+    return ListLookups().VisitNamed(MethodList, Method->NameKey(), [&](TAbsElement* e) {
+        if (e == Method || !e->IsSubprog()) return false;
         auto* p = static_cast<TAbsSubprog*>(e);
-        if (p->NameKey() != Method->NameKey() || p->NumGenericParams() != Method->NumGenericParams())
-            continue;
+        if (p->NumGenericParams() != Method->NumGenericParams()) return false;
         Found = p;
-        if (p->IsAbstractMethod() && ownerType && ownerType->IsMethodOfMeOrAncestor(p) &&
-            SameParameterList(Method, p))
-            return true;
-    }
-    return false;
+        return p->IsAbstractMethod() && ownerType && ownerType->IsMethodOfMeOrAncestor(p) &&
+               SameParameterList(Method, p);
+    });
 }
 
 bool SingleImplementingType(const TPascalType* IntfType, const TIdList& TypeList, TPascalType*& Impl) {

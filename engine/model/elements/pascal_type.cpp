@@ -471,8 +471,9 @@ void TPascalType::DebugDisplay(TDebugLines& SL, int Indent) const {
         SL.push_back(pad + "HelpedBy[" + std::to_string(i) + "]=" + ElementNameText(FHelpedBy[i]));
     for (std::size_t i = 0; i < FInterfaces.size(); ++i)
         SL.push_back(pad + "Interfaces[" + std::to_string(i) + "]=" + ElementNameText(FInterfaces[i]));
+    const std::size_t budget = DebugTextBudget();
     auto members = [&](const TMembers& list, const char* label) {
-        for (int32_t i = 0; i < list.Count(); ++i) {
+        for (int32_t i = 0; i < list.Count() && (!budget || DebugLinesBytes(SL) <= budget); ++i) {
             const TAbsBaseElement* m = list.Item(i);
             SL.push_back(pad + label + "[" + std::to_string(i) + "]=" + ElementNameText(m));
             if (m && m != this && Indent < kMaxDebugIndent) m->DebugDisplay(SL, Indent + 2);

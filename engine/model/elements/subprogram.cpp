@@ -224,12 +224,16 @@ void TAbsSubprog::DebugDisplay(TDebugLines& SL, int Indent) const {
     TAbsBaseElement::DebugDisplay(SL, Indent);
     const std::string pad = PadOf(Indent);
     const TRunQueries& run = RunQueries();
-    for (int32_t i = 0; i < NumCalledBy(); ++i)
-        SL.push_back(pad + "CalledBy[" + std::to_string(i) +
-                     "]=" + ElementRefText((*FCalledBy)[static_cast<std::size_t>(i)]));
-    for (int32_t i = 0; i < NumCalls(); ++i)
-        SL.push_back(pad + "Calls[" + std::to_string(i) +
-                     "]=" + ElementRefText((*FCalls)[static_cast<std::size_t>(i)]));
+    const std::size_t budget = DebugTextBudget();
+    std::size_t bytes = budget ? DebugLinesBytes(SL) : 0;
+    auto add = [&](std::string Line) {
+        bytes += Line.size() + 1;
+        SL.push_back(std::move(Line));
+    };
+    for (int32_t i = 0; i < NumCalledBy() && (!budget || bytes <= budget); ++i)
+        add(pad + "CalledBy[" + std::to_string(i) + "]=" + ElementRefText((*FCalledBy)[static_cast<std::size_t>(i)]));
+    for (int32_t i = 0; i < NumCalls() && (!budget || bytes <= budget); ++i)
+        add(pad + "Calls[" + std::to_string(i) + "]=" + ElementRefText((*FCalls)[static_cast<std::size_t>(i)]));
     if (FDecisionPoints != 0) SL.push_back(pad + "DP=" + std::to_string(FDecisionPoints));
     if (FImplementationBeginsLoc.IsDefined())
         SL.push_back(pad + "ImplementationBeginsLoc=" + run.LocToText(FImplementationBeginsLoc));

@@ -7,6 +7,7 @@
 #include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/services/list_lookups.h"
 #include "engine/model/services/predefined_queries.h"
 #include "foundation/exceptions.h"
 
@@ -102,16 +103,12 @@ bool TAbsTypedElement::IsClassOrDescendantByName(int32_t NameKey) const {
 }
 
 bool TAbsTypedElement::AnyObjectFreed(const TIdentifierLists& AllIds) const {
-    for (const TIdList* list : {AllIds.VarsList.get(), AllIds.FieldsList.get()}) {
-        if (!list) continue;
-        for (const TAbsElement* e : *list) {
-            if (!e || !e->IsAbsBaseElementType()) continue;
-            const auto* b = static_cast<const TAbsBaseElement*>(e);
-            if (b->PasType() != this) continue;
-            const TRefList* refs = b->RefsOrNil();
-            if (refs && refs->Count() > 0 && refs->IsFreed()) return true;
-        }
-    }
+    for (const TIdList* list : {AllIds.VarsList.get(), AllIds.FieldsList.get()})
+        if (list && ListLookups().VisitOfType(*list, this, [](TAbsElement* e) {
+                const TRefList* refs = static_cast<const TAbsBaseElement*>(e)->RefsOrNil();
+                return refs && refs->Count() > 0 && refs->IsFreed();
+            }))
+            return true;
     return false;
 }
 

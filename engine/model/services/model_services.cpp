@@ -4,6 +4,7 @@
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/expression_facts.h"
 #include "engine/model/services/flow_queries.h"
+#include "engine/model/services/list_lookups.h"
 #include "engine/model/services/run_queries.h"
 
 namespace rux {
@@ -32,6 +33,7 @@ TElementFacts gNoElementFacts;
 TExpressionFacts gNoExpressionFacts;
 TRunQueries gNoRun;
 TFlowQueries gNoFlow;
+TListLookups gWalkedLists;
 } // namespace
 
 TServiceSlot<TElementFacts>& ElementFactsSlot() {
@@ -48,6 +50,10 @@ TServiceSlot<TRunQueries>& RunQueriesSlot() {
 }
 TServiceSlot<TFlowQueries>& FlowQueriesSlot() {
     static TServiceSlot<TFlowQueries> slot{gNoFlow};
+    return slot;
+}
+TServiceSlot<TListLookups>& ListLookupsSlot() {
+    static TServiceSlot<TListLookups> slot{gWalkedLists};
     return slot;
 }
 

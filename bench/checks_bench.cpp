@@ -1,0 +1,161 @@
+// A whole analysis of a real project, once with no check selected (the front end: parse, post-parse
+// passes) and once with every check selected, side by side: lines per second of each, and the time of
+// the report passes (from the statistics line to the end line, less the same span of the front-end run,
+// which holds only the release of the model). The report passes may cost at most a third of the front
+// end's time, and the lines per second with every check must stay within a small factor of the front
+// end's. The project is the one RUX_CHECKS_BENCH_PROJECT names, for instance
+//     RUX_CHECKS_BENCH_PROJECT=~/rux-material/SynEdit+SynEdit/Packages/120A/SynEdit_R.dproj
+//     build/release/bench/checks_bench
+// Without it a generated project of 200 units stands in (written to a temporary folder).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/checks/check_identity.h"
+#include "engine/run/analysis/message_text.h"
+#include "engine/run/analysis/project_analyzer.h"
+#include <unistd.h>
+#include "foundation/platform/text_encoding.h"
+#include "plugin/analyzer_option_defaults.h"
+
+namespace {
+
+using namespace rux;
+using TClock = std::chrono::steady_clock;
+
+// One run's figures, taken from the lines as they arrive.
+struct TRunFigures {
+    TClock::time_point Start;
+    TClock::time_point Statistics;
+    TClock::time_point End;
+    long Lines = 0;
+    long Findings = 0;
+
+    static void Callback(void* Data, const char16_t* P) {
+        auto* self = static_cast<TRunFigures*>(Data);
+        const std::string line = Utf16ToUtf8(std::u16string_view(P));
+        FreeMessageText(const_cast<char16_t*>(P));
+        if (line.starts_with("===Parsed ")) {
+            self->Statistics = TClock::now();
+            self->Lines = std::atol(line.c_str() + 10);
+        } else if (line.starts_with("#")) {
+            self->End = TClock::now();
+        } else if (line.starts_with("@")) {
+            ++self->Findings;
+        }
+    }
+    double Seconds() const { return std::chrono::duration<double>(End - Start).count(); }
+    double ReportSeconds() const { return std::chrono::duration<double>(End - Statistics).count(); }
+};
+
+// A generated project: units with classes, properties, methods with locals and parameters, nested
+// routines and gotos, each using the units before it, and a program that uses them all.
+std::string GeneratedProject(const std::filesystem::path& Folder) {
+    constexpr int kUnits = 200;
+    std::ostringstream program;
+    program << "program Gen;\nuses\n";
+    for (int u = 0; u < kUnits; ++u) {
+        std::ostringstream s;
+        const std::string name = "Unit" + std::to_string(u);
+        s << "unit " << name << ";\ninterface\n";
+        if (u > 0) s << "uses Unit" << u - 1 << ";\n";
+        s << "type\n";
+        for (int c = 0; c < 10; ++c) {
+            s << "  TItem" << u << "_" << c << " = class\n  private\n    FValue: Integer;\n    Count1: Integer;\n"
+              << "    function GetValue: Integer;\n    procedure SetValue(V: Integer);\n  public\n"
+              << "    procedure Work(A, B: Integer; const S: string);\n    function Calc(X: Integer): Integer; virtual;\n"
+              << "    property Value: Integer read GetValue write SetValue;\n  end;\n";
+        }
+        s << "var\n  Shared" << u << ": Integer;\nimplementation\n";
+        for (int c = 0; c < 10; ++c) {
+            const std::string cls = "TItem" + std::to_string(u) + "_" + std::to_string(c);
+            s << "function " << cls << ".GetValue: Integer;\nbegin\n  Result := FValue;\nend;\n"
+              << "procedure " << cls << ".SetValue(V: Integer);\nbegin\n  FValue := V;\nend;\n"
+              << "procedure " << cls << ".Work(A, B: Integer; const S: string);\nvar\n  I, J, Unused: Integer;\n"
+              << "  procedure Inner;\n  begin\n    J := A + I;\n  end;\nbegin\n  J := 0;\n"
+              << "  for I := 0 to B do\n  begin\n    if I > A then\n      Inner\n    else\n      J := J + Length(S);\n"
+              << "  end;\n  Value := J;\n  Shared" << u << " := Calc(J);\nend;\n"
+              << "function " << cls << ".Calc(X: Integer): Integer;\nbegin\n  if X > 0 then\n    Result := Calc(X - 1)\n"
+              << "  else\n    Result := 0;\nend;\n";
+        }
+        s << "end.\n";
+        std::ofstream(Folder / (name + ".pas")) << s.str();
+        program << "  " << name << (u + 1 < kUnits ? ",\n" : ";\n");
+    }
+    program << "begin\nend.\n";
+    std::ofstream(Folder / "Gen.dpr") << program.str();
+    return (Folder / "Gen.dpr").string();
+}
+
+// The generated project's folder, removed when the program ends.
+struct TGeneratedFolder {
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("rux_checks_bench_" + std::to_string(getpid()));
+    TGeneratedFolder() { std::filesystem::create_directories(Path); }
+    ~TGeneratedFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(Path, error);
+    }
+};
+
+const std::string& ProjectPath() {
+    static const std::string path = [] {
+        const char* given = std::getenv("RUX_CHECKS_BENCH_PROJECT");
+        if (given && *given) return std::string(given);
+        static TGeneratedFolder folder;
+        return GeneratedProject(folder.Path);
+    }();
+    return path;
+}
+
+TRunFigures Analyze(const TRuxAnalyzerOptions& Options) {
+    TRunFigures figures;
+    TDelphiProjectAnalyzer analyzer;
+    std::string configuration;
+    figures.Start = TClock::now();
+    analyzer.AnalyzeProject(Options, {&TRunFigures::Callback, &figures},
+                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, ProjectPath(), "",
+                            false);
+    return figures;
+}
+
+TRuxAnalyzerOptions Selection(bool Every) {
+    TRuxAnalyzerOptions o = DefaultAnalyzerOptions();
+    for (int p = 0; p < kTCheckPrefixCount; ++p)
+        SectionSet(o, static_cast<TCheckPrefix>(p)) = Every ? -1 : 0;
+    return o;
+}
+
+void FrontEndAndEveryCheck(benchmark::State& State) {
+    double frontEnd = 0, every = 0, reports = 0, frontEndTail = 0;
+    long lines = 0, findings = 0;
+    for (auto _ : State) {
+        const TRunFigures plain = Analyze(Selection(false));
+        const TRunFigures all = Analyze(Selection(true));
+        frontEnd += plain.Seconds();
+        frontEndTail += plain.ReportSeconds();
+        every += all.Seconds();
+        reports += all.ReportSeconds();
+        lines = plain.Lines;
+        findings = all.Findings;
+    }
+    const double n = static_cast<double>(State.iterations());
+    const double passes = (reports - frontEndTail) / n;
+    State.counters["lines"] = static_cast<double>(lines);
+    State.counters["findings"] = static_cast<double>(findings);
+    State.counters["front_end_lines_per_s"] = static_cast<double>(lines) / (frontEnd / n);
+    State.counters["every_check_lines_per_s"] = static_cast<double>(lines) / (every / n);
+    State.counters["report_passes_s"] = passes;
+    State.counters["report_passes_per_front_end"] = passes / (frontEnd / n);
+}
+BENCHMARK(FrontEndAndEveryCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
