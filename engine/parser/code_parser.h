@@ -406,6 +406,10 @@ protected:
     // Inside a resourcestring section: every constant of it is a resource string.
     bool FInResourceStringSection = false;
     TElementFlags FStructScope = TElementFlags::efPubOrPub_Member;
+    // The highest visibility that a section of the type body being read has opened so far, as a rank
+    // (strict private 0 to published 5); -1 before the first section. A class whose next section has a
+    // lower rank has its sections out of order.
+    int FVisibilityRank = -1;
     TCodeStructures* FStructures;
     bool FSymbolIsAssigned = false;
     // The element that the last name read by an expression resolved to (types an inline variable).

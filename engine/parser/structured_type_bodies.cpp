@@ -46,6 +46,41 @@ struct TBodyState {
     TElementFlags StructScope;
 };
 
+// The rank of a visibility in the order in which a class declares its sections; -1 for one outside it
+// (automated).
+int VisibilityRank(TElementFlags Scope) {
+    switch (Scope) {
+    case TElementFlags::efStrictPrivate_Member:
+        return 0;
+    case TElementFlags::efPrivate_Member:
+        return 1;
+    case TElementFlags::efStrictProtected_Member:
+        return 2;
+    case TElementFlags::efProtected_Member:
+        return 3;
+    case TElementFlags::efPublic_Member:
+        return 4;
+    case TElementFlags::efPublished_Member:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+// Each type body tracks the order of its own sections; a nested body's sections do not count for the
+// body around it.
+class TVisibilityOrderScope {
+public:
+    explicit TVisibilityOrderScope(int& Rank) : FRank(Rank), FOuter(Rank) { Rank = -1; }
+    ~TVisibilityOrderScope() { FRank = FOuter; }
+    TVisibilityOrderScope(const TVisibilityOrderScope&) = delete;
+    TVisibilityOrderScope& operator=(const TVisibilityOrderScope&) = delete;
+
+private:
+    int& FRank;
+    int FOuter;
+};
+
 } // namespace
 
 // --- shared parts of the bodies
@@ -85,6 +120,12 @@ bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int 
         return false;
     }
     FStructScope = scope;
+    // A section of lower visibility after one of higher visibility: the class's order is off.
+    if (const int rank = VisibilityRank(scope); rank >= 0) {
+        TPascalType* typ = Context().CurrClassRecordType();
+        if (rank < FVisibilityRank && typ && typ->PasTypeKind() == KT::ktClass) typ->SetBadClassScopeOrder(true);
+        if (rank > FVisibilityRank) FVisibilityRank = rank;
+    }
     Next();
     return true;
 }
@@ -210,6 +251,7 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
 
 void TCodeParser::ParseClassBody(TPascalType* Typ) {
     const TNestingGuard nesting(*this);
+    const TVisibilityOrderScope order(FVisibilityRank);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
     std::vector<TMethodResolution> outerResolutions;
@@ -385,6 +427,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
 
 void TCodeParser::ParseObjectBody(TPascalType* Typ) {
     const TNestingGuard nesting(*this);
+    const TVisibilityOrderScope order(FVisibilityRank);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
     std::vector<TMethodResolution> outerResolutions;
@@ -521,6 +564,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
 // --- records
 
 void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
+    const TVisibilityOrderScope order(FVisibilityRank);
     const TNestingGuard nesting(*this);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
