@@ -1,9 +1,7 @@
 // A whole analysis of a real project, once with no check selected (the front end: parse, post-parse
-// passes) and once with every check selected, side by side: lines per second of each, and the time of
-// the report passes (from the statistics line to the end line, less the same span of the front-end run,
-// which holds only the release of the model). The report passes may cost at most a third of the front
-// end's time, and the lines per second with every check must stay within a small factor of the front
-// end's. The project is the one RUX_CHECKS_BENCH_PROJECT names, for instance
+// passes) and once with every check selected, side by side: lines per second of each (by the clock and
+// by processor time), and the processor time of the report passes (RunReports) of the second run against
+// the front end's. The report passes may cost at most a third of the front end's time. The project is the one RUX_CHECKS_BENCH_PROJECT names, for instance
 //     RUX_CHECKS_BENCH_PROJECT=~/rux-material/SynEdit+SynEdit/Packages/120A/SynEdit_R.dproj
 //     build/release/bench/checks_bench
 // Without it a generated project of 200 units stands in (written to a temporary folder).
@@ -17,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/checks/check_identity.h"
@@ -34,26 +33,26 @@ using TClock = std::chrono::steady_clock;
 // One run's figures, taken from the lines as they arrive.
 struct TRunFigures {
     TClock::time_point Start;
-    TClock::time_point Statistics;
     TClock::time_point End;
+    double Cpu = 0; // processor time of the whole run, all threads
     long Lines = 0;
     long Findings = 0;
+    double Reports = 0;
 
+    // Reads no more of a line than its kind, as a host that shows findings later would.
     static void Callback(void* Data, const char16_t* P) {
         auto* self = static_cast<TRunFigures*>(Data);
-        const std::string line = Utf16ToUtf8(std::u16string_view(P));
-        FreeMessageText(const_cast<char16_t*>(P));
-        if (line.starts_with("===Parsed ")) {
-            self->Statistics = TClock::now();
-            self->Lines = std::atol(line.c_str() + 10);
-        } else if (line.starts_with("#")) {
+        if (P[0] == u'=' && P[1] == u'=' && P[2] == u'=') {
+            const std::string line = Utf16ToUtf8(std::u16string_view(P));
+            if (line.starts_with("===Parsed ")) self->Lines = std::atol(line.c_str() + 10);
+        } else if (P[0] == u'#') {
             self->End = TClock::now();
-        } else if (line.starts_with("@")) {
+        } else if (P[0] == u'@') {
             ++self->Findings;
         }
+        FreeMessageText(const_cast<char16_t*>(P));
     }
     double Seconds() const { return std::chrono::duration<double>(End - Start).count(); }
-    double ReportSeconds() const { return std::chrono::duration<double>(End - Statistics).count(); }
 };
 
 // A generated project: units with classes, properties, methods with locals and parameters, nested
@@ -116,14 +115,23 @@ const std::string& ProjectPath() {
     return path;
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 TRunFigures Analyze(const TRuxAnalyzerOptions& Options) {
     TRunFigures figures;
     TDelphiProjectAnalyzer analyzer;
     std::string configuration;
+    const double cpu = ProcessCpuSeconds();
     figures.Start = TClock::now();
     analyzer.AnalyzeProject(Options, {&TRunFigures::Callback, &figures},
                             static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, ProjectPath(), "",
                             false);
+    figures.Cpu = ProcessCpuSeconds() - cpu;
+    figures.Reports = analyzer.ReportCpuSeconds();
     return figures;
 }
 
@@ -135,26 +143,31 @@ TRuxAnalyzerOptions Selection(bool Every) {
 }
 
 void FrontEndAndEveryCheck(benchmark::State& State) {
-    double frontEnd = 0, every = 0, reports = 0, frontEndTail = 0;
+    double frontEnd = 0, frontEndCpu = 0, every = 0, everyCpu = 0, reports = 0;
     long lines = 0, findings = 0;
     for (auto _ : State) {
         const TRunFigures plain = Analyze(Selection(false));
         const TRunFigures all = Analyze(Selection(true));
         frontEnd += plain.Seconds();
-        frontEndTail += plain.ReportSeconds();
+        frontEndCpu += plain.Cpu;
         every += all.Seconds();
-        reports += all.ReportSeconds();
+        everyCpu += all.Cpu;
+        reports += all.Reports;
         lines = plain.Lines;
         findings = all.Findings;
     }
     const double n = static_cast<double>(State.iterations());
-    const double passes = (reports - frontEndTail) / n;
-    State.counters["lines"] = static_cast<double>(lines);
+    const double l = static_cast<double>(lines);
+    State.counters["lines"] = l;
     State.counters["findings"] = static_cast<double>(findings);
-    State.counters["front_end_lines_per_s"] = static_cast<double>(lines) / (frontEnd / n);
-    State.counters["every_check_lines_per_s"] = static_cast<double>(lines) / (every / n);
-    State.counters["report_passes_s"] = passes;
-    State.counters["report_passes_per_front_end"] = passes / (frontEnd / n);
+    // Wall-clock rates, and processor-time rates (all threads), which a loaded machine disturbs less.
+    State.counters["front_end_lines_per_s"] = l / (frontEnd / n);
+    State.counters["every_check_lines_per_s"] = l / (every / n);
+    State.counters["front_end_lines_per_cpu_s"] = l / (frontEndCpu / n);
+    State.counters["every_check_lines_per_cpu_s"] = l / (everyCpu / n);
+    // The report passes' processor time, against the front end's processor time.
+    State.counters["report_passes_cpu_s"] = reports / n;
+    State.counters["report_passes_per_front_end"] = (reports / n) / (frontEndCpu / n);
 }
 BENCHMARK(FrontEndAndEveryCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,6 +15,16 @@ namespace rux {
 
 class TReportIndexes;
 
+// The name of the element under test, made once for all checks of the element.
+class TCheckName {
+public:
+    const std::string& Of(const TAbsElement* E);
+
+private:
+    const TAbsElement* FElement = nullptr;
+    std::string FText;
+};
+
 // One entry of a predicate's scratch list: the text that the pass turns into an issue text, and the
 // element the entry concerns (WARN39: the class to report), nil when none.
 struct TCheckEntry {
@@ -40,7 +50,10 @@ struct TCheckCall {
     const TAbsElement* Second = nullptr;
     // The prefix option of CONV24 to CONV27 (never empty when their predicate runs).
     std::string_view Prefix;
+    // The element's name as ElementTextName gives it.
+    TCheckName* NameCache = nullptr;
 
+    const std::string& Name() const { return NameCache->Of(E); }
     TCodeHandler* CodeHandler() const { return Context.CodeHandler(); }
     TCodePathsHandler& CodePaths() const { return Context.CodePathsHandler(); }
     const TCodeStructures& Structures() const { return Context.Structures(); }

@@ -39,6 +39,9 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
                            std::vector<const TAbsElement*>* RunWideObjs)
     : FContext(Context), FIndexes(Indexes), FRunWideLocs(RunWideLocs), FRunWideObjs(RunWideObjs) {
     const TRuxAnalyzerOptions& options = Context.Options();
+    FFullParse = Context.FullParse();
+    // Without the option no declaration is suppressed, and the gates need not ask.
+    FSuppressedLines = options.SuppressedLines;
     FPrefixes[0] = RuxTextUtf8(options.PrefixCONV24);
     FPrefixes[1] = RuxTextUtf8(options.PrefixCONV25);
     FPrefixes[2] = RuxTextUtf8(options.PrefixCONV26);
@@ -61,13 +64,21 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
 }
 
 bool TElementPass::ElementReported(const TAbsElement* E) {
-    if (FContext.IsDeclSuppressed(E)) return false;
+    if (FSuppressedLines && FContext.IsDeclSuppressed(E)) return false;
     const std::string& only = FContext.OnlyReportedPath();
     if (only.empty()) return true;
     const TModuleIndex module = E->ModuleIndex();
     auto [it, made] = FModuleReported.try_emplace(module, false);
     if (made) it->second = SamePathText(RunQueries().LocFilePath(BuildLoc(module, 0)), only);
     return it->second;
+}
+
+const std::string& TCheckName::Of(const TAbsElement* E) {
+    if (FElement != E) {
+        FText = ElementTextName(E);
+        FElement = E;
+    }
+    return FText;
 }
 
 void TElementPass::Run(const TIdList& List) {
@@ -96,7 +107,7 @@ bool TElementPass::HasUnknownParamRef(const TAbsElement* E) {
 }
 
 bool TElementPass::GatePasses(const TElementCheck& Check, const TAbsElement* E) {
-    const bool full = FContext.FullParse();
+    const bool full = FFullParse;
     switch (Check.Gate) {
     case TCheckGate::cgNone:
     case TCheckGate::cgPrefix:
@@ -120,20 +131,24 @@ bool TElementPass::GatePasses(const TElementCheck& Check, const TAbsElement* E) 
 void TElementPass::CheckElement(TAbsElement* E) {
     const std::vector<const TElementCheck*>& plan = FPlans[static_cast<int>(E->ElementClass())];
     if (plan.empty()) return;
+    // The name of the previous element is not this one's, even if this one lies at its address.
+    FName = TCheckName();
     for (const TElementCheck* check : plan) {
-        const TDgxReport report = SuppressionReport(check->Check.Prefix);
-        if (FContext.IsDeclSuppressedForSection(E, report, check->Check.Number)) continue;
+        if (FSuppressedLines &&
+            FContext.IsDeclSuppressedForSection(E, SuppressionReport(check->Check.Prefix), check->Check.Number))
+            continue;
         if (!GatePasses(*check, E)) continue;
         TCheckCall call{.E = E, .Context = FContext, .Indexes = FIndexes, .Locs = FLocs, .Entries = FEntries,
                         .RunWideLocs = FRunWideLocs, .RunWideObjs = FRunWideObjs, .First = nullptr,
-                        .Second = nullptr, .Prefix = {}};
+                        .Second = nullptr, .Prefix = {}, .NameCache = &FName};
         if (check->Gate == TCheckGate::cgPrefix) call.Prefix = FPrefixes[check->Check.Number - 24];
         if (RunPredicate(*check, call)) Report(*check, call);
     }
 }
 
 bool TElementPass::RunPredicate(const TElementCheck& Check, TCheckCall& Call) {
-    FLocs.Clear();
+    // Clearing a list gives back its storage: only a list that holds something is cleared.
+    if (FLocs.AnyItems()) FLocs.Clear();
     FEntries.clear();
     if (Check.Site == TCheckSite::csRunWideLocations) {
         if (!FRunWideLocs || !FRunWideObjs) return false;
@@ -146,7 +161,8 @@ bool TElementPass::RunPredicate(const TElementCheck& Check, TCheckCall& Call) {
 void TElementPass::ReportRetargeted(const TElementCheck& Check, const TAbsElement* Target,
                                     std::string_view Text) {
     if (!Target || !ElementReported(Target)) return;
-    if (FContext.IsDeclSuppressedForSection(Target, SuppressionReport(Check.Check.Prefix), Check.Check.Number))
+    if (FSuppressedLines &&
+        FContext.IsDeclSuppressedForSection(Target, SuppressionReport(Check.Check.Prefix), Check.Check.Number))
         return;
     FContext.ReportElementIssue(Target, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
                                 Text);
@@ -206,10 +222,10 @@ void TElementPass::Report(const TElementCheck& Check, TCheckCall& Call) {
     case TCheckSite::csLocations:
     case TCheckSite::csLocationsFixedText:
     case TCheckSite::csSizeMismatch:
-        ReportLocations(Check, FLocs, Call, ElementTextName(e));
+        ReportLocations(Check, FLocs, Call, Call.Name());
         return;
     case TCheckSite::csRunWideLocations:
-        if (FRunWideLocs) ReportLocations(Check, *FRunWideLocs, Call, ElementTextName(e));
+        if (FRunWideLocs) ReportLocations(Check, *FRunWideLocs, Call, Call.Name());
         return;
     case TCheckSite::csEntries:
         for (const TCheckEntry& entry : FEntries) {

@@ -52,11 +52,15 @@ private:
     std::vector<const TAbsElement*>* FRunWideObjs;
     TLocList FLocs{64, 64};
     std::vector<TCheckEntry> FEntries;
+    TCheckName FName;
     // The prefixes of CONV24 to CONV27 as the options give them.
     std::string FPrefixes[4];
     // Per exact element class, the checks that can run on it in table order: those of a switched-on
     // category whose section is selected and whose class test admits the class.
     std::vector<const TElementCheck*> FPlans[kTElementClassCount];
+    // What the run says for every element: asked once.
+    bool FFullParse = false;
+    bool FSuppressedLines = false;
     // Per module index: the module is the one a module run reports.
     std::unordered_map<TModuleIndex, bool> FModuleReported;
     // The unknown-parameter test of the reference gates, for the element under test.

@@ -1,37 +1,15 @@
 #include "engine/checks/element_texts.h"
 
-#include <exception>
-
 #include "engine/checks/type_kinds.h"
+#include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
-#include "engine/model/elements/element_debug_text.h"
 #include "foundation/crash_context.h"
 
 namespace rux {
 
-namespace {
 
-// The check and element last stored on this thread whose debug text is still to be written: the text
-// of an element lists its references, and the element pass stores a context before every check of every
-// element, so the text is made only when a failure needs it (MaterializeCrashContext).
-struct TPendingCrashContext {
-    std::string CheckID;
-    const TAbsElement* Element = nullptr;
-};
-
-thread_local TPendingCrashContext tPending;
-
-// The buffer keeps 1,023 characters of at most four bytes each: the debug text need not be longer.
-constexpr std::size_t kCrashTextBytes = kCrashContextChars * 4;
-
-} // namespace
-
-std::string CrashContextDebugText(const TAbsElement* E) {
-    const TScopedDebugTextBudget budget(kCrashTextBytes);
-    return E->DebugDisplayAsString(0);
-}
 
 std::string ElementDisplayName(const TAbsElement* E) {
     if (!E) return {};
@@ -72,26 +50,11 @@ std::string ElementTextName(const TAbsElement* E) {
 }
 
 void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) {
-    SetThreadErrorContext(CheckID);
-    TPendingCrashContext& pending = tPending;
-    pending.Element = Element;
-    if (Element) pending.CheckID.assign(CheckID);
+    StoreElementCrashContext(CheckID, Element, true);
 }
 
 void MaterializeCrashContext() {
-    TPendingCrashContext& pending = tPending;
-    const TAbsElement* element = pending.Element;
-    if (!element) return;
-    pending.Element = nullptr;
-    try {
-        const std::string body = CrashContextDebugText(element);
-        std::string text;
-        text.reserve(pending.CheckID.size() + 1 + body.size());
-        text.append(pending.CheckID).append("\n").append(body);
-        SetThreadErrorContext(text);
-    } catch (const std::exception&) {
-        // A context that cannot be described keeps its check code.
-    }
+    MaterializeElementCrashContext();
 }
 
 void StoreCrashContextText(std::string_view Text) {

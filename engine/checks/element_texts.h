@@ -24,11 +24,9 @@ std::string ElementTextName(const TAbsElement* E);
 // element's text, which lists its references, only when MaterializeCrashContext is called before the
 // element goes (the report passes do so when a failure leaves them). Never throws.
 void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element);
-// Writes the debug text of the element last stored on this thread into its crash context.
+// Writes the description of the element last stored on this thread (by this or by the code model's
+// StoreElementCrashContext) into its crash context.
 void MaterializeCrashContext();
-// The element's debug text as far as the crash context keeps it: the same first 1,023 characters as the
-// whole text, without the cost of the references and calls beyond them.
-std::string CrashContextDebugText(const TAbsElement* E);
 // A text into the calling thread's second crash-context buffer.
 void StoreCrashContextText(std::string_view Text);
 

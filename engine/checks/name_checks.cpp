@@ -1,7 +1,5 @@
 #include "engine/checks/name_checks.h"
 
-#include <string>
-
 #include "engine/checks/element_texts.h"
 #include "engine/checks/flow_utilities.h"
 #include "engine/checks/report_context.h"
@@ -54,11 +52,10 @@ bool GotosIntoLoop(const TJumpLabel* E, TLocList& Locs, TLoopFinder&& InnermostL
 
 } // namespace
 
-bool CONV12_UnsuitableName(const TAbsElement* E, const TReportContext& Run) {
+bool CONV12_UnsuitableName(const TAbsElement* E, std::string_view Name, const TReportContext& Run) {
     StoreCrashContext("CONV12", E);
     if (E->PreDefined()) return false;
-    const std::string name = E->Name();
-    if (!IsKeywordName(name) && !Run.IsPredefinedIdentifierName(name)) return false;
+    if (!IsKeywordName(Name) && !Run.IsPredefinedIdentifier(E->NameKey())) return false;
     if (IsNameOrIndex(E) || IsConstructorCreate(E)) return false;
     if (E->IsExactlyDestructor() && HasKey(E, TWellKnownName::wnDestroy)) return false;
     if (E->IsOverriding()) return false;
@@ -66,24 +63,23 @@ bool CONV12_UnsuitableName(const TAbsElement* E, const TReportContext& Run) {
     return !(E->IsExactlyProcedure() && static_cast<const TAbsSubprog*>(E)->NumParameters() == 0);
 }
 
-bool CONV15_HardToReadName(const TAbsElement* E) {
-    const std::string name = E->Name();
-    const auto has = [&](char c) { return name.find(c) != std::string::npos; };
+bool CONV15_HardToReadName(std::string_view Name) {
+    const auto has = [&](char c) { return Name.find(c) != std::string_view::npos; };
     return (has('0') && has('O')) || (has('l') && has('1'));
 }
 
-bool CONV18_NameWithDigit(const TAbsElement* E) {
+bool CONV18_NameWithDigit(const TAbsElement* E, std::string_view Name) {
     StoreCrashContext("CONV18", E);
-    return ContainsDigit(E->Name());
+    return ContainsDigit(Name);
 }
 
 bool WARN49_RedeclaresSystemName(const TAbsElement* E, const TReportContext& Run) {
-    return Run.IsPredefinedIdentifierName(E->Name()) && !IsNameOrIndex(E) && !IsConstructorCreate(E) &&
+    return Run.IsPredefinedIdentifier(E->NameKey()) && !IsNameOrIndex(E) && !IsConstructorCreate(E) &&
            !E->IsOverriding();
 }
 
-bool WARN50_KeywordName(const TAbsElement* E) {
-    return IsKeywordName(E->Name()) && !IsNameOrIndex(E) && !E->IsOverriding();
+bool WARN50_KeywordName(const TAbsElement* E, std::string_view Name) {
+    return IsKeywordName(Name) && !IsNameOrIndex(E) && !E->IsOverriding();
 }
 
 bool CONV16_LabelUsed(const TJumpLabel* /*E*/) {

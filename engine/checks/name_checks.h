@@ -3,6 +3,8 @@
 // Each predicate judges the element E.
 #pragma once
 
+#include <string_view>
+
 namespace rux {
 
 class TAbsElement;
@@ -11,16 +13,17 @@ class TJumpLabel;
 class TLocList;
 class TReportContext;
 
+// Name is the element's name (ElementTextName).
 // CONV12: a name that is a reserved word, a directive or a predefined identifier.
-bool CONV12_UnsuitableName(const TAbsElement* E, const TReportContext& Run);
+bool CONV12_UnsuitableName(const TAbsElement* E, std::string_view Name, const TReportContext& Run);
 // CONV15: a name with both "0" and "O", or both "l" and "1".
-bool CONV15_HardToReadName(const TAbsElement* E);
+bool CONV15_HardToReadName(std::string_view Name);
 // CONV18: a name with a digit.
-bool CONV18_NameWithDigit(const TAbsElement* E);
+bool CONV18_NameWithDigit(const TAbsElement* E, std::string_view Name);
 // WARN49: a name of a predefined identifier declared again.
 bool WARN49_RedeclaresSystemName(const TAbsElement* E, const TReportContext& Run);
 // WARN50: a name that is a directive or a reserved word.
-bool WARN50_KeywordName(const TAbsElement* E);
+bool WARN50_KeywordName(const TAbsElement* E, std::string_view Name);
 // CONV16: every label.
 bool CONV16_LabelUsed(const TJumpLabel* E);
 // WARN22 and WARN23: the gotos (references) of the label that jump into the innermost for loop, or the

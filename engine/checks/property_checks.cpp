@@ -142,7 +142,7 @@ bool CONV9_SetterPrefix(const TPascalProperty* E) {
 
 bool CONV14_VisibleAccessMethod(const TPascalProperty* E, const TAbsElement*& ReadMethod,
                                 const TAbsElement*& WriteMethod) {
-    StoreCrashContext("CONV14\n" + CrashContextDebugText(E) + "\n", nullptr);
+    StoreCrashContext("CONV14", E);
     ReadMethod = nullptr;
     WriteMethod = nullptr;
     if (!OwnerIsClass(E)) return false;

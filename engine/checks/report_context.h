@@ -54,9 +54,9 @@ public:
     virtual const TCodeStructures& Structures() const = 0;
     // The code-paths handler of the report passes; used on the analysis thread only.
     virtual TCodePathsHandler& CodePathsHandler() = 0;
-    // The name is one of the run's predefined identifiers (the System unit's interface and the
-    // intrinsic routines and types of the target), compared ignoring case.
-    virtual bool IsPredefinedIdentifierName(std::string_view Name) const = 0;
+    // The name (by its key in the name table, so ignoring case) is one of the run's predefined
+    // identifiers: the System unit's interface and the intrinsic routines and types of the target.
+    virtual bool IsPredefinedIdentifier(std::int32_t NameKey) const = 0;
 };
 
 } // namespace rux

@@ -3,6 +3,7 @@
 #include "engine/model/elements/dfm_object.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 
 namespace rux {
@@ -37,25 +38,19 @@ const void* LinkOf(const TAbsElement* E, int Link) {
 
 } // namespace
 
-template <class TKey>
-std::span<TAbsElement* const> TReportIndexes::Group(const TGroups<TKey>& Groups, const TKey& Key) {
-    const auto it = Groups.find(Key);
-    if (it == Groups.end()) return {};
-    return it->second;
-}
-
 bool TReportIndexes::VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit) {
     for (TAbsElement* e : Group)
         if (Visit(e)) return true;
     return false;
 }
 
-const TReportIndexes::TGroups<const void*>& TReportIndexes::ByLink(const TIdList* List, int Link) const {
+const TReportIndexes::TLinkGroups& TReportIndexes::ByLink(const TIdList* List, int Link) const {
     auto [it, made] = FLinked[Link].try_emplace(List);
     if (made)
-        for (TAbsElement* e : *List)
-            if (e)
-                if (const void* key = LinkOf(e, Link)) it->second[key].push_back(e);
+        it->second.Build(*List, [&](const TAbsElement* e, const void*& key) {
+            key = LinkOf(e, Link);
+            return key != nullptr;
+        });
     return it->second;
 }
 
@@ -63,22 +58,37 @@ std::span<TAbsElement* const> TReportIndexes::Named(const TIdList* List, std::in
     if (!List) return {};
     auto [it, made] = FNamed.try_emplace(List);
     if (made)
-        for (TAbsElement* e : *List)
-            if (e) it->second[e->NameKey()].push_back(e);
-    return Group(it->second, NameKey);
+        it->second.Build(*List, [](const TAbsElement* e, std::int32_t& key) {
+            key = e->NameKey();
+            return true;
+        });
+    return it->second.Find(NameKey);
 }
 
 bool TReportIndexes::VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const {
     return VisitGroup(Named(&List, NameKey), Visit);
 }
 
+bool TReportIndexes::VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module,
+                                  const TAbsElement* TopSubprog, const TListVisitor& Visit) const {
+    auto [it, made] = FNamedIn.try_emplace(&List);
+    if (made)
+        it->second.Build(List, [](const TAbsElement* e, TScopedName& key) {
+            if (!e->IsAbsBaseElementType()) return false;
+            const auto* b = static_cast<const TAbsBaseElement*>(e);
+            key = {e->NameKey(), e->ModuleIndex(), b->SubProgOwner() ? b->GetTopSubProgOwner() : nullptr};
+            return true;
+        });
+    return VisitGroup(it->second.Find({NameKey, Module, TopSubprog}), Visit);
+}
+
 bool TReportIndexes::VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
                                       const TListVisitor& Visit) const {
-    return Field && VisitGroup(Group(ByLink(&Instances, lkStrucField), static_cast<const void*>(Field)), Visit);
+    return Field && VisitGroup(ByLink(&Instances, lkStrucField).Find(Field), Visit);
 }
 
 bool TReportIndexes::VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const {
-    return Type && VisitGroup(Group(ByLink(&List, lkPasType), static_cast<const void*>(Type)), Visit);
+    return Type && VisitGroup(ByLink(&List, lkPasType).Find(Type), Visit);
 }
 
 const TDfmObject* TReportIndexes::FormOfType(const TIdList& DfmObjects, const TPascalType* T) const {
@@ -98,17 +108,17 @@ const TDfmObject* TReportIndexes::FormOfType(const TIdList& DfmObjects, const TP
 
 std::span<TAbsElement* const> TReportIndexes::InstancesOf(const TPascalField* Field) const {
     if (!FAllIds.FieldInstancesList || !Field) return {};
-    return Group(ByLink(FAllIds.FieldInstancesList.get(), lkStrucField), static_cast<const void*>(Field));
+    return ByLink(FAllIds.FieldInstancesList.get(), lkStrucField).Find(Field);
 }
 
 std::span<TAbsElement* const> TReportIndexes::VariablesOf(const TAbsSubprog* Sub) const {
     if (!FAllIds.VarsList || !Sub) return {};
-    return Group(ByLink(FAllIds.VarsList.get(), lkSubprog), static_cast<const void*>(Sub));
+    return ByLink(FAllIds.VarsList.get(), lkSubprog).Find(Sub);
 }
 
 std::span<TAbsElement* const> TReportIndexes::DirectDescendants(const TPascalType* T) const {
     if (!FAllIds.TypesList || !T) return {};
-    return Group(ByLink(FAllIds.TypesList.get(), lkAncestor), static_cast<const void*>(T));
+    return ByLink(FAllIds.TypesList.get(), lkAncestor).Find(T);
 }
 
 bool TReportIndexes::IsPropertyAccessor(const TAbsElement* E) const {

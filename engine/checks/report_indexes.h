@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/checks/element_groups.h"
 #include "engine/model/services/list_lookups.h"
 #include "engine/model/source_location.h"
 
@@ -37,6 +38,8 @@ public:
 
     // The model's list lookups.
     bool VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const override;
+    bool VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module, const TAbsElement* TopSubprog,
+                      const TListVisitor& Visit) const override;
     bool VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
                           const TListVisitor& Visit) const override;
     bool VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const override;
@@ -56,16 +59,36 @@ public:
     bool HasFormObject(TModuleIndex Module, std::int32_t NameKey) const;
 
 private:
-    // Elements grouped by a key (a name key, an element), each group in list order.
-    template <class TKey> using TGroups = std::unordered_map<TKey, std::vector<TAbsElement*>>;
-    template <class TKey> static std::span<TAbsElement* const> Group(const TGroups<TKey>& Groups, const TKey& Key);
+    struct TNumberHash {
+        std::uint64_t operator()(std::int32_t K) const { return HashBits(static_cast<std::uint32_t>(K)); }
+    };
+    struct TPointerHash {
+        std::uint64_t operator()(const void* K) const { return HashBits(reinterpret_cast<std::uintptr_t>(K)); }
+    };
+    // A name key in one module under one outermost subprogram (nil: outside subprograms).
+    struct TScopedName {
+        std::int32_t NameKey = 0;
+        TModuleIndex Module = 0;
+        const TAbsElement* TopSubprog = nullptr;
+        bool operator==(const TScopedName&) const = default;
+    };
+    struct TScopedNameHash {
+        std::uint64_t operator()(const TScopedName& N) const {
+            const std::uint64_t name = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(N.NameKey)) << 32) |
+                                       static_cast<std::uint32_t>(N.Module);
+            return HashBits(HashBits(reinterpret_cast<std::uintptr_t>(N.TopSubprog)) ^ name);
+        }
+    };
+    using TLinkGroups = TElementGroups<const void*, TPointerHash>;
+
     static bool VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit);
-    const TGroups<const void*>& ByLink(const TIdList* List, int Link) const;
+    const TLinkGroups& ByLink(const TIdList* List, int Link) const;
 
     const TIdentifierLists& FAllIds;
-    mutable std::unordered_map<const TIdList*, TGroups<std::int32_t>> FNamed;
+    mutable std::unordered_map<const TIdList*, TElementGroups<std::int32_t, TNumberHash>> FNamed;
+    mutable std::unordered_map<const TIdList*, TElementGroups<TScopedName, TScopedNameHash>> FNamedIn;
     // Per list and kind of link (the field of an instance, the type, the subprogram owner, the ancestor).
-    mutable std::unordered_map<const TIdList*, TGroups<const void*>> FLinked[4];
+    mutable std::unordered_map<const TIdList*, TLinkGroups> FLinked[4];
     mutable std::unique_ptr<std::unordered_set<const TAbsElement*>> FAccessors;
     mutable std::unique_ptr<std::unordered_set<std::uint64_t>> FFormObjects;
     mutable std::unordered_map<const TIdList*, std::unordered_map<std::uint64_t, const TDfmObject*>> FForms;

@@ -432,6 +432,11 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     out.reserve(s.size());
     std::size_t pos = 0;
     while (pos < s.size()) {
+        // Most texts are ASCII: a byte below 0x80 is its own code unit.
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            out.push_back(static_cast<char16_t>(s[pos++]));
+            continue;
+        }
         const char32_t cp = NextCodePoint(s, pos);
         if (cp >= 0x10000) {
             out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
@@ -448,6 +453,10 @@ std::string Utf16ToUtf8(std::u16string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char16_t u = s[i];
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+            continue;
+        }
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
             ++i;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/elements/element_debug_text.h"
 #include "foundation/crash_context.h"
 #include "model/element_world.h"
 

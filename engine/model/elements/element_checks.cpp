@@ -88,14 +88,15 @@ template <typename Fn> bool AllRefsOfMember(const TAbsBaseElement& E, Fn&& Test)
     });
 }
 
-// Some element of the lists with Name's key, in Name's module, answers Test.
+// Some base element of the lists with Name's key, in Name's module and under the outermost subprogram
+// TopSubprog (nil: outside subprograms), answers Test.
 template <typename Fn>
-bool AnyNamesake(std::span<const TIdList* const> Lists, const TAbsBaseElement& Name, Fn&& Test) {
+bool AnyNamesake(std::span<const TIdList* const> Lists, const TAbsBaseElement& Name, const TAbsElement* TopSubprog,
+                 Fn&& Test) {
     const TModuleIndex module = Name.ModuleIndex();
     for (const TIdList* list : Lists)
-        if (list && ListLookups().VisitNamed(*list, Name.NameKey(), [&](TAbsElement* q) {
-                return q->IsAbsBaseElementType() && q->ModuleIndex() == module &&
-                       Test(static_cast<const TAbsBaseElement*>(q));
+        if (list && ListLookups().VisitNamedIn(*list, Name.NameKey(), module, TopSubprog, [&](TAbsElement* q) {
+                return Test(static_cast<const TAbsBaseElement*>(q));
             }))
             return true;
     return false;
@@ -179,8 +180,11 @@ bool TAbsBaseElement::CONV19_Shadows() const {
             lists[n++] = l;
     }
     if (IsSubprog()) lists[n++] = ids->ProcsList.get();
-    return AnyNamesake(std::span(lists, n), *this,
-                       [&](const TAbsBaseElement* q) { return q->IsShadowedByLocal(this); });
+    // An element that a local hides lies outside subprograms, or in the same outermost subprogram.
+    const auto hidden = [&](const TAbsBaseElement* q) { return q->IsShadowedByLocal(this); };
+    const std::span<const TIdList* const> candidates(lists, n);
+    return AnyNamesake(candidates, *this, nullptr, hidden) ||
+           (FSubProgOwner && AnyNamesake(candidates, *this, GetTopSubProgOwner(), hidden));
 }
 
 bool TAbsBaseElement::IsShadowedMemberByLocal(const TAbsBaseElement* LocalObj) const {
@@ -196,7 +200,9 @@ bool TAbsBaseElement::CONV20_ShadowsMember() const {
     const TIdList* lists[] = {ids->FieldsList.get(),        ids->StrucProcsList.get(), ids->StrucFuncsList.get(),
                               ids->ConstructorsList.get(), ids->DestructorsList.get(), ids->PropsList.get(),
                               ids->OperatorsList.get()};
-    return AnyNamesake(lists, *this, [&](const TAbsBaseElement* q) { return q->IsShadowedMemberByLocal(this); });
+    // Members lie outside subprograms.
+    return AnyNamesake(lists, *this, nullptr,
+                       [&](const TAbsBaseElement* q) { return q->IsShadowedMemberByLocal(this); });
 }
 
 bool TAbsBaseElement::CONV30_PrivateToStrictPrivate() const {

@@ -372,15 +372,58 @@ std::size_t DebugLinesBytes(const std::vector<std::string>& SL) {
     return bytes;
 }
 
-void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element) {
-    if (!Element) {
-        SetThreadErrorContext(CheckID);
-        return;
+namespace {
+
+// The check and element last stored on this thread whose description is still to be written.
+struct TPendingCrashContext {
+    std::string CheckID;
+    const TAbsElement* Element = nullptr;
+    bool FullText = false;
+};
+
+thread_local TPendingCrashContext tPendingCrashContext;
+
+// A crash context keeps 1,023 characters of at most four bytes each: the debug text need not be longer.
+constexpr std::size_t kCrashTextBytes = kCrashContextChars * 4;
+
+} // namespace
+
+std::string CrashContextDebugText(const TAbsElement* E) {
+    const TScopedDebugTextBudget budget(kCrashTextBytes);
+    return E->DebugDisplayAsString(0);
+}
+
+void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element, bool FullText) {
+    SetThreadErrorContext(CheckID);
+    TPendingCrashContext& pending = tPendingCrashContext;
+    pending.Element = Element;
+    if (!Element) return;
+    pending.FullText = FullText;
+    try {
+        pending.CheckID.assign(CheckID);
+    } catch (const std::exception&) {
+        pending.Element = nullptr;
     }
-    std::string text(CheckID);
-    text += ' ';
-    text += DebugForElem(Element);
-    SetThreadErrorContext(text);
+}
+
+void MaterializeElementCrashContext() {
+    TPendingCrashContext& pending = tPendingCrashContext;
+    const TAbsElement* element = pending.Element;
+    if (!element) return;
+    pending.Element = nullptr;
+    try {
+        std::string text(pending.CheckID);
+        if (pending.FullText) {
+            text += '\n';
+            text += CrashContextDebugText(element);
+        } else {
+            text += ' ';
+            text += DebugForElem(element);
+        }
+        SetThreadErrorContext(text);
+    } catch (const std::exception&) {
+        // A context that cannot be described keeps its check code.
+    }
 }
 
 std::string DebugForElem(const TAbsElement* E) {

@@ -55,8 +55,17 @@ std::size_t DebugTextBudget();
 // The bytes that the lines take in the joined text, each after a line feed.
 std::size_t DebugLinesBytes(const std::vector<std::string>& SL);
 
-// Puts the check code and the element's one-line description into the calling thread's crash context
-// before a check runs; with no element, the code alone.
-void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element);
+// The element's debug text as far as a crash context keeps it: the same first 1,023 characters as the
+// whole text, without the cost of the references, calls and members beyond them.
+std::string CrashContextDebugText(const TAbsElement* E);
+
+// The crash context before a check runs: the check code goes into the calling thread's crash context at
+// once; the description of the element (its one-line description, or with FullText the check code, a line
+// feed and its debug text) only when MaterializeElementCrashContext is called, which must happen before the
+// element goes (the report passes and the run do so when a failure leaves them). A description for every
+// check of every element would cost more than the checks. With no element, the code alone. Never throws.
+void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element, bool FullText = false);
+// Writes the description of the element last stored on this thread into its crash context.
+void MaterializeElementCrashContext();
 
 } // namespace rux

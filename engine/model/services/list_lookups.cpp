@@ -3,6 +3,7 @@
 #include "engine/model/elements/dfm_object.h"
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 
 namespace rux {
@@ -11,6 +12,16 @@ bool TListLookups::VisitNamed(const TIdList& List, std::int32_t NameKey, const T
     for (TAbsElement* e : List)
         if (e && e->NameKey() == NameKey && Visit(e)) return true;
     return false;
+}
+
+bool TListLookups::VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module,
+                                const TAbsElement* TopSubprog, const TListVisitor& Visit) const {
+    return VisitNamed(List, NameKey, [&](TAbsElement* e) {
+        if (!e->IsAbsBaseElementType() || e->ModuleIndex() != Module) return false;
+        const auto* b = static_cast<const TAbsBaseElement*>(e);
+        const TAbsElement* top = b->SubProgOwner() ? b->GetTopSubProgOwner() : nullptr;
+        return top == TopSubprog && Visit(e);
+    });
 }
 
 bool TListLookups::VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/model/services/service_slot.h"
+#include "engine/model/source_location.h"
 
 namespace rux {
 
@@ -26,6 +27,10 @@ public:
 
     // The elements of List with the name key. True when the visitor stopped the visit.
     virtual bool VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const;
+    // The base elements of List with the name key that lie in Module (ModuleIndex) and whose outermost
+    // subprogram owner (GetTopSubProgOwner) is TopSubprog; nil for the elements without subprogram owner.
+    virtual bool VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module,
+                              const TAbsElement* TopSubprog, const TListVisitor& Visit) const;
     // The field instances of the list (FieldInstancesList) whose field (StrucField) is Field.
     virtual bool VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
                                   const TListVisitor& Visit) const;

@@ -19,7 +19,15 @@ char16_t* NewMessageText(std::u16string_view Text) {
 }
 
 char16_t* NewMessageText(std::string_view Text) {
-    return NewMessageText(std::u16string_view(Utf8ToUtf16(Text)));
+    if (!IsAsciiText(Text)) return NewMessageText(std::u16string_view(Utf8ToUtf16(Text)));
+    // Most lines are ASCII: each byte is its code unit, without a text in between.
+    void* raw = std::malloc((Text.size() + 1) * sizeof(char16_t));
+    if (raw == nullptr) throw std::bad_alloc();
+    auto* p = static_cast<char16_t*>(raw);
+    for (std::size_t i = 0; i < Text.size(); ++i)
+        p[i] = static_cast<char16_t>(static_cast<unsigned char>(Text[i]));
+    p[Text.size()] = 0;
+    return p;
 }
 
 void FreeMessageText(char16_t* P) noexcept {

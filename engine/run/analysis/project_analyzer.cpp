@@ -1,9 +1,13 @@
 #include "engine/run/analysis/project_analyzer.h"
 
+#include <time.h>
+
 #include <filesystem>
 
 #include "engine/api/message_lines.h"
+#include "engine/checks/element_texts.h"
 #include "engine/checks/report_run.h"
+#include "engine/model/elements/abs_element.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/run/analysis/element_issue_place.h"
 #include "engine/run/analysis/expr_report_mask.h"
@@ -86,7 +90,7 @@ void TDelphiProjectAnalyzer::ReportElementIssue(const TAbsElement* Element, std:
     const auto place = ElementIssuePlace(Element, FOptions->ShowImplLineNumber);
     if (!place) return;
     const std::string description =
-        ReplaceSubprogramWord(Description, RuxTextUtf8(FOptions->SubprogramDisplay));
+        ReplaceSubprogramWord(Description, FSubprogramWord);
     SendMessageToHost(ElementIssueLine(Category, place->DisplayName, place->File, CheckCode, description,
                                        place->Line, HelpNumber));
     ++FNumReportedIssues;
@@ -101,7 +105,7 @@ void TDelphiProjectAnalyzer::ReportLocationIssue(TLoc Loc, std::string_view Chec
     if (!FOnlyReportedPath.empty() && !SamePathText(file, FOnlyReportedPath)) return;
     if (file.empty()) return;
     const std::string description =
-        ReplaceSubprogramWord(Description, RuxTextUtf8(FOptions->SubprogramDisplay));
+        ReplaceSubprogramWord(Description, FSubprogramWord);
     SendMessageToHost(
         LocationIssueLine(Category, file, CheckCode, description, queries.RealLineOfLoc(Loc), HelpNumber));
     ++FNumReportedIssues;
@@ -111,11 +115,25 @@ void TDelphiProjectAnalyzer::SetExprReportMask() {
     FCodeHandler->SetExprSelectedReports(ExprReportMaskOf(*FOptions));
 }
 
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
 void TDelphiProjectAnalyzer::RunReports() {
+    const double start = ThreadCpuSeconds();
     FNumReportedIssues = 0;
-    TReportRun passes(*this);
-    for (const TReportStep& step : kReportSteps)
-        passes.RunStep(step);
+    {
+        TReportRun passes(*this);
+        for (const TReportStep& step : kReportSteps)
+            passes.RunStep(step);
+    }
+    FReportCpuSeconds = ThreadCpuSeconds() - start;
 }
 
 TModuleIndex TDelphiProjectAnalyzer::NumModules() const {
@@ -133,10 +151,14 @@ TCodePathsHandler& TDelphiProjectAnalyzer::CodePathsHandler() {
     return *FCodePathsHandler;
 }
 
-bool TDelphiProjectAnalyzer::IsPredefinedIdentifierName(std::string_view Name) const {
+bool TDelphiProjectAnalyzer::IsPredefinedIdentifier(std::int32_t NameKey) const {
     if (!FCodeHandler) return false;
-    const TPredefinedIdentifiers& names = FCodeHandler->PredefinedIdentifiers();
-    return names.find(std::string(Name)) != names.end();
+    if (!FPredefinedKeys) {
+        FPredefinedKeys.emplace();
+        for (const auto& [name, element] : FCodeHandler->PredefinedIdentifiers())
+            if (element) FPredefinedKeys->insert(element->NameKey());
+    }
+    return FPredefinedKeys->contains(NameKey);
 }
 
 void TDelphiProjectAnalyzer::ReportFailure(const ERuxError& Error) {
@@ -158,6 +180,7 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
     ResetParsedLinesTotal();
     FOnlyReportedPath = AbsolutePath(OnlyReportedPath);
     *FOptions = Options;
+    FSubprogramWord = RuxTextUtf8(FOptions->SubprogramDisplay);
     FFullParse = !QuickAnalysis && OnlyReportedPath.empty();
     try {
         const std::optional<TCompilerVersion> compiler = CompilerVersionFromByte(Compiler);
@@ -201,6 +224,7 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
         SendMessageToHost(std::string(kStatisticsPrefix) + FCodeHandler->SpeedInfo());
         RunReports();
         FCodeHandler->AfterReports();
+        FPredefinedKeys.reset();
         FCodePathsHandler.reset();
         FCodeHandler.reset();
         SendMessageToHost(EndLine(FNumReportedIssues));
@@ -209,7 +233,9 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
         FCodeHandler.reset();
         ReportFailure(e);
     } catch (...) {
-        // Whatever ends the run, its threads and its model go before the failure is reported upwards.
+        // Whatever ends the run, its threads and its model go before the failure is reported upwards; the
+        // crash context describes the element under test while it still exists.
+        MaterializeCrashContext();
         FCodePathsHandler.reset();
         FCodeHandler.reset();
         throw;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/api/parser_callback.h"
 #include "engine/checks/code_paths_handler.h"
@@ -77,6 +79,8 @@ public:
     bool FullParse() const override { return FFullParse; }
     const std::string& OnlyReportedPath() const override { return FOnlyReportedPath; }
     std::int32_t NumReportedIssues() const { return FNumReportedIssues; }
+    // The processor time that the last RunReports took on its thread, in seconds (for measurements).
+    double ReportCpuSeconds() const { return FReportCpuSeconds; }
     // The run manager while AnalyzeProject runs; null otherwise.
     TCodeHandler* CodeHandler() const override { return FCodeHandler.get(); }
 
@@ -84,7 +88,7 @@ public:
     TModuleIndex NumModules() const override;
     const TCodeStructures& Structures() const override;
     TCodePathsHandler& CodePathsHandler() override;
-    bool IsPredefinedIdentifierName(std::string_view Name) const override;
+    bool IsPredefinedIdentifier(std::int32_t NameKey) const override;
 
 private:
     void SetExprReportMask();
@@ -93,10 +97,15 @@ private:
     std::atomic<bool> FCancelled{false};
     std::unique_ptr<TCodeHandler> FCodeHandler;
     ICodePathsHandler FCodePathsHandler;
+    // The name keys of the run's predefined identifiers, made when first asked.
+    mutable std::optional<std::unordered_set<std::int32_t>> FPredefinedKeys;
     bool FFullParse = false;
     std::int32_t FNumReportedIssues = 0;
+    double FReportCpuSeconds = 0;
     std::string FOnlyReportedPath;
     std::unique_ptr<TRuxAnalyzerOptions> FOptions;
+    // The option SubprogramDisplay, the word that issue texts use for "subprogram".
+    std::string FSubprogramWord;
     IAutoStringList FParsedInterfaces;
     IAutoStringList FParsedImplementations;
     std::mutex FSendLock;

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/model/elements/element_debug_text.h"
 #include "foundation/crash_context.h"
 #include "tests/model/element_world.h"
 
@@ -141,6 +142,9 @@ TEST(UsageChecks, NotUsedOtherElements) {
     ElementWorld w;
     auto* v = w.Declare<TPascalVariable>("Unused", 3);
     EXPECT_TRUE(v->REDU1_NotUsed());
+    // The check code at once, the element's description when a failure asks for it.
+    EXPECT_EQ(ThreadErrorContext(), "REDU1");
+    MaterializeElementCrashContext();
     EXPECT_EQ(ThreadErrorContext().substr(0, 6), "REDU1 ");
     w.Flow.CountsAsUsed.insert(v);
     EXPECT_FALSE(v->REDU1_NotUsed());
