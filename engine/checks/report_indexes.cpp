@@ -65,6 +65,19 @@ std::span<TAbsElement* const> TReportIndexes::Named(const TIdList* List, std::in
     return it->second.Find(NameKey);
 }
 
+std::span<TAbsElement* const> TReportIndexes::NamedOwnedBy(const TIdList* List, std::int32_t NameKey,
+                                                           const TAbsElement* Owner) const {
+    if (!List) return {};
+    auto [it, made] = FNamedOwned.try_emplace(List);
+    if (made)
+        it->second.Build(*List, [](const TAbsElement* e, TOwnedName& key) {
+            if (!e->IsAbsBaseElementType()) return false;
+            key = {e->NameKey(), static_cast<const TAbsBaseElement*>(e)->Owner()};
+            return true;
+        });
+    return it->second.Find({NameKey, Owner});
+}
+
 bool TReportIndexes::VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const {
     return VisitGroup(Named(&List, NameKey), Visit);
 }

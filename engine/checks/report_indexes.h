@@ -47,6 +47,8 @@ public:
 
     // The elements of List with the name key, in list order.
     std::span<TAbsElement* const> Named(const TIdList* List, std::int32_t NameKey) const;
+    // The base elements of List with the name key whose Owner is Owner, in list order.
+    std::span<TAbsElement* const> NamedOwnedBy(const TIdList* List, std::int32_t NameKey, const TAbsElement* Owner) const;
     // The field instances (FieldInstancesList) whose field is Field, in list order.
     std::span<TAbsElement* const> InstancesOf(const TPascalField* Field) const;
     // The variables (VarsList) whose subprogram owner is Sub, in list order.
@@ -79,6 +81,17 @@ private:
             return HashBits(HashBits(reinterpret_cast<std::uintptr_t>(N.TopSubprog)) ^ name);
         }
     };
+    // A name key of a member of one owner.
+    struct TOwnedName {
+        std::int32_t NameKey = 0;
+        const TAbsElement* Owner = nullptr;
+        bool operator==(const TOwnedName&) const = default;
+    };
+    struct TOwnedNameHash {
+        std::uint64_t operator()(const TOwnedName& N) const {
+            return HashBits(HashBits(reinterpret_cast<std::uintptr_t>(N.Owner)) ^ static_cast<std::uint32_t>(N.NameKey));
+        }
+    };
     using TLinkGroups = TElementGroups<const void*, TPointerHash>;
 
     static bool VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit);
@@ -87,6 +100,7 @@ private:
     const TIdentifierLists& FAllIds;
     mutable std::unordered_map<const TIdList*, TElementGroups<std::int32_t, TNumberHash>> FNamed;
     mutable std::unordered_map<const TIdList*, TElementGroups<TScopedName, TScopedNameHash>> FNamedIn;
+    mutable std::unordered_map<const TIdList*, TElementGroups<TOwnedName, TOwnedNameHash>> FNamedOwned;
     // Per list and kind of link (the field of an instance, the type, the subprogram owner, the ancestor).
     mutable std::unordered_map<const TIdList*, TLinkGroups> FLinked[4];
     mutable std::unique_ptr<std::unordered_set<const TAbsElement*>> FAccessors;

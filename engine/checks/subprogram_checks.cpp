@@ -110,12 +110,29 @@ bool OPTI5_VirtualNotOverridden(const TAbsSubprog* E, TReportIndexes& Indexes) {
     if (!E->IsVirtual() || !E->Owner() || !E->Owner()->IsClass()) return false;
     if (!E->Owner()->IsExactlyType()) return true;
     const auto* owner = static_cast<const TPascalType*>(E->Owner());
-    for (const TAbsElement* q : Indexes.Named(OverridingCandidates(E, Indexes.AllIds()), E->NameKey())) {
-        if (!q->IsSubprog()) continue;
+    const TIdList* list = OverridingCandidates(E, Indexes.AllIds());
+    const auto overrides = [&](const TAbsElement* q) {
+        if (!q->IsSubprog()) return false;
         const auto* sub = static_cast<const TAbsSubprog*>(q);
-        if (sub->Owner() != E->Owner() && owner->IsMethodOfMeOrDescendant(sub) && OverridesMethod(sub, E))
-            return false;
+        return sub->Owner() != E->Owner() && owner->IsMethodOfMeOrDescendant(sub) && OverridesMethod(sub, E);
+    };
+    const std::span<TAbsElement* const> namesakes = Indexes.Named(list, E->NameKey());
+    // The overriding methods belong to the owner's helpers or to its descendants. Many unrelated classes
+    // declare methods of the same names (Create, Execute, GetValue ...): when the owner has fewer
+    // descendants than the name has namesakes, its descendants are looked at instead of the namesakes.
+    std::vector<const TPascalType*> owners(owner->HelpedBy().begin(), owner->HelpedBy().end());
+    owners.push_back(owner);
+    bool fewer = true;
+    // Breadth first from the owner; the bound also ends the walk in a cycle of broken code.
+    for (std::size_t i = owners.size() - 1; fewer && i < owners.size(); ++i) {
+        for (const TAbsElement* d : Indexes.DirectDescendants(owners[i]))
+            owners.push_back(static_cast<const TPascalType*>(d));
+        fewer = owners.size() <= namesakes.size();
     }
+    if (!fewer) return std::none_of(namesakes.begin(), namesakes.end(), overrides);
+    for (const TPascalType* t : owners)
+        for (const TAbsElement* q : Indexes.NamedOwnedBy(list, E->NameKey(), t))
+            if (overrides(q)) return false;
     return true;
 }
 
