@@ -14,8 +14,6 @@ namespace rux {
 
 namespace {
 
-constexpr std::string_view kConventionPrefixOptions[4] = {"CONV24", "CONV25", "CONV26", "CONV27"};
-
 // The field of an OPTI9 entry as a number; -1 when it is none.
 std::int32_t NumberField(std::string_view Field) {
     std::int32_t n = -1;
