@@ -147,27 +147,36 @@ TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
     }
 }
 
-// Filled IntrinsicRoutineVars per list; the System tables add AllocMem, GetMemory and Move.
+// Filled IntrinsicRoutineVars per list; a target with a System table adds AllocMem, GetMemory and Move.
 TEST_F(PredefinedBuild, FilledRoutineSlotsPerList) {
     const std::pair<V, int> cases[] = {
         {V::D2007Win, 60}, {V::D2007NET, 49}, {V::DXE2OSX, 60},   {V::D102Linux64, 60}, {V::D11OSXARM64, 60},
-        {V::D11Win32, 63}, {V::D11Win64, 63}, {V::D12Win32, 121}, {V::D12Win64, 91},    {V::D12OSX, 88},
+        {V::D11Win32, 60}, {V::D11Win64, 60}, {V::D12Win32, 118}, {V::D12Win64, 88},    {V::D12OSX, 88},
     };
     for (const auto& [target, filled] : cases) {
         SCOPED_TRACE(CompilerDisplayName(target));
         EndRun();
         StartRun();
         Build(target);
-        EXPECT_EQ(FilledRoutineSlots(), filled);
+        const bool system = FindPredefTable(SystemUnitTableName(target)) != nullptr;
+        EXPECT_EQ(FilledRoutineSlots(), filled + (system ? 3 : 0));
     }
 }
 
 TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
     Build(V::D2007NET);
-    EXPECT_EQ(Lists.FuncsList->NumItems(), 55);
-    EXPECT_EQ(Lists.ProcsList->NumItems(), 50);
-    EXPECT_EQ(Lists.ConstsList->NumItems(), 2 + 6);
-    ASSERT_EQ(Lists.VarsList->NumItems(), 3);
+    // The list's routines and variables are the intrinsic ones at the head of their lists; the System
+    // table's follow them (its constants are intrinsic too: 136 of them).
+    auto intrinsic = [](const TIdList& list) {
+        int n = 0;
+        for (TAbsElement* e : list)
+            n += e->Intrinsic() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(intrinsic(*Lists.FuncsList), 55);
+    EXPECT_EQ(intrinsic(*Lists.ProcsList), 50);
+    EXPECT_EQ(Lists.ConstsList->NumItems(), 2 + 6 + 136);
+    ASSERT_EQ(intrinsic(*Lists.VarsList), 3);
     EXPECT_EQ(Lists.VarsList->GetListValue(2)->Name(), "RandSeed");
     EXPECT_TRUE(Lists.VarsList->GetListValue(2)->Intrinsic());
     EXPECT_EQ(static_cast<TPascalVariable*>(Lists.VarsList->GetListValue(2))->PasType(),
@@ -178,12 +187,17 @@ TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
     // "string" is an AnsiString before Delphi 2009.
     auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(R::irDelete));
     EXPECT_EQ(del->GetParam(0)->PasTypeKind(), K::ktAnsiString);
-    // The WideString overload of Pos holds the name key.
-    auto* pos = static_cast<TPascalFunction*>(ByName("Pos"));
+    // The list's last Pos is its WideString overload; the name key went on to the System table's Pos.
+    TPascalFunction* pos = nullptr;
+    for (TAbsElement* e : *Lists.FuncsList)
+        if (e->Name() == "Pos" && e->Intrinsic()) pos = static_cast<TPascalFunction*>(e);
     ASSERT_NE(pos, nullptr);
     EXPECT_EQ(pos->GetParam(0)->PasType(), IntrinsicTypeVar(T::itWideString));
     EXPECT_TRUE(pos->HasDirective(TDirective::pdAsmMacro));
     EXPECT_TRUE(pos->HasDirective(TDirective::pdOverload));
+    ASSERT_NE(ByName("Pos"), nullptr);
+    EXPECT_NE(ByName("Pos"), pos);
+    EXPECT_FALSE(ByName("Pos")->Intrinsic());
 }
 
 TEST_F(PredefinedBuild, ListOfDelphi10To11WindowsAndMobile) {
@@ -600,11 +614,13 @@ TEST_F(PredefinedBuild, ASecondRunForAnotherTargetSeesNothingOfTheFirst) {
     EXPECT_EQ(ByName("BuiltInSin"), nullptr);
     EXPECT_EQ(ByName("RTLVersion"), Find(*Lists.ConstsList, "RTLVersion"));
     // A build without a release in between (a run that ended early) starts from empty references too.
+    TPascalType* firstRoot = PredefRootClass();
     TIdentifierLists second;
     second.Initialize();
     BuildPredefinedIdentifiers(second, V::D2007NET);
     EXPECT_EQ(IntrinsicRoutineVar(R::irGetMem), nullptr);
-    EXPECT_EQ(PredefRootClass(), nullptr);
+    EXPECT_NE(PredefRootClass(), firstRoot);
+    EXPECT_EQ(PredefRootClass(), Find(*second.TypesList, "TObject"));
     EXPECT_EQ(IntrinsicTypeVar(T::itVariant), nullptr);
     second.Finalize();
 }
