@@ -86,6 +86,15 @@ constexpr TExpectedCounts kExpected[] = {
     {"system/dxe3_win32", {78, 188, 236, 2, 266, 203, 125, 72}},
     {"system/dxe3_win64", {79, 190, 241, 2, 265, 205, 124, 71}},
     {"system/dxe3_osx", {74, 189, 227, 2, 251, 203, 129, 73}},
+    {"system/dxe4_win32", {78, 199, 234, 2, 266, 206, 131, 76}},
+    {"system/dxe4_win64", {79, 201, 239, 2, 265, 208, 130, 75}},
+    {"system/dxe4_osx", {74, 200, 225, 2, 251, 206, 135, 77}},
+    {"system/dxe4_iosdev", {68, 211, 219, 2, 248, 207, 129, 67}},
+    {"system/dxe4_iossim", {74, 204, 218, 2, 251, 207, 135, 77}},
+    {"system/dxe5_win32", {78, 199, 234, 2, 267, 207, 131, 77}},
+    {"system/dxe5_win64", {79, 201, 239, 2, 266, 212, 130, 76}},
+    {"system/dxe5_osx", {74, 200, 225, 2, 252, 207, 135, 77}},
+    {"system/dxe5_iosdev", {69, 212, 220, 2, 249, 211, 129, 67}},
 };
 
 int Total(const int (&c)[kTPredefEntryKindCount]) {
