@@ -95,6 +95,14 @@ constexpr TExpectedCounts kExpected[] = {
     {"system/dxe5_win64", {79, 201, 239, 2, 266, 212, 130, 76}},
     {"system/dxe5_osx", {74, 200, 225, 2, 252, 207, 135, 77}},
     {"system/dxe5_iosdev", {69, 212, 220, 2, 249, 211, 129, 67}},
+    {"system/dxe5_iossim", {74, 204, 218, 2, 252, 208, 135, 77}},
+    {"system/dxe5_android", {73, 210, 220, 2, 259, 211, 130, 68}},
+    {"system/dxe6_win32", {78, 199, 234, 2, 267, 207, 131, 77}},
+    {"system/dxe6_win64", {79, 201, 238, 2, 266, 210, 130, 76}},
+    {"system/dxe6_osx", {74, 200, 225, 2, 252, 207, 135, 77}},
+    {"system/dxe6_iosdev", {70, 213, 221, 2, 241, 211, 129, 67}},
+    {"system/dxe6_iossim", {74, 204, 218, 2, 248, 208, 135, 77}},
+    {"system/dxe6_android", {75, 211, 221, 2, 251, 211, 130, 68}},
 };
 
 int Total(const int (&c)[kTPredefEntryKindCount]) {
