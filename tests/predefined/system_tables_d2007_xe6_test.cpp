@@ -56,56 +56,62 @@ TEST(SystemTablesD2007ToXE6, StartEndRootsRecordedRoutinesAndVersion) {
         const char* RTLVersion;
     };
     const TCase cases[] = {
-        {V::D2007Win, "system/d2007_win", K::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 501, 554, 660,
-         81, 135, "18.00"},
-        {V::D2007NET, "system/d2007_net", K::pkVar, "ModuleIsLib", "SetLastError", 499, 538, 644, 81, 135, "18.00"},
-        {V::D2009Win, "system/d2009_win", K::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 611, 664, 800,
-         97, 205, "20.00"},
-        {V::D2010Win, "system/d2010_win", K::pkVar, "ModuleIsLib", "UnloadDelayLoadedDLL", 629, 682, 826, 106, 214,
-         "21.00"},
-        {V::DXEWin, "system/dxe_win", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 651, 705, 869, 107, 234,
-         "22.00"},
-        {V::DXE2Win32, "system/dxe2_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 735, 796, 1011, 168,
-         299, "23.00"},
-        {V::DXE2Win64, "system/dxe2_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 738, 799, 1017, 172,
-         304, "23.00"},
-        {V::DXE2OSX, "system/dxe2_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 698, 759, 979, 119, 250, "23.00"},
-        {V::DXE3Win32, "system/dxe3_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 830, 891, 1129, 172,
-         309, "24.00"},
-        {V::DXE3Win64, "system/dxe3_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895, 1136, 176,
-         314, "24.00"},
-        {V::DXE3OSX, "system/dxe3_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1097, 123, 260, "24.00"},
-        {V::DXE4Win32, "system/dxe4_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895, 1150, 172,
-         317, "25.00"},
-        {V::DXE4Win64, "system/dxe4_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 838, 899, 1157, 176,
-         322, "25.00"},
-        {V::DXE4OSX, "system/dxe4_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 123, 268, "25.00"},
-        {V::DXE4iOSDev, "system/dxe4_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 768, 829, 1099, 124, 277,
+        {V::D2007Win, "system/d2007_win", K::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 501, 554,
+         660, 81, 135, "18.00"},
+        {V::D2007NET, "system/d2007_net", K::pkVar, "ModuleIsLib", "SetLastError", 499, 538, 644, 81, 135,
+         "18.00"},
+        {V::D2009Win, "system/d2009_win", K::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 611, 664,
+         800, 97, 205, "20.00"},
+        {V::D2010Win, "system/d2010_win", K::pkVar, "ModuleIsLib", "UnloadDelayLoadedDLL", 629, 682, 826, 106,
+         214, "21.00"},
+        {V::DXEWin, "system/dxe_win", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 651, 705, 869, 107,
+         234, "22.00"},
+        {V::DXE2Win32, "system/dxe2_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 735, 796, 1011,
+         168, 299, "23.00"},
+        {V::DXE2Win64, "system/dxe2_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 738, 799, 1017,
+         172, 304, "23.00"},
+        {V::DXE2OSX, "system/dxe2_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 698, 759, 979, 119, 250,
+         "23.00"},
+        {V::DXE3Win32, "system/dxe3_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 830, 891, 1129,
+         172, 309, "24.00"},
+        {V::DXE3Win64, "system/dxe3_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895, 1136,
+         176, 314, "24.00"},
+        {V::DXE3OSX, "system/dxe3_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1097, 123, 260,
+         "24.00"},
+        {V::DXE4Win32, "system/dxe4_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895, 1150,
+         172, 317, "25.00"},
+        {V::DXE4Win64, "system/dxe4_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 838, 899, 1157,
+         176, 322, "25.00"},
+        {V::DXE4OSX, "system/dxe4_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 123, 268,
          "25.00"},
-        {V::DXE4iOSSim, "system/dxe4_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 795, 856, 1116, 125, 278,
-         "25.00"},
-        {V::DXE5Win32, "system/dxe5_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898, 1153, 172,
-         319, "26.00"},
-        {V::DXE5Win64, "system/dxe5_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905, 1163, 176,
-         327, "26.00"},
-        {V::DXE5OSX, "system/dxe5_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270, "26.00"},
-        {V::DXE5iOSDev, "system/dxe5_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 774, 835, 1107, 125, 283,
+        {V::DXE4iOSDev, "system/dxe4_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 768, 829, 1099, 124,
+         277, "25.00"},
+        {V::DXE4iOSSim, "system/dxe4_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 795, 856, 1116, 125,
+         278, "25.00"},
+        {V::DXE5Win32, "system/dxe5_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898, 1153,
+         172, 319, "26.00"},
+        {V::DXE5Win64, "system/dxe5_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905, 1163,
+         176, 327, "26.00"},
+        {V::DXE5OSX, "system/dxe5_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270,
          "26.00"},
-        {V::DXE5iOSSim, "system/dxe5_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 125, 280,
-         "26.00"},
-        {V::DXE5Android, "system/dxe5_android", K::pkConst, "ExeBaseAddress", "LibICUSuffix", 773, 835, 1114, 123,
-         281, "26.00"},
-        {V::DXE6Win32, "system/dxe6_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898, 1153, 172,
-         319, "27.00"},
-        {V::DXE6Win64, "system/dxe6_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905, 1160, 176,
-         327, "27.00"},
-        {V::DXE6OSX, "system/dxe6_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270, "27.00"},
-        {V::DXE6iOSDev, "system/dxe6_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 770, 831, 1102, 125, 283,
+        {V::DXE5iOSDev, "system/dxe5_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 774, 835, 1107, 125,
+         283, "26.00"},
+        {V::DXE5iOSSim, "system/dxe5_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 125,
+         280, "26.00"},
+        {V::DXE5Android, "system/dxe5_android", K::pkConst, "ExeBaseAddress", "LibICUSuffix", 773, 835, 1114,
+         123, 281, "26.00"},
+        {V::DXE6Win32, "system/dxe6_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898, 1153,
+         172, 319, "27.00"},
+        {V::DXE6Win64, "system/dxe6_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905, 1160,
+         176, 327, "27.00"},
+        {V::DXE6OSX, "system/dxe6_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270,
          "27.00"},
-        {V::DXE6iOSSim, "system/dxe6_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1114, 125, 280,
-         "27.00"},
-        {V::DXE6Android, "system/dxe6_android", K::pkConst, "ExeBaseAddress", "LibICUSuffix", 770, 832, 1110, 124,
-         282, "27.00"},
+        {V::DXE6iOSDev, "system/dxe6_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 770, 831, 1102, 125,
+         283, "27.00"},
+        {V::DXE6iOSSim, "system/dxe6_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1114, 125,
+         280, "27.00"},
+        {V::DXE6Android, "system/dxe6_android", K::pkConst, "ExeBaseAddress", "LibICUSuffix", 770, 832, 1110,
+         124, 282, "27.00"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Table);
@@ -164,38 +170,82 @@ TEST(SystemTablesD2007ToXE6, MasterListStretchesPerTarget) {
         TKindCounts Stretch3, Stretch4, Stretch5, Stretch7;
     };
     const TCase cases[] = {
-        {"system/d2007_win", {106, 57, 236, 72, 115, 64, 46}, 25,
-         {0, 21, 81, 0, 134, 0, 0, 0}, {38, 7, 13, 0, 7, 0, 5, 2}, {12, 11, 15, 0, 14, 0, 40, 23},
+        {"system/d2007_win",
+         {106, 57, 236, 72, 115, 64, 46},
+         25,
+         {0, 21, 81, 0, 134, 0, 0, 0},
+         {38, 7, 13, 0, 7, 0, 5, 2},
+         {12, 11, 15, 0, 14, 0, 40, 23},
          {0, 25, 1, 0, 0, 0, 11, 9}},
-        {"system/d2007_net", {106, 57, 238, 68, 101, 63, 46}, 25,
-         {0, 21, 83, 0, 134, 0, 0, 0}, {34, 7, 13, 0, 7, 0, 5, 2}, {10, 11, 13, 0, 14, 0, 33, 20},
+        {"system/d2007_net",
+         {106, 57, 238, 68, 101, 63, 46},
+         25,
+         {0, 21, 83, 0, 134, 0, 0, 0},
+         {34, 7, 13, 0, 7, 0, 5, 2},
+         {10, 11, 13, 0, 14, 0, 33, 20},
          {0, 25, 2, 0, 0, 0, 11, 8}},
-        {"system/d2009_win", {128, 121, 253, 76, 136, 65, 59}, 31,
-         {0, 21, 90, 0, 142, 0, 0, 0}, {42, 7, 13, 0, 7, 0, 5, 2}, {15, 11, 15, 0, 14, 0, 55, 26},
+        {"system/d2009_win",
+         {128, 121, 253, 76, 136, 65, 59},
+         31,
+         {0, 21, 90, 0, 142, 0, 0, 0},
+         {42, 7, 13, 0, 7, 0, 5, 2},
+         {15, 11, 15, 0, 14, 0, 55, 26},
          {0, 27, 1, 0, 0, 0, 20, 11}},
-        {"system/d2010_win", {137, 121, 254, 84, 137, 68, 117}, 31,
-         {0, 21, 91, 0, 142, 0, 0, 0}, {42, 7, 17, 0, 11, 0, 5, 2}, {15, 11, 15, 0, 14, 0, 56, 26},
+        {"system/d2010_win",
+         {137, 121, 254, 84, 137, 68, 117},
+         31,
+         {0, 21, 91, 0, 142, 0, 0, 0},
+         {42, 7, 17, 0, 11, 0, 5, 2},
+         {15, 11, 15, 0, 14, 0, 56, 26},
          {4, 33, 15, 0, 23, 0, 27, 15}},
-        {"system/dxe_win", {138, 140, 257, 83, 139, 78, 127}, 31,
-         {0, 21, 93, 0, 143, 0, 0, 0}, {41, 7, 18, 0, 11, 0, 5, 1}, {15, 11, 15, 0, 14, 0, 56, 28},
+        {"system/dxe_win",
+         {138, 140, 257, 83, 139, 78, 127},
+         31,
+         {0, 21, 93, 0, 143, 0, 0, 0},
+         {41, 7, 18, 0, 11, 0, 5, 1},
+         {15, 11, 15, 0, 14, 0, 56, 28},
          {4, 34, 16, 0, 23, 0, 31, 19}},
-        {"system/dxe2_win32", {201, 142, 268, 84, 156, 122, 79}, 33,
-         {0, 21, 99, 0, 148, 0, 0, 0}, {42, 7, 18, 0, 11, 0, 5, 1}, {16, 11, 15, 0, 19, 0, 64, 31},
+        {"system/dxe2_win32",
+         {201, 142, 268, 84, 156, 122, 79},
+         33,
+         {0, 21, 99, 0, 148, 0, 0, 0},
+         {42, 7, 18, 0, 11, 0, 5, 1},
+         {16, 11, 15, 0, 19, 0, 64, 31},
          {0, 28, 2, 0, 0, 0, 31, 18}},
-        {"system/dxe2_win64", {205, 143, 268, 82, 156, 125, 79}, 33,
-         {0, 21, 99, 0, 148, 0, 0, 0}, {42, 7, 18, 0, 11, 0, 3, 1}, {16, 11, 15, 0, 19, 0, 64, 31},
+        {"system/dxe2_win64",
+         {205, 143, 268, 82, 156, 125, 79},
+         33,
+         {0, 21, 99, 0, 148, 0, 0, 0},
+         {42, 7, 18, 0, 11, 0, 3, 1},
+         {16, 11, 15, 0, 19, 0, 64, 31},
          {0, 28, 2, 0, 0, 0, 32, 17}},
-        {"system/dxe2_osx", {152, 142, 268, 94, 158, 124, 92}, 33,
-         {0, 21, 99, 0, 148, 0, 0, 0}, {40, 7, 20, 0, 13, 0, 8, 6}, {16, 13, 19, 0, 22, 0, 60, 28},
+        {"system/dxe2_osx",
+         {152, 142, 268, 94, 158, 124, 92},
+         33,
+         {0, 21, 99, 0, 148, 0, 0, 0},
+         {40, 7, 20, 0, 13, 0, 8, 6},
+         {16, 13, 19, 0, 22, 0, 60, 28},
          {0, 33, 2, 0, 0, 0, 38, 19}},
-        {"system/dxe3_win32", {205, 148, 282, 155, 157, 144, 79}, 33,
-         {0, 21, 105, 0, 149, 7, 0, 0}, {43, 7, 19, 0, 11, 69, 5, 1}, {16, 11, 15, 0, 19, 0, 64, 32},
+        {"system/dxe3_win32",
+         {205, 148, 282, 155, 157, 144, 79},
+         33,
+         {0, 21, 105, 0, 149, 7, 0, 0},
+         {43, 7, 19, 0, 11, 69, 5, 1},
+         {16, 11, 15, 0, 19, 0, 64, 32},
          {0, 28, 2, 0, 0, 0, 31, 18}},
-        {"system/dxe3_win64", {209, 149, 283, 153, 157, 147, 79}, 33,
-         {0, 21, 106, 0, 149, 7, 0, 0}, {43, 7, 19, 0, 11, 69, 3, 1}, {16, 11, 15, 0, 19, 0, 64, 32},
+        {"system/dxe3_win64",
+         {209, 149, 283, 153, 157, 147, 79},
+         33,
+         {0, 21, 106, 0, 149, 7, 0, 0},
+         {43, 7, 19, 0, 11, 69, 3, 1},
+         {16, 11, 15, 0, 19, 0, 64, 32},
          {0, 28, 2, 0, 0, 0, 32, 17}},
-        {"system/dxe3_osx", {156, 148, 282, 165, 159, 146, 92}, 33,
-         {0, 21, 105, 0, 149, 7, 0, 0}, {41, 7, 21, 0, 13, 69, 8, 6}, {16, 13, 19, 0, 22, 0, 60, 29},
+        {"system/dxe3_osx",
+         {156, 148, 282, 165, 159, 146, 92},
+         33,
+         {0, 21, 105, 0, 149, 7, 0, 0},
+         {41, 7, 21, 0, 13, 69, 8, 6},
+         {16, 13, 19, 0, 22, 0, 60, 29},
          {0, 33, 2, 0, 0, 0, 38, 19}},
     };
     for (const TCase& c : cases) {
@@ -215,7 +265,8 @@ TEST(SystemTablesD2007ToXE6, MasterListStretchesPerTarget) {
         EXPECT_EQ(t.Entries[static_cast<std::size_t>(starts[1])].Name, "TClass");
         int rootMembers = 0;
         for (const TPredefEntry& e : t.Entries)
-            if (e.Kind == K::pkMember && e.Owner >= 0 && t.Entries[static_cast<std::size_t>(e.Owner)].Kind == K::pkRoot &&
+            if (e.Kind == K::pkMember && e.Owner >= 0 &&
+                t.Entries[static_cast<std::size_t>(e.Owner)].Kind == K::pkRoot &&
                 t.Entries[static_cast<std::size_t>(e.Owner)].Name == "TObject")
                 ++rootMembers;
         EXPECT_EQ(rootMembers, c.TObjectMembers);
@@ -227,9 +278,10 @@ constexpr uint8_t kPublic = 33, kPubOrPub = 36, kPrivate = 29, kProtected = 31, 
 // A set of directives as text, "overload,platform"; "" for the empty set.
 std::string DirectiveText(const TDirectiveSet& d) {
     static const std::pair<TDirective, const char*> kNames[] = {
-        {TDirective::pdAbsolute, "absolute"}, {TDirective::pdCdecl, "cdecl"},       {TDirective::pdDeprecated, "deprecated"},
-        {TDirective::pdOverload, "overload"}, {TDirective::pdOverride, "override"}, {TDirective::pdPlatform, "platform"},
-        {TDirective::pdStdcall, "stdcall"},   {TDirective::pdVirtual, "virtual"},
+        {TDirective::pdAbsolute, "absolute"},     {TDirective::pdCdecl, "cdecl"},
+        {TDirective::pdDeprecated, "deprecated"}, {TDirective::pdOverload, "overload"},
+        {TDirective::pdOverride, "override"},     {TDirective::pdPlatform, "platform"},
+        {TDirective::pdStdcall, "stdcall"},       {TDirective::pdVirtual, "virtual"},
     };
     std::string s;
     std::size_t named = 0;
@@ -280,10 +332,17 @@ TEST(SystemTablesD2007ToXE6, DeclarationListStatistics) {
                 classMethods += e.ClassMethod;
                 ++memberVis[e.Visibility];
                 break;
-            case K::pkField: ++fieldVis[e.Visibility]; break;
-            case K::pkFunc: ovlFuncs += e.Directives.Contains(TDirective::pdOverload); break;
-            case K::pkProc: ovlProcs += e.Directives.Contains(TDirective::pdOverload); break;
-            default: break;
+            case K::pkField:
+                ++fieldVis[e.Visibility];
+                break;
+            case K::pkFunc:
+                ovlFuncs += e.Directives.Contains(TDirective::pdOverload);
+                break;
+            case K::pkProc:
+                ovlProcs += e.Directives.Contains(TDirective::pdOverload);
+                break;
+            default:
+                break;
             }
             stores += e.Kind != K::pkField && e.Kind != K::pkMember;
             for (uint32_t i = 0; i < e.ParamCount; ++i)
@@ -311,8 +370,9 @@ TEST(SystemTablesD2007ToXE6, DeclarationListStatistics) {
                                                          {kNoScope, c.MemberVis[4]}}));
         }
         if (c.FieldVis[0] >= 0) {
-            EXPECT_EQ(fieldVis, (std::map<uint8_t, int>{
-                                    {kPublic, c.FieldVis[0]}, {kPrivate, c.FieldVis[1]}, {kProtected, c.FieldVis[2]}}));
+            EXPECT_EQ(fieldVis,
+                      (std::map<uint8_t, int>{
+                          {kPublic, c.FieldVis[0]}, {kPrivate, c.FieldVis[1]}, {kProtected, c.FieldVis[2]}}));
         }
     }
 }
@@ -321,21 +381,47 @@ TEST(SystemTablesD2007ToXE6, DeclarationListStatistics) {
 TEST(SystemTablesD2007ToXE6, DirectiveSetsAsCounted) {
     const std::pair<const char*, std::map<std::string, int>> cases[] = {
         {"system/dxe4_iossim",
-         {{"", 516}, {"overload", 153}, {"platform", 26}, {"virtual", 13}, {"deprecated", 11}, {"stdcall", 10},
-          {"cdecl", 9}, {"deprecated,overload", 4}, {"absolute", 1}, {"stdcall,virtual", 1}}},
+         {{"", 516},
+          {"overload", 153},
+          {"platform", 26},
+          {"virtual", 13},
+          {"deprecated", 11},
+          {"stdcall", 10},
+          {"cdecl", 9},
+          {"deprecated,overload", 4},
+          {"absolute", 1},
+          {"stdcall,virtual", 1}}},
         {"system/dxe5_iosdev",
-         {{"", 503}, {"overload", 153}, {"platform", 17}, {"virtual", 16}, {"deprecated", 11}, {"stdcall", 10},
-          {"cdecl", 9}, {"deprecated,overload", 4}, {"absolute", 1}, {"stdcall,virtual", 1}}},
+         {{"", 503},
+          {"overload", 153},
+          {"platform", 17},
+          {"virtual", 16},
+          {"deprecated", 11},
+          {"stdcall", 10},
+          {"cdecl", 9},
+          {"deprecated,overload", 4},
+          {"absolute", 1},
+          {"stdcall,virtual", 1}}},
         {"system/dxe5_win64",
-         {{"", 539}, {"overload", 148}, {"stdcall", 19}, {"virtual", 14}, {"platform", 12}, {"deprecated", 11},
-          {"cdecl", 9}, {"override", 4}, {"deprecated,overload", 4}, {"absolute", 1}, {"stdcall,virtual", 1},
+         {{"", 539},
+          {"overload", 148},
+          {"stdcall", 19},
+          {"virtual", 14},
+          {"platform", 12},
+          {"deprecated", 11},
+          {"cdecl", 9},
+          {"override", 4},
+          {"deprecated,overload", 4},
+          {"absolute", 1},
+          {"stdcall,virtual", 1},
           {"deprecated,platform", 1}}},
     };
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE(name);
         std::map<std::string, int> sets;
         for (const TPredefEntry& e : Table(name).Entries)
-            if (e.Kind != K::pkConst && e.Kind != K::pkType && e.Kind != K::pkRoot) ++sets[DirectiveText(e.Directives)];
+            if (e.Kind != K::pkConst && e.Kind != K::pkType && e.Kind != K::pkRoot)
+                ++sets[DirectiveText(e.Directives)];
         EXPECT_EQ(sets, expected);
     }
 }
@@ -344,12 +430,12 @@ TEST(SystemTablesD2007ToXE6, DirectiveSetsAsCounted) {
 TEST(SystemTablesD2007ToXE6, TypeKindsOfXE6Windows) {
     using TK = TPascalKindOfType;
     std::map<TK, int> win32 = {
-        {TK::ktPointer, 88},  {TK::ktRecord, 48},     {TK::ktProcedure, 20}, {TK::ktArrayStat, 12},
-        {TK::ktUInt32, 11},   {TK::ktClass, 10},      {TK::ktInterface, 10}, {TK::ktEnum, 6},
-        {TK::ktInt32, 5},     {TK::ktUnknown, 3},     {TK::ktArrayDyn, 3},   {TK::ktClassRef, 3},
-        {TK::ktFloat, 3},     {TK::ktUInt16, 2},      {TK::ktPWideChar, 2},  {TK::ktAnsiString, 2},
-        {TK::ktInt8, 1},      {TK::ktInt16, 1},       {TK::ktUInt8, 1},      {TK::ktPAnsiChar, 1},
-        {TK::ktSet, 1},       {TK::ktWideChar, 1},
+        {TK::ktPointer, 88}, {TK::ktRecord, 48},  {TK::ktProcedure, 20}, {TK::ktArrayStat, 12},
+        {TK::ktUInt32, 11},  {TK::ktClass, 10},   {TK::ktInterface, 10}, {TK::ktEnum, 6},
+        {TK::ktInt32, 5},    {TK::ktUnknown, 3},  {TK::ktArrayDyn, 3},   {TK::ktClassRef, 3},
+        {TK::ktFloat, 3},    {TK::ktUInt16, 2},   {TK::ktPWideChar, 2},  {TK::ktAnsiString, 2},
+        {TK::ktInt8, 1},     {TK::ktInt16, 1},    {TK::ktUInt8, 1},      {TK::ktPAnsiChar, 1},
+        {TK::ktSet, 1},      {TK::ktWideChar, 1},
     };
     std::map<TK, int> win64 = win32;
     win64[TK::ktUnknown] = 4;
@@ -359,7 +445,8 @@ TEST(SystemTablesD2007ToXE6, TypeKindsOfXE6Windows) {
     win64[TK::ktUInt64] = 7;
     win64[TK::ktPointer] = 90;
     win64[TK::ktRecord] = 49;
-    for (const auto& [name, expected] : {std::pair{"system/dxe6_win32", win32}, std::pair{"system/dxe6_win64", win64}}) {
+    for (const auto& [name, expected] :
+         {std::pair{"system/dxe6_win32", win32}, std::pair{"system/dxe6_win64", win64}}) {
         SCOPED_TRACE(name);
         std::map<TK, int> kinds;
         int generic = 0, nested = 0;
@@ -379,23 +466,71 @@ TEST(SystemTablesD2007ToXE6, TypeKindsOfXE6Windows) {
 TEST(SystemTablesD2007ToXE6, EntryNumbersThatTheAndroidDescriptionsGive) {
     const std::pair<const char*, std::vector<std::pair<int, const char*>>> cases[] = {
         {"system/dxe6_android",
-         {{13, "CoverageLibraryName"}, {14, "dbkFCallWrapperAddr"}, {16, "PInitContext"}, {17, "PackageInfo"},
-          {19, "HINST"}, {27, "Int32"}, {31, "UInt32"}, {34, "MarshaledAString"}, {124, "TObject"},
-          {590, "TMarshal"}, {678, "TPackageTypeInfo"}, {686, "PackageInfo"}, {694, "TRaiseExceptionProc"},
-          {740, "UTF8CompareCollator"}, {741, "UTF8CompareLocale"}, {750, "HINST"}, {776, "TSize_T"},
-          {777, "pthread_attr_t"}, {778, "flags"}, {783, "sched_priority"}, {797, "TFileRec"},
-          {821, "TFileIOFunc"}, {1018, "PInitContext"}, {1041, "TUnwindException"}, {1047, "barrier_cache_sp"},
-          {1053, "reserved1"}, {1068, "TGetExceptionObject"}, {1154, "PLongBool"}, {1163, "DelphiActivity"},
+         {{13, "CoverageLibraryName"},
+          {14, "dbkFCallWrapperAddr"},
+          {16, "PInitContext"},
+          {17, "PackageInfo"},
+          {19, "HINST"},
+          {27, "Int32"},
+          {31, "UInt32"},
+          {34, "MarshaledAString"},
+          {124, "TObject"},
+          {590, "TMarshal"},
+          {678, "TPackageTypeInfo"},
+          {686, "PackageInfo"},
+          {694, "TRaiseExceptionProc"},
+          {740, "UTF8CompareCollator"},
+          {741, "UTF8CompareLocale"},
+          {750, "HINST"},
+          {776, "TSize_T"},
+          {777, "pthread_attr_t"},
+          {778, "flags"},
+          {783, "sched_priority"},
+          {797, "TFileRec"},
+          {821, "TFileIOFunc"},
+          {1018, "PInitContext"},
+          {1041, "TUnwindException"},
+          {1047, "barrier_cache_sp"},
+          {1053, "reserved1"},
+          {1068, "TGetExceptionObject"},
+          {1154, "PLongBool"},
+          {1163, "DelphiActivity"},
           {1169, "LibICUSuffix"}}},
         {"system/dxe5_android",
-         {{13, "CoverageLibraryName"}, {14, "PtrToNil"}, {15, "PInitContext"}, {16, "PackageInfo"}, {18, "HINST"},
-          {21, "RTLVersion"}, {64, "vtInteger"}, {66, "vtChar"}, {68, "vtString"}, {70, "vtPChar"},
-          {75, "vtAnsiString"}, {81, "vtUnicodeString"}, {123, "TObject"}, {522, "TVarRec"}, {524, "VChar"},
-          {526, "VString"}, {527, "VPChar"}, {532, "VAnsiString"}, {593, "TMarshal"}, {681, "TPackageTypeInfo"},
-          {689, "PackageInfo"}, {697, "TRaiseExceptionProc"}, {753, "HINST"}, {800, "TFileRec"},
-          {824, "TFileIOFunc"}, {1021, "PInitContext"}, {1022, "TInitContext"}, {1028, "DLLSaveEBP"},
-          {1031, "DLLSaveEDI"}, {1048, "TUnwindException"}, {1062, "PUnwind_Context"},
-          {1063, "DelphiExceptionPersonality"}, {1073, "TRaiseExceptObjProc"}, {1074, "StringElementSize"},
+         {{13, "CoverageLibraryName"},
+          {14, "PtrToNil"},
+          {15, "PInitContext"},
+          {16, "PackageInfo"},
+          {18, "HINST"},
+          {21, "RTLVersion"},
+          {64, "vtInteger"},
+          {66, "vtChar"},
+          {68, "vtString"},
+          {70, "vtPChar"},
+          {75, "vtAnsiString"},
+          {81, "vtUnicodeString"},
+          {123, "TObject"},
+          {522, "TVarRec"},
+          {524, "VChar"},
+          {526, "VString"},
+          {527, "VPChar"},
+          {532, "VAnsiString"},
+          {593, "TMarshal"},
+          {681, "TPackageTypeInfo"},
+          {689, "PackageInfo"},
+          {697, "TRaiseExceptionProc"},
+          {753, "HINST"},
+          {800, "TFileRec"},
+          {824, "TFileIOFunc"},
+          {1021, "PInitContext"},
+          {1022, "TInitContext"},
+          {1028, "DLLSaveEBP"},
+          {1031, "DLLSaveEDI"},
+          {1048, "TUnwindException"},
+          {1062, "PUnwind_Context"},
+          {1063, "DelphiExceptionPersonality"},
+          {1073, "TRaiseExceptObjProc"},
+          {1074, "StringElementSize"},
           {1158, "PLongBool"}}},
     };
     for (const auto& [name, entries] : cases) {
@@ -421,7 +556,7 @@ std::vector<std::string> EntryLines(std::string_view name) {
 
 // The lines that a longest common subsequence leaves over on either side: removed from A, added in B.
 std::pair<std::vector<std::string>, std::vector<std::string>> Difference(const std::vector<std::string>& a,
-                                                                        const std::vector<std::string>& b) {
+                                                                         const std::vector<std::string>& b) {
     const std::size_t n = a.size(), m = b.size();
     std::vector<std::vector<uint16_t>> lcs(n + 1, std::vector<uint16_t>(m + 1, 0));
     for (std::size_t i = n; i-- > 0;)
@@ -451,17 +586,18 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
         std::vector<std::string> Removed, Added;
     };
     const std::vector<std::string> twelveWithValue = {
-        "const CPP_ABI_ADJUST ktUnknown intr - \"0\"", "const vmtSelfPtr ktUnknown intr - \"0\"",
-        "const vmtIntfTable ktUnknown intr - \"0\"",   "const vmtAutoTable ktUnknown intr - \"0\"",
-        "const vmtInitTable ktUnknown intr - \"0\"",   "const vmtTypeInfo ktUnknown intr - \"0\"",
-        "const vmtFieldTable ktUnknown intr - \"0\"",  "const vmtMethodTable ktUnknown intr - \"0\"",
+        "const CPP_ABI_ADJUST ktUnknown intr - \"0\"",  "const vmtSelfPtr ktUnknown intr - \"0\"",
+        "const vmtIntfTable ktUnknown intr - \"0\"",    "const vmtAutoTable ktUnknown intr - \"0\"",
+        "const vmtInitTable ktUnknown intr - \"0\"",    "const vmtTypeInfo ktUnknown intr - \"0\"",
+        "const vmtFieldTable ktUnknown intr - \"0\"",   "const vmtMethodTable ktUnknown intr - \"0\"",
         "const vmtDynamicTable ktUnknown intr - \"0\"", "const vmtClassName ktUnknown intr - \"0\"",
         "const vmtInstanceSize ktUnknown intr - \"0\"", "const vmtParent ktUnknown intr - \"0\"",
     };
     std::vector<std::string> twelveWithout;
     for (const std::string& s : twelveWithValue)
         twelveWithout.push_back(s.substr(0, s.size() - 3) + "-");
-    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b, std::vector<std::string> c) {
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b,
+                   std::vector<std::string> c) {
         a.insert(a.end(), b.begin(), b.end());
         a.insert(a.end(), c.begin(), c.end());
         return a;
@@ -469,8 +605,8 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
     const std::string spin = "field FDefaultSpinCount Integer TMonitor public -";
     const std::string spinCount = "member ikRecordProc SetDefaultSpinCount TMonitor (Integer) none class - -";
     const std::vector<std::string> vtWithout = {
-        "const vtChar ktUnknown intr - -", "const vtString ktUnknown intr - -", "const vtPChar ktUnknown intr - -",
-        "const vtAnsiString ktUnknown intr - -"};
+        "const vtChar ktUnknown intr - -", "const vtString ktUnknown intr - -",
+        "const vtPChar ktUnknown intr - -", "const vtAnsiString ktUnknown intr - -"};
     const std::vector<std::string> vtWith = {
         "const vtChar ktUnknown intr - \"2\"", "const vtString ktUnknown intr - \"4\"",
         "const vtPChar ktUnknown intr - \"6\"", "const vtAnsiString ktUnknown intr - \"11\""};
@@ -479,7 +615,9 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
         "field VPChar _PAnsiChr TVarRec public -", "field VAnsiString Pointer TVarRec public -"};
     auto rtl = [](const char* v) { return std::string("const RTLVersion ktUnknown intr - \"") + v + "\""; };
     const std::vector<TCase> cases = {
-        {"system/dxe4_win32", "system/dxe5_win32", {rtl("25.00")},
+        {"system/dxe4_win32",
+         "system/dxe5_win32",
+         {rtl("25.00")},
          {rtl("26.00"), spin, spinCount, "proc SetUTF8CompareLocale () platform pre -"}},
         {"system/dxe4_osx", "system/dxe5_osx", {rtl("25.00")}, {rtl("26.00"), spin, spinCount}},
         {"system/dxe4_win64", "system/dxe5_win64", join({rtl("25.00")}, twelveWithValue, {}),
@@ -493,34 +631,50 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
               {"member ikClassProc CPP_ABI_1 TObject () protected - virtual -",
                "member ikClassProc CPP_ABI_2 TObject () protected - virtual -",
                "member ikClassProc CPP_ABI_3 TObject () protected - virtual -", spin, spinCount,
-               "const _URC_FAILURE ktUnknown intr TUnwindReasonCode -", "type PUnwind_Context ktPointer pre 0 -"})},
+               "const _URC_FAILURE ktUnknown intr TUnwindReasonCode -",
+               "type PUnwind_Context ktPointer pre 0 -"})},
         {"system/dxe6_iossim", "system/dxe5_iossim", join({rtl("27.00")}, vtWithout, {}),
          join({rtl("26.00")}, vtWith, varRecFields)},
         {"system/dxe6_android", "system/dxe5_android",
          join({"var dbkFCallWrapperAddr Pointer - pre", rtl("27.00")}, vtWithout,
-              {"const CPPExceptionPersonality ktUnknown intr - -", "type TGetExceptionObject ktProcedure pre 0 -",
+              {"const CPPExceptionPersonality ktUnknown intr - -",
+               "type TGetExceptionObject ktProcedure pre 0 -",
                "var ExceptObjProc TGetExceptionObject - pre"}),
          join({rtl("26.00")}, vtWith,
               join(varRecFields, {},
-                   {"field DLLSaveEBP Pointer TInitContext public -", "field DLLSaveEBX Pointer TInitContext public -",
-                    "field DLLSaveESI Pointer TInitContext public -", "field DLLSaveEDI Pointer TInitContext public -"}))},
-        {"system/dxe6_iosdev", "system/dxe6_android",
+                   {"field DLLSaveEBP Pointer TInitContext public -",
+                    "field DLLSaveEBX Pointer TInitContext public -",
+                    "field DLLSaveESI Pointer TInitContext public -",
+                    "field DLLSaveEDI Pointer TInitContext public -"}))},
+        {"system/dxe6_iosdev",
+         "system/dxe6_android",
          {"var TypeImportsTable array platform pre", "func UTF8CompareLocale () Pointer - pre -",
           "const PTHREAD_ATTR_SIZE ktUnknown intr - \"36\"", "const SCHED_PARAM_SIZE ktUnknown intr - \"4\"",
           "type TSchedParam ktRecord pre 0 -", "field sched_priority Integer TSchedParam public -",
           "field opaque array TSchedParam public -", "field __sig LongInt pthread_attr_t public -"},
-         {"func UTF8CompareCollator () Pointer - pre -", "func UTF8CompareLocale () MarshaledAString - pre -",
-          "type TSize_T ktUInt32 pre 0 -", "field flags UInt32 pthread_attr_t public -",
-          "field stack_base Pointer pthread_attr_t public -", "field stack_size TSize_T pthread_attr_t public -",
-          "field guard_size TSize_T pthread_attr_t public -", "field sched_policy Int32 pthread_attr_t public -",
-          "field sched_priority Int32 pthread_attr_t public -", "field barrier_cache_sp UInt32 TUnwindException public -",
+         {"func UTF8CompareCollator () Pointer - pre -",
+          "func UTF8CompareLocale () MarshaledAString - pre -",
+          "type TSize_T ktUInt32 pre 0 -",
+          "field flags UInt32 pthread_attr_t public -",
+          "field stack_base Pointer pthread_attr_t public -",
+          "field stack_size TSize_T pthread_attr_t public -",
+          "field guard_size TSize_T pthread_attr_t public -",
+          "field sched_policy Int32 pthread_attr_t public -",
+          "field sched_priority Int32 pthread_attr_t public -",
+          "field barrier_cache_sp UInt32 TUnwindException public -",
           "field barrier_cache_bitpattern array TUnwindException public -",
           "field cleanup_cache_bitpattern array TUnwindException public -",
-          "field fnstart UInt32 TUnwindException public -", "field ehtp NativeUInt TUnwindException public -",
-          "field additional UInt32 TUnwindException public -", "field reserved1 UInt32 TUnwindException public -",
-          "var DelphiActivity Pointer - pre", "var SavedStateActivity Pointer - pre",
-          "var SavedStateSizeActivity Cardinal - pre", "proc InitEvents () - pre -", "var HICUUC NativeUInt - pre",
-          "var HICUI18N NativeUInt - pre", "var LibICUSuffix UnicodeString - pre"}},
+          "field fnstart UInt32 TUnwindException public -",
+          "field ehtp NativeUInt TUnwindException public -",
+          "field additional UInt32 TUnwindException public -",
+          "field reserved1 UInt32 TUnwindException public -",
+          "var DelphiActivity Pointer - pre",
+          "var SavedStateActivity Pointer - pre",
+          "var SavedStateSizeActivity Cardinal - pre",
+          "proc InitEvents () - pre -",
+          "var HICUUC NativeUInt - pre",
+          "var HICUI18N NativeUInt - pre",
+          "var LibICUSuffix UnicodeString - pre"}},
         // The two listings agree where they overlap: XE6 Win32 and macOS are XE5's but for the version.
         {"system/dxe5_win32", "system/dxe6_win32", {rtl("26.00")}, {rtl("27.00")}},
         {"system/dxe5_osx", "system/dxe6_osx", {rtl("26.00")}, {rtl("27.00")}},
@@ -538,25 +692,38 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
 std::vector<TAbsElement*> ElementsOfEntries(const TPredefTable& t, const TIdentifierLists& lists) {
     auto tail = [](const TIdList& list, int count) { return list.NumItems() - count; };
     int32_t next[5] = {};
-    int32_t var = tail(*lists.VarsList, t.Count(K::pkVar)), cnst = tail(*lists.ConstsList, t.Count(K::pkConst));
+    int32_t var = tail(*lists.VarsList, t.Count(K::pkVar)),
+            cnst = tail(*lists.ConstsList, t.Count(K::pkConst));
     int32_t type = tail(*lists.TypesList, t.Count(K::pkType) + t.Count(K::pkRoot));
-    int32_t func = tail(*lists.FuncsList, t.Count(K::pkFunc)), proc = tail(*lists.ProcsList, t.Count(K::pkProc));
+    int32_t func = tail(*lists.FuncsList, t.Count(K::pkFunc)),
+            proc = tail(*lists.ProcsList, t.Count(K::pkProc));
     std::map<const TAbsElement*, int32_t> fieldCursor;
     std::vector<TAbsElement*> out(t.Entries.size(), nullptr);
     for (std::size_t i = 0; i < t.Entries.size(); ++i) {
         const TPredefEntry& e = t.Entries[i];
         switch (e.Kind) {
-        case K::pkVar: out[i] = lists.VarsList->GetListValue(var++); break;
-        case K::pkConst: out[i] = lists.ConstsList->GetListValue(cnst++); break;
+        case K::pkVar:
+            out[i] = lists.VarsList->GetListValue(var++);
+            break;
+        case K::pkConst:
+            out[i] = lists.ConstsList->GetListValue(cnst++);
+            break;
         case K::pkType:
-        case K::pkRoot: out[i] = lists.TypesList->GetListValue(type++); break;
-        case K::pkFunc: out[i] = lists.FuncsList->GetListValue(func++); break;
-        case K::pkProc: out[i] = lists.ProcsList->GetListValue(proc++); break;
+        case K::pkRoot:
+            out[i] = lists.TypesList->GetListValue(type++);
+            break;
+        case K::pkFunc:
+            out[i] = lists.FuncsList->GetListValue(func++);
+            break;
+        case K::pkProc:
+            out[i] = lists.ProcsList->GetListValue(proc++);
+            break;
         case K::pkField: {
             auto* owner = static_cast<TPascalType*>(out[static_cast<std::size_t>(e.Owner)]);
             int32_t& at = fieldCursor[owner];
             const auto& items = owner->Members().Items();
-            while (at < static_cast<int32_t>(items.size()) && !items[static_cast<std::size_t>(at)]->IsExactlyField())
+            while (at < static_cast<int32_t>(items.size()) &&
+                   !items[static_cast<std::size_t>(at)]->IsExactlyField())
                 ++at;
             if (at < static_cast<int32_t>(items.size())) out[i] = items[static_cast<std::size_t>(at++)];
             break;
@@ -564,11 +731,12 @@ std::vector<TAbsElement*> ElementsOfEntries(const TPredefTable& t, const TIdenti
         case K::pkMember: {
             using I = TPascalIdKind;
             const I k = e.IdKind;
-            const int list = k == I::ikConstructor || k == I::ikClassConstructor || k == I::ikRecordConstructor ? 0
-                             : k == I::ikDestructor || k == I::ikClassDestructor || k == I::ikRecordDestructor ? 1
-                             : k == I::ikClassFunc || k == I::ikRecordFunc || k == I::ikInterfaceFunc           ? 2
-                             : k == I::ikClassProc || k == I::ikRecordProc || k == I::ikInterfaceProc           ? 3
-                                                                                                                 : 4;
+            const int list =
+                k == I::ikConstructor || k == I::ikClassConstructor || k == I::ikRecordConstructor ? 0
+                : k == I::ikDestructor || k == I::ikClassDestructor || k == I::ikRecordDestructor  ? 1
+                : k == I::ikClassFunc || k == I::ikRecordFunc || k == I::ikInterfaceFunc           ? 2
+                : k == I::ikClassProc || k == I::ikRecordProc || k == I::ikInterfaceProc           ? 3
+                                                                                                   : 4;
             const TIdList* lists5[] = {lists.ConstructorsList.get(), lists.DestructorsList.get(),
                                        lists.StrucFuncsList.get(), lists.StrucProcsList.get(),
                                        lists.OperatorsList.get()};
@@ -621,7 +789,8 @@ protected:
             ASSERT_NE(type, nullptr) << n.Text;
             if (SameTextAscii(type->Name(), n.Text)) return;
             const int entry = entryOf.count(type) ? entryOf[type] : -1;
-            if (out.empty() || out.back().Type != type->Name() || out.back().Entry != (withEntries ? entry : 0))
+            if (out.empty() || out.back().Type != type->Name() ||
+                out.back().Entry != (withEntries ? entry : 0))
                 out.push_back({type->Name(), withEntries ? entry : 0, 0});
             ++out.back().References;
         };
@@ -660,12 +829,13 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
     EXPECT_EQ(Fallbacks(V::DXE2Win32, false), rootOnly);
     EXPECT_EQ(Fallbacks(V::DXE2OSX, false), rootOnly);
     // .NET: the parameter of CompToDouble names Comp one row before the table makes it.
-    EXPECT_EQ(Fallbacks(V::D2007NET, false), (std::vector<TFallback>{{"TObject", 0, 8}, {"TDLLProcEx", 0, 1}}));
+    EXPECT_EQ(Fallbacks(V::D2007NET, false),
+              (std::vector<TFallback>{{"TObject", 0, 8}, {"TDLLProcEx", 0, 1}}));
     EXPECT_EQ(Fallbacks(V::DXE2Win64, false),
               (std::vector<TFallback>{{"TObject", 0, 8}, {"TExceptionPointers", 0, 1}}));
     const std::vector<TFallback> xe6Win32 = {
-        {"TDelayedLoadHook", 0, 2}, {"TObject", 0, 10},      {"TVarRec", 0, 3},   {"TMarshal", 0, 18},
-        {"TPackageTypeInfo", 0, 1}, {"TCVModInfo", 0, 2},    {"TFileRec", 0, 1},  {"TFileIOFunc", 0, 33},
+        {"TDelayedLoadHook", 0, 2},     {"TObject", 0, 10},   {"TVarRec", 0, 3},  {"TMarshal", 0, 18},
+        {"TPackageTypeInfo", 0, 1},     {"TCVModInfo", 0, 2}, {"TFileRec", 0, 1}, {"TFileIOFunc", 0, 33},
         {"TRaiseExceptObjProc", 0, 15}, {"PLongBool", 0, 3},
     };
     EXPECT_EQ(Fallbacks(V::DXE6Win32, false), xe6Win32);
@@ -673,54 +843,57 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
     xe6Win64[8] = {"TInitContext", 0, 1};
     xe6Win64.insert(xe6Win64.begin() + 9, {"TExceptionPointers", 0, 16});
     EXPECT_EQ(Fallbacks(V::DXE6Win64, false), xe6Win64);
-    EXPECT_EQ(Fallbacks(V::DXE6OSX, false),
-              (std::vector<TFallback>{{"TObject", 0, 10},
-                                      {"TVarRec", 0, 3},
-                                      {"TMarshal", 0, 18},
-                                      {"TPackageTypeInfo", 0, 1},
-                                      {"TRaiseExceptionProc", 0, 1},
-                                      {"TFileRec", 0, 1},
-                                      {"TFileIOFunc", 0, 33},
-                                      {"TExceptionRecord", 0, 18},
-                                      {"PLongBool", 0, 8}}));
-    EXPECT_EQ(Fallbacks(V::DXE6iOSSim, false),
-              (std::vector<TFallback>{{"TObject", 0, 10},
-                                      {"TMarshal", 0, 18},
-                                      {"TPackageTypeInfo", 0, 1},
-                                      {"TRaiseExceptionProc", 0, 1},
-                                      {"TFileRec", 0, 1},
-                                      {"TFileIOFunc", 0, 33},
-                                      {"TExceptionRecord", 0, 18},
-                                      {"PLongBool", 0, 8}}));
+    EXPECT_EQ(Fallbacks(V::DXE6OSX, false), (std::vector<TFallback>{{"TObject", 0, 10},
+                                                                    {"TVarRec", 0, 3},
+                                                                    {"TMarshal", 0, 18},
+                                                                    {"TPackageTypeInfo", 0, 1},
+                                                                    {"TRaiseExceptionProc", 0, 1},
+                                                                    {"TFileRec", 0, 1},
+                                                                    {"TFileIOFunc", 0, 33},
+                                                                    {"TExceptionRecord", 0, 18},
+                                                                    {"PLongBool", 0, 8}}));
+    EXPECT_EQ(Fallbacks(V::DXE6iOSSim, false), (std::vector<TFallback>{{"TObject", 0, 10},
+                                                                       {"TMarshal", 0, 18},
+                                                                       {"TPackageTypeInfo", 0, 1},
+                                                                       {"TRaiseExceptionProc", 0, 1},
+                                                                       {"TFileRec", 0, 1},
+                                                                       {"TFileIOFunc", 0, 33},
+                                                                       {"TExceptionRecord", 0, 18},
+                                                                       {"PLongBool", 0, 8}}));
     const std::vector<TFallback> xe6Device = {
-        {"PackageInfo", 0, 1},         {"TObject", 0, 10},  {"TMarshal", 0, 18},          {"TPackageTypeInfo", 0, 1},
-        {"TRaiseExceptionProc", 0, 1}, {"TFileRec", 0, 1},  {"TFileIOFunc", 0, 33},       {"TUnwindException", 0, 1},
-        {"TGetExceptionObject", 0, 18}, {"PLongBool", 0, 8},
+        {"PackageInfo", 0, 1},
+        {"TObject", 0, 10},
+        {"TMarshal", 0, 18},
+        {"TPackageTypeInfo", 0, 1},
+        {"TRaiseExceptionProc", 0, 1},
+        {"TFileRec", 0, 1},
+        {"TFileIOFunc", 0, 33},
+        {"TUnwindException", 0, 1},
+        {"TGetExceptionObject", 0, 18},
+        {"PLongBool", 0, 8},
     };
     EXPECT_EQ(Fallbacks(V::DXE6iOSDev, false), xe6Device);
-    EXPECT_EQ(Fallbacks(V::DXE6Android, true),
-              (std::vector<TFallback>{{"PackageInfo", 17, 1},
-                                      {"TObject", 124, 10},
-                                      {"TMarshal", 590, 18},
-                                      {"TPackageTypeInfo", 678, 1},
-                                      {"TRaiseExceptionProc", 694, 1},
-                                      {"TFileRec", 797, 1},
-                                      {"TFileIOFunc", 821, 33},
-                                      {"TUnwindException", 1041, 1},
-                                      {"TGetExceptionObject", 1068, 18},
-                                      {"PLongBool", 1154, 8}}));
-    EXPECT_EQ(Fallbacks(V::DXE5Android, true),
-              (std::vector<TFallback>{{"PackageInfo", 16, 1},
-                                      {"TObject", 123, 10},
-                                      {"TVarRec", 522, 3},
-                                      {"TMarshal", 593, 18},
-                                      {"TPackageTypeInfo", 681, 1},
-                                      {"TRaiseExceptionProc", 697, 1},
-                                      {"TFileRec", 800, 1},
-                                      {"TFileIOFunc", 824, 33},
-                                      {"TUnwindException", 1048, 1},
-                                      {"TRaiseExceptObjProc", 1073, 18},
-                                      {"PLongBool", 1158, 8}}));
+    EXPECT_EQ(Fallbacks(V::DXE6Android, true), (std::vector<TFallback>{{"PackageInfo", 17, 1},
+                                                                       {"TObject", 124, 10},
+                                                                       {"TMarshal", 590, 18},
+                                                                       {"TPackageTypeInfo", 678, 1},
+                                                                       {"TRaiseExceptionProc", 694, 1},
+                                                                       {"TFileRec", 797, 1},
+                                                                       {"TFileIOFunc", 821, 33},
+                                                                       {"TUnwindException", 1041, 1},
+                                                                       {"TGetExceptionObject", 1068, 18},
+                                                                       {"PLongBool", 1154, 8}}));
+    EXPECT_EQ(Fallbacks(V::DXE5Android, true), (std::vector<TFallback>{{"PackageInfo", 16, 1},
+                                                                       {"TObject", 123, 10},
+                                                                       {"TVarRec", 522, 3},
+                                                                       {"TMarshal", 593, 18},
+                                                                       {"TPackageTypeInfo", 681, 1},
+                                                                       {"TRaiseExceptionProc", 697, 1},
+                                                                       {"TFileRec", 800, 1},
+                                                                       {"TFileIOFunc", 824, 33},
+                                                                       {"TUnwindException", 1048, 1},
+                                                                       {"TRaiseExceptObjProc", 1073, 18},
+                                                                       {"PLongBool", 1158, 8}}));
 }
 
 // What every one of these targets builds: both roots, the three recorded routines (the table's global
