@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -576,6 +577,118 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Difference(const s
         }
     }
     return {removed, added};
+}
+
+// Rows of the master list that tell its targets apart: the first line of each table that starts with the
+// prefix (ignoring case), "" where the table has none; the tables in the order Delphi 2007 Win32 and .NET,
+// 2009, 2010, XE, XE2 Win32, Win64 and macOS, XE3 Win32, Win64 and macOS.
+TEST(SystemTablesD2007ToXE6, TellingRowsOfTheMasterList) {
+    static const char* const kTables[] = {
+        "system/d2007_win",  "system/d2007_net",  "system/d2009_win",  "system/d2010_win",
+        "system/dxe_win",    "system/dxe2_win32", "system/dxe2_win64", "system/dxe2_osx",
+        "system/dxe3_win32", "system/dxe3_win64", "system/dxe3_osx",
+    };
+    const std::pair<const char*, std::array<const char*, 11>> cases[] = {
+        {"const vmtSelfPtr ",
+         {"const vmtSelfPtr ktUnknown intr - \"76\"", "const vmtSelfPtr ktUnknown intr - \"76\"",
+          "const vmtSelfPtr ktUnknown intr - \"88\"", "const vmtSelfPtr ktUnknown intr - \"88\"",
+          "const vmtSelfPtr ktUnknown intr - \"88\"", "const vmtSelfPtr ktUnknown intr - \"88\"",
+          "const vmtSelfPtr ktUnknown intr - \"176\"", "const vmtSelfPtr ktUnknown intr - \"88\"",
+          "const vmtSelfPtr ktUnknown intr - \"0\"", "const vmtSelfPtr ktUnknown intr - \"0\"",
+          "const vmtSelfPtr ktUnknown intr - \"0\""}},
+        {"const hfFieldSize ",
+         {"", "", "const hfFieldSize ktUnknown intr - \"4\"", "const hfFieldSize ktUnknown intr - \"4\"",
+          "const hfFieldSize ktUnknown intr - -", "const hfFieldSize ktUnknown intr - -",
+          "const hfFieldSize ktUnknown intr - -", "const hfFieldSize ktUnknown intr - -",
+          "const hfFieldSize ktUnknown intr - -", "const hfFieldSize ktUnknown intr - -",
+          "const hfFieldSize ktUnknown intr - -"}},
+        {"var HInstance ",
+         {"var HInstance LongWord - pre", "var HInstance LongWord - pre", "var HInstance LongWord - pre",
+          "var HInstance LongWord - pre", "var HInstance LongWord - pre", "var HInstance - - pre",
+          "var HInstance - - pre", "var HInstance - - pre", "var HInstance - - pre", "var HInstance - - pre",
+          "var HInstance - - pre"}},
+        {"type PLongInt ",
+         {"type PLongint ktPointer pre 0 -", "type PLongint ktPointer pre 0 -",
+          "type PLongint ktPointer pre 0 -", "type PLongint ktPointer pre 0 -",
+          "type PLongInt ktPointer pre 0 -", "type PLongInt ktPointer pre 0 -",
+          "type PLongInt ktPointer pre 0 -", "type PLongInt ktPointer pre 0 -",
+          "type PLongInt ktPointer pre 0 -", "type PLongInt ktPointer pre 0 -",
+          "type PLongInt ktPointer pre 0 -"}},
+        {"field name ",
+         {"field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -",
+          "field name ShortString TDynArrayTypeInfo public -", "field name Byte TDynArrayTypeInfo public -",
+          "field name Byte TDynArrayTypeInfo public -", "field name Byte TDynArrayTypeInfo public -"}},
+        {"type THandle ",
+         {"type THandle ktUInt32 pre 0 -", "type THandle ktUInt32 pre 0 -", "type THandle ktUInt32 pre 0 -",
+          "type THandle ktUInt32 pre 0 -", "type THandle ktUInt32 pre 0 -", "type THandle ktUInt32 pre 0 -",
+          "type THandle ktUInt64 pre 0 -", "type THandle ktUInt32 pre 0 -", "type THandle ktUInt32 pre 0 -",
+          "type THandle ktUInt64 pre 0 -", "type THandle ktUInt32 pre 0 -"}},
+        {"const NumSmallBlockTypes ",
+         {"const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"46\"",
+          "const NumSmallBlockTypes ktUnknown intr - \"55\""}},
+        {"field ImplGetter ",
+         {"field ImplGetter Integer TInterfaceEntry public -",
+          "field ImplGetter Integer TInterfaceEntry public -",
+          "field ImplGetter Integer TInterfaceEntry public -",
+          "field ImplGetter Integer TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -",
+          "field ImplGetter NativeUInt TInterfaceEntry public -"}},
+        {"func MonitorWait ",
+         {"", "", "func MonitorWait (TObject;Cardinal) Boolean - pre -",
+          "func MonitorWait (TObject;Cardinal) Boolean - pre -",
+          "func MonitorWait (TObject;Cardinal) Boolean overload pre -",
+          "func MonitorWait (TObject;Cardinal) Boolean overload pre -",
+          "func MonitorWait (TObject;Cardinal) Boolean overload pre -",
+          "func MonitorWait (TObject;Cardinal) Boolean overload pre -",
+          "func MonitorWait (const:TObject;Cardinal) Boolean overload pre -",
+          "func MonitorWait (const:TObject;Cardinal) Boolean overload pre -",
+          "func MonitorWait (const:TObject;Cardinal) Boolean overload pre -"}},
+        {"member ikClassFunc FieldAddress TObject ",
+         {"member ikClassFunc FieldAddress TObject (const:ShortString) puborpub - - Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) puborpub - - Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) puborpub - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:ShortString) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:_ShortStr) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:_ShortStr) public - overload Pointer",
+          "member ikClassFunc FieldAddress TObject (const:_ShortStr) public - overload Pointer"}},
+    };
+    for (const auto& [prefix, lines] : cases) {
+        for (std::size_t i = 0; i < std::size(kTables); ++i) {
+            SCOPED_TRACE(std::string(kTables[i]) + ": " + prefix);
+            std::string first;
+            for (const std::string& line : EntryLines(kTables[i]))
+                if (line.size() >= std::strlen(prefix) &&
+                    SameTextAscii(std::string_view(line).substr(0, std::strlen(prefix)), prefix)) {
+                    first = line;
+                    break;
+                }
+            EXPECT_EQ(first, lines[i]);
+        }
+    }
 }
 
 // Tables that are another table with a stated list of changes differ from it in exactly those lines.
