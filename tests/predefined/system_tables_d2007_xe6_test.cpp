@@ -791,6 +791,17 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
         // The two listings agree where they overlap: XE6 Win32 and macOS are XE5's but for the version.
         {"system/dxe5_win32", "system/dxe6_win32", {rtl("26.00")}, {rtl("27.00")}},
         {"system/dxe5_osx", "system/dxe6_osx", {rtl("26.00")}, {rtl("27.00")}},
+        // XE6 iOS device differs from XE5's in what the XE5 Android changes also change on XE6 Android.
+        {"system/dxe5_iosdev", "system/dxe6_iosdev",
+         join(join({rtl("26.00")}, vtWith, {}), varRecFields,
+              {"field DLLSaveEBP Pointer TInitContext public -",
+               "field DLLSaveEBX Pointer TInitContext public -",
+               "field DLLSaveESI Pointer TInitContext public -",
+               "field DLLSaveEDI Pointer TInitContext public -"}),
+         join({rtl("27.00")}, vtWithout,
+              {"const CPPExceptionPersonality ktUnknown intr - -",
+               "type TGetExceptionObject ktProcedure pre 0 -",
+               "var ExceptObjProc TGetExceptionObject - pre"})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Base) + " -> " + c.Table);
