@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/expr_manager.h"
-#include "engine/model/expr_manager_recording.h"
-#include "engine/model/expression.h"
-#include "engine/model/expression_recording.h"
-#include "engine/model/service_slot.h"
+#include "engine/model/expressions/expr_manager.h"
+#include "engine/model/expressions/expr_manager_recording.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/services/expression_recording.h"
+#include "engine/model/services/service_slot.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "foundation/ascii_case.h"
 #include "tests/parser/code_parser_world.h"

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/element_class.h"
-#include "engine/model/subprogram.h"
-#include "engine/model/variables.h"
+#include "engine/model/elements/element_class.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/predefined/embedded_tables.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/predefined_dispatch.h"
