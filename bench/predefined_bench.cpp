@@ -37,26 +37,11 @@ void BuildFor(benchmark::State& state, TCompilerVersion target) {
     }
 }
 
-void BM_BuildPredefinedD12Win64(benchmark::State& state) {
-    BuildFor(state, TCompilerVersion::D12Win64);
-}
+void BM_BuildPredefinedD12Win64(benchmark::State& state) { BuildFor(state, TCompilerVersion::D12Win64); }
 BENCHMARK(BM_BuildPredefinedD12Win64)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildPredefinedD11Win32(benchmark::State& state) {
-    BuildFor(state, TCompilerVersion::D11Win32);
-}
+void BM_BuildPredefinedD11Win32(benchmark::State& state) { BuildFor(state, TCompilerVersion::D11Win32); }
 BENCHMARK(BM_BuildPredefinedD11Win32)->Unit(benchmark::kMicrosecond);
-
-// Every target from Delphi 2007 to XE6 (values 13 to 40), each with its own System table.
-void BM_BuildPredefinedD2007ToXE6(benchmark::State& state) {
-    const auto target = static_cast<TCompilerVersion>(state.range(0));
-    state.SetLabel(rux::CompilerDisplayName(target));
-    BuildFor(state, target);
-}
-BENCHMARK(BM_BuildPredefinedD2007ToXE6)
-    ->DenseRange(static_cast<int>(TCompilerVersion::D2007Win),
-                 static_cast<int>(TCompilerVersion::DXE6Android))
-    ->Unit(benchmark::kMicrosecond);
 
 // Builds the target that the benchmark's argument names, labelled with its name.
 void BuildArgumentTarget(benchmark::State& state) {
@@ -64,6 +49,12 @@ void BuildArgumentTarget(benchmark::State& state) {
     state.SetLabel(rux::CompilerDisplayName(target));
     BuildFor(state, target);
 }
+
+// Every target from Delphi 2007 to XE6 (values 13 to 40), each with its own System table.
+void BM_BuildPredefinedD2007ToXE6(benchmark::State& state) { BuildArgumentTarget(state); }
+BENCHMARK(BM_BuildPredefinedD2007ToXE6)
+    ->DenseRange(static_cast<int>(TCompilerVersion::D2007Win), static_cast<int>(TCompilerVersion::DXE6Android))
+    ->Unit(benchmark::kMicrosecond);
 
 // Every target of Delphi 10.3 and 10.4 with a System table (values 76 to 95 but 88 and 89) and Delphi 11
 // for macOS 64-bit (105).
