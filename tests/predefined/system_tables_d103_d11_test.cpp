@@ -7,18 +7,16 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "engine/predefined/embedded_tables.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_table.h"
 #include "foundation/ascii_case.h"
 #include "tests/predefined/predefined_world.h"
+#include "tests/predefined/system_table_lines.h"
 
 namespace rux {
 namespace {
@@ -27,36 +25,17 @@ using V = TCompilerVersion;
 using K = TPascalKindOfType;
 using E = TPredefEntryKind;
 
-const TPredefTable& Table(std::string_view name) {
-    const TPredefTable* t = FindPredefTable(name);
-    if (!t) throw std::runtime_error("no table " + std::string(name));
-    return *t;
-}
+using testing::EntryLines;
+using testing::TLineStep;
 
-// The entry lines of an embedded table, comments and blank lines left out.
-std::vector<std::string> EntryLines(std::string_view name) {
-    std::string_view text;
-    for (const TEmbeddedTable& t : EmbeddedTables())
-        if (t.Name == name) text = t.Text;
-    std::vector<std::string> lines;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
-    return lines;
+const TPredefTable& Table(std::string_view name) {
+    return testing::SystemTable(name);
 }
 
 // The differences between two tables as hunks of a longest common subsequence of their lines:
 // "- line" for a line of A only, "+ line" for a line of B only, and before a hunk that only adds,
 // "after <line>" naming the common line that the added lines follow.
 std::string Differences(std::string_view a, std::string_view b) {
-    const std::vector<std::string> x = EntryLines(a), y = EntryLines(b);
-    const std::size_t n = x.size(), m = y.size();
-    std::vector<std::vector<uint16_t>> lcs(n + 1, std::vector<uint16_t>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            lcs[i][j] = x[i] == y[j] ? static_cast<uint16_t>(lcs[i + 1][j + 1] + 1)
-                                     : std::max(lcs[i + 1][j], lcs[i][j + 1]);
     std::string out, last = "(start)";
     std::vector<std::string> removed, added;
     auto flush = [&] {
@@ -69,19 +48,14 @@ std::string Differences(std::string_view a, std::string_view b) {
         removed.clear();
         added.clear();
     };
-    std::size_t i = 0, j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && x[i] == y[j]) {
+    testing::WalkLineDifferences(EntryLines(a), EntryLines(b), [&](TLineStep step, const std::string& line) {
+        if (step == TLineStep::Common) {
             flush();
-            last = x[i];
-            ++i;
-            ++j;
-        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-            added.push_back(y[j++]);
+            last = line;
         } else {
-            removed.push_back(x[i++]);
+            (step == TLineStep::Removed ? removed : added).push_back(line);
         }
-    }
+    });
     flush();
     return out;
 }

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "engine/model/elements/element_class.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
-#include "engine/predefined/embedded_tables.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_table.h"
@@ -25,6 +23,7 @@
 #include "foundation/compiler_version.h"
 #include "foundation/string_table.h"
 #include "tests/predefined/predefined_world.h"
+#include "tests/predefined/system_table_lines.h"
 
 namespace rux {
 namespace {
@@ -32,10 +31,11 @@ namespace {
 using K = TPredefEntryKind;
 using V = TCompilerVersion;
 
+using testing::EntryLines;
+using testing::TLineStep;
+
 const TPredefTable& Table(std::string_view name) {
-    const TPredefTable* t = FindPredefTable(name);
-    if (!t) throw std::runtime_error("no table " + std::string(name));
-    return *t;
+    return testing::SystemTable(name);
 }
 
 int EntryOfSlot(const TPredefTable& t, TIntrinsicRoutine r) {
@@ -542,40 +542,13 @@ TEST(SystemTablesD2007ToXE6, EntryNumbersThatTheAndroidDescriptionsGive) {
     }
 }
 
-// The entry lines of an embedded table (comments and blank lines left out).
-std::vector<std::string> EntryLines(std::string_view name) {
-    std::string_view text;
-    for (const TEmbeddedTable& t : EmbeddedTables())
-        if (t.Name == name) text = t.Text;
-    std::vector<std::string> lines;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
-    return lines;
-}
-
 // The lines that a longest common subsequence leaves over on either side: removed from A, added in B.
-std::pair<std::vector<std::string>, std::vector<std::string>> Difference(const std::vector<std::string>& a,
-                                                                         const std::vector<std::string>& b) {
-    const std::size_t n = a.size(), m = b.size();
-    std::vector<std::vector<uint16_t>> lcs(n + 1, std::vector<uint16_t>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            lcs[i][j] = a[i] == b[j] ? static_cast<uint16_t>(lcs[i + 1][j + 1] + 1)
-                                     : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+std::pair<std::vector<std::string>, std::vector<std::string>> Difference(std::string_view a,
+                                                                         std::string_view b) {
     std::vector<std::string> removed, added;
-    std::size_t i = 0, j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && a[i] == b[j]) {
-            ++i;
-            ++j;
-        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-            added.push_back(b[j++]);
-        } else {
-            removed.push_back(a[i++]);
-        }
-    }
+    testing::WalkLineDifferences(EntryLines(a), EntryLines(b), [&](TLineStep step, const std::string& line) {
+        if (step != TLineStep::Common) (step == TLineStep::Removed ? removed : added).push_back(line);
+    });
     return {removed, added};
 }
 
@@ -805,7 +778,7 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Base) + " -> " + c.Table);
-        const auto [removed, added] = Difference(EntryLines(c.Base), EntryLines(c.Table));
+        const auto [removed, added] = Difference(c.Base, c.Table);
         EXPECT_EQ(removed, c.Removed);
         EXPECT_EQ(added, c.Added);
     }
