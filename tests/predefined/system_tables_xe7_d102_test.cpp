@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/model/elements/variables.h"
-#include "engine/predefined/embedded_tables.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_table.h"
 #include "foundation/ascii_case.h"
 #include "tests/predefined/predefined_world.h"
+#include "tests/predefined/system_table_lines.h"
 
 namespace rux {
 namespace {
@@ -74,9 +74,7 @@ constexpr TTableFacts kFacts[] = {
 };
 
 const TPredefTable& Table(std::string_view Name) {
-    const TPredefTable* t = FindPredefTable(Name);
-    if (!t) throw std::runtime_error("no table " + std::string(Name));
-    return *t;
+    return testing::SystemTable(Name);
 }
 
 // Every table is the one that the dispatch names for its target; it starts and ends where the
@@ -628,21 +626,6 @@ TEST_F(SystemTablesXE7To102Build, NamesDeclaredTwiceResolveToTheFirstAndKeyTheSe
     }
 }
 
-// The entries of a table as lines of its file.
-std::vector<std::string_view> Lines(std::string_view Name) {
-    std::string_view text;
-    for (const TEmbeddedTable& t : EmbeddedTables())
-        if (t.Name == Name) text = t.Text;
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return lines;
-}
-
 struct TDiff {
     std::vector<std::string> Removed, Added;
     bool operator==(const TDiff&) const = default;
@@ -651,30 +634,12 @@ struct TDiff {
 // The lines of A that B lacks and the lines of B that A lacks, each in table order, after taking out a
 // longest sequence of lines that both hold in the same order.
 TDiff Difference(std::string_view A, std::string_view B) {
-    const std::vector<std::string_view> a = Lines(A), b = Lines(B);
-    const std::size_t n = a.size(), m = b.size();
-    std::vector<uint16_t> lcs((n + 1) * (m + 1));
-    auto at = [&](std::size_t i, std::size_t j) -> uint16_t& { return lcs[i * (m + 1) + j]; };
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            at(i, j) = a[i] == b[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                                    : std::max(at(i + 1, j), at(i, j + 1));
     TDiff d;
-    std::size_t i = 0, j = 0;
-    while (i < n && j < m) {
-        if (a[i] == b[j]) {
-            ++i;
-            ++j;
-        } else if (at(i + 1, j) >= at(i, j + 1)) {
-            d.Removed.emplace_back(a[i++]);
-        } else {
-            d.Added.emplace_back(b[j++]);
-        }
-    }
-    for (; i < n; ++i)
-        d.Removed.emplace_back(a[i]);
-    for (; j < m; ++j)
-        d.Added.emplace_back(b[j]);
+    testing::WalkLineDifferences(testing::EntryLines(A), testing::EntryLines(B),
+                                 [&](testing::TLineStep step, const std::string& line) {
+                                     if (step == testing::TLineStep::Removed) d.Removed.push_back(line);
+                                     if (step == testing::TLineStep::Added) d.Added.push_back(line);
+                                 });
     return d;
 }
 
