@@ -108,7 +108,7 @@ void BM_ProcessAll(benchmark::State& state) {
             m->MakeExpression(BuildLoc(2 + i % 40, i), TExprType::exAssignment, -1, nullptr, true);
         }
         state.ResumeTiming();
-        m->ProcessAll(nullptr, workers);
+        m->ProcessAll(workers);
         benchmark::DoNotOptimize(m->Count());
     }
     state.SetItemsProcessed(state.iterations() * kExpressions);

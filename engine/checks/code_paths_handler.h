@@ -15,15 +15,18 @@
 
 #include "engine/checks/code_path.h"
 #include "engine/model/model_forward.h"
+#include "engine/model/services/flow_queries.h"
 
 namespace rux {
 
 class TAbsSubprog;
+class TCodeHandler;
 class TCodeStructures;
 class TCondStructure;
 class TTryStructure;
 
-class TCodePathsHandler {
+// The code model holds a handler as the flow analysis's TFlowPaths.
+class TCodePathsHandler final : public TFlowPaths {
 public:
     // The enumeration of branches stops when it holds more than this many paths (then 101).
     static constexpr std::size_t kMaxEnumeratedPaths = 100;
@@ -39,7 +42,7 @@ public:
     // CH is the run manager; the structures are its record. Without Structures the handler reads the
     // run's (RunQueries) whenever it prepares a subprogram.
     explicit TCodePathsHandler(TCodeHandler* CH, const TCodeStructures* Structures = nullptr);
-    ~TCodePathsHandler();
+    ~TCodePathsHandler() override;
     TCodePathsHandler(const TCodePathsHandler&) = delete;
     TCodePathsHandler& operator=(const TCodePathsHandler&) = delete;
 

@@ -33,25 +33,26 @@ void TFlowAnalysis::StoreCrashContextText(std::string_view Text) const {
     rux::StoreCrashContextText(Text);
 }
 
-bool TFlowAnalysis::UsedInSub(TCodeHandler* CH, TCodePathsHandler* CodePathsHandler, const TAbsElement* Obj,
-                              const TAbsElement* Sub, bool IncludeEmpty,
-                              std::vector<IRefList>& PathLists) const {
+bool TFlowAnalysis::UsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const TAbsElement* Sub,
+                              bool IncludeEmpty, std::vector<IRefList>& PathLists) const {
     if (!Obj || !Sub || !Obj->IsAnyVariableKind() || !Sub->IsSubprog()) return false;
+    // Every TFlowPaths comes from NewFlowPaths or is a report pass's handler: a TCodePathsHandler.
+    auto* handler = static_cast<TCodePathsHandler*>(Paths);
     std::unique_ptr<TCodePathsHandler> own;
-    if (!CodePathsHandler) {
-        own = std::make_unique<TCodePathsHandler>(CH);
-        CodePathsHandler = own.get();
+    if (!handler) {
+        own = std::make_unique<TCodePathsHandler>(nullptr);
+        handler = own.get();
     }
     TListOfRefLists lists;
-    TUsageInSubAnalyzer analyzer(CH, *CodePathsHandler);
+    TUsageInSubAnalyzer analyzer(handler->CodeHandler(), *handler);
     const bool used = analyzer.UsedInSub(lists, static_cast<const TAbsPascalVariable*>(Obj),
                                          static_cast<const TAbsSubprog*>(Sub), IncludeEmpty);
     PathLists.assign(lists.Lists().begin(), lists.Lists().end());
     return used;
 }
 
-std::shared_ptr<TCodePathsHandler> TFlowAnalysis::NewCodePathsHandler(TCodeHandler* CH) const {
-    return std::make_shared<TCodePathsHandler>(CH);
+std::unique_ptr<TFlowPaths> TFlowAnalysis::NewFlowPaths() const {
+    return std::make_unique<TCodePathsHandler>(nullptr);
 }
 
 TFlowAnalysis& FlowAnalysis() {

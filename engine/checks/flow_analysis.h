@@ -16,12 +16,13 @@ public:
     bool SubprogramDeclaresLabel(const TAbsElement* Sub) const override;
     void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) const override;
     void StoreCrashContextText(std::string_view Text) const override;
-    // Obj must be a variable-like element and Sub a subprogram; without a code-paths handler the call
+    // Obj must be a variable-like element and Sub a subprogram. Paths is a code-paths handler
+    // (TCodePathsHandler, which NewFlowPaths makes and the report passes hold); without one the call
     // makes one of its own.
-    bool UsedInSub(TCodeHandler* CH, TCodePathsHandler* CodePathsHandler, const TAbsElement* Obj,
-                   const TAbsElement* Sub, bool IncludeEmpty,
+    bool UsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const TAbsElement* Sub, bool IncludeEmpty,
                    std::vector<IRefList>& PathLists) const override;
-    std::shared_ptr<TCodePathsHandler> NewCodePathsHandler(TCodeHandler* CH) const override;
+    // A code-paths handler that reads the run's structures.
+    std::unique_ptr<TFlowPaths> NewFlowPaths() const override;
 };
 
 // The process-wide instance; stateless, so any thread may use it.

@@ -14,6 +14,8 @@
 
 namespace rux {
 
+class TCodeHandler;
+class TCodePathsHandler;
 class TCodeStructures;
 
 class TReportContext {

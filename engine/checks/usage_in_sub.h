@@ -24,6 +24,8 @@ namespace rux {
 
 class TAbsPascalVariable;
 class TAbsSubprog;
+class TCodeHandler;
+class TCodePathsHandler;
 class TCodeStructures;
 class TRefListBitmap;
 

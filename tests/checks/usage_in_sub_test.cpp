@@ -334,12 +334,16 @@ TEST(UsageInSub, FlowQueriesOfTheModel) {
     W.Loaded();
     const TFlowQueries& flow = FlowAnalysis();
     std::vector<IRefList> lists;
-    EXPECT_TRUE(flow.UsedInSub(nullptr, nullptr, x, P, false, lists));
+    EXPECT_TRUE(flow.UsedInSub(nullptr, x, P, false, lists));
     EXPECT_EQ(lists.size(), 2u);
-    EXPECT_FALSE(flow.UsedInSub(nullptr, nullptr, P, x, false, lists)); // not a variable in a subprogram
-    const std::shared_ptr<TCodePathsHandler> handler = flow.NewCodePathsHandler(nullptr);
-    ASSERT_TRUE(handler);
-    EXPECT_EQ(handler->Process(P).size(), 2u);
+    EXPECT_FALSE(flow.UsedInSub(nullptr, P, x, false, lists)); // not a variable in a subprogram
+    const std::unique_ptr<TFlowPaths> paths = flow.NewFlowPaths();
+    ASSERT_TRUE(paths);
+    auto& handler = static_cast<TCodePathsHandler&>(*paths);
+    EXPECT_EQ(handler.Process(P).size(), 2u);
+    lists.clear();
+    EXPECT_TRUE(flow.UsedInSub(paths.get(), x, P, false, lists)); // on the paths already built
+    EXPECT_EQ(lists.size(), 2u);
     EXPECT_EQ(flow.SubprogramAtLoc(L(13)), P);
     EXPECT_EQ(flow.SubprogramAtLoc(L(16)), nullptr);
 }

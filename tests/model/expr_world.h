@@ -46,7 +46,7 @@ struct ExprFlow : FakeFlow {
     std::set<const TAbsElement*> WithLabels;
 
     bool SubprogramDeclaresLabel(const TAbsElement* sub) const override { return WithLabels.count(sub) > 0; }
-    bool UsedInSub(TCodeHandler*, TCodePathsHandler*, const TAbsElement* obj, const TAbsElement*, bool,
+    bool UsedInSub(TFlowPaths*, const TAbsElement* obj, const TAbsElement*, bool,
                    std::vector<IRefList>& lists) const override {
         const auto it = Paths.find(obj);
         if (it == Paths.end()) return false;

@@ -173,7 +173,7 @@ public:
     void StoreCrashContext(std::string_view checkID, const TAbsElement*) const override {
         CrashContexts.emplace_back(checkID);
     }
-    bool UsedInSub(TCodeHandler*, TCodePathsHandler*, const TAbsElement*, const TAbsElement*, bool,
+    bool UsedInSub(TFlowPaths*, const TAbsElement*, const TAbsElement*, bool,
                    std::vector<IRefList>& lists) const override {
         lists = PathLists;
         return UsedInSubAnswer;

@@ -25,22 +25,6 @@ void CopyInstances(std::unique_ptr<std::vector<T*>>& To, const std::unique_ptr<s
 
 } // namespace
 
-TPascalFieldInstance* TPredefinedQueries::TakePooledFieldInstance(std::string_view, TLoc,
-                                                                  TElementFlags) const {
-    throw EInternalError("No element pools are set up for field instances");
-}
-
-TPascalPropertyInstance* TPredefinedQueries::TakePooledPropertyInstance(std::string_view, TLoc,
-                                                                        TElementFlags) const {
-    throw EInternalError("No element pools are set up for property instances");
-}
-
-TServiceSlot<TPredefinedQueries>& PredefinedQueriesSlot() {
-    static TPredefinedQueries fallback;
-    static TServiceSlot<TPredefinedQueries> slot(fallback);
-    return slot;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // TAbsPascalVariable
 

@@ -100,7 +100,7 @@ void CheckREDU21(const TBaseExpression& E, const TCommentsBag& Comments) {
 }
 
 void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
-                            TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler) {
+                            TFlowPaths* Paths) {
     if (Typ() == TExprType::exArrayHighDeclaration || Typ() == TExprType::exArrayLowDeclaration) return;
     if (ValueType() == TExprValueType::vtUnknown) {
         bool symbolic = false;
@@ -122,7 +122,7 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
         SelectedAndAudible(Manager, TExprReport::rsWARN59, loc, TDgxReport::prWarnings, 59))
         CheckFloatComparison(Comments);
     if (SelectedAndAudible(Manager, TExprReport::rsWARN60, loc, TDgxReport::prWarnings, 60))
-        CheckWARN60(Comments, CodeHandler, CodePathsHandler);
+        CheckWARN60(Comments, Paths);
     if (Typ() == TExprType::exParam &&
         SelectedAndAudible(Manager, TExprReport::rsREDU21, loc, TDgxReport::prReduction, 21))
         CheckREDU21(*this, Comments);
@@ -136,15 +136,14 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
 
 // --- WARN60 and possible values
 
-void TExpression::CheckWARN60(const TCommentsBag& Comments, TCodeHandler* CodeHandler,
-                              TCodePathsHandler* CodePathsHandler) {
+void TExpression::CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths) {
     if (Parent() != nullptr || Typ() != TExprType::exIfCondition) return;
     const TFlowQueries& flow = FlowQueries();
     const TAbsElement* sub = flow.SubprogramAtLoc(Loc());
     if (sub && flow.SubprogramDeclaresLabel(sub)) return;
     if (const TCodeStructures* structures = RunQueries().CodeStructures())
         if (WithinLoopBody(Loc(), *structures)) return;
-    const TExprValueArray values = GetPossibleResults(CodeHandler, CodePathsHandler, {});
+    const TExprValueArray values = GetPossibleResults(Paths, {});
     const bool ownBoolean = ValueType() == TExprValueType::vtBoolean;
     const bool report =
         (values.empty() && HasResult() && ownBoolean) ||
@@ -181,9 +180,7 @@ struct TPathListsMemo {
     }
 };
 
-TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler,
-                                                TCodePathsHandler* CodePathsHandler,
-                                                const TFirstLastArray& Limits) const {
+TExprValueArray TExpression::GetPossibleResults(TFlowPaths* Paths, const TFirstLastArray& Limits) const {
     TExprValueArray answer;
     const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc());
     if (!found) return answer;
@@ -192,7 +189,7 @@ TExprValueArray TExpression::GetPossibleResults(TCodeHandler* CodeHandler,
         if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
             sub = top;
     TPathListsMemo uses;
-    CollectPossibleValues(sub, CodeHandler, CodePathsHandler, Limits, answer, uses);
+    CollectPossibleValues(sub, Paths, Limits, answer, uses);
     return answer;
 }
 
@@ -230,9 +227,9 @@ void AppendValue(const TExprValue& v, TExprValueArray& answer) {
 
 } // namespace
 
-void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* CodeHandler,
-                                        TCodePathsHandler* CodePathsHandler, const TFirstLastArray& Limits,
-                                        TExprValueArray& Answer, TPathListsMemo& Uses) const {
+void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Paths,
+                                        const TFirstLastArray& Limits, TExprValueArray& Answer,
+                                        TPathListsMemo& Uses) const {
     Answer.clear();
     for (const auto& childPtr : FChildren) {
         if (!childPtr->IsTree()) continue;
@@ -245,7 +242,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* Co
                 if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b))
                     follow = true;
         }
-        if (follow) child.CollectPossibleValues(Sub, CodeHandler, CodePathsHandler, Limits, Answer, Uses);
+        if (follow) child.CollectPossibleValues(Sub, Paths, Limits, Answer, Uses);
     }
     std::vector<TPathUses> uses;
     const TFlowQueries& flow = FlowQueries();
@@ -255,9 +252,8 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* Co
         if (std::any_of(uses.begin(), uses.end(), [obj](const TPathUses& u) { return u.Element == obj; }))
             continue;
         TPathUses u{obj, {}};
-        Uses.Get(obj, u.Lists, [&](std::vector<IRefList>& Lists) {
-            flow.UsedInSub(CodeHandler, CodePathsHandler, obj, Sub, false, Lists);
-        });
+        Uses.Get(obj, u.Lists,
+                 [&](std::vector<IRefList>& Lists) { flow.UsedInSub(Paths, obj, Sub, false, Lists); });
         uses.push_back(std::move(u));
     }
     if (uses.empty()) return;

@@ -286,8 +286,8 @@ void TExprManager::BuildModuleRanges() {
 
 // --- processing
 
-void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions, TCodeHandler* CodeHandler) {
-    const std::shared_ptr<TCodePathsHandler> paths = FlowQueries().NewCodePathsHandler(CodeHandler);
+void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions) {
+    const std::unique_ptr<TFlowPaths> paths = FlowQueries().NewFlowPaths();
     const TCommentsBag bag = FCommentsBag;
     for (const std::int32_t pos : Positions) {
         TBaseExpression* e = RawExpression(pos);
@@ -296,12 +296,11 @@ void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions, TCod
                 if (e->HasResult()) {
                     if (e->Typ() == TExprType::exParam) CheckREDU21(*e, bag);
                     if (e->IsTree())
-                        static_cast<TExpression*>(e)->CheckWARN60(bag, CodeHandler, paths.get());
+                        static_cast<TExpression*>(e)->CheckWARN60(bag, paths.get());
                     else
                         CheckWARN60Simple(*e, bag);
                 } else if (e->IsTree()) {
-                    static_cast<TExpression*>(e)->ProcessAndAnalyze(pos, bag, *this, CodeHandler,
-                                                                    paths.get());
+                    static_cast<TExpression*>(e)->ProcessAndAnalyze(pos, bag, *this, paths.get());
                 }
             } catch (const ECancelled&) {
                 throw;
@@ -315,8 +314,7 @@ void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions, TCod
     }
 }
 
-void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, TCodeHandler* CodeHandler,
-                             int NumWorkers) {
+void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, int NumWorkers) {
     if (Last < First) return;
     std::atomic<std::int32_t> next{First};
     std::atomic<bool> failed{false};
@@ -327,7 +325,7 @@ void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, TCodeHandler
             const std::int32_t r = next.fetch_add(1, std::memory_order_relaxed);
             if (r > Last) return;
             try {
-                ProcessRange(FRanges[static_cast<std::size_t>(r)], CodeHandler);
+                ProcessRange(FRanges[static_cast<std::size_t>(r)]);
             } catch (...) {
                 std::lock_guard lock(errorLock);
                 if (!firstError) firstError = std::current_exception();
@@ -347,7 +345,7 @@ void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, TCodeHandler
     if (firstError) std::rethrow_exception(firstError);
 }
 
-void TExprManager::ProcessAll(TCodeHandler* CodeHandler, int NumWorkers) {
+void TExprManager::ProcessAll(int NumWorkers) {
     const std::int32_t n = Count();
     FNumRawExprStr = std::to_string(n);
     FModValue = n / 100;
@@ -358,8 +356,8 @@ void TExprManager::ProcessAll(TCodeHandler* CodeHandler, int NumWorkers) {
         // indexes of it.
         const TScopedFrozenModelIndex frozen(static_cast<TModuleIndex>(FStartIndexByAllModules.size()));
         const int workers = WorkerCount(NumWorkers);
-        RunRanges(0, FNumInterfaceRanges - 1, CodeHandler, workers);
-        RunRanges(FNumInterfaceRanges, static_cast<std::int32_t>(FRanges.size()) - 1, CodeHandler, workers);
+        RunRanges(0, FNumInterfaceRanges - 1, workers);
+        RunRanges(FNumInterfaceRanges, static_cast<std::int32_t>(FRanges.size()) - 1, workers);
         if (FSelectedReports.Contains(TExprReport::rsREDU20)) {
             UpdateProgress("Analyzing expressions");
             FindCommonSubexpressions();

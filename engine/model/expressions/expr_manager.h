@@ -110,7 +110,7 @@ public:
     // ranges on NumWorkers threads (0: as many as the machine has cores, at most 8), then looks for
     // common subexpressions and sorts the remarks. An exception that processing one expression raises
     // is dropped; cancellation raised by a progress caption ends the pass and is raised here.
-    void ProcessAll(TCodeHandler* CodeHandler, int NumWorkers = 0);
+    void ProcessAll(int NumWorkers = 0);
 
     // The ranges that ProcessAll built: per range the positions it holds, in list order.
     const std::vector<std::vector<std::int32_t>>& ModuleRanges() const { return FRanges; }
@@ -134,8 +134,9 @@ private:
     // Folds the constant declarations recorded so far (analysis thread, during parsing).
     void FoldClosedConstants();
     void Append(std::unique_ptr<TBaseExpression> E);
-    void ProcessRange(const std::vector<std::int32_t>& Positions, TCodeHandler* CodeHandler);
-    void RunRanges(std::int32_t First, std::int32_t Last, TCodeHandler* CodeHandler, int NumWorkers);
+    // One range on the calling worker, with code paths of its own (TFlowQueries::NewFlowPaths).
+    void ProcessRange(const std::vector<std::int32_t>& Positions);
+    void RunRanges(std::int32_t First, std::int32_t Last, int NumWorkers);
     void FindCommonSubexpressions();
     void ReportCommonInGroup(const std::vector<const TExpression*>& Group);
 

@@ -75,8 +75,9 @@ public:
     // A constant declaration, on the analysis thread or the expression thread; sets IsFinished.
     void ProcessConst(std::int32_t MyIndex, const TCommentsBag& Comments);
     // Any other recorded expression, in the parallel pass, followed by its checks.
+    // Paths are the code paths of the calling worker (TFlowQueries::NewFlowPaths).
     void ProcessAndAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
-                           TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler);
+                           TFlowPaths* Paths);
     void ResolveConstants();
     void ResolveFixedValues();
     void ResolveFunctions();
@@ -106,13 +107,11 @@ public:
 
     // --- checks and queries on folded expressions
     void DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
-                   TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler);
-    void CheckWARN60(const TCommentsBag& Comments, TCodeHandler* CodeHandler,
-                     TCodePathsHandler* CodePathsHandler);
+                   TFlowPaths* Paths);
+    void CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths);
     // The distinct values the expression takes on the code paths of its subprogram; Limits (stretches
     // of root positions) restrict which children are followed, none means all.
-    TExprValueArray GetPossibleResults(TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler,
-                                       const TFirstLastArray& Limits) const;
+    TExprValueArray GetPossibleResults(TFlowPaths* Paths, const TFirstLastArray& Limits) const;
     // Adds the source text of each common-subexpression candidate of the tree, with its node.
     void AddCseCandidate(std::vector<std::pair<std::string, const TExpression*>>& SL) const;
     bool IsPossibleCse() const;
@@ -141,12 +140,11 @@ private:
     void EmptyProcessed(std::int32_t From, std::int32_t To);
     void WriteInteger(std::int32_t Pos, std::int64_t Value);
     void ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
-                     TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler, bool Analyze);
+                     TFlowPaths* Paths, bool Analyze);
     // The checks of Part "expression checks" that read values along the code paths.
     // Uses holds the path lists already made for an element during this search: the nodes of one tree
     // share most of their elements, and the lists of an element do not change while the pass runs.
-    void CollectPossibleValues(const TAbsElement* Sub, TCodeHandler* CodeHandler,
-                               TCodePathsHandler* CodePathsHandler, const TFirstLastArray& Limits,
+    void CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Paths, const TFirstLastArray& Limits,
                                TExprValueArray& Answer, TPathListsMemo& Uses) const;
     void CheckRedundantParens(const TCommentsBag& Comments) const;
     void CheckMixedOperators(const TCommentsBag& Comments) const;

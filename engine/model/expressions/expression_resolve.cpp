@@ -257,7 +257,7 @@ void TExpression::ResolveFunctions() {
 }
 
 void TExpression::ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
-                              TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler, bool Analyze) {
+                              TFlowPaths* Paths, bool Analyze) {
     if (Analyze) {
         // One buffer per thread: the context is written for every expression processed.
         thread_local std::string context;
@@ -275,23 +275,23 @@ void TExpression::ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments
     for (std::size_t c = FChildren.size(); c-- > 0;) {
         if (!FChildren[c]->IsTree()) continue;
         static_cast<TExpression*>(FChildren[c].get())
-            ->ProcessTree(MyIndex, Comments, Manager, CodeHandler, CodePathsHandler, Analyze);
+            ->ProcessTree(MyIndex, Comments, Manager, Paths, Analyze);
     }
     if (HasRawHandledFunc()) ResolveFunctions();
     ProduceResult();
     if (Analyze)
-        DoAnalyze(MyIndex, Comments, *Manager, CodeHandler, CodePathsHandler);
+        DoAnalyze(MyIndex, Comments, *Manager, Paths);
     else
         SetIsFinished(true);
 }
 
 void TExpression::ProcessConst(std::int32_t MyIndex, const TCommentsBag& Comments) {
-    ProcessTree(MyIndex, Comments, nullptr, nullptr, nullptr, false);
+    ProcessTree(MyIndex, Comments, nullptr, nullptr, false);
 }
 
 void TExpression::ProcessAndAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
-                                    TCodeHandler* CodeHandler, TCodePathsHandler* CodePathsHandler) {
-    ProcessTree(MyIndex, Comments, &Manager, CodeHandler, CodePathsHandler, true);
+                                    TFlowPaths* Paths) {
+    ProcessTree(MyIndex, Comments, &Manager, Paths, true);
 }
 
 } // namespace rux

@@ -13,6 +13,14 @@
 
 namespace rux {
 
+// The code paths that the flow analysis has built for one thread's checks, kept between their questions
+// (the code-paths handler of engine/checks). Made by the flow analysis and handed back to it only; the
+// model holds it without looking inside.
+class TFlowPaths {
+public:
+    virtual ~TFlowPaths() = default;
+};
+
 class TFlowQueries {
 public:
     virtual ~TFlowQueries() = default;
@@ -27,19 +35,16 @@ public:
     // The check code and the element's debug text into the calling thread's crash context.
     virtual void StoreCrashContext(std::string_view /*CheckID*/, const TAbsElement*) const {}
     virtual void StoreCrashContextText(std::string_view) const {}
-    // A fresh usage analyzer of the run manager CH with the code-paths handler fills PathLists with one
-    // reference list of Obj per code path through Sub (entries in location order); true when Obj is used
-    // in Sub.
-    virtual bool UsedInSub(TCodeHandler* /*CH*/, TCodePathsHandler* /*CodePathsHandler*/,
-                           const TAbsElement* /*Obj*/, const TAbsElement* /*Sub*/, bool /*IncludeEmpty*/,
-                           std::vector<IRefList>& /*PathLists*/) const {
+    // Fills PathLists with one reference list of Obj per code path through Sub (entries in location
+    // order), reading the paths from Paths (which NewFlowPaths made; nil: paths of the call's own);
+    // true when Obj is used in Sub.
+    virtual bool UsedInSub(TFlowPaths* /*Paths*/, const TAbsElement* /*Obj*/, const TAbsElement* /*Sub*/,
+                           bool /*IncludeEmpty*/, std::vector<IRefList>& /*PathLists*/) const {
         return false;
     }
-    // A new code-paths handler of the run manager CH, one per unit of parallel work; nil without a flow
+    // New code paths for one unit of parallel work, used by one thread only; nil without a flow
     // analysis.
-    virtual std::shared_ptr<TCodePathsHandler> NewCodePathsHandler(TCodeHandler* /*CH*/) const {
-        return nullptr;
-    }
+    virtual std::unique_ptr<TFlowPaths> NewFlowPaths() const { return nullptr; }
 };
 
 TServiceSlot<TFlowQueries>& FlowQueriesSlot();

@@ -78,8 +78,6 @@ constexpr std::array<std::string_view, 65> kCommonReservedWords{{
     "xor",
 }};
 
-TKeywordQueries gCommonKeywords;
-
 } // namespace
 
 bool TKeywordQueries::IsReservedWord(std::string_view word) const {
@@ -87,11 +85,6 @@ bool TKeywordQueries::IsReservedWord(std::string_view word) const {
     const std::string lower = AsciiLowerCase(word);
     return std::binary_search(kCommonReservedWords.begin(), kCommonReservedWords.end(),
                               std::string_view(lower));
-}
-
-TServiceSlot<TKeywordQueries>& KeywordQueriesSlot() {
-    static TServiceSlot<TKeywordQueries> slot{gCommonKeywords};
-    return slot;
 }
 
 } // namespace rux

@@ -244,8 +244,7 @@ bool TForStructure::STWA7_LoopVariablePossibleBadCondition(TLocList* locs,
     return FLoopVariableBadCondition;
 }
 
-bool TForStructure::WARN40_WARN41_LoopVariableRead(TCodeHandler* ch, TCodePathsHandler* codePathsHandler,
-                                                   bool isWARN40) const {
+bool TForStructure::WARN40_WARN41_LoopVariableRead(TFlowPaths* paths, bool isWARN40) const {
     const TFlowQueries& flow = FlowQueries();
     flow.StoreCrashContext("WARN40", nullptr);
     flow.StoreCrashContextText(CrashText(*this));
@@ -256,7 +255,7 @@ bool TForStructure::WARN40_WARN41_LoopVariableRead(TCodeHandler* ch, TCodePathsH
     const TAbsElement* sub = flow.SubprogramAtLoc(StopLoc());
     if (!sub) return false;
     std::vector<IRefList> pathLists;
-    if (!flow.UsedInSub(ch, codePathsHandler, FLoopVariable, sub, false, pathLists)) return false;
+    if (!flow.UsedInSub(paths, FLoopVariable, sub, false, pathLists)) return false;
     for (const IRefList& list : pathLists) {
         if (!list) continue;
         const int first = list->FindRefIndexAfterLoc(StopLoc());

@@ -115,7 +115,7 @@ void TCodeHandler::AfterParsing() {
         FExprThread.reset();
     }
     if (!FExprSelectedReports.Empty() && FCreateReports)
-        if (const IExprManager& manager = FGlobals->ExprManager()) manager->ProcessAll(this);
+        if (const IExprManager& manager = FGlobals->ExprManager()) manager->ProcessAll();
 }
 
 const TPredefinedIdentifiers& TCodeHandler::PredefinedIdentifiers() const {

@@ -52,7 +52,7 @@ struct Checks : ::testing::Test {
             thread.SetAllAdded();
             thread.WaitFor();
         }
-        M->ProcessAll(nullptr, 1);
+        M->ProcessAll(1);
     }
     std::vector<TExprComment> Remarks(C kind) const { return M->CommentsBag().GetList(kind)->Snapshot(); }
     std::vector<std::string> Details(C kind) const {
@@ -190,7 +190,7 @@ TEST_F(Checks, ConditionsWithValuesThatDifferByPathAreNotConstant) {
     Select({R::rsWARN60});
     Process();
     EXPECT_EQ(M->NumCommentsByType(C::ctConstant), 0);
-    const TExprValueArray values = e->GetPossibleResults(nullptr, nullptr, {});
+    const TExprValueArray values = e->GetPossibleResults(nullptr, {});
     std::set<std::string> texts;
     for (const TExprValue& v : values)
         texts.insert(TextOfKey(v.VStringKey));

@@ -131,7 +131,7 @@ TEST_F(Manager, ModuleRangesAndStructureLookup) {
     W.Record(*M, "a + 5", TExprType::exAssignment, L(20, 5));
     W.Record(*M, "a + 6", TExprType::exAssignment, UndefinedLoc);
     EXPECT_EQ(M->GetExpressionForStructure(s2), nullptr); // before the ranges
-    M->ProcessAll(nullptr, 2);
+    M->ProcessAll(2);
     // Interface parts first (modules 2, 3, 5), then the other parts (module 2): each position once.
     const std::vector<std::vector<std::int32_t>> expected{{0, 3}, {1}, {4}, {2}};
     EXPECT_EQ(M->ModuleRanges(), expected);
@@ -159,13 +159,13 @@ TEST_F(Manager, StructureLookupWalksTheImplementationPositionsOfItsModule) {
     W.Record(*M, "a > 3", TExprType::exIfCondition, L(61, 2))->SetStructure(s2);
     W.Record(*M, "a > 4", TExprType::exIfCondition, L(70, 3))->SetStructure(s3);
     W.Record(*M, "a > 5", TExprType::exIfCondition, L(71, 3))->SetStructure(s3);
-    M->ProcessAll(nullptr, 1);
+    M->ProcessAll(1);
     EXPECT_EQ(M->GetExpressionForStructure(s2), M->RawExpression(2));
     EXPECT_EQ(M->GetExpressionForStructure(s3), M->RawExpression(4));
 }
 
 TEST_F(Manager, NoExpressionsNoRanges) {
-    M->ProcessAll(nullptr, 4);
+    M->ProcessAll(4);
     EXPECT_TRUE(M->ModuleRanges().empty());
     EXPECT_TRUE(Captions.empty());
 }
@@ -173,7 +173,7 @@ TEST_F(Manager, NoExpressionsNoRanges) {
 TEST_F(Manager, ProgressCaptionsEveryHundredthPart) {
     for (int i = 0; i < 250; ++i)
         W.Record(*M, "a + 1", TExprType::exAssignment, L(i));
-    M->ProcessAll(nullptr, 3);
+    M->ProcessAll(3);
     ASSERT_EQ(Captions.size(), 125u);
     EXPECT_EQ(Captions.front(), "Processing expression 2/250");
     EXPECT_EQ(Captions.back(), "Processing expression 250/250");
@@ -183,13 +183,13 @@ TEST_F(Manager, ProgressCaptionsEveryHundredthPart) {
     few->SetProgressSink([&none](std::string_view c) { none.emplace_back(c); });
     for (int i = 0; i < 99; ++i)
         W.Record(*few, "a + 1", TExprType::exAssignment, L(i));
-    few->ProcessAll(nullptr, 1);
+    few->ProcessAll(1);
     EXPECT_TRUE(none.empty());
 
     TExprSelectedReports redu20;
     redu20.Include(TExprReport::rsREDU20);
     few->SetSelectedReports(redu20);
-    few->ProcessAll(nullptr, 1);
+    few->ProcessAll(1);
     EXPECT_EQ(none, (std::vector<std::string>{"Analyzing expressions"}));
 }
 
@@ -210,10 +210,10 @@ namespace {
 // Flow answers that fail for one element, as a broken model might.
 struct ThrowingFlow : ExprFlow {
     const TAbsElement* Broken = nullptr;
-    bool UsedInSub(TCodeHandler* ch, TCodePathsHandler* cph, const TAbsElement* obj, const TAbsElement* sub,
-                   bool includeEmpty, std::vector<IRefList>& lists) const override {
+    bool UsedInSub(TFlowPaths* paths, const TAbsElement* obj, const TAbsElement* sub, bool includeEmpty,
+                   std::vector<IRefList>& lists) const override {
         if (obj == Broken) throw std::runtime_error("broken flow");
-        return ExprFlow::UsedInSub(ch, cph, obj, sub, includeEmpty, lists);
+        return ExprFlow::UsedInSub(paths, obj, sub, includeEmpty, lists);
     }
 };
 
@@ -234,7 +234,7 @@ TEST_F(Manager, AFailingExpressionIsDroppedAndThePassGoesOn) {
     TBaseExpression* failing =
         W.Record(*M, "( broken > 0 )", TExprType::exIfCondition, L(10), {{"broken", broken}});
     W.Record(*M, "( 1 > 0 )", TExprType::exIfCondition, L(11));
-    M->ProcessAll(nullptr, 1);
+    M->ProcessAll(1);
     EXPECT_EQ(M->NumCommentsByType(TExprCommentType::ctRedundantParens), 2); // filed before the failure stays
     EXPECT_EQ(M->NumCommentsByTypeAndLoc(TExprCommentType::ctConstant, L(11), L(11)), 1);
     EXPECT_EQ(M->NumCommentsByTypeAndLoc(TExprCommentType::ctConstant, L(10), L(10)), 0);
@@ -245,7 +245,7 @@ TEST_F(Manager, CancellationFromAProgressCaptionEndsThePass) {
     for (int i = 0; i < 300; ++i)
         W.Record(*M, "a + 1", TExprType::exAssignment, L(i % 40, 2 + i % 7));
     M->SetProgressSink([](std::string_view) { throw ECancelled(); });
-    EXPECT_THROW(M->ProcessAll(nullptr, 1), ECancelled);
+    EXPECT_THROW(M->ProcessAll(1), ECancelled);
 }
 
 } // namespace rux::test

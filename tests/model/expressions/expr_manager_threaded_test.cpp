@@ -177,7 +177,7 @@ TEST(ExprManagerThreaded, OneTwoAndEightWorkersGiveIdenticalRemarks) {
     std::vector<std::string> reference;
     for (const int workers : {1, 2, 8, 8, 2}) {
         Program p;
-        p.M->ProcessAll(nullptr, workers);
+        p.M->ProcessAll(workers);
         EXPECT_FALSE(p.Overlapped) << workers << " workers: captions overlapped";
         EXPECT_GT(p.Captions.load(), 0);
         const std::vector<std::string> remarks = p.Remarks();
@@ -210,7 +210,7 @@ TEST(ExprManagerThreaded, CancellationReachesTheCallerFromAnyWorker) {
     p.M->SetProgressSink([&calls](std::string_view) {
         if (++calls == 3) throw ECancelled();
     });
-    EXPECT_THROW(p.M->ProcessAll(nullptr, 8), ECancelled);
+    EXPECT_THROW(p.M->ProcessAll(8), ECancelled);
 }
 
 } // namespace rux::test

@@ -278,8 +278,8 @@ TEST(Structure, LoopVariableReadAfterLoopTable) {
         f.SetStopLoc(L(13));
         f.SetLoopVariable(i.Ptr());
         model.Flow.PathLists = {Refs("R@1"), Refs(c.path)};
-        EXPECT_EQ(f.WARN40_WARN41_LoopVariableRead(nullptr, nullptr, true), c.warn40) << c.path;
-        EXPECT_EQ(f.WARN40_WARN41_LoopVariableRead(nullptr, nullptr, false), c.warn41) << c.path;
+        EXPECT_EQ(f.WARN40_WARN41_LoopVariableRead(nullptr, true), c.warn40) << c.path;
+        EXPECT_EQ(f.WARN40_WARN41_LoopVariableRead(nullptr, false), c.warn41) << c.path;
     }
     EXPECT_EQ(model.Flow.CrashContexts.back(), "WARN40");
 }
@@ -296,7 +296,7 @@ TEST(Structure, LoopVariableReadNeedsAReportedLocalVariable) {
         TForStructure f(start, nullptr);
         f.SetStopLoc(stop);
         f.SetLoopVariable(var.Ptr());
-        return f.WARN40_WARN41_LoopVariableRead(nullptr, nullptr, true);
+        return f.WARN40_WARN41_LoopVariableRead(nullptr, true);
     };
     EXPECT_TRUE(check(local, L(10), L(13)));
     EXPECT_FALSE(check(global, L(10), L(13)));

@@ -1,32 +1,15 @@
-// The slots of the code model's seams and their fallbacks.
-#include <string>
-
+// The slots of every seam of the code model, each with the fallback that answers while no higher layer
+// (or test) has installed its service.
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/expression_facts.h"
+#include "engine/model/services/expression_recording.h"
 #include "engine/model/services/flow_queries.h"
+#include "engine/model/services/keyword_queries.h"
 #include "engine/model/services/list_lookups.h"
+#include "engine/model/services/predefined_queries.h"
 #include "engine/model/services/run_queries.h"
 
 namespace rux {
-
-std::string TRunQueries::LocToText(TLoc loc) const {
-    if (loc.IsUndefined()) return {};
-    std::string text = "#";
-    text += std::to_string(loc.GetModule());
-    text += '(';
-    text += std::to_string(RealLineOfLoc(loc));
-    text += ')';
-    return text;
-}
-
-std::string TRunQueries::ModuleNameOfIndex(TModuleIndex module) const {
-    if (module == kPredefinedModule) return "System";
-    return {};
-}
-
-std::string TRunQueries::ModuleNameOfLocation(TLoc loc) const {
-    return ModuleNameOfIndex(loc.GetModule());
-}
 
 namespace {
 TElementFacts gNoElementFacts;
@@ -34,6 +17,9 @@ TExpressionFacts gNoExpressionFacts;
 TRunQueries gNoRun;
 TFlowQueries gNoFlow;
 TListLookups gWalkedLists;
+TKeywordQueries gCommonKeywords;
+TPredefinedQueries gNoPredefined;
+TExpressionRecording gNoExpressionRecording;
 } // namespace
 
 TServiceSlot<TElementFacts>& ElementFactsSlot() {
@@ -54,6 +40,18 @@ TServiceSlot<TFlowQueries>& FlowQueriesSlot() {
 }
 TServiceSlot<TListLookups>& ListLookupsSlot() {
     static TServiceSlot<TListLookups> slot{gWalkedLists};
+    return slot;
+}
+TServiceSlot<TKeywordQueries>& KeywordQueriesSlot() {
+    static TServiceSlot<TKeywordQueries> slot{gCommonKeywords};
+    return slot;
+}
+TServiceSlot<TPredefinedQueries>& PredefinedQueriesSlot() {
+    static TServiceSlot<TPredefinedQueries> slot{gNoPredefined};
+    return slot;
+}
+TServiceSlot<TExpressionRecording>& ExpressionRecordingSlot() {
+    static TServiceSlot<TExpressionRecording> slot{gNoExpressionRecording};
     return slot;
 }
 
