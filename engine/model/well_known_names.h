@@ -1,5 +1,6 @@
 // The name and text keys of fixed words that the run manager interns right after it resets the string
-// tables for an analysis; the element predicates compare keys with them instead of comparing texts.
+// tables for an analysis; the element predicates, the parser, the post-parse passes and the checks
+// compare keys with them instead of comparing texts.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 
 namespace rux {
 
-// Lower-case words of the case-insensitive name table, in the order of WellKnownNameTexts.
+// Lower-case words of the case-insensitive name table, in the order of WellKnownNameTexts, which is the
+// order in which the run enters them into the emptied table and so fixes their keys. The comparison
+// operators are among them (wnOpEqual .. wnOpNotEqual).
 enum class TWellKnownName : std::uint8_t {
     wnAction,
     wnAfterConstruction,
@@ -29,6 +32,7 @@ enum class TWellKnownName : std::uint8_t {
     wnDataModuleDestroy,
     wnDestroy,
     wnDummy,
+    wnE,
     wnException,
     wnExecute,
     wnExit,
@@ -54,6 +58,12 @@ enum class TWellKnownName : std::uint8_t {
     wnModalResult,
     wnName,
     wnOnClick,
+    wnOpEqual,
+    wnOpGreater,
+    wnOpGreaterEqual,
+    wnOpLess,
+    wnOpLessEqual,
+    wnOpNotEqual,
     wnParentShowHint,
     wnPoDefault,
     wnPoDefaultPosOnly,
@@ -73,6 +83,7 @@ enum class TWellKnownName : std::uint8_t {
     wnShortCut,
     wnShowAccelChar,
     wnShowHint,
+    wnT,
     wnTabOrder,
     wnTabStop,
     wnTBevel,
@@ -81,12 +92,14 @@ enum class TWellKnownName : std::uint8_t {
     wnTComponent,
     wnTControl,
     wnTCustomCheckBox,
+    wnTCustomLabel,
     wnTCustomStaticText,
     wnTDataModule,
     wnTForm,
     wnTLabel,
     wnTList,
     wnTMenuItem,
+    wnTop,
     wnTrue,
     wnTRadioButton,
     wnTSpeedButton,
@@ -95,9 +108,10 @@ enum class TWellKnownName : std::uint8_t {
     wnTThread,
     wnTWebModule,
     wnWidth,
+    wnX,
 };
-inline constexpr int kTWellKnownNameCount = 84;
-static_assert(static_cast<int>(TWellKnownName::wnWidth) == kTWellKnownNameCount - 1);
+inline constexpr int kTWellKnownNameCount = 95;
+static_assert(static_cast<int>(TWellKnownName::wnX) == kTWellKnownNameCount - 1);
 
 // Texts of the case-sensitive text table: the Boolean values, the comparison operators and the unknown
 // value.

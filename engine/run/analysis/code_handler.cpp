@@ -3,11 +3,11 @@
 #include "engine/checks/flow_analysis.h"
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/model/expressions/expr_manager_recording.h"
+#include "engine/model/well_known_names.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/lexer_keyword_queries.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/intrinsic_types.h"
-#include "engine/run/analysis/fixed_word_keys.h"
 #include "engine/run/analysis/run_seams.h"
 #include "engine/run/project/ide_installation.h"
 #include "engine/run/project/namespace_handler.h"
@@ -18,6 +18,7 @@
 #include "foundation/ascii_case.h"
 #include "foundation/file_utils.h"
 #include "foundation/ide_macros.h"
+#include "foundation/num_evaluator.h"
 #include "foundation/semicolon_lists.h"
 #include "foundation/string_table.h"
 #include "foundation/string_utils.h"
@@ -25,6 +26,14 @@
 namespace rux {
 
 namespace {
+
+// The model's fixed words appended to the emptied name table in their order, without a lookup, and its
+// prepared texts to the text table; then the evaluator's function names.
+void InternFixedWords() {
+    InternWellKnownNames([](std::string_view Name) { return InternNameNew(Name); });
+    InternPreparedTexts([](std::string_view Text) { return InternTextNew(Text); });
+    RegisterEvaluatorFunctionKeys();
+}
 
 bool EndsWith(std::string_view S, std::string_view Tail) {
     return S.size() >= Tail.size() && S.substr(S.size() - Tail.size()) == Tail;
@@ -70,7 +79,7 @@ TCodeHandler::TCodeHandler(bool AnAlsoSubFolders, IAutoStringList ASearchedStrin
     FDirectiveRecords = std::make_shared<TDirectiveRecords>();
     ResetNameTable();
     ResetTextTable();
-    InternSpecialWords();
+    InternFixedWords();
     SeamInitBufferRoutineKeys();
 }
 

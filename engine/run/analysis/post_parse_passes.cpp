@@ -15,8 +15,8 @@
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/base_expression.h"
 #include "engine/model/structures/code_structures.h"
+#include "engine/model/well_known_names.h"
 #include "engine/parser/position_map.h"
-#include "engine/run/analysis/fixed_word_keys.h"
 #include "engine/run/analysis/run_seams.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/windows_path.h"
@@ -230,8 +230,8 @@ void DropSuppressedCaseEntries(TCodeStructures& Structures) {
 }
 
 void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
-    const std::int32_t execute = SpecialWordKey(TSpecialWord::swExecute);
-    const std::int32_t thread = SpecialWordKey(TSpecialWord::swTthread);
+    const std::int32_t execute = WellKnownNameKey(TWellKnownName::wnExecute);
+    const std::int32_t thread = WellKnownNameKey(TWellKnownName::wnTThread);
     for (TAbsElement* e : *Ids.StrucProcsList) {
         TAbsBaseElement* b = AsBase(e);
         if (!b || b->NameKey() != execute || !b->IsOverriding()) continue;
@@ -293,7 +293,7 @@ bool AcceptedId(const TAbsElement* E, bool ShowLocalIds, bool SuppressedLines) {
 void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool SuppressedLines,
                        std::vector<TAbsElement*>& Predefined) {
     Predefined.clear();
-    const std::int32_t placeholder = SpecialWordKey(TSpecialWord::swT);
+    const std::int32_t placeholder = WellKnownNameKey(TWellKnownName::wnT);
     for (TListField field : kFilteredLists) {
         TIdList& list = *(Ids.*field);
         bool dropped = false;
