@@ -235,20 +235,6 @@ bool TAbsElement::IsArray() const {
     return k == TPascalKindOfType::ktArrayStat || k == TPascalKindOfType::ktArrayDyn;
 }
 
-bool TAbsElement::IsStructure() const {
-    switch (TypeKind()) {
-    case TPascalKindOfType::ktClass:
-    case TPascalKindOfType::ktClassRef:
-    case TPascalKindOfType::ktRecord:
-    case TPascalKindOfType::ktObject:
-    case TPascalKindOfType::ktInterface:
-    case TPascalKindOfType::ktDispInterface:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TAbsElement::IsPointerVar() const {
     if (!IsAnyVariableKind()) return false;
     const TPascalKindOfType k = TypeKind();

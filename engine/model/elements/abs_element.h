@@ -190,7 +190,7 @@ public:
     bool IsInterface() const { return TypedKindIs(TPascalKindOfType::ktInterface); }
     bool IsRecord() const { return TypedKindIs(TPascalKindOfType::ktRecord); }
     bool IsArray() const;
-    bool IsStructure() const;
+    bool IsStructure() const { return IsStructureKind(TypeKind()); }
     bool IsClassType() const { return IsExactlyType() && IsClass(); }
     bool IsNewClassType() const { return IsClassType(); }
     bool IsClassOrObjectType() const { return IsExactlyType() && IsClassOrObject(); }
@@ -267,6 +267,20 @@ public:
 
     static bool IsIntegerKind(TPascalKindOfType K) {
         return K >= TPascalKindOfType::ktInt8 && K <= TPascalKindOfType::ktUInt64;
+    }
+    // A type with members: class, class reference, record, object, interface or dispinterface.
+    static bool IsStructureKind(TPascalKindOfType K) {
+        switch (K) {
+        case TPascalKindOfType::ktClass:
+        case TPascalKindOfType::ktClassRef:
+        case TPascalKindOfType::ktRecord:
+        case TPascalKindOfType::ktObject:
+        case TPascalKindOfType::ktInterface:
+        case TPascalKindOfType::ktDispInterface:
+            return true;
+        default:
+            return false;
+        }
     }
 
 protected:

@@ -42,20 +42,6 @@ private:
     bool FEntered;
 };
 
-bool IsStructureKind(TPascalKindOfType Kind) {
-    switch (Kind) {
-    case TPascalKindOfType::ktClass:
-    case TPascalKindOfType::ktClassRef:
-    case TPascalKindOfType::ktRecord:
-    case TPascalKindOfType::ktObject:
-    case TPascalKindOfType::ktInterface:
-    case TPascalKindOfType::ktDispInterface:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void Replace(TKindSet& Kind, K Remove, K Add) {
     if (!Kind.Contains(Remove)) return;
     Kind.Exclude(Remove);

@@ -26,20 +26,6 @@ constexpr int kMaxRecordNesting = 64;
 // Type debug texts show the members of member types at most this deep.
 constexpr int kMaxDebugIndent = 40;
 
-bool IsStructuredKind(TPascalKindOfType K) {
-    switch (K) {
-    case TPascalKindOfType::ktClass:
-    case TPascalKindOfType::ktClassRef:
-    case TPascalKindOfType::ktRecord:
-    case TPascalKindOfType::ktObject:
-    case TPascalKindOfType::ktInterface:
-    case TPascalKindOfType::ktDispInterface:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool Contains(const std::vector<TPascalType*>& L, const TPascalType* T) {
     return std::find(L.begin(), L.end(), T) != L.end();
 }
@@ -187,7 +173,7 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t NameKey, const TAbsSubprog* 
     if (!SteerTypeIsTypecasted)
         FMembers.GetMember(NameKey, found, TPascalIdKind::ikUnknown, ForceNumCallParams, true);
 
-    const bool filter = CallingSub && IsStructuredKind(PasTypeKind());
+    const bool filter = CallingSub && IsStructureKind(PasTypeKind());
     if (found && filter && !found->IsAccessibleMember(CallingSub)) found = nullptr;
     if (!found) {
         FClassMembers.GetMember(NameKey, found, TPascalIdKind::ikUnknown, ForceNumCallParams, true);
