@@ -22,6 +22,14 @@ inline bool SameTextAscii(std::string_view A, std::string_view B) noexcept {
     return true;
 }
 
+// S begins (ends) with Prefix (Suffix), compared as SameTextAscii does; a shorter S never does.
+inline bool StartsWithTextAscii(std::string_view S, std::string_view Prefix) noexcept {
+    return S.size() >= Prefix.size() && SameTextAscii(S.substr(0, Prefix.size()), Prefix);
+}
+inline bool EndsWithTextAscii(std::string_view S, std::string_view Suffix) noexcept {
+    return S.size() >= Suffix.size() && SameTextAscii(S.substr(S.size() - Suffix.size()), Suffix);
+}
+
 inline std::string AsciiUpperCase(std::string_view S) {
     std::string R(S);
     for (char& C : R)

@@ -2,11 +2,11 @@
 
 #include "engine/checks/element_texts.h"
 #include "engine/checks/method_queries.h"
-#include "engine/checks/name_prefix.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "foundation/ascii_case.h"
 
 namespace rux {
 
@@ -127,17 +127,19 @@ bool CONV7_EventPropertyPrefix(const TPascalProperty* E) {
     StoreCrashContext("CONV7", E);
     if (!IsEventHandlerProcedure(E->ReadObj()) && !IsEventHandlerProcedure(E->WriteObj())) return false;
     const std::string name = ElementTextName(E);
-    return !NameStartsWith(name, "On") && !NameStartsWith(name, "Before") && !NameStartsWith(name, "After");
+    return !StartsWithTextAscii(name, "On") && !StartsWithTextAscii(name, "Before") &&
+           !StartsWithTextAscii(name, "After");
 }
 
 bool CONV8_GetterPrefix(const TPascalProperty* E) {
     const TAbsBaseElement* reader = E->ReadObj();
-    return reader && reader->IsExactlyStrucFunction() && !NameStartsWith(ElementTextName(reader), "get");
+    return reader && reader->IsExactlyStrucFunction() && !StartsWithTextAscii(ElementTextName(reader), "get");
 }
 
 bool CONV9_SetterPrefix(const TPascalProperty* E) {
     const TAbsBaseElement* writer = E->WriteObj();
-    return writer && writer->IsExactlyStrucProcedure() && !NameStartsWith(ElementTextName(writer), "set");
+    return writer && writer->IsExactlyStrucProcedure() &&
+           !StartsWithTextAscii(ElementTextName(writer), "set");
 }
 
 bool CONV14_VisibleAccessMethod(const TPascalProperty* E, const TAbsElement*& ReadMethod,

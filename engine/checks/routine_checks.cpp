@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/checks/element_texts.h"
-#include "engine/checks/name_prefix.h"
 #include "engine/model/elements/element_relations.h"
-#include "engine/model/loc_list.h"
 #include "engine/model/elements/pascal_type.h"
-#include "engine/model/services/run_queries.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/loc_list.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/model/well_known_names.h"
+#include "foundation/ascii_case.h"
 
 namespace rux {
 
@@ -35,7 +35,7 @@ bool FirstParamNamedSender(const TAbsSubprog* E) {
 } // namespace
 
 bool CONV10_ConstructorName(const TPascalConstructor* E) {
-    return !NameStartsWith(ElementTextName(E), IsBP7Target() ? "init" : "create");
+    return !StartsWithTextAscii(ElementTextName(E), IsBP7Target() ? "init" : "create");
 }
 
 bool WARN43_NonPublicConstructor(const TPascalConstructor* E) {
@@ -48,7 +48,7 @@ bool WARN43_NonPublicDestructor(const TPascalDestructor* E) {
 
 bool CONV11_DestructorName(const TPascalDestructor* E) {
     StoreCrashContext("CONV11", E);
-    return !NameStartsWith(ElementTextName(E), OwnerIsClass(E) ? "destroy" : "done");
+    return !StartsWithTextAscii(ElementTextName(E), OwnerIsClass(E) ? "destroy" : "done");
 }
 
 bool WARN16_DestructorWithoutOverride(const TPascalDestructor* E) {

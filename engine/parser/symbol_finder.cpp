@@ -35,11 +35,6 @@ TIdentifierLists* AllIds() {
     return g && g->AllIds().Initialized() ? &g->AllIds() : nullptr;
 }
 
-bool EndsWithAttribute(std::string_view S) {
-    constexpr std::string_view suffix = "attribute";
-    return S.size() >= suffix.size() && SameTextAscii(S.substr(S.size() - suffix.size()), suffix);
-}
-
 TPascalType* AsType(TAbsElement* E) {
     return E && E->IsExactlyType() ? static_cast<TPascalType*>(E) : nullptr;
 }
@@ -296,7 +291,7 @@ TAbsElement* TSymbolFinder::FindSymbol(int32_t NameKey, bool& IsSelf, const TWit
     IsSelf = false;
     if (FContext.InAttribute()) {
         const std::string name = NameOfKey(NameKey);
-        if (!EndsWithAttribute(name)) {
+        if (!EndsWithTextAscii(name, "attribute")) {
             const int32_t key = KeyOfName(AsciiLowerCase(name + "Attribute"));
             if (key >= 0) {
                 if (TAbsElement* hit =

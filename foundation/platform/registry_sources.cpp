@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/ascii_case.h"
 #include "foundation/platform/text_encoding.h"
 
 namespace rux {
@@ -19,16 +20,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
         s.remove_suffix(1);
     return s;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char a = s[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-        if (a != prefix[i]) return false;
-    }
-    return true;
 }
 
 std::string Problem(std::string_view source, std::size_t line, std::string_view what) {
@@ -118,7 +109,7 @@ std::string Utf16ZeroTerminated(std::string_view bytes, bool multi) {
 // Typed values shared by both notations: dword:, qword:, hex:, hex(N):. Nullopt when Value is none of them.
 // Sets Error when it is one of them but malformed.
 std::optional<TRegistryValue> ParseTypedValue(std::string_view value, std::string& error) {
-    if (StartsWithNoCase(value, "dword:")) {
+    if (StartsWithTextAscii(value, "dword:")) {
         const auto v = ParseHex(value.substr(6), 8);
         if (!v) {
             error = "a dword value needs up to 8 hexadecimal digits";
@@ -126,7 +117,7 @@ std::optional<TRegistryValue> ParseTypedValue(std::string_view value, std::strin
         }
         return TRegistryValue{TRegistryValueKind::rvDWord, std::to_string(*v)};
     }
-    if (StartsWithNoCase(value, "qword:")) {
+    if (StartsWithTextAscii(value, "qword:")) {
         const auto v = ParseHex(value.substr(6), 16);
         if (!v) {
             error = "a qword value needs up to 16 hexadecimal digits";
@@ -134,7 +125,7 @@ std::optional<TRegistryValue> ParseTypedValue(std::string_view value, std::strin
         }
         return TRegistryValue{TRegistryValueKind::rvQWord, std::to_string(*v)};
     }
-    if (StartsWithNoCase(value, "hex")) {
+    if (StartsWithTextAscii(value, "hex")) {
         std::string_view rest = value.substr(3);
         uint64_t type = 3; // REG_BINARY
         if (!rest.empty() && rest.front() == '(') {
@@ -353,7 +344,7 @@ void ParseWineInto(std::string_view text, TRegistryRoot root, std::string_view s
         const std::size_t lineNo = n + 1;
         std::string_view line = Trim(lines[n]);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (n == 0 && StartsWithNoCase(line, "wine registry")) continue;
+        if (n == 0 && StartsWithTextAscii(line, "wine registry")) continue;
         if (line.front() == '[') {
             std::size_t pos = 1;
             auto path = ReadWineString(line, pos, ']');
@@ -401,10 +392,10 @@ void ParseWineInto(std::string_view text, TRegistryRoot root, std::string_view s
         }
         rest = Trim(rest.substr(1));
         TRegistryValueKind kind = TRegistryValueKind::rvString;
-        if (StartsWithNoCase(rest, "str(2):")) {
+        if (StartsWithTextAscii(rest, "str(2):")) {
             kind = TRegistryValueKind::rvExpandString;
             rest = rest.substr(7);
-        } else if (StartsWithNoCase(rest, "str(7):")) {
+        } else if (StartsWithTextAscii(rest, "str(7):")) {
             kind = TRegistryValueKind::rvMultiString;
             rest = rest.substr(7);
         }

@@ -31,10 +31,6 @@ using T = TExprToken;
 // Walks up chains that are acyclic in valid models; a broken one must not hang the pass.
 constexpr int kMaxWalk = 100000;
 
-bool EndsWithText(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && SameTextAscii(text.substr(text.size() - tail.size()), tail);
-}
-
 const TAbsSubprog* AsSubprog(const TAbsElement* e) {
     return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
 }
@@ -439,8 +435,8 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
 
 void TExpression::CheckLoopBoundCount(std::int32_t MyIndex, TExprManager& Manager) const {
     const std::string text = RawStringsToString();
-    const bool toCount = EndsWithText(text, ".Count");
-    const bool toCountMinus1 = EndsWithText(text, ".Count-1");
+    const bool toCount = EndsWithTextAscii(text, ".Count");
+    const bool toCountMinus1 = EndsWithTextAscii(text, ".Count-1");
     if (!toCount && !toCountMinus1) return;
     TStructure* structure = Structure();
     for (std::int32_t i = MyIndex - 1; i >= 0; --i) {

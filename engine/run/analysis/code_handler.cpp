@@ -35,14 +35,10 @@ void InternFixedWords() {
     RegisterEvaluatorFunctionKeys();
 }
 
-bool EndsWith(std::string_view S, std::string_view Tail) {
-    return S.size() >= Tail.size() && S.substr(S.size() - Tail.size()) == Tail;
-}
-
 // A ";" text with Head in front: Head, and ";" after it when it has none, then Tail.
 std::string PrependList(const std::string& Head, const std::string& Tail) {
     if (Head.empty()) return Tail;
-    return EndsWith(Head, ";") ? Head + Tail : Head + ";" + Tail;
+    return Head.ends_with(';') ? Head + Tail : Head + ";" + Tail;
 }
 
 std::string AppendList(std::string Text, std::string_view More) {
@@ -197,7 +193,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
     // The project file that the caller named, whose settings apply even when its main source carries
     // another name (one source built by a project file per IDE version is common).
     std::string projectFile;
-    if (EndsWith(FMainPath, ".dproj")) {
+    if (FMainPath.ends_with(".dproj")) {
         projectFile = FMainPath;
         // A project file that names no main source leaves nothing to parse: say so, rather than
         // "Cannot find" with an empty name.

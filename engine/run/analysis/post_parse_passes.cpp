@@ -79,10 +79,6 @@ private:
     std::vector<TAbsBaseElement*> FElements;
 };
 
-bool StartsWithFolded(std::string_view S, std::string_view Prefix) {
-    return S.size() >= Prefix.size() && SameTextAscii(S.substr(0, Prefix.size()), Prefix);
-}
-
 constexpr TListField kThirdPartySources[] = {
     &L::ConstsList,      &L::TypesList,      &L::FuncsList,      &L::ProcsList,     &L::ConstructorsList,
     &L::DestructorsList, &L::StrucFuncsList, &L::StrucProcsList, &L::OperatorsList, &L::VarsList,
@@ -122,7 +118,7 @@ void CollectThirdPartyIds(TIdentifierLists& Ids, std::string_view MainFileDir, b
         if (fresh) {
             const std::string folder = ExtractFileDir(SeamModuleFirstSourcePath(Module));
             it->second = SamePathText(folder, MainFileDir) ||
-                         (AlsoSubFolders && StartsWithFolded(folder, MainFileDir));
+                         (AlsoSubFolders && StartsWithTextAscii(folder, MainFileDir));
         }
         return it->second;
     };

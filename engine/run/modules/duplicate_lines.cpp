@@ -9,10 +9,6 @@
 namespace rux {
 namespace {
 
-bool StartsWithText(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && SameTextAscii(s.substr(0, prefix.size()), prefix);
-}
-
 // Lines that open or close blocks, and comments, repeat in correct code all the time.
 bool IsBlockOrComment(std::string_view line) {
     static constexpr std::array<std::string_view, 4> kWords{"begin", "repeat", "end", "try"};
@@ -20,7 +16,7 @@ bool IsBlockOrComment(std::string_view line) {
         if (SameTextAscii(line, w)) return true;
     static constexpr std::array<std::string_view, 5> kStarts{"end;", "end ;", "end);", "(*", "{"};
     for (std::string_view s : kStarts)
-        if (StartsWithText(line, s)) return true;
+        if (StartsWithTextAscii(line, s)) return true;
     return line.starts_with("//");
 }
 
@@ -29,7 +25,7 @@ bool IsRepetitiveByDesign(std::string_view line) {
     static constexpr std::array<std::string_view, 6> kStarts{"pop ", "push ", "dec ",
                                                              "add ", "inc ",  "until "};
     for (std::string_view s : kStarts)
-        if (StartsWithText(line, s)) return true;
+        if (StartsWithTextAscii(line, s)) return true;
     if (line.starts_with("0,")) return true;
     static constexpr std::array<std::string_view, 4> kWhole{"*", "+ 1", "@NopRefCount,", "fadd"};
     for (std::string_view w : kWhole)

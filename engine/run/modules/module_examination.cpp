@@ -26,10 +26,6 @@ TFilesParsed FilesParsedOf(const TAnalysisGlobals* g) {
     return g ? g->FilesParsed() : TFilesParsed::fpAllFiles;
 }
 
-bool EndsWithExact(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 // Every level of uses that the examination follows nests its calls once more. Real projects stay far
 // below this; a chain of generated units deeper than it would exhaust the stack instead.
 constexpr std::size_t kMaxWaitDepth = 4096;
@@ -65,7 +61,7 @@ bool TSourceModule::IsInScope() const {
         const TStringList& allowed = *FList.FAllowedList;
         if (allowed.IndexOf(FName) >= 0) return true;
         for (const std::string& entry : allowed)
-            if (EndsWithExact(entry, FName)) return true;
+            if (entry.ends_with(FName)) return true;
         return false;
     }
     case TFilesParsed::fpAllFiles:

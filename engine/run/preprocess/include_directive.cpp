@@ -14,10 +14,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool StartsWithIgnoringCase(std::string_view s, std::size_t at, std::string_view word) {
-    return at <= s.size() && s.size() - at >= word.size() && SameTextAscii(s.substr(at, word.size()), word);
-}
-
 // Only "$I " and "$INCLUDE " (any case) open an include directive, so a line in which no "$" is
 // followed by an I and then a blank or an N holds none, whatever its comments and literals. Most
 // lines with a "$" hold other directives ($IFDEF, $IF, $DEFINE, switches), which this passes over
@@ -39,8 +35,8 @@ bool MatchIncludeKeyword(std::string_view Text, std::size_t Index, std::size_t& 
         NamePos = Index + 2;
         return true;
     }
-    if (StartsWithIgnoringCase(Text, Index, "INCLUDE") && Index + 7 < Text.size() && Text[Index + 7] == ' ' &&
-        Text.size() > Index + 8) {
+    if (StartsWithTextAscii(Text.substr(Index), "INCLUDE") && Index + 7 < Text.size() &&
+        Text[Index + 7] == ' ' && Text.size() > Index + 8) {
         NamePos = Index + 8;
         return true;
     }
@@ -73,9 +69,9 @@ bool SplitAtIncludeDirective(std::string_view ModuleName, std::string_view Line,
         // "$I " with at least one character after the blank, or "$INCLUDE " with two.
         std::size_t nameStart = std::string_view::npos;
         if (dollar < n && Line[dollar] == '$') {
-            if (StartsWithIgnoringCase(Line, dollar + 1, "I ") && n > dollar + 3)
+            if (StartsWithTextAscii(Line.substr(dollar + 1), "I ") && n > dollar + 3)
                 nameStart = dollar + 3;
-            else if (StartsWithIgnoringCase(Line, dollar + 1, "INCLUDE ") && n > dollar + 10)
+            else if (StartsWithTextAscii(Line.substr(dollar + 1), "INCLUDE ") && n > dollar + 10)
                 nameStart = dollar + 9;
         }
         const std::size_t close =
