@@ -26,13 +26,13 @@ namespace {
 using K = TCodeKind;
 using T = TToken;
 
-TIdentifierLists& Ids() {
+} // namespace
+
+TIdentifierLists& TCodeParser::Ids() {
     TAnalysisGlobals* g = AnalysisGlobals();
     if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
     return g->AllIds();
 }
-
-} // namespace
 
 TCodeParser::TCodeParser(TCompilerVersion Compiler, std::string_view AModuleName, const TUsesLists& Lists,
                          IDynPointerArray InterfacedIds, TCodeStructures* Structures)

@@ -64,6 +64,7 @@ class TPascalType;
 class TPascalVariable;
 class TTryStructure;
 class TWithStack;
+struct TIdentifierLists;
 
 // A set of identifier kinds that limits what a name may resolve to (empty: the default filter).
 using TIdKindFilter = EnumSet<TPascalIdKind, kTPascalIdKindCount>;
@@ -130,6 +131,10 @@ public:
     const TCodePathCounter& CodePaths() const { return FNumCP; }
 
 protected:
+    // The identifier lists of the running analysis, into which the declarations go; throws
+    // EInternalError when no analysis has set them up.
+    static TIdentifierLists& Ids();
+
     // --- module sections (code_parser.cpp)
     void ParseUnitHeading();
     void ParseProgramHeading();

@@ -29,12 +29,6 @@ using K = TCodeKind;
 using T = TToken;
 using KT = TPascalKindOfType;
 
-TIdentifierLists& Ids() {
-    TAnalysisGlobals* g = AnalysisGlobals();
-    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
-    return g->AllIds();
-}
-
 // Characters, not bytes, of a UTF-8 text.
 std::size_t CharCount(std::string_view S) {
     std::size_t n = 0;

@@ -29,12 +29,6 @@ using T = TToken;
 using KT = TPascalKindOfType;
 using IK = TPascalIdKind;
 
-TIdentifierLists& Ids() {
-    TAnalysisGlobals* g = AnalysisGlobals();
-    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
-    return g->AllIds();
-}
-
 std::string_view NameBeforeChevron(std::string_view S) {
     const std::size_t lt = S.find('<');
     return lt == std::string_view::npos ? S : S.substr(0, lt);

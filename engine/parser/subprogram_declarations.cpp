@@ -33,12 +33,6 @@ using T = TToken;
 using KT = TPascalKindOfType;
 using IK = TPascalIdKind;
 
-TIdentifierLists& Ids() {
-    TAnalysisGlobals* g = AnalysisGlobals();
-    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
-    return g->AllIds();
-}
-
 bool IsFunctionKind(IK Kind) {
     switch (Kind) {
     case IK::ikFunc:

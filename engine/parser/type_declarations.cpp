@@ -28,12 +28,6 @@ using K = TCodeKind;
 using T = TToken;
 using KT = TPascalKindOfType;
 
-TIdentifierLists& Ids() {
-    TAnalysisGlobals* g = AnalysisGlobals();
-    if (!g || !g->AllIds().Initialized()) throw EInternalError("No identifier lists to parse into");
-    return g->AllIds();
-}
-
 TPascalType* AsType(TAbsElement* E) {
     return E && E->IsExactlyType() ? static_cast<TPascalType*>(E) : nullptr;
 }
