@@ -4,8 +4,6 @@
 // every check stores.
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -16,14 +14,10 @@
 #include "engine/checks/list_of_ref_lists.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/checks/usage_in_sub.h"
-#include "engine/model/analysis_globals.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/frozen_model_index.h"
-#include "engine/model/services/run_queries.h"
-#include "engine/model/structures/code_structures.h"
-#include "engine/model/well_known_names.h"
-#include "foundation/string_table.h"
+#include "tests/support/flow_world.h"
 
 namespace {
 
@@ -31,70 +25,21 @@ using namespace rux;
 
 constexpr TModuleIndex kModule = 2;
 
-TLoc At(TExpandedLine line) {
-    return BuildLoc(kModule, line);
-}
+using test::L;
 
-struct BenchRun : TRunQueries {
-    const TCodeStructures* Structures = nullptr;
-    std::vector<TSubprogramCodeRange> Code;
-    const TCodeStructures* CodeStructures() const override { return Structures; }
-    std::span<const TSubprogramCodeRange> SubprogramsWithCode(TModuleIndex m) const override {
-        return m == kModule ? std::span<const TSubprogramCodeRange>(Code)
-                            : std::span<const TSubprogramCodeRange>();
-    }
-    std::string ModuleNameOfIndex(TModuleIndex m) const override {
-        return m == 3 ? "Winapi.Windows" : "Unit2";
-    }
-};
-
-// String tables, analysis globals (element facts), the run's structures and the elements of a test.
-class World {
+// The flow tests' world (string tables, analysis globals, the run's structures and subprograms with code)
+// with the module names that the buffer-argument lookup asks for.
+class World : public test::FlowWorld {
 public:
-    World() {
-        ResetNameTable();
-        ResetTextTable();
-        InternWellKnownNames([](std::string_view s) { return InternNameNew(s); });
-        Globals = std::make_unique<TAnalysisGlobals>();
-        Globals->SetCompiler(TCompilerVersion::D12Win32);
-        SetAnalysisGlobals(Globals.get());
-        Run.Structures = &Structures;
-        PrevRun = RunQueriesSlot().Install(&Run);
-    }
-    ~World() {
-        RunQueriesSlot().Install(PrevRun);
-        SetAnalysisGlobals(nullptr);
-    }
+    World() { Run2.Names[3] = "Winapi.Windows"; }
 
-    template <class T> T* Make(std::string_view name, TExpandedLine line, TModuleIndex module = kModule) {
-        auto e = std::make_unique<T>(name, BuildLoc(module, line), TElementFlags::efModuleGlobal_Scope);
-        T* raw = e.get();
-        Store.push_back(std::move(e));
-        return raw;
-    }
-    TPascalProcedure* Sub(std::string_view name, TExpandedLine begins, TExpandedLine ends) {
-        auto* s = Make<TPascalProcedure>(name, begins - 1);
-        s->SetCodeBeginsLoc(At(begins));
-        s->SetCodeEndsLoc(At(ends));
-        return s;
-    }
     // Sequential ifs, each with a main block of one line, from line First on, every Step lines.
     void Ifs(int count, TExpandedLine first, int step) {
         for (int i = 0; i < count; ++i) {
-            TIfStructure* s = Structures.New<TIfStructure>(At(first + step * i), nullptr);
-            s->MainBlock()->SetStartLoc(At(first + step * i + 1));
-            s->MainBlock()->SetStopLoc(At(first + step * i + 1));
-            s->SetStopLoc(At(first + step * i + 1));
+            const TExpandedLine at = first + step * i;
+            If(at, at + 1, at + 1, at + 1);
         }
     }
-
-    std::unique_ptr<TAnalysisGlobals> Globals;
-    TCodeStructures Structures;
-    BenchRun Run;
-    std::vector<std::unique_ptr<TAbsElement>> Store;
-
-private:
-    TRunQueries* PrevRun = nullptr;
 };
 
 // A body of Lines lines with Ifs sequential if statements: 2^Ifs paths, cut at the limit of 101.
@@ -104,7 +49,7 @@ void BM_CodePaths(benchmark::State& state) {
     World w;
     w.Ifs(ifs, 11, std::max(2, (lines - 2) / std::max(ifs, 1)));
     TAbsSubprog* sub = w.Sub("P", 10, 10 + lines - 1);
-    w.Structures.LoadStructIndexa();
+    w.Loaded();
     std::size_t paths = 0;
     for (auto _ : state) {
         TCodePathsHandler handler(nullptr, &w.Structures);
@@ -127,7 +72,7 @@ void BM_SynchListsChain(benchmark::State& state) {
     TAbsSubprog* local = w.Sub("Local", 200, 210);
     const auto ref = [](TExpandedLine line, TKindSet kinds, std::uint16_t index, TAbsElement* tag1) {
         TRef r;
-        r.Loc = At(line);
+        r.Loc = L(line);
         r.Kind = kinds;
         r.IndexInList = index;
         r.Tag1 = tag1;
@@ -165,15 +110,15 @@ void BM_UsedInSub(benchmark::State& state) {
     World w;
     w.Ifs(6, 11, 10);
     TAbsSubprog* sub = w.Sub("P", 10, 80);
-    auto* x = w.Make<TPascalVariable>("x", 9);
+    auto* x = w.Declare<TPascalVariable>("x", 9);
     x->SetSubProgOwner(sub);
     for (int i = 0; i < refs; ++i) {
         TRef r;
-        r.Loc = At(11 + (i * 67) / std::max(refs, 1));
+        r.Loc = L(11 + (i * 67) / std::max(refs, 1));
         r.Kind = i % 3 == 0 ? TKindSet{TKindType::kfSet} : TKindSet{TKindType::kfRead};
         x->Refs().Add(r);
     }
-    w.Structures.LoadStructIndexa();
+    w.Loaded();
     TCodePathsHandler handler(nullptr, &w.Structures);
     std::size_t lists = 0;
     for (auto _ : state) {
@@ -194,14 +139,12 @@ void BM_SubprogramAtLoc(benchmark::State& state) {
     const int subs = static_cast<int>(state.range(0));
     const bool frozen = state.range(1) != 0;
     World w;
-    for (int i = 0; i < subs; ++i) {
-        TAbsSubprog* s = w.Sub("S", 10 + 20 * i, 10 + 20 * i + 15);
-        w.Run.Code.push_back({s->CodeBeginsLoc().GetLine(), s->CodeEndsLoc().GetLine(), s});
-    }
+    for (int i = 0; i < subs; ++i)
+        w.WithCode(w.Sub("S", 10 + 20 * i, 10 + 20 * i + 15));
     std::mt19937 random(7);
     std::vector<TLoc> locs;
     for (int i = 0; i < 1024; ++i)
-        locs.push_back(At(10 + static_cast<int>(random() % static_cast<unsigned>(20 * subs))));
+        locs.push_back(L(10 + static_cast<int>(random() % static_cast<unsigned>(20 * subs))));
     std::optional<TScopedFrozenModelIndex> index;
     if (frozen) index.emplace(kModule + 1);
     std::size_t i = 0;
@@ -216,8 +159,8 @@ BENCHMARK(BM_SubprogramAtLoc)->Args({100, 0})->Args({1000, 0})->Args({100, 1})->
 void BM_IsBufferArgument(benchmark::State& state) {
     World w;
     InitBufferRoutineKeys();
-    TAbsSubprog* listed = w.Make<TPascalFunction>("GetWindowTextW", 1, 3);
-    TAbsSubprog* other = w.Make<TPascalProcedure>("DoSomething", 1);
+    TAbsSubprog* listed = w.Declare<TPascalFunction>("GetWindowTextW", 1, TElementFlags::efModuleGlobal_Scope, 3);
+    TAbsSubprog* other = w.Declare<TPascalProcedure>("DoSomething", 1);
     TAbsSubprog* sub = state.range(0) ? listed : other;
     for (auto _ : state)
         benchmark::DoNotOptimize(IsBufferArgument(sub, 1));
@@ -231,10 +174,10 @@ void BM_StoreCrashContext(benchmark::State& state) {
     World w;
     std::vector<TPascalVariable*> elements;
     for (int e = 0; e < 8; ++e) {
-        auto* v = w.Make<TPascalVariable>("v", e + 1);
+        auto* v = w.Declare<TPascalVariable>("v", e + 1);
         for (int i = 0; i < 1000; ++i) {
             TRef r;
-            r.Loc = At(100 + i);
+            r.Loc = L(100 + i);
             r.Kind = {TKindType::kfRead};
             v->Refs().Add(r);
         }

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
+#include "engine/api/message_lines.h"
 #include "foundation/compiler_version.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform/text_encoding.h"
@@ -129,14 +131,19 @@ TRunnerOutcome TRuxRunner::FlushOverflow(bool Waiting) {
 }
 
 void TRuxRunner::WriteFailure(std::string_view Message) {
-    static constexpr std::u16string_view prefix = u"@0;;;;";
-    static constexpr std::u16string_view suffix = u";0;0";
-    std::u16string text = Utf8ToUtf16(Message);
-    text.resize(RuxTextCutLength(text, kRingMessageChars - prefix.size() - suffix.size()));
     // A message line is one line: no field may carry a line break.
-    for (char16_t& c : text)
-        if (c == u'\r' || c == u'\n') c = u' ';
-    WriteToRing(FMessages, std::u16string(prefix) + text + std::u16string(suffix));
+    std::string text(Message);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::u16string line = Utf8ToUtf16(ErrorLine(text));
+    if (line.size() > kRingMessageChars) {
+        // The message is cut, never the fields after it.
+        const std::size_t frame = ErrorLine({}).size();
+        std::u16string cut = Utf8ToUtf16(text);
+        cut.resize(RuxTextCutLength(cut, kRingMessageChars - frame));
+        line = Utf8ToUtf16(ErrorLine(Utf16ToUtf8(cut)));
+    }
+    WriteToRing(FMessages, line);
 }
 
 void TRuxRunner::Callback(void* Data, const char16_t* P) noexcept {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/predefined/intrinsic_routine.h"
-#include "model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux {
 

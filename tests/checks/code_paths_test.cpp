@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "flow_world.h"
+#include "tests/support/flow_world.h"
 
 namespace rux {
 

@@ -8,7 +8,7 @@
 #include "engine/model/elements/dfm_object.h"
 #include "engine/model/expressions/value_expressions.h"
 #include "engine/model/structures/jump_label.h"
-#include "flow_world.h"
+#include "tests/support/flow_world.h"
 
 namespace rux {
 

@@ -4,7 +4,7 @@
 
 #include "engine/model/elements/element_debug_text.h"
 #include "foundation/crash_context.h"
-#include "model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux {
 

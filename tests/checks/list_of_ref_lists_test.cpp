@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/exceptions.h"
-#include "model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux {
 

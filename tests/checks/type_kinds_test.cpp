@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux {
 

@@ -7,7 +7,7 @@
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/flow_analysis.h"
 #include "engine/model/expressions/value_expressions.h"
-#include "flow_world.h"
+#include "tests/support/flow_world.h"
 
 namespace rux {
 

@@ -1,7 +1,7 @@
 // Form controls: accelerators, missing OnClick handlers, overlapping controls, focus controls.
 #include <gtest/gtest.h>
 
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

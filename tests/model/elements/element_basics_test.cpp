@@ -6,7 +6,7 @@
 
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

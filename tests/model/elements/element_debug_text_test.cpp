@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/model/elements/element_debug_text.h"
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/model/elements/element_debug_text.h"
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/model/elements/element_relations.h"
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

@@ -4,7 +4,7 @@
 
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/member_name_keys.h"
-#include "tests/model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 

@@ -5,7 +5,7 @@
 
 #include "engine/model/expressions/expr_thread.h"
 #include "engine/model/services/expression_facts.h"
-#include "tests/model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

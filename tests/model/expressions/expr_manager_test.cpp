@@ -5,7 +5,7 @@
 
 #include "engine/model/expressions/expr_thread.h"
 #include "foundation/exceptions.h"
-#include "tests/model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

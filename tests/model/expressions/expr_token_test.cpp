@@ -3,7 +3,7 @@
 
 #include "engine/model/expressions/expr_token.h"
 #include "engine/model/services/keyword_queries.h"
-#include "tests/model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

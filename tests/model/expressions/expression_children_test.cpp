@@ -2,7 +2,7 @@
 // hand their values up into the parent, and positions beyond 16 bits.
 #include <gtest/gtest.h>
 
-#include "tests/model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

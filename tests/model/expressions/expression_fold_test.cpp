@@ -4,7 +4,7 @@
 
 #include "engine/model/well_known_names.h"
 #include "foundation/exceptions.h"
-#include "tests/model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

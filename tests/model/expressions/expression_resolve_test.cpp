@@ -2,7 +2,7 @@
 // assignment, the six folded intrinsic functions, and late binding.
 #include <gtest/gtest.h>
 
-#include "tests/model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

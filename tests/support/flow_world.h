@@ -16,7 +16,7 @@
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/predefined/intrinsic_routine.h"
-#include "model/expr_world.h"
+#include "tests/support/expr_world.h"
 
 namespace rux::test {
 

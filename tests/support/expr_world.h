@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "element_world.h"
+#include "tests/support/element_world.h"
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/expressions/value_expressions.h"
