@@ -159,7 +159,8 @@ BENCHMARK(BM_SubprogramAtLoc)->Args({100, 0})->Args({1000, 0})->Args({100, 1})->
 void BM_IsBufferArgument(benchmark::State& state) {
     World w;
     InitBufferRoutineKeys();
-    TAbsSubprog* listed = w.Declare<TPascalFunction>("GetWindowTextW", 1, TElementFlags::efModuleGlobal_Scope, 3);
+    TAbsSubprog* listed =
+        w.Declare<TPascalFunction>("GetWindowTextW", 1, TElementFlags::efModuleGlobal_Scope, 3);
     TAbsSubprog* other = w.Declare<TPascalProcedure>("DoSomething", 1);
     TAbsSubprog* sub = state.range(0) ? listed : other;
     for (auto _ : state)

@@ -12,7 +12,7 @@
 #include "engine/checks/element_texts.h"
 #include "engine/checks/report_indexes.h"
 #include "engine/model/structures/code_structures.h"
-#include "model/element_world.h"
+#include "tests/support/element_world.h"
 
 namespace rux {
 namespace {

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/element_world.h"
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/expressions/value_expressions.h"
 #include "engine/model/structures/code_structures.h"
 #include "foundation/num_evaluator.h"
+#include "tests/support/element_world.h"
 
 namespace rux::test {
 
