@@ -83,8 +83,7 @@ public:
     std::string AsString();
     int32_t LastError() const { return FLastError; }
 
-    // The function table, in registration order (abs last: it is no part of the original set but every
-    // Delphi user expects it to work).
+    // The function table, in registration order (abs last).
     static const std::vector<TFuncRec>& Functions();
 
 private:

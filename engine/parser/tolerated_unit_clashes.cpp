@@ -9,7 +9,7 @@ namespace rux {
 
 namespace {
 
-// IsEqualGUID is listed twice, as in the original table; the duplicate changes no answer.
+// IsEqualGUID has two equal rows; the second changes no answer.
 constexpr std::array<TToleratedUnitClash, 145> kRows{{
     {"AnsiStrAlloc", "AnsiStrings", "SysUtils"},
     {"CSIDL_APPDATA", "SHFolder", "ShlObj"},

@@ -141,7 +141,7 @@ private:
     void WriteInteger(std::int32_t Pos, std::int64_t Value);
     void ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
                      TFlowPaths* Paths, bool Analyze);
-    // The checks of Part "expression checks" that read values along the code paths.
+    // The checks that read values along the code paths.
     // Uses holds the path lists already made for an element during this search: the nodes of one tree
     // share most of their elements, and the lists of an element do not change while the pass runs.
     void CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Paths, const TFirstLastArray& Limits,

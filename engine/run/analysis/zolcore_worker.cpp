@@ -14,27 +14,7 @@ TZolcoreWorker::TZolcoreWorker(const TRuxAnalyzerOptions& Options, TParserCallba
     : FCallback(Callback), FCompiler(Compiler), FConfiguration(std::move(Configuration)),
       FOnlyReportedPath(std::move(OnlyReportedPath)),
       FOptions(std::make_unique<TRuxAnalyzerOptions>(Options)), FPath(std::move(Path)),
-      FQuickAnalysis(QuickAnalysis) {
-    switch (FOptions->ThreadPriority) {
-    case TRuxThreadPriority::tLowest:
-        FPriority = TThreadPriority::tpLowest;
-        break;
-    case TRuxThreadPriority::tLower:
-        FPriority = TThreadPriority::tpLower;
-        break;
-    case TRuxThreadPriority::tNormal:
-        FPriority = TThreadPriority::tpNormal;
-        break;
-    case TRuxThreadPriority::tHigher:
-        FPriority = TThreadPriority::tpHigher;
-        break;
-    case TRuxThreadPriority::tHighest:
-        FPriority = TThreadPriority::tpHighest;
-        break;
-    default:
-        break; // any other byte leaves the priority as it is
-    }
-}
+      FQuickAnalysis(QuickAnalysis) {}
 
 void TZolcoreWorker::Cancel() {
     std::lock_guard lock(FAnalyzerLock);

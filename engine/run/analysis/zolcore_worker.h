@@ -15,18 +15,6 @@
 
 namespace rux {
 
-// The priority that the worker's thread object takes from the option ThreadPriority. The analysis runs
-// on the caller's thread, so it only records what the host asked for.
-enum class TThreadPriority : std::uint8_t {
-    tpIdle,
-    tpLowest,
-    tpLower,
-    tpNormal,
-    tpHigher,
-    tpHighest,
-    tpTimeCritical,
-};
-
 class TZolcoreWorker {
 public:
     // Compiler is the host's byte, checked by the analyzer.
@@ -43,7 +31,6 @@ public:
 
     std::function<void()> OnTerminate;
 
-    TThreadPriority Priority() const { return FPriority; }
     const std::string& Configuration() const { return FConfiguration; }
     // The path of the exception report that the last failure wrote; empty when none was written.
     const std::string& ReportPath() const { return FReportPath; }
@@ -61,7 +48,6 @@ private:
     std::unique_ptr<TRuxAnalyzerOptions> FOptions;
     std::string FPath;
     bool FQuickAnalysis;
-    TThreadPriority FPriority = TThreadPriority::tpNormal;
     std::string FReportPath;
 };
 
