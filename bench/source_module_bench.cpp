@@ -122,13 +122,13 @@ void BM_LoadProjectModules(benchmark::State& state) {
     std::int64_t lines = 0;
     for (auto _ : state) {
         TAnalysisGlobals globals;
-        globals.SetNamespaceHandler(std::make_shared<TNamespaceHandler>());
         TCodeStructures structures;
         TModuleRunContext context;
         context.Globals = &globals;
         context.MainFileDir = ProjectFolder().string();
         context.DirHandler = std::make_shared<TDirectiveHandler>(TCompilerVersion::D12Win64, "",
                                                                  std::vector<std::string>{"H+"}, "");
+        context.NamespaceHandler = std::make_shared<TNamespaceHandler>();
         context.Structures = &structures;
         context.ParserFactory = [](const TModuleParserSetup& Setup) {
             return std::make_unique<TUsesOnlyParser>(Setup);
@@ -138,7 +138,6 @@ void BM_LoadProjectModules(benchmark::State& state) {
             run.ExamineStartModule(main);
             lines = run.Modules().NumTotSourceLines();
         }
-        globals.SetSrcModules(nullptr);
     }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);

@@ -37,10 +37,7 @@ TAnalysisGlobals::TAnalysisGlobals() {
 }
 
 TAnalysisGlobals::~TAnalysisGlobals() {
-    // The source modules go first (their list frees them from the last to the first), then the
-    // clone-code manager, then the identifier lists; the rest is released with the members.
-    FSrcModules.reset();
-    FCloneCodeManager.reset();
+    // The identifier lists go first; the rest is released with the members.
     FAllIds.Finalize();
     ElementFactsSlot().Install(FPrevElementFacts);
     if (AnalysisGlobals() == this) SetAnalysisGlobals(nullptr);

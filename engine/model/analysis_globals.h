@@ -18,18 +18,10 @@
 
 namespace rux {
 
-// Objects of the layers above the model that the globals hold for the run; the run manager creates
-// them and hands them over (their deleters travel with the pointers). The expression manager belongs
-// to the model and is made with the globals.
-class TCloneCodeManager;
+// The expression manager belongs to the model and is made with the globals.
 class TExprManager;
-class TIncludeFileCache;
-class TNamespaceHandler;
-class TSourceModuleList;
 class TElementFacts;
 using IExprManager = std::shared_ptr<TExprManager>;
-using IIncludeFileCache = std::shared_ptr<TIncludeFileCache>;
-using INamespaceHandler = std::shared_ptr<TNamespaceHandler>;
 
 class TAnalysisGlobals {
 public:
@@ -47,8 +39,6 @@ public:
     void SetAfterParsing(bool V) { FAfterParsing = V; }
     bool BreakOnMissingInc() const { return FBreakOnMissingInc; }
     void SetBreakOnMissingInc(bool V) { FBreakOnMissingInc = V; }
-    TCloneCodeManager* CloneCodeManager() const { return FCloneCodeManager.get(); }
-    void SetCloneCodeManager(std::shared_ptr<TCloneCodeManager> M) { FCloneCodeManager = std::move(M); }
     TCompilerVersion Compiler() const { return FCompiler; }
     void SetCompiler(TCompilerVersion V) { FCompiler = V; }
     int CompilerOrdinal() const { return static_cast<int>(FCompiler); }
@@ -68,10 +58,6 @@ public:
     void SetFilesParsed(TFilesParsed V) { FFilesParsed = V; }
     TSourceDfmMode FilesParsedMode() const { return FFilesParsedMode; }
     void SetFilesParsedMode(TSourceDfmMode V) { FFilesParsedMode = V; }
-    const IIncludeFileCache& IncludeFileCache() const { return FIncludeFileCache; }
-    void SetIncludeFileCache(IIncludeFileCache C) { FIncludeFileCache = std::move(C); }
-    const INamespaceHandler& NamespaceHandler() const { return FNamespaceHandler; }
-    void SetNamespaceHandler(INamespaceHandler H) { FNamespaceHandler = std::move(H); }
     const IAutoStringList& NewUnitAliases() const { return FNewUnitAliases; }
     void SetNewUnitAliases(IAutoStringList L) { FNewUnitAliases = std::move(L); }
     const IAutoStringList& OldUnitAliases() const { return FOldUnitAliases; }
@@ -82,9 +68,6 @@ public:
     void SetSearchDirs(std::string V) { FSearchDirs = std::move(V); }
     const IAutoStringList& SearchedStringsRef() const { return FSearchedStringsRef; }
     void SetSearchedStringsRef(IAutoStringList L) { FSearchedStringsRef = std::move(L); }
-    TSourceModuleList* SrcModules() const { return FSrcModules.get(); }
-    // The list owns its source modules and frees them from the last to the first.
-    void SetSrcModules(std::shared_ptr<TSourceModuleList> L) { FSrcModules = std::move(L); }
     const IAutoStringList& StringsFound() const { return FStringsFound; }
     void SetStringsFound(IAutoStringList L) { FStringsFound = std::move(L); }
     const IAutoStringList& StringsNotFound() const { return FStringsNotFound; }
@@ -106,7 +89,6 @@ private:
     TImplementerIndex FImplementers;
     bool FAfterParsing = false;
     bool FBreakOnMissingInc = false;
-    std::shared_ptr<TCloneCodeManager> FCloneCodeManager;
     TCompilerVersion FCompiler{};
     bool FCompleteParsing = false;
     IAutoStringList FDuplicateLines;
@@ -116,14 +98,11 @@ private:
     IExprManager FExprManager;
     TFilesParsed FFilesParsed = TFilesParsed::fpAllFiles;
     TSourceDfmMode FFilesParsedMode = TSourceDfmMode::fpFormAndCode;
-    IIncludeFileCache FIncludeFileCache;
-    INamespaceHandler FNamespaceHandler;
     IAutoStringList FNewUnitAliases;
     IAutoStringList FOldUnitAliases;
     IAutoStringList FOrderParsed;
     std::string FSearchDirs;
     IAutoStringList FSearchedStringsRef;
-    std::shared_ptr<TSourceModuleList> FSrcModules;
     IAutoStringList FStringsFound;
     IAutoStringList FStringsNotFound;
     bool FSuppressedLines = false;

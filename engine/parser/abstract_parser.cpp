@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/api/message_lines.h"
-#include "engine/model/analysis_globals.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/parser/clone_code_manager.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/tokenizer.h"
 #include "foundation/ascii_case.h"
@@ -77,8 +77,7 @@ void TAbstractParser::BindSource(std::string_view Source) {
     // The module is parsed on this thread, and keywords are set up before any module is read.
     FNameKeys = ThreadNameKeys();
     // The run's services are set up before any module is read.
-    const TAnalysisGlobals* g = AnalysisGlobals();
-    FCloneManager = g ? g->CloneCodeManager() : nullptr;
+    FCloneManager = ParserHostServices().CloneCodeManager();
     FTokenizerKeywordsCurrent = FTokenizer->Keywords().Level() == CurrentKeywords().Level();
     if (FStatementBuf) FStatementBuf->Clear();
     FContext->NoteNewSource();

@@ -8,7 +8,6 @@
 // enclosing list goes on (True), the list's end otherwise (False). Lists consume the semicolons between
 // their statements. Every loop consumes a token or returns, so that half-typed or hostile code ends in
 // a syntax error or at the end of the text, never in a loop.
-#include "engine/model/analysis_globals.h"
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
@@ -25,6 +24,7 @@
 #include "engine/parser/nesting_limit.h"
 #include "engine/parser/object_handler.h"
 #include "engine/parser/parser_context.h"
+#include "engine/parser/parser_host_services.h"
 #include "engine/parser/ref_registrator.h"
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
@@ -77,7 +77,7 @@ void TCodeParser::ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation) {
     TParserContext& C = Context();
     FNumCP.Reset();
     NoteImplementationBegins(Sub, DeclLocation, true);
-    if (TAnalysisGlobals* G = AnalysisGlobals(); G && G->CloneCodeManager()) G->CloneCodeManager()->NewSub();
+    if (TCloneCodeManager* clones = ParserHostServices().CloneCodeManager()) clones->NewSub();
     C.SetMajorCodeType(TMajorCodeType::ctCode);
     const bool Method = Sub && Sub->ClassScope() != TElementFlags::efNone;
     if (Method) C.PushMinorCodeType(M::mtInMethod);

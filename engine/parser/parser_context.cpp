@@ -1,6 +1,5 @@
 #include "engine/parser/parser_context.h"
 
-#include "engine/model/analysis_globals.h"
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
@@ -13,6 +12,7 @@
 #include "engine/parser/expr_recorder.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/nesting_limit.h"
+#include "engine/parser/parser_host_services.h"
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
 #include "engine/parser/with_stack.h"
@@ -25,8 +25,7 @@ namespace rux {
 namespace {
 
 TCloneCodeManager* CloneManager() {
-    TAnalysisGlobals* g = AnalysisGlobals();
-    return g ? g->CloneCodeManager() : nullptr;
+    return ParserHostServices().CloneCodeManager();
 }
 
 TPascalType* BooleanTypeElement() {

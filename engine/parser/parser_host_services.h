@@ -19,6 +19,7 @@
 namespace rux {
 
 class TAbsSubprog;
+class TCloneCodeManager;
 class TDynPointerArray;
 
 class TParserHostServices {
@@ -53,6 +54,8 @@ public:
     virtual bool IsUnitScope(std::string_view /*Scope*/) const { return false; }
     // The value argument ArgIndex (0-based) of the called routine is an output buffer.
     virtual bool IsBufferArgument(const TAbsSubprog* /*Sub*/, int32_t /*ArgIndex*/) const { return false; }
+    // The run's collector of the reported subprograms' code tokens; nil when no check asks for them.
+    virtual TCloneCodeManager* CloneCodeManager() const { return nullptr; }
 
     // The identifier-list indexes of this run; nil for the fallback, whose callers walk the lists.
     virtual TIdListIndexes* ListIndexes() { return &FIndexes; }

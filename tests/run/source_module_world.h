@@ -157,7 +157,6 @@ public:
         UsesInUnits().Clear();
         ClearHostPathCache();
         Globals.SetCompiler(TCompilerVersion::D12Win64);
-        Globals.SetNamespaceHandler(std::make_shared<TNamespaceHandler>());
         Globals.SetBreakOnMissingInc(false);
     }
     ~TSourceModuleWorld() {
@@ -187,6 +186,7 @@ public:
         context.Globals = &Globals;
         context.MainFileDir = ExtractFileDir(PathOf(MainRelative));
         context.DirHandler = DirHandler;
+        context.NamespaceHandler = Namespaces;
         context.Structures = &Structures;
         context.AllSourceObjects = std::make_shared<TAllSourceObjects>();
         context.ParserFactory = [this](const TModuleParserSetup& Setup) -> std::unique_ptr<TModuleParser> {
@@ -214,6 +214,7 @@ public:
     TAnalysisGlobals Globals;
     IDirectiveHandler DirHandler = std::make_shared<TDirectiveHandler>(TCompilerVersion::D12Win64, "",
                                                                        std::vector<std::string>{"H+"}, "");
+    INamespaceHandler Namespaces = std::make_shared<TNamespaceHandler>();
     TCodeStructures Structures;
     TFormFileReader FormReader;
     std::vector<std::string> Log;

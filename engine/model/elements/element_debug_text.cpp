@@ -308,9 +308,8 @@ std::string DescribeElement(const TAbsElement& E) {
     // Built by appending: GCC 12 warns falsely about "literal" + std::string temporaries.
     std::string s = ElementRefText(&E);
     s.append(" (").append(E.ClassName()).append(" ");
-    const TAnalysisGlobals* g = AnalysisGlobals();
     const TModuleIndex mi = E.ModuleIndex();
-    if (g && g->SrcModules()) s.append(" ").append(RunQueries().ModuleNameOfIndex(mi));
+    if (RunQueries().HasModules()) s.append(" ").append(RunQueries().ModuleNameOfIndex(mi));
     if (mi != kNoModule) {
         if (E.IsSubprog())
             s.append(" NumParams=")

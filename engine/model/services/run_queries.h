@@ -29,6 +29,8 @@ class TRunQueries {
 public:
     virtual ~TRunQueries() = default;
 
+    // A run's source modules answer: their names and lines are known.
+    virtual bool HasModules() const { return false; }
     // "<path>(<real line>)" for a defined location, empty for the undefined one.
     virtual std::string LocToText(TLoc loc) const;
     // The path of the file (module or include file) that holds the location's line.

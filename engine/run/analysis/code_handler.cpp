@@ -261,7 +261,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
     namespaceHandler->SetCurrentUnitScopeSearched(TargetPlatformOf(o.Compiler) == TTargetPlatform::tpNET);
     namespaceHandler->OptionsNamespaces() = NonEmptyEntries(FNamespaces);
     namespaceHandler->ProjectDefaultNamespaces() = NonEmptyEntries(FDefaultNamespaces);
-    g.SetNamespaceHandler(std::move(namespaceHandler));
+    FNamespaceHandler = std::move(namespaceHandler);
 
     FStructures.Initialize();
     SetupKeywordsForCompiler(o.Compiler);

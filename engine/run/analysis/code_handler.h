@@ -23,6 +23,7 @@
 #include "engine/run/modules/source_module_run.h"
 #include "engine/run/modules/source_objects.h"
 #include "engine/run/preprocess/directive_handler.h"
+#include "engine/run/project/namespace_handler.h"
 #include "engine/run/project/parser_options.h"
 #include "foundation/auto_string_list.h"
 #include "foundation/progress_callbacks.h"
@@ -81,6 +82,8 @@ public:
     const std::shared_ptr<TDirectiveRecords>& DirectiveRecords() const { return FDirectiveRecords; }
     const IDirectiveHandler& DirHandler() const { return FDirHandler; }
     void SetDirHandler(IDirectiveHandler Handler) { FDirHandler = std::move(Handler); }
+    // The unit scope names of the run, made by the preparation; nil before it and after the reports.
+    const INamespaceHandler& NamespaceHandler() const { return FNamespaceHandler; }
 
     // The predefined elements that the filter after parsing took out of the identifier lists, by name;
     // made when first asked, while the run's elements live (until AfterReports).
@@ -127,6 +130,7 @@ private:
     bool FCreateReports = true;
     std::shared_ptr<TDirectiveRecords> FDirectiveRecords;
     IDirectiveHandler FDirHandler;
+    INamespaceHandler FNamespaceHandler;
     IAutoStringList FEnvVarsFromBat;
     IAutoStringList FEnvVarResults;
     std::string FGlobDefines;

@@ -78,7 +78,7 @@ void TCodeHandler::Parse() {
 void TCodeHandler::AfterParsing() {
     UpdateCaption("Preparing for reports..", "");
     TAnalysisGlobals& g = *FGlobals;
-    g.SetIncludeFileCache(nullptr);
+    if (FSourceModules) FSourceModules->Modules().ReleaseIncludeFileCache();
     g.OldUnitAliases()->Clear();
     g.NewUnitAliases()->Clear();
     if (!FMainPath.empty()) FMainFileDir = ExtractFileDir(FMainPath);
@@ -146,7 +146,7 @@ void TCodeHandler::AfterReports() {
     g.SetExcludedReportDirs(nullptr);
     g.SetExcludedSearchDirs(nullptr);
     g.SetExprManager(nullptr);
-    g.SetNamespaceHandler(nullptr);
+    FNamespaceHandler.reset();
     g.SetOrderParsed(nullptr);
     g.SetStringsFound(nullptr);
     g.SetStringsNotFound(nullptr);

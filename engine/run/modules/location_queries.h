@@ -21,6 +21,7 @@ class TSourceLocationQueries final : public TRunQueries {
 public:
     explicit TSourceLocationQueries(const TSourceModuleList& Modules) : FModules(Modules) {}
 
+    bool HasModules() const override { return true; }
     // "<file or module>(<real line>)" for a defined location; empty otherwise.
     std::string LocToText(TLoc Loc) const override;
     // The path of the file that holds the line: empty when the line has no file, "???" when its file is

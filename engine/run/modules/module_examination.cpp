@@ -114,7 +114,7 @@ bool TSourceModule::Locate(std::string& FoundPath, bool& Skip, TModuleIndex& Ski
                                 FExcludedFilesList.get(), search);
     }
     std::vector<std::string> candidates;
-    if (const INamespaceHandler& handler = g ? g->NamespaceHandler() : INamespaceHandler()) {
+    if (const INamespaceHandler& handler = FRun.NamespaceHandler) {
         std::int32_t index = kNoModule;
         handler->LoadPossibleNamespaces(FName, Skip, index, FUsingUnit);
         SkipIndex = index;

@@ -112,7 +112,7 @@ const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSour
                                                   std::int32_t& FileIndex) {
     FSourcePaths->Add(Path);
     ++FNumFiles;
-    TIncludeFileCache* cache = FRun.Globals ? FRun.Globals->IncludeFileCache().get() : nullptr;
+    TIncludeFileCache* cache = FList.IncludeFileCache();
     const std::string key = CacheKeyOf(Path);
     // The cache's slots are neither freed nor replaced while the run lasts: its text can be expanded
     // in place, through any include files that it includes in turn.
@@ -136,7 +136,7 @@ void TSourceModule::AddExpansionLines(const std::shared_ptr<const TFileExpansion
 }
 
 std::shared_ptr<const TFileExpansion>* TSourceModule::ExpansionSlot(const TSourceText& Text) {
-    TIncludeFileCache* cache = FRun.Globals ? FRun.Globals->IncludeFileCache().get() : nullptr;
+    TIncludeFileCache* cache = FList.IncludeFileCache();
     return cache ? cache->ExpansionSlot(Text) : nullptr;
 }
 

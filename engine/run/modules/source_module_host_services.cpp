@@ -43,8 +43,8 @@ void TSourceModuleHostServices::NoteEmptyInterface(TModuleIndex Module) {
 }
 
 void TSourceModuleHostServices::SetCurrentUnitDefaultNamespace(std::string_view Namespace) {
-    if (FGlobals && FGlobals->NamespaceHandler())
-        FGlobals->NamespaceHandler()->SetCurrentUnitDefaultNamespace(std::string(Namespace));
+    if (const INamespaceHandler& handler = FModules.Context().NamespaceHandler)
+        handler->SetCurrentUnitDefaultNamespace(std::string(Namespace));
 }
 
 void TSourceModuleHostServices::AddUsesInUnit(std::string_view UnitName, std::string_view Path) {

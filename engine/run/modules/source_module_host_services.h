@@ -7,14 +7,12 @@
 
 namespace rux {
 
-class TAnalysisGlobals;
 class TSourceModule;
 class TSourceModuleList;
 
 class TSourceModuleHostServices final : public TParserHostServices {
 public:
-    TSourceModuleHostServices(TSourceModuleList& Modules, TAnalysisGlobals* Globals)
-        : FModules(Modules), FGlobals(Globals) {}
+    explicit TSourceModuleHostServices(TSourceModuleList& Modules) : FModules(Modules) {}
 
     TModuleIndex ModuleIndexOfName(std::string_view Name) const override;
     const TDynPointerArray* InterfacedIdsOfModule(TModuleIndex Module) const override;
@@ -31,7 +29,6 @@ private:
     TSourceModule* ModuleOf(TModuleIndex Module) const;
 
     TSourceModuleList& FModules;
-    TAnalysisGlobals* FGlobals;
 };
 
 } // namespace rux

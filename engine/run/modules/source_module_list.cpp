@@ -6,6 +6,7 @@
 
 #include "engine/parser/binary_form_converter.h"
 #include "engine/run/modules/source_module.h"
+#include "engine/run/preprocess/include_file_cache.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/host_files.h"
 #include "foundation/pointer_payload.h"
@@ -21,7 +22,8 @@ std::string FileIdentity(std::string_view path) {
 } // namespace
 
 TSourceModuleList::TSourceModuleList(TModuleRunContext Context)
-    : FContext(std::move(Context)), FAllowedList(NewAutoStringList()) {
+    : FContext(std::move(Context)), FIncludeFileCache(std::make_unique<TIncludeFileCache>()),
+      FAllowedList(NewAutoStringList()) {
     if (!FContext.FormReader.TestFormat)
         FContext.FormReader.TestFormat = [](std::string_view Bytes) {
             switch (TestFormStreamFormat(Bytes)) {
@@ -43,6 +45,10 @@ TSourceModuleList::TSourceModuleList(TModuleRunContext Context)
 TSourceModuleList::~TSourceModuleList() {
     while (!FModules.empty())
         FModules.pop_back();
+}
+
+void TSourceModuleList::ReleaseIncludeFileCache() {
+    FIncludeFileCache.reset();
 }
 
 TSourceModule& TSourceModuleList::CreateModule(std::int32_t Level, TDelphiSourceFileType SourceType,

@@ -16,12 +16,14 @@
 #include "engine/run/modules/module_parser.h"
 #include "engine/run/modules/source_objects.h"
 #include "engine/run/preprocess/directive_handler.h"
+#include "engine/run/project/namespace_handler.h"
 #include "foundation/auto_string_list.h"
 
 namespace rux {
 
 class TAnalysisGlobals;
 class TCodeStructures;
+class TIncludeFileCache;
 class TSourceModule;
 
 // The format of a form file's bytes (a byte-order mark already skipped), and the conversion of a form
@@ -41,6 +43,9 @@ struct TModuleRunContext {
     // against which relative "uses ... in" files are taken.
     std::string MainFileDir;
     IDirectiveHandler DirHandler;
+    // The run's unit scope names and the rules by which a unit name takes them; nil: names are taken as
+    // they stand.
+    INamespaceHandler NamespaceHandler;
     TCodeStructures* Structures = nullptr;
     IAllSourceObjects AllSourceObjects;
     TModuleParserFactory ParserFactory;
@@ -83,6 +88,11 @@ public:
     // The unit names that may be parsed when only the main file and the units it names are parsed.
     const IAutoStringList& AllowedList() const { return FAllowedList; }
 
+    // The text of up to ten include files for the parse, shared by the modules; nil once released
+    // (after the parse), when the modules read include files afresh.
+    TIncludeFileCache* IncludeFileCache() const { return FIncludeFileCache.get(); }
+    void ReleaseIncludeFileCache();
+
     // --- totals over the modules (the reported ones, unless said otherwise)
     std::int64_t NumTotSourceLines() const;
     // Modules whose code is loaded, reported or not.
@@ -108,6 +118,7 @@ private:
     void NoteFirstSourcePath(const TSourceModule& Module);
 
     TModuleRunContext FContext;
+    std::unique_ptr<TIncludeFileCache> FIncludeFileCache;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     std::vector<std::string> FNames;
     // Hashes names and their views alike, so that a name can be looked up without a string of its own.

@@ -1,14 +1,24 @@
 #include "engine/run/modules/source_module_run.h"
 
-#include "engine/model/analysis_globals.h"
+#include <atomic>
+
 #include "engine/run/modules/source_module.h"
-#include "engine/run/preprocess/include_file_cache.h"
 #include "engine/run/project/namespace_handler.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform/windows_path.h"
 
 namespace rux {
+
+namespace {
+
+std::atomic<const TSourceModuleList*> GCurrentModules{nullptr};
+
+} // namespace
+
+const TSourceModuleList* CurrentSourceModules() {
+    return GCurrentModules.load(std::memory_order_acquire);
+}
 
 TDelphiSourceFileType SourceTypeOfPath(std::string_view Path) {
     const std::string_view ext = ExtractFileExt(Path);
@@ -19,12 +29,9 @@ TDelphiSourceFileType SourceTypeOfPath(std::string_view Path) {
 
 TSourceModuleRun::TSourceModuleRun(TModuleRunContext Context)
     : FModules(std::make_shared<TSourceModuleList>(std::move(Context))), FQueries(*FModules),
-      FHostServices(*FModules, FModules->Context().Globals) {
-    TAnalysisGlobals* g = FModules->Context().Globals;
-    if (!g) throw EInternalError("Source modules need the analysis globals");
-    g->SetSrcModules(FModules);
-    if (!g->IncludeFileCache()) g->SetIncludeFileCache(std::make_shared<TIncludeFileCache>());
-    if (const INamespaceHandler& handler = g->NamespaceHandler()) {
+      FHostServices(*FModules) {
+    if (!FModules->Context().Globals) throw EInternalError("Source modules need the analysis globals");
+    if (const INamespaceHandler& handler = FModules->Context().NamespaceHandler) {
         std::weak_ptr<TSourceModuleList> weak = FModules;
         handler->SetModuleLookup([weak](std::string_view Name) {
             const std::shared_ptr<TSourceModuleList> list = weak.lock();
@@ -33,9 +40,11 @@ TSourceModuleRun::TSourceModuleRun(TModuleRunContext Context)
     }
     FPreviousQueries = RunQueriesSlot().Install(&FQueries);
     FPreviousHostServices = ParserHostServicesSlot().Install(&FHostServices);
+    FPreviousModules = GCurrentModules.exchange(FModules.get(), std::memory_order_acq_rel);
 }
 
 TSourceModuleRun::~TSourceModuleRun() {
+    GCurrentModules.store(FPreviousModules, std::memory_order_release);
     ParserHostServicesSlot().Install(FPreviousHostServices);
     RunQueriesSlot().Install(FPreviousQueries);
 }

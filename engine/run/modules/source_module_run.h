@@ -1,7 +1,7 @@
-// The source modules of one analysis run: the module list in the analysis globals, the include-file
-// cache, the namespace handler's view of the listed modules, the run's location queries installed for
-// the code model and its answers to the parser installed for the parser. The run manager holds one from its
-// preparation until the run's model is released, and examines the start module through it.
+// The source modules of one analysis run: the module list (with its include-file cache), the namespace
+// handler's view of the listed modules, the run's location queries installed for the code model and its
+// answers to the parser installed for the parser. The run manager holds one from its preparation until
+// the run's model is released, and examines the start module through it.
 #pragma once
 
 #include <memory>
@@ -15,14 +15,16 @@ namespace rux {
 
 class TSourceModule;
 
+// The module list of the source-module run made last and not yet destroyed; nil between runs.
+const TSourceModuleList* CurrentSourceModules();
+
 // The source type of a main source by its extension: ".dpr" a program or library, ".dpk" a package,
 // anything else a unit.
 TDelphiSourceFileType SourceTypeOfPath(std::string_view Path);
 
 class TSourceModuleRun {
 public:
-    // Context.Globals must be set; the list is stored in them and lives while either holds it. To be
-    // destroyed before the globals.
+    // Context.Globals must be set. To be destroyed before the globals.
     explicit TSourceModuleRun(TModuleRunContext Context);
     ~TSourceModuleRun();
     TSourceModuleRun(const TSourceModuleRun&) = delete;
@@ -45,6 +47,7 @@ private:
     TSourceModuleHostServices FHostServices;
     TRunQueries* FPreviousQueries = nullptr;
     TParserHostServices* FPreviousHostServices = nullptr;
+    const TSourceModuleList* FPreviousModules = nullptr;
 };
 
 } // namespace rux

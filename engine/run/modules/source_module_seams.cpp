@@ -19,8 +19,7 @@ namespace {
 // The modules of the running analysis; nil between runs. Without them (the passes run on their own)
 // every module but System counts as reported and no line as suppressed.
 const TSourceModuleList* RunModules() {
-    const TAnalysisGlobals* g = AnalysisGlobals();
-    return g ? g->SrcModules() : nullptr;
+    return CurrentSourceModules();
 }
 
 } // namespace
@@ -30,6 +29,7 @@ void SeamPrepareRunServices(TCodeHandler& Handler) {
     context.Globals = &Handler.Globals();
     context.MainFileDir = ExtractFileDir(Handler.MainPath());
     context.DirHandler = Handler.DirHandler();
+    context.NamespaceHandler = Handler.NamespaceHandler();
     context.Structures = &Handler.Structures();
     context.AllSourceObjects = Handler.AllSourceObjects();
     context.ParserFactory = CodeParserFactory();

@@ -132,14 +132,12 @@ TEST(ElementDebugText, DebugDisplayLines) {
 TEST(ElementDebugText, FailuresInsideTheDescriptionAreCaught) {
     ElementWorld w;
     struct Throwing : TRunQueries {
+        bool HasModules() const override { return true; }
         std::string ModuleNameOfIndex(TModuleIndex) const override { throw std::runtime_error("no modules"); }
     } throwing;
     const TScopedService<TRunQueries> scoped(RunQueriesSlot(), throwing);
-    w.Globals->SetSrcModules(
-        std::shared_ptr<TSourceModuleList>(reinterpret_cast<TSourceModuleList*>(&w), [](auto*) {}));
     auto* v = w.Declare<TPascalVariable>("V", 3);
     EXPECT_EQ(DebugForElem(v), "Exception in DebugForElem!");
-    w.Globals->SetSrcModules(nullptr);
 }
 
 } // namespace rux::test

@@ -149,7 +149,6 @@ TEST(AnalysisGlobals, FreshStateAndAliases) {
     EXPECT_TRUE(g.AllIds().Initialized());
     EXPECT_FALSE(g.AfterParsing() || g.BreakOnMissingInc() || g.CompleteParsing() || g.SuppressedLines());
     EXPECT_EQ(g.SearchedStringsRef(), nullptr);
-    EXPECT_EQ(g.SrcModules(), nullptr);
     EXPECT_EQ(g.Compiler(), TCompilerVersion::BP7);
     g.StringsFound()->Add("b");
     g.StringsFound()->Add("a");

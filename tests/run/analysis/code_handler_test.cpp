@@ -71,8 +71,8 @@ TEST_F(CodeHandler, WithoutDelphiInstallation) {
     EXPECT_EQ(g.ExcludedFiles(), "System.pas");
     EXPECT_EQ(g.SuppressedLineMarker(), "DGXOFF");
     EXPECT_EQ(g.Compiler(), TCompilerVersion::D12Win64);
-    ASSERT_NE(g.NamespaceHandler(), nullptr);
-    EXPECT_FALSE(g.NamespaceHandler()->CurrentUnitScopeSearched()); // a .NET rule
+    ASSERT_NE(handler->NamespaceHandler(), nullptr);
+    EXPECT_FALSE(handler->NamespaceHandler()->CurrentUnitScopeSearched()); // a .NET rule
     EXPECT_EQ(handler->UsedSwitches()->Count(), 29);
     ASSERT_NE(handler->DirHandler(), nullptr);
     EXPECT_TRUE(handler->DirHandler()->IsSwitch("H+"));

@@ -190,7 +190,7 @@ TEST_F(ModuleExamination, TheStartModuleIsReportedEvenInsideAnExcludedFolder) {
 TEST_F(ModuleExamination, AUnitFoundUnderItsQualifiedNameTakesThatName) {
     W.Write("M.pas", Unit("M", {"Forms"}, {"Vcl.Forms"}));
     W.Write("Vcl.Forms.pas", Unit("Vcl.Forms", {}));
-    W.Globals.NamespaceHandler()->OptionsNamespaces() = {"System", "Vcl"};
+    W.Namespaces->OptionsNamespaces() = {"System", "Vcl"};
     EXPECT_EQ(W.Examine("M.pas"), "");
     const TSourceModule* m = W.Module("M");
     const TSourceModule* forms = W.Module("Forms");
@@ -214,9 +214,9 @@ TEST_F(ModuleExamination, AUnitNamingItsOwnLastPartFindsTheScopedUnitNotItself) 
     W.Write("mormot.core.variants.pas", Unit("mormot.core.variants", {"variants", "mormot.core.base"}));
     W.Write("mormot.core.base.pas", Unit("mormot.core.base", {}));
     W.Write("System.Variants.pas", Unit("System.Variants", {}));
-    W.Globals.NamespaceHandler()->OptionsNamespaces() = {"System", "Vcl"};
+    W.Namespaces->OptionsNamespaces() = {"System", "Vcl"};
     // What the code parser sets on reading the unit's heading (this world's parser reads no heading).
-    W.Globals.NamespaceHandler()->SetCurrentUnitDefaultNamespace("mormot.core");
+    W.Namespaces->SetCurrentUnitDefaultNamespace("mormot.core");
     EXPECT_EQ(W.Examine("P.dpr"), "");
     const TSourceModule* variants = W.Module("variants");
     ASSERT_NE(variants, nullptr);
@@ -235,7 +235,7 @@ TEST_F(ModuleExamination, AShortNameNeverStandsForTheUnitThatUsesIt) {
     W.Write("Lib.DB.pas", Unit("Lib.DB", {"DB"}));
     W.Write("Lib.Tools.pas", Unit("Lib.Tools", {"Strings"}));
     W.Write("Lib.Strings.pas", Unit("Lib.Strings", {}));
-    W.Globals.NamespaceHandler()->ProjectDefaultNamespaces() = {"Lib"};
+    W.Namespaces->ProjectDefaultNamespaces() = {"Lib"};
     ASSERT_EQ(W.Examine("M.pas"), "");
     const TSourceModule* db = W.Module("DB");
     ASSERT_NE(db, nullptr);

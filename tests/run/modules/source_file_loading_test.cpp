@@ -50,7 +50,7 @@ TEST_F(SourceFileLoading, IncludeFilesAreSplicedInAndCounted) {
     EXPECT_EQ(m.CurrLine(), 9);
     EXPECT_EQ(m.FilesNotFound()->Get(0), "missing.inc");
     // One include file read for two directives and kept in the run's cache.
-    EXPECT_TRUE(W.Globals.IncludeFileCache()->IsCached(W.PathOf("a.inc")));
+    EXPECT_TRUE(W.Modules().IncludeFileCache()->IsCached(W.PathOf("a.inc")));
     EXPECT_EQ(W.Modules().NumLoadedIncFiles(), 1);
 }
 
@@ -59,8 +59,8 @@ TEST_F(SourceFileLoading, IncludeFilesAreReadOnceForTheRun) {
     W.Write("N.pas", "unit N;\ninterface\nimplementation\n{$I a.inc}\nend.\n");
     W.Write("a.inc", "first;\n");
     W.StartRun("M.pas");
-    W.Globals.IncludeFileCache()->AddToCache(ResolveHostPath(W.PathOf("a.inc")).value(),
-                                             TSourceText::FromText("cached;", TTextEncoding::teAnsi));
+    W.Modules().IncludeFileCache()->AddToCache(ResolveHostPath(W.PathOf("a.inc")).value(),
+                                               TSourceText::FromText("cached;", TTextEncoding::teAnsi));
     W.Run->ExamineStartModule(W.PathOf("M.pas"));
     EXPECT_EQ(W.Module("N")->CodeLines().GetSourceLine(3), "cached;");
     EXPECT_EQ(W.Module("M")->CodeLines().GetSourceLine(4), "cached;");
