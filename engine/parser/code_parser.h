@@ -236,6 +236,11 @@ protected:
     // --- structured types (structured_type_bodies.cpp)
     void ParseClassBody(TPascalType* T);
     void ParseObjectBody(TPascalType* T);
+    // A member of a class or object body that starts with a reserved word: class var, class threadvar,
+    // class property, class operator, class methods, nested const and type sections, methods,
+    // properties and var; False, with nothing read, for any other word. ClassVar: the fields that
+    // follow are class fields.
+    bool ParseMemberByKeyword(TPascalType* T, TPascalKindOfType OwnerKind, bool& ClassVar);
     // Anonymous: a record type written inside a variable or field declaration (no methods).
     void ParseRecordBody(TPascalType* T, bool Anonymous = false);
     void ParseInterfaceBody(TPascalType* T, bool IsDispInterface);

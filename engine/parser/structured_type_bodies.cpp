@@ -241,6 +241,76 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
     }
 }
 
+bool TCodeParser::ParseMemberByKeyword(TPascalType* Typ, TPascalKindOfType OwnerKind, bool& ClassVar) {
+    TParserContext& c = Context();
+    const auto method = [&](TCodeKind Kw, bool ClassMember) {
+        ClassVar = false;
+        if (ClassMember) c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+        ParseMemberSubprogram(Kw == K::sConstructor  ? IK::ikClassConstructor
+                              : Kw == K::sDestructor ? IK::ikClassDestructor
+                              : Kw == K::sFunction   ? IK::ikClassFunc
+                                                     : IK::ikClassProc,
+                              Typ);
+    };
+    switch (c.CurrKeyword()) {
+    case K::sClass:
+        Next();
+        if (IsKw(K::sVar)) {
+            RequireLanguage(TLanguageFeature::lfClassVar, 5);
+            ClassVar = true;
+            Next();
+        } else if (IsKw(K::sThreadVar)) {
+            RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
+            ClassVar = true;
+            Next();
+        } else if (IsKw(K::sProperty)) {
+            RequireLanguage(TLanguageFeature::lfClassVar, 5);
+            ClassVar = false;
+            c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+            ParseProperty(OwnerKind, Typ);
+        } else if (IsName() && SameTextAscii(TokText(), "operator")) {
+            RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
+            ClassVar = false;
+            ParseMemberSubprogram(IK::ikClassOperator, Typ);
+        } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor)) {
+            RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
+            method(c.CurrKeyword(), true);
+        } else if (IsKw(K::sFunction) || IsKw(K::sProcedure)) {
+            method(c.CurrKeyword(), true);
+        } else {
+            SyntaxError(100);
+        }
+        return true;
+    case K::sConst:
+        RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+        Typ->SetHasNestedConstants(true);
+        ParseConstSection(Typ);
+        return true;
+    case K::sConstructor:
+    case K::sDestructor:
+    case K::sFunction:
+    case K::sProcedure:
+        method(c.CurrKeyword(), false);
+        return true;
+    case K::sProperty:
+        ClassVar = false;
+        ParseProperty(OwnerKind, Typ);
+        return true;
+    case K::sType:
+        RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+        Typ->SetHasNestedTypes(true);
+        ParseTypeSection(Typ);
+        return true;
+    case K::sVar:
+        RequireLanguage(TLanguageFeature::lfClassVar, 5);
+        ClassVar = false;
+        Next();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // --- classes
 
 void TCodeParser::ParseClassBody(TPascalType* Typ) {
@@ -267,84 +337,12 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
             Next();
         }
     }
-    auto memberKeyword = [&](TCodeKind Kw, bool ClassMember) {
-        classVar = false;
-        members = true;
-        IK kind = IK::ikClassProc;
-        switch (Kw) {
-        case K::sConstructor:
-            kind = IK::ikClassConstructor;
-            break;
-        case K::sDestructor:
-            kind = IK::ikClassDestructor;
-            break;
-        case K::sFunction:
-            kind = IK::ikClassFunc;
-            break;
-        default:
-            break;
-        }
-        if (ClassMember) c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-        ParseMemberSubprogram(kind, Typ);
-    };
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(104);
         if (IsFixedKw()) {
             members = true;
+            if (ParseMemberByKeyword(Typ, KT::ktClass, classVar)) continue;
             switch (c.CurrKeyword()) {
-            case K::sClass:
-                Next();
-                if (IsKw(K::sVar)) {
-                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
-                    classVar = true;
-                    Next();
-                } else if (IsKw(K::sThreadVar)) {
-                    RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
-                    classVar = true;
-                    Next();
-                } else if (IsKw(K::sProperty)) {
-                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
-                    classVar = false;
-                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-                    ParseProperty(KT::ktClass, Typ);
-                } else if (IsName() && SameTextAscii(TokText(), "operator")) {
-                    RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
-                    classVar = false;
-                    ParseMemberSubprogram(IK::ikClassOperator, Typ);
-                } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor)) {
-                    RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
-                    memberKeyword(c.CurrKeyword(), true);
-                } else if (IsKw(K::sFunction) || IsKw(K::sProcedure)) {
-                    memberKeyword(c.CurrKeyword(), true);
-                } else {
-                    SyntaxError(100);
-                }
-                continue;
-            case K::sConst:
-                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
-                Typ->SetHasNestedConstants(true);
-                ParseConstSection(Typ);
-                continue;
-            case K::sConstructor:
-            case K::sDestructor:
-            case K::sFunction:
-            case K::sProcedure:
-                memberKeyword(c.CurrKeyword(), false);
-                continue;
-            case K::sProperty:
-                classVar = false;
-                ParseProperty(KT::ktClass, Typ);
-                continue;
-            case K::sType:
-                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
-                Typ->SetHasNestedTypes(true);
-                ParseTypeSection(Typ);
-                continue;
-            case K::sVar:
-                RequireLanguage(TLanguageFeature::lfClassVar, 5);
-                classVar = false;
-                Next();
-                continue;
             case K::sOf: {
                 Typ->SetPasTypeKind(KT::ktClassRef);
                 TPascalType* target = ParseTypeReference(KT::ktClass, true);
@@ -438,89 +436,13 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
         if (Tok() == T::toEndOfFile) SyntaxError(163);
         if (IsFixedKw()) {
             members = true;
-            bool done = false;
-            switch (c.CurrKeyword()) {
-            case K::sClass:
-                Next();
-                if (IsKw(K::sVar)) {
-                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
-                    classVar = true;
-                    Next();
-                } else if (IsKw(K::sThreadVar)) {
-                    RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
-                    classVar = true;
-                    Next();
-                } else if (IsKw(K::sProperty)) {
-                    RequireLanguage(TLanguageFeature::lfClassVar, 5);
-                    classVar = false;
-                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-                    ParseProperty(KT::ktObject, Typ);
-                } else if (IsName() && SameTextAscii(TokText(), "operator")) {
-                    RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
-                    ParseMemberSubprogram(IK::ikClassOperator, Typ);
-                } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor) || IsKw(K::sFunction) ||
-                           IsKw(K::sProcedure)) {
-                    if (IsKw(K::sConstructor) || IsKw(K::sDestructor))
-                        RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
-                    const TCodeKind kw = c.CurrKeyword();
-                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-                    classVar = false;
-                    ParseMemberSubprogram(kw == K::sConstructor  ? IK::ikClassConstructor
-                                          : kw == K::sDestructor ? IK::ikClassDestructor
-                                          : kw == K::sFunction   ? IK::ikClassFunc
-                                                                 : IK::ikClassProc,
-                                          Typ);
-                } else {
-                    SyntaxError(100);
-                }
-                continue;
-            case K::sConst:
-                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
-                Typ->SetHasNestedConstants(true);
-                ParseConstSection(Typ);
-                continue;
-            case K::sConstructor:
-                classVar = false;
-                ParseMemberSubprogram(IK::ikClassConstructor, Typ);
-                continue;
-            case K::sDestructor:
-                classVar = false;
-                ParseMemberSubprogram(IK::ikClassDestructor, Typ);
-                continue;
-            case K::sFunction:
-                classVar = false;
-                ParseMemberSubprogram(IK::ikClassFunc, Typ);
-                continue;
-            case K::sProcedure:
-                classVar = false;
-                ParseMemberSubprogram(IK::ikClassProc, Typ);
-                continue;
-            case K::sProperty:
-                classVar = false;
-                ParseProperty(KT::ktObject, Typ);
-                continue;
-            case K::sType:
-                RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
-                Typ->SetHasNestedTypes(true);
-                ParseTypeSection(Typ);
-                continue;
-            case K::sVar:
-                RequireLanguage(TLanguageFeature::lfClassVar, 5);
-                classVar = false;
-                Next();
-                continue;
-            case K::sEnd:
-                Next();
-                ParseHintDirectives(Typ);
-                if (Tok() != T::toSemicolon) SyntaxError(160);
-                ApplyMethodResolutions(Typ);
-                done = true;
-                break;
-            default:
-                SyntaxError(161);
-            }
-            if (done) break;
-            continue;
+            if (ParseMemberByKeyword(Typ, KT::ktObject, classVar)) continue;
+            if (c.CurrKeyword() != K::sEnd) SyntaxError(161);
+            Next();
+            ParseHintDirectives(Typ);
+            if (Tok() != T::toSemicolon) SyntaxError(160);
+            ApplyMethodResolutions(Typ);
+            break;
         }
         if (Tok() == T::toSymbol) {
             members = true;
