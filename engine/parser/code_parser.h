@@ -193,11 +193,12 @@ protected:
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
     void ParseDefaultPropertyMark(TPascalProperty* P);
     void ParseLabelSection();
-    // Hint directives for E, or for every pending identifier when E is nil.
-    void ParseHintDirectives(TAbsElement* E);
+    // Hint directives for E, or for every pending identifier when E is nil. BeforeValue: the hints
+    // stand between a variable's type and its initial value, so a hint word followed by "=" is one.
+    void ParseHintDirectives(TAbsElement* E, bool BeforeValue = false);
     // The current token is a hint word (deprecated, experimental, final, library, local, platform,
     // varargs) that is not the name of the next declaration.
-    bool IsHintDirective() const;
+    bool IsHintDirective(bool BeforeValue = false) const;
     // "[ ... ]": returns the element when the attribute is a single name, else nil; returns after "]".
     TAbsBaseElement* ParseAttribute();
     void NoteConstantLiteral(TPascalConstant* C, bool& First);
@@ -250,6 +251,8 @@ protected:
     void ParseVariantFields(TPascalType* T, int32_t VariantIndex);
     // A visibility word of a class or record body; False when the current token is none.
     bool ParseVisibility(bool AllowPublished, bool AllowAutomated, int StrictError);
+    // The current token is private, protected, public, published, automated or strict.
+    bool IsVisibilityWord() const;
     // class helper for / record helper for, starting at the word helper.
     void ParseHelper(TPascalType* T, bool IsRecordHelper);
     void AddMethodResolution(TPascalType* T, std::string_view InterfaceName, TPascalIdKind Kind,

@@ -357,8 +357,9 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                     ParseAbsoluteTarget();
                     continue;
                 }
-                if (Accepts(TLanguageFeature::lfHintDirectives) && IsHintDirective()) {
-                    ParseHintDirectives(nullptr);
+                // GPlatform: Boolean platform = False;
+                if (Accepts(TLanguageFeature::lfHintDirectives) && IsHintDirective(true)) {
+                    ParseHintDirectives(nullptr, true);
                     continue;
                 }
                 break;
@@ -663,11 +664,11 @@ void TCodeParser::ParseLabelSection() {
     }
 }
 
-bool TCodeParser::IsHintDirective() const {
+bool TCodeParser::IsHintDirective(bool BeforeValue) const {
     if (Tok() != T::toSymbol) return false;
     // A hint word that names the next declaration (Platform: Integer) is none.
     const TToken next = PeekToken();
-    if (next == T::toColon || next == T::toEquals || next == T::toComma) return false;
+    if (next == T::toColon || next == T::toComma || (next == T::toEquals && !BeforeValue)) return false;
     if (IsKw(K::sLibrary)) return true;
     switch (Directive()) {
     case K::sDeprecated:
@@ -682,9 +683,9 @@ bool TCodeParser::IsHintDirective() const {
     }
 }
 
-void TCodeParser::ParseHintDirectives(TAbsElement* E) {
+void TCodeParser::ParseHintDirectives(TAbsElement* E, bool BeforeValue) {
     if (!Accepts(TLanguageFeature::lfHintDirectives)) return;
-    while (IsHintDirective()) {
+    while (IsHintDirective(BeforeValue)) {
         TDirective d = TDirective::pdNone;
         const bool deprecated = Directive() == K::sDeprecated;
         if (IsKw(K::sLibrary)) {

@@ -79,6 +79,21 @@ private:
 
 // --- shared parts of the bodies
 
+bool TCodeParser::IsVisibilityWord() const {
+    if (!IsName()) return false;
+    switch (Directive()) {
+    case K::sPrivate:
+    case K::sProtected:
+    case K::sPublic:
+    case K::sPublished:
+    case K::sAutomated:
+    case K::sStrict:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int StrictError) {
     if (!IsName()) return false;
     TElementFlags scope = TElementFlags::efNone;

@@ -212,9 +212,18 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
     const bool dispOwner = ownerKind == KT::ktDispInterface;
     const bool ctorDtor = Sub->IsExactlyConstructor() || Sub->IsExactlyDestructor();
     const bool automated = FStructScope == TElementFlags::efAutomated_Member;
+    // The last directive of a member may go without its semicolon when the next member, a
+    // visibility section or the end of the body follows (procedure A; overload <line break>
+    // procedure A(X: Integer); overload;), as the compiler reads it.
     auto expectSemicolon = [&] {
-        if (Tok() != T::toSemicolon) SyntaxError(6);
-        Next();
+        if (Tok() == T::toSemicolon) {
+            Next();
+            return;
+        }
+        if (Tok() == T::toSymbol && !IsKw(K::sLibrary) && !IsKw(K::sInline) &&
+            (IsFixedKw() || IsVisibilityWord()))
+            return;
+        SyntaxError(6);
     };
     if (IsKw(K::sLibrary)) {
         AddDirective(Sub, TDirective::pdLibrary);

@@ -79,10 +79,6 @@ void TAnsiTokenizer::Initialize(std::string_view Text) {
     FTextBegin = begin;
     FTextEnd = end;
     if (Text.size() >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) begin += 3;
-    if (begin != end) {
-        if (const void* zero = std::memchr(begin, 0, static_cast<std::size_t>(end - begin)))
-            end = static_cast<const char*>(zero);
-    }
     // The scannable text stops at the first line that is too long, so that the tokens before it are
     // still delivered and the error comes when the scan reaches that line.
     FLineTooLong = false;
@@ -231,32 +227,47 @@ const char* TAnsiTokenizer::ScanMultiLineString(const char* P, std::size_t Quote
     NewLineAt(P);
     const char* const content = ++P;
 
-    // Find the closing run: a line holding, after blanks and tabs, the same number of quotes. Its
-    // indentation is taken off every line of the value, as the compiler does.
+    // Find the closing run: the same number of quotes, on a line of their own after blanks and tabs
+    // or after the last line's text (abc'''). The closing line's indentation is taken off every line of
+    // the value, as the compiler does; text before the closing quotes is the value's last line.
+    const auto quotesAt = [&](const char* q) {
+        std::size_t n = 0;
+        while (n < Quotes && q + n < end && q[n] == '\'')
+            ++n;
+        return n == Quotes;
+    };
     const char* closingLine = nullptr;
+    const char* closingText = nullptr; // the end of the text before the closing quotes, if any
     std::size_t indent = 0;
     for (const char* line = content; line < end;) {
         const char* s = line;
         while (s < end && (*s == ' ' || *s == '\t'))
             ++s;
-        std::size_t n = 0;
-        while (n < Quotes && s + n < end && s[n] == '\'')
-            ++n;
-        if (n == Quotes) {
+        const void* lf = std::memchr(s, '\n', static_cast<std::size_t>(end - s));
+        const char* const lineEnd = lf ? static_cast<const char*>(lf) : end;
+        const char* q = s;
+        for (;;) {
+            const void* quote = std::memchr(q, '\'', static_cast<std::size_t>(lineEnd - q));
+            q = quote ? static_cast<const char*>(quote) : lineEnd;
+            if (q == lineEnd || quotesAt(q)) break;
+            while (q < lineEnd && *q == '\'') // a shorter run is text
+                ++q;
+        }
+        if (q < lineEnd) {
             closingLine = line;
+            if (q != s) closingText = q;
             indent = static_cast<std::size_t>(s - line);
-            P = s + Quotes;
+            P = q + Quotes;
             break;
         }
-        const void* lf = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
         if (!lf) {
             line = end;
             break;
         }
-        NewLineAt(static_cast<const char*>(lf));
-        line = static_cast<const char*>(lf) + 1;
+        NewLineAt(lineEnd);
+        line = lineEnd + 1;
     }
-    const char* const stop = closingLine ? closingLine : end;
+    const char* const stop = closingText ? closingText : closingLine ? closingLine : end;
     if (!closingLine) P = end;
 
     FScratch.clear();
@@ -275,8 +286,8 @@ const char* TAnsiTokenizer::ScanMultiLineString(const char* P, std::size_t Quote
         if (lf) FScratch.push_back('\n');
         line = lineEnd + (lf ? 1 : 0);
     }
-    // The line break before the closing quotes belongs to no line of the value.
-    if (closingLine && !FScratch.empty() && FScratch.back() == '\n') FScratch.pop_back();
+    // The line break before quotes that close on a line of their own belongs to no line of the value.
+    if (closingLine && !closingText && !FScratch.empty() && FScratch.back() == '\n') FScratch.pop_back();
     FIsUnicode = unicode;
     Token = unicode ? T::toUnicodeString : T::toAnsiString;
     return P;
@@ -365,9 +376,10 @@ const char* TAnsiTokenizer::ScanPrefixedNumber(const char* P, bool Binary, bool 
     const char* const end = FSourceEnd;
     const char* const start = P++;
     bool hasSeparators = false;
+    // Separators may stand right after the prefix too ($_FF, %_0101).
     if (Binary)
         P = SkipDigitRun(P, end, Separators, hasSeparators, [](char C) { return IsBinaryDigit(C); });
-    else if (P < end && IsHexDigit(*P))
+    else
         P = SkipDigitRun(P, end, Separators, hasSeparators, [](char C) { return IsHexDigit(C); });
     S = NumberText(start, P, hasSeparators);
     return P;

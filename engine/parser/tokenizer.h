@@ -34,7 +34,8 @@ public:
     TAnsiTokenizer& operator=(const TAnsiTokenizer&) = delete;
 
     // Binds a module's text and starts at its first byte, on line 0; a UTF-8 byte-order mark is
-    // skipped. The text ends at its end or at its first zero byte. Rebinding is allowed at any time.
+    // skipped. A zero byte between tokens is white space, as the compiler reads it. Rebinding is
+    // allowed at any time.
     void Initialize(std::string_view Text);
     void Initialize(const char* Text) { Initialize(std::string_view(Text)); }
     // A temporary string would be gone before its first token is read.

@@ -225,11 +225,13 @@ template <bool Utf8, bool NoteUnicode>
             return;
 
         case '%':
-            if (Utf8 && FDigitSeparators && IsBinaryDigit(next)) {
-                p = ScanPrefixedNumber(p, true, true, S);
-                Token = T::toInteger;
-                FSourcePtr = p;
-                return;
+            if (Utf8 && FDigitSeparators && (IsBinaryDigit(next) || next == '_')) {
+                // Without a binary digit after it (and its separators) the sign starts no number.
+                if (const char* q = ScanPrefixedNumber(p, true, true, S); q > p + 1) {
+                    Token = T::toInteger;
+                    FSourcePtr = q;
+                    return;
+                }
             }
             break; // no token starts with it
 

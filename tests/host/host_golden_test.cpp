@@ -217,8 +217,9 @@ TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
          "$I-directive broken at line 3 in <dir>/IncE.pas"},
         {"Cmt.pas", "unit Cmt;\ninterface\n(* never closed\nimplementation\nend.\n", 2,
          "Syntax error at row 3 in <dir>/Cmt.pas"},
+        // Zero bytes between tokens are white space.
         {"Nul.pas", std::string("unit Nul;\ninterface\nconst A = 1;\0\0 B = 2;\nimplementation\nend.\n", 62),
-         2, ""},
+         0, ""},
         {"NulAtEnd.pas",
          std::string("unit NulAtEnd;\ninterface\nconst A = 1;\0\0\nimplementation\nend.\n", 60), 0, ""},
         {"Zero.pas", "", 0, ""},

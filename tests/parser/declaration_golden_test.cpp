@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DeclarationGolden,
                                            TFixture{"attributes.pas", "Attributes", K::Unit},
                                            TFixture{"inline_declarations.pas", "InlineDeclarations", K::Unit},
                                            TFixture{"old_objects.pas", "OldObjects", K::Unit},
-                                           TFixture{"anonymous_methods.pas", "AnonymousMethods", K::Unit}),
+                                           TFixture{"anonymous_methods.pas", "AnonymousMethods", K::Unit},
+                                           TFixture{"grammar_gaps.pas", "GrammarGaps", K::Unit}),
                          [](const ::testing::TestParamInfo<TFixture>& Info) {
                              std::string name = Info.param.File;
                              name = name.substr(0, name.rfind('.'));

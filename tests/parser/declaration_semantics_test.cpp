@@ -210,6 +210,30 @@ TEST_F(DeclarationSemantics, HintDirectivesOfVariables) {
     EXPECT_TRUE(Find("Z")->HasDirective(TDirective::pdPlatform));
 }
 
+TEST_F(DeclarationSemantics, GrammarThatOnlyTheCompilerDocumentsIsReadAsItReadsIt) {
+    Parse(ReadFixture("grammar_gaps.pas"), "GrammarGaps");
+    EXPECT_EQ(InternText("%01011"), FindAs<TPascalConstant>("Mask")->ValueKey());
+    EXPECT_EQ(InternText("$1F"), FindAs<TPascalConstant>("Hex")->ValueKey());
+    EXPECT_EQ(InternText("first line\nlast line"), FindAs<TPascalConstant>("Banner")->ValueKey())
+        << "the closing line's indentation comes off, its text is the last line";
+    EXPECT_EQ(InternText("1"), FindAs<TPascalConstant>("After")->ValueKey())
+        << "the string ends where it closes";
+    auto* platform = FindAs<TPascalVariable>("GPlatform");
+    EXPECT_TRUE(platform->HasDirective(TDirective::pdPlatform));
+    EXPECT_TRUE(platform->IsSet()) << "the initial value after the hint sets the variable";
+    EXPECT_TRUE(Find("GLegacy")->HasDirective(TDirective::pdDeprecated));
+    int draws = 0;
+    for (int32_t i = 0; i < Ids().StrucProcsList->NumItems(); ++i)
+        if (const auto* e = static_cast<const TAbsElement*>(Ids().StrucProcsList->GetListValue(i));
+            e->Name() == "Draw") {
+            ++draws;
+            EXPECT_TRUE(e->HasDirective(TDirective::pdOverload));
+            EXPECT_TRUE(static_cast<const TAbsSubprog*>(e)->Implemented()) << "behind the zero bytes";
+        }
+    EXPECT_EQ(2, draws);
+    EXPECT_EQ(TElementFlags::efPublic_Member, Find("Move")->ClassScope());
+}
+
 // --- properties
 
 TEST_F(DeclarationSemantics, PropertyAccessorsAndDefaultProperty) {

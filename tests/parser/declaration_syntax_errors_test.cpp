@@ -165,6 +165,9 @@ const std::vector<TErrorCase>& ErrorCases() {
         {48, V::D12Win32, F::Interface, "type TI = interface procedure P; virtual; end;"},
         {49, V::D12Win32, F::Interface, "type TC = class procedure P; local; end;"},
         {71, V::D12Win32, F::Interface, "procedure P; local;"},
+        // A member's last directive goes without its semicolon only before another member, a
+        // visibility section or the end of the body.
+        {6, V::D12Win32, F::Interface, "type TC = class procedure A; overload FX: Integer; end;"},
         {91, V::D12Win32, F::Interface, "type TC = class procedure A.B; end;"},
         {92, V::D12Win32, F::Interface, "type TC = class procedure P: Integer; end;"},
         {93, V::D7, F::Interface, "type TC = class procedure P; inline; end;"},

@@ -59,7 +59,9 @@ const TTokenCase kCases[] = {
     {kUtf8, "%1010", "None'%'@0 Int'1010'@0 EOF@0"},
     {kD11, "%1010 %1_0 %2", "Int'%1010'@0 Int'%10'@0 None'%'@0 Int'2'@0 EOF@0"},
     {kD11, "1_000 1_000.5_5 $FF_FF 1__0", "Int'1000'@0 Float'1000.55'@0 Int'$FFFF'@0 Int'10'@0 EOF@0"},
-    {kD11, "1_ 1_a $_F", "Sym'_'@0 Sym'_a'@0 Int'$'@0 Sym'_F'@0 EOF@0"},
+    {kD11, "1_ 1_a $_F $_", "Sym'_'@0 Sym'_a'@0 Int'$F'@0 Int'$'@0 Sym'_'@0 EOF@0"},
+    // Separators right after the prefix of a binary literal; none when no binary digit follows them.
+    {kD11, "%_01011 %__1_0 %_ %_2", "Int'%01011'@0 Int'%10'@0 None'%'@0 Sym'_'@0 None'%'@0 Sym'_2'@0 EOF@0"},
     {kAnsi, "%1010 $FF_FF", "None'%'@0 Int'1010'@0 Int'$FF'@0 Sym'_FF'@0 EOF@0"},
     // Strings and control characters.
     {kUtf8, "'It''s' #65#66 ''", "AStr'It\\'s'@0 AStr'AB'@0 AStr''@0 EOF@0"},
@@ -125,8 +127,9 @@ const TTokenCase kCases[] = {
     {kUtf8, "//end", "SCmt'end'@0 EOF@0"},
     // Lines: line feeds count, carriage returns are blanks.
     {kUtf8, "a\nb\r\nc\rd\n\n", "Sym'a'@0 Sym'b'@1 Sym'c'@2 Sym'd'@2 EOF@4"},
-    // A zero byte ends the text.
-    {kUtf8, std::string_view("a\0b", 3), "Sym'a'@0 EOF@0"},
+    // A zero byte is white space, also before a line break and at the end of the text.
+    {kUtf8, std::string_view("a\0b", 3), "Sym'a'@0 Sym'b'@0 EOF@0"},
+    {kAnsi, std::string_view("x\0:=\0\n1\0", 8), "Sym'x'@0 Asg':='@0 Int'1'@1 EOF@1"},
     // A UTF-8 byte-order mark is skipped.
     {kUtf8, "\xEF\xBB\xBFunit", "Sym'unit'@0 EOF@0"},
     {kAnsi, "\xEF\xBB\xBFunit", "Sym'unit'@0 EOF@0"},
@@ -137,6 +140,9 @@ const TTokenCase kCases[] = {
     {kD12, "'''\n\xC3\xA4\n'''", "UStr'\\xC3\\xA4'@2 EOF@2"},
     {kD12, "'''\n\n'''", "AStr''@2 EOF@2"},
     {kD12, "'''\nopen\nend", "AStr'open\\nend'@2 EOF@2"},
+    // Closing quotes after the last line's text: that text is the value's last line.
+    {kD12, "'''\n  abc\n  text''';", "AStr'abc\\ntext'@2 Semi';'@2 EOF@2"},
+    {kD12, "'''\nab''cd\nef''' + 'g'", "AStr'ab\\'\\'cd\\nef'@2 Plus'+'@2 AStr'g'@2 EOF@2"},
     {kD12, "'''x'''", "AStr'\\'x\\''@0 EOF@0"},
     {kD12, "''''\n", "AStr'\\''@0 EOF@1"},
     {kD11, "'''\nabc\n'''", "AStr'\\''@1 Sym'abc'@1 AStr'\\''@2 EOF@2"},
