@@ -460,8 +460,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 if (Counts && PeekToken() != T::toDot) return Finish();
             }
             if (!C.CurrSymbol().empty()) {
-                // Two names in a row: the first one ends the designator.
-                return Finish();
+                // Two names in a row in a statement or an operand (Foo X): the second one stands for the
+                // first as long as nothing was resolved yet. After a point, at the "at" of raise E at
+                // Address, and where a name of some kinds is looked for (a type and the word after it,
+                // an exported routine and its directive), the first one ends the designator.
+                if (AfterDot || D.AnyResolved || C.MajorCodeType() != TMajorCodeType::ctCode ||
+                    !Filter.Empty() || SameTextAscii(TokText(), "at"))
+                    return Finish();
             }
             D.AfterDot = AfterDot;
             TakeDesignatorName(D);
@@ -617,7 +622,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         const TToken Tok0 = Tok();
         const bool WasAfterName = AfterName;
         AfterName = false;
-        if (Tok0 == T::toEndOfFile) break;
+        if (Tok0 == T::toEndOfFile) SyntaxError(118);
         if (Tok0 == T::toSymbol) {
             const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
             bool Ends = false;
@@ -882,10 +887,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     bool EndedBySeparator = false;
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == T::toEndOfFile) {
-            EndedBySeparator = true;
-            break;
-        }
+        if (Tok0 == T::toEndOfFile) SyntaxError(83);
         if (Tok0 == T::toSymbol) {
             const TCodeKind Kw = C.CurrKeyword();
             if (Kw == K::sDo) FMultiWithID = 0;

@@ -230,7 +230,6 @@ bool TCodeParser::ParseStatementCore() {
                 if (!FPendingTry.empty()) return false;
                 SyntaxError(222);
             case K::sFinalization:
-            case K::sInitialization:
             case K::sUntil:
                 return false;
             case K::sFunction:
@@ -309,8 +308,10 @@ bool TCodeParser::ParseStatementCore() {
                 ParseCallTail(nullptr);
                 AfterName = true;
             } else {
-                // (Sender as TButton).Caption := ...: the statement starts with an expression.
+                // (Sender as TButton).Caption := ...: the statement starts with an expression, whose
+                // end is what := assigns.
                 ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+                AfterName = Tok() == T::toAssignment;
             }
             continue;
         case T::toLeftBrack:
@@ -319,8 +320,7 @@ bool TCodeParser::ParseStatementCore() {
             AfterName = true;
             continue;
         case T::toAssignment:
-            if (!WasAfterName && C.PrevToken() != T::toRightPar && C.PrevToken() != T::toRightBrack &&
-                C.PrevToken() != T::toCaret && C.PrevToken() != T::toSymbol)
+            if (!WasAfterName && C.PrevToken() != T::toCaret && C.PrevToken() != T::toSymbol)
                 SyntaxError(229);
             ParseExpression(0, nullptr, nullptr, -1);
             continue;

@@ -407,6 +407,14 @@ TEST_F(StatementsTest, SyntaxErrorsOfStatementsAndExpressions) {
         {"except", 222},
         {"type", 228},
         {":= 5;", 229},
+        {"X := 1; ) := 5;", 229},
+        {"X := 1; ] := 5;", 229},
+        // A statement that starts with an expression assigns to its end.
+        {"(F as TFoo).FCount := 1;", 0},
+        {"(S)[1] := 'a';", 0},
+        {"F(1)^ := 2;", 0},
+        // Two names in a row: the second stands for the first.
+        {"Test X;", 0},
         {"X := 1 }", 118},
         {"X := F(1) begin", 82},
         {"X := F(1) X", 81},
@@ -443,6 +451,30 @@ TEST_F(StatementsTest, LanguageLevelsOfStatements) {
     // An asm block that the text ends inside.
     Restart(TCompilerVersion::D12Win32);
     EXPECT_EQ(ErrorOf("unit P;\ninterface\nimplementation\nprocedure T;\nbegin\n  asm mov eax, 1\n"), 80);
+}
+
+// Where a statement list or an expression runs into what cannot continue it.
+TEST_F(StatementsTest, StatementsCutShortByASectionOrTheEndOfTheText) {
+    const std::string Head =
+        "unit P;\ninterface\nimplementation\nprocedure Foo(A, B: Integer);\nbegin\nend;\n"
+        "procedure T;\nvar X: Integer;\nbegin\n  ";
+    struct TCase {
+        const char* Rest;
+        int Error;
+    };
+    const TCase Cases[] = {
+        // A routine's statements end quietly at finalization only.
+        {"X := 1;\ninitialization\nend.\n", 228},
+        {"X := 1;\nfinalization\nend.\n", 0},
+        {"X := 1 +", 118},
+        {"Foo(1, 2", 118},
+        {"X := (1", 118},
+        {"Foo", 83},
+        {"X := 1", 118},
+        {"X := 1;", 0},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(ErrorOf(Head + C.Rest), C.Error) << C.Rest << "\n" << LastMessage;
 }
 
 // Hostile nesting ends in the nesting error, never in a stack overflow.
