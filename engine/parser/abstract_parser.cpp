@@ -35,7 +35,17 @@ std::string ModuleLoadingErrorMessage(std::string_view ModuleName) {
 TAbstractParser::TAbstractParser(TCompilerVersion Compiler)
     : FCompiler(Compiler), FTokenizer(CreateCompilerTokenizer(Compiler)),
       FStatementBuf(std::make_unique<TStatementBuf>(*FTokenizer)),
-      FContext(std::make_unique<TParserContext>(this, FStatementBuf.get())) {}
+      FContext(std::make_unique<TParserContext>(this, FStatementBuf.get())) {
+    // A line of the module's text stands for a line of the module's file or of one of its include files.
+    FTokenizer->SetLinePlace([this](int32_t Line) {
+        const TRunQueries& run = RunQueries();
+        const TLoc loc = BuildLoc(FModIndex, Line);
+        std::string file = run.LocFilePath(loc);
+        if (file.empty()) file = FModuleName;
+        return (file.empty() ? std::string() : " in " + file) + " on line " +
+               std::to_string(run.RealLineOfLoc(loc));
+    });
+}
 
 TAbstractParser::~TAbstractParser() = default;
 

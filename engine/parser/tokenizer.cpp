@@ -110,8 +110,12 @@ const char* TAnsiTokenizer::LongLine(const char* Begin, const char* End) {
 
 void TAnsiTokenizer::RaiseLineTooLong() const {
     std::string message = "Line too long";
-    if (!FModuleName.empty()) message += " in " + FModuleName;
-    message += " on line " + std::to_string(FSourceLine + 1);
+    if (FLinePlace) {
+        message += FLinePlace(FSourceLine);
+    } else {
+        if (!FModuleName.empty()) message += " in " + FModuleName;
+        message += " on line " + std::to_string(FSourceLine + 1);
+    }
     throw EOwnHandledError(message);
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,10 @@ public:
     // Module name for the "Line too long" message; the parser sets it when it binds a module.
     const std::string& ModuleName() const { return FModuleName; }
     void SetModuleName(std::string_view Name) { FModuleName = Name; }
+    // Where a 0-based line of the bound text really stands, for the "Line too long" message
+    // (" in <file> on line <n>"): the parser knows the file and line that each line of a module's
+    // text came from. Without it the message names the module and the line of the text.
+    void SetLinePlace(std::function<std::string(int32_t)> Place) { FLinePlace = std::move(Place); }
 
     TCompilerVersion Compiler() const { return FKeywords.Compiler(); }
     const TKeywordTable& Keywords() const { return FKeywords; }
@@ -129,6 +134,7 @@ private:
     bool FTransient = false;
     bool FIsUnicode = false;
     std::string FModuleName;
+    std::function<std::string(int32_t)> FLinePlace;
 };
 
 class TUTF8Tokenizer : public TAnsiTokenizer {

@@ -202,6 +202,9 @@ TEST(HostGolden, OddProjectFilesAreReadOrSkipped) {
 // Sources that are broken in more ways: each ends with one line naming the fault and its place.
 TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
     TTempFolder folder;
+    // Include files that faults lie in: each is named with its own line.
+    folder.Write("e.inc", "a;\n{$ENDIF}\n");
+    folder.Write("big.inc", "a;\nb := '" + std::string(70000, 'x') + "';\n");
     const struct {
         std::string Name, Text;
         int Exit;
@@ -222,6 +225,10 @@ TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
          0, ""},
         {"NulAtEnd.pas",
          std::string("unit NulAtEnd;\ninterface\nconst A = 1;\0\0\nimplementation\nend.\n", 60), 0, ""},
+        {"IncEnd.pas", "unit IncEnd;\ninterface\n{$I e.inc}\nimplementation\nend.\n", 2,
+         "Invalid compiler directive: '$ENDIF' at row 2 in <dir>/e.inc"},
+        {"IncBig.pas", "unit IncBig;\ninterface\nimplementation\n{$I big.inc}\nend.\n", 2,
+         "Line too long in <dir>/big.inc on line 2"},
         {"Zero.pas", "", 0, ""},
         {"Str.pas", "unit Str;\ninterface\nconst S = 'open\nimplementation\nend.\n", 0, ""},
     };

@@ -188,10 +188,14 @@ private:
     std::string FileNameOfLine(std::size_t line) const {
         return L.FOwner ? L.FOwner->FileNameOfIndex(L.FFileIndex[line]) : std::string();
     }
-    std::string ModuleName() const { return L.FOwner ? L.FOwner->ModuleName() : std::string(); }
+    // Where line `line` really stands: " at row " with its line in its own file (an include file's
+    // lines are counted in that file), " in " and that file's name.
+    std::string PlaceOfLine(std::size_t line, std::int32_t rowsAfter = 0) const {
+        return " at row " + std::to_string(L.FLineIndex[line] + 1 + rowsAfter) + " in " +
+               FileNameOfLine(line);
+    }
     [[noreturn]] void SyntaxError(std::size_t row) const {
-        throw EOwnHandledError("Syntax error at row " + std::to_string(row + 1) + " in " +
-                               FileNameOfLine(row));
+        throw EOwnHandledError("Syntax error" + PlaceOfLine(row));
     }
 
     // Include stretches (include_scan_cache.h): runs of lines from one include file.
@@ -331,9 +335,8 @@ void TLineScanner::Run() {
         }
     }
 done:
-    if (FPending)
-        throw EOwnHandledError("Syntax error at row " + std::to_string(L.FViews.size() + 1) + " in " +
-                               ModuleName());
+    // A string word still waiting at the end of the lines: the row after the last one.
+    if (FPending) throw EOwnHandledError("Syntax error" + PlaceOfLine(L.FViews.size() - 1, 1));
     try {
         H.Finalize();
     } catch (const EEndifDirectiveMissing& e) {
@@ -481,8 +484,7 @@ void TLineScanner::Directive(bool brace) {
         result = H.CheckExpression(text, extraPath, L.FOwner ? L.FOwner->ModuleIndex() : 0,
                                    static_cast<std::int32_t>(FLine));
     } catch (const EDirectiveError& e) {
-        throw EOwnHandledError(std::string(e.what()) + " at row " + std::to_string(startLine + 1) + " in " +
-                               FileNameOfLine(startLine));
+        throw EOwnHandledError(std::string(e.what()) + PlaceOfLine(startLine));
     }
     if (result == TCheckResult::rValid) FValid = true;
     if (result == TCheckResult::rInvalid || result == TCheckResult::rInvalidHasBeenValid) FValid = false;

@@ -104,6 +104,36 @@ TEST_F(SourceFileLoading, IncludeProblemsEndTheRunWithTheirLineAndFile) {
     }
 }
 
+// The scanner's errors count lines in the file that holds them, with an include file of three lines
+// spliced in at the module's second line.
+TEST_F(SourceFileLoading, ScanErrorsNameTheFileAndLineOfTheirText) {
+    struct TCase {
+        std::string Module, Include, Error; // the error names M.pas or a.inc, in the folder <dir>
+    };
+    const std::string head = "unit M;\n{$I a.inc}\ninterface\n";
+    const TCase cases[] = {
+        {"unit M;\n{$ENDIF}\n{$I a.inc}\n", "a;\nb;\nc;\n",
+         "Invalid compiler directive: '$ENDIF' at row 2 in M.pas"},
+        {head, "a;\n{$ELSE}\nc;\n", "Invalid compiler directive: '$ELSE' at row 2 in a.inc"},
+        {head + "implementation\n{$ENDIF}\nend.\n", "a;\nb;\nc;\n",
+         "Invalid compiler directive: '$ENDIF' at row 5 in M.pas"},
+        {head + "{$DEFINE}\n", "a;\nb;\nc;\n",
+         "Missing or invalid conditional symbol in '$DEFINE' directive at row 4 in M.pas"},
+        {head, "a;\nb;\n(* never closed\n", "Syntax error at row 3 in a.inc"},
+        {head + "x;\n{ never closed\n", "a;\nb;\nc;\n", "Syntax error at row 5 in M.pas"},
+        // A string word still waiting at the end: the row after the last line.
+        {"unit M;\n{$I a.inc}\n", "a;\nb;\ntype S = string", "Syntax error at row 3 in M.pas"},
+    };
+    for (const TCase& c : cases) {
+        TSourceModuleWorld w; // the run keeps an include file's text
+        w.Write("M.pas", c.Module);
+        w.Write("a.inc", c.Include);
+        const std::string file = c.Error.substr(c.Error.rfind(' ') + 1);
+        const std::string expected = c.Error.substr(0, c.Error.size() - file.size()) + w.PathOf(file);
+        EXPECT_EQ(w.Examine("M.pas"), expected) << c.Module << "---\n" << c.Include;
+    }
+}
+
 TEST_F(SourceFileLoading, EncodingsOfModuleAndIncludesMeetInUtf8) {
     const std::string utf8Bom = "\xEF\xBB\xBF";
     struct TCase {

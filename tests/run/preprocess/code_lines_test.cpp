@@ -207,7 +207,7 @@ TEST(CodeLines, Failures) {
         {{"{$I missing.inc}"}, "Cannot find missing.inc referenced in C:\\src\\Mod.pas"},
         {{"{$INCLUDE missing.inc}"}, "Cannot find missing.inc referenced in C:\\src\\Mod.pas"},
         {{"{$IFDEF X}", "a;"}, "$ENDIF directive missing in C:\\src\\Mod.pas"},
-        {{"var a: string"}, "Syntax error at row 2 in Mod"},
+        {{"var a: string"}, "Syntax error at row 2 in C:\\src\\Mod.pas"},
     };
     for (const FailCase& c : cases) {
         Scanner s;
