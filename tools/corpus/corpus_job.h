@@ -57,8 +57,11 @@ struct TCorpusResult {
     double WallSeconds = 0;
     // Processor time of the whole worker process during the run (all its threads).
     double CpuSeconds = 0;
-    // The worker's peak resident memory so far, in KiB.
+    // The most resident memory the worker held while the job ran, in KiB: in a worker that served jobs
+    // before, what they left counts too.
     std::int64_t PeakRssKiB = 0;
+    // The job's own peak, measured in a new worker that ran this job alone; -1 when not measured.
+    std::int64_t OwnPeakRssKiB = -1;
     // What the worker wrote to standard error during the job (a sanitizer's report, for example).
     std::string Diagnostics;
 

@@ -54,6 +54,7 @@ double TCorpusSummary::ParseRate() const {
 TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<TCorpusResult>& Results) {
     TCorpusSummary s;
     s.Jobs = Results.size();
+    bool anyOk = false, allOwn = true;
     for (std::size_t i = 0; i < Results.size(); ++i) {
         const TCorpusResult& r = Results[i];
         ++s.ByOutcome[static_cast<std::size_t>(r.Outcome)];
@@ -68,32 +69,37 @@ TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<
         s.OkUnitLines += r.UnitLines;
         s.OkUnits += r.Units;
         s.OkUnitsNotFound += r.Units - r.UnitsFound;
+        anyOk = true;
+        allOwn = allOwn && r.OwnPeakRssKiB >= 0;
+        const std::int64_t peak = r.OwnPeakRssKiB >= 0 ? r.OwnPeakRssKiB : r.PeakRssKiB;
         if (r.CountedLines() > s.LargestLines) {
             s.LargestLines = r.CountedLines();
             s.LargestJob = i < Jobs.size() ? Jobs[i].Path : std::string();
-            s.LargestPeakRssKiB = r.PeakRssKiB;
+            s.LargestPeakRssKiB = peak;
         }
         if (r.CountedLines() >= kMemoryRatioMinLines) {
-            const double ratio = static_cast<double>(r.PeakRssKiB) / static_cast<double>(r.CountedLines());
+            const double ratio = static_cast<double>(peak) / static_cast<double>(r.CountedLines());
             if (ratio > s.WorstKiBPerLine) {
                 s.WorstKiBPerLine = ratio;
                 s.WorstMemoryJob = i < Jobs.size() ? Jobs[i].Path : std::string();
             }
         }
     }
+    s.OwnPeaks = anyOk && allOwn;
     return s;
 }
 
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
                       const std::vector<TCorpusResult>& Results) {
     Out << "outcome\tpath\terror_file\terror_line\tlines\twall_s\tcpu_s\tpeak_kib\tmessage\tmodules\tmodules_"
-           "found\tmodule_lines\n";
+           "found\tmodule_lines\town_peak_kib\n";
     for (std::size_t i = 0; i < Results.size() && i < Jobs.size(); ++i) {
         const TCorpusResult& r = Results[i];
         Out << OutcomeWord(r.Outcome) << '\t' << Field(Jobs[i].Path) << '\t' << Field(r.ErrorFile) << '\t'
             << r.ErrorLine << '\t' << r.CountedLines() << '\t' << Fixed(r.WallSeconds, 4) << '\t'
             << Fixed(r.CpuSeconds, 4) << '\t' << r.PeakRssKiB << '\t' << Field(r.Message) << '\t' << r.Units
-            << '\t' << r.UnitsFound << '\t' << r.UnitLines << '\n';
+            << '\t' << r.UnitsFound << '\t' << r.UnitLines << '\t'
+            << (r.OwnPeakRssKiB >= 0 ? std::to_string(r.OwnPeakRssKiB) : std::string()) << '\n';
     }
 }
 
@@ -176,18 +182,22 @@ void WriteSummary(std::ostream& Out, const TCorpusSummary& S) {
         Out << "all jobs that ended by themselves: " << Grouped(S.AllLines) << " lines, "
             << Grouped(static_cast<std::int64_t>(static_cast<double>(S.AllLines) / S.AllWallSeconds))
             << " lines/s\n";
-    Out << "peak memory of a worker: " << Fixed(static_cast<double>(S.PeakRssKiB) / 1024.0, 1) << " MiB\n";
+    Out << "peak memory of a worker while a job ran (what it kept from earlier jobs included): "
+        << Fixed(static_cast<double>(S.PeakRssKiB) / 1024.0, 1) << " MiB\n";
+    // The figures of single jobs: their own peaks, or those of their workers.
+    const char* const whose = S.OwnPeaks ? " (each job's own, in a worker of its own)"
+                                         : " (of the job's worker; --memory measures each job alone)";
     if (!S.LargestJob.empty())
         Out << "largest job: " << S.LargestJob << ", " << Grouped(S.LargestLines) << " lines, peak "
             << Fixed(static_cast<double>(S.LargestPeakRssKiB) / 1024.0, 1) << " MiB = "
             << Fixed(static_cast<double>(S.LargestPeakRssKiB) / 1024.0 * 1e6 /
                          static_cast<double>(std::max<std::int64_t>(1, S.LargestLines)),
                      0)
-            << " MiB per million lines\n";
+            << " MiB per million lines" << whose << "\n";
     if (!S.WorstMemoryJob.empty())
         Out << "most memory per line (jobs of " << Grouped(kMemoryRatioMinLines)
             << " lines or more): " << S.WorstMemoryJob << ", " << Fixed(S.WorstKiBPerLine * 1e6 / 1024.0, 0)
-            << " MiB per million lines\n";
+            << " MiB per million lines" << whose << "\n";
 }
 
 } // namespace rux

@@ -27,14 +27,18 @@ struct TCorpusSummary {
     // Of every job that ended by itself (not crashed, not timed out).
     std::int64_t AllLines = 0;
     double AllWallSeconds = 0;
+    // The most memory a worker held while a job ran (what a worker kept from earlier jobs included).
     std::int64_t PeakRssKiB = 0;
-    // The job with the most counted lines among those that ended with their end line, and its peak.
+    // The job with the most counted lines among those that ended with their end line, and its peak:
+    // its own where measured (OwnPeakRssKiB), else the one of its worker.
     std::string LargestJob;
     std::int64_t LargestLines = 0;
     std::int64_t LargestPeakRssKiB = 0;
     // The highest peak memory per counted line among the jobs of at least kMemoryRatioMinLines lines.
     std::string WorstMemoryJob;
     double WorstKiBPerLine = 0;
+    // Every job that ended with its end line had its own peak measured.
+    bool OwnPeaks = false;
 
     std::size_t Count(TCorpusOutcome Outcome) const { return ByOutcome[static_cast<std::size_t>(Outcome)]; }
     std::size_t EngineFaults() const;
@@ -48,8 +52,9 @@ inline constexpr std::int64_t kMemoryRatioMinLines = 20000;
 TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<TCorpusResult>& Results);
 
 // Tab-separated, one line per job: outcome, path, error file, error line, counted lines, wall seconds,
-// processor seconds, peak KiB, message, modules, modules found, their lines. Tabs and line breaks inside
-// fields become blanks.
+// processor seconds, peak KiB (the worker's while the job ran), message, modules, modules found, their
+// lines, the job's own peak KiB (empty when not measured). Tabs and line breaks inside fields become
+// blanks.
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
                       const std::vector<TCorpusResult>& Results);
 

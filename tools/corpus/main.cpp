@@ -45,7 +45,10 @@ const char* const kUsage =
     "  --jobs N            workers at the same time (default 1)\n"
     "  --timeout SECONDS   bound of one job (default 30)\n"
     "  --cpu N             run worker i on processor N+i only\n"
-    "  --fresh             a new worker for every job (the default with --projects)\n"
+    "  --fresh             a new worker for every job (the default with --projects): each job's peak\n"
+    "                      memory is then its own\n"
+    "  --memory            after the timed jobs, run each one again alone in a new worker to measure its\n"
+    "                      own peak memory (the timed jobs' workers keep what earlier jobs left)\n"
     "  --in-process        run the jobs in this process, one after another, without workers, time\n"
     "                      bound or crash protection (for profilers)\n"
     "  --no-leak-check     do not ask the leak sanitizer after every job\n"
@@ -69,6 +72,7 @@ struct TArguments {
     bool Quiet = false;
     bool FaultsOnly = false;
     bool InProcess = false;
+    bool Memory = false;
 };
 
 std::vector<std::string> SplitList(const std::string& Text) {
@@ -150,6 +154,8 @@ bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
             fresh = true;
         } else if (arg == "--in-process") {
             A.InProcess = true;
+        } else if (arg == "--memory") {
+            A.Memory = true;
         } else if (arg == "--no-leak-check") {
             A.Pool.LeakCheckPerJob = false;
         } else if (arg == "--engine") {
@@ -174,6 +180,10 @@ bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
     }
     if (A.Roots.empty()) {
         Error = "no folder given";
+        return false;
+    }
+    if (A.Memory && A.InProcess) {
+        Error = "--memory needs workers, not --in-process";
         return false;
     }
     A.Pool.FreshWorkerPerJob = fresh || A.Projects;
@@ -246,9 +256,9 @@ int main(int argc, char** argv) {
             std::cerr << '\n' << OutcomeWord(Result.Outcome) << ": " << jobs[Index].Path << '\n';
         if (progress) std::cerr << "\r" << finished << "/" << jobs.size() << std::flush;
     };
-    const auto results =
-        args.InProcess ? RunInProcess(jobs, run, done) : RunInWorkers(jobs, run, args.Pool, done);
+    auto results = args.InProcess ? RunInProcess(jobs, run, done) : RunInWorkers(jobs, run, args.Pool, done);
     if (progress) std::cerr << '\n';
+    if (args.Memory) MeasureOwnPeaks(jobs, run, args.Pool, results);
 
     if (!args.Out.empty()) {
         std::ofstream out(args.Out);

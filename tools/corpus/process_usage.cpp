@@ -1,7 +1,6 @@
 #include "tools/corpus/process_usage.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,8 +21,6 @@ std::int64_t PeakRssKiB() {
 }
 
 bool ResetPeakRss() {
-    // What the heap kept of the last job's memory goes back first, so that it does not count again.
-    ::malloc_trim(0);
     // Linux: writing 5 to clear_refs sets the peak resident set size to the current one.
     const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;

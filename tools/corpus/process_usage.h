@@ -8,10 +8,11 @@ namespace rux {
 double ProcessCpuSeconds();
 std::int64_t PeakRssKiB();
 
-// Gives the heap's free memory back and lowers the peak resident memory to what the process holds
-// then, so that a worker that serves job after job measures each job's own peak instead of the
-// largest of all before it. False where the system does not allow it; the peak then keeps counting
-// from the start of the process.
+// Lowers the peak resident memory to what the process holds now, so that the peak measured after a
+// job is the most the process held while the job ran, not the largest of all the jobs before it. What
+// earlier jobs left (the heap's free memory, the engine's kept chunks) still counts: the heap is not
+// trimmed, which would make every job fault its memory in afresh. False where the system does not
+// allow it; the peak then keeps counting from the start of the process.
 bool ResetPeakRss();
 
 } // namespace rux

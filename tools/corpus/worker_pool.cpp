@@ -321,6 +321,8 @@ void TPool::Finish(TSlot& Slot, TCorpusResult Result) {
     const auto job = static_cast<std::size_t>(Slot.Job);
     Slot.Job = -1;
     Slot.Frame.clear();
+    // A worker that runs one job only measures that job's own peak.
+    if (FOptions.FreshWorkerPerJob && Result.PeakRssKiB > 0) Result.OwnPeakRssKiB = Result.PeakRssKiB;
     FResults[job] = std::move(Result);
     ++FDone;
     if (FOnResult) FOnResult(job, FResults[job]);
@@ -479,6 +481,25 @@ std::vector<TCorpusResult> RunInWorkers(const std::vector<TCorpusJob>& Jobs, con
     if (Jobs.empty()) return {};
     TPool pool(Jobs, Run, Options, OnResult);
     return pool.RunAll();
+}
+
+void MeasureOwnPeaks(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run, TWorkerPoolOptions Options,
+                     std::vector<TCorpusResult>& Results) {
+    std::vector<TCorpusJob> again;
+    std::vector<std::size_t> from;
+    for (std::size_t i = 0; i < Jobs.size() && i < Results.size(); ++i) {
+        const TCorpusOutcome o = Results[i].Outcome;
+        if (o == TCorpusOutcome::Crash || o == TCorpusOutcome::Timeout || Results[i].OwnPeakRssKiB >= 0)
+            continue;
+        again.push_back(Jobs[i]);
+        from.push_back(i);
+    }
+    Options.FreshWorkerPerJob = true;
+    Options.LeakCheckPerJob = false;
+    const std::vector<TCorpusResult> measured = RunInWorkers(again, Run, Options);
+    for (std::size_t k = 0; k < measured.size(); ++k)
+        if (measured[k].Outcome == Results[from[k]].Outcome)
+            Results[from[k]].OwnPeakRssKiB = measured[k].OwnPeakRssKiB;
 }
 
 std::vector<TCorpusResult> RunInProcess(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,

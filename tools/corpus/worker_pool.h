@@ -38,9 +38,16 @@ using TResultSink = std::function<void(std::size_t Index, const TCorpusResult& R
 std::vector<TCorpusResult> RunInWorkers(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
                                         const TWorkerPoolOptions& Options, const TResultSink& OnResult = {});
 
+// Runs the jobs again, each in a new worker of its own (untimed, without the leak check), and gives each
+// result whose job ended by itself that run's peak as its own (OwnPeakRssKiB). The timed jobs run in
+// workers that keep what earlier jobs left, which a job's own figure must not count, and trimming the
+// heap before every timed job would cost the jobs their speed.
+void MeasureOwnPeaks(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run, TWorkerPoolOptions Options,
+                     std::vector<TCorpusResult>& Results);
+
 // Runs every job in this process, one after another, with neither a time bound nor protection from a
 // crash: for profilers, which then see the engine's work in the process they started. Each job's peak
-// memory is its own as far as the system can tell it (ResetPeakRss).
+// memory is the most the process held while it ran (ResetPeakRss).
 std::vector<TCorpusResult> RunInProcess(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run,
                                         const TResultSink& OnResult = {});
 

@@ -43,6 +43,7 @@ TEST(CorpusReport, Summary) {
     EXPECT_EQ(s.LargestLines, 50000);
     EXPECT_EQ(s.WorstMemoryJob, "/a");
     EXPECT_DOUBLE_EQ(s.WorstKiBPerLine, 2.0);
+    EXPECT_FALSE(s.OwnPeaks);
 
     std::ostringstream text;
     WriteSummary(text, s);
@@ -60,6 +61,20 @@ TEST(CorpusReport, Summary) {
     WriteSummary(timed, Summarize(jobs, results));
     EXPECT_NE(timed.str().find("(processor 0.10 s = 800,000 lines/s)"), std::string::npos) << timed.str();
     EXPECT_NE(timed.str().find("(processor = 200,000 lines/s; 3 modules"), std::string::npos) << timed.str();
+    EXPECT_NE(timed.str().find("of the job's worker; --memory measures each job alone"), std::string::npos);
+
+    // A job's own peak wins over its worker's in the figures of single jobs.
+    results[0].OwnPeakRssKiB = 30000;
+    results[1].OwnPeakRssKiB = 40000;
+    const TCorpusSummary own = Summarize(jobs, results);
+    EXPECT_TRUE(own.OwnPeaks);
+    EXPECT_EQ(own.PeakRssKiB, 90000) << "the workers' figure stays";
+    EXPECT_EQ(own.LargestPeakRssKiB, 40000);
+    EXPECT_DOUBLE_EQ(own.WorstKiBPerLine, 1.0);
+    std::ostringstream ownText;
+    WriteSummary(ownText, own);
+    EXPECT_NE(ownText.str().find("(each job's own, in a worker of its own)"), std::string::npos)
+        << ownText.str();
 }
 
 TEST(CorpusReport, TableFieldsKeepToOneLine) {
@@ -68,7 +83,11 @@ TEST(CorpusReport, TableFieldsKeepToOneLine) {
     std::ostringstream out;
     WriteResultTable(out, {{TCorpusJobKind::Unit, "/x.pas", {}}}, {r});
     EXPECT_EQ(out.str().substr(out.str().find('\n') + 1),
-              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\n");
+              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\t\n");
+    r.OwnPeakRssKiB = 1200;
+    std::ostringstream own;
+    WriteResultTable(own, {{TCorpusJobKind::Unit, "/x.pas", {}}}, {r});
+    EXPECT_TRUE(own.str().ends_with("\t0\t0\t0\t1200\n")) << own.str();
 }
 
 TEST(CorpusReport, FailuresGroupedByKind) {

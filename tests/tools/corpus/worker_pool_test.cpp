@@ -32,6 +32,11 @@ void FakeRun(const TCorpusJob& Job, TCorpusResult& Result) {
             ::pause();
     if (what == "throw") throw std::runtime_error("thrown");
     if (what == "noisy") std::fputs("a warning\n", stderr);
+    if (what == "keep") {
+        // 64 MiB touched and kept for the process's life, as an engine keeps a run's memory for the next.
+        static std::vector<char> kept;
+        kept.assign(std::size_t{64} << 20, 1);
+    }
     if (what == "big") {
         // 64 MiB touched and given back before the job ends.
         const std::size_t size = std::size_t{64} << 20;
@@ -98,8 +103,9 @@ TEST(WorkerPool, OneWorkerServesManyJobsUnlessFresh) {
     EXPECT_EQ(pids.size(), jobs.size());
 }
 
-// A worker that serves job after job measures each job's own peak, not the largest one before it.
-TEST(WorkerPool, EachJobHasItsOwnPeakMemory) {
+// A worker that serves job after job measures the most it held while each job ran, not the largest
+// peak of all the jobs before it.
+TEST(WorkerPool, EachJobHasThePeakOfItsOwnTime) {
     if (!ResetPeakRss()) GTEST_SKIP() << "this system does not let a process lower its peak memory";
     const auto jobs = Jobs({"big", "ok"});
     const auto inWorker = RunInWorkers(jobs, FakeRun, TWorkerPoolOptions{});
@@ -110,6 +116,28 @@ TEST(WorkerPool, EachJobHasItsOwnPeakMemory) {
         EXPECT_GE((*results)[0].PeakRssKiB, 64 * 1024);
         EXPECT_LT((*results)[1].PeakRssKiB, (*results)[0].PeakRssKiB - 32 * 1024);
     }
+}
+
+// What a job keeps counts for the jobs after it in the same worker; a job's own peak comes from a worker
+// that ran it alone.
+TEST(WorkerPool, OwnPeaksComeFromWorkersOfTheirOwn) {
+    if (!ResetPeakRss()) GTEST_SKIP() << "this system does not let a process lower its peak memory";
+    const auto jobs = Jobs({"keep", "ok", "crash"});
+    auto results = RunInWorkers(jobs, FakeRun, TWorkerPoolOptions{});
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_GE(results[1].PeakRssKiB, 64 * 1024) << "the kept memory counts in the warm worker";
+    EXPECT_EQ(results[1].OwnPeakRssKiB, -1);
+    MeasureOwnPeaks(jobs, FakeRun, TWorkerPoolOptions{}, results);
+    EXPECT_GE(results[0].OwnPeakRssKiB, 64 * 1024);
+    EXPECT_GT(results[1].OwnPeakRssKiB, 0);
+    EXPECT_LT(results[1].OwnPeakRssKiB, 32 * 1024);
+    EXPECT_EQ(results[2].OwnPeakRssKiB, -1) << "a crashed job is not run again";
+    // In a worker of its own the timed figure is the job's own.
+    TWorkerPoolOptions fresh;
+    fresh.FreshWorkerPerJob = true;
+    const auto alone = RunInWorkers(Jobs({"keep", "ok"}), FakeRun, fresh);
+    EXPECT_EQ(alone[1].OwnPeakRssKiB, alone[1].PeakRssKiB);
+    EXPECT_LT(alone[1].OwnPeakRssKiB, 32 * 1024);
 }
 
 TEST(WorkerPool, SeveralWorkersAtOnce) {
