@@ -13,28 +13,63 @@ constexpr std::size_t kSmallPageBytes = std::size_t{4} << 10;
 
 } // namespace
 
+std::size_t TChunkArena::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (const TChunk& c : FChunks)
+        bytes += c.Bytes;
+    return bytes;
+}
+
+void TChunkArena::Reset() noexcept {
+    FUsed = 0;
+    FNext = FEnd = nullptr;
+    FChunkBytes = 0;
+    // The smallest chunks stay: they are the first ones the next run takes again.
+    std::sort(FChunks.begin(), FChunks.end(),
+              [](const TChunk& a, const TChunk& b) { return a.Bytes < b.Bytes; });
+    std::size_t kept = 0, n = 0;
+    for (; n < FChunks.size() && kept + FChunks[n].Bytes <= FKeptBytesLimit; ++n)
+        kept += FChunks[n].Bytes;
+    for (std::size_t i = n; i < FChunks.size(); ++i)
+        UnmapLargeChunk(FChunks[i].Base, FChunks[i].Bytes);
+    FChunks.resize(n);
+}
+
 void TChunkArena::Release() noexcept {
     for (const TChunk& c : FChunks)
         UnmapLargeChunk(c.Base, c.Bytes);
     FChunks.clear();
     FChunks.shrink_to_fit();
+    FUsed = 0;
     FNext = FEnd = nullptr;
     FChunkBytes = 0;
 }
 
-// A chunk starts at a page, so the alignments asked for hold at its start.
+// A chunk starts at a page, so the alignments asked for hold at its start. A kept chunk large enough is
+// taken before a new one is mapped.
 void* TChunkArena::AllocateInNewChunk(std::size_t Bytes) {
     const std::size_t grown =
-        FChunks.empty() ? kFirstChunkBytes : std::min(FChunks.back().Bytes * 2, kLargePageBytes);
+        FUsed == 0 ? kFirstChunkBytes : std::min(FChunks[FUsed - 1].Bytes * 2, kLargePageBytes);
     const std::size_t bytes =
         std::max(grown, (Bytes + kSmallPageBytes - 1) / kSmallPageBytes * kSmallPageBytes);
-    FChunks.reserve(FChunks.size() + 1);
-    void* base = MapLargeChunk(bytes);
-    FChunks.push_back({base, bytes});
-    FChunkBytes += bytes;
-    FNext = static_cast<char*>(base) + Bytes;
-    FEnd = static_cast<char*>(base) + bytes;
-    return base;
+    std::size_t at = FUsed;
+    while (at < FChunks.size() && FChunks[at].Bytes < Bytes)
+        ++at;
+    if (at < FChunks.size()) {
+        // The kept chunks stay in their order of size.
+        const auto first = FChunks.begin() + static_cast<std::ptrdiff_t>(FUsed);
+        std::rotate(first, FChunks.begin() + static_cast<std::ptrdiff_t>(at),
+                    FChunks.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    } else {
+        FChunks.reserve(FChunks.size() + 1);
+        void* base = MapLargeChunk(bytes);
+        FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(FUsed), TChunk{base, bytes});
+    }
+    const TChunk& chunk = FChunks[FUsed++];
+    FChunkBytes += chunk.Bytes;
+    FNext = static_cast<char*>(chunk.Base) + Bytes;
+    FEnd = static_cast<char*>(chunk.Base) + chunk.Bytes;
+    return chunk.Base;
 }
 
 } // namespace rux

@@ -9,7 +9,8 @@ namespace {
 
 // The 19 pools, in the order in which they are set up.
 struct TElementPools {
-    // The memory of every pool's objects, given back once all of them are destroyed.
+    // The memory of every pool's objects, taken back once all of them are destroyed and kept for the
+    // next run.
     TChunkArena Memory;
     TObjectPool<TPascalField> Fields;
     TObjectPool<TPascalStrucFunction> StrucFunctions;
@@ -76,7 +77,8 @@ struct TElementPools {
         StrucProcedures.Release();
         StrucFunctions.Release();
         Fields.Release();
-        Memory.Release();
+        // The memory stays for the next run's objects.
+        Memory.Reset();
     }
 };
 

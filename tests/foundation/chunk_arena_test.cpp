@@ -12,7 +12,8 @@ namespace rux {
 namespace {
 
 // Pieces of mixed sizes and alignments do not overlap, keep their alignment across chunks, are zero when
-// handed out, and larger-than-chunk pieces get a chunk of their own; a release gives every chunk back.
+// handed out from new chunks, and larger-than-chunk pieces get a chunk of their own; a release gives
+// every chunk back.
 TEST(ChunkArena, AlignedDisjointZeroPiecesAcrossChunks) {
     TChunkArena arena;
     struct TPiece {
@@ -43,6 +44,35 @@ TEST(ChunkArena, AlignedDisjointZeroPiecesAcrossChunks) {
     auto* again = static_cast<unsigned char*>(arena.Allocate(16, 16));
     again[15] = 1;
     EXPECT_EQ(arena.ChunkBytes(), std::size_t{64} << 10);
+}
+
+// A reset keeps the chunks for what comes next, up to the arena's bound: the next run takes the same
+// memory again, in the same order, and maps nothing new until it needs more.
+TEST(ChunkArena, ResetKeepsChunksUpToTheBound) {
+    TChunkArena arena(std::size_t{4} << 20);
+    std::vector<void*> first;
+    for (int i = 0; i < 64; ++i)
+        first.push_back(arena.Allocate(100000, 16));
+    const std::size_t used = arena.ChunkBytes();
+    EXPECT_GT(arena.HeldBytes(), std::size_t{4} << 20);
+    arena.Reset();
+    EXPECT_EQ(arena.ChunkBytes(), 0u);
+    EXPECT_LE(arena.HeldBytes(), std::size_t{4} << 20) << "kept beyond the bound";
+    EXPECT_GT(arena.HeldBytes(), 0u);
+    // The first pieces of the next run lie in kept chunks, one after another as before.
+    auto* a = static_cast<unsigned char*>(arena.Allocate(100000, 16));
+    EXPECT_EQ(a, first[0]);
+    a[99999] = 7; // kept memory holds what it held: it is written, not assumed zero
+    for (int i = 1; i < 64; ++i)
+        arena.Allocate(100000, 16);
+    EXPECT_EQ(arena.ChunkBytes(), used);
+    // A piece larger than every kept chunk gets a chunk of its own.
+    arena.Reset();
+    auto* big = static_cast<unsigned char*>(arena.Allocate(std::size_t{8} << 20, 64));
+    big[(std::size_t{8} << 20) - 1] = 1;
+    EXPECT_GE(arena.ChunkBytes(), std::size_t{8} << 20);
+    arena.Release();
+    EXPECT_EQ(arena.HeldBytes(), 0u);
 }
 
 } // namespace

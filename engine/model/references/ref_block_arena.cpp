@@ -11,7 +11,7 @@ void TRefBlockArena::Open() {
 }
 
 void TRefBlockArena::Close() noexcept {
-    FChunks.Release();
+    FChunks.Reset();
     FFree.fill(nullptr);
     FOwner = std::thread::id();
     FOpen = false;

@@ -1,7 +1,8 @@
 // Storage for the reference lists of a run's elements. Nearly every element gets a short list that grows
 // a few times while the parser records, and all of them are freed together with the elements when the
 // run ends; the arena hands those blocks out of large chunks, keeps a grown-out block for the next list
-// of its size, and gives the chunks back at once instead of block by block. Only the thread that opened
+// of its size, and takes the chunks back at once instead of block by block (keeping them for the next
+// run, foundation/chunk_arena.h). Only the thread that opened
 // the arena takes blocks from it (the thread that parses); a list that grows anywhere else, or a block
 // larger than kMaxBlockEntries, uses the heap.
 #pragma once
@@ -29,7 +30,7 @@ public:
 
     // Starts handing out blocks to the calling thread (after a Close of anything given out before).
     void Open();
-    // Frees every chunk; the blocks handed out are invalid from here on.
+    // Takes every chunk back (kept for the next Open); the blocks handed out are invalid from here on.
     void Close() noexcept;
     bool IsOpen() const { return FOpen; }
 
