@@ -35,6 +35,17 @@ void THashStringDictionary::Delete(std::string_view Key) {
     }
 }
 
+void THashStringDictionary::DeleteEntry(std::string_view Key, const void* Data) {
+    const std::uint32_t Hash = HashOf(Key);
+    const std::uint32_t BinIndex = Hash % FNumBins;
+    TBaseNode* Prev = nullptr;
+    for (TBaseNode* N = FBins[BinIndex]; N; Prev = N, N = N->NextNode())
+        if (N->Data() == Data && N->Hash() == Hash) {
+            RemoveNode(BinIndex, Prev, N);
+            return;
+        }
+}
+
 std::uint32_t THashStringDictionary::CustomHashOf(std::string_view Key) const {
     return FCaseSensitive ? FPrimHashFunc(Key) : FPrimHashFunc(AsciiUpperCase(Key));
 }

@@ -22,6 +22,9 @@ constexpr std::int32_t FirstTextSlots = 512;
 std::unique_ptr<TStringTable> GNameTable;
 std::atomic<std::uint64_t> GNameTableGeneration{0};
 std::unique_ptr<TStringTable> GTextTable;
+// The prefixes noted by MarkNameTablePrefix and MarkTextTablePrefix; -1 when none.
+std::int32_t GNamePrefix = -1;
+std::int32_t GTextPrefix = -1;
 
 TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What) {
     if (!Table) throw EInternalError(std::string("The ") + What + " table is used before it was set up");
@@ -31,7 +34,28 @@ TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What)
 } // namespace
 
 TStringTable::TStringTable(bool CaseSensitive, std::int32_t InitialTexts)
-    : FHashDict(CaseSensitive, TableSize), FSL(InitialTexts, TextGrowth, CaseSensitive) {}
+    : FHashDict(CaseSensitive, TableSize), FInitialBins(FHashDict.NumBins()),
+      FSL(InitialTexts, TextGrowth, CaseSensitive) {}
+
+void TStringTable::Truncate(std::int32_t Count) {
+    std::unique_lock Write(FLock);
+    if (Count < 0 || Count >= FSL.Count()) return;
+    if (FHashDict.NumBins() != FInitialBins) {
+        // A table that grew files its texts in other chains than a new one: the kept texts are filed
+        // again, in their order, in bins as many as a new table has.
+        FHashDict.Clear();
+        FHashDict.Rehash(FInitialBins);
+        FSL.SetCount(Count);
+        for (std::int32_t k = 0; k < Count; ++k) {
+            const std::string& S = FSL.GetListValue(k);
+            FHashDict.InsertHashed(S, FHashDict.HashOf(S), IntToPtr(k));
+        }
+        return;
+    }
+    for (std::int32_t k = FSL.Count() - 1; k >= Count; --k)
+        FHashDict.DeleteEntry(FSL.GetListValue(k), IntToPtr(k));
+    FSL.SetCount(Count);
+}
 
 std::int32_t TStringTable::AppendLocked(std::string_view S, std::uint32_t Hash) {
     const std::int32_t Key = FSL.Add(S);
@@ -105,6 +129,7 @@ std::string NameOfKey(std::int32_t Key) {
 
 void ResetNameTable() {
     GNameTableGeneration.fetch_add(1, std::memory_order_release);
+    GNamePrefix = -1;
     GNameTable.reset();
     GNameTable = std::make_unique<TStringTable>(false);
     GNameTable->AddNewString("");
@@ -112,7 +137,20 @@ void ResetNameTable() {
 
 void FreeNameTable() {
     GNameTableGeneration.fetch_add(1, std::memory_order_release);
+    GNamePrefix = -1;
     GNameTable.reset();
+}
+
+void MarkNameTablePrefix() {
+    GNamePrefix = GNameTable ? GNameTable->Count() : -1;
+}
+
+bool RewindNameTable() {
+    if (!GNameTable || GNamePrefix < 0) return false;
+    // Keys after the prefix mean something else from here on.
+    GNameTableGeneration.fetch_add(1, std::memory_order_release);
+    GNameTable->Truncate(GNamePrefix);
+    return true;
 }
 
 std::uint64_t NameTableGeneration() {
@@ -133,13 +171,25 @@ std::string TextOfKey(std::int32_t Key) {
 }
 
 void ResetTextTable() {
+    GTextPrefix = -1;
     GTextTable.reset();
     GTextTable = std::make_unique<TStringTable>(true, FirstTextSlots);
     GTextTable->AddNewString("");
 }
 
 void FreeTextTable() {
+    GTextPrefix = -1;
     GTextTable.reset();
+}
+
+void MarkTextTablePrefix() {
+    GTextPrefix = GTextTable ? GTextTable->Count() : -1;
+}
+
+bool RewindTextTable() {
+    if (!GTextTable || GTextPrefix < 0) return false;
+    GTextTable->Truncate(GTextPrefix);
+    return true;
 }
 
 TStringTable* NameTable() {

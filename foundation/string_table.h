@@ -36,10 +36,16 @@ public:
     // Bin count of the underlying dictionary (65,536 at creation, then the prime ladder).
     std::uint32_t NumBins() const;
 
+    // Drops every key from Count on, so that the table is the one that adding its first Count texts to a
+    // new table would make: the same keys, and equal texts found in the same order. The storage stays
+    // for the texts to come.
+    void Truncate(std::int32_t Count);
+
 private:
     std::int32_t AppendLocked(std::string_view S, std::uint32_t Hash);
 
     THashStringDictionary FHashDict;
+    std::uint32_t FInitialBins;
     TDynStringArray FSL;
     mutable std::shared_mutex FLock;
 };
@@ -50,9 +56,15 @@ std::int32_t InternNameNew(std::string_view Name);
 std::int32_t KeyOfName(std::string_view Name);
 std::string NameOfKey(std::int32_t Key);
 // Frees the table and creates an empty one holding only the empty text (key 0). Not guarded: called
-// only while no other thread uses the table, as is FreeNameTable.
+// only while no other thread uses the table, as are FreeNameTable, MarkNameTablePrefix and
+// RewindNameTable.
 void ResetNameTable();
 void FreeNameTable();
+// Notes the texts added so far as the table's prefix: those that every analysis adds first, in the same
+// order. RewindNameTable then drops every later key, so that the next analysis takes the table as a new
+// one would be after adding the prefix; false when no prefix was noted since the last reset.
+void MarkNameTablePrefix();
+bool RewindNameTable();
 // Changes with every reset or freeing of the name table: a cache of name keys that remembers the
 // generation it was filled in knows when its keys have become meaningless.
 std::uint64_t NameTableGeneration();
@@ -64,6 +76,8 @@ std::int32_t KeyOfText(std::string_view Text);
 std::string TextOfKey(std::int32_t Key);
 void ResetTextTable();
 void FreeTextTable();
+void MarkTextTablePrefix();
+bool RewindTextTable();
 
 // The current tables, nullptr before the first reset and after freeing. Using a routine above while
 // its table is absent raises EInternalError.

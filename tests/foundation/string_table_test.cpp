@@ -105,6 +105,43 @@ TEST_F(StringTables, BadKeysAndMissingTables) {
     EXPECT_EQ(InternText("x"), 1) << "the tables are independent";
 }
 
+// A rewound table is the one that the prefix alone makes: its keys, its later keys counted on from
+// it, and of equal entries the same one found first, also after the run's texts made the table grow.
+TEST_F(StringTables, RewindKeepsThePrefixAsANewTableHasIt) {
+    EXPECT_FALSE(RewindNameTable()) << "no prefix noted yet";
+    auto prefix = [] {
+        EXPECT_EQ(InternName("alpha"), 1);
+        EXPECT_EQ(InternNameNew("ALPHA"), 2);
+        EXPECT_EQ(InternText("t"), 1);
+    };
+    prefix();
+    MarkNameTablePrefix();
+    MarkTextTablePrefix();
+    for (const int run : {0, 1, 2}) {
+        SCOPED_TRACE(run);
+        // A large run makes the name table grow; the others stay small.
+        const int names = run == 1 ? 40000 : 10;
+        for (int i = 0; i < names; ++i)
+            ASSERT_EQ(InternName(Numbered("n", i)), 3 + i);
+        EXPECT_EQ(InternText("u"), 2);
+        ASSERT_TRUE(RewindNameTable());
+        ASSERT_TRUE(RewindTextTable());
+        EXPECT_EQ(NameTable()->Count(), 3);
+        EXPECT_EQ(NameTable()->NumBins(), 65536u);
+        EXPECT_EQ(KeyOfName("n5"), -1);
+        EXPECT_EQ(KeyOfName("alpha"), 2) << "the newest of equal entries, as in a new table";
+        EXPECT_EQ(NameOfKey(1), "alpha");
+        EXPECT_EQ(KeyOfText("u"), -1);
+        EXPECT_EQ(InternText("t"), 1);
+        EXPECT_EQ(InternName("beta"), 3) << "counted on from the prefix";
+        ASSERT_TRUE(RewindNameTable());
+    }
+    ResetNameTable();
+    EXPECT_FALSE(RewindNameTable()) << "a reset forgets the prefix";
+    FreeTextTable();
+    EXPECT_FALSE(RewindTextTable());
+}
+
 TEST(StringTable, GrowsAtHalfItsBins) {
     TStringTable T(false);
     EXPECT_EQ(T.NumBins(), 65536u);

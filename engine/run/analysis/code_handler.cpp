@@ -73,10 +73,17 @@ TCodeHandler::TCodeHandler(bool AnAlsoSubFolders, IAutoStringList ASearchedStrin
     FEnvVarResults = TAutoStringList::Create(TDuplicates::dupIgnore, true);
     FAllSourceObjects = std::make_shared<TAllSourceObjects>();
     FDirectiveRecords = std::make_shared<TDirectiveRecords>();
-    ResetNameTable();
-    ResetTextTable();
-    InternFixedWords();
-    SeamInitBufferRoutineKeys();
+    // The words every run interns first stay from the run before, with their keys; the rest of its
+    // names and texts went at its end.
+    const bool kept = RewindNameTable();
+    if (!(RewindTextTable() && kept)) {
+        ResetNameTable();
+        ResetTextTable();
+        InternFixedWords();
+        SeamInitBufferRoutineKeys();
+        MarkNameTablePrefix();
+        MarkTextTablePrefix();
+    }
 }
 
 TCodeHandler::~TCodeHandler() {
@@ -91,8 +98,9 @@ TCodeHandler::~TCodeHandler() {
     }
     FSourceModules.reset();
     ClearPredefinedTypes();
-    FreeNameTable();
-    FreeTextTable();
+    // The run's names and texts go; the words that every run interns first stay for the next run.
+    RewindNameTable();
+    RewindTextTable();
     if (AnalysisGlobals() == FGlobals.get()) SetAnalysisGlobals(nullptr);
     FGlobals.reset();
 }
