@@ -35,8 +35,7 @@ void THashStringDictionary::Delete(std::string_view Key) {
     }
 }
 
-void THashStringDictionary::DeleteEntry(std::string_view Key, const void* Data) {
-    const std::uint32_t Hash = HashOf(Key);
+void THashStringDictionary::DeleteEntry(std::uint32_t Hash, const void* Data) {
     const std::uint32_t BinIndex = Hash % FNumBins;
     TBaseNode* Prev = nullptr;
     for (TBaseNode* N = FBins[BinIndex]; N; Prev = N, N = N->NextNode())

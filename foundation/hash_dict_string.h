@@ -42,9 +42,9 @@ public:
     THashNode* GetHashNode(std::string_view Key) const { return FindHashed(Key, HashOf(Key)); }
     // Removes the entry that a lookup would find; nothing when the key is absent. Bins never shrink.
     void Delete(std::string_view Key);
-    // Removes the entry of Key whose data is Data (of several equal keys, that one); nothing when there is
-    // none.
-    void DeleteEntry(std::string_view Key, const void* Data);
+    // Removes the entry of the key of primary hash Hash whose data is Data (of several equal keys, that
+    // one); nothing when there is none.
+    void DeleteEntry(std::uint32_t Hash, const void* Data);
 
     bool CaseSensitive() const { return FCaseSensitive; }
     // Switches the key comparison and the bin function together; present entries move to the bins

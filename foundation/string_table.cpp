@@ -46,23 +46,26 @@ void TStringTable::Truncate(std::int32_t Count) {
         FHashDict.Clear();
         FHashDict.Rehash(FInitialBins);
         FSL.SetCount(Count);
-        for (std::int32_t k = 0; k < Count; ++k) {
-            const std::string& S = FSL.GetListValue(k);
-            FHashDict.InsertHashed(S, FHashDict.HashOf(S), IntToPtr(k));
-        }
+        FHashes.resize(static_cast<std::size_t>(Count));
+        for (std::int32_t k = 0; k < Count; ++k)
+            FHashDict.InsertHashed(FSL.GetListValue(k), FHashes[static_cast<std::size_t>(k)], IntToPtr(k));
         return;
     }
+    // The newest entries first: each is then at the head of its chain.
     for (std::int32_t k = FSL.Count() - 1; k >= Count; --k)
-        FHashDict.DeleteEntry(FSL.GetListValue(k), IntToPtr(k));
+        FHashDict.DeleteEntry(FHashes[static_cast<std::size_t>(k)], IntToPtr(k));
     FSL.SetCount(Count);
+    FHashes.resize(static_cast<std::size_t>(Count));
 }
 
 std::int32_t TStringTable::AppendLocked(std::string_view S, std::uint32_t Hash) {
     const std::int32_t Key = FSL.Add(S);
     try {
+        FHashes.push_back(Hash);
         FHashDict.InsertHashed(S, Hash, IntToPtr(Key));
     } catch (...) {
         FSL.SetCount(Key);
+        FHashes.resize(static_cast<std::size_t>(Key));
         throw;
     }
     return Key;

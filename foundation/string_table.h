@@ -13,6 +13,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rux {
 
@@ -46,6 +47,8 @@ private:
 
     THashStringDictionary FHashDict;
     std::uint32_t FInitialBins;
+    // The primary hash of every key's text, so that a truncation finds an entry without hashing again.
+    std::vector<std::uint32_t> FHashes;
     TDynStringArray FSL;
     mutable std::shared_mutex FLock;
 };
