@@ -27,17 +27,13 @@ TLoc PredefinedLoc() {
     return BuildLoc(kPredefinedModule, 0);
 }
 
-struct TStringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
 // The state of the running build. The type-name index answers "the first type of TypesList with this
 // name" without scanning the list: it learns every type that was appended since the last lookup, in
-// list order, and keeps only the first element of each name.
+// list order, and keeps only the first element of each name (by name key, which ignores the case of
+// ASCII letters as the lookup does).
 struct TBuildState {
     TIdentifierLists* Lists = nullptr;
-    std::unordered_map<std::string, TPascalType*, TStringHash, std::equal_to<>> FirstTypeByName;
+    std::unordered_map<int32_t, TPascalType*> FirstTypeByName;
     int32_t IndexedTypes = 0;
     TPredefConstantExpressionHook ExpressionHook = nullptr;
 
@@ -137,9 +133,10 @@ TResolvedType ResolveLookup(std::string_view Lower, std::string_view Name, bool&
     for (; b.IndexedTypes < n; ++b.IndexedTypes) {
         TAbsElement* e = types.GetListValue(b.IndexedTypes);
         if (e && e->IsExactlyType())
-            b.FirstTypeByName.try_emplace(LowerAscii(e->Name()), static_cast<TPascalType*>(e));
+            b.FirstTypeByName.try_emplace(e->NameKey(), static_cast<TPascalType*>(e));
     }
-    const auto it = b.FirstTypeByName.find(Lower);
+    const int32_t key = b.FirstTypeByName.empty() ? -1 : KeyOfName(Lower);
+    const auto it = key < 0 ? b.FirstTypeByName.end() : b.FirstTypeByName.find(key);
     if (it != b.FirstTypeByName.end()) {
         Found = true;
         return {it->second, it->second->PasTypeKind()};
