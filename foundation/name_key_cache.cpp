@@ -19,6 +19,7 @@ namespace {
 
 struct TNameKeyCache {
     std::uint64_t Generation = 0;
+    TNameTableMark Mark;
     std::unique_ptr<TNameKeySlot[]> Slots;
 };
 
@@ -36,9 +37,13 @@ TNameKeySlot* ThreadNameKeys() {
     const std::uint64_t generation = NameTableGeneration();
     if (!cache.Slots) {
         cache.Slots = std::make_unique<TNameKeySlot[]>(kSlots);
+        cache.Mark = NameTableMark();
     } else if (cache.Generation != generation) {
+        // The keys that the table kept (its first words, the predefined names of the target) stay.
+        const std::int32_t valid = NameKeysStillValid(cache.Mark);
         for (std::size_t i = 0; i < kSlots; ++i)
-            cache.Slots[i].Length = 0;
+            if (cache.Slots[i].Key >= valid) cache.Slots[i].Length = 0;
+        cache.Mark = NameTableMark();
     }
     cache.Generation = generation;
     return cache.Slots.get();

@@ -1,7 +1,8 @@
 // Name keys of the identifiers met lately on this thread, by a hash of their lower-case text: code
 // repeats its identifiers, within a module and across the modules of a project, and this look-up costs
 // a fraction of the name table's (a hash under a shared lock). The cache outlives the analyses, so it
-// remembers the name table's generation and starts afresh when the table was reset.
+// remembers the name table's generation and forgets the keys that changed their meaning since: all of
+// them after a reset, those after the words the table keeps after a rewind.
 #pragma once
 
 #include <cstddef>

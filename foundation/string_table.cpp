@@ -25,6 +25,26 @@ std::unique_ptr<TStringTable> GTextTable;
 // The prefixes noted by MarkNameTablePrefix and MarkTextTablePrefix; -1 when none.
 std::int32_t GNamePrefix = -1;
 std::int32_t GTextPrefix = -1;
+// The name table's tail (MarkNameTableTail): its end (-1 when none), its tag, and the table's count of
+// dropped hidden keys when it was noted (a drop since means the tail is gone).
+std::int32_t GNameTailEnd = -1;
+std::int32_t GNameTailTag = 0;
+std::uint64_t GDropsAtTail = 0;
+// Changed with every reset (and freeing) of the name table, and with every change of its tail; the
+// drops of hidden keys of the current table count in too.
+std::atomic<std::uint64_t> GResetEpoch{0};
+std::atomic<std::uint64_t> GTailEpochBase{0};
+
+std::uint64_t HiddenDropsOfNames() {
+    return GNameTable ? GNameTable->HiddenDrops() : 0;
+}
+
+// The keys from the prefix on change their meaning.
+void ForgetNameTail() {
+    if (GNameTailEnd < 0) return;
+    GNameTailEnd = -1;
+    GTailEpochBase.fetch_add(1, std::memory_order_acq_rel);
+}
 
 TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What) {
     if (!Table) throw EInternalError(std::string("The ") + What + " table is used before it was set up");
@@ -39,6 +59,33 @@ TStringTable::TStringTable(bool CaseSensitive, std::int32_t InitialTexts)
 
 void TStringTable::Truncate(std::int32_t Count) {
     std::unique_lock Write(FLock);
+    FHiddenFrom = -1;
+    TruncateLocked(Count);
+}
+
+void TStringTable::HideFrom(std::int32_t Key) {
+    std::unique_lock Write(FLock);
+    FHiddenFrom = Key >= 0 && Key < FSL.Count() ? Key : -1;
+}
+
+void TStringTable::Reveal() {
+    std::unique_lock Write(FLock);
+    FHiddenFrom = -1;
+}
+
+bool TStringTable::Hides() const {
+    std::shared_lock Read(FLock);
+    return FHiddenFrom >= 0;
+}
+
+void TStringTable::DropHiddenLocked() {
+    if (FHiddenFrom < 0) return;
+    TruncateLocked(FHiddenFrom);
+    FHiddenFrom = -1;
+    FHiddenDrops.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void TStringTable::TruncateLocked(std::int32_t Count) {
     if (Count < 0 || Count >= FSL.Count()) return;
     if (FHashDict.NumBins() != FInitialBins) {
         // A table that grew files its texts in other chains than a new one: the kept texts are filed
@@ -77,10 +124,13 @@ std::int32_t TStringTable::AddString(std::string_view S) {
         // Most calls find the text: they share the lock, so that threads interning known names do
         // not wait for each other.
         std::shared_lock Read(FLock);
-        if (const THashNode* N = FHashDict.FindHashed(S, Hash))
-            return static_cast<std::int32_t>(PtrToInt(N->Data()));
+        if (const THashNode* N = FHashDict.FindHashed(S, Hash)) {
+            const auto Key = static_cast<std::int32_t>(PtrToInt(N->Data()));
+            if (FHiddenFrom < 0 || Key < FHiddenFrom) return Key;
+        }
     }
     std::unique_lock Write(FLock);
+    DropHiddenLocked();
     // Another thread may have added S in between: look again under the exclusive lock.
     if (const THashNode* N = FHashDict.FindHashed(S, Hash))
         return static_cast<std::int32_t>(PtrToInt(N->Data()));
@@ -90,6 +140,7 @@ std::int32_t TStringTable::AddString(std::string_view S) {
 std::int32_t TStringTable::AddNewString(std::string_view S) {
     const std::uint32_t Hash = FHashDict.HashOf(S);
     std::unique_lock Write(FLock);
+    DropHiddenLocked();
     return AppendLocked(S, Hash);
 }
 
@@ -97,19 +148,20 @@ std::int32_t TStringTable::GetKey(std::string_view S) const {
     const std::uint32_t Hash = FHashDict.HashOf(S);
     std::shared_lock Read(FLock);
     const THashNode* N = FHashDict.FindHashed(S, Hash);
-    return N ? static_cast<std::int32_t>(PtrToInt(N->Data())) : -1;
+    const std::int32_t Key = N ? static_cast<std::int32_t>(PtrToInt(N->Data())) : -1;
+    return FHiddenFrom >= 0 && Key >= FHiddenFrom ? -1 : Key;
 }
 
 std::string TStringTable::GetString(std::int32_t Key) const {
     std::shared_lock Read(FLock);
-    if (Key < 0 || Key >= FSL.Count())
+    if (Key < 0 || Key >= (FHiddenFrom >= 0 ? FHiddenFrom : FSL.Count()))
         throw EInternalError("String key " + std::to_string(Key) + " is not in the table");
     return FSL.GetListValue(Key);
 }
 
 std::int32_t TStringTable::Count() const {
     std::shared_lock Read(FLock);
-    return FSL.Count();
+    return FHiddenFrom >= 0 ? FHiddenFrom : FSL.Count();
 }
 
 std::uint32_t TStringTable::NumBins() const {
@@ -131,16 +183,23 @@ std::string NameOfKey(std::int32_t Key) {
 }
 
 void ResetNameTable() {
-    GNameTableGeneration.fetch_add(1, std::memory_order_release);
+    // The drops of the table that goes counted in its generations: the sum never comes back.
+    GNameTableGeneration.fetch_add(1 + HiddenDropsOfNames(), std::memory_order_release);
+    GTailEpochBase.fetch_add(HiddenDropsOfNames(), std::memory_order_acq_rel);
+    GResetEpoch.fetch_add(1, std::memory_order_acq_rel);
     GNamePrefix = -1;
+    GNameTailEnd = -1;
     GNameTable.reset();
     GNameTable = std::make_unique<TStringTable>(false);
     GNameTable->AddNewString("");
 }
 
 void FreeNameTable() {
-    GNameTableGeneration.fetch_add(1, std::memory_order_release);
+    GNameTableGeneration.fetch_add(1 + HiddenDropsOfNames(), std::memory_order_release);
+    GTailEpochBase.fetch_add(HiddenDropsOfNames(), std::memory_order_acq_rel);
+    GResetEpoch.fetch_add(1, std::memory_order_acq_rel);
     GNamePrefix = -1;
+    GNameTailEnd = -1;
     GNameTable.reset();
 }
 
@@ -150,14 +209,62 @@ void MarkNameTablePrefix() {
 
 bool RewindNameTable() {
     if (!GNameTable || GNamePrefix < 0) return false;
-    // Keys after the prefix mean something else from here on.
+    // Keys after the prefix (and the tail) mean something else from here on.
     GNameTableGeneration.fetch_add(1, std::memory_order_release);
-    GNameTable->Truncate(GNamePrefix);
+    if (GNameTailEnd >= 0 && GNameTable->HiddenDrops() != GDropsAtTail) ForgetNameTail();
+    if (GNameTailEnd > GNamePrefix) {
+        GNameTable->Truncate(GNameTailEnd);
+        GNameTable->HideFrom(GNamePrefix);
+    } else {
+        GNameTable->Truncate(GNamePrefix);
+    }
     return true;
 }
 
+bool RevealNameTableTail(std::int32_t Tag) {
+    if (!GNameTable || GNamePrefix < 0) return false;
+    if (GNameTailEnd >= 0 && GNameTailTag == Tag && GNameTable->Hides() &&
+        GNameTable->HiddenDrops() == GDropsAtTail) {
+        GNameTable->Reveal();
+        return true;
+    }
+    if (GNameTailEnd >= 0 && GNameTable->Hides()) {
+        GNameTableGeneration.fetch_add(1, std::memory_order_release);
+        GNameTable->Truncate(GNamePrefix);
+    }
+    ForgetNameTail();
+    return false;
+}
+
+void MarkNameTableTail(std::int32_t Tag, std::int32_t CountBefore) {
+    if (!GNameTable || GNamePrefix < 0) return;
+    const std::int32_t count = GNameTable->Count();
+    const bool revealed = GNameTailEnd >= 0 && GNameTailTag == Tag && CountBefore == GNameTailEnd &&
+                          count == GNameTailEnd && !GNameTable->Hides();
+    if (revealed) return;
+    ForgetNameTail();
+    if (CountBefore != GNamePrefix || count <= GNamePrefix) return;
+    GNameTailEnd = count;
+    GNameTailTag = Tag;
+    GDropsAtTail = GNameTable->HiddenDrops();
+}
+
+TNameTableMark NameTableMark() {
+    const std::uint64_t drops = HiddenDropsOfNames();
+    return {GNameTableGeneration.load(std::memory_order_acquire) + drops,
+            GResetEpoch.load(std::memory_order_acquire),
+            GTailEpochBase.load(std::memory_order_acquire) + drops};
+}
+
+std::int32_t NameKeysStillValid(const TNameTableMark& Mark) {
+    const TNameTableMark now = NameTableMark();
+    if (Mark.ResetEpoch != now.ResetEpoch || GNamePrefix < 0) return 0;
+    if (Mark.TailEpoch != now.TailEpoch || GNameTailEnd < 0 || GNameTable->Hides()) return GNamePrefix;
+    return GNameTailEnd;
+}
+
 std::uint64_t NameTableGeneration() {
-    return GNameTableGeneration.load(std::memory_order_acquire);
+    return GNameTableGeneration.load(std::memory_order_acquire) + HiddenDropsOfNames();
 }
 
 std::int32_t InternText(std::string_view Text) {

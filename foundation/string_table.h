@@ -9,6 +9,7 @@
 #include "foundation/dyn_string_array.h"
 #include "foundation/hash_dict_string.h"
 
+#include <atomic>
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
@@ -42,13 +43,29 @@ public:
     // for the texts to come.
     void Truncate(std::int32_t Count);
 
+    // Hides the keys from Key on: the table answers as if it had been truncated there, until Reveal
+    // brings them back with their keys. The first text added while keys are hidden drops them (a new
+    // table would give that text the first hidden key). Texts a caller expects to add again in the same
+    // order thus keep their keys from one analysis to the next, without a look-up finding them before.
+    void HideFrom(std::int32_t Key);
+    void Reveal();
+    // Keys are hidden.
+    bool Hides() const;
+    // How often hidden keys were dropped by an addition.
+    std::uint64_t HiddenDrops() const { return FHiddenDrops.load(std::memory_order_acquire); }
+
 private:
     std::int32_t AppendLocked(std::string_view S, std::uint32_t Hash);
+    void TruncateLocked(std::int32_t Count);
+    // Under the exclusive lock: drops the hidden keys, if any.
+    void DropHiddenLocked();
 
     THashStringDictionary FHashDict;
     std::uint32_t FInitialBins;
     // The primary hash of every key's text, so that a truncation finds an entry without hashing again.
     std::vector<std::uint32_t> FHashes;
+    std::int32_t FHiddenFrom = -1; // the first hidden key; -1 when none is hidden
+    std::atomic<std::uint64_t> FHiddenDrops{0};
     TDynStringArray FSL;
     mutable std::shared_mutex FLock;
 };
@@ -68,6 +85,27 @@ void FreeNameTable();
 // one would be after adding the prefix; false when no prefix was noted since the last reset.
 void MarkNameTablePrefix();
 bool RewindNameTable();
+// A tail after the prefix: texts that an analysis adds next, always in the same order for the same Tag
+// (the predefined identifiers of one target). Called before adding them, RevealNameTableTail brings a
+// tail of this Tag back that the last rewind kept hidden (true), or drops a hidden tail of another Tag;
+// called after, MarkNameTableTail notes the keys from the prefix on as the tail of Tag, when they were
+// added right after the prefix (CountBefore, the count when the adding began, is the prefix's) or are
+// exactly the revealed tail. A rewind keeps the tail hidden; the texts added after it go.
+bool RevealNameTableTail(std::int32_t Tag);
+void MarkNameTableTail(std::int32_t Tag, std::int32_t CountBefore);
+
+// What a cache of name keys notes when it is filled, to learn later which of its keys still stand for
+// the same texts.
+struct TNameTableMark {
+    std::uint64_t Generation = 0;
+    std::uint64_t ResetEpoch = 0;
+    std::uint64_t TailEpoch = 0;
+};
+TNameTableMark NameTableMark();
+// The keys below this one that a cache held at Mark still stand for their texts: 0 after a reset, the
+// prefix's count after the tail changed, and else the end of the tail (or of the prefix) as far as it is
+// not hidden.
+std::int32_t NameKeysStillValid(const TNameTableMark& Mark);
 // Changes with every reset or freeing of the name table: a cache of name keys that remembers the
 // generation it was filled in knows when its keys have become meaningless.
 std::uint64_t NameTableGeneration();

@@ -60,5 +60,43 @@ TEST_F(NameKeyCache, KeysFollowANewNameTable) {
     EXPECT_NE(after, before);
 }
 
+// Across rewinds the cache keeps the keys that the table kept: the prefix always, the tail while it is
+// the same one and shown; the keys after them, which the next run gives to other texts, are forgotten.
+TEST_F(NameKeyCache, KeysThatTheTableKeepsStayInTheCache) {
+    InternName("prefixed");
+    MarkNameTablePrefix();
+    const int32_t before = NameTable()->Count();
+    InternName("tailed");
+    MarkNameTableTail(1, before);
+    TNameKeySlot* slots = ThreadNameKeys();
+    const int32_t prefixed = CachedNameKey(slots, "Prefixed"), tailed = CachedNameKey(slots, "Tailed");
+    const int32_t parsed = CachedNameKey(slots, "Parsed");
+    ASSERT_TRUE(RewindNameTable());
+    ASSERT_TRUE(RevealNameTableTail(1));
+    slots = ThreadNameKeys();
+    auto cached = [&](const char* Name) {
+        const int32_t n = NameTable()->Count();
+        const int32_t key = CachedNameKey(slots, Name);
+        return NameTable()->Count() == n ? key : -1; // -1: the look-up had to add the text
+    };
+    EXPECT_EQ(cached("Prefixed"), prefixed);
+    EXPECT_EQ(CachedNameKey(slots, "Tailed"), tailed);
+    EXPECT_EQ(cached("Other"), -1);
+    const int32_t parsedAgain = CachedNameKey(slots, "Parsed");
+    EXPECT_EQ(parsedAgain, KeyOfName("parsed"));
+    EXPECT_NE(parsedAgain, parsed) << "its old key now belongs to Other";
+
+    // Another tail: its keys are no longer the cache's.
+    ASSERT_TRUE(RewindNameTable());
+    EXPECT_FALSE(RevealNameTableTail(2));
+    InternName("second");
+    slots = ThreadNameKeys();
+    const int32_t tailedAgain = CachedNameKey(slots, "Tailed");
+    EXPECT_EQ(tailedAgain, KeyOfName("tailed"));
+    EXPECT_EQ(KeyOfName("second"), tailed) << "the first key after the prefix again";
+    EXPECT_NE(tailedAgain, tailed);
+    EXPECT_EQ(CachedNameKey(slots, "Prefixed"), prefixed);
+}
+
 } // namespace
 } // namespace rux

@@ -142,6 +142,46 @@ TEST_F(StringTables, RewindKeepsThePrefixAsANewTableHasIt) {
     EXPECT_FALSE(RewindTextTable());
 }
 
+// A tail after the prefix stays hidden from one rewind to the next: shown again with its keys for the
+// same tag, dropped for another, and dropped by the first text added while it is hidden, which takes the
+// key that a new table would give it.
+TEST_F(StringTables, HiddenTailsComeBackForTheirTagOnly) {
+    InternName("alpha");
+    MarkNameTablePrefix(); // 2 keys
+    auto buildTail = [] {
+        EXPECT_EQ(InternName("integer"), 2);
+        EXPECT_EQ(InternName("string"), 3);
+    };
+    const int32_t before = NameTable()->Count();
+    buildTail();
+    MarkNameTableTail(7, before);
+    InternName("parsed");
+    ASSERT_TRUE(RewindNameTable());
+    EXPECT_EQ(NameTable()->Count(), 2) << "the tail is hidden";
+    EXPECT_EQ(KeyOfName("integer"), -1);
+    EXPECT_THROW(NameOfKey(2), EInternalError);
+    ASSERT_TRUE(RevealNameTableTail(7));
+    EXPECT_EQ(NameTable()->Count(), 4);
+    EXPECT_EQ(KeyOfName("string"), 3);
+    EXPECT_EQ(KeyOfName("parsed"), -1) << "what came after the tail went";
+    MarkNameTableTail(7, 4);
+    EXPECT_EQ(InternName("parsed"), 4);
+
+    // Another tag: the tail goes, and the next one is built in its place.
+    ASSERT_TRUE(RewindNameTable());
+    EXPECT_FALSE(RevealNameTableTail(8));
+    EXPECT_EQ(KeyOfName("integer"), -1);
+    EXPECT_EQ(InternName("byte"), 2);
+    MarkNameTableTail(8, 2);
+
+    // A text added while the tail is hidden drops it and takes its first key; the tail is not shown again.
+    ASSERT_TRUE(RewindNameTable());
+    EXPECT_EQ(InternName("early"), 2);
+    EXPECT_FALSE(RevealNameTableTail(8));
+    EXPECT_EQ(KeyOfName("byte"), -1);
+    EXPECT_EQ(KeyOfName("early"), 2);
+}
+
 TEST(StringTable, GrowsAtHalfItsBins) {
     TStringTable T(false);
     EXPECT_EQ(T.NumBins(), 65536u);

@@ -12,6 +12,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/windows_path.h"
+#include "foundation/string_table.h"
 #include "foundation/time_measurer.h"
 
 namespace rux {
@@ -41,7 +42,13 @@ void TCodeHandler::Parse() {
     }
     try {
         *FDirectiveRecords = TDirectiveRecords{};
+        // The predefined names of the target stay in the name table from one run to the next, with
+        // their keys: a run of the same target takes them back instead of adding them again.
+        const auto target = static_cast<std::int32_t>(FGlobals->Compiler());
+        RevealNameTableTail(target);
+        const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
         BuildPredefinedIdentifiers(FGlobals->AllIds(), FGlobals->Compiler());
+        MarkNameTableTail(target, namesBefore);
 
         std::unique_ptr<TTimeMeasurer> measurer;
         StartMeasure(measurer);
