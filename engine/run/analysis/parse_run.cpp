@@ -53,7 +53,9 @@ void TCodeHandler::Parse() {
         std::unique_ptr<TTimeMeasurer> measurer;
         StartMeasure(measurer);
 
-        if (const IExprManager& manager = FGlobals->ExprManager())
+        // Without a selected check that needs expressions none is recorded, and the thread would
+        // only start and end.
+        if (const IExprManager& manager = FGlobals->ExprManager(); manager && !FExprSelectedReports.Empty())
             FExprThread = std::make_unique<TExprThread>(manager);
         {
             // Loading reads files only: each search folder is listed once for the whole parse.
