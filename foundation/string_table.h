@@ -2,8 +2,10 @@
 // that elements, references and expressions compare names as integers. Keys count from 0 in the order
 // in which texts were first added. Two process-wide tables exist: names (ignoring the case of ASCII
 // letters, keeping the spelling of the first addition) and texts (exact); in both, key 0 is the empty
-// text after a reset, and keys are valid for one analysis. Each table has its own reader-writer lock,
-// since the parser, the expression thread and the expression workers all intern and read.
+// text after a reset. An analysis gets the keys that new tables would give its texts; the tables are
+// rewound between analyses rather than made anew (MarkNameTablePrefix, RewindNameTable). Each table has its
+// own reader-writer lock, since the parser, the expression thread and the expression workers all intern and
+// read.
 #pragma once
 
 #include "foundation/dyn_string_array.h"
