@@ -1,5 +1,7 @@
 #include "tools/corpus/engine_job.h"
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 #include <chrono>
@@ -38,8 +40,7 @@ std::int64_t CountFileLines(const std::string& Path) {
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
         if (n == 0) break;
-        for (std::size_t i = 0; i < n; ++i)
-            if (buffer[i] == '\n') ++lines;
+        lines += std::count(buffer, buffer + n, '\n');
         last = buffer[n - 1];
     }
     if (last != '\n') ++lines;
