@@ -103,6 +103,14 @@ constexpr TExpectedCounts kExpected[] = {
     {"system/dxe6_iosdev", {70, 213, 221, 2, 241, 211, 129, 67}},
     {"system/dxe6_iossim", {74, 204, 218, 2, 248, 208, 135, 77}},
     {"system/dxe6_android", {75, 211, 221, 2, 251, 211, 130, 68}},
+    {"system/d10_iosdev64", {68, 247, 231, 2, 247, 220, 129, 71}},
+    {"system/d10_iossim", {73, 237, 228, 2, 254, 217, 135, 81}},
+    {"system/d10_android", {74, 244, 231, 2, 257, 220, 130, 71}},
+    {"system/d101_win32", {79, 235, 246, 2, 273, 217, 131, 85}},
+    {"system/d101_win64", {79, 237, 250, 2, 272, 220, 130, 84}},
+    {"system/d101_osx", {76, 235, 239, 2, 263, 219, 136, 86}},
+    {"system/d101_iosdev", {70, 248, 239, 2, 255, 221, 130, 76}},
+    {"system/d101_iosdev64", {70, 248, 239, 2, 255, 221, 130, 76}},
 };
 
 int Total(const int (&c)[kTPredefEntryKindCount]) {
