@@ -111,6 +111,12 @@ constexpr TExpectedCounts kExpected[] = {
     {"system/d101_osx", {76, 235, 239, 2, 263, 219, 136, 86}},
     {"system/d101_iosdev", {70, 248, 239, 2, 255, 221, 130, 76}},
     {"system/d101_iosdev64", {70, 248, 239, 2, 255, 221, 130, 76}},
+    {"system/d11_osxarm64", {76, 250, 249, 2, 257, 223, 138, 81}},
+    {"system/d11_iosdev64", {75, 253, 246, 2, 255, 222, 138, 81}},
+    {"system/d11_iossim64", {80, 244, 244, 2, 266, 219, 145, 91}},
+    {"system/d11_android", {79, 251, 243, 2, 260, 220, 140, 82}},
+    {"system/d11_android64", {80, 251, 247, 2, 262, 220, 138, 82}},
+    {"system/d11_linux64", {82, 252, 248, 2, 268, 221, 139, 81}},
 };
 
 int Total(const int (&c)[kTPredefEntryKindCount]) {

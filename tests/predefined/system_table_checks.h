@@ -228,6 +228,93 @@ inline std::map<std::string, std::vector<int>> EntriesByResolvedType(const std::
     return out;
 }
 
+// What Delphi 11 changed in the tables of Delphi 10.4: the version constants, two types, the pointer
+// parameters of TMarshal, the UTF-8 routines and LoadResStringFunc.
+inline constexpr char kDelphi11Head[] = R"(- const RTLVersion ktUnknown intr - "34.00"
++ const RTLVersion ktUnknown intr - "35.00"
++ const RTLVersion111 ktUnknown intr - -
++ const RTLVersion112 ktUnknown intr - -
++ const RTLVersion113 ktUnknown intr - -
+after type TCustomAttribute ktClass pre 0 -
++ type TCustomAttributeClass ktClassRef pre 0 -
+after type TClassHelperBaseClass ktClassRef pre 0 -
++ type TNoRefCountObject ktClass pre 0 -
+)";
+inline constexpr char kDelphi11Marshal[] =
+    R"(- member ikClassProc Copy TMarshal (TArray<Byte>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Byte>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Char>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Char>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Word>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Word>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<ShortInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<ShortInt>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<SmallInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<SmallInt>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Integer>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Integer>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<Int64>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Int64>;Integer;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TArray<TPtrWrapper>;Integer;TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<TPtrWrapper>;Integer;Integer) puborpub class overload -
+- member ikClassFunc ReadByte TMarshal (TPtrWrapper;NativeInt=) puborpub class - Byte
+- member ikClassFunc ReadInt16 TMarshal (TPtrWrapper;NativeInt=) puborpub class - SmallInt
+- member ikClassFunc ReadInt32 TMarshal (TPtrWrapper;NativeInt=) puborpub class - Integer
+- member ikClassFunc ReadInt64 TMarshal (TPtrWrapper;NativeInt=) puborpub class - Int64
+- member ikClassFunc ReadPtr TMarshal (TPtrWrapper;NativeInt=) puborpub class - TPtrWrapper
+- member ikClassProc WriteByte TMarshal (TPtrWrapper;NativeInt;Byte) puborpub class overload -
+- member ikClassProc WriteInt16 TMarshal (TPtrWrapper;NativeInt;SmallInt) puborpub class overload -
+- member ikClassProc WriteInt32 TMarshal (TPtrWrapper;NativeInt;Integer) puborpub class overload -
+- member ikClassProc WriteInt64 TMarshal (TPtrWrapper;NativeInt;Int64) puborpub class overload -
+- member ikClassProc WritePtr TMarshal (TPtrWrapper;NativeInt;TPtrWrapper) puborpub class overload -
+- member ikClassProc WriteByte TMarshal (TPtrWrapper;Byte) puborpub class overload -
+- member ikClassProc WriteInt16 TMarshal (TPtrWrapper;SmallInt) puborpub class overload -
+- member ikClassProc WriteInt32 TMarshal (TPtrWrapper;Integer) puborpub class overload -
+- member ikClassProc WriteInt64 TMarshal (TPtrWrapper;Int64) puborpub class overload -
+- member ikClassProc WritePtr TMarshal (TPtrWrapper;TPtrWrapper) puborpub class overload -
+- member ikClassProc Move TMarshal (TPtrWrapper;TPtrWrapper;NativeInt) puborpub class - -
++ member ikClassProc Copy TMarshal (const:TArray<Byte>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Byte>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Char>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Char>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Word>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Word>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<ShortInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<ShortInt>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<SmallInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<SmallInt>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Integer>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Integer>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<Int64>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Int64>;Integer;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TArray<TPtrWrapper>;Integer;TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc Copy TMarshal (const:TPtrWrapper;TArray<TPtrWrapper>;Integer;Integer) puborpub class overload -
++ member ikClassFunc ReadByte TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Byte
++ member ikClassFunc ReadInt16 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - SmallInt
++ member ikClassFunc ReadInt32 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Integer
++ member ikClassFunc ReadInt64 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Int64
++ member ikClassFunc ReadPtr TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - TPtrWrapper
++ member ikClassProc WriteByte TMarshal (const:TPtrWrapper;NativeInt;Byte) puborpub class overload -
++ member ikClassProc WriteInt16 TMarshal (const:TPtrWrapper;NativeInt;SmallInt) puborpub class overload -
++ member ikClassProc WriteInt32 TMarshal (const:TPtrWrapper;NativeInt;Integer) puborpub class overload -
++ member ikClassProc WriteInt64 TMarshal (const:TPtrWrapper;NativeInt;Int64) puborpub class overload -
++ member ikClassProc WritePtr TMarshal (const:TPtrWrapper;NativeInt;const:TPtrWrapper) puborpub class overload -
++ member ikClassProc WriteByte TMarshal (const:TPtrWrapper;Byte) puborpub class overload -
++ member ikClassProc WriteInt16 TMarshal (const:TPtrWrapper;SmallInt) puborpub class overload -
++ member ikClassProc WriteInt32 TMarshal (const:TPtrWrapper;Integer) puborpub class overload -
++ member ikClassProc WriteInt64 TMarshal (const:TPtrWrapper;Int64) puborpub class overload -
++ member ikClassProc WritePtr TMarshal (const:TPtrWrapper;const:TPtrWrapper) puborpub class overload -
++ member ikClassProc Move TMarshal (const:TPtrWrapper;const:TPtrWrapper;NativeInt) puborpub class - -
+)";
+inline constexpr char kDelphi11Utf8[] = R"(- func UTF8ToString (const:array) UnicodeString overload pre -
++ func UTF8ToString (const:array) UnicodeString deprecated,overload pre -
++ func UTF8ArrayToString (const:array) UnicodeString overload pre -
++ func UTF8IdentToString (const:_PShortStr) UnicodeString - pre -
++ func UTF8IdentStringCompare (const:_PShortStr;const:UnicodeString) Boolean - pre -
++ func UTF8IdentIdentCompare (const:_PShortStr;const:_PShortStr) Boolean - pre -
++ func UTF8IdentLength (const:UnicodeString) Integer - pre -
+)";
+
 // A run in which the predefined identifiers of a target are built, with the table's elements found by
 // kind and name.
 class SystemTableWorld : public PredefinedWorld {

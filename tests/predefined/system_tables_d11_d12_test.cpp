@@ -1,0 +1,531 @@
+// The System tables of Delphi 11 for macOS ARM 64-bit, the 64-bit iOS device, the 64-bit iOS simulator,
+// Android 32-bit and 64-bit and Linux 64-bit: where their recorded routines, roots and ends stand, the
+// type names that find no type registered before their entry, how the telling entries resolve when the
+// tables are built, who owns the object-state constants, and how the tables differ from the Delphi 10.4
+// tables of their targets and from each other.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/predefined/system_table_checks.h"
+
+namespace rux {
+namespace {
+
+using namespace testing;
+using V = TCompilerVersion;
+using K = TPascalKindOfType;
+
+TEST(SystemTablesD11, RecordedRoutinesRootsFirstAndLastEntries) {
+    const TTableFacts cases[] = {
+        {"system/d11_osxarm64", "MAX_EXCEPTION_PORTS", "LibCPP", "c++", 863, 924, 1221, 149, 325, "35.00"},
+        {"system/d11_iosdev64", "MAX_EXCEPTION_PORTS", "LibCPP", "c++", 860, 921, 1217, 151, 335, "35.00"},
+        {"system/d11_iossim64", "ExeBaseAddress", "LibCPP", "stdc++", 890, 951, 1236, 152, 332, "35.00"},
+        {"system/d11_android", "ExeBaseAddress", "EnableReallocMemoryGap", nullptr, 847, 909, 1214, 139, 322,
+         "35.00"},
+        {"system/d11_android64", "ExeBaseAddress", "EnableReallocMemoryGap", nullptr, 853, 915, 1219, 139,
+         322, "35.00"},
+        {"system/d11_linux64", "ExeBaseAddress", "LibCPP", "stdc++", 873, 940, 1235, 140, 316, "35.00"},
+    };
+    for (const TTableFacts& c : cases)
+        ExpectTableFacts(c);
+    // The members, fields and constants of the root class: the reference count in TObject on the iOS and
+    // Android targets, in TInterfacedObject on macOS ARM and Linux.
+    for (const char* name : {"system/d11_osxarm64", "system/d11_linux64"}) {
+        const TFigures f = FiguresOf(Table(name));
+        EXPECT_EQ(f.ObjectMembers, 39) << name;
+        EXPECT_EQ(f.ObjectFields, 0) << name;
+        EXPECT_EQ(f.ObjectConsts, 0) << name;
+    }
+    for (const char* name : {"system/d11_iosdev64", "system/d11_android", "system/d11_android64"}) {
+        const TFigures f = FiguresOf(Table(name));
+        EXPECT_EQ(f.ObjectMembers, 43) << name;
+        EXPECT_EQ(f.ObjectFields, 1) << name;
+        EXPECT_EQ(f.ObjectConsts, 2) << name;
+    }
+    EXPECT_EQ(FiguresOf(Table("system/d11_iossim64")).ObjectMembers, 40); // no CPP_ABI_1 to CPP_ABI_3
+}
+
+// ---- type names that no type registered before their entry bears ----------------------------------
+
+using TUses = std::map<std::pair<std::string, std::string>, int>;
+
+// The uses of each name that finds no type, by the type made last before its entry. The generic names
+// IEnumerator<1> and TArray<1> are not among them: they find the generic types.
+TUses UsesByNameAndType(const std::vector<TFallback>& Fallbacks) {
+    TUses out;
+    for (const TFallback& f : Fallbacks)
+        ++out[{std::string(f.Name), f.Resolved}];
+    return out;
+}
+
+class SystemTablesD11Built : public SystemTableWorld {};
+
+TEST_F(SystemTablesD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
+    const TUses kOSXARM64 = {
+        {{"HINST", "PackageInfo"}, 1},
+        {{"HRESULT", "TObject"}, 1},
+        {{"PInterfaceEntry", "TObject"}, 1},
+        {{"PInterfaceTable", "TObject"}, 1},
+        {{"TArray<Byte>", "TMarshal"}, 2},
+        {{"TArray<Char>", "TMarshal"}, 2},
+        {{"TArray<Int64>", "TMarshal"}, 2},
+        {{"TArray<Integer>", "TMarshal"}, 2},
+        {{"TArray<ShortInt>", "TMarshal"}, 2},
+        {{"TArray<SmallInt>", "TMarshal"}, 2},
+        {{"TArray<TPtrWrapper>", "TMarshal"}, 2},
+        {{"TArray<Word>", "TMarshal"}, 2},
+        {{"TClass", "TObject"}, 3},
+        {{"TGUID", "TObject"}, 2},
+        {{"_AnsiChr", "TFileIOFunc"}, 2},
+        {{"_AnsiChr", "TGetExceptionObject"}, 1},
+        {{"_AnsiChr", "TVarRec"}, 1},
+        {{"_AnsiStr", "PLongBool"}, 2},
+        {{"_AnsiStr", "TGetExceptionObject"}, 2},
+        {{"_AnsiStr", "TMarshal"}, 2},
+        {{"_AnsiStr", "TRandomizeProc"}, 3},
+        {{"_PAnsiChr", "PLongBool"}, 6},
+        {{"_PAnsiChr", "TFileRec"}, 1},
+        {{"_PAnsiChr", "TGetExceptionObject"}, 1},
+        {{"_PAnsiChr", "TRandomizeProc"}, 6},
+        {{"_PAnsiChr", "TVarRec"}, 1},
+        {{"_PAnsiStr", "TGetExceptionObject"}, 2},
+        {{"_PPAnsiChr", "TRaiseExceptionProc"}, 1},
+        {{"_PShortStr", "TPackageTypeInfo"}, 1},
+        {{"_PShortStr", "TRandomizeProc"}, 4},
+        {{"_PShortStr", "TVarRec"}, 1},
+        {{"_RawByteStr", "TGetExceptionObject"}, 6},
+        {{"_RawByteStr", "TRandomizeProc"}, 11},
+        {{"_ShortStr", "TGetExceptionObject"}, 2},
+        {{"_ShortStr", "TObject"}, 2},
+        {{"_ShortStr", "TRandomizeProc"}, 5},
+        {{"_Unwind_Exception_Cleanup_Fn", "TUnwindException"}, 1},
+        {{"_WideStr", "TGetExceptionObject"}, 6},
+        {{"_WideStr", "TRandomizeProc"}, 6},
+        {{"__TExitDllJumpBuf", "TInitContext"}, 1},
+        {{"uint32", "TMachEHData"}, 3},
+    };
+    const TUses kiOSSim64 = {
+        {{"HRESULT", "TObject"}, 1},
+        {{"PInterfaceEntry", "TObject"}, 1},
+        {{"PInterfaceTable", "TObject"}, 1},
+        {{"TArray<Byte>", "TMarshal"}, 2},
+        {{"TArray<Char>", "TMarshal"}, 2},
+        {{"TArray<Int64>", "TMarshal"}, 2},
+        {{"TArray<Integer>", "TMarshal"}, 2},
+        {{"TArray<ShortInt>", "TMarshal"}, 2},
+        {{"TArray<SmallInt>", "TMarshal"}, 2},
+        {{"TArray<TPtrWrapper>", "TMarshal"}, 2},
+        {{"TArray<Word>", "TMarshal"}, 2},
+        {{"TClass", "TObject"}, 3},
+        {{"TGUID", "TObject"}, 2},
+        {{"_AnsiChr", "TExceptionRecord"}, 1},
+        {{"_AnsiChr", "TFileIOFunc"}, 2},
+        {{"_AnsiChr", "TVarRec"}, 1},
+        {{"_AnsiStr", "PLongBool"}, 2},
+        {{"_AnsiStr", "TExceptionRecord"}, 2},
+        {{"_AnsiStr", "TMarshal"}, 2},
+        {{"_AnsiStr", "TRandomizeProc"}, 3},
+        {{"_PAnsiChr", "PLongBool"}, 6},
+        {{"_PAnsiChr", "TExceptionRecord"}, 1},
+        {{"_PAnsiChr", "TFileRec"}, 1},
+        {{"_PAnsiChr", "TRandomizeProc"}, 6},
+        {{"_PAnsiChr", "TVarRec"}, 1},
+        {{"_PAnsiStr", "TExceptionRecord"}, 2},
+        {{"_PPAnsiChr", "TRaiseExceptionProc"}, 1},
+        {{"_PShortStr", "TPackageTypeInfo"}, 1},
+        {{"_PShortStr", "TRandomizeProc"}, 4},
+        {{"_RawByteStr", "TExceptionRecord"}, 6},
+        {{"_RawByteStr", "TRandomizeProc"}, 11},
+        {{"_ShortStr", "TExceptionRecord"}, 2},
+        {{"_ShortStr", "TObject"}, 2},
+        {{"_ShortStr", "TRandomizeProc"}, 5},
+        {{"_WideStr", "TExceptionRecord"}, 6},
+        {{"_WideStr", "TRandomizeProc"}, 6},
+        {{"uint32", "TMachEHData"}, 3},
+    };
+    const TUses kAndroid64 = {
+        {{"HINST", "PackageInfo"}, 1},
+        {{"HRESULT", "TObject"}, 1},
+        {{"PInterfaceEntry", "TObject"}, 1},
+        {{"PInterfaceTable", "TObject"}, 1},
+        {{"TArray<Byte>", "TMarshal"}, 2},
+        {{"TArray<Char>", "TMarshal"}, 2},
+        {{"TArray<Int64>", "TMarshal"}, 2},
+        {{"TArray<Integer>", "TMarshal"}, 2},
+        {{"TArray<ShortInt>", "TMarshal"}, 2},
+        {{"TArray<SmallInt>", "TMarshal"}, 2},
+        {{"TArray<TPtrWrapper>", "TMarshal"}, 2},
+        {{"TArray<Word>", "TMarshal"}, 2},
+        {{"TClass", "TObject"}, 3},
+        {{"TGUID", "TObject"}, 2},
+        {{"_AnsiChr", "OpenString"}, 1},
+        {{"_AnsiChr", "TFileIOFunc"}, 2},
+        {{"_AnsiChr", "TVarRec"}, 1},
+        {{"_AnsiStr", "OpenString"}, 1},
+        {{"_AnsiStr", "PLongBool"}, 2},
+        {{"_AnsiStr", "TGetExceptionObject"}, 1},
+        {{"_AnsiStr", "TMarshal"}, 2},
+        {{"_AnsiStr", "TRandomizeProc"}, 3},
+        {{"_PAnsiChr", "OpenString"}, 1},
+        {{"_PAnsiChr", "PLongBool"}, 6},
+        {{"_PAnsiChr", "TFileRec"}, 1},
+        {{"_PAnsiChr", "TRandomizeProc"}, 6},
+        {{"_PAnsiChr", "TVarRec"}, 1},
+        {{"_PAnsiStr", "OpenString"}, 2},
+        {{"_PPAnsiChr", "TRaiseExceptionProc"}, 1},
+        {{"_PShortStr", "TPackageTypeInfo"}, 1},
+        {{"_PShortStr", "TRandomizeProc"}, 4},
+        {{"_PShortStr", "TVarRec"}, 1},
+        {{"_RawByteStr", "OpenString"}, 3},
+        {{"_RawByteStr", "TGetExceptionObject"}, 3},
+        {{"_RawByteStr", "TRandomizeProc"}, 11},
+        {{"_ShortStr", "OpenString"}, 2},
+        {{"_ShortStr", "TObject"}, 2},
+        {{"_ShortStr", "TRandomizeProc"}, 5},
+        {{"_Unwind_Exception_Cleanup_Fn", "TUnwindException"}, 1},
+        {{"_WideStr", "OpenString"}, 2},
+        {{"_WideStr", "TGetExceptionObject"}, 4},
+        {{"_WideStr", "TRandomizeProc"}, 6},
+    };
+
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11OSXARM64)), kOSXARM64);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11iOSSim64)), kiOSSim64);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11Android64)), kAndroid64);
+    // The others: the uses of the macOS ARM table less those of the entries that they do not make.
+    auto less = [&](std::initializer_list<std::pair<std::pair<std::string, std::string>, int>> gone) {
+        TUses out = kOSXARM64;
+        for (const auto& [use, n] : gone)
+            if ((out[use] -= n) == 0) out.erase(use);
+        return out;
+    };
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11iOSDev64)),
+              less({{{"_PShortStr", "TVarRec"}, 1}, {{"__TExitDllJumpBuf", "TInitContext"}, 1}}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11Android)), less({{{"_PShortStr", "TVarRec"}, 1},
+                                                                   {{"__TExitDllJumpBuf", "TInitContext"}, 1},
+                                                                   {{"uint32", "TMachEHData"}, 3}}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11Linux64)), less({{{"uint32", "TMachEHData"}, 3}}));
+    // Entries that name such a type.
+    const std::pair<V, int> entries[] = {{V::D11OSXARM64, 86}, {V::D11iOSDev64, 84},  {V::D11iOSSim64, 82},
+                                         {V::D11Android, 82},  {V::D11Android64, 83}, {V::D11Linux64, 84}};
+    for (const auto& [target, n] : entries) {
+        std::set<int> named;
+        for (const TFallback& f : FallbacksOf(target))
+            named.insert(f.Entry);
+        EXPECT_EQ(static_cast<int>(named.size()), n) << CompilerDisplayName(target);
+    }
+}
+
+// Where the UInt32 type names stand: in the macOS ARM table every one after the early uint32 finds it; the
+// Linux table makes no uint32, so all find UInt32.
+TEST_F(SystemTablesD11Built, EntriesThatNameUInt32) {
+    auto named = [&](V target) {
+        Rebuild(target);
+        const TPredefTable& t = Table(SystemUnitTableName(target));
+        std::vector<int> out;
+        for (std::size_t i = 0; i < t.Entries.size(); ++i) {
+            const TPredefEntry& e = t.Entries[i];
+            bool uses = (e.Kind == TPredefEntryKind::pkVar || e.Kind == TPredefEntryKind::pkField ||
+                         e.Kind == TPredefEntryKind::pkFunc || e.Kind == TPredefEntryKind::pkMember) &&
+                        t.TypeNames[e.Type].Text == "UInt32";
+            for (uint32_t p = 0; p < e.ParamCount; ++p)
+                uses = uses || t.TypeNames[t.Params[e.FirstParam + p].Type].Text == "UInt32";
+            if (uses) out.push_back(static_cast<int>(i) + 1);
+        }
+        return out;
+    };
+    EXPECT_EQ(named(V::D11OSXARM64),
+              (std::vector<int>{208, 482, 825, 934, 962, 963, 964, 965, 966, 967, 968, 969, 970}));
+    EXPECT_EQ(named(V::D11Linux64), (std::vector<int>{199, 473, 828, 829, 830, 831, 833, 834, 950, 978, 979,
+                                                      980, 981, 982, 983, 984}));
+}
+
+class SystemTablesD11Entries : public SystemTableWorld {};
+
+TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
+    struct TCase {
+        V Target;
+        const char* Element;
+        int Param; // -1: the element's own type or result
+        K Kind;
+        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
+    };
+    const TCase cases[] = {
+        // macOS ARM 64-bit: the head, uint32 before UInt32, the early HINST, PackageInfo and PInitContext,
+        // TObject's forward references, the generic names.
+        {V::D11OSXARM64, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
+        {V::D11OSXARM64, "member TMachEHData.Get", -1, K::ktInt32, "Integer"},
+        {V::D11OSXARM64, "member TMachEHData.Apply", 0, K::ktRecord, "TMachEHData"},
+        {V::D11OSXARM64, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
+        {V::D11OSXARM64, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
+        {V::D11OSXARM64, "var ExcThreadPort", -1, K::ktUInt64, "UInt64"},
+        {V::D11OSXARM64, "field TMachEHData.eh_ports", -1, K::ktArrayDyn, nullptr},
+        {V::D11OSXARM64, "field TMachEHData.eh_portcnt", -1, K::ktUnknown, nullptr},
+        {V::D11OSXARM64, "var DefaultFPSCR", -1, K::ktUnknown, "uint32"},
+        {V::D11OSXARM64, "proc SetFPSCR", 0, K::ktUnknown, "uint32"},
+        {V::D11OSXARM64, "func GetFPSCR", -1, K::ktUnknown, "uint32"},
+        {V::D11OSXARM64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
+        {V::D11OSXARM64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D11OSXARM64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D11OSXARM64, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
+        {V::D11OSXARM64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        {V::D11OSXARM64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
+        {V::D11OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D11OSXARM64, "member TObject.ClassType", -1, K::ktClass, "TObject"},
+        {V::D11OSXARM64, "member TObject.InheritsFrom", 0, K::ktClass, "TObject"},
+        {V::D11OSXARM64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
+        {V::D11OSXARM64, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
+        {V::D11OSXARM64, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
+        {V::D11OSXARM64, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
+        {V::D11OSXARM64, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
+        {V::D11OSXARM64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
+        {V::D11OSXARM64, "field TVarRec.VString", -1, K::ktRecord, "TVarRec"},
+        {V::D11OSXARM64, "field TResStringRec.Key", -1, K::ktPAnsiChar, "MarshaledAString"},
+        {V::D11OSXARM64, "var HInstance", -1, K::ktUnknown, nullptr},
+        {V::D11OSXARM64, "func GetThisModuleHandle", -1, K::ktUnknown, nullptr},
+        {V::D11OSXARM64, "var ArgValues", -1, K::ktProcedure, "TRaiseExceptionProc"},
+        {V::D11OSXARM64, "func AllocMem", 0, K::ktInt32, "NativeInt"},
+        {V::D11OSXARM64, "member TInterfacedObject.GetRefCount", -1, K::ktInt32, "Integer"},
+        // iOS device 64-bit: the 8-bit types of kind ktUnknown, VObject a pointer.
+        {V::D11iOSDev64, "field TResStringRec.Key", -1, K::ktUnknown, "MarshaledAString"},
+        {V::D11iOSDev64, "func UTF8CompareLocaleName", -1, K::ktUnknown, "MarshaledAString"},
+        {V::D11iOSDev64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
+        {V::D11iOSDev64, "field TObject.FRefCount", -1, K::ktInt32, "Integer"},
+        {V::D11iOSDev64, "member TObject.__SetDisposed", -1, K::ktBoolean, "Boolean"},
+        {V::D11iOSDev64, "member TObject.__ObjAddRef", -1, K::ktInt32, "Integer"},
+        {V::D11iOSDev64, "proc ChDir#1", 0, K::ktPWideChar, "PChar"},
+        {V::D11iOSDev64, "member TObject.ClassType", -1, K::ktClass, "TObject"},
+        // iOS simulator 64-bit: a single HINST, the x86 items, the fallbacks of the string routines.
+        {V::D11iOSSim64, "proc VclInit", 2, K::ktInt32, "LongInt"},
+        {V::D11iOSSim64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
+        {V::D11iOSSim64, "func FindHInstance", -1, K::ktUInt32, "HINST"},
+        {V::D11iOSSim64, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
+        {V::D11iOSSim64, "func UTF8CompareLocaleName", -1, K::ktUnknown, "MarshaledAString"},
+        {V::D11iOSSim64, "func StringOfChar#1", 0, K::ktRecord, "TExceptionRecord"},
+        {V::D11iOSSim64, "proc SetAnsiString#1", 0, K::ktRecord, "TExceptionRecord"},
+        {V::D11iOSSim64, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
+        {V::D11iOSSim64, "func GetCPUID", 1, K::ktUnknown, "uint32"},
+        {V::D11iOSSim64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
+        {V::D11iOSSim64, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
+        {V::D11iOSSim64, "proc SetMXCSR", 0, K::ktUnknown, "uint32"},
+        {V::D11iOSSim64, "field TRaisedException.Prev", -1, K::ktPointer, "PRaisedException"},
+        {V::D11iOSSim64, "proc GetUnwinder", 0, K::ktRecord, "TUnwinder"},
+        // Android 32-bit: one UInt32, the thread attributes, the collator.
+        {V::D11Android, "var DefaultFPSCR", -1, K::ktUInt32, "UInt32"},
+        {V::D11Android, "func GetFPSCR", -1, K::ktUInt32, "UInt32"},
+        {V::D11Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
+        {V::D11Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
+        {V::D11Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
+        {V::D11Android, "func UTF8CompareCollator", -1, K::ktPointer, "Pointer"},
+        {V::D11Android, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D11Android, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D11Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
+        {V::D11Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
+        {V::D11Android, "field TUnwindException.barrier_cache_bitpattern", -1, K::ktArrayDyn, nullptr},
+        // Android 64-bit: the table's OpenString.
+        {V::D11Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
+        {V::D11Android64, "field TUnwindException.fnstart", -1, K::ktUInt32, "UInt32"},
+        {V::D11Android64, "func DefaultRandom32", -1, K::ktUInt32, "UInt32"},
+        {V::D11Android64, "proc UniqueString#1", 0, K::ktProcedure, "TGetExceptionObject"},
+        {V::D11Android64, "func Pos#0", 0, K::ktUnknown, "OpenString"},
+        {V::D11Android64, "proc SetCodePage", 0, K::ktUnknown, "OpenString"},
+        {V::D11Android64, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
+        {V::D11Android64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
+        {V::D11Android64, "var IsConsole", -1, K::ktBoolean, "Boolean"},
+        // Linux 64-bit: 64-bit native integers, the x86 items with UInt32, TVarArgList a record.
+        {V::D11Linux64, "field TCPUIDRec.EAX", -1, K::ktUInt32, "UInt32"},
+        {V::D11Linux64, "func GetCPUID", 1, K::ktUInt32, "UInt32"},
+        {V::D11Linux64, "var TlsStart", -1, K::ktInt64, "NativeInt"},
+        {V::D11Linux64, "var HICUUC", -1, K::ktUInt64, "NativeUInt"},
+        {V::D11Linux64, "var LibICUSuffix", -1, K::ktUnicodeString, "UnicodeString"},
+        {V::D11Linux64, "field pthread_attr_t.__guardsize", -1, K::ktUInt32, "TSize_T"},
+        {V::D11Linux64, "field pthread_attr_t.__schedparam", -1, K::ktRecord, "TSchedParam"},
+        {V::D11Linux64, "field TUnwindException.reserved", -1, K::ktArrayDyn, nullptr},
+        {V::D11Linux64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
+        {V::D11Linux64, "field TVarArgList.__F3", -1, K::ktPointer, "Pointer"},
+        {V::D11Linux64, "var TlsIndex", -1, K::ktUInt32, "Cardinal"},
+        {V::D11Linux64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D11Linux64, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
+        {V::D11Linux64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        {V::D11Linux64, "func GetMemory", 0, K::ktInt64, "NativeInt"},
+        {V::D11Linux64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
+    };
+    V built = V::BP7;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
+        if (c.Target != built) {
+            Rebuild(c.Target);
+            built = c.Target;
+        }
+        ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
+    }
+    // The second parameter of GetCPUID has a default value.
+    Rebuild(V::D11Linux64);
+    const auto* cpuid = static_cast<const TAbsSubprog*>(Element("func GetCPUID"));
+    ASSERT_NE(cpuid, nullptr);
+    EXPECT_FALSE(static_cast<const TPascalParameter*>(cpuid->GetParam(0))->IsDefaultParam());
+    EXPECT_TRUE(static_cast<const TPascalParameter*>(cpuid->GetParam(1))->IsDefaultParam());
+}
+
+// objDestroyingFlag belongs to TInterfacedObject on macOS ARM and Linux, which declare no objDisposedFlag;
+// on the iOS and Android targets both constants are owned by the root class.
+TEST_F(SystemTablesD11Entries, OwnersOfTheObjectStateConstants) {
+    for (V target : {V::D11OSXARM64, V::D11Linux64}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        Rebuild(target);
+        const auto* flag = static_cast<const TAbsBaseElement*>(ByName("objDestroyingFlag"));
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->Owner(), Type("TInterfacedObject"));
+        EXPECT_EQ(ByName("objDisposedFlag"), nullptr);
+        EXPECT_NE(MemberOf("TInterfacedObject", "FRefCount", 0), nullptr);
+        EXPECT_EQ(MemberOf("TObject", "FRefCount", 0), nullptr);
+    }
+    for (V target : {V::D11iOSDev64, V::D11iOSSim64, V::D11Android, V::D11Android64}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        Rebuild(target);
+        for (const char* name : {"objDestroyingFlag", "objDisposedFlag"}) {
+            const auto* flag = static_cast<const TAbsBaseElement*>(ByName(name));
+            ASSERT_NE(flag, nullptr) << name;
+            EXPECT_EQ(flag->Owner(), PredefRootClass()) << name;
+            EXPECT_EQ(static_cast<const TPascalConstant*>(flag)->ValueKey(), -1) << name;
+        }
+        EXPECT_NE(MemberOf("TObject", "FRefCount", 0), nullptr);
+        // TInterfacedObject keeps its three interface members.
+        const TPascalType* intf = Type("TInterfacedObject");
+        ASSERT_NE(intf, nullptr);
+        EXPECT_EQ(intf->Members().Items().size() + intf->ClassMembers().Items().size(), 3u);
+    }
+}
+
+TEST_F(SystemTablesD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
+    struct TCase {
+        V Target;
+        const char* Name;
+        int Registrations;
+        K Later;
+    };
+    const TCase cases[] = {
+        {V::D11OSXARM64, "HINST", 2, K::ktUInt32},          {V::D11OSXARM64, "PackageInfo", 2, K::ktPointer},
+        {V::D11OSXARM64, "PInitContext", 2, K::ktPointer},  {V::D11iOSDev64, "HINST", 2, K::ktUInt32},
+        {V::D11iOSSim64, "HINST", 1, K::ktUInt32},          {V::D11Android, "HINST", 2, K::ktUInt32},
+        {V::D11Android64, "PInitContext", 2, K::ktPointer}, {V::D11Linux64, "HINST", 2, K::ktUInt64},
+        {V::D11Linux64, "PackageInfo", 2, K::ktPointer},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
+        Rebuild(c.Target);
+        EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
+        TPascalType* later = Type(c.Name, c.Registrations - 1);
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(ByName(c.Name), later);
+        EXPECT_EQ(later->PasTypeKind(), c.Later);
+        if (c.Registrations == 2) {
+            EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), K::ktUnknown);
+        }
+    }
+    for (V target : {V::D11OSXARM64, V::D11iOSDev64, V::D11iOSSim64}) {
+        Rebuild(target);
+        EXPECT_EQ(ByName("uint32"), Type("UInt32"));
+        EXPECT_EQ(Type("uint32")->PasTypeKind(), K::ktUnknown);
+    }
+    for (V target : {V::D11Android, V::D11Android64, V::D11Linux64}) {
+        Rebuild(target);
+        EXPECT_EQ(Type("uint32"), nullptr);
+    }
+}
+
+TEST_F(SystemTablesD11Entries, EntriesOfOneTargetOnly) {
+    struct TCase {
+        V Target;
+        std::vector<const char*> Present, Absent;
+    };
+    const TCase cases[] = {
+        {V::D11OSXARM64,
+         {"TMachEHData", "DefaultFPSCR", "CFLocaleRef", "PShortString", "VarToWStrProc", "RTLVersion113"},
+         {"ExeBaseAddress", "objDisposedFlag", "CheckForCyclesProc", "TCPUIDRec", "vmtObjAddRef"}},
+        {V::D11iOSDev64,
+         {"CheckForCyclesProc", "vmtObjAddRef", "objDisposedFlag", "CFLocaleRef"},
+         {"PShortString", "PAnsiString", "PWideString", "PPAnsiChar", "VarToWStrProc", "ExeBaseAddress"}},
+        {V::D11iOSSim64,
+         {"ExeBaseAddress", "TextStartAdj", "GetTextStart", "GetUnwinder", "TRaisedException", "TCPUIDRec",
+          "Get8087CW", "feeDENORMALOPERAND"},
+         {"TlsStart", "dbk_RTL_initialized", "DefaultFPSCR", "TUnwindException", "TVarArgList",
+          "TGetExceptionObject", "feeFLUSHTOZERO"}},
+        {V::D11Android,
+         {"InitExeCPP", "TSize_T", "AllocateExceptionFrame", "IsLeafFunction", "DelphiActivity",
+          "ReleaseICUThreadResources", "LibCPP_ABI", "EnableReallocMemoryGap"},
+         {"MAX_EXCEPTION_PORTS", "TSchedParam", "CPPExceptionPersonality1", "CFLocaleRef", "OpenString"}},
+        {V::D11Android64,
+         {"OpenString", "PShortString", "VarToWStrProc", "InitExeCPP"},
+         {"CheckForCyclesProc", "AllocateExceptionFrame", "IsLeafFunction"}},
+        {V::D11Linux64,
+         {"TypeImportsTable", "FSSegBase", "GSSegBase", "DefaultFPEnv", "TCPUIDRec", "HICUI18N"},
+         {"MAX_EXCEPTION_PORTS", "DefaultFPSCR", "SetFPSCR", "CFLocaleRef", "objDisposedFlag"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        Rebuild(c.Target);
+        for (const char* name : c.Present) {
+            const TAbsElement* e = ByName(name);
+            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
+        }
+        for (const char* name : c.Absent)
+            EXPECT_EQ(ByName(name), nullptr) << name;
+    }
+}
+
+// ---- differences between the tables -----------------------------------------------------------------
+
+// Delphi 11 for Android 64-bit against Android 32-bit: nine places.
+constexpr char kAndroid64[] = R"(- const vtString ktUnknown intr - -
++ const vtString ktUnknown intr - "4"
+after field IOffset Integer TInterfaceEntry public -
++ field _Filler UInt32 TInterfaceEntry public -
+- type CheckForCyclesProc ktProcedure pre 0 -
+after type TNoRefCountObject ktClass pre 0 -
++ type PShortString ktPointer pre 0 -
++ type PAnsiString ktPointer pre 0 -
++ type PWideString ktPointer pre 0 -
+after type PPWideChar ktPointer pre 0 -
++ type PPAnsiChar ktPointer pre 0 -
+after field VExtended PExtended TVarRec public -
++ field VString _PShortStr TVarRec public -
+after var VarToLStrProc - - pre
++ var VarToWStrProc - - pre
+- func AllocateExceptionFrame (const:TObject;NativeUInt) NativeUInt - pre -
+- func IsLeafFunction (NativeUInt) Boolean - pre -
+after proc UniqueString (var:_AnsiStr) overload pre -
++ type OpenString ktUnknown pre 0 -
+)";
+
+TEST(SystemTablesD11, Android64DiffersFromAndroidInNinePlaces) {
+    EXPECT_EQ(Differences("system/d11_android", "system/d11_android64"), kAndroid64);
+}
+
+// The Delphi 11 tables of the mobile targets and Linux, from the macOS ARM list and its changes, against
+// the Delphi 10.4 tables of the same targets, from their own listings: the Delphi 11 changes, and for
+// Android and Linux the ICU and memory entries that Delphi 11 added.
+TEST(SystemTablesD11, Delphi11DiffersFromDelphi104InItsOwnChanges) {
+    const std::string head = std::string(kDelphi11Head) + kDelphi11Marshal;
+    const std::string tail = std::string(kDelphi11Utf8) +
+                             "after field Key MarshaledAString TResStringRec public -\n"
+                             "+ var LoadResStringFunc - - pre\n";
+    const std::string icu = "after var LibICUSuffix UnicodeString - pre\n"
+                            "+ proc ReleaseICUThreadResources () - pre -\n";
+    const std::string gap = "after const LibCPP_ABI ktUnknown intr - \"c++abi\"\n"
+                            "+ var EnableReallocMemoryGap Boolean - pre\n";
+    EXPECT_EQ(Differences("system/d104_iosdev64", "system/d11_iosdev64"), head + tail);
+    EXPECT_EQ(
+        Differences("system/d104_iossim", "system/d11_iossim64"),
+        head + kDelphi11Utf8 +
+            "after field Identifier NativeUInt TResStringRec public -\n+ var LoadResStringFunc - - pre\n");
+    EXPECT_EQ(Differences("system/d104_android", "system/d11_android"), head + tail + icu + gap);
+    EXPECT_EQ(Differences("system/d104_linux64", "system/d11_linux64"), head + tail + icu);
+}
+
+} // namespace
+} // namespace rux
