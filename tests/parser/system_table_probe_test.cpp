@@ -1,5 +1,5 @@
-// A probe unit parsed for every target of the System tables of Delphi 10.3, Delphi 10.4 and Delphi 11
-// but Win32 and Win64: its declarations and statements reach the root class and interface, TGUID,
+// A probe unit parsed for every target of the System tables of Delphi 10.3 to 12 but the Win32 and Win64
+// ones of Delphi 11 and 12: its declarations and statements reach the root class and interface, TGUID,
 // AllocMem, Move, RTLVersion and an identifier that only that table declares, as the references that
 // the parse records show.
 #include "engine/predefined/intrinsic_routines.h"
@@ -103,6 +103,13 @@ TEST_F(SystemTableProbe, EveryTableResolvesTheNamesOfTheProbe) {
         {V::D11Android64, "35.00", "OpenString", "AllocateExceptionFrame"},
         {V::D11Linux64, "35.00", "TypeImportsTable", "DefaultFPSCR"},
         {V::D11OSXARM64, "35.00", "CFLocaleRef", "objDisposedFlag"},
+        {V::D12iOSDev64, "36.00", "TVisibilityClass", "PShortString"},
+        {V::D12OSX64, "36.00", "TestAVX", "DefaultFPSCR"},
+        {V::D12OSXARM64, "36.00", "VarToWStrProc", "vmtObjAddRef"},
+        {V::D12Android, "36.00", "IsLeafFunction", "UTF8CompareLocaleName"},
+        {V::D12Android64, "36.00", "OpenString", "IsLeafFunction"},
+        {V::D12iOSSim64, "36.00", "GetUnwinder", "TVarArgList"},
+        {V::D12Linux64, "36.00", "TypeImportsTable", "CFLocaleRef"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(CompilerDisplayName(c.Target));

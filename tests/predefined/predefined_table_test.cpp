@@ -117,6 +117,13 @@ constexpr TExpectedCounts kExpected[] = {
     {"system/d11_android", {79, 251, 243, 2, 260, 220, 140, 82}},
     {"system/d11_android64", {80, 251, 247, 2, 262, 220, 138, 82}},
     {"system/d11_linux64", {82, 252, 248, 2, 268, 221, 139, 81}},
+    {"system/d12_iosdev64", {75, 250, 248, 2, 255, 222, 140, 81}},
+    {"system/d12_osx64", {81, 255, 248, 2, 264, 222, 140, 80}},
+    {"system/d12_osxarm64", {76, 247, 251, 2, 257, 223, 140, 81}},
+    {"system/d12_android", {79, 248, 245, 2, 260, 220, 142, 82}},
+    {"system/d12_android64", {80, 248, 249, 2, 262, 220, 140, 82}},
+    {"system/d12_iossim64", {81, 241, 246, 2, 266, 219, 147, 91}},
+    {"system/d12_linux64", {83, 249, 250, 2, 268, 221, 141, 81}},
 };
 
 int Total(const int (&c)[kTPredefEntryKindCount]) {

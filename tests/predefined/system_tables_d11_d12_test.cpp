@@ -1,12 +1,15 @@
-// The System tables of Delphi 11 for macOS ARM 64-bit, the 64-bit iOS device, the 64-bit iOS simulator,
-// Android 32-bit and 64-bit and Linux 64-bit: where their recorded routines, roots and ends stand, the
-// type names that find no type registered before their entry, how the telling entries resolve when the
-// tables are built, who owns the object-state constants, and how the tables differ from the Delphi 10.4
-// tables of their targets and from each other.
+// The System tables of Delphi 11 and 12 for macOS ARM 64-bit, the 64-bit iOS device, the 64-bit iOS
+// simulator, Android 32-bit and 64-bit and Linux 64-bit, and of Delphi 12 for macOS 64-bit: where their
+// recorded routines, roots and ends stand, the type names that find no type registered before their entry,
+// how the telling entries resolve when the tables are built, who owns the object-state constants, and how the
+// tables differ from the Delphi 10.4 tables of their targets, the Delphi 12 ones from the Delphi 11 ones, and
+// from each other.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -525,6 +528,573 @@ TEST(SystemTablesD11, Delphi11DiffersFromDelphi104InItsOwnChanges) {
             "after field Identifier NativeUInt TResStringRec public -\n+ var LoadResStringFunc - - pre\n");
     EXPECT_EQ(Differences("system/d104_android", "system/d11_android"), head + tail + icu + gap);
     EXPECT_EQ(Differences("system/d104_linux64", "system/d11_linux64"), head + tail + icu);
+}
+
+// ---- Delphi 12 for the iOS device, macOS, Android, the iOS simulator and Linux ---------------------------
+
+TEST(SystemTablesD12, RecordedRoutinesRootsFirstAndLastEntries) {
+    const TTableFacts cases[] = {
+        {"system/d12_iosdev64", "MAX_EXCEPTION_PORTS", "GetRTLVersion", nullptr, 859, 920, 1216, 149, 333,
+         "36.00"},
+        {"system/d12_osx64", "MAX_EXCEPTION_PORTS", "GetRTLVersion", nullptr, 879, 940, 1235, 150, 334,
+         "36.00"},
+        {"system/d12_osxarm64", "MAX_EXCEPTION_PORTS", "GetRTLVersion", nullptr, 862, 923, 1220, 147, 323,
+         "36.00"},
+        {"system/d12_android", "ExeBaseAddress", "GetRTLVersion", nullptr, 846, 908, 1213, 137, 320, "36.00"},
+        {"system/d12_android64", "ExeBaseAddress", "GetRTLVersion", nullptr, 852, 914, 1218, 137, 320,
+         "36.00"},
+        {"system/d12_iossim64", "ExeBaseAddress", "GetRTLVersion", nullptr, 890, 951, 1236, 150, 330,
+         "36.00"},
+        {"system/d12_linux64", "ExeBaseAddress", "GetRTLVersion", nullptr, 873, 940, 1235, 138, 314, "36.00"},
+    };
+    for (const TTableFacts& c : cases)
+        ExpectTableFacts(c);
+}
+
+// The figures of the few-valued columns that the descriptions give.
+TEST(SystemTablesD12, FiguresOfTheFewValuedColumns) {
+    using D = TDirective;
+    using E = TPredefEntryKind;
+    using I = TPascalIdKind;
+    // Directive sets by entry kind, as texts ("-" for the empty set).
+    auto sets = [](const TPredefTable& t, E kind) {
+        std::map<std::string, int> out;
+        for (const TPredefEntry& e : t.Entries) {
+            if (e.Kind != kind) continue;
+            std::string s;
+            for (D d : {D::pdAbsolute, D::pdCdecl, D::pdDeprecated, D::pdOverload, D::pdOverride,
+                        D::pdPlatform, D::pdStdcall, D::pdVirtual})
+                if (e.Directives.Contains(d)) {
+                    if (!s.empty()) s += ',';
+                    s += std::to_string(static_cast<int>(d));
+                }
+            ++out[s.empty() ? "-" : s];
+        }
+        return out;
+    };
+    auto visibilities = [](const TPredefTable& t, E kind) {
+        std::map<int, int> out;
+        for (const TPredefEntry& e : t.Entries)
+            if (e.Kind == kind) ++out[e.Visibility];
+        return out;
+    };
+    const std::string ovl = std::to_string(static_cast<int>(D::pdOverload));
+    const std::string dep = std::to_string(static_cast<int>(D::pdDeprecated));
+    const std::string plat = std::to_string(static_cast<int>(D::pdPlatform));
+    const std::string cdecl = std::to_string(static_cast<int>(D::pdCdecl));
+    const std::string virt = std::to_string(static_cast<int>(D::pdVirtual));
+    const std::string std_ = std::to_string(static_cast<int>(D::pdStdcall));
+    const std::string ovr = std::to_string(static_cast<int>(D::pdOverride));
+    const std::string abs = std::to_string(static_cast<int>(D::pdAbsolute));
+    using S = std::map<std::string, int>;
+    using M = std::map<int, int>;
+    constexpr int kPublic = 33, kPubOrPub = 36, kPrivate = 29, kProtected = 31, kNone = 0;
+
+    // macOS ARM 64-bit.
+    const TPredefTable& arm = Table("system/d12_osxarm64");
+    EXPECT_EQ(sets(arm, E::pkMember),
+              (S{{"-", 112}, {ovl, 82}, {virt, 14}, {std_, 10}, {ovr, 3}, {dep, 1}, {std_ + "," + virt, 1}}));
+    EXPECT_EQ(sets(arm, E::pkVar), (S{{"-", 63}, {plat, 10}, {dep, 2}, {abs, 1}}));
+    EXPECT_EQ(sets(arm, E::pkField), (S{{"-", 254}, {plat, 3}}));
+    EXPECT_EQ(sets(arm, E::pkFunc),
+              (S{{"-", 73}, {ovl, 54}, {cdecl, 5}, {dep, 3}, {dep + "," + ovl, 3}, {plat, 2}}));
+    EXPECT_EQ(sets(arm, E::pkProc),
+              (S{{"-", 42}, {ovl, 27}, {dep, 5}, {cdecl, 4}, {dep + "," + ovl, 2}, {plat, 1}}));
+    EXPECT_EQ(visibilities(arm, E::pkMember),
+              (M{{kPublic, 116}, {kPubOrPub, 69}, {kPrivate, 23}, {kProtected, 8}, {kNone, 7}}));
+    EXPECT_EQ(visibilities(arm, E::pkField), (M{{kPublic, 242}, {kPrivate, 8}, {kNone, 5}, {kProtected, 2}}));
+    EXPECT_EQ(FiguresOf(arm).Values, 112);
+    // The iOS simulator.
+    const TPredefTable& sim = Table("system/d12_iossim64");
+    EXPECT_EQ(sets(sim, E::pkVar), (S{{"-", 64}, {plat, 14}, {dep, 2}, {abs, 1}}));
+    EXPECT_EQ(sets(sim, E::pkFunc),
+              (S{{"-", 78}, {ovl, 54}, {plat, 5}, {cdecl, 5}, {dep + "," + ovl, 3}, {dep, 2}}));
+    EXPECT_EQ(sets(sim, E::pkProc),
+              (S{{"-", 48}, {ovl, 27}, {dep, 6}, {cdecl, 4}, {plat, 4}, {dep + "," + ovl, 2}}));
+    EXPECT_EQ(sets(sim, E::pkField), (S{{"-", 261}, {plat, 5}}));
+    EXPECT_EQ(sets(sim, E::pkMember),
+              (S{{"-", 113}, {ovl, 82}, {virt, 13}, {std_, 10}, {std_ + "," + virt, 1}}));
+    EXPECT_EQ(visibilities(sim, E::pkField), (M{{kPublic, 251}, {kPrivate, 8}, {kNone, 5}, {kProtected, 2}}));
+    EXPECT_EQ(visibilities(sim, E::pkMember),
+              (M{{kPublic, 111}, {kPubOrPub, 69}, {kPrivate, 22}, {kProtected, 10}, {kNone, 7}}));
+    EXPECT_EQ(FiguresOf(sim).Values, 125);
+    // The iOS device: types and members by kind, class methods, value texts.
+    const TFigures dev = FiguresOf(Table("system/d12_iosdev64"));
+    EXPECT_EQ(dev.TypeKinds, (std::map<K, int>{{K::ktPointer, 89}, {K::ktRecord, 45},    {K::ktProcedure, 20},
+                                               {K::ktClass, 15},   {K::ktUInt32, 12},    {K::ktArrayStat, 12},
+                                               {K::ktUnknown, 10}, {K::ktInterface, 10}, {K::ktEnum, 8},
+                                               {K::ktInt32, 6},    {K::ktFloat, 5},      {K::ktClassRef, 4},
+                                               {K::ktArrayDyn, 3}, {K::ktUInt16, 2},     {K::ktPWideChar, 2},
+                                               {K::ktInt8, 1},     {K::ktInt16, 1},      {K::ktUInt8, 1},
+                                               {K::ktSet, 1},      {K::ktWideChar, 1}}));
+    EXPECT_EQ(dev.MemberKinds, (std::map<I, int>{{I::ikClassFunc, 62},
+                                                 {I::ikClassProc, 51},
+                                                 {I::ikRecordFunc, 34},
+                                                 {I::ikRecordProc, 29},
+                                                 {I::ikOperator, 16},
+                                                 {I::ikInterfaceFunc, 15},
+                                                 {I::ikConstructor, 13},
+                                                 {I::ikDestructor, 1},
+                                                 {I::ikInterfaceProc, 1}}));
+    EXPECT_EQ(dev.Values, 110);
+    EXPECT_EQ(dev.Owned, 96);
+    EXPECT_EQ(FiguresOf(Table("system/d12_osx64")).Values, 113);
+    EXPECT_EQ(FiguresOf(Table("system/d12_android64")).Values, 109);
+    EXPECT_EQ(FiguresOf(Table("system/d12_linux64")).Owned, 95);
+    for (const char* name :
+         {"system/d12_iosdev64", "system/d12_osx64", "system/d12_osxarm64", "system/d12_android",
+          "system/d12_android64", "system/d12_iossim64", "system/d12_linux64"}) {
+        int classMethods = 0;
+        for (const TPredefEntry& e : Table(name).Entries)
+            classMethods += e.Kind == E::pkMember && e.ClassMethod;
+        EXPECT_EQ(classMethods, 107) << name;
+    }
+    // The special words among the type names of the iOS device and Android 64-bit tables.
+    auto words = [](const TPredefTable& t) {
+        std::map<TPredefTypeWord, int> out;
+        auto count = [&](uint16_t type) {
+            if (type != 0 && t.TypeNames[type].Word != TPredefTypeWord::twLookup)
+                ++out[t.TypeNames[type].Word];
+        };
+        for (const TPredefEntry& e : t.Entries) {
+            if (e.Kind == E::pkVar || e.Kind == E::pkField || e.Kind == E::pkFunc ||
+                (e.Kind == E::pkMember && e.IdKind != I::ikConstructor))
+                count(e.Type);
+            for (uint32_t p = 0; p < e.ParamCount; ++p)
+                count(t.Params[e.FirstParam + p].Type);
+        }
+        return out;
+    };
+    using W = TPredefTypeWord;
+    EXPECT_EQ(words(Table("system/d12_iosdev64")),
+              (std::map<W, int>{{W::twArray, 22}, {W::twString, 13}, {W::twPointer, 129}}));
+    EXPECT_EQ(words(Table("system/d12_android64")),
+              (std::map<W, int>{{W::twArray, 20}, {W::twString, 13}, {W::twPointer, 133}}));
+}
+
+// The entries whose columns differ between the seven Delphi 12 tables: every other entry that the iOS
+// device table shares with another of them has the same columns there.
+TEST(SystemTablesD12, ColumnsThatDifferBetweenTheSevenTables) {
+    // The changed entries of a difference: (kind, name, owner) of the lines that it removes and adds again.
+    auto changed = [](std::string_view a, std::string_view b) {
+        auto key = [](const std::string& line) {
+            std::istringstream in(line.substr(2));
+            std::vector<std::string> w{std::istream_iterator<std::string>(in),
+                                       std::istream_iterator<std::string>()};
+            const std::string owner = w[0] == "const"                       ? w[4]
+                                      : w[0] == "field" || w[0] == "member" ? w[3]
+                                                                            : "-";
+            return w[0] + " " + (w[0] == "member" ? w[2] : w[1]) + " " + owner;
+        };
+        std::set<std::string> removed, added, both;
+        std::istringstream in(Differences(a, b));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.starts_with("- ")) removed.insert(key(line));
+            if (line.starts_with("+ ")) added.insert(key(line));
+        }
+        for (const std::string& k : removed)
+            if (added.count(k)) both.insert(k);
+        return both;
+    };
+    const std::set<std::string> fe = {"const feeINEXACT -",   "const feeUNDERFLOW -", "const feeOVERFLOW -",
+                                      "const feeDIVBYZERO -", "const feeALLEXCEPT -", "const femINEXACT -",
+                                      "const femUNDERFLOW -", "const femOVERFLOW -",  "const femDIVBYZERO -",
+                                      "const femINVALID -",   "const femALLEXCEPT -"};
+    const std::set<std::string> fer = {"const ferTONEAREST -", "const ferUPWARD -", "const ferDOWNWARD -",
+                                       "const ferTOWARDZERO -", "const ferALLROUND -"};
+    const std::set<std::string> interfaced = {
+        "type UTF8Char -",          "type PUTF8Char -",         "type MarshaledAString -",
+        "const vtString -",         "const vmtArcOffset -",     "member DisposeOf TObject",
+        "member Destroy TObject",   "member CPP_ABI_1 TObject", "member CPP_ABI_2 TObject",
+        "member CPP_ABI_3 TObject", "type UTF8String -",        "type RawByteString -",
+        "field VObject TVarRec"};
+    auto join = [](std::initializer_list<std::set<std::string>> parts) {
+        std::set<std::string> out;
+        for (const auto& p : parts)
+            out.insert(p.begin(), p.end());
+        return out;
+    };
+    const std::set<std::string> libcpp = {"const LibCPP -"};
+    const std::set<std::string> android = {"var TlsIndex -", "func UTF8CompareLocale -"};
+    const std::set<std::string> vmt = {
+        "const CPP_ABI_ADJUST -", "const vmtSelfPtr -",      "const vmtIntfTable -",
+        "const vmtAutoTable -",   "const vmtInitTable -",    "const vmtTypeInfo -",
+        "const vmtFieldTable -",  "const vmtMethodTable -",  "const vmtDynamicTable -",
+        "const vmtClassName -",   "const vmtInstanceSize -", "const vmtParent -"};
+    const std::set<std::string> x86 =
+        join({fe, fer, libcpp, {"proc VclInit -", "const NumSmallBlockTypes -"}});
+    const std::set<std::string> linux64 = {
+        "type IntPtr -",  "type UIntPtr -",         "type TThreadID -", "type THandle -",
+        "type HRSRC -",   "type TResourceHandle -", "type HINST -",     "type HMODULE -",
+        "type HGLOBAL -", "type TVarArgList -",     "var TlsIndex -",   "func UTF8CompareLocale -"};
+    const std::string ios = "system/d12_iosdev64";
+    EXPECT_EQ(changed(ios, "system/d12_osx64"), join({x86, {"type TVarArgList -"}}));
+    EXPECT_EQ(changed(ios, "system/d12_osxarm64"), interfaced);
+    EXPECT_EQ(changed(ios, "system/d12_android"), join({android, fer, libcpp}));
+    EXPECT_EQ(changed(ios, "system/d12_android64"), join({android, fer, libcpp, {"const vtString -"}}));
+    EXPECT_EQ(changed(ios, "system/d12_iossim64"), join({x86, vmt}));
+    EXPECT_EQ(changed(ios, "system/d12_linux64"), join({interfaced, linux64, fe, fer, libcpp}));
+}
+
+// Each Delphi 12 table, from its own listing, against the Delphi 11 table of its target: the Delphi 12
+// changes (the version, TVisibilityClass owning the visibility constants, PInterface, the Handle of
+// TFileRec, the two version functions), the owner of the object-state constants, and where the target
+// has them, TestAVX and the deprecated DisposeOf.
+TEST(SystemTablesD12, Delphi12DiffersFromDelphi11InItsOwnChanges) {
+    const std::string version = R"(- const RTLVersion ktUnknown intr - "35.00"
+- const RTLVersion111 ktUnknown intr - -
+- const RTLVersion112 ktUnknown intr - -
+- const RTLVersion113 ktUnknown intr - -
++ const RTLVersion ktUnknown intr - "36.00"
+)";
+    const std::string visibility = R"(+ type TVisibilityClass ktEnum pre 0 -
++ const vcPrivate ktUnknown intr TVisibilityClass -
++ const vcProtected ktUnknown intr TVisibilityClass -
++ const vcPublic ktUnknown intr TVisibilityClass -
++ const vcPublished ktUnknown intr TVisibilityClass -
+- const vcPrivate ktUnknown intr - -
+- const vcProtected ktUnknown intr - -
+- const vcPublic ktUnknown intr - -
+- const vcPublished ktUnknown intr - -
+)";
+    const std::string flags = R"(- const objDestroyingFlag ktUnknown intr TObject -
+- const objDisposedFlag ktUnknown intr TObject -
++ const objDestroyingFlag ktUnknown intr TVisibilityClass -
++ const objDisposedFlag ktUnknown intr TVisibilityClass -
+)";
+    const std::string disposeOf = R"(- member ikClassProc DisposeOf TObject () public - - -
++ member ikClassProc DisposeOf TObject () public - deprecated -
+)";
+    const std::string handle = R"(- field Handle NativeInt TFileRec public -
++ field Handle THandle TFileRec public -
+)";
+    const std::string functions = R"(+ func GetCompilerVersion () Word - pre -
++ func GetRTLVersion () Word - pre -
+)";
+    auto after = [](const char* line) { return std::string("after ") + line + "\n"; };
+    const std::string avx = "+ var TestAVX Cardinal - pre\n";
+    const std::string pinterface = "+ type PInterface ktPointer pre 0 -\n";
+    struct TCase {
+        const char* D11;
+        const char* D12;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"system/d11_iosdev64", "system/d12_iosdev64",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("const LibCPP ktUnknown intr - \"c++\"") + functions},
+        {"system/d11_osx64", "system/d12_osx64",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
+             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+        {"system/d11_osxarm64", "system/d12_osxarm64",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + disposeOf +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("const LibCPP ktUnknown intr - \"c++\"") + functions},
+        {"system/d11_android", "system/d12_android",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("var EnableReallocMemoryGap Boolean - pre") + functions},
+        {"system/d11_android64", "system/d12_android64",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("var EnableReallocMemoryGap Boolean - pre") + functions},
+        {"system/d11_iossim64", "system/d12_iossim64",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
+             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+        {"system/d11_linux64", "system/d12_linux64",
+         version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + disposeOf +
+             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
+             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.D12);
+        EXPECT_EQ(Differences(c.D11, c.D12), c.Expected);
+    }
+}
+
+class SystemTablesD12Built : public SystemTableWorld {};
+
+TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
+    const TUses kiOSDevice = {
+        {{"HINST", "PackageInfo"}, 1},
+        {{"HRESULT", "TObject"}, 1},
+        {{"PInterfaceEntry", "TObject"}, 1},
+        {{"PInterfaceTable", "TObject"}, 1},
+        {{"TArray<Byte>", "TMarshal"}, 2},
+        {{"TArray<Char>", "TMarshal"}, 2},
+        {{"TArray<Int64>", "TMarshal"}, 2},
+        {{"TArray<Integer>", "TMarshal"}, 2},
+        {{"TArray<ShortInt>", "TMarshal"}, 2},
+        {{"TArray<SmallInt>", "TMarshal"}, 2},
+        {{"TArray<TPtrWrapper>", "TMarshal"}, 2},
+        {{"TArray<Word>", "TMarshal"}, 2},
+        {{"TClass", "TObject"}, 3},
+        {{"TGUID", "TObject"}, 2},
+        {{"_AnsiChr", "TFileIOFunc"}, 2},
+        {{"_AnsiChr", "TGetExceptionObject"}, 1},
+        {{"_AnsiChr", "TVarRec"}, 1},
+        {{"_AnsiStr", "PLongBool"}, 2},
+        {{"_AnsiStr", "TGetExceptionObject"}, 2},
+        {{"_AnsiStr", "TMarshal"}, 2},
+        {{"_AnsiStr", "TRandomizeProc"}, 3},
+        {{"_PAnsiChr", "PLongBool"}, 6},
+        {{"_PAnsiChr", "TFileRec"}, 1},
+        {{"_PAnsiChr", "TGetExceptionObject"}, 1},
+        {{"_PAnsiChr", "TRandomizeProc"}, 6},
+        {{"_PAnsiChr", "TVarRec"}, 1},
+        {{"_PAnsiStr", "TGetExceptionObject"}, 2},
+        {{"_PPAnsiChr", "TRaiseExceptionProc"}, 1},
+        {{"_PShortStr", "TPackageTypeInfo"}, 1},
+        {{"_PShortStr", "TRandomizeProc"}, 4},
+        {{"_RawByteStr", "TGetExceptionObject"}, 6},
+        {{"_RawByteStr", "TRandomizeProc"}, 11},
+        {{"_ShortStr", "TGetExceptionObject"}, 2},
+        {{"_ShortStr", "TObject"}, 2},
+        {{"_ShortStr", "TRandomizeProc"}, 5},
+        {{"_Unwind_Exception_Cleanup_Fn", "TUnwindException"}, 1},
+        {{"_WideStr", "TGetExceptionObject"}, 6},
+        {{"_WideStr", "TRandomizeProc"}, 6},
+        {{"uint32", "TMachEHData"}, 3},
+    };
+
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12iOSDev64)), kiOSDevice);
+    // The other tables: the uses of the iOS device table, less those of the entries that they do not make
+    // and with those of the entries that they add; where a table declares other types before some uses,
+    // those uses move to another type.
+    using TChange = std::pair<std::pair<std::string, std::string>, int>;
+    auto with = [&](std::initializer_list<TChange> changes) {
+        TUses out = kiOSDevice;
+        for (const auto& [use, n] : changes)
+            if ((out[use] += n) == 0) out.erase(use);
+        return out;
+    };
+    const TChange noUInt32 = {{"uint32", "TMachEHData"}, -3};
+    const TChange exitDll = {{"__TExitDllJumpBuf", "TInitContext"}, 1};
+    const TChange varRecString = {{"_PShortStr", "TVarRec"}, 1};
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12OSX64)), with({{{"HINST", "PackageInfo"}, -1}, exitDll}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12OSXARM64)), with({varRecString, exitDll}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12Android)), with({noUInt32}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12Linux64)), with({noUInt32, varRecString, exitDll}));
+    // Android 64-bit: the twelve uses after its OpenString get that type.
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12Android64)),
+              with({noUInt32,
+                    varRecString,
+                    {{"_ShortStr", "TGetExceptionObject"}, -2},
+                    {{"_ShortStr", "OpenString"}, 2},
+                    {{"_WideStr", "TGetExceptionObject"}, -2},
+                    {{"_WideStr", "OpenString"}, 2},
+                    {{"_RawByteStr", "TGetExceptionObject"}, -3},
+                    {{"_RawByteStr", "OpenString"}, 3},
+                    {{"_AnsiChr", "TGetExceptionObject"}, -1},
+                    {{"_AnsiChr", "OpenString"}, 1},
+                    {{"_AnsiStr", "TGetExceptionObject"}, -1},
+                    {{"_AnsiStr", "OpenString"}, 1},
+                    {{"_PAnsiStr", "TGetExceptionObject"}, -2},
+                    {{"_PAnsiStr", "OpenString"}, 2},
+                    {{"_PAnsiChr", "TGetExceptionObject"}, -1},
+                    {{"_PAnsiChr", "OpenString"}, 1}}));
+    // The iOS simulator: no HINST use and no unwind exception; the string routines get TExceptionRecord.
+    TUses sim;
+    for (const auto& [use, n] : kiOSDevice) {
+        if (use.first == "HINST" || use.first == "_Unwind_Exception_Cleanup_Fn") continue;
+        sim[{use.first, use.second == "TGetExceptionObject" ? "TExceptionRecord" : use.second}] += n;
+    }
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12iOSSim64)), sim);
+    // The number of names.
+    const std::pair<V, int> names[] = {{V::D12iOSDev64, 25}, {V::D12OSX64, 25},     {V::D12OSXARM64, 26},
+                                       {V::D12Android, 24},  {V::D12Android64, 24}, {V::D12iOSSim64, 23},
+                                       {V::D12Linux64, 25}};
+    for (const auto& [target, n] : names) {
+        std::set<std::string_view> seen;
+        for (const TFallback& f : FallbacksOf(target))
+            seen.insert(f.Name);
+        EXPECT_EQ(static_cast<int>(seen.size()), n) << CompilerDisplayName(target);
+    }
+}
+
+class SystemTablesD12Entries : public SystemTableWorld {};
+
+TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
+    struct TCase {
+        V Target;
+        const char* Element;
+        int Param; // -1: the element's own type or result
+        K Kind;
+        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
+    };
+    const TCase cases[] = {
+        // iOS device 64-bit.
+        {V::D12iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
+        {V::D12iOSDev64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
+        {V::D12iOSDev64, "func UTF8EncodeToShortString#0", -1, K::ktProcedure, "TRandomizeProc"},
+        {V::D12iOSDev64, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
+        {V::D12iOSDev64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D12iOSDev64, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
+        {V::D12iOSDev64, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
+        {V::D12iOSDev64, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
+        {V::D12iOSDev64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D12iOSDev64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        {V::D12iOSDev64, "field TFileRec.Handle", -1, K::ktUInt32, "THandle"},
+        {V::D12iOSDev64, "func GetCompilerVersion", -1, K::ktUInt16, "Word"},
+        {V::D12iOSDev64, "func GetFPSCR", -1, K::ktUnknown, "uint32"},
+        {V::D12iOSDev64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
+        // macOS 64-bit.
+        {V::D12OSX64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
+        {V::D12OSX64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D12OSX64, "func GetCPUID", 1, K::ktUnknown, "uint32"},
+        {V::D12OSX64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
+        {V::D12OSX64, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
+        {V::D12OSX64, "var DefaultFPEnv", -1, K::ktUnknown, "uint32"},
+        {V::D12OSX64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
+        {V::D12OSX64, "proc VclInit", 2, K::ktInt32, "LongInt"},
+        {V::D12OSX64, "var TestAVX", -1, K::ktUInt32, "Cardinal"},
+        // macOS ARM 64-bit.
+        {V::D12OSXARM64, "field TVarRec.VString", -1, K::ktRecord, "TVarRec"},
+        {V::D12OSXARM64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
+        {V::D12OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D12OSXARM64, "member TInterfacedObject.NewInstance", -1, K::ktClass, "TObject"},
+        {V::D12OSXARM64, "member TInterfacedObject.GetRefCount", -1, K::ktInt32, "Integer"},
+        {V::D12OSXARM64, "field TInterfacedObject.FRefCount", -1, K::ktInt32, "Integer"},
+        {V::D12OSXARM64, "field TResStringRec.Key", -1, K::ktPAnsiChar, "MarshaledAString"},
+        // Android 32-bit.
+        {V::D12Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
+        {V::D12Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
+        {V::D12Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
+        {V::D12Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
+        {V::D12Android, "field TUnwindException.exception_cleanup", -1, K::ktRecord, "TUnwindException"},
+        {V::D12Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
+        {V::D12Android, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
+        // Android 64-bit.
+        {V::D12Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
+        {V::D12Android64, "proc SetCodePage", 0, K::ktUnknown, "OpenString"},
+        {V::D12Android64, "proc UniqueString#1", 0, K::ktProcedure, "TGetExceptionObject"},
+        {V::D12Android64, "proc UniqueString#2", 0, K::ktProcedure, "TGetExceptionObject"},
+        {V::D12Android64, "field TVarRec.VString", -1, K::ktRecord, "TVarRec"},
+        {V::D12Android64, "field TUnwindException.reserved", -1, K::ktArrayDyn, nullptr},
+        // The iOS simulator 64-bit.
+        {V::D12iOSSim64, "proc VclInit", 2, K::ktInt32, "LongInt"},
+        {V::D12iOSSim64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
+        {V::D12iOSSim64, "func Pos#2", 0, K::ktRecord, "TExceptionRecord"},
+        {V::D12iOSSim64, "field TRaisedException.Prev", -1, K::ktPointer, "PRaisedException"},
+        {V::D12iOSSim64, "func GetCPUID", 0, K::ktUnknown, "uint32"},
+        {V::D12iOSSim64, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
+        {V::D12iOSSim64, "field TUnwinder.ClosestHandler", -1, K::ktUnknown, nullptr},
+        {V::D12iOSSim64, "field TResStringRec.Module", -1, K::ktUnknown, nullptr},
+        // Linux 64-bit.
+        {V::D12Linux64, "field TCPUIDRec.EAX", -1, K::ktUInt32, "UInt32"},
+        {V::D12Linux64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
+        {V::D12Linux64, "var TlsStart", -1, K::ktInt64, "NativeInt"},
+        {V::D12Linux64, "var HICUUC", -1, K::ktUInt64, "NativeUInt"},
+        {V::D12Linux64, "field pthread_attr_t.__guardsize", -1, K::ktUInt32, "TSize_T"},
+        {V::D12Linux64, "field TVarArgList.__F3", -1, K::ktPointer, "Pointer"},
+        {V::D12Linux64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
+        {V::D12Linux64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D12Linux64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
+        {V::D12Linux64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
+        {V::D12Linux64, "field TFileRec.Handle", -1, K::ktUInt64, "THandle"},
+    };
+    V built = V::BP7;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
+        if (c.Target != built) {
+            Rebuild(c.Target);
+            built = c.Target;
+        }
+        ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
+    }
+}
+
+// The object-state constants stand among the members of TObject and belong to the enumeration
+// TVisibilityClass, not to TObject, wherever the root class keeps the reference count; on macOS ARM and
+// Linux the one objDestroyingFlag belongs to TInterfacedObject.
+TEST_F(SystemTablesD12Entries, OwnersOfTheObjectStateConstants) {
+    for (V target : {V::D12iOSDev64, V::D12OSX64, V::D12Android, V::D12Android64, V::D12iOSSim64}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        Rebuild(target);
+        const TPascalType* visibility = Type("TVisibilityClass");
+        ASSERT_NE(visibility, nullptr);
+        for (const char* name : {"objDestroyingFlag", "objDisposedFlag"}) {
+            const auto* flag = static_cast<const TAbsBaseElement*>(ByName(name));
+            ASSERT_NE(flag, nullptr) << name;
+            EXPECT_EQ(flag->Owner(), visibility) << name;
+            EXPECT_NE(flag->Owner(), PredefRootClass()) << name;
+        }
+        // The enumeration has the four visibilities and the two flags, in this order.
+        std::vector<std::string> members;
+        for (const TAbsBaseElement* e : visibility->Members().Items())
+            members.push_back(e->Name());
+        EXPECT_EQ(members, (std::vector<std::string>{"vcPrivate", "vcProtected", "vcPublic", "vcPublished",
+                                                     "objDestroyingFlag", "objDisposedFlag"}));
+        EXPECT_NE(MemberOf("TObject", "FRefCount", 0), nullptr);
+    }
+    for (V target : {V::D12OSXARM64, V::D12Linux64}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        Rebuild(target);
+        const auto* flag = static_cast<const TAbsBaseElement*>(ByName("objDestroyingFlag"));
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->Owner(), Type("TInterfacedObject"));
+        EXPECT_EQ(ByName("objDisposedFlag"), nullptr);
+        EXPECT_EQ(Type("TVisibilityClass")->Members().Items().size(), 4u);
+        EXPECT_EQ(MemberOf("TObject", "FRefCount", 0), nullptr);
+        EXPECT_NE(MemberOf("TInterfacedObject", "FRefCount", 0), nullptr);
+    }
+}
+
+TEST_F(SystemTablesD12Entries, EntriesOfOneTargetOnly) {
+    struct TCase {
+        V Target;
+        std::vector<const char*> Present, Absent;
+    };
+    const TCase cases[] = {
+        {V::D12iOSDev64,
+         {"TMachEHData", "DefaultFPSCR", "CFLocaleRef", "TVisibilityClass", "PInterface",
+          "GetCompilerVersion"},
+         {"RTLVersion111", "ExeBaseAddress", "PShortString", "VarToWStrProc", "TCPUIDRec"}},
+        {V::D12OSX64,
+         {"FSSegBase", "GSSegBase", "TCPUIDRec", "DefaultFPEnv", "TestAVX", "feeDENORMALOPERAND"},
+         {"DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "femFLUSHTOZERO"}},
+        {V::D12OSXARM64,
+         {"PShortString", "PPAnsiChar", "VarToWStrProc", "objDestroyingFlag"},
+         {"vmtObjAddRef", "vmtObjRelease", "objDisposedFlag", "CheckForCyclesProc"}},
+        {V::D12Android,
+         {"ExeBaseAddress", "InitExeCPP", "TSize_T", "AllocateExceptionFrame", "IsLeafFunction",
+          "LibCPP_ABI"},
+         {"TMachEHData", "MAX_EXCEPTION_PORTS", "ExcThreadPort", "RTLExceptionPort", "OrigEHData",
+          "lldb_invoke_except_handler", "UTF8CompareLocaleName", "PTHREAD_ATTR_SIZE", "SCHED_PARAM_SIZE",
+          "TSchedParam", "CPPExceptionPersonality1", "CFLocaleRef", "uint32"}},
+        {V::D12Android64,
+         {"OpenString", "VarToWStrProc", "PShortString", "EnableReallocMemoryGap"},
+         {"CheckForCyclesProc", "AllocateExceptionFrame", "IsLeafFunction", "UTF8CompareLocaleName"}},
+        {V::D12iOSSim64,
+         {"ExeBaseAddress", "TextStartAdj", "GetUnwinder", "TRaisedException", "Get8087CW",
+          "SetMXCSRExceptionFlag"},
+         {"TlsStart", "dbk_RTL_initialized", "DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO",
+          "femFLUSHTOZERO", "TVarArgList", "TUnwindReasonCode", "TGetExceptionObject", "ExceptObjProc"}},
+        {V::D12Linux64,
+         {"TypeImportsTable", "FSSegBase", "InitExeCPP", "UTF8CompareCollator", "HICUUC", "TestAVX"},
+         {"MAX_EXCEPTION_PORTS", "uint32", "DefaultFPSCR", "CFLocaleRef", "objDisposedFlag",
+          "CheckForCyclesProc"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        Rebuild(c.Target);
+        for (const char* name : c.Present) {
+            const TAbsElement* e = ByName(name);
+            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
+        }
+        for (const char* name : c.Absent) {
+            const TAbsElement* e = ByName(name);
+            // uint32 and UInt32 are one name key.
+            EXPECT_TRUE(!e || std::string_view(name) == "uint32") << name;
+        }
+        if (c.Target == V::D12Android || c.Target == V::D12Linux64) {
+            EXPECT_EQ(Type("uint32"), nullptr);
+        }
+    }
 }
 
 } // namespace
