@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_table.h"
 #include "foundation/ascii_case.h"
+#include "foundation/compiler_version.h"
 #include "tests/predefined/predefined_world.h"
 #include "tests/predefined/system_table_lines.h"
 
@@ -315,6 +317,35 @@ inline constexpr char kDelphi11Utf8[] = R"(- func UTF8ToString (const:array) Uni
 + func UTF8IdentLength (const:UnicodeString) Integer - pre -
 )";
 
+// What an element of a target's table resolves its type, a parameter's type or its result to.
+struct TResolvedCase {
+    TCompilerVersion Target;
+    const char* Element; // as SystemTableWorld::Element takes it
+    int Param;           // -1: the element's own type or result
+    TPascalKindOfType Kind;
+    const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
+};
+
+// A type name that a target's table registers Registrations times, the last with the kind Later.
+struct TTwiceCase {
+    TCompilerVersion Target;
+    const char* Name;
+    int Registrations;
+    TPascalKindOfType Later;
+};
+
+// Names that a target's table declares and names that it does not.
+struct TPresenceCase {
+    TCompilerVersion Target;
+    std::vector<const char*> Present, Absent;
+};
+
+// How many type-name uses of a target's table find no type, and how many names they are.
+struct TFallbackTotals {
+    TCompilerVersion Target;
+    int Uses, Names;
+};
+
 // A run in which the predefined identifiers of a target are built, with the table's elements found by
 // kind and name.
 class SystemTableWorld : public PredefinedWorld {
@@ -367,6 +398,56 @@ protected:
         if (kind == "proc") return Nth(*Lists.ProcsList, name, nth);
         const std::size_t dot = name.find('.');
         return MemberOf(name.substr(0, dot), name.substr(dot + 1), nth);
+    }
+    // Each case, building its target when it differs from the case before.
+    void ExpectResolvedCases(std::span<const TResolvedCase> Cases) {
+        TCompilerVersion built = TCompilerVersion::BP7;
+        for (const TResolvedCase& c : Cases) {
+            SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
+            if (c.Target != built) {
+                Rebuild(c.Target);
+                built = c.Target;
+            }
+            ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
+        }
+    }
+    // Every use of such a name resolves to the first registration; the name-key slot holds the last.
+    void ExpectRegisteredTwice(std::span<const TTwiceCase> Cases) {
+        for (const TTwiceCase& c : Cases) {
+            SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
+            Rebuild(c.Target);
+            EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
+            TPascalType* later = Type(c.Name, c.Registrations - 1);
+            ASSERT_NE(later, nullptr);
+            EXPECT_EQ(ByName(c.Name), later);
+            EXPECT_EQ(later->PasTypeKind(), c.Later);
+            if (c.Registrations == 2) {
+                EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), TPascalKindOfType::ktUnknown);
+            }
+        }
+    }
+    void ExpectPresence(std::span<const TPresenceCase> Cases) {
+        for (const TPresenceCase& c : Cases) {
+            SCOPED_TRACE(CompilerDisplayName(c.Target));
+            Rebuild(c.Target);
+            for (const char* name : c.Present) {
+                const TAbsElement* e = ByName(name);
+                EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
+            }
+            for (const char* name : c.Absent)
+                EXPECT_EQ(ByName(name), nullptr) << name;
+        }
+    }
+    void ExpectFallbackTotals(std::span<const TFallbackTotals> Cases) {
+        for (const TFallbackTotals& c : Cases) {
+            SCOPED_TRACE(CompilerDisplayName(c.Target));
+            const std::vector<TFallback> uses = FallbacksOf(c.Target);
+            std::set<std::string_view> names;
+            for (const TFallback& f : uses)
+                names.insert(f.Name);
+            EXPECT_EQ(static_cast<int>(uses.size()), c.Uses);
+            EXPECT_EQ(static_cast<int>(names.size()), c.Names);
+        }
     }
     // The element, a parameter of it (Param from 0) or its result (Param -1 on a function) has the kind
     // Kind and the type Type: its exact name, "#n" for the n-th registration of that name, nullptr for

@@ -276,23 +276,11 @@ TEST(SystemTablesD103ToD11, Delphi11DiffersFromDelphi104InItsOwnChangesOnly) {
 class SystemTablesD103ToD11Built : public testing::SystemTableWorld {};
 
 TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
-    struct TCase {
-        V Target;
-        int Uses, Names;
-    };
-    const TCase totals[] = {
+    const TFallbackTotals totals[] = {
         {V::D103Win32, 90, 21},  {V::D103Win64, 92, 23},   {V::D103OSX, 98, 23},   {V::D103OSX64, 99, 25},
         {V::D103iOSDev, 99, 25}, {V::D104Linux64, 98, 25}, {V::D11OSX64, 103, 25},
     };
-    for (const TCase& c : totals) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        const std::vector<TFallback> uses = FallbacksOf(c.Target);
-        std::set<std::string_view> names;
-        for (const TFallback& f : uses)
-            names.insert(f.Name);
-        EXPECT_EQ(static_cast<int>(uses.size()), c.Uses);
-        EXPECT_EQ(static_cast<int>(names.size()), c.Names);
-    }
+    ExpectFallbackTotals(totals);
 
     // Delphi 10.3 Win32, every entry that falls back, by the type it gets.
     const std::map<std::string, std::vector<int>> win32 = {
@@ -393,14 +381,7 @@ class SystemTablesD103ToD11Entries : public testing::SystemTableWorld {};
 // How the telling entries resolve their type names: the first registration of a name registered twice,
 // names that differ in case alone, forward references and names that no type bears.
 TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
-    struct TCase {
-        V Target;
-        const char* Element;
-        int Param; // -1: the element's own type or result
-        K Kind;
-        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
-    };
-    const TCase cases[] = {
+    const TResolvedCase cases[] = {
         // Delphi 10.3 Win32: the early HINST and PackageInfo, TObject's forward references, the
         // instantiated TArray names of TMarshal.
         {V::D103Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
@@ -494,28 +475,12 @@ TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11OSX64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
         {V::D11OSX64, "var LoadResStringFunc", -1, K::ktUnknown, nullptr},
     };
-    V built = V::BP7;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
-        if (c.Target != built) {
-            EndRun();
-            StartRun();
-            Build(c.Target);
-            built = c.Target;
-        }
-        ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
-    }
+    ExpectResolvedCases(cases);
 }
 
 // A name registered twice: the name-key slot holds the later registration, which no type name finds.
 TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
-    struct TCase {
-        V Target;
-        const char* Name;
-        int Registrations;
-        K Later;
-    };
-    const TCase cases[] = {
+    const TTwiceCase cases[] = {
         {V::D103Win32, "HINST", 2, K::ktUInt32},         {V::D103Win32, "PackageInfo", 2, K::ktPointer},
         {V::D103Win32, "PInitContext", 1, K::ktPointer}, {V::D103Win64, "HINST", 2, K::ktUInt64},
         {V::D103Win64, "PInitContext", 2, K::ktPointer}, {V::D103OSX, "HINST", 1, K::ktUInt32},
@@ -524,20 +489,7 @@ TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot
         {V::D104Android, "HINST", 2, K::ktUInt32},       {V::D11OSX64, "HINST", 1, K::ktUInt32},
         {V::D11OSX64, "PInitContext", 2, K::ktPointer},  {V::D11OSX64, "PackageInfo", 2, K::ktPointer},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
-        EndRun();
-        StartRun();
-        Build(c.Target);
-        EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
-        TPascalType* later = Type(c.Name, c.Registrations - 1);
-        ASSERT_NE(later, nullptr);
-        EXPECT_EQ(ByName(c.Name), later);
-        EXPECT_EQ(later->PasTypeKind(), c.Later);
-        if (c.Registrations == 2) {
-            EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), K::ktUnknown);
-        }
-    }
+    ExpectRegisteredTwice(cases);
     // uint32 and UInt32 are one name: the slot holds the later UInt32.
     EndRun();
     StartRun();
@@ -549,11 +501,7 @@ TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot
 
 // What the Delphi 10.4 and Delphi 11 tables have that their neighbours lack, and the other way round.
 TEST_F(SystemTablesD103ToD11Entries, EntriesOfOneVersionOrPlatformOnly) {
-    struct TCase {
-        V Target;
-        std::vector<const char*> Present, Absent;
-    };
-    const TCase cases[] = {
+    const TPresenceCase cases[] = {
         {V::D103Win32,
          {"RaiseList", "SetRaiseList", "InvokeRecordConstructor", "Get8087CW", "TCVModInfo"},
          {"InvokeRecordInitializer", "FSSegBase", "TExceptionPointers", "RTLVersion111"}},
@@ -613,18 +561,7 @@ TEST_F(SystemTablesD103ToD11Entries, EntriesOfOneVersionOrPlatformOnly) {
          {"DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "TypeImportsTable",
           "InvokeRecordConstructor", "ERMSBThreshold"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        EndRun();
-        StartRun();
-        Build(c.Target);
-        for (const char* name : c.Present) {
-            const TAbsElement* e = ByName(name);
-            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
-        }
-        for (const char* name : c.Absent)
-            EXPECT_EQ(ByName(name), nullptr) << name;
-    }
+    ExpectPresence(cases);
 }
 
 } // namespace

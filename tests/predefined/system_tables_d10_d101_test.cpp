@@ -65,23 +65,11 @@ std::map<std::string, std::pair<int, int>> Stretches(const std::vector<TFallback
 }
 
 TEST_F(SystemTablesD10ToD101Built, TypeNamesThatFallBackToTheTypeMadeLast) {
-    struct TCase {
-        V Target;
-        int Uses, Names;
-    };
-    const TCase totals[] = {
+    const TFallbackTotals totals[] = {
         {V::D101Win32, 88, 21},    {V::D101Win64, 90, 23},   {V::D101OSX, 96, 23},   {V::D101iOSDev, 97, 25},
         {V::D101iOSDev64, 97, 25}, {V::D10iOSDev64, 92, 24}, {V::D10iOSSim, 90, 22}, {V::D10Android, 92, 24},
     };
-    for (const TCase& c : totals) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        const std::vector<TFallback> uses = FallbacksOf(c.Target);
-        std::set<std::string_view> names;
-        for (const TFallback& f : uses)
-            names.insert(f.Name);
-        EXPECT_EQ(static_cast<int>(uses.size()), c.Uses);
-        EXPECT_EQ(static_cast<int>(names.size()), c.Names);
-    }
+    ExpectFallbackTotals(totals);
     using S = std::map<std::string, std::pair<int, int>>;
     EXPECT_EQ(Stretches(FallbacksOf(V::D101Win32)), (S{{"TDelayedLoadHook", {71, 72}},
                                                        {"TObject", {184, 212}},
@@ -166,14 +154,7 @@ TEST_F(SystemTablesD10ToD101Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 class SystemTablesD10ToD101Entries : public SystemTableWorld {};
 
 TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
-    struct TCase {
-        V Target;
-        const char* Element;
-        int Param; // -1: the element's own type or result
-        K Kind;
-        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
-    };
-    const TCase cases[] = {
+    const TResolvedCase cases[] = {
         // Delphi 10.1 Win32: the early HINST and PackageInfo, TObject's forward references, the generic
         // names, the special words.
         {V::D101Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
@@ -272,15 +253,7 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D10Android, "func UpCase#0", 0, K::ktProcedure, "TFileIOFunc"},
         {V::D10Android, "var LibICUSuffix", -1, K::ktUnicodeString, "UnicodeString"},
     };
-    V built = V::BP7;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
-        if (c.Target != built) {
-            Rebuild(c.Target);
-            built = c.Target;
-        }
-        ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
-    }
+    ExpectResolvedCases(cases);
 }
 
 // objDestroyingFlag belongs to TInterfacedObject on Win32, Win64 and macOS, which declare no
@@ -308,13 +281,7 @@ TEST_F(SystemTablesD10ToD101Entries, OwnersOfTheObjectStateConstants) {
 
 // A type name registered twice: every use resolves to the first, the name-key slot holds the second.
 TEST_F(SystemTablesD10ToD101Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
-    struct TCase {
-        V Target;
-        const char* Name;
-        int Registrations;
-        K Later;
-    };
-    const TCase cases[] = {
+    const TTwiceCase cases[] = {
         {V::D101Win32, "HINST", 2, K::ktUInt32},          {V::D101Win32, "PackageInfo", 2, K::ktPointer},
         {V::D101Win32, "PInitContext", 1, K::ktPointer},  {V::D101Win64, "HINST", 2, K::ktUInt64},
         {V::D101Win64, "PInitContext", 2, K::ktPointer},  {V::D101OSX, "HINST", 1, K::ktUInt32},
@@ -323,18 +290,7 @@ TEST_F(SystemTablesD10ToD101Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot
         {V::D10iOSSim, "HINST", 1, K::ktUInt32},          {V::D10iOSSim, "PackageInfo", 2, K::ktPointer},
         {V::D10Android, "PInitContext", 2, K::ktPointer},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
-        Rebuild(c.Target);
-        EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
-        TPascalType* later = Type(c.Name, c.Registrations - 1);
-        ASSERT_NE(later, nullptr);
-        EXPECT_EQ(ByName(c.Name), later);
-        EXPECT_EQ(later->PasTypeKind(), c.Later);
-        if (c.Registrations == 2) {
-            EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), K::ktUnknown);
-        }
-    }
+    ExpectRegisteredTwice(cases);
     // uint32 and UInt32 are one name: the slot holds the later UInt32, every use finds uint32.
     for (V target : {V::D101OSX, V::D101iOSDev, V::D101iOSDev64}) {
         Rebuild(target);
@@ -347,11 +303,7 @@ TEST_F(SystemTablesD10ToD101Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot
 }
 
 TEST_F(SystemTablesD10ToD101Entries, EntriesOfOneVersionOrPlatformOnly) {
-    struct TCase {
-        V Target;
-        std::vector<const char*> Present, Absent;
-    };
-    const TCase cases[] = {
+    const TPresenceCase cases[] = {
         {V::D101Win32,
          {"TDelayedLoadHook", "RaiseList", "CmdLine", "MoveArray", "UTF8Char", "GetHeapStatus"},
          {"FSSegBase", "TExceptionPointers", "TVarArgList", "ExeBaseAddress", "IsICUAvailable"}},
@@ -379,16 +331,7 @@ TEST_F(SystemTablesD10ToD101Entries, EntriesOfOneVersionOrPlatformOnly) {
          {"TSchedParam", "PTHREAD_ATTR_SIZE", "CPPExceptionPersonality1", "UTF8CompareLocaleName",
           "TMachEHData"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        Rebuild(c.Target);
-        for (const char* name : c.Present) {
-            const TAbsElement* e = ByName(name);
-            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
-        }
-        for (const char* name : c.Absent)
-            EXPECT_EQ(ByName(name), nullptr) << name;
-    }
+    ExpectPresence(cases);
     // The members and fields that these tables drop or add.
     Rebuild(V::D10iOSDev64);
     EXPECT_EQ(MemberOf("TUnwindException", "reserved", 0), nullptr);

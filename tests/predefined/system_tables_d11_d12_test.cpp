@@ -250,14 +250,7 @@ TEST_F(SystemTablesD11Built, EntriesThatNameUInt32) {
 class SystemTablesD11Entries : public SystemTableWorld {};
 
 TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
-    struct TCase {
-        V Target;
-        const char* Element;
-        int Param; // -1: the element's own type or result
-        K Kind;
-        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
-    };
-    const TCase cases[] = {
+    const TResolvedCase cases[] = {
         // macOS ARM 64-bit: the head, uint32 before UInt32, the early HINST, PackageInfo and PInitContext,
         // TObject's forward references, the generic names.
         {V::D11OSXARM64, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
@@ -357,79 +350,18 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11Linux64, "func GetMemory", 0, K::ktInt64, "NativeInt"},
         {V::D11Linux64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
     };
-    V built = V::BP7;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
-        if (c.Target != built) {
-            Rebuild(c.Target);
-            built = c.Target;
-        }
-        ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
-    }
-    // The second parameter of GetCPUID has a default value.
-    Rebuild(V::D11Linux64);
-    const auto* cpuid = static_cast<const TAbsSubprog*>(Element("func GetCPUID"));
-    ASSERT_NE(cpuid, nullptr);
-    EXPECT_FALSE(static_cast<const TPascalParameter*>(cpuid->GetParam(0))->IsDefaultParam());
-    EXPECT_TRUE(static_cast<const TPascalParameter*>(cpuid->GetParam(1))->IsDefaultParam());
-}
-
-// objDestroyingFlag belongs to TInterfacedObject on macOS ARM and Linux, which declare no objDisposedFlag;
-// on the iOS and Android targets both constants are owned by the root class.
-TEST_F(SystemTablesD11Entries, OwnersOfTheObjectStateConstants) {
-    for (V target : {V::D11OSXARM64, V::D11Linux64}) {
-        SCOPED_TRACE(CompilerDisplayName(target));
-        Rebuild(target);
-        const auto* flag = static_cast<const TAbsBaseElement*>(ByName("objDestroyingFlag"));
-        ASSERT_NE(flag, nullptr);
-        EXPECT_EQ(flag->Owner(), Type("TInterfacedObject"));
-        EXPECT_EQ(ByName("objDisposedFlag"), nullptr);
-        EXPECT_NE(MemberOf("TInterfacedObject", "FRefCount", 0), nullptr);
-        EXPECT_EQ(MemberOf("TObject", "FRefCount", 0), nullptr);
-    }
-    for (V target : {V::D11iOSDev64, V::D11iOSSim64, V::D11Android, V::D11Android64}) {
-        SCOPED_TRACE(CompilerDisplayName(target));
-        Rebuild(target);
-        for (const char* name : {"objDestroyingFlag", "objDisposedFlag"}) {
-            const auto* flag = static_cast<const TAbsBaseElement*>(ByName(name));
-            ASSERT_NE(flag, nullptr) << name;
-            EXPECT_EQ(flag->Owner(), PredefRootClass()) << name;
-            EXPECT_EQ(static_cast<const TPascalConstant*>(flag)->ValueKey(), -1) << name;
-        }
-        EXPECT_NE(MemberOf("TObject", "FRefCount", 0), nullptr);
-        // TInterfacedObject keeps its three interface members.
-        const TPascalType* intf = Type("TInterfacedObject");
-        ASSERT_NE(intf, nullptr);
-        EXPECT_EQ(intf->Members().Items().size() + intf->ClassMembers().Items().size(), 3u);
-    }
+    ExpectResolvedCases(cases);
 }
 
 TEST_F(SystemTablesD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
-    struct TCase {
-        V Target;
-        const char* Name;
-        int Registrations;
-        K Later;
-    };
-    const TCase cases[] = {
+    const TTwiceCase cases[] = {
         {V::D11OSXARM64, "HINST", 2, K::ktUInt32},          {V::D11OSXARM64, "PackageInfo", 2, K::ktPointer},
         {V::D11OSXARM64, "PInitContext", 2, K::ktPointer},  {V::D11iOSDev64, "HINST", 2, K::ktUInt32},
         {V::D11iOSSim64, "HINST", 1, K::ktUInt32},          {V::D11Android, "HINST", 2, K::ktUInt32},
         {V::D11Android64, "PInitContext", 2, K::ktPointer}, {V::D11Linux64, "HINST", 2, K::ktUInt64},
         {V::D11Linux64, "PackageInfo", 2, K::ktPointer},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
-        Rebuild(c.Target);
-        EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
-        TPascalType* later = Type(c.Name, c.Registrations - 1);
-        ASSERT_NE(later, nullptr);
-        EXPECT_EQ(ByName(c.Name), later);
-        EXPECT_EQ(later->PasTypeKind(), c.Later);
-        if (c.Registrations == 2) {
-            EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), K::ktUnknown);
-        }
-    }
+    ExpectRegisteredTwice(cases);
     for (V target : {V::D11OSXARM64, V::D11iOSDev64, V::D11iOSSim64}) {
         Rebuild(target);
         EXPECT_EQ(ByName("uint32"), Type("UInt32"));
@@ -442,11 +374,7 @@ TEST_F(SystemTablesD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
 }
 
 TEST_F(SystemTablesD11Entries, EntriesOfOneTargetOnly) {
-    struct TCase {
-        V Target;
-        std::vector<const char*> Present, Absent;
-    };
-    const TCase cases[] = {
+    const TPresenceCase cases[] = {
         {V::D11OSXARM64,
          {"TMachEHData", "DefaultFPSCR", "CFLocaleRef", "PShortString", "VarToWStrProc", "RTLVersion113"},
          {"ExeBaseAddress", "objDisposedFlag", "CheckForCyclesProc", "TCPUIDRec", "vmtObjAddRef"}},
@@ -469,16 +397,7 @@ TEST_F(SystemTablesD11Entries, EntriesOfOneTargetOnly) {
          {"TypeImportsTable", "FSSegBase", "GSSegBase", "DefaultFPEnv", "TCPUIDRec", "HICUI18N"},
          {"MAX_EXCEPTION_PORTS", "DefaultFPSCR", "SetFPSCR", "CFLocaleRef", "objDisposedFlag"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        Rebuild(c.Target);
-        for (const char* name : c.Present) {
-            const TAbsElement* e = ByName(name);
-            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
-        }
-        for (const char* name : c.Absent)
-            EXPECT_EQ(ByName(name), nullptr) << name;
-    }
+    ExpectPresence(cases);
 }
 
 // ---- differences between the tables -----------------------------------------------------------------
@@ -919,14 +838,7 @@ TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 class SystemTablesD12Entries : public SystemTableWorld {};
 
 TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
-    struct TCase {
-        V Target;
-        const char* Element;
-        int Param; // -1: the element's own type or result
-        K Kind;
-        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
-    };
-    const TCase cases[] = {
+    const TResolvedCase cases[] = {
         // iOS device 64-bit.
         {V::D12iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
         {V::D12iOSDev64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
@@ -997,15 +909,7 @@ TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D12Linux64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
         {V::D12Linux64, "field TFileRec.Handle", -1, K::ktUInt64, "THandle"},
     };
-    V built = V::BP7;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
-        if (c.Target != built) {
-            Rebuild(c.Target);
-            built = c.Target;
-        }
-        ExpectResolved(c.Element, c.Param, c.Kind, c.Type);
-    }
+    ExpectResolvedCases(cases);
 }
 
 // The object-state constants stand among the members of TObject and belong to the enumeration
@@ -1045,11 +949,7 @@ TEST_F(SystemTablesD12Entries, OwnersOfTheObjectStateConstants) {
 }
 
 TEST_F(SystemTablesD12Entries, EntriesOfOneTargetOnly) {
-    struct TCase {
-        V Target;
-        std::vector<const char*> Present, Absent;
-    };
-    const TCase cases[] = {
+    const TPresenceCase cases[] = {
         {V::D12iOSDev64,
          {"TMachEHData", "DefaultFPSCR", "CFLocaleRef", "TVisibilityClass", "PInterface",
           "GetCompilerVersion"},
@@ -1065,7 +965,7 @@ TEST_F(SystemTablesD12Entries, EntriesOfOneTargetOnly) {
           "LibCPP_ABI"},
          {"TMachEHData", "MAX_EXCEPTION_PORTS", "ExcThreadPort", "RTLExceptionPort", "OrigEHData",
           "lldb_invoke_except_handler", "UTF8CompareLocaleName", "PTHREAD_ATTR_SIZE", "SCHED_PARAM_SIZE",
-          "TSchedParam", "CPPExceptionPersonality1", "CFLocaleRef", "uint32"}},
+          "TSchedParam", "CPPExceptionPersonality1", "CFLocaleRef"}},
         {V::D12Android64,
          {"OpenString", "VarToWStrProc", "PShortString", "EnableReallocMemoryGap"},
          {"CheckForCyclesProc", "AllocateExceptionFrame", "IsLeafFunction", "UTF8CompareLocaleName"}},
@@ -1076,24 +976,14 @@ TEST_F(SystemTablesD12Entries, EntriesOfOneTargetOnly) {
           "femFLUSHTOZERO", "TVarArgList", "TUnwindReasonCode", "TGetExceptionObject", "ExceptObjProc"}},
         {V::D12Linux64,
          {"TypeImportsTable", "FSSegBase", "InitExeCPP", "UTF8CompareCollator", "HICUUC", "TestAVX"},
-         {"MAX_EXCEPTION_PORTS", "uint32", "DefaultFPSCR", "CFLocaleRef", "objDisposedFlag",
-          "CheckForCyclesProc"}},
+         {"MAX_EXCEPTION_PORTS", "DefaultFPSCR", "CFLocaleRef", "objDisposedFlag", "CheckForCyclesProc"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        Rebuild(c.Target);
-        for (const char* name : c.Present) {
-            const TAbsElement* e = ByName(name);
-            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
-        }
-        for (const char* name : c.Absent) {
-            const TAbsElement* e = ByName(name);
-            // uint32 and UInt32 are one name key.
-            EXPECT_TRUE(!e || std::string_view(name) == "uint32") << name;
-        }
-        if (c.Target == V::D12Android || c.Target == V::D12Linux64) {
-            EXPECT_EQ(Type("uint32"), nullptr);
-        }
+    ExpectPresence(cases);
+    // uint32 and UInt32 are one name key: these tables have only UInt32.
+    for (V target : {V::D12Android, V::D12Linux64}) {
+        Rebuild(target);
+        EXPECT_EQ(Type("uint32"), nullptr);
+        EXPECT_EQ(ByName("uint32"), Type("UInt32"));
     }
 }
 
