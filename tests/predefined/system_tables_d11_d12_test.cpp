@@ -835,6 +835,33 @@ TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
     }
 }
 
+// Every target whose System table the engine carries builds it: the roots, the three recorded routines and
+// the last entry's name-key slot are the table's.
+TEST_F(SystemTablesD12Built, EveryTargetWithATableBuildsIt) {
+    using R = TIntrinsicRoutine;
+    int built = 0;
+    for (int v = 0; v < kTCompilerVersionCount; ++v) {
+        const auto target = static_cast<V>(v);
+        const std::string_view name = SystemUnitTableName(target);
+        if (name.empty() || !FindPredefTable(name)) continue;
+        SCOPED_TRACE(CompilerDisplayName(target));
+        Rebuild(target);
+        ++built;
+        ASSERT_NE(PredefRootClass(), nullptr);
+        EXPECT_EQ(ByName("TObject"), PredefRootClass());
+        EXPECT_EQ(ByName("IInterface"), PredefRootInterface());
+        for (R r : {R::irAllocMem, R::irMove, R::irGetMemory}) {
+            ASSERT_NE(IntrinsicRoutineVar(r), nullptr);
+            EXPECT_EQ(IntrinsicRoutineVar(r), ByName(IntrinsicRoutineName(r)));
+        }
+        const TPredefEntry& last = Table(name).Entries.back();
+        ASSERT_NE(ByName(last.Name), nullptr);
+        EXPECT_EQ(ByName(last.Name)->Name(), last.Name);
+    }
+    // At least the tables of Delphi XE7 to 12.
+    EXPECT_GE(built, 69);
+}
+
 class SystemTablesD12Entries : public SystemTableWorld {};
 
 TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
