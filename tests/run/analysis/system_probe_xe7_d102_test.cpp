@@ -1,6 +1,6 @@
 // A program that uses common names of unit System and one name that only some targets declare, parsed
-// for each target of Delphi XE7 to 10.2 with a System table: the expressions that the run records name, for every one of
-// these names, the element that the target's System table made.
+// for each target of Delphi XE7 to 10.2 with a System table: the expressions that the run records name,
+// for every one of these names, the element that the target's System table made.
 #include <gtest/gtest.h>
 
 #include <string>
