@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,92 @@ inline std::string Differences(std::string_view a, std::string_view b) {
     });
     flush();
     return out;
+}
+
+// Changes of a table by the numbers of its base entries, joined so that two statements of the same changes
+// read alike: Removed[i] says that base entry i (from 1) is left out, Inserted[k] how many entries stand
+// after base entry k (0: before the first). A run of left-out entries takes every entry inserted just
+// before, among or just after it: "drop i-j" or "replace i-j by n"; other insertions read "after k insert
+// n". The changes are joined by "; ".
+inline std::string JoinedEdits(const std::vector<bool>& Removed, const std::vector<int>& Inserted) {
+    std::string out;
+    auto add = [&](std::string_view verb, std::string_view what, std::string_view word, int count) {
+        if (!out.empty()) out += "; ";
+        out.append(verb).append(" ").append(what);
+        if (!word.empty()) out.append(" ").append(word).append(" ").append(std::to_string(count));
+    };
+    const std::size_t n = Removed.size() - 1;
+    for (std::size_t k = 0; k <= n;) {
+        if (k < n && Removed[k + 1]) {
+            std::size_t last = k + 1;
+            while (last < n && Removed[last + 1])
+                ++last;
+            int count = 0;
+            for (std::size_t g = k; g <= last; ++g)
+                count += Inserted[g];
+            std::string range = std::to_string(k + 1);
+            if (last > k + 1) range.append("-").append(std::to_string(last));
+            if (count)
+                add("replace", range, "by", count);
+            else
+                add("drop", range, "", 0);
+            k = last + 1; // the gap after the run is taken, the entry after it is not left out
+            continue;
+        }
+        if (Inserted[k]) add("after", std::to_string(k), "insert", Inserted[k]);
+        ++k;
+    }
+    return out;
+}
+
+// The changes that turn table A into table B, by the numbers of A's entries, along a longest common
+// subsequence of their lines.
+inline std::string EditsByBaseNumber(std::string_view a, std::string_view b) {
+    const std::vector<std::string> base = EntryLines(a);
+    std::vector<bool> removed(base.size() + 1, false);
+    std::vector<int> inserted(base.size() + 1, 0);
+    std::size_t at = 0; // base entries passed
+    WalkLineDifferences(base, EntryLines(b), [&](TLineStep step, const std::string&) {
+        if (step == TLineStep::Added) {
+            ++inserted[at];
+            return;
+        }
+        ++at;
+        if (step == TLineStep::Removed) removed[at] = true;
+    });
+    return JoinedEdits(removed, inserted);
+}
+
+// A list of changes to a base of Entries entries as a description states them, "drop i-j", "replace
+// i-j by n" and "after k insert n" joined by "; ", with touching changes joined as above.
+inline std::string JoinedEdits(std::size_t Entries, std::string_view Stated) {
+    std::vector<bool> removed(Entries + 1, false);
+    std::vector<int> inserted(Entries + 1, 0);
+    std::istringstream in{std::string(Stated)};
+    std::string edit;
+    while (std::getline(in >> std::ws, edit, ';')) {
+        std::istringstream words(edit);
+        std::string verb, range, word;
+        int count = 0;
+        words >> verb >> range >> word >> count;
+        const std::size_t dash = range.find('-');
+        const std::size_t first = std::stoul(range.substr(0, dash));
+        const std::size_t last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1));
+        if (verb == "after") {
+            inserted.at(first) += count;
+            continue;
+        }
+        for (std::size_t i = first; i <= last; ++i)
+            removed.at(i) = true;
+        if (verb == "replace") inserted.at(last) += count;
+    }
+    return JoinedEdits(removed, inserted);
+}
+
+// Table B is its base A with exactly the stated changes.
+inline void ExpectStatedEdits(std::string_view a, std::string_view b, std::string_view Stated) {
+    SCOPED_TRACE(std::string(a) + " -> " + std::string(b));
+    EXPECT_EQ(EditsByBaseNumber(a, b), JoinedEdits(EntryLines(a).size(), Stated));
 }
 
 // Where a table starts and ends, which entries it records as AllocMem, Move and GetMemory, where its two

@@ -567,5 +567,56 @@ TEST(SystemTablesD10ToD101, Delphi101TablesStatedAgainstTheirBase) {
         EXPECT_NE(android.find(line), std::string::npos) << line;
 }
 
+// The tables stated as changes to a base, by the numbers of the base entries: exactly the entries that the
+// change lists name are left out, replaced or inserted, and every other entry is the base's. (Win64, whose
+// list also moves entries, is held against its whole difference from Win32 above.)
+TEST(SystemTablesD10ToD101, ChangeListsNameEveryEntryThatDiffersFromTheBase) {
+    ExpectStatedEdits("system/d101_iosdev", "system/d10_iosdev64",
+                      "drop 2-11; drop 25-27; drop 29; replace 36 by 1; drop 51-52; replace 87 by 1; "
+                      "replace 91 by 1; replace 96 by 1; after 208 insert 1; replace 357 by 1; after 357 "
+                      "insert 1; drop 374-377; drop 599; drop 601; drop 606; after 804 insert 1; drop 816; "
+                      "drop 1122; drop 1165; drop 1167-1169");
+    ExpectStatedEdits(
+        "system/d101_iosdev", "system/d10_iossim",
+        "drop 2-11; drop 12; drop 25-27; after 24 insert 3; drop 29; replace 32 by 1; drop 33; replace 36 by "
+        "1; "
+        "drop 51-52; replace 87 by 1; replace 91 by 1; replace 96 by 1; replace 104 by 1; replace 105 by 1; "
+        "replace 106 by 1; replace 107 by 1; replace 108 by 1; replace 109 by 1; replace 110 by 1; replace "
+        "111 by 1; replace 112 by 1; replace 113 by 1; replace 114 by 1; replace 115 by 1; drop 165-167; "
+        "replace 357 by 1; after 357 insert 1; drop 374-377; replace 530 by 1; drop 599; drop 601; drop 606; "
+        "drop 615; after 746 insert 9; after 766 insert 10; after 796 insert 4; after 804 insert 1; drop "
+        "807; "
+        "after 806 insert 5; drop 816; replace 917 by 1; replace 918 by 1; replace 919 by 1; replace 920 by "
+        "1; drop 922; replace 923 by 1; after 923 insert 1; replace 924 by 1; replace 925 by 1; replace 926 "
+        "by 1; replace 927 by 1; replace 928 by 1; drop 929; replace 930 by 1; after 930 insert 1; replace "
+        "931 by 1; replace 932 by 1; replace 933 by 1; replace 934 by 1; replace 935 by 1; drop 945-946; "
+        "after 944 insert 7; after 998 insert 2; drop 1026; after 1025 insert 2; drop 1097; after 1100 "
+        "insert "
+        "4; drop 1105-1127; after 1104 insert 10; drop 1130-1139; drop 1165; drop 1167-1169; replace 1181 by "
+        "1; replace 1241 by 1");
+    ExpectStatedEdits(
+        "system/d101_iosdev", "system/d10_android",
+        "drop 2-11; replace 16 by 1; drop 25-27; drop 29; replace 36 by 1; drop 51-52; replace 87 by 1; "
+        "replace 91 by 1; replace 96 by 1; replace 357 by 1; after 357 insert 1; drop 374-377; drop 599; "
+        "drop 601; drop 606; after 804 insert 1; after 814 insert 1; replace 815 by 1; drop 816; drop "
+        "851-855; after 850 insert 1; drop 857; after 856 insert 6; after 1122 insert 7; drop 1126; drop "
+        "1165; drop 1167-1169; after 1240 insert 6; replace 1241 by 1");
+    ExpectStatedEdits(
+        "system/d101_win32", "system/d101_osx",
+        "after 0 insert 11; after 12 insert 6; drop 14; after 13 insert 2; drop 18-72; after 17 insert 1; "
+        "after "
+        "781 insert 9; drop 802-803; after 801 insert 10; drop 806-810; drop 817-820; drop 828; drop "
+        "832-833; "
+        "after 841 insert 4; after 865 insert 1; drop 868-869; after 867 insert 3; replace 880 by 1; replace "
+        "881 by 1; replace 882 by 1; replace 883 by 1; replace 885 by 1; drop 902-910; drop 912-915; after "
+        "911 insert 13; replace 916 by 1; after 1052 insert 5; drop 1068; after 1077 insert 1; drop 1152; "
+        "drop "
+        "1160; after 1164 insert 10; drop 1167-1177; after 1183 insert 3; after 1253 insert 2; replace 1257 "
+        "by "
+        "1; replace 1258 by 1; after 1258 insert 2; after 1264 insert 1; after 1265 insert 2; after 1268 "
+        "insert 1");
+    ExpectStatedEdits("system/d101_iosdev", "system/d101_iosdev64", "after 208 insert 1; drop 1122");
+}
+
 } // namespace
 } // namespace rux

@@ -428,6 +428,55 @@ TEST(SystemTablesD11, Android64DiffersFromAndroidInNinePlaces) {
     EXPECT_EQ(Differences("system/d11_android", "system/d11_android64"), kAndroid64);
 }
 
+// The Delphi 11 tables stated as changes to the macOS ARM list, by the numbers of its entries: exactly the
+// entries that the change lists name are dropped, replaced or inserted.
+TEST(SystemTablesD11, ChangeListsNameEveryEntryThatDiffersFromMacOSARM) {
+    struct TCase {
+        const char* Table;
+        const char* Edits;
+    };
+    const TCase cases[] = {
+        {"system/d11_iosdev64",
+         "replace 57-58 by 2; replace 60 by 1; replace 96 by 1; replace 110 by 1; after 122 insert 2; after "
+         "157 "
+         "insert 2; replace 167-170 by 4; after 172 insert 3; after 188 insert 2; after 252 insert 1; drop "
+         "353-355; drop 359-362; drop 374-376; replace 386-387 by 2; drop 420; drop 617; replace 619 by 1; "
+         "drop 822; drop 1131"},
+        {"system/d11_iossim64",
+         "after 0 insert 1; drop 11; drop 24; after 27 insert 3; replace 33-34 by 1; replace 57-58 by 2; "
+         "replace 60 by 1; replace 96 by 1; replace 110-122 by 15; after 157 insert 2; replace 167-170 by 1; "
+         "after 172 insert 3; after 188 insert 2; drop 208; after 252 insert 1; drop 353-355; drop 359-362; "
+         "drop 374-376; replace 386-387 by 2; drop 420; replace 546 by 1; drop 617; replace 619 by 1; drop "
+         "632; after 763 insert 9; after 783 insert 10; after 813 insert 4; drop 822; replace 825 by 12; "
+         "replace 941-944 by 4; replace 946-959 by 14; replace 969-970 by 7; after 1027 insert 2; replace "
+         "1055 by 2; drop 1125; after 1128 insert 4; drop 1131; replace 1134-1155 by 10; drop 1158-1167; "
+         "replace 1214 by 1; replace 1276 by 1"},
+        {"system/d11_android",
+         "replace 1-10 by 1; replace 15 by 1; drop 25-27; drop 30; after 31 insert 1; replace 57-58 by 2; "
+         "replace 60 by 1; replace 96 by 1; replace 110 by 1; after 122 insert 2; after 157 insert 2; "
+         "replace "
+         "167-170 by 4; after 172 insert 3; after 188 insert 2; drop 208; after 252 insert 1; drop 353-355; "
+         "drop 359-362; drop 374-376; replace 386-387 by 2; drop 420; drop 617; replace 619 by 1; drop 822; "
+         "replace 833-834 by 2; replace 869-873 by 1; replace 875 by 6; replace 955-959 by 5; drop 1131; "
+         "after 1150 insert 8; drop 1154; after 1167 insert 2; replace 1274 by 7; replace 1276 by 3"},
+        {"system/d11_android64",
+         "replace 1-10 by 1; replace 15 by 1; drop 25-27; drop 30; after 31 insert 1; replace 57-58 by 2; "
+         "replace 60 by 1; replace 110 by 1; after 122 insert 2; after 157 insert 2; replace 167-170 by 4; "
+         "after 172 insert 3; after 188 insert 2; drop 353-355; drop 359-362; replace 386-387 by 2; replace "
+         "619 by 1; replace 833-834 by 2; replace 869-873 by 1; replace 875 by 6; replace 955-959 by 5; drop "
+         "1131; after 1150 insert 8; drop 1154; after 1179 insert 1; replace 1274 by 7; replace 1276 by 3"},
+        {"system/d11_linux64",
+         "replace 1-10 by 1; replace 15 by 1; after 22 insert 1; drop 25-27; after 28 insert 2; drop 30; "
+         "after "
+         "31 insert 1; replace 50 by 1; replace 54 by 1; replace 253 by 1; replace 437 by 1; replace 632 by "
+         "5; after 813 insert 4; replace 825 by 11; replace 833 by 2; replace 841-845 by 5; replace 869-870 "
+         "by 1; drop 873; replace 875 by 9; replace 941-944 by 4; replace 946-959 by 14; drop 969-970; after "
+         "1150 insert 1; drop 1154; replace 1274 by 4; replace 1276 by 1"},
+    };
+    for (const TCase& c : cases)
+        ExpectStatedEdits("system/d11_osxarm64", c.Table, c.Edits);
+}
+
 // The Delphi 11 tables of the mobile targets and Linux, from the macOS ARM list and its changes, against
 // the Delphi 10.4 tables of the same targets, from their own listings: the Delphi 11 changes, and for
 // Android and Linux the ICU and memory entries that Delphi 11 added.
