@@ -142,6 +142,17 @@ inline void ExpectStatedEdits(std::string_view a, std::string_view b, std::strin
     EXPECT_EQ(EditsByBaseNumber(a, b), JoinedEdits(EntryLines(a).size(), Stated));
 }
 
+// A table and the changes, in that form, that make it of a base.
+struct TStatedEdits {
+    const char* Table;
+    const char* Edits;
+};
+
+inline void ExpectStatedEdits(std::string_view Base, std::span<const TStatedEdits> Cases) {
+    for (const TStatedEdits& c : Cases)
+        ExpectStatedEdits(Base, c.Table, c.Edits);
+}
+
 // Where a table starts and ends, which entries it records as AllocMem, Move and GetMemory, where its two
 // roots stand, and its RTLVersion.
 struct TTableFacts {

@@ -431,11 +431,7 @@ TEST(SystemTablesD11, Android64DiffersFromAndroidInNinePlaces) {
 // The Delphi 11 tables stated as changes to the macOS ARM list, by the numbers of its entries: exactly the
 // entries that the change lists name are dropped, replaced or inserted.
 TEST(SystemTablesD11, ChangeListsNameEveryEntryThatDiffersFromMacOSARM) {
-    struct TCase {
-        const char* Table;
-        const char* Edits;
-    };
-    const TCase cases[] = {
+    const TStatedEdits cases[] = {
         {"system/d11_iosdev64",
          "replace 57-58 by 2; replace 60 by 1; replace 96 by 1; replace 110 by 1; after 122 insert 2; after "
          "157 "
@@ -473,8 +469,7 @@ TEST(SystemTablesD11, ChangeListsNameEveryEntryThatDiffersFromMacOSARM) {
          "by 1; drop 873; replace 875 by 9; replace 941-944 by 4; replace 946-959 by 14; drop 969-970; after "
          "1150 insert 1; drop 1154; replace 1274 by 4; replace 1276 by 1"},
     };
-    for (const TCase& c : cases)
-        ExpectStatedEdits("system/d11_osxarm64", c.Table, c.Edits);
+    ExpectStatedEdits("system/d11_osxarm64", cases);
 }
 
 // The Delphi 11 tables of the mobile targets and Linux, from the macOS ARM list and its changes, against
@@ -703,6 +698,52 @@ TEST(SystemTablesD12, ColumnsThatDifferBetweenTheSevenTables) {
     EXPECT_EQ(changed(ios, "system/d12_android64"), join({android, fer, libcpp, {"const vtString -"}}));
     EXPECT_EQ(changed(ios, "system/d12_iossim64"), join({x86, vmt}));
     EXPECT_EQ(changed(ios, "system/d12_linux64"), join({interfaced, linux64, fe, fer, libcpp}));
+}
+
+// The six Delphi 12 tables stated as changes to the iOS device list, by the numbers of its entries: exactly
+// the entries that their descriptions leave out, change or insert differ; an entry whose columns all stay,
+// such as feeINVALID among the reordered floating-point constants, is no change.
+TEST(SystemTablesD12, StatedChangesNameEveryEntryThatDiffersFromTheDeviceList) {
+    const TStatedEdits cases[] = {
+        {"system/d12_osx64", "after 28 insert 2; replace 33 by 1; drop 34; replace 544 by 1; replace 629 by "
+                             "5; after 810 insert 5; replace 821 by 11; replace 937-940 by 4; replace "
+                             "942-955 by 14; drop 965; drop 966; after 1126 insert 1; replace 1271 by 1"},
+        {"system/d12_osxarm64",
+         "replace 54 by 1; replace 55 by 1; replace 57 by 1; replace 93 by 1; replace 107 by 1; drop "
+         "120-121; replace 152 by 1; drop 158-159; replace 169 by 1; replace 170-172 by 3; drop 175-177; "
+         "drop 194-195; drop 260; after 360 insert 3; after 363 insert 4; after 374 insert 3; replace "
+         "384-385 by 2; after 418 insert 1; after 614 insert 1; replace 616 by 1; after 818 insert 1; after "
+         "1126 insert 1"},
+        {"system/d12_android",
+         "replace 1-10 by 1; replace 15 by 1; drop 25-27; drop 30; after 31 insert 1; drop 215; replace "
+         "829-830 by 2; replace 865-869 by 1; replace 871 by 6; replace 951-955 by 5; after 1145 insert 8; "
+         "drop 1149; after 1162 insert 2; replace 1269 by 7; replace 1271 by 3"},
+        {"system/d12_android64",
+         "replace 1-10 by 1; replace 15 by 1; drop 25-27; drop 30; after 31 insert 1; replace 93 by 1; drop "
+         "260; after 374 insert 3; after 418 insert 1; after 614 insert 1; after 818 insert 1; replace "
+         "829-830 by 2; replace 865-869 by 1; replace 871 by 6; replace 951-955 by 5; after 1145 insert 8; "
+         "drop 1149; after 1174 insert 1; replace 1269 by 7; replace 1271 by 3"},
+        {"system/d12_iossim64",
+         "after 0 insert 1; drop 11; drop 24; after 27 insert 3; replace 33 by 1; drop 34; replace 108 by 1; "
+         "replace 109 by 1; replace 110 by 1; replace 111 by 1; replace 112 by 1; replace 113 by 1; replace "
+         "114 by 1; replace 115 by 1; replace 116 by 1; replace 117 by 1; replace 118 by 1; replace 119 by "
+         "1; drop 170-172; drop 215; replace 544 by 1; drop 629; after 760 insert 9; after 780 insert 10; "
+         "after 810 insert 5; replace 821 by 12; replace 937-940 by 4; replace 942-955 by 14; replace "
+         "965-966 by 7; after 1023 insert 2; replace 1051 by 2; drop 1121; after 1124 insert 4; replace "
+         "1129-1150 by 10; drop 1153-1162; replace 1209 by 1; replace 1271 by 1"},
+        {"system/d12_linux64",
+         "replace 1-10 by 1; replace 15 by 1; after 22 insert 1; drop 25-27; after 28 insert 2; drop 30; "
+         "after 31 insert 1; replace 47 by 1; replace 51 by 1; replace 54 by 1; replace 55 by 1; replace 57 "
+         "by 1; replace 93 by 1; replace 107 by 1; drop 120-121; replace 152 by 1; drop 158-159; replace 169 "
+         "by 1; replace 170-172 by 3; drop 175-177; drop 194-195; drop 260; replace 261 by 1; after 360 "
+         "insert 3; after 363 insert 4; after 374 insert 3; replace 384-385 by 2; after 418 insert 1; "
+         "replace 435 by 1; after 614 insert 1; replace 616 by 1; replace 629 by 5; after 810 insert 5; "
+         "after 818 insert 1; replace 821 by 11; after 828 insert 1; replace 829 by 1; replace 837-841 by 5; "
+         "replace 865-866 by 1; drop 869; replace 871 by 9; replace 937-940 by 4; replace 942-955 by 14; "
+         "drop 965; drop 966; after 1126 insert 1; after 1145 insert 1; drop 1149; replace 1269 by 4; "
+         "replace 1271 by 1"},
+    };
+    ExpectStatedEdits("system/d12_iosdev64", cases);
 }
 
 // Each Delphi 12 table, from its own listing, against the Delphi 11 table of its target: the Delphi 12
