@@ -76,6 +76,21 @@ BENCHMARK(BM_BuildPredefinedXE7To102)
                  static_cast<int>(TCompilerVersion::D102iOSSim))
     ->Unit(benchmark::kMicrosecond);
 
+// The targets of Delphi 10, 10.1, 11 and 12 whose tables come from listings that leave columns open: Delphi
+// 10 for the 64-bit iOS device, the iOS simulator and Android and Delphi 10.1 for Win32 to the 64-bit iOS
+// device (values 58 to 65), the Delphi 11 mobile and Linux targets and macOS ARM (100 to 104, 106) and the
+// Delphi 12 targets but Win32 and Win64 (111 to 117).
+void BM_BuildPredefinedD10ToD12Others(benchmark::State& state) { BuildArgumentTarget(state); }
+BENCHMARK(BM_BuildPredefinedD10ToD12Others)
+    ->DenseRange(static_cast<int>(TCompilerVersion::D10iOSDev64),
+                 static_cast<int>(TCompilerVersion::D101iOSDev64))
+    ->DenseRange(static_cast<int>(TCompilerVersion::D11iOSDev64),
+                 static_cast<int>(TCompilerVersion::D11Linux64))
+    ->Arg(static_cast<int>(TCompilerVersion::D11OSXARM64))
+    ->DenseRange(static_cast<int>(TCompilerVersion::D12iOSDev64),
+                 static_cast<int>(TCompilerVersion::D12OSXARM64))
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_ParseSystemTableD12Win64(benchmark::State& state) {
     const rux::TPredefTable* table = rux::FindPredefTable("system/d12_win64");
     (void)table;

@@ -1,5 +1,5 @@
-// A probe unit parsed for every target of the System tables of Delphi 10.3, Delphi 10.4 and Delphi 11
-// for macOS 64-bit: its declarations and statements reach the root class and interface, TGUID,
+// A probe unit parsed for every target of the System tables of Delphi 10.3 to 12 but the Win32 and Win64
+// ones of Delphi 11 and 12: its declarations and statements reach the root class and interface, TGUID,
 // AllocMem, Move, RTLVersion and an identifier that only that table declares, as the references that
 // the parse records show.
 #include "engine/predefined/intrinsic_routines.h"
@@ -97,6 +97,19 @@ TEST_F(SystemTableProbe, EveryTableResolvesTheNamesOfTheProbe) {
         {V::D104Android64, "34.00", "LibCPP_ABI", "IsLeafFunction"},
         {V::D104Linux64, "34.00", "UTF8CompareCollator", "objDisposedFlag"},
         {V::D11OSX64, "35.00", "RTLVersion113", "DefaultFPSCR"},
+        {V::D11iOSDev64, "35.00", "CheckForCyclesProc", "PShortString"},
+        {V::D11iOSSim64, "35.00", "TRaisedException", "TUnwindException"},
+        {V::D11Android, "35.00", "AllocateExceptionFrame", "OpenString"},
+        {V::D11Android64, "35.00", "OpenString", "AllocateExceptionFrame"},
+        {V::D11Linux64, "35.00", "TypeImportsTable", "DefaultFPSCR"},
+        {V::D11OSXARM64, "35.00", "CFLocaleRef", "objDisposedFlag"},
+        {V::D12iOSDev64, "36.00", "TVisibilityClass", "PShortString"},
+        {V::D12OSX64, "36.00", "TestAVX", "DefaultFPSCR"},
+        {V::D12OSXARM64, "36.00", "VarToWStrProc", "vmtObjAddRef"},
+        {V::D12Android, "36.00", "IsLeafFunction", "UTF8CompareLocaleName"},
+        {V::D12Android64, "36.00", "OpenString", "IsLeafFunction"},
+        {V::D12iOSSim64, "36.00", "GetUnwinder", "TVarArgList"},
+        {V::D12Linux64, "36.00", "TypeImportsTable", "CFLocaleRef"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(CompilerDisplayName(c.Target));

@@ -562,12 +562,11 @@ TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
 }
 
 TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
-    for (V target : {V::D12OSX, V::D12iOSDev, V::D11OSX, V::D104iOSDev, V::D12Android}) {
+    for (V target : {V::D12OSX, V::D12iOSDev, V::D11OSX, V::D104iOSDev}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         EndRun();
         StartRun();
         Build(target);
-        // D12Android's table is not carried yet: it builds what it has, like the targets without one.
         EXPECT_EQ(PredefRootClass(), nullptr);
         EXPECT_EQ(PredefRootInterface(), nullptr);
         EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), nullptr);
@@ -600,10 +599,12 @@ TEST_F(PredefinedBuild, ASecondRunForAnotherTargetSeesNothingOfTheFirst) {
     Build(V::D12iOSDev64);
     EXPECT_EQ(IntrinsicTypeVar(T::itAnsiChar), nullptr);
     EXPECT_EQ(IntrinsicRoutineVar(R::irBuiltInSin_1), nullptr);
-    EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), nullptr);
     EXPECT_NE(IntrinsicRoutineVar(R::irInc), nullptr);
     (void)firstInc;
-    EXPECT_EQ(PredefRootClass(), nullptr) << "D12iOSDev64 has no table in this build yet";
+    // The slots and the root class hold this run's elements of the target's System table.
+    ASSERT_NE(IntrinsicRoutineVar(R::irAllocMem), nullptr);
+    EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), ByName("AllocMem"));
+    EXPECT_EQ(PredefRootClass(), ByName("TObject"));
     EndRun();
     StartRun();
     Build(V::D11Win32);

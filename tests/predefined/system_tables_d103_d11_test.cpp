@@ -4,7 +4,6 @@
 // telling entries resolve when the tables are built.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -12,67 +11,20 @@
 #include <vector>
 
 #include "engine/predefined/intrinsic_routines.h"
-#include "engine/predefined/predefined_dispatch.h"
-#include "engine/predefined/predefined_table.h"
-#include "foundation/ascii_case.h"
-#include "tests/predefined/predefined_world.h"
-#include "tests/predefined/system_table_lines.h"
+#include "tests/predefined/system_table_checks.h"
 
 namespace rux {
 namespace {
 
+using namespace testing;
 using V = TCompilerVersion;
 using K = TPascalKindOfType;
 using E = TPredefEntryKind;
 
-using testing::EntryLines;
-using testing::TLineStep;
-
-const TPredefTable& Table(std::string_view name) {
-    return testing::SystemTable(name);
-}
-
-// The differences between two tables as hunks of a longest common subsequence of their lines:
-// "- line" for a line of A only, "+ line" for a line of B only, and before a hunk that only adds,
-// "after <line>" naming the common line that the added lines follow.
-std::string Differences(std::string_view a, std::string_view b) {
-    std::string out, last = "(start)";
-    std::vector<std::string> removed, added;
-    auto flush = [&] {
-        if (removed.empty() && added.empty()) return;
-        if (removed.empty()) out += "after " + last + "\n";
-        for (const std::string& r : removed)
-            out += "- " + r + "\n";
-        for (const std::string& s : added)
-            out += "+ " + s + "\n";
-        removed.clear();
-        added.clear();
-    };
-    testing::WalkLineDifferences(EntryLines(a), EntryLines(b), [&](TLineStep step, const std::string& line) {
-        if (step == TLineStep::Common) {
-            flush();
-            last = line;
-        } else {
-            (step == TLineStep::Removed ? removed : added).push_back(line);
-        }
-    });
-    flush();
-    return out;
-}
-
 // ---- where the recorded routines, the roots and the ends stand ------------------------------------
 
 TEST(SystemTablesD103ToD11, RecordedRoutinesRootsFirstAndLastEntries) {
-    struct TCase {
-        const char* Table;
-        const char* First;
-        const char* Last;
-        const char* LastValue; // value text of a last constant, or nullptr
-        int AllocMem, Move, GetMemory;
-        int TObject, IInterface; // 0: not checked
-        const char* RTLVersion;
-    };
-    const TCase cases[] = {
+    const TTableFacts cases[] = {
         {"system/d103_win32", "ModuleIsLib", "IsICUAvailable", nullptr, 912, 973, 1247, 182, 351, "33.00"},
         {"system/d103_win64", "ModuleIsLib", "IsICUAvailable", nullptr, 918, 979, 1253, 185, 358, "33.00"},
         {"system/d103_osx", "ExeBaseAddress", "LibCPP", "stdc++", 886, 947, 1226, 147, 316, "33.00"},
@@ -96,119 +48,11 @@ TEST(SystemTablesD103ToD11, RecordedRoutinesRootsFirstAndLastEntries) {
         {"system/d104_linux64", "ExeBaseAddress", "LibCPP", "stdc++", 868, 935, 1224, 137, 312, "34.00"},
         {"system/d11_osx64", "MAX_EXCEPTION_PORTS", "LibCPP", "stdc++", 879, 940, 1235, 152, 336, "35.00"},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Table);
-        const TPredefTable& t = Table(c.Table);
-        EXPECT_EQ(t.Entries.front().Name, std::string_view(c.First));
-        EXPECT_EQ(t.Entries.back().Name, std::string_view(c.Last));
-        if (c.LastValue) {
-            EXPECT_EQ(t.Entries.back().Value, std::string_view(c.LastValue));
-        }
-        std::vector<std::pair<int, int16_t>> slots;
-        std::vector<int> roots;
-        int rtl = 0;
-        for (std::size_t i = 0; i < t.Entries.size(); ++i) {
-            const TPredefEntry& e = t.Entries[i];
-            if (e.Slot != kNoSlot) slots.emplace_back(static_cast<int>(i) + 1, e.Slot);
-            if (e.Kind == E::pkRoot) roots.push_back(static_cast<int>(i) + 1);
-            if (e.Kind == E::pkConst && e.Name == "RTLVersion") {
-                ++rtl;
-                EXPECT_EQ(e.Value, std::string_view(c.RTLVersion));
-            }
-        }
-        EXPECT_EQ(rtl, 1);
-        const std::vector<std::pair<int, int16_t>> expected = {
-            {c.AllocMem, static_cast<int16_t>(TIntrinsicRoutine::irAllocMem)},
-            {c.Move, static_cast<int16_t>(TIntrinsicRoutine::irMove)},
-            {c.GetMemory, static_cast<int16_t>(TIntrinsicRoutine::irGetMemory)},
-        };
-        EXPECT_EQ(slots, expected);
-        // The stored entries are the top-level routines of these names.
-        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.AllocMem - 1)].Name, "AllocMem");
-        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.AllocMem - 1)].Kind, E::pkFunc);
-        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.Move - 1)].Name, "Move");
-        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.Move - 1)].Kind, E::pkProc);
-        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.GetMemory - 1)].Name, "GetMemory");
-        EXPECT_EQ(t.Entries[static_cast<std::size_t>(c.GetMemory - 1)].Kind, E::pkFunc);
-        // Exactly two roots, TObject (a class) before IInterface (an interface), and before every class
-        // and interface type.
-        ASSERT_EQ(roots, (std::vector<int>{c.TObject, c.IInterface}));
-        const TPredefEntry& obj = t.Entries[static_cast<std::size_t>(c.TObject - 1)];
-        const TPredefEntry& intf = t.Entries[static_cast<std::size_t>(c.IInterface - 1)];
-        EXPECT_EQ(obj.Name, "TObject");
-        EXPECT_EQ(obj.TypeKind, K::ktClass);
-        EXPECT_EQ(intf.Name, "IInterface");
-        EXPECT_EQ(intf.TypeKind, K::ktInterface);
-        for (std::size_t i = 0; i < t.Entries.size(); ++i) {
-            const TPredefEntry& e = t.Entries[i];
-            if (e.Kind != E::pkType) continue;
-            if (e.TypeKind == K::ktClass) {
-                EXPECT_GT(static_cast<int>(i) + 1, c.TObject) << e.Name;
-            }
-            if (e.TypeKind == K::ktInterface) {
-                EXPECT_GT(static_cast<int>(i) + 1, c.IInterface) << e.Name;
-            }
-        }
-    }
+    for (const TTableFacts& c : cases)
+        ExpectTableFacts(c);
 }
 
 // ---- figures that the descriptions of the tables give ---------------------------------------------
-
-struct TFigures {
-    int Values = 0, Owned = 0, EnumMembers = 0;
-    int ObjectMembers = 0, ObjectFields = 0, ObjectConsts = 0, InterfaceMembers = 0;
-    int Generic = 0, Nested = 0;
-    int UntypedVars = 0, UntypedFields = 0, UntypedFuncs = 0;
-    std::map<K, int> TypeKinds;
-    std::map<TPascalIdKind, int> MemberKinds;
-    std::map<std::pair<TDirective, E>, int> Directives;
-    std::map<std::string_view, int> FieldsAndMembers; // by owner
-};
-
-TFigures FiguresOf(const TPredefTable& t) {
-    TFigures f;
-    for (const TPredefEntry& e : t.Entries) {
-        const TPredefEntry* owner = e.Owner >= 0 ? &t.Entries[static_cast<std::size_t>(e.Owner)] : nullptr;
-        const bool ofObject = owner && owner->Kind == E::pkRoot && owner->TypeKind == K::ktClass;
-        const bool ofInterface = owner && owner->Kind == E::pkRoot && owner->TypeKind != K::ktClass;
-        switch (e.Kind) {
-        case E::pkConst:
-            f.Values += e.HasValue;
-            f.Owned += owner != nullptr;
-            f.EnumMembers += owner && owner->TypeKind == K::ktEnum;
-            f.ObjectConsts += ofObject;
-            break;
-        case E::pkType:
-            ++f.TypeKinds[e.TypeKind];
-            f.Generic += e.GenericCount > 0;
-            f.Nested += e.Outer >= 0;
-            break;
-        case E::pkField:
-            f.ObjectFields += ofObject;
-            f.UntypedFields += e.Type == 0;
-            ++f.FieldsAndMembers[owner->Name];
-            break;
-        case E::pkMember:
-            f.ObjectMembers += ofObject;
-            f.InterfaceMembers += ofInterface;
-            ++f.MemberKinds[e.IdKind];
-            ++f.FieldsAndMembers[owner->Name];
-            break;
-        case E::pkVar:
-            f.UntypedVars += e.Type == 0;
-            break;
-        case E::pkFunc:
-            f.UntypedFuncs += e.Type == 0;
-            break;
-        default:
-            break;
-        }
-        for (int d = 0; d < kTDirectiveCount; ++d)
-            if (e.Directives.Contains(static_cast<TDirective>(d)))
-                ++f.Directives[{static_cast<TDirective>(d), e.Kind}];
-    }
-    return f;
-}
 
 TEST(SystemTablesD103ToD11, FiguresThatTheDescriptionsGive) {
     // -1: the description gives no figure.
@@ -404,93 +248,6 @@ TEST(SystemTablesD103ToD11, Delphi104DiffersFromDelphi103InItsFiveEntriesOnly) {
 )");
 }
 
-// What Delphi 11 changed in the tables of Delphi 10.4: the version constants, two types, the pointer
-// parameters of TMarshal, the UTF-8 routines and LoadResStringFunc.
-constexpr char kDelphi11Head[] = R"(- const RTLVersion ktUnknown intr - "34.00"
-+ const RTLVersion ktUnknown intr - "35.00"
-+ const RTLVersion111 ktUnknown intr - -
-+ const RTLVersion112 ktUnknown intr - -
-+ const RTLVersion113 ktUnknown intr - -
-after type TCustomAttribute ktClass pre 0 -
-+ type TCustomAttributeClass ktClassRef pre 0 -
-after type TClassHelperBaseClass ktClassRef pre 0 -
-+ type TNoRefCountObject ktClass pre 0 -
-)";
-constexpr char kDelphi11Marshal[] =
-    R"(- member ikClassProc Copy TMarshal (TArray<Byte>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Byte>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<Char>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Char>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<Word>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Word>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<ShortInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<ShortInt>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<SmallInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<SmallInt>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<Integer>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Integer>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<Int64>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<Int64>;Integer;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TArray<TPtrWrapper>;Integer;TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc Copy TMarshal (TPtrWrapper;TArray<TPtrWrapper>;Integer;Integer) puborpub class overload -
-- member ikClassFunc ReadByte TMarshal (TPtrWrapper;NativeInt=) puborpub class - Byte
-- member ikClassFunc ReadInt16 TMarshal (TPtrWrapper;NativeInt=) puborpub class - SmallInt
-- member ikClassFunc ReadInt32 TMarshal (TPtrWrapper;NativeInt=) puborpub class - Integer
-- member ikClassFunc ReadInt64 TMarshal (TPtrWrapper;NativeInt=) puborpub class - Int64
-- member ikClassFunc ReadPtr TMarshal (TPtrWrapper;NativeInt=) puborpub class - TPtrWrapper
-- member ikClassProc WriteByte TMarshal (TPtrWrapper;NativeInt;Byte) puborpub class overload -
-- member ikClassProc WriteInt16 TMarshal (TPtrWrapper;NativeInt;SmallInt) puborpub class overload -
-- member ikClassProc WriteInt32 TMarshal (TPtrWrapper;NativeInt;Integer) puborpub class overload -
-- member ikClassProc WriteInt64 TMarshal (TPtrWrapper;NativeInt;Int64) puborpub class overload -
-- member ikClassProc WritePtr TMarshal (TPtrWrapper;NativeInt;TPtrWrapper) puborpub class overload -
-- member ikClassProc WriteByte TMarshal (TPtrWrapper;Byte) puborpub class overload -
-- member ikClassProc WriteInt16 TMarshal (TPtrWrapper;SmallInt) puborpub class overload -
-- member ikClassProc WriteInt32 TMarshal (TPtrWrapper;Integer) puborpub class overload -
-- member ikClassProc WriteInt64 TMarshal (TPtrWrapper;Int64) puborpub class overload -
-- member ikClassProc WritePtr TMarshal (TPtrWrapper;TPtrWrapper) puborpub class overload -
-- member ikClassProc Move TMarshal (TPtrWrapper;TPtrWrapper;NativeInt) puborpub class - -
-+ member ikClassProc Copy TMarshal (const:TArray<Byte>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Byte>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<Char>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Char>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<Word>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Word>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<ShortInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<ShortInt>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<SmallInt>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<SmallInt>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<Integer>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Integer>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<Int64>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;var:TArray<Int64>;Integer;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TArray<TPtrWrapper>;Integer;TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc Copy TMarshal (const:TPtrWrapper;TArray<TPtrWrapper>;Integer;Integer) puborpub class overload -
-+ member ikClassFunc ReadByte TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Byte
-+ member ikClassFunc ReadInt16 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - SmallInt
-+ member ikClassFunc ReadInt32 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Integer
-+ member ikClassFunc ReadInt64 TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - Int64
-+ member ikClassFunc ReadPtr TMarshal (const:TPtrWrapper;NativeInt=) puborpub class - TPtrWrapper
-+ member ikClassProc WriteByte TMarshal (const:TPtrWrapper;NativeInt;Byte) puborpub class overload -
-+ member ikClassProc WriteInt16 TMarshal (const:TPtrWrapper;NativeInt;SmallInt) puborpub class overload -
-+ member ikClassProc WriteInt32 TMarshal (const:TPtrWrapper;NativeInt;Integer) puborpub class overload -
-+ member ikClassProc WriteInt64 TMarshal (const:TPtrWrapper;NativeInt;Int64) puborpub class overload -
-+ member ikClassProc WritePtr TMarshal (const:TPtrWrapper;NativeInt;const:TPtrWrapper) puborpub class overload -
-+ member ikClassProc WriteByte TMarshal (const:TPtrWrapper;Byte) puborpub class overload -
-+ member ikClassProc WriteInt16 TMarshal (const:TPtrWrapper;SmallInt) puborpub class overload -
-+ member ikClassProc WriteInt32 TMarshal (const:TPtrWrapper;Integer) puborpub class overload -
-+ member ikClassProc WriteInt64 TMarshal (const:TPtrWrapper;Int64) puborpub class overload -
-+ member ikClassProc WritePtr TMarshal (const:TPtrWrapper;const:TPtrWrapper) puborpub class overload -
-+ member ikClassProc Move TMarshal (const:TPtrWrapper;const:TPtrWrapper;NativeInt) puborpub class - -
-)";
-constexpr char kDelphi11Utf8[] = R"(- func UTF8ToString (const:array) UnicodeString overload pre -
-+ func UTF8ToString (const:array) UnicodeString deprecated,overload pre -
-+ func UTF8ArrayToString (const:array) UnicodeString overload pre -
-+ func UTF8IdentToString (const:_PShortStr) UnicodeString - pre -
-+ func UTF8IdentStringCompare (const:_PShortStr;const:UnicodeString) Boolean - pre -
-+ func UTF8IdentIdentCompare (const:_PShortStr;const:_PShortStr) Boolean - pre -
-+ func UTF8IdentLength (const:UnicodeString) Integer - pre -
-)";
-
 TEST(SystemTablesD103ToD11, Delphi11DiffersFromDelphi104InItsOwnChangesOnly) {
     const std::string head = std::string(kDelphi11Head) + kDelphi11Marshal;
     // Windows: besides, Delphi 11 declares ERMSBThreshold, and for Win64 RaiseList and SetRaiseList again.
@@ -516,93 +273,14 @@ TEST(SystemTablesD103ToD11, Delphi11DiffersFromDelphi104InItsOwnChangesOnly) {
 
 // ---- type names that no type registered before their entry bears ----------------------------------
 
-struct TFallback {
-    int Entry;             // 1-based
-    std::string_view Name; // the type name
-    std::string Resolved;  // the type registered last before the entry
-};
-
-// Every use of a type name that neither a word of its own nor a type registered before its entry (the
-// target's intrinsic types and T, as the build registers them, then the table's types and roots) bears.
-std::vector<TFallback> Fallbacks(const TPredefTable& t, const std::vector<std::string>& before) {
-    std::set<std::string> known;
-    for (const std::string& n : before)
-        known.insert(AsciiLowerCase(n));
-    std::string last = before.back();
-    std::vector<TFallback> out;
-    auto use = [&](std::size_t entry, uint16_t type) {
-        const TPredefTypeName& n = t.TypeNames[type];
-        if (type == 0 || n.Word != TPredefTypeWord::twLookup || known.count(n.Lower)) return;
-        out.push_back({static_cast<int>(entry) + 1, n.Text, last});
-    };
-    for (std::size_t i = 0; i < t.Entries.size(); ++i) {
-        const TPredefEntry& e = t.Entries[i];
-        if (e.Kind == E::pkVar || e.Kind == E::pkField) use(i, e.Type);
-        for (uint32_t p = 0; p < e.ParamCount; ++p)
-            use(i, t.Params[e.FirstParam + p].Type);
-        const bool resultResolved =
-            e.Kind == E::pkFunc ||
-            (e.Kind == E::pkMember &&
-             (e.IdKind == TPascalIdKind::ikClassFunc || e.IdKind == TPascalIdKind::ikRecordFunc ||
-              e.IdKind == TPascalIdKind::ikInterfaceFunc || e.IdKind == TPascalIdKind::ikOperator));
-        if (resultResolved) use(i, e.Type);
-        if (e.Kind == E::pkType || e.Kind == E::pkRoot) {
-            last = std::string(e.Name);
-            if (e.GenericCount > 0) {
-                last.push_back('<');
-                last.append(std::to_string(e.GenericCount));
-                last.push_back('>');
-            }
-            known.insert(AsciiLowerCase(last));
-        }
-    }
-    return out;
-}
-
-class SystemTablesD103ToD11Built : public testing::PredefinedWorld {
-protected:
-    // The names of the types that the build registers before the System table of Target.
-    std::vector<std::string> TypesBeforeTable(V Target) {
-        EndRun();
-        StartRun();
-        Build(Target);
-        const TPredefTable& t = Table(SystemUnitTableName(Target));
-        const int own = t.Count(E::pkType) + t.Count(E::pkRoot);
-        std::vector<std::string> names;
-        for (int i = 0; i < Lists.TypesList->NumItems() - own; ++i)
-            names.push_back(Lists.TypesList->GetListValue(i)->Name());
-        return names;
-    }
-    std::vector<TFallback> FallbacksOf(V Target) {
-        return Fallbacks(Table(SystemUnitTableName(Target)), TypesBeforeTable(Target));
-    }
-};
-
-std::map<std::string, std::vector<int>> EntriesByResolvedType(const std::vector<TFallback>& uses) {
-    std::map<std::string, std::vector<int>> out;
-    for (const TFallback& f : uses)
-        if (out[f.Resolved].empty() || out[f.Resolved].back() != f.Entry) out[f.Resolved].push_back(f.Entry);
-    return out;
-}
+class SystemTablesD103ToD11Built : public testing::SystemTableWorld {};
 
 TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
-    struct TCase {
-        V Target;
-        int Uses, Names;
-    };
-    const TCase totals[] = {
+    const TFallbackTotals totals[] = {
         {V::D103Win32, 90, 21},  {V::D103Win64, 92, 23},   {V::D103OSX, 98, 23},   {V::D103OSX64, 99, 25},
         {V::D103iOSDev, 99, 25}, {V::D104Linux64, 98, 25}, {V::D11OSX64, 103, 25},
     };
-    for (const TCase& c : totals) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        const std::vector<TFallback> uses = FallbacksOf(c.Target);
-        std::set<std::string_view> names;
-        for (const TFallback& f : uses)
-            names.insert(f.Name);
-        EXPECT_EQ(static_cast<int>(uses.size()), c.Uses);
-        EXPECT_EQ(static_cast<int>(names.size()), c.Names);
-    }
+    ExpectFallbackTotals(totals);
 
     // Delphi 10.3 Win32, every entry that falls back, by the type it gets.
     const std::map<std::string, std::vector<int>> win32 = {
@@ -698,52 +376,12 @@ TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 
 // ---- telling entries, as the build makes them -----------------------------------------------------
 
-class SystemTablesD103ToD11Entries : public testing::PredefinedWorld {
-protected:
-    // The n-th table element of a list with that name (intrinsic elements left out).
-    TAbsElement* Nth(const TIdList& list, std::string_view name, int nth) const {
-        for (TAbsElement* e : list)
-            if (!e->Intrinsic() && e->Name() == name && nth-- == 0) return e;
-        return nullptr;
-    }
-    // A field, or the n-th member of that name, of the first type named Owner.
-    TAbsElement* MemberOf(std::string_view owner, std::string_view name, int nth) const {
-        const TPascalType* type = Type(owner);
-        if (!type) return nullptr;
-        for (const TMembers* list : {&type->Members(), &type->ClassMembers()})
-            for (TAbsBaseElement* e : list->Items())
-                if (e->Name() == name && nth-- == 0) return e;
-        return nullptr;
-    }
-    // "var X", "func X", "proc X", "field T.X" or "member T.X", with "#n" for the n-th of the name.
-    TAbsElement* Element(std::string_view path) const {
-        const std::size_t blank = path.find(' ');
-        const std::string_view kind = path.substr(0, blank);
-        std::string_view name = path.substr(blank + 1);
-        int nth = 0;
-        if (const std::size_t hash = name.find('#'); hash != std::string_view::npos) {
-            nth = std::stoi(std::string(name.substr(hash + 1)));
-            name = name.substr(0, hash);
-        }
-        if (kind == "var") return Nth(*Lists.VarsList, name, nth);
-        if (kind == "func") return Nth(*Lists.FuncsList, name, nth);
-        if (kind == "proc") return Nth(*Lists.ProcsList, name, nth);
-        const std::size_t dot = name.find('.');
-        return MemberOf(name.substr(0, dot), name.substr(dot + 1), nth);
-    }
-};
+class SystemTablesD103ToD11Entries : public testing::SystemTableWorld {};
 
 // How the telling entries resolve their type names: the first registration of a name registered twice,
 // names that differ in case alone, forward references and names that no type bears.
 TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
-    struct TCase {
-        V Target;
-        const char* Element;
-        int Param; // -1: the element's own type or result
-        K Kind;
-        const char* Type; // exact name of the type, "#n" for its n-th registration; nullptr: none
-    };
-    const TCase cases[] = {
+    const TResolvedCase cases[] = {
         // Delphi 10.3 Win32: the early HINST and PackageInfo, TObject's forward references, the
         // instantiated TArray names of TMarshal.
         {V::D103Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
@@ -837,53 +475,12 @@ TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11OSX64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
         {V::D11OSX64, "var LoadResStringFunc", -1, K::ktUnknown, nullptr},
     };
-    V built = V::BP7;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Element + " " + std::to_string(c.Param));
-        if (c.Target != built) {
-            EndRun();
-            StartRun();
-            Build(c.Target);
-            built = c.Target;
-        }
-        TAbsElement* e = Element(c.Element);
-        ASSERT_NE(e, nullptr);
-        const TAbsTypedElement* typed = nullptr;
-        if (c.Param >= 0) {
-            ASSERT_TRUE(e->IsSubprog());
-            ASSERT_LT(c.Param, static_cast<const TAbsSubprog*>(e)->NumParameters());
-            typed = static_cast<const TAbsSubprog*>(e)->GetParam(c.Param);
-        } else if (e->IsAnyFunction()) {
-            typed = static_cast<const TPascalFunction*>(e)->ResultVar();
-        } else {
-            ASSERT_TRUE(e->IsTyped());
-            typed = static_cast<const TAbsTypedElement*>(e);
-        }
-        EXPECT_EQ(typed->PasTypeKind(), c.Kind);
-        if (!c.Type) {
-            EXPECT_EQ(typed->PasType(), nullptr);
-            continue;
-        }
-        std::string_view name = c.Type;
-        int nth = 0;
-        if (const std::size_t hash = name.find('#'); hash != std::string_view::npos) {
-            nth = name[hash + 1] - '0';
-            name = name.substr(0, hash);
-        }
-        ASSERT_NE(Type(name, nth), nullptr) << name;
-        EXPECT_EQ(typed->PasType(), Type(name, nth)) << (typed->PasType() ? typed->PasType()->Name() : "-");
-    }
+    ExpectResolvedCases(cases);
 }
 
 // A name registered twice: the name-key slot holds the later registration, which no type name finds.
 TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
-    struct TCase {
-        V Target;
-        const char* Name;
-        int Registrations;
-        K Later;
-    };
-    const TCase cases[] = {
+    const TTwiceCase cases[] = {
         {V::D103Win32, "HINST", 2, K::ktUInt32},         {V::D103Win32, "PackageInfo", 2, K::ktPointer},
         {V::D103Win32, "PInitContext", 1, K::ktPointer}, {V::D103Win64, "HINST", 2, K::ktUInt64},
         {V::D103Win64, "PInitContext", 2, K::ktPointer}, {V::D103OSX, "HINST", 1, K::ktUInt32},
@@ -892,20 +489,7 @@ TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot
         {V::D104Android, "HINST", 2, K::ktUInt32},       {V::D11OSX64, "HINST", 1, K::ktUInt32},
         {V::D11OSX64, "PInitContext", 2, K::ktPointer},  {V::D11OSX64, "PackageInfo", 2, K::ktPointer},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target) + ": " + c.Name);
-        EndRun();
-        StartRun();
-        Build(c.Target);
-        EXPECT_EQ(Count(*Lists.TypesList, c.Name), c.Registrations);
-        TPascalType* later = Type(c.Name, c.Registrations - 1);
-        ASSERT_NE(later, nullptr);
-        EXPECT_EQ(ByName(c.Name), later);
-        EXPECT_EQ(later->PasTypeKind(), c.Later);
-        if (c.Registrations == 2) {
-            EXPECT_EQ(Type(c.Name, 0)->PasTypeKind(), K::ktUnknown);
-        }
-    }
+    ExpectRegisteredTwice(cases);
     // uint32 and UInt32 are one name: the slot holds the later UInt32.
     EndRun();
     StartRun();
@@ -917,11 +501,7 @@ TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot
 
 // What the Delphi 10.4 and Delphi 11 tables have that their neighbours lack, and the other way round.
 TEST_F(SystemTablesD103ToD11Entries, EntriesOfOneVersionOrPlatformOnly) {
-    struct TCase {
-        V Target;
-        std::vector<const char*> Present, Absent;
-    };
-    const TCase cases[] = {
+    const TPresenceCase cases[] = {
         {V::D103Win32,
          {"RaiseList", "SetRaiseList", "InvokeRecordConstructor", "Get8087CW", "TCVModInfo"},
          {"InvokeRecordInitializer", "FSSegBase", "TExceptionPointers", "RTLVersion111"}},
@@ -981,18 +561,7 @@ TEST_F(SystemTablesD103ToD11Entries, EntriesOfOneVersionOrPlatformOnly) {
          {"DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "TypeImportsTable",
           "InvokeRecordConstructor", "ERMSBThreshold"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(CompilerDisplayName(c.Target));
-        EndRun();
-        StartRun();
-        Build(c.Target);
-        for (const char* name : c.Present) {
-            const TAbsElement* e = ByName(name);
-            EXPECT_TRUE(e && e->PreDefined() && e->ModuleIndex() == 1) << name;
-        }
-        for (const char* name : c.Absent)
-            EXPECT_EQ(ByName(name), nullptr) << name;
-    }
+    ExpectPresence(cases);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A program that uses common names of unit System and one name that only some targets declare, parsed
-// for each target of Delphi XE7 to 10.2: the expressions that the run records name, for every one of
-// these names, the element that the target's System table made.
+// for each target of Delphi XE7 to 10.2 with a System table: the expressions that the run records name,
+// for every one of these names, the element that the target's System table made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,14 @@ constexpr TProbe kProbes[] = {
     {V::D10Win64, "GSSegBase", "N := GSSegBase;"},
     {V::D10OSX, "AlignAttribute", "N := SizeOf(AlignAttribute);"},
     {V::D10iOSDev, "CPPExceptionPersonality1", "N := CPPExceptionPersonality1;"},
+    {V::D10iOSDev64, "VarToWStrProc", "P := VarToWStrProc;"},
+    {V::D10iOSSim, "TextStartAdj", "N := TextStartAdj;"},
+    {V::D10Android, "TSize_T", "N := SizeOf(TSize_T);"},
+    {V::D101Win32, "MoveArray", "N := SizeOf(MoveArray);"},
+    {V::D101Win64, "TExceptionPointers", "N := SizeOf(TExceptionPointers);"},
+    {V::D101OSX, "TUnwinder", "N := SizeOf(TUnwinder);"},
+    {V::D101iOSDev, "TMachEHData", "N := SizeOf(TMachEHData);"},
+    {V::D101iOSDev64, "UTF8CompareLocaleName", "P := UTF8CompareLocaleName;"},
     {V::D101iOSSim, "TMachEHData", "N := SizeOf(TMachEHData);"},
     {V::D101Android, "JavaMachine", "P := JavaMachine;"},
     {V::D102Win32, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
