@@ -96,6 +96,9 @@ public:
     TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
     // Also hands the selection on to the expression manager.
     void SetExprSelectedReports(TExprSelectedReports Value);
+    // The threads of the expression pass after parsing; 0 lets the expression manager choose.
+    int ExprWorkers() const { return FExprWorkers; }
+    void SetExprWorkers(int Value) { FExprWorkers = Value; }
 
     // The progress routine of the run (header and detail).
     void UpdateCaption(std::string_view Header, std::string_view ModuleName) const;
@@ -153,6 +156,7 @@ private:
     mutable std::mutex FPredefinedMutex;
     mutable std::optional<TPredefinedIdentifiers> FPredefinedIdentifiers;
     TExprSelectedReports FExprSelectedReports;
+    int FExprWorkers = 0;
     std::unique_ptr<TExprThread> FExprThread;
     // Released before the analysis globals, which also hold its module list.
     std::unique_ptr<TSourceModuleRun> FSourceModules;

@@ -124,7 +124,7 @@ void TCodeHandler::AfterParsing() {
         FExprThread.reset();
     }
     if (!FExprSelectedReports.Empty() && FCreateReports)
-        if (const IExprManager& manager = FGlobals->ExprManager()) manager->ProcessAll();
+        if (const IExprManager& manager = FGlobals->ExprManager()) manager->ProcessAll(FExprWorkers);
 }
 
 const TPredefinedIdentifiers& TCodeHandler::PredefinedIdentifiers() const {

@@ -218,6 +218,7 @@ void TDelphiProjectAnalyzer::AnalyzeProject(const TRuxAnalyzerOptions& Options, 
         FCodeHandler->BeforeWork(projectPath, Configuration, parserOptions, true, FOptions->SuppressedLines,
                                  RuxTextUtf8(FOptions->SuppressedLineMarker));
         SetExprReportMask();
+        FCodeHandler->SetExprWorkers(FExpressionWorkers);
         if (!FOnlyReportedPath.empty()) FCodeHandler->SetMainPath(FOnlyReportedPath);
         if (QuickAnalysis) FCodeHandler->Globals().SetFilesParsed(TFilesParsed::fpOnlyMainFile);
         FCodeHandler->Parse();

@@ -68,6 +68,9 @@ public:
     void ReportLocationIssue(TLoc Loc, std::string_view CheckCode, std::int32_t HelpNumber,
                              std::uint8_t Category, std::string_view Description) override;
 
+    // The threads of the expression pass of the following runs; 0 (the default) lets the engine choose.
+    // The findings do not depend on it.
+    void SetExpressionWorkers(int Value) { FExpressionWorkers = Value; }
     // The host's callback; AnalyzeProject sets it for its run.
     void SetCallback(TParserCallback Callback) { FCallback = Callback; }
 
@@ -100,6 +103,7 @@ private:
     // The name keys of the run's predefined identifiers, made when first asked.
     mutable std::optional<std::unordered_set<std::int32_t>> FPredefinedKeys;
     bool FFullParse = false;
+    int FExpressionWorkers = 0;
     std::int32_t FNumReportedIssues = 0;
     double FReportCpuSeconds = 0;
     std::string FOnlyReportedPath;
