@@ -37,6 +37,8 @@ public:
     virtual std::string LocFilePath(TLoc) const { return {}; }
     virtual TRealLine ExpandedToRealLine(TExpandedLine line, TModuleIndex) const { return line + 1; }
     virtual TRealLine RealLineOfLoc(TLoc loc) const { return loc.GetLine() + 1; }
+    // The expanded line of a 0-based line of the module's own file; -1 when it has none.
+    virtual TExpandedLine RealToExpandedLine(std::int32_t line, TModuleIndex) const { return line; }
     // "System" for index 1, empty for -1, else the source module's name.
     virtual std::string ModuleNameOfIndex(TModuleIndex module) const;
     // "System" for module 1, else the file name of the location without folder and ".pas".

@@ -30,6 +30,8 @@ public:
     // The 1-based line, in the file that holds it, of an expanded line.
     TRealLine ExpandedToRealLine(TExpandedLine Line, TModuleIndex Module) const override;
     TRealLine RealLineOfLoc(TLoc Loc) const override;
+    // The expanded line of raw line Line of the module's own file; -1 when none.
+    TExpandedLine RealToExpandedLine(std::int32_t Line, TModuleIndex Module) const override;
     // "System" for module 1, empty for -1, otherwise the module's name.
     std::string ModuleNameOfIndex(TModuleIndex Module) const override;
     // "System" for module 1; otherwise the file name of the include file that holds the line, or the
@@ -40,8 +42,6 @@ public:
     bool ReportingCoversLocation(TLoc Loc) const override;
     bool LineSilencedForAllReports(TLoc Loc) const override;
 
-    // The expanded line of raw line Line of the module's own file; -1 when none.
-    TExpandedLine RealToExpandedLine(std::int32_t Line, TModuleIndex Module) const;
     TLoc RealToExpandedLoc(TLoc Loc) const;
     // The expanded line's text, untrimmed.
     std::string SourceLineAtLoc(TLoc Loc) const;
