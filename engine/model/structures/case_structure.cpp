@@ -161,20 +161,6 @@ bool TCaseStructure::CoversAllValues(TLocList* locs, std::vector<const TAbsEleme
     return result;
 }
 
-bool TCaseStructure::WARN57_EnumMissingInCase(TLocList* locs, std::vector<const TAbsElement*>* objs) const {
-    return !HasElseBlock() && !CoversAllValues(locs, objs);
-}
-
-bool TCaseStructure::WARN28_EmptyCaseLabels(TLocList& locs) const {
-    bool any = false;
-    for (const auto& label : FCaseLabels) {
-        if (!label->Empty()) continue;
-        locs.AddLocation(label->StartLoc());
-        any = true;
-    }
-    return any;
-}
-
 namespace {
 
 bool AnyRefIn(const TRefList& refs, const TStrucBlock* block) {

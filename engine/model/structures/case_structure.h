@@ -73,10 +73,6 @@ public:
     // Whether the labels cover every member of an enumeration selector; each missing member appends the
     // case's location to Locs and the member to Objs (when given), so the two stay parallel.
     bool CoversAllValues(TLocList* locs, std::vector<const TAbsElement*>* objs) const;
-    // WARN57: a case over an enumeration without else part misses members.
-    bool WARN57_EnumMissingInCase(TLocList* locs, std::vector<const TAbsElement*>* objs) const;
-    // WARN28: appends the location of every empty label.
-    bool WARN28_EmptyCaseLabels(TLocList& locs) const;
     bool RefsInAllLabels(const TRefList& refs) const;
     bool RefInAnyLabel(const TRefList& refs) const;
     // The two locations lie in different branches (labels or the else part).

@@ -3,7 +3,6 @@
 #include "engine/model/references/ref_list.h"
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/expression_facts.h"
-#include "engine/model/services/flow_queries.h"
 #include "engine/model/services/run_queries.h"
 
 namespace rux {
@@ -12,14 +11,6 @@ namespace {
 
 std::string_view ResultText(TResultMode mode) {
     return mode == TResultMode::rmSet ? "Set" : "NotSet";
-}
-
-// The structure as the crash context names it.
-std::string CrashText(const TStructure& s) {
-    std::string text(s.ClassName());
-    text += " at ";
-    text += RunQueries().LocToText(s.StartLoc());
-    return text;
 }
 
 } // namespace
@@ -229,44 +220,6 @@ bool TForStructure::LoopVariableUsed() const {
     if (!refs) return false;
     for (const TRef& r : *refs)
         if (LocInMainBlock(r.Loc)) return true;
-    return false;
-}
-
-bool TForStructure::STWA7_LoopVariablePossibleBadCondition(TLocList* locs,
-                                                           std::vector<const TAbsElement*>* objs) const {
-    const TFlowQueries& flow = FlowQueries();
-    flow.StoreCrashContext("STWA7", nullptr);
-    flow.StoreCrashContextText(CrashText(*this));
-    if (FLoopVariableBadCondition) {
-        if (objs) objs->push_back(FLoopVariable);
-        if (locs) locs->AddLocation(StartLoc());
-    }
-    return FLoopVariableBadCondition;
-}
-
-bool TForStructure::WARN40_WARN41_LoopVariableRead(TFlowPaths* paths, bool isWARN40) const {
-    const TFlowQueries& flow = FlowQueries();
-    flow.StoreCrashContext("WARN40", nullptr);
-    flow.StoreCrashContextText(CrashText(*this));
-    const TElementFacts& facts = ElementFacts();
-    if (!RunQueries().ReportingCoversLocation(StartLoc()) || !FLoopVariable ||
-        !facts.IsLocal(FLoopVariable) || facts.IsAbsolute(FLoopVariable))
-        return false;
-    const TAbsElement* sub = flow.SubprogramAtLoc(StopLoc());
-    if (!sub) return false;
-    std::vector<IRefList> pathLists;
-    if (!flow.UsedInSub(paths, FLoopVariable, sub, false, pathLists)) return false;
-    for (const IRefList& list : pathLists) {
-        if (!list) continue;
-        const int first = list->FindRefIndexAfterLoc(StopLoc());
-        if (first < 0) continue;
-        for (int i = first; i < list->Count(); ++i) {
-            const TRef& r = (*list)[i];
-            if (r.IsForInit1() || r.IsSet() || r.IsCreated()) return false;
-            if (r.InLoop()) continue;
-            if (r.IsUnsafeRead() || (isWARN40 && r.IsUnkParam())) return true;
-        }
-    }
     return false;
 }
 

@@ -172,12 +172,6 @@ public:
     // The start assignment inside the statement has an evaluated expression.
     bool LoopsAtLeastOnce() const;
     bool LoopVariableUsed() const;
-    // STWA7: the parser found the loop's bound condition suspicious. Appends the structure's location
-    // to Locs and the loop variable to Objs (when given).
-    bool STWA7_LoopVariablePossibleBadCondition(TLocList* locs, std::vector<const TAbsElement*>* objs) const;
-    // WARN40 / WARN41: the loop variable is read after the loop before it is set again. Paths are the
-    // caller's code paths (nil: the flow analysis builds its own for the call).
-    bool WARN40_WARN41_LoopVariableRead(TFlowPaths* paths, bool isWARN40) const;
     void DebugDisplay(std::vector<std::string>& lines, int indent) const override;
 
 private:

@@ -163,14 +163,12 @@ TEST(CaseStructure, EnumerationCoverage) {
     EXPECT_EQ(locs.Count(), 1);
     EXPECT_EQ(locs[0], L(10));
     EXPECT_EQ(objs, std::vector<const TAbsElement*>{e.B.Ptr()});
-    EXPECT_TRUE(c.WARN57_EnumMissingInCase(nullptr, nullptr));
     EXPECT_FALSE(c.CoversAllValues()); // the structure operation knows no values
 
     c.CreateElseBlock(L(13), TTokenLineStatus::tsAlone);
     locs.Clear();
     EXPECT_TRUE(c.CoversAllValues(&locs, nullptr));
     EXPECT_TRUE(c.HasElseBlock());
-    EXPECT_FALSE(c.WARN57_EnumMissingInCase(&locs, nullptr));
     EXPECT_EQ(locs.Count(), 0);
 }
 
@@ -226,20 +224,6 @@ TEST(CaseStructure, SelectorTypeNeedsAnEnumerationConstant) {
     std::vector<const TAbsElement*> objs;
     EXPECT_FALSE(ints.CoversAllValues(nullptr, &objs)); // not an enumeration: no entries
     EXPECT_TRUE(objs.empty());
-    EXPECT_FALSE(ints.WARN57_EnumMissingInCase(nullptr, &objs) && !objs.empty());
-}
-
-TEST(CaseStructure, EmptyLabels) {
-    ClosedCase c;
-    TLocList locs;
-    EXPECT_FALSE(c.Case.WARN28_EmptyCaseLabels(locs));
-    c.Labels[0]->SetEmpty(true);
-    c.Labels[2]->SetEmpty(true);
-    EXPECT_TRUE(c.Case.WARN28_EmptyCaseLabels(locs));
-    EXPECT_TRUE(c.Case.WARN28_EmptyCaseLabels(locs)); // appends, does not clear
-    ASSERT_EQ(locs.Count(), 4);
-    EXPECT_EQ(locs[0], L(11));
-    EXPECT_EQ(locs[1], L(13));
 }
 
 TEST(CaseStructure, DebugText) {
