@@ -429,6 +429,9 @@ protected:
     TAbsBaseElement* FLastExprElement = nullptr;
     // The last designator read an assignment to its name.
     bool FDesignatorAssigned = false;
+    // The element that the first name of a range (A..B) resolved to, when the designator just read
+    // ended in a range; the designator's own result is the range's second name.
+    TAbsBaseElement* FDesignatorRangeLow = nullptr;
     // The last name resolved as written, and the name of the call being resolved as written.
     std::string FLastNameWritten;
     // The lower-case parts MayStartUnitName accepts, sorted, and the uses lists and their sizes they

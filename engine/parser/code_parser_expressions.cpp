@@ -516,10 +516,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         }
         case T::toDoubleDot: {
             ClearPending();
-            Finish();
+            TAbsBaseElement* Low = Finish();
             Next();
-            if (Tok() == T::toSymbol && !IsFixedKw())
-                return ParseDesignator(Filter, SteerType, Obj, ArgIndex, CalledSub);
+            if (Tok() == T::toSymbol && !IsFixedKw()) {
+                TAbsBaseElement* High = ParseDesignator(Filter, SteerType, Obj, ArgIndex, CalledSub);
+                FDesignatorRangeLow = Low;
+                return High;
+            }
             return D.Result;
         }
         case T::toColon: {

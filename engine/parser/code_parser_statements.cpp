@@ -479,8 +479,12 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
             switch (Kw) {
             case K::sNone:
             case K::sString: {
+                FDesignatorRangeLow = nullptr;
                 TAbsBaseElement* E =
                     ParseDesignator(TIdKindFilter{I::ikConst}, nullptr, nullptr, -1, nullptr);
+                // A range (A..B) is read as one designator: its first name is the lower bound.
+                if (TAbsBaseElement* Low = FDesignatorRangeLow; Low && Low->IsExactlyConstant() && !Lower)
+                    Lower = Low;
                 if (E && E->IsExactlyConstant()) {
                     if (!Lower)
                         Lower = E;
