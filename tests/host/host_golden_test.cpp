@@ -186,7 +186,7 @@ TEST(HostGolden, OddProjectFilesAreReadOrSkipped) {
     for (const auto& c : cases) {
         TTempFolder folder;
         folder.Write("Ok.dproj", c.Project);
-        folder.Write("Ok.dpr", "program Ok;\nuses U;\nbegin\nend.\n");
+        folder.Write("Ok.dpr", "program Ok;\nuses U;\nbegin\n  Writeln;\nend.\n");
         folder.Write("sub/U.pas", "unit U;\ninterface\nimplementation\nend.\n");
         const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), "--raw Ok.dproj");
         EXPECT_EQ(run.Exit, c.Exit) << c.Name << ": " << run.Err;
