@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ inline constexpr std::string_view kBusyLine = "Busy";
 inline constexpr std::string_view kStatisticsPrefix = "===";
 inline constexpr std::string_view kEndLinePrefix = "#";
 inline constexpr std::string_view kCancelledMessage = "Cancelled by user";
+// The longest message line, in UTF-16 units, that every host keeps whole: the runner's ring holds no
+// more in one slot and cuts a longer line, fields after the description included.
+inline constexpr std::size_t kWholeMessageLineChars = 256;
 
 // "@" Category ";" Element ";" File ";" CheckCode ";" Description ";" Line ";" HelpNumber; the texts
 // stand as given.

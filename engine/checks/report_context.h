@@ -47,6 +47,14 @@ public:
                                     std::string_view Description) = 0;
     virtual void ReportLocationIssue(TLoc Loc, std::string_view CheckCode, std::int32_t HelpNumber,
                                      std::uint8_t Category, std::string_view Description) = 0;
+    // A location issue whose description is followed by Detail in parentheses when the issue line
+    // stays short enough with it for every host to keep it whole; otherwise the description alone (what
+    // a context that does not build issue lines sends).
+    virtual void ReportLocationIssueWithDetail(TLoc Loc, std::string_view CheckCode, std::int32_t HelpNumber,
+                                               std::uint8_t Category, std::string_view Description,
+                                               std::string_view /*Detail*/) {
+        ReportLocationIssue(Loc, CheckCode, HelpNumber, Category, Description);
+    }
 
     // The run manager, handed on unopened to the flow analysis (usage lists, code paths).
     virtual TCodeHandler* CodeHandler() const = 0;

@@ -16,6 +16,7 @@
 #include "engine/run/analysis/run_seams.h"
 #include "foundation/file_utils.h"
 #include "foundation/ide_environment.h"
+#include "foundation/platform/text_encoding.h"
 #include "foundation/platform/windows_path.h"
 #include "foundation/report_text.h"
 #include "foundation/string_utils.h"
@@ -99,15 +100,32 @@ void TDelphiProjectAnalyzer::ReportElementIssue(const TAbsElement* Element, std:
 void TDelphiProjectAnalyzer::ReportLocationIssue(TLoc Loc, std::string_view CheckCode,
                                                  std::int32_t HelpNumber, std::uint8_t Category,
                                                  std::string_view Description) {
+    ReportLocationIssueWithDetail(Loc, CheckCode, HelpNumber, Category, Description, {});
+}
+
+void TDelphiProjectAnalyzer::ReportLocationIssueWithDetail(TLoc Loc, std::string_view CheckCode,
+                                                           std::int32_t HelpNumber, std::uint8_t Category,
+                                                           std::string_view Description, std::string_view Detail) {
     const TRunQueries& queries = RunQueries();
     if (!queries.ReportingCoversLocation(Loc)) return;
     const std::string file = queries.LocFilePath(Loc);
     if (!FOnlyReportedPath.empty() && !SamePathText(file, FOnlyReportedPath)) return;
     if (file.empty()) return;
-    const std::string description =
-        ReplaceSubprogramWord(Description, FSubprogramWord);
-    SendMessageToHost(
-        LocationIssueLine(Category, file, CheckCode, description, queries.RealLineOfLoc(Loc), HelpNumber));
+    const TRealLine line = queries.RealLineOfLoc(Loc);
+    std::string message;
+    if (!Detail.empty()) {
+        std::string detailed(Description);
+        detailed += " (";
+        detailed += Detail;
+        detailed += ')';
+        message = LocationIssueLine(Category, file, CheckCode, ReplaceSubprogramWord(detailed, FSubprogramWord), line,
+                                    HelpNumber);
+        if (Utf16Length(message) > kWholeMessageLineChars) message.clear();
+    }
+    if (message.empty())
+        message = LocationIssueLine(Category, file, CheckCode, ReplaceSubprogramWord(Description, FSubprogramWord),
+                                    line, HelpNumber);
+    SendMessageToHost(message);
     ++FNumReportedIssues;
 }
 

@@ -67,6 +67,9 @@ public:
                             std::uint8_t Category, std::string_view Description) override;
     void ReportLocationIssue(TLoc Loc, std::string_view CheckCode, std::int32_t HelpNumber,
                              std::uint8_t Category, std::string_view Description) override;
+    void ReportLocationIssueWithDetail(TLoc Loc, std::string_view CheckCode, std::int32_t HelpNumber,
+                                       std::uint8_t Category, std::string_view Description,
+                                       std::string_view Detail) override;
 
     // The threads of the expression pass of the following runs; 0 (the default) lets the engine choose.
     // The findings do not depend on it.
