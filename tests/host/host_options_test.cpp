@@ -151,7 +151,7 @@ TEST_F(HostOptions, AFileForCi) {
     EXPECT_NE(text.find("\r\nWarningsReportSections=0\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(File()));
 
-    Work.Write("P.dpr", "program P;\nbegin\nend.\n");
+    Work.Write("P.dpr", "program P;\nbegin\n  Writeln;\nend.\n");
     EXPECT_EQ(Rux("--options ci.ini P.dpr").Exit, 0);
     const TRun missing = Rux("--options nowhere.ini P.dpr");
     EXPECT_EQ(missing.Exit, 2);
@@ -162,7 +162,7 @@ TEST_F(HostOptions, AFileForCi) {
 // What a run takes from the file reaches the engine: an IF expression that counts as true brings in a
 // unit. A value the run cannot use is reported once, and the file is left as it is.
 TEST_F(HostOptions, ARunUsesTheFile) {
-    Work.Write("P.dpr", "program P;\n{$IF MyFlag}\nuses Other;\n{$IFEND}\nbegin\nend.\n");
+    Work.Write("P.dpr", "program P;\n{$IF MyFlag}\nuses Other;\n{$IFEND}\nbegin\n  Writeln;\nend.\n");
     Work.Write("Other.pas", "unit Other;\ninterface\nimplementation\nend.\n");
     const std::string parsed = "Parsing unit interface:  Other\n";
     EXPECT_EQ(Rux("--raw P.dpr").Out.find(parsed), std::string::npos);
@@ -218,7 +218,7 @@ TEST_F(HostOptions, TheSelectionReachesTheEngine) {
 }
 
 TEST_F(HostOptions, ExcludedFoldersLongerThanTheEngineTakesAreCutAtAnEntry) {
-    Work.Write("P.dpr", "program P;\nbegin\nend.\n");
+    Work.Write("P.dpr", "program P;\nbegin\n  Writeln;\nend.\n");
     std::string dirs;
     for (int i = 0; i < 400; ++i)
         dirs.append(i ? ";" : "").append("/x/folder").append(std::to_string(1000 + i));
