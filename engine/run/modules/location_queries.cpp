@@ -1,6 +1,8 @@
 #include "engine/run/modules/location_queries.h"
 
 #include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/dfm_object.h"
+#include "engine/model/elements/pascal_type.h"
 #include "engine/run/modules/source_module.h"
 #include "engine/run/modules/source_module_list.h"
 #include "foundation/ascii_case.h"
@@ -130,14 +132,36 @@ std::span<const TSubprogramCodeRange> TSourceLocationQueries::SubprogramsWithCod
     return m->SubprogramCode();
 }
 
+namespace {
+
+// The location whose line carries the markers of the element: its declaration. A form object is
+// declared in its form file, which holds no comments and whose lines are no lines of the unit: its
+// markers are those of the field that its form's class declares for it in the unit (of the form's class
+// for a form), else those of the unit's first line.
+TLoc MarkerLocOf(const TAbsElement& Element) {
+    if (!Element.IsExactlyDfmObject()) return Element.DeclarationBeginsLoc();
+    const auto& object = static_cast<const TDfmObject&>(Element);
+    const TModuleIndex module = object.ModuleIndex();
+    const TDfmObject* form = object.IsForm() ? &object : object.OwnerForm();
+    const TPascalType* formType = form ? form->DfmType() : nullptr;
+    const TAbsElement* declared = formType;
+    if (formType && !object.IsForm()) {
+        const TAbsBaseElement* member = formType->GetTypeMember(object.NameKey(), nullptr, {}, false, -1, false);
+        declared = member && member->IsExactlyField() ? member : nullptr;
+    }
+    if (declared && declared->DeclarationBeginsLoc().GetModule() == module) return declared->DeclarationBeginsLoc();
+    return BuildLoc(module, 0);
+}
+
+} // namespace
+
 bool TSourceLocationQueries::IsElementDeclTotallySuppressed(const TAbsElement* Element) const {
-    return !Element || LineSilencedForAllReports(Element->DeclarationBeginsLoc());
+    return !Element || LineSilencedForAllReports(MarkerLocOf(*Element));
 }
 
 bool TSourceLocationQueries::IsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report,
                                                      std::int64_t Section) const {
-    return Element && Report != TDgxReport::prNone &&
-           LineSilencedForSection(Element->DeclarationBeginsLoc(), Report, Section);
+    return Element && Report != TDgxReport::prNone && LineSilencedForSection(MarkerLocOf(*Element), Report, Section);
 }
 
 } // namespace rux

@@ -62,6 +62,9 @@ public:
     // The module's subprograms with code in the order of their begin lines; empty for -1, System and an
     // index beyond the list.
     std::span<const TSubprogramCodeRange> SubprogramsWithCode(TModuleIndex Module) const override;
+    // The line markers of the element's declaration silence every report, or the report section. A
+    // form object takes the markers of its field in the form's class (of the class for a form), since
+    // its form file holds no comments; without a field in the unit, those of the unit's first line.
     bool IsElementDeclTotallySuppressed(const TAbsElement* Element) const;
     bool IsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report, std::int64_t Section) const;
 
