@@ -5,7 +5,6 @@
 
 #include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/element_relations.h"
-#include "engine/model/elements/id_list.h"
 #include "engine/model/elements/pascal_type.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"
@@ -50,10 +49,6 @@ std::string AcceleratorText(std::string_view Caption) {
     }
     const std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(s[at])), s.size() - at);
     return s.substr(at, len);
-}
-
-bool IsMenuItem(const TDfmObject& O) {
-    return O.DfmType() && O.DfmType()->IsMenuItemClass();
 }
 
 bool IsUnset(int32_t V) {
@@ -128,70 +123,16 @@ bool TDfmObject::HasAccelChar() const {
     if (!(FDfmType->IsButtonClass() || FDfmType->IsLabelClass() || FDfmType->IsStaticTextClass() ||
           FDfmType->IsMenuItemClass()))
         return false;
-    return ReplaceDoubleAmpersands(Caption()).find('&') != std::string::npos;
+    return CaptionHasAccelerator(Caption());
+}
+
+bool TDfmObject::CaptionHasAccelerator(std::string_view Caption) {
+    return ReplaceDoubleAmpersands(Caption).find('&') != std::string::npos;
 }
 
 bool TDfmObject::OnClickEventMissing() const {
     if (HasOnClickEvent() || FModalResult != 0 || FActionKey != 0 || IsParent() || !FDfmType) return false;
     return !(FDfmType->IsMenuItemClass() && Caption() == "-");
-}
-
-bool TDfmObject::COWA1_Overlapping(const TIdList& DfmObjects, TDfmObjectList& Found,
-                                   TDfmObjectList& Found2) const {
-    if (!Visual() || IsForm()) return false;
-    const auto items = DfmObjects.Items();
-    const auto self = std::find(items.begin(), items.end(), this);
-    if (self == items.end()) return false;
-    const bool isBevel = FDfmType->IsBevelClass();
-    const bool isMenu = FDfmType->IsMenuItemClass();
-    bool any = false;
-    for (auto it = self + 1; it != items.end(); ++it) {
-        const TAbsElement* e = *it;
-        if (!e || e == this || !e->IsExactlyDfmObject()) continue;
-        const auto* other = static_cast<const TDfmObject*>(e);
-        if (other->FOwnerForm != FOwnerForm || other->FParent != FParent) continue;
-        if (!other->Visual() || other->IsForm()) continue;
-        if (other->FDfmType->IsBevelClass() != isBevel) continue;
-        if (isMenu && !other->FDfmType->IsMenuItemClass()) continue;
-        if (!FormControlsIntersect(*this, *other)) continue;
-        Found.push_back(const_cast<TDfmObject*>(this));
-        Found2.push_back(const_cast<TDfmObject*>(other));
-        any = true;
-    }
-    return any;
-}
-
-bool TDfmObject::COWA3_ConflictingAccelerator(const TDfmObjectList& AccelObjs, TDfmObject*& XObj) const {
-    XObj = nullptr;
-    if (!FDfmType) return false;
-    const std::string mine = AcceleratorText(Caption());
-    if (mine.empty()) return false;
-    const auto self = std::find(AccelObjs.begin(), AccelObjs.end(), this);
-    if (self == AccelObjs.end()) return false;
-    const bool isMenu = IsMenuItem(*this);
-    for (auto it = self + 1; it != AccelObjs.end(); ++it) {
-        TDfmObject* x = *it;
-        XObj = x;
-        if (!x || !x->IsExactlyDfmObject() || x->FOwnerForm != FOwnerForm) continue;
-        if (AcceleratorText(x->Caption()) != mine) continue;
-        if (FActionKey != 0 && FActionKey == x->FActionKey) continue;
-        const bool otherMenu = IsMenuItem(*x);
-        if (isMenu && otherMenu) {
-            if (FParent == x->FParent) return true;
-        } else {
-            const TDfmObject* sheet = FindDfmParentOfType(this, "TTabSheet");
-            const TDfmObject* otherSheet = FindDfmParentOfType(x, "TTabSheet");
-            if (!sheet || !otherSheet || sheet == otherSheet) return true;
-        }
-    }
-    return false;
-}
-
-bool TDfmObject::COWA4_FocusControlMissing(const TDfmObjectList& Forms,
-                                           const TDfmObjectList& LabelsAndTexts) const {
-    if (!FDfmType || !(FDfmType->IsLabelClass() || FDfmType->IsStaticTextClass())) return false;
-    if (!HasAccelChar()) return false;
-    return !EffectiveHasFocusControl(*this, Forms, LabelsAndTexts);
 }
 
 void TDfmObject::DebugDisplay(TDebugLines& SL, int Indent) const {
@@ -212,45 +153,6 @@ void TDfmObject::DebugDisplay(TDebugLines& SL, int Indent) const {
 }
 
 // ---------------------------------------------------------------------------------------------------
-
-TDfmObject* FindDfmParentOfType(const TDfmObject* Control, std::string_view TypeName) {
-    int steps = 0;
-    for (TDfmObject* p = Control ? Control->Parent() : nullptr; p && steps < kMaxLinkChain;
-         p = p->Parent(), ++steps)
-        if (p->DfmType() && SameTextAscii(p->DfmType()->Name(), TypeName)) return p;
-    return nullptr;
-}
-
-bool FormControlsIntersect(const TDfmObject& A, const TDfmObject& B) {
-    const bool vertical =
-        (B.Top() < A.Low() && A.Low() < B.Low()) || (A.Top() < B.Low() && B.Low() < A.Low());
-    const bool horizontal =
-        (B.Left() < A.Right() && A.Right() < B.Right()) || (A.Left() < B.Right() && B.Right() < A.Right());
-    return vertical && horizontal;
-}
-
-bool EffectiveHasFocusControl(const TDfmObject& Control, const TDfmObjectList& Forms,
-                              const TDfmObjectList& Labels) {
-    if (Control.HasFocusControl()) return true;
-    const TDfmObject* owner = Control.OwnerForm();
-    if (!Control.IsFormInherited() || !owner || !owner->IsFormInherited() || !owner->DfmType() ||
-        !owner->DfmType()->Owner())
-        return false;
-    const TAbsTypedElement* ancestor = owner->DfmType()->Owner();
-    for (int steps = 0; ancestor && steps < kMaxLinkChain; ++steps) {
-        const auto form = std::find_if(Forms.begin(), Forms.end(),
-                                       [&](const TDfmObject* f) { return f && f->DfmType() == ancestor; });
-        if (form == Forms.end()) return false;
-        const TDfmObject* f2 = *form;
-        const bool found = std::any_of(Labels.begin(), Labels.end(), [&](const TDfmObject* l) {
-            return l && l->OwnerForm() == f2 && l->NameKey() == Control.NameKey() &&
-                   l->DfmType() == Control.DfmType() && l->HasFocusControl();
-        });
-        if (found) return true;
-        ancestor = f2->DfmType()->Owner();
-    }
-    return false;
-}
 
 bool IsStandardVclControlType(const TPascalType* T) {
     if (!T || !NameTable()) return false;

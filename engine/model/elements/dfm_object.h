@@ -1,6 +1,5 @@
 // TDfmObject: one form, frame or component read from a form file, with the properties that the
-// form-control checks look at, and the decisions of those checks (overlapping controls, conflicting
-// accelerators, a missing focus control, a missing OnClick handler).
+// form-control checks look at (engine/checks/form_control_checks.h).
 #pragma once
 
 #include <string>
@@ -10,7 +9,6 @@
 
 namespace rux {
 
-class TIdList;
 class TDfmObject;
 
 using TDfmObjectList = std::vector<TDfmObject*>;
@@ -101,17 +99,17 @@ public:
     // The caption text (from the text table), empty without one.
     std::string Caption() const;
 
+    // A button, label, static text or menu item shows an accelerator of its caption.
     bool HasAccelChar() const;
+    // No OnClick handler, modal result or action serves the control, which is no parent control; menu
+    // separators never miss one.
     bool OnClickEventMissing() const;
-    // Compares with the objects that follow this one in DfmObjects; every overlapping pair appends
-    // this object to Found and the other to Found2.
-    bool COWA1_Overlapping(const TIdList& DfmObjects, TDfmObjectList& Found, TDfmObjectList& Found2) const;
-    bool COWA3_ConflictingAccelerator(const TDfmObjectList& AccelObjs, TDfmObject*& XObj) const;
-    bool COWA4_FocusControlMissing(const TDfmObjectList& Forms, const TDfmObjectList& LabelsAndTexts) const;
 
     // The accelerator of a caption, upper-cased (one character, a whole UTF-8 sequence): the
     // character after the first single "&", else the first character; empty when it has none.
     static std::string AcceleratorOf(std::string_view Caption);
+    // The caption holds an accelerator: a single "&" once every "&&" stands for a literal ampersand.
+    static bool CaptionHasAccelerator(std::string_view Caption);
 
 private:
     void ResetProperties();
@@ -139,14 +137,6 @@ private:
     int32_t FWidth = kUnsetCoordinate;
 };
 
-// Queries over form objects that the checks above use.
-// The nearest parent control whose type is named TypeName (ignoring ASCII case), or nil.
-TDfmObject* FindDfmParentOfType(const TDfmObject* Control, std::string_view TypeName);
-// The two rectangles overlap vertically and horizontally (strict comparisons).
-bool FormControlsIntersect(const TDfmObject& A, const TDfmObject& B);
-// FocusControl is set on the control or on the same-named control of an inherited form.
-bool EffectiveHasFocusControl(const TDfmObject& Control, const TDfmObjectList& Forms,
-                              const TDfmObjectList& Labels);
 // The type is, or descends from, one of the standard visual control classes.
 bool IsStandardVclControlType(const TPascalType* T);
 
