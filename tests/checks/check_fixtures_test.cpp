@@ -11,11 +11,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "checks/text_form_to_binary.h"
 #include "engine/checks/check_identity.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
@@ -257,6 +261,31 @@ std::vector<std::string> FixtureNames() {
     return names;
 }
 
+// A copy of the fixture whose form files are stored in the binary format, as the IDE saves them when
+// told to; nil when the fixture has no form file.
+std::optional<TFixture> WithBinaryForms(const TFixture& F) {
+    bool anyForm = false;
+    for (const fs::directory_entry& e : fs::directory_iterator(F.Folder))
+        anyForm = anyForm || (e.is_regular_file() && e.path().extension() == ".dfm");
+    if (!anyForm) return std::nullopt;
+    TFixture copy = F;
+    copy.Folder = fs::temp_directory_path() / ("rux_binary_forms_" + std::to_string(::getpid())) / F.Folder.filename();
+    fs::remove_all(copy.Folder);
+    fs::create_directories(copy.Folder);
+    for (const fs::directory_entry& e : fs::directory_iterator(F.Folder)) {
+        if (!e.is_regular_file()) continue;
+        const fs::path target = copy.Folder / e.path().filename();
+        if (e.path().extension() != ".dfm") {
+            fs::copy_file(e.path(), target);
+            continue;
+        }
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(target, std::ios::binary) << test::TTextFormToBinary::Convert(text);
+    }
+    return copy;
+}
+
 class CheckFixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(CheckFixture, FindsExactlyTheExpectedLines) {
@@ -292,6 +321,12 @@ TEST_P(CheckFixture, FindsExactlyTheExpectedLines) {
     for (const TCheckIdentity& c : f.Codes)
         SetSection(sectionsOff, c, false);
     EXPECT_EQ(Joined(OfCodes(RunFixture(f, sectionsOff), codes)), "") << "with the sections off";
+
+    // The same forms stored in binary: the same findings, at the same lines.
+    if (const std::optional<TFixture> binary = WithBinaryForms(f)) {
+        EXPECT_EQ(Joined(RunFixture(*binary, alone)), Joined(f.Expected)) << "with the forms in binary";
+        fs::remove_all(binary->Folder.parent_path());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckFixture, testing::ValuesIn(FixtureNames()),
