@@ -24,7 +24,8 @@ void SetAnalysisGlobals(TAnalysisGlobals* Globals) {
 
 TAnalysisGlobals::TAnalysisGlobals() {
     FAllIds.Initialize();
-    FDuplicateLines = NewAutoStringList(TDuplicates::dupIgnore, true);
+    // Unsorted while the modules add to it (in line order, most at the end); sorted once after parsing.
+    FDuplicateLines = NewAutoStringList(TDuplicates::dupIgnore, false);
     FExcludedReportDirs = NewAutoStringList();
     FExcludedSearchDirs = NewAutoStringList();
     FExprManager = TExprManager::Create();

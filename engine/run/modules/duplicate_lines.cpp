@@ -1,6 +1,9 @@
 #include "engine/run/modules/duplicate_lines.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/run/modules/location_queries.h"
 #include "foundation/ascii_case.h"
@@ -67,7 +70,9 @@ void CollectDuplicateLines(std::span<const std::string_view> TrimmedLines, TModu
 }
 
 void FilterDuplicateLines(TStringList& Candidates, const TSourceLocationQueries& Queries) {
-    for (std::int32_t i = Candidates.Count() - 1; i >= 0; --i) {
+    std::vector<std::string> kept;
+    kept.reserve(static_cast<std::size_t>(Candidates.Count()));
+    for (std::int32_t i = 0; i < Candidates.Count(); ++i) {
         const std::string& entry = Candidates[i];
         const std::size_t first = entry.find(';');
         const std::size_t second = first == std::string::npos ? first : entry.find(';', first + 1);
@@ -87,8 +92,22 @@ void FilterDuplicateLines(TStringList& Candidates, const TSourceLocationQueries&
                    SameTextAscii(text, "{$ENDIF}") || SameTextAscii(text, "{$IFEND}") ||
                    SameTextAscii(text, "(*$ENDIF*)");
         }
-        if (drop) Candidates.Delete(i);
+        if (!drop) kept.push_back(entry);
     }
+    // In the list's order, without duplicates (ignoring case): one sort, not an insertion per entry.
+    std::stable_sort(kept.begin(), kept.end(), [&](const std::string& a, const std::string& b) {
+        return Candidates.CompareStrings(a, b) < 0;
+    });
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [&](const std::string& a, const std::string& b) {
+                               return Candidates.CompareStrings(a, b) == 0;
+                           }),
+               kept.end());
+    Candidates.SetSorted(false);
+    Candidates.Clear();
+    for (const std::string& entry : kept)
+        Candidates.Add(entry);
+    Candidates.SetSorted(true);
 }
 
 } // namespace rux

@@ -24,9 +24,9 @@ void CollectDuplicateLines(std::span<const std::string_view> TrimmedLines, TModu
                            TStringList& Candidates);
 
 class TSourceLocationQueries;
-// After the parse, from the last candidate to the first: drops those of an undefined module, those
-// whose line turned out blank or a comment once conditional compilation was applied, and closing
-// directives ({$ENDIF}, {$IFEND}, (*$ENDIF*)).
+// After the parse: drops the candidates of an undefined module, those whose line turned out blank or a
+// comment once conditional compilation was applied, and closing directives ({$ENDIF}, {$IFEND},
+// (*$ENDIF*)); then sorts the list (ignoring case) without duplicates, as the reports read it.
 void FilterDuplicateLines(TStringList& Candidates, const TSourceLocationQueries& Queries);
 
 } // namespace rux
