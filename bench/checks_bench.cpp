@@ -5,6 +5,11 @@
 //     RUX_CHECKS_BENCH_PROJECT=~/rux-material/SynEdit+SynEdit/Packages/120A/SynEdit_R.dproj
 //     build/release/bench/checks_bench
 // Without it a generated project of 200 units stands in (written to a temporary folder).
+//
+// DuplicateLines runs WARN47 alone over generated units of 12,500 to 400,000 lines, one line in six
+// repeating the line before it; the time per line must stay flat as the unit grows (the complexity fit
+// is printed as O(N)), and the front end alone over the same units stands beside it.
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -121,15 +126,14 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-TRunFigures Analyze(const TRuxAnalyzerOptions& Options) {
+TRunFigures Analyze(const TRuxAnalyzerOptions& Options, const std::string& Path = ProjectPath()) {
     TRunFigures figures;
     TDelphiProjectAnalyzer analyzer;
     std::string configuration;
     const double cpu = ProcessCpuSeconds();
     figures.Start = TClock::now();
     analyzer.AnalyzeProject(Options, {&TRunFigures::Callback, &figures},
-                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, ProjectPath(), "",
-                            false);
+                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, Path, "", false);
     figures.Cpu = ProcessCpuSeconds() - cpu;
     figures.Reports = analyzer.ReportCpuSeconds();
     return figures;
@@ -170,5 +174,48 @@ void FrontEndAndEveryCheck(benchmark::State& State) {
     State.counters["report_passes_per_front_end"] = (reports / n) / (frontEndCpu / n);
 }
 BENCHMARK(FrontEndAndEveryCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A unit of about Lines lines: routines of eight statements, the second and the sixth repeating the one
+// before them.
+std::string DuplicateLinesUnit(long Lines) {
+    static TGeneratedFolder folder;
+    const std::filesystem::path path = folder.Path / ("Dup" + std::to_string(Lines) + ".pas");
+    if (std::filesystem::exists(path)) return path.string();
+    std::ofstream out(path);
+    out << "unit Dup" << Lines << ";\n\ninterface\n\nimplementation\n\nvar\n  N: Integer;\n";
+    for (long r = 0; r < Lines / 12; ++r) {
+        out << "\nprocedure P" << r << ";\nbegin\n";
+        out << "  N := N + " << r << ";\n  N := N + " << r << ";\n"; // a repeated line
+        out << "  N := N - " << r << ";\n  N := N xor " << r << ";\n";
+        out << "  N := N or " << r << ";\n  N := N or " << r << ";\n"; // a repeated line
+        out << "  N := N and " << r << ";\n  N := N shl 1;\nend;\n";
+    }
+    out << "\nend.\n";
+    return path.string();
+}
+
+void DuplicateLinesOrFrontEnd(benchmark::State& State, bool Warn47) {
+    const long lines = State.range(0);
+    const std::string unit = DuplicateLinesUnit(lines);
+    TRuxAnalyzerOptions options = Selection(false);
+    if (Warn47) SectionSet(options, TCheckPrefix::cpWARN) = std::int64_t{1} << 46;
+    long findings = 0;
+    for (auto _ : State)
+        findings = Analyze(options, unit).Findings;
+    State.SetComplexityN(lines);
+    State.counters["findings"] = static_cast<double>(findings);
+    State.counters["lines_per_s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+void DuplicateLines(benchmark::State& State) {
+    DuplicateLinesOrFrontEnd(State, true);
+}
+void DuplicateLinesFrontEndOnly(benchmark::State& State) {
+    DuplicateLinesOrFrontEnd(State, false);
+}
+BENCHMARK(DuplicateLines)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(400000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(DuplicateLinesFrontEndOnly)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(400000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace
