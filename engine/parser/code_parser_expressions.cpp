@@ -308,7 +308,8 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
         else
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
-        if (FReported && E->IsExactlyConstructor()) CheckObjectCreation(E, Loc);
+        // An object created as an argument is handed on, even to a routine that is not known.
+        if (FReported && E->IsExactlyConstructor() && ArgIndex < 0) CheckObjectCreation(E, Loc);
         if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, Loc);
         return;
     }
