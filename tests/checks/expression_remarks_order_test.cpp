@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/api/message_lines.h"
+#include "engine/checks/element_check_table.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
 #include "foundation/platform/text_encoding.h"
@@ -148,6 +149,14 @@ TEST(ExpressionRemarksThreaded, ManyUnitsGiveTheSameLinesInModuleLineAndCheckOrd
     for (const char* code : kExpressionCodes)
         EXPECT_GE(perCode[code], kUnits) << code;
     fs::remove_all(folder);
+}
+
+// REDU18 keeps the help page that it shares with WARN60 (whose findings in the fixtures carry 2671, as
+// WARN41's carry WARN40's 1900): hosts open the page by that number.
+TEST(ExpressionRemarks, SharedHelpNumbersStay) {
+    const TElementCheck* redu18 = FindElementCheck({TCheckPrefix::cpREDU, 18});
+    ASSERT_NE(redu18, nullptr);
+    EXPECT_EQ(redu18->Help, 2671);
 }
 
 } // namespace
