@@ -232,7 +232,8 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         }
         bool IsSelf = false;
         const TModuleIndex Force = D.Qualifier == -2 ? kPredefinedModule : D.Qualifier;
-        Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter));
+        Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter),
+                                    D.AfterDot);
         if (!Found && Force != kNoModule && Force != kPredefinedModule) {
             // Unit.X that the unit does not declare: the unit's own name.
             const std::string UnitName = RunQueries().ModuleNameOfIndex(Force);

@@ -286,7 +286,7 @@ TAbsElement* TSymbolFinder::FindInModule(int32_t NameKey, TModuleIndex ModIndex)
 
 TAbsElement* TSymbolFinder::FindSymbol(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
                                        TModuleIndex ForceModIndex, bool ForceSymbolTableUse,
-                                       bool ForceIsType) {
+                                       bool ForceIsType, bool NameAfterDot) {
     if (NameKey == -1) return nullptr;
     IsSelf = false;
     if (FContext.InAttribute()) {
@@ -296,13 +296,13 @@ TAbsElement* TSymbolFinder::FindSymbol(int32_t NameKey, bool& IsSelf, const TWit
             if (key >= 0) {
                 if (TAbsElement* hit =
                         FindSymbolOf(key, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType))
-                    return FinalSteps(hit, key, WithStack);
+                    return FinalSteps(hit, key, WithStack, NameAfterDot);
             }
         }
     }
     TAbsElement* q =
         FindSymbolOf(NameKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType);
-    return FinalSteps(q, NameKey, WithStack);
+    return FinalSteps(q, NameKey, WithStack, NameAfterDot);
 }
 
 TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
@@ -382,7 +382,8 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
     return r;
 }
 
-TAbsElement* TSymbolFinder::FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack) {
+TAbsElement* TSymbolFinder::FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack,
+                                               bool NameAfterDot) {
     if (Q->IsMethod()) {
         auto* member = static_cast<TAbsBaseElement*>(Q);
         const TAbsTypedElement* owner = member->Owner();
@@ -391,7 +392,7 @@ TAbsElement* TSymbolFinder::FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, 
             if (FindSingleImplementerMember(member, impl) && impl) Q = impl;
         }
     }
-    if (WithStack && FStructures && Q->IsMember() && FSymbolTable.GetSymbol(NameKey)) {
+    if (WithStack && FStructures && !NameAfterDot && Q->IsMember() && FSymbolTable.GetSymbol(NameKey)) {
         const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(Q)->Owner();
         if (owner && WithStack->HasItem(owner)) {
             FStructures->AmbiguousWithObj.push_back(Q);

@@ -84,9 +84,11 @@ public:
     TPascalPropertyInstance* CreatePropertyInstance(TAbsBaseElement* Member, TAbsPascalVariable* StrucVar);
 
     // The lookup: see the header comment of the implementation for the order of the sources.
+    // NameAfterDot tells that the name is written after a dot: what stands before the dot qualifies
+    // it, so that a with statement around it cannot make it ambiguous.
     TAbsElement* FindSymbol(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack = nullptr,
                             TModuleIndex ForceModIndex = -1, bool ForceSymbolTableUse = false,
-                            bool ForceIsType = false);
+                            bool ForceIsType = false, bool NameAfterDot = false);
 
     // Elements of a module by name, as unit-qualified names find them.
     TAbsElement* FindInModule(int32_t NameKey, TModuleIndex ModIndex) const;
@@ -96,11 +98,12 @@ private:
                               TModuleIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType);
     // Most elements found are neither methods nor members met inside a with block: they are taken as
     // found, inline.
-    TAbsElement* FinalSteps(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack) {
+    TAbsElement* FinalSteps(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack, bool NameAfterDot) {
         if (!Q || (!Q->IsMethod() && !(WithStack && FStructures && Q->IsMember()))) return Q;
-        return FinalStepsOfMember(Q, NameKey, WithStack);
+        return FinalStepsOfMember(Q, NameKey, WithStack, NameAfterDot);
     }
-    [[gnu::noinline]] TAbsElement* FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack);
+    [[gnu::noinline]] TAbsElement* FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack,
+                                                      bool NameAfterDot);
     TAbsBaseElement* FindTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,
                                     const TWithStack* WithStack, TAbsTypedElement* T);
     TAbsBaseElement* FindWithTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,
