@@ -31,6 +31,20 @@ using T = TExprToken;
 // Walks up chains that are acyclic in valid models; a broken one must not hang the pass.
 constexpr int kMaxWalk = 100000;
 
+// A bound whose last term is X.Count (or X.Count-1) adds further terms when a "+" or "-" stands outside
+// brackets and parentheses before that term ("-1+List.Count" runs to Count - 1).
+bool AddsToCountTerm(std::string_view text, std::size_t countTermEnd) {
+    const std::size_t dot = text.substr(0, countTermEnd).rfind('.');
+    int depth = 0;
+    for (std::size_t i = 0; i < dot && dot != std::string_view::npos; ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') ++depth;
+        else if ((c == ')' || c == ']') && depth > 0) --depth;
+        else if ((c == '+' || c == '-') && depth == 0) return true;
+    }
+    return false;
+}
+
 const TAbsSubprog* AsSubprog(const TAbsElement* e) {
     return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
 }
@@ -435,8 +449,8 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
 
 void TExpression::CheckLoopBoundCount(std::int32_t MyIndex, TExprManager& Manager) const {
     const std::string text = RawStringsToString();
-    const bool toCount = EndsWithTextAscii(text, ".Count");
-    const bool toCountMinus1 = EndsWithTextAscii(text, ".Count-1");
+    const bool toCount = EndsWithTextAscii(text, ".Count") && !AddsToCountTerm(text, text.size());
+    const bool toCountMinus1 = EndsWithTextAscii(text, ".Count-1") && !AddsToCountTerm(text, text.size() - 2);
     if (!toCount && !toCountMinus1) return;
     TStructure* structure = Structure();
     for (std::int32_t i = MyIndex - 1; i >= 0; --i) {

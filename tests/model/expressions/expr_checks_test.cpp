@@ -262,7 +262,12 @@ TEST_F(Checks, LoopBoundToCount) {
     const Loop loops[] = {{"0", "List . Count", true},
                           {"0", "List . Count - 1", false},
                           {"1", "List . Count - 1", true},
-                          {"1", "List . Count", false}};
+                          {"1", "List . Count", false},
+                          {"0", "- 1 + List . Count", false},
+                          {"0", "Lists [ I - 1 ] . Count", true},
+                          {"0", "Length ( A ) - List . Count", false},
+                          {"1", "( A + B ) . Count - 1", true},
+                          {"1", "N + List . Count - 1", false}};
     std::vector<TForStructure*> fors;
     int line = 10;
     for (const Loop& loop : loops) {
