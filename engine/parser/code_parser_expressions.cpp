@@ -1013,7 +1013,14 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     C.PushMinorCodeType(M::mtInAnonymous);
     C.StartSkipRecording();
     SetPendingTypeKind(TPascalKindOfType::ktProcedure);
+    // The body is a routine of its own: an Exit or raise that ends it leaves the code after the
+    // anonymous method reachable, and one that came before it is still pending afterwards.
+    const TLoc OuterExit = FPendingExit;
+    const TLoc OuterRaise = FPendingRaise;
+    ClearPendingJumps();
     auto End = [&] {
+        FPendingExit = OuterExit;
+        FPendingRaise = OuterRaise;
         C.StopSkipRecording();
         C.PopMinorCodeType(M::mtInAnonymous);
     };
