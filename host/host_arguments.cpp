@@ -195,6 +195,7 @@ bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Re
         const auto target = ResolveTarget(*targetName, *Result.Ide, Error);
         if (!target) return false;
         Result.Target = *target;
+        Result.TargetName = *targetName;
     } else {
         Result.Target = DefaultTarget(*Result.Ide);
     }
