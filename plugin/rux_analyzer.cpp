@@ -194,6 +194,7 @@ void TRuxAnalyzer::RunInProcess(TCompilerVersion Compiler, const std::string& Co
                         " is not loaded: no analysis in process");
     const bool outer = std::exchange(FInProcess, true);
     FCallbackFailure = nullptr;
+    FDiscardLines = false;
     const TParserCallback callback{&TRuxAnalyzer::EngineCallback, this};
     const auto compiler = static_cast<std::uint8_t>(Compiler);
     const std::uint8_t quick = QuickAnalysis ? 1 : 0;
@@ -242,7 +243,7 @@ void TRuxAnalyzer::HandleMessage(const char16_t* P, bool HandBack) {
     const TGiveBack giveBack(P, HandBack);
     DrainQueuedLines();
     // After a failure in process only the engine's texts are given back, until Run raises it again.
-    if (FCallbackFailure) return;
+    if (FCallbackFailure || FDiscardLines) return;
     HandleLine(std::u16string_view(P));
 }
 
@@ -255,7 +256,7 @@ void TRuxAnalyzer::DrainQueuedLines() {
             line = std::move(FQueuedLines.front());
             FQueuedLines.pop_front();
         }
-        if (!FCallbackFailure) HandleLine(line);
+        if (!FCallbackFailure && !FDiscardLines) HandleLine(line);
     }
 }
 
@@ -357,6 +358,11 @@ void TRuxAnalyzer::HandleIssueLine(const std::string& Line) {
 
 void TRuxAnalyzer::EndWithError(const std::string& Text) {
     HandleIssueLine(ErrorLine(Text));
+    // In process the engine goes on: it is told to stop, and what it still sends is not shown.
+    if (FInProcess) {
+        FDiscardLines = true;
+        if (const TCancelProc cancel = BoundCancel()) cancel();
+    }
 }
 
 void TRuxAnalyzer::StartRunner(TCompilerVersion Compiler, const std::string& Configuration,

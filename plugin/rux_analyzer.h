@@ -145,6 +145,8 @@ private:
     bool FInProcess = false;
     std::thread::id FMainThread;
     std::exception_ptr FCallbackFailure;
+    // A line that the run could not take ended it: the engine's further lines are only given back.
+    bool FDiscardLines = false;
     std::mutex FQueueLock;
     std::deque<std::u16string> FQueuedLines;
     // Tasks queued on the IDE's main thread find out through it whether the analyzer still exists.
