@@ -350,6 +350,34 @@ TEST_F(AnalyzerInProcess, WithoutTheEngineTheRunRaisesAndIsReported) {
     EXPECT_EQ(Ready, 1);
 }
 
+// The Delphi 2007 build calls the 8-bit entry point, with its one target and no configuration.
+TEST_F(AnalyzerInProcess, TheDelphi2007BuildCallsAnalyzeAnsi) {
+    OpenEngineLibraryAt(RUX_SCRIPT_ENGINE, true);
+    TRuxAnalyzer analyzer(Ide, *IdeBuildByName("2007"), Settings());
+    analyzer.Options.RunningMode = TRuxRunningMode::rmDLL;
+    analyzer.CurrentModuleOnly = true;
+    Ide.Module = "/src/Unit1.pas";
+    Ide.OpenProject("echo", "Win64", "Debug");
+    analyzer.Run();
+    EXPECT_THAT(Texts(), ::testing::IsSupersetOf({"Parsing started for /src/Unit1.pas", "compiler=13",
+                                                  "config=", "module=/src/Unit1.pas", "path=echo"}));
+    EXPECT_EQ(TScriptEngineBound::Outstanding(), 0);
+}
+
+// An engine that lacks FreeString (or Cancel) is never called through the missing entry point.
+TEST_F(AnalyzerInProcess, EntryPointsThatAreNotBoundAreNotCalled) {
+    OpenEngineLibraryAt(RUX_PARTIAL_ENGINE_LIBRARY);
+    ASSERT_EQ(BoundFreeString(), nullptr);
+    Run("partial"); // its Analyze sends nothing
+    const std::u16string line = u"Progress";
+    Analyzer.HandleMessage(line.c_str(), true);
+    EXPECT_EQ(Texts().back(), "Progress");
+    CloseEngineLibrary();
+    Analyzer.HandleMessage(u"#1", true);
+    Analyzer.Stop();
+    EXPECT_EQ(Ready, 2);
+}
+
 // An engine that crashes in the IDE's process takes the process with it: that is what running in
 // process means, and what the runner is the default for.
 TEST_F(AnalyzerInProcess, ACrashInProcessEndsTheProcess) {

@@ -149,6 +149,17 @@ __attribute__((visibility("default"))) void Analyze(const TRuxAnalyzerOptions* O
     }
 }
 
+// The 8-bit form: the paths as ASCII, no configuration.
+__attribute__((visibility("default"))) void AnalyzeAnsi(const TRuxAnalyzerOptions* Options,
+                                                        TParserCallback Callback, std::uint8_t Compiler,
+                                                        const char* Path, const char* OnlyReportedPath,
+                                                        std::uint8_t QuickAnalysis) {
+    const std::u16string path = Wide(Path ? Path : "");
+    const std::u16string module = Wide(OnlyReportedPath ? OnlyReportedPath : "");
+    Analyze(Options, Callback, Compiler, nullptr, path.c_str(), OnlyReportedPath ? module.c_str() : nullptr,
+            QuickAnalysis);
+}
+
 __attribute__((visibility("default"))) void Cancel() {
     Cancelled = true;
     if (!CancelMarker.empty())
