@@ -168,15 +168,9 @@ TToolBar* THostIde::NewToolBar(std::string_view Name, std::string_view Caption,
 
 TToolButton* THostIde::AddToolButton(std::string_view ToolBarName, std::string_view ButtonName,
                                      TAction* Action, bool IsDivider, std::string_view, bool) {
-    for (const auto& toolbar : FToolBars) {
-        if (!SameTextAscii(toolbar->Name, ToolBarName)) continue;
-        auto button = std::make_unique<TToolButton>();
-        button->Name = ButtonName;
-        button->Action = Action;
-        button->Divider = IsDivider;
-        toolbar->Buttons.push_back(std::move(button));
-        return toolbar->Buttons.back().get();
-    }
+    for (const auto& toolbar : FToolBars)
+        if (SameTextAscii(toolbar->Name, ToolBarName))
+            return toolbar->AddButton(std::string(ButtonName), Action, IsDivider);
     return nullptr;
 }
 
@@ -219,24 +213,8 @@ void THostIde::ShowHelp(const std::string& HelpFile, std::int32_t Context) {
 }
 
 void THostIde::Queue(std::function<void()> Task) {
-    {
-        const std::lock_guard lock(FQueueLock);
-        FQueue.push_back(std::move(Task));
-    }
+    FQueue.Push(std::move(Task));
     Wake();
-}
-
-void THostIde::RunQueued() {
-    for (;;) {
-        std::function<void()> task;
-        {
-            const std::lock_guard lock(FQueueLock);
-            if (FQueue.empty()) return;
-            task = std::move(FQueue.front());
-            FQueue.pop_front();
-        }
-        task();
-    }
 }
 
 void THostIde::FireTimers() {
@@ -258,7 +236,7 @@ void THostIde::HandleInterrupts() {
 void THostIde::ProcessMessages() {
     DrainWakes();
     HandleInterrupts();
-    RunQueued();
+    FQueue.RunAll();
     FireTimers();
 }
 
@@ -344,10 +322,7 @@ bool THostIde::RunLoop(const std::function<bool()>& Done) {
 
 void THostIde::Close() {
     FView.Release();
-    {
-        const std::lock_guard lock(FQueueLock);
-        FQueue.clear();
-    }
+    FQueue.Clear();
     FMainMenu.Items.clear();
     FToolBars.clear();
 }

@@ -7,11 +7,9 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +17,7 @@
 
 #include "host/message_view.h"
 #include "plugin/ide_services.h"
+#include "plugin/main_thread_queue.h"
 
 namespace rux {
 
@@ -98,7 +97,6 @@ private:
     void ForEachAction(const std::function<void(TAction&)>& Visit) const;
     void HandleInterrupts();
     void FireTimers();
-    void RunQueued();
     std::chrono::milliseconds TimeToNextTimer() const;
 
     THostIdeSetup FSetup;
@@ -108,8 +106,7 @@ private:
     std::vector<std::unique_ptr<TToolBar>> FToolBars;
     std::map<std::string, std::unique_ptr<TIdeMessageGroup>, std::less<>> FGroups;
     std::vector<THostTimer*> FTimers;
-    std::mutex FQueueLock;
-    std::deque<std::function<void()>> FQueue;
+    TMainThreadQueue FQueue;
     int FInterruptsSeen = 0;
     std::string FSplashCaption;
     std::string FAboutTitle;

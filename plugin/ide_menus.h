@@ -62,6 +62,15 @@ struct TToolBar {
     std::string Caption;
     bool Visible = false;
     std::vector<std::unique_ptr<TToolButton>> Buttons;
+
+    TToolButton* AddButton(std::string ButtonName, TAction* Action, bool Divider) {
+        auto button = std::make_unique<TToolButton>();
+        button->Name = std::move(ButtonName);
+        button->Action = Action;
+        button->Divider = Divider;
+        Buttons.push_back(std::move(button));
+        return Buttons.back().get();
+    }
 };
 
 // The plug-in's bitmaps, by their resource names, in the order of their image indexes.

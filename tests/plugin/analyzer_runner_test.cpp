@@ -70,6 +70,13 @@ public:
         }
     }
     std::vector<std::string> Texts() { return Ide.EntryTexts(); }
+    // Starts Script and reads the ring until Count entries are in, leaving the run open.
+    void Start(const std::string& Script, std::size_t Count) {
+        Ide.OpenProject(Script);
+        Analyzer.Run();
+        Note();
+        WaitForEntries(Count);
+    }
     // Reads the ring until Count entries are in (or the run has ended).
     void WaitForEntries(std::size_t Count) {
         while (Ide.Entries().size() < Count && Analyzer.RunnerRunOpen()) {
@@ -191,10 +198,7 @@ TEST(AnalyzerThroughTheRunnerThreaded, ACrashingRunnerEndsTheRunWithAnErrorEntry
 
 TEST(AnalyzerThroughTheRunnerThreaded, AKilledRunnerEndsTheRunWithItsSignal) {
     TRunnerBench bench;
-    bench.Ide.OpenProject("hang");
-    bench.Analyzer.Run();
-    bench.Note();
-    bench.WaitForEntries(3); // the runner is at work once its first line is in
+    bench.Start("hang", 3); // the runner is at work once its first line is in
     ::kill(bench.Pids.back(), SIGKILL);
     ASSERT_TRUE(bench.Ide.PollWhileTimerEnabled());
     EXPECT_EQ(bench.Texts().back(),
@@ -207,10 +211,7 @@ TEST(AnalyzerThroughTheRunnerThreaded, AKilledRunnerEndsTheRunWithItsSignal) {
 // A runner whose engine hangs never looks at the cancel flag again: after the stop bound it is ended.
 TEST(AnalyzerThroughTheRunnerThreaded, AHangingRunnerIsEndedAfterTheStopBound) {
     TRunnerBench bench;
-    bench.Ide.OpenProject("hang");
-    bench.Analyzer.Run();
-    bench.Note();
-    bench.WaitForEntries(3); // the engine's one line is in: it hangs now
+    bench.Start("hang", 3); // the engine's one line is in: it hangs now
     bench.Analyzer.Stop();
     EXPECT_EQ(bench.Ready, 0); // the runner is asked; the run ends when it answers or is ended
     ASSERT_TRUE(bench.Ide.PollWhileTimerEnabled());
@@ -223,10 +224,7 @@ TEST(AnalyzerThroughTheRunnerThreaded, AHangingRunnerIsEndedAfterTheStopBound) {
 TEST(AnalyzerThroughTheRunnerThreaded, StopIsAnsweredByTheCancelLine) {
     TRunnerBench bench;
     testing::TTempFolder marker;
-    bench.Ide.OpenProject("cancel:" + marker.Str() + "/cancelled");
-    bench.Analyzer.Run();
-    bench.Note();
-    bench.WaitForEntries(20);
+    bench.Start("cancel:" + marker.Str() + "/cancelled", 20);
     bench.Analyzer.Stop();
     ASSERT_TRUE(bench.Ide.PollWhileTimerEnabled());
     EXPECT_EQ(bench.Ready, 1);
@@ -239,10 +237,7 @@ TEST(AnalyzerThroughTheRunnerThreaded, StopIsAnsweredByTheCancelLine) {
 // the new run has blocks of its own.
 TEST(AnalyzerThroughTheRunnerThreaded, ANewRunEndsTheRunnerThatStillWrites) {
     TRunnerBench bench;
-    bench.Ide.OpenProject("hang");
-    bench.Analyzer.Run();
-    bench.Note();
-    bench.WaitForEntries(3);
+    bench.Start("hang", 3);
     bench.Analyzer.Stop();
     const pid_t old = bench.Pids.back();
     bench.Run("sample");

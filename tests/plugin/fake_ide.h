@@ -8,11 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "plugin/ide_services.h"
+#include "plugin/main_thread_queue.h"
 
 namespace rux {
 
@@ -107,14 +106,8 @@ public:
     TToolButton* AddToolButton(std::string_view ToolBarName, std::string_view ButtonName, TAction* Action,
                                bool IsDivider, std::string_view, bool) override {
         for (const auto& toolbar : ToolBars)
-            if (toolbar->Name == ToolBarName) {
-                auto button = std::make_unique<TToolButton>();
-                button->Name = ButtonName;
-                button->Action = Action;
-                button->Divider = IsDivider;
-                toolbar->Buttons.push_back(std::move(button));
-                return toolbar->Buttons.back().get();
-            }
+            if (toolbar->Name == ToolBarName)
+                return toolbar->AddButton(std::string(ButtonName), Action, IsDivider);
         return nullptr;
     }
     void AddImages(const TImageList* Images) override {
@@ -161,27 +154,12 @@ public:
         if (HelpFails) throw std::runtime_error("the viewer failed");
     }
 
-    void Queue(std::function<void()> Task) override {
-        const std::lock_guard lock(QueueLock);
-        Queued.push_back(std::move(Task));
-    }
+    void Queue(std::function<void()> Task) override { Queued.Push(std::move(Task)); }
     void ProcessMessages() override {
         EXPECT_EQ(std::this_thread::get_id(), MainThread) << "the message loop run off the main thread";
         ++ProcessCount;
         if (OnProcessMessages) OnProcessMessages();
-        RunQueued();
-    }
-    void RunQueued() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                const std::lock_guard lock(QueueLock);
-                if (Queued.empty()) return;
-                task = std::move(Queued.front());
-                Queued.pop_front();
-            }
-            task();
-        }
+        Queued.RunAll();
     }
     std::unique_ptr<TIdeTimer> CreateTimer(std::chrono::milliseconds Interval,
                                            std::function<void()> OnTimer) override {
@@ -252,8 +230,7 @@ public:
     std::vector<std::string> Log;
     int ProcessCount = 0;
     std::function<void()> OnProcessMessages;
-    std::mutex QueueLock;
-    std::deque<std::function<void()>> Queued;
+    TMainThreadQueue Queued;
     std::vector<TFakeTimer*> Timers;
     std::string OptionsFile;
     std::function<void(TRuxOptions&)> Session;
