@@ -152,7 +152,17 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, FOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, FErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        EXPECT_EQ(::posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        // The user's folders lie in the installation's folder.
+        const std::string home = Installation.Folder().Str();
+        std::vector<std::string> variables{"HOME=" + home, "XDG_DATA_HOME=" + home, "XDG_CONFIG_HOME=" + home};
+        for (char** v = environ; *v != nullptr; ++v)
+            if (!std::string_view(*v).starts_with("HOME=") && !std::string_view(*v).starts_with("XDG_"))
+                variables.emplace_back(*v);
+        std::vector<char*> envp;
+        for (std::string& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
     void Signal(int Number) const { ::kill(FPid, Number); }

@@ -24,19 +24,25 @@ using testing::TFakeIde;
 using testing::TPluginFolder;
 using testing::TScopedUserFolders;
 
-// The running mode of this build's own runner, and its name.
-constexpr TRuxRunningMode kThisRunnerMode =
-    testing::kThisBits == 64 ? TRuxRunningMode::rmExternal64Always : TRuxRunningMode::rmExternal32Always;
-const std::string kThisRunner = "RuxRunner" + std::to_string(testing::kThisBits);
+// The running mode of a bitness's runner, and the runner's name.
+constexpr TRuxRunningMode RunnerMode(int Bits) {
+    return Bits == 64 ? TRuxRunningMode::rmExternal64Always : TRuxRunningMode::rmExternal32Always;
+}
+constexpr TRuxRunningMode kThisRunnerMode = RunnerMode(testing::kThisBits);
+std::string RunnerName(int Bits) {
+    return "RuxRunner" + std::to_string(Bits);
+}
+const std::string kThisRunner = RunnerName(testing::kThisBits);
 
 // One analyzer of a fake IDE over a plug-in folder, with the ready calls counted and what each run
 // leaves behind checked.
 class TRunnerBench {
 public:
-    explicit TRunnerBench(TPluginFolder::TContents Contents = {}, const TIdeBuild& Build = DefaultIdeBuild())
-        : Folder(Contents), Analyzer(Ide, Build, Settings(Folder)) {
+    explicit TRunnerBench(TPluginFolder::TContents Contents = {}, const TIdeBuild& Build = DefaultIdeBuild(),
+                          int Bits = testing::kThisBits)
+        : Folder(Contents), Analyzer(Ide, Build, Settings(Folder)), Mode(RunnerMode(Bits)) {
         Analyzer.CallbackOnReady = [this](TRuxAnalyzer&) { ++Ready; };
-        Analyzer.Options.RunningMode = kThisRunnerMode;
+        Analyzer.Options.RunningMode = Mode;
     }
     static TAnalyzerSettings Settings(const TPluginFolder& Folder) {
         TAnalyzerSettings settings;
@@ -47,8 +53,9 @@ public:
     }
 
     // Runs Script and reads the ring until the run has ended; notes the runner and the blocks.
-    void Run(const std::string& Script, TRuxRunningMode Mode = kThisRunnerMode) {
-        Analyzer.Options.RunningMode = Mode;
+    void Run(const std::string& Script) { Run(Script, Mode); }
+    void Run(const std::string& Script, TRuxRunningMode RunMode) {
+        Analyzer.Options.RunningMode = RunMode;
         Ide.OpenProject(Script);
         Analyzer.Run();
         Note();
@@ -72,6 +79,7 @@ public:
     std::vector<std::string> Texts() { return Ide.EntryTexts(); }
     // Starts Script and reads the ring until Count entries are in, leaving the run open.
     void Start(const std::string& Script, std::size_t Count) {
+        Analyzer.Options.RunningMode = Mode;
         Ide.OpenProject(Script);
         Analyzer.Run();
         Note();
@@ -89,11 +97,25 @@ public:
     TPluginFolder Folder;
     TFakeIde Ide;
     TRuxAnalyzer Analyzer;
+    TRuxRunningMode Mode;
     int Ready = 0;
     int Runs = 0;
     std::vector<pid_t> Pids;
     std::vector<TSharedBlockNames> Names;
 };
+
+// The runs of the script engine through the runner of each bitness: this build's, and the other's when
+// that build is at hand.
+class RunnerOfEachBitnessThreaded : public ::testing::TestWithParam<int> {
+protected:
+    static bool Available(const TRunnerBench& Bench) {
+        return GetParam() == testing::kThisBits || Bench.Folder.HasOtherBitness();
+    }
+    static constexpr const char* kNoOtherBitness =
+        "RUX_OTHER_BITNESS_BUILD names no build of the other bitness";
+};
+INSTANTIATE_TEST_SUITE_P(Bitness, RunnerOfEachBitnessThreaded,
+                         ::testing::Values(testing::kThisBits, testing::kOtherBits));
 
 struct TEntry {
     std::string Text, File;
@@ -154,8 +176,9 @@ TEST(AnalyzerThroughTheRunnerThreaded, TheRequestReachesTheEngine) {
     bench.ExpectNothingLeft();
 }
 
-TEST(AnalyzerThroughTheRunnerThreaded, SyntaxErrorEndsTheRunOnce) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, SyntaxErrorEndsTheRunOnce) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Run("syntax");
     EXPECT_EQ(bench.Ready, 1);
     EXPECT_EQ(bench.Texts().back(), "/src/Bad.pas:5: [Ruleguard] Bad.pas(5): Syntax error type #130 (end)");
@@ -164,8 +187,9 @@ TEST(AnalyzerThroughTheRunnerThreaded, SyntaxErrorEndsTheRunOnce) {
 
 // The ring keeps 256 characters of a line: a finding loses part of its text, never its line or help
 // number.
-TEST(AnalyzerThroughTheRunnerThreaded, LongLinesAreCutInTheirText) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, LongLinesAreCutInTheirText) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Run("long");
     const std::vector<TEntry> entries = Entries(bench.Ide);
     ASSERT_EQ(entries.size(), 5u);
@@ -183,46 +207,51 @@ TEST(AnalyzerThroughTheRunnerThreaded, LongLinesAreCutInTheirText) {
 
 // A runner that dies before its last line is noticed: an error entry says what happened, the run ends,
 // and the runner is reaped.
-TEST(AnalyzerThroughTheRunnerThreaded, ACrashingRunnerEndsTheRunWithAnErrorEntry) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, ACrashingRunnerEndsTheRunWithAnErrorEntry) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Run("crash");
     EXPECT_EQ(bench.Ready, 1);
     const std::vector<TEntry> entries = Entries(bench.Ide);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().Kind, 0);
-    EXPECT_THAT(entries.back().Text, StartsWith("[Ruleguard]  The runner " + bench.Folder.Str() +
-                                                kThisRunner + " ended without finishing the analysis: "));
+    EXPECT_THAT(entries.back().Text,
+                StartsWith("[Ruleguard]  The runner " + bench.Folder.Str() + RunnerName(GetParam()) +
+                           " ended without finishing the analysis: "));
     EXPECT_THAT(bench.Texts(), ::testing::Contains("Parsing main module:  Crash"));
     bench.ExpectNothingLeft();
 }
 
-TEST(AnalyzerThroughTheRunnerThreaded, AKilledRunnerEndsTheRunWithItsSignal) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, AKilledRunnerEndsTheRunWithItsSignal) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Start("hang", 3); // the runner is at work once its first line is in
     ::kill(bench.Pids.back(), SIGKILL);
     ASSERT_TRUE(bench.Ide.PollWhileTimerEnabled());
     EXPECT_EQ(bench.Texts().back(),
-              "[Ruleguard]  The runner " + bench.Folder.Str() + kThisRunner +
+              "[Ruleguard]  The runner " + bench.Folder.Str() + RunnerName(GetParam()) +
                   " ended without finishing the analysis: it was killed by signal 9 (Killed)");
     EXPECT_EQ(bench.Ready, 1);
     bench.ExpectNothingLeft();
 }
 
 // A runner whose engine hangs never looks at the cancel flag again: after the stop bound it is ended.
-TEST(AnalyzerThroughTheRunnerThreaded, AHangingRunnerIsEndedAfterTheStopBound) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, AHangingRunnerIsEndedAfterTheStopBound) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Start("hang", 3); // the engine's one line is in: it hangs now
     bench.Analyzer.Stop();
     EXPECT_EQ(bench.Ready, 0); // the runner is asked; the run ends when it answers or is ended
     ASSERT_TRUE(bench.Ide.PollWhileTimerEnabled());
     EXPECT_EQ(bench.Ready, 1);
-    EXPECT_EQ(bench.Texts().back(), "[Ruleguard]  The runner " + bench.Folder.Str() + kThisRunner +
+    EXPECT_EQ(bench.Texts().back(), "[Ruleguard]  The runner " + bench.Folder.Str() + RunnerName(GetParam()) +
                                         " did not answer the request to stop within 400 ms and was ended");
     bench.ExpectNothingLeft();
 }
 
-TEST(AnalyzerThroughTheRunnerThreaded, StopIsAnsweredByTheCancelLine) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, StopIsAnsweredByTheCancelLine) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     testing::TTempFolder marker;
     bench.Start("cancel:" + marker.Str() + "/cancelled", 20);
     bench.Analyzer.Stop();
@@ -235,8 +264,9 @@ TEST(AnalyzerThroughTheRunnerThreaded, StopIsAnsweredByTheCancelLine) {
 
 // A new run while the runner of a stopped run still runs: the old one is stopped and reaped first, and
 // the new run has blocks of its own.
-TEST(AnalyzerThroughTheRunnerThreaded, ANewRunEndsTheRunnerThatStillWrites) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, ANewRunEndsTheRunnerThatStillWrites) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Start("hang", 3);
     bench.Analyzer.Stop();
     const pid_t old = bench.Pids.back();
@@ -306,8 +336,9 @@ TEST(AnalyzerThroughTheRunnerThreaded, APathTooLongForTheRunnerIsRefused) {
     EXPECT_TRUE(bench.Pids.empty());
 }
 
-TEST(AnalyzerThroughTheRunnerThreaded, AMalformedLineEndsTheRun) {
-    TRunnerBench bench;
+TEST_P(RunnerOfEachBitnessThreaded, AMalformedLineEndsTheRun) {
+    TRunnerBench bench({}, DefaultIdeBuild(), GetParam());
+    if (!Available(bench)) GTEST_SKIP() << kNoOtherBitness;
     bench.Run("badcount");
     EXPECT_EQ(bench.Ready, 1);
     EXPECT_EQ(bench.Texts().back(), "[Ruleguard]  The engine's end line \"#many\" carries no issue count");
