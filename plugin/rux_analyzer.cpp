@@ -219,7 +219,8 @@ void TRuxAnalyzer::EngineCallback(void* Data, const char16_t* P) noexcept {
         self->HandleMessage(P, true);
     } catch (...) {
         // Nothing may cross the engine's frames: the failure waits for Run, and the engine stops at its
-        // next line.
+        // next line. A line of the engine's own threads that could not be queued is lost.
+        if (std::this_thread::get_id() != self->FMainThread) return;
         if (!self->FCallbackFailure) self->FCallbackFailure = std::current_exception();
         if (const TCancelProc cancel = BoundCancel()) cancel();
     }
