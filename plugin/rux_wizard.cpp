@@ -50,12 +50,13 @@ TRuxWizard::TRuxWizard(TIdeServices& Ide, const TIdeBuild& Build, TWizardDialogs
     CreateToolbar();
     SetHelpFilePath(Settings.PluginFolder + kHelpFileName);
     if (FOptionsHandler->GetOptions().InformNewVersions && FDialogs.StartVersionCheck)
-        FDialogs.StartVersionCheck(*this);
+        FVersionCheck = FDialogs.StartVersionCheck(*this);
     FRunner = std::make_unique<TRuxAnalyzer>(FIde, FBuild, std::move(Settings));
     FRunner->CallbackOnReady = [this](TRuxAnalyzer& Sender) { AnalysisReady(Sender); };
 }
 
 TRuxWizard::~TRuxWizard() {
+    FVersionCheck.reset();
     FRunner.reset();
     FOptionsHandler.reset();
 }

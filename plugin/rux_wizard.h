@@ -28,8 +28,9 @@ struct TWizardDialogs {
     std::function<bool(TIdeServices& Ide, TRuxOptionsHandler& Handler)> EditOptions;
     std::function<void(TIdeServices& Ide, std::string_view Product, std::string_view Version)> ShowAboutBox;
     // Starts the online check in a thread of its own; its result reaches NewVersionFound on the main
-    // thread.
-    std::function<void(TRuxWizard& Wizard)> StartVersionCheck;
+    // thread. The wizard holds what it returns (the check, or null) and releases it first when it is
+    // destroyed, so that releasing it ends the check and no result reaches a wizard that is gone.
+    std::function<std::shared_ptr<void>(TRuxWizard& Wizard)> StartVersionCheck;
 };
 
 inline constexpr std::string_view kNoActiveReportItemsText =
@@ -43,8 +44,8 @@ public:
     // analysis runner.
     TRuxWizard(TIdeServices& Ide, const TIdeBuild& Build, TWizardDialogs Dialogs = {},
                TAnalyzerSettings Settings = DefaultAnalyzerSettings());
-    // Frees the analysis runner (which ends a runner that still runs), then the options handler, which
-    // stores changed options. The actions, menu items and toolbar stay with the IDE.
+    // Releases the version check, frees the analysis runner (which ends a runner that still runs), then
+    // the options handler, which stores changed options. The actions, menu items and toolbar stay with the IDE.
     ~TRuxWizard() override;
 
     std::string GetIDString() const override { return "Torvane.Ruleguard"; }
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<TAction> FRootAction;
     std::unique_ptr<TRuxAnalyzer> FRunner;
     std::unique_ptr<TAction> FStopAction;
+    std::shared_ptr<void> FVersionCheck;
 };
 
 } // namespace rux

@@ -353,13 +353,22 @@ TEST_F(WizardTest, ANewVersionIsToldOnce) {
     EXPECT_EQ(stored.LastInformedVersion, "9.13.0");
 }
 
-// The version check starts only when the options ask for it.
+// The version check starts only when the options ask for it, and lives as long as the wizard.
 TEST_F(WizardTest, TheVersionCheckStartsWhenAskedFor) {
     int started = 0;
+    std::weak_ptr<void> check;
     TWizardDialogs dialogs;
-    dialogs.StartVersionCheck = [&started](TRuxWizard&) { ++started; };
+    dialogs.StartVersionCheck = [&started, &check](TRuxWizard&) {
+        ++started;
+        auto made = std::make_shared<int>(0);
+        check = made;
+        return std::shared_ptr<void>(made);
+    };
     Make(DefaultIdeBuild(), dialogs);
     EXPECT_EQ(started, 1);
+    EXPECT_FALSE(check.expired());
+    Wizard.reset();
+    EXPECT_TRUE(check.expired());
     WriteOptions("InformNewVersions=0\r\n");
     Make(DefaultIdeBuild(), dialogs);
     EXPECT_EQ(started, 1);
