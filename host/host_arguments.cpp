@@ -14,20 +14,24 @@ std::string HostUsageText() {
            "       rux [--ide VERSION] [--options FILE] checks list | enable ITEM... | disable ITEM... | "
            "defaults\n"
            "\n"
-           "Analyses a Delphi project (.dproj, .dpr, .dpk) or unit and prints each finding as\n"
-           "  file:line: CODE text [element]\n"
+           "Analyses a Delphi project (.dproj, .dpr, .dpk) or unit through the plug-in of the IDE version,\n"
+           "in process or through the runner as the option RunningMode says, and prints its message view,\n"
+           "each finding as\n"
+           "  FILE:LINE:1: [Ruleguard] CODE: element in Unit.pas(LINE): text\n"
            "\n"
-           "  --target NAME    target compiler and platform (default D12Win64; --targets lists them), or a\n"
-           "                   platform of the IDE version (Win32, Win64, Android64 ...)\n"
+           "  --target NAME    the project's platform (Win32, Win64, Android64 ...; default Win64), or the\n"
+           "                   target that stands for it (D12Win64; --targets lists them)\n"
            "  --config NAME    build configuration of the project file\n"
-           "  --module FILE    start from this unit and report its findings only\n"
-           "  --quick          parse the main file (or the module) only\n"
-           "  --raw            print the engine's message lines unchanged\n"
+           "  --module FILE    \"Analyze module\": start from this unit and report its findings only\n"
+           "  --quick          \"Quick analysis of module\": parse the module only\n"
+           "  --raw            call the engine itself, for any target, and print its message lines "
+           "unchanged\n"
            "  --checks LIST    change the selected checks for this run: comma-separated items applied in\n"
            "                   order, each all, none, default, a prefix (CONV) or a code (WARN37), with "
            "\"-\"\n"
            "                   in front to take it out: --checks default,-CONV,WARN37\n"
-           "  --ide VERSION    the IDE version whose options are used (default 12; 2007 to 12, XE to XE8)\n"
+           "  --ide VERSION    the IDE version whose plug-in and options are used (default 12; 2007 to 12,\n"
+           "                   XE to XE8)\n"
            "  --options FILE   use this options file instead of the IDE version's own\n"
            "  --list-checks    list every check with its title and whether it is selected\n"
            "  --help, --version, --targets\n"
@@ -35,6 +39,7 @@ std::string HostUsageText() {
            "The options live in $XDG_DATA_HOME/Torvane/Ruleguard/Rux12.ini (Rux11.ini ... for --ide);\n"
            "\"rux options\" and \"rux checks\" show and change them.\n"
            "\n"
+           "Ctrl-C or SIGTERM stops the analysis; a second one ends rux at once.\n"
            "Exit status: 0 no findings, 1 findings, 2 failure.\n";
 }
 
@@ -195,6 +200,7 @@ bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Re
         const auto target = ResolveTarget(*targetName, *Result.Ide, Error);
         if (!target) return false;
         Result.Target = *target;
+        Result.TargetName = *targetName;
     } else {
         Result.Target = DefaultTarget(*Result.Ide);
     }

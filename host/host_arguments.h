@@ -23,6 +23,8 @@ struct THostArguments {
     // A target name (D12Win64) or a platform of the IDE version (Win64); without one the version's
     // Win64 target, or the one target of the versions without platforms.
     TCompilerVersion Target = DefaultTarget(DefaultIdeBuild());
+    // The --target as given; empty without one.
+    std::string TargetName;
     std::string Configuration;
     std::string Module;
     bool Quick = false;

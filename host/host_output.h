@@ -1,15 +1,12 @@
-// What the host makes of the engine's message lines: findings as "file:line: CODE text [element]" on
-// standard output, the statistics and a closing count there too, failures on standard error, progress
-// on standard error only when asked (a terminal). In raw mode every line goes out unchanged. It also
-// decides the exit status: 0 no findings, 1 findings, 2 failure.
+// What the host makes of the engine's message lines when it calls the engine itself (--raw): every line
+// goes to standard output unchanged, and the lines decide the exit status: 0 no findings, 1 findings,
+// 2 failure. The host adds nothing of its own.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
-
-#include "host/finding_text.h"
 
 namespace rux {
 
@@ -19,8 +16,7 @@ inline constexpr int kExitFailure = 2;
 
 class THostOutput {
 public:
-    // Paths of findings below CurrentDir are shown relative to it.
-    THostOutput(std::ostream& Out, std::ostream& Err, bool Raw, bool ShowProgress, std::string CurrentDir);
+    explicit THostOutput(std::ostream& Out);
 
     void Handle(std::string_view Line);
     // After the engine has returned: a run that ended without its last line is a failure.
@@ -32,14 +28,7 @@ public:
     int ExitCode() const;
 
 private:
-    std::string ShownPath(const std::string& File) const;
-    void Fail(std::string_view Message);
-
     std::ostream& FOut;
-    std::ostream& FErr;
-    bool FRaw;
-    bool FShowProgress;
-    std::string FCurrentDir;
     bool FEnded = false;
     bool FFailed = false;
     std::int32_t FFindings = 0;

@@ -1,7 +1,8 @@
-// rux: the command-line host. It plays the IDE's part: loads the engine from its own folder, fills the
-// options record from the plug-in's options file, runs one analysis and prints what the engine reports;
-// or it shows and changes the options file.
-// Ctrl-C asks the engine to cancel; a second one ends the program at once.
+// rux: the command-line host. It plays the IDE's part: it loads the plug-in library of its IDE version
+// from its own folder, hands it its services and chooses the analysis command, and shows the message
+// view on the terminal; or it shows and changes the options file. With --raw it calls the engine itself
+// and prints the engine's lines unchanged.
+// Ctrl-C (or SIGTERM) stops the analysis; a second one ends the program at once.
 #include <unistd.h>
 
 #include <atomic>
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "foundation/compiler_version.h"
+#include "foundation/platform/shared_library.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/product_version.h"
 #include "host/host_arguments.h"
 #include "host/host_commands.h"
 #include "host/host_options.h"
 #include "host/host_output.h"
+#include "host/plugin_session.h"
 #include "host/target_names.h"
 #include "plugin/engine_library.h"
 #include "plugin/fill_analyzer_options.h"
@@ -87,6 +90,51 @@ int ListTargets() {
     return kExitNoFindings;
 }
 
+// The folder of this program, with a trailing separator: the plug-in libraries and the engine lie there.
+std::string ProgramFolder() {
+    const std::string path = ModulePathOfAddress(reinterpret_cast<const void*>(&ProgramFolder));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// The engine called by the host itself, its lines printed unchanged.
+int RunRaw(const THostArguments& Args, const std::string& Project, const std::string& Module,
+           const TRuxAnalyzerOptions& Options) {
+    // The builds for Delphi XE and older read no configuration; the Delphi 2007 build binds AnalyzeAnsi.
+    const TIdeBuild& ide = *Args.Ide;
+    const std::string configurationText = ide.ReadsProjectPlatform ? Args.Configuration : std::string();
+    SetEngineMessageSink([](const std::string& Text) { std::cerr << "rux: " << Text << '\n'; });
+    OpenEngineLibrary(ide.UsesAnalyzeAnsi);
+    const TAnalyzeProc analyze = BoundAnalyze();
+    const TAnalyzeAnsiProc analyzeAnsi = BoundAnalyzeAnsi();
+    if (ide.UsesAnalyzeAnsi ? analyzeAnsi == nullptr : analyze == nullptr) {
+        if (EngineLibraryLoaded())
+            std::cerr << "rux: the engine library lacks the export "
+                      << (ide.UsesAnalyzeAnsi ? kAnalyzeAnsiExportName : kAnalyzeExportName) << '\n';
+        else if (!EngineLibraryLoadError().empty())
+            std::cerr << "rux: " << EngineLibraryLoadError() << '\n';
+        return kExitFailure;
+    }
+
+    THostOutput output(std::cout);
+    TRunContext context{&output, BoundFreeString(), BoundCancel(), false};
+
+    const std::u16string configuration = Utf8ToUtf16(configurationText);
+    const std::u16string path = Utf8ToUtf16(Project);
+    const std::u16string onlyReported = Utf8ToUtf16(Module);
+    InstallInterruptHandler();
+    const TParserCallback callback{OnEngineLine, &context};
+    const auto target = static_cast<std::uint8_t>(Args.Target);
+    if (ide.UsesAnalyzeAnsi)
+        analyzeAnsi(&Options, callback, target, Project.c_str(), Module.empty() ? nullptr : Module.c_str(),
+                    Args.Quick ? 1 : 0);
+    else
+        analyze(&Options, callback, target, configuration.empty() ? nullptr : configuration.c_str(),
+                path.c_str(), onlyReported.empty() ? nullptr : onlyReported.c_str(), Args.Quick ? 1 : 0);
+    output.Finish();
+    return output.ExitCode();
+}
+
 int Run(const THostArguments& Args) {
     const std::string project = AbsolutePath(Args.Project);
     if (const std::string reason = UnreadableReason(project); !reason.empty()) {
@@ -109,44 +157,19 @@ int Run(const THostArguments& Args) {
     FillAnalyzerOptions(OptionsWithChecks(*handler, Args), options, &warnings);
     for (const std::string& warning : warnings)
         std::cerr << "rux: " << warning << '\n';
+    if (!Args.Ide->ReadsProjectPlatform && !Args.Configuration.empty())
+        std::cerr << "rux: " << Args.Ide->Ide << " passes no configuration: --config is ignored\n";
 
-    // The builds for Delphi XE and older read no configuration; the Delphi 2007 build binds AnalyzeAnsi.
-    const TIdeBuild& ide = *Args.Ide;
-    if (!ide.ReadsProjectPlatform && !Args.Configuration.empty())
-        std::cerr << "rux: " << ide.Ide << " passes no configuration: --config is ignored\n";
-    const std::string configurationText = ide.ReadsProjectPlatform ? Args.Configuration : std::string();
-    SetEngineMessageSink([](const std::string& Text) { std::cerr << "rux: " << Text << '\n'; });
-    OpenEngineLibrary(ide.UsesAnalyzeAnsi);
-    const TAnalyzeProc analyze = BoundAnalyze();
-    const TAnalyzeAnsiProc analyzeAnsi = BoundAnalyzeAnsi();
-    if (ide.UsesAnalyzeAnsi ? analyzeAnsi == nullptr : analyze == nullptr) {
-        if (EngineLibraryLoaded())
-            std::cerr << "rux: the engine library lacks the export "
-                      << (ide.UsesAnalyzeAnsi ? kAnalyzeAnsiExportName : kAnalyzeExportName) << '\n';
-        else if (!EngineLibraryLoadError().empty())
-            std::cerr << "rux: " << EngineLibraryLoadError() << '\n';
-        return kExitFailure;
+    if (Args.Raw) return RunRaw(Args, project, module, options);
+    // The quick analysis is one of a module: without --module, the one of a project that is a source.
+    if (Args.Quick && module.empty()) {
+        if (!IsAnalyzableSourceFile(project)) {
+            std::cerr << "rux: --quick analyses a module: name it with --module\n";
+            return kExitFailure;
+        }
+        module = project;
     }
-
-    std::error_code error;
-    const std::string currentDir = std::filesystem::current_path(error).string();
-    THostOutput output(std::cout, std::cerr, Args.Raw, isatty(STDERR_FILENO) == 1, currentDir);
-    TRunContext context{&output, BoundFreeString(), BoundCancel(), false};
-
-    const std::u16string configuration = Utf8ToUtf16(configurationText);
-    const std::u16string path = Utf8ToUtf16(project);
-    const std::u16string onlyReported = Utf8ToUtf16(module);
-    InstallInterruptHandler();
-    const TParserCallback callback{OnEngineLine, &context};
-    const auto target = static_cast<std::uint8_t>(Args.Target);
-    if (ide.UsesAnalyzeAnsi)
-        analyzeAnsi(&options, callback, target, project.c_str(), module.empty() ? nullptr : module.c_str(),
-                    Args.Quick ? 1 : 0);
-    else
-        analyze(&options, callback, target, configuration.empty() ? nullptr : configuration.c_str(),
-                path.c_str(), onlyReported.empty() ? nullptr : onlyReported.c_str(), Args.Quick ? 1 : 0);
-    output.Finish();
-    return output.ExitCode();
+    return RunThroughPlugin(Args, project, module, ProgramFolder(), std::cout, std::cerr);
 }
 
 } // namespace

@@ -19,9 +19,11 @@ struct TBinding {
     TEngineMessageSink Sink;
 };
 
+// Never destroyed: a library that the binding holds is unloaded by CloseEngineLibrary or with the
+// process, never by an exit handler of a plug-in library that may itself be on its way out.
 TBinding& Binding() {
-    static TBinding binding;
-    return binding;
+    static TBinding* const binding = new TBinding;
+    return *binding;
 }
 
 template <typename TProc> TProc Bind(const TSharedLibrary& Library, const char* Name) {

@@ -24,8 +24,13 @@ std::uint32_t RingUnread(const TSharedMessages& Messages);
 // Writer: whether an ordinary message may go into the ring now (fewer than 9,990 unread).
 bool RingHasRoom(const TSharedMessages& Messages);
 
-// Writer: stores Text, cut to 256 units (255 when the cut would split a surrogate pair), its terminator
-// and zeros in the rest of the slot of WriteCount, then raises WriteCount. Makes no room test.
+// Text as it goes into a slot: at most 256 units, never splitting a surrogate pair. A longer finding
+// line ("@" and seven fields) keeps its kind, check code, line and help number: its text field is cut
+// first, then its element, and last the front of its file's path; any other line keeps its first units.
+std::u16string CutLineForRing(std::u16string_view Text);
+
+// Writer: stores Text, cut as CutLineForRing does, its terminator and zeros in the rest of the slot of
+// WriteCount, then raises WriteCount. Makes no room test.
 void WriteToRing(TSharedMessages& Messages, std::u16string_view Text);
 
 enum class TRingTake : std::uint8_t {

@@ -15,18 +15,9 @@ namespace rux {
 
 namespace {
 
-// The engine's text up to its terminator, but never more than one unit beyond what the ring keeps: that
-// unit tells whether the cut would split a surrogate pair, and the rest is never needed.
-std::u16string_view MessageHead(const char16_t* P) {
-    if (P == nullptr) return {};
-    std::size_t n = 0;
-    while (n <= kRingMessageChars && P[n] != 0)
-        ++n;
-    return std::u16string_view(P, n);
-}
-
-std::u16string CutForRing(std::u16string_view Text) {
-    return std::u16string(Text.substr(0, RuxTextCutLength(Text, kRingMessageChars)));
+// The engine's whole text: a long finding line is cut in its text field, which needs all of it.
+std::u16string_view MessageText(const char16_t* P) {
+    return P == nullptr ? std::u16string_view() : std::u16string_view(P);
 }
 
 } // namespace
@@ -78,7 +69,7 @@ TRunnerOutcome TRuxRunner::Run(const TSharedParams& Params) {
 }
 
 TRunnerOutcome TRuxRunner::ForwardMessage(const char16_t* P) {
-    const std::u16string_view text = MessageHead(P);
+    const std::u16string_view text = MessageText(P);
     if (CancelRequested(FMessages)) {
         WriteToRing(FMessages, kCancelLine);
         if (FEngine.Cancel != nullptr) FEngine.Cancel();
@@ -90,7 +81,7 @@ TRunnerOutcome TRuxRunner::ForwardMessage(const char16_t* P) {
     } else {
         // Only a full ring costs a look at the parent: a host that is gone reads no more.
         if (!ParentAlive()) return TRunnerOutcome::roGaveUp;
-        FBuffer.push_back(CutForRing(text));
+        FBuffer.push_back(CutLineForRing(text));
     }
     if (!text.empty() && text.front() == u'#') {
         const TRunnerOutcome flushed = FlushOverflow(true);

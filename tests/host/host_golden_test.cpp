@@ -66,11 +66,20 @@ void ExpectGolden(const std::string& Name, const std::string& Actual) {
 
 const std::string kDemo = std::string(RUX_SAMPLES_DIR) + "/Demo";
 
+// Through the plug-in and the runner, as a first start of the IDE runs it: the message view's entries,
+// those with a file as FILE:LINE:COLUMN: and their text.
 TEST(HostGolden, SampleProject) {
     const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "Demo.dproj");
     EXPECT_EQ(run.Exit, 1) << run.Err; // the sample has findings
-    EXPECT_EQ(run.Err, ""); // progress only on a terminal
-    ExpectGolden("demo.golden", MaskTime(run.Out));
+    EXPECT_EQ(run.Err, "");            // progress only on a terminal
+    ExpectGolden("demo.golden", MaskFolder(MaskTime(run.Out), kDemo));
+}
+
+std::string LastLine(const std::string& Text) {
+    const std::size_t end = Text.ends_with('\n') ? Text.size() - 1 : Text.size();
+    const std::size_t start = Text.rfind('\n', end == 0 ? 0 : end - 1);
+    return Text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1));
 }
 
 TEST(HostGolden, SampleProjectRaw) {
@@ -94,7 +103,8 @@ TEST(HostGolden, ProjectWithIncludeFilesConditionsAndAForm) {
     ExpectGolden("shop_raw.golden", MaskFolder(MaskTime(run.Out), shop));
 }
 
-// Sources that cannot be analysed end the run with one clear message, never with a crash or a hang.
+// Sources that cannot be analysed end the run with one clear message in the message view, never with
+// a crash or a hang.
 TEST(HostGolden, BrokenSourcesEndWithTheirMessage) {
     TTempFolder folder;
     folder.Write("Cycle.dpr", "program Cycle;\nuses A;\nbegin\nend.\n");
@@ -110,17 +120,18 @@ TEST(HostGolden, BrokenSourcesEndWithTheirMessage) {
         std::string Args;
         std::string Err;
     } cases[] = {
-        {"Cycle.dpr", "rux: Circular reference between A and B\n"},
+        {"Cycle.dpr", "Circular reference between A and B"},
         {"Inc.pas",
-         "rux: Circular include of a.inc at line 1 in " + folder.Str() + "/b.inc: a.inc -> b.inc -> a.inc\n"},
-        {"Bad.pas", "rux: An encoding error occurred in " + folder.Str() +
-                        "/Bad.pas. Please check the file for any invalid characters.\n"},
-        {"Open.pas", "rux: Syntax error at row 3 in " + folder.Str() + "/Open.pas\n"},
+         "Circular include of a.inc at line 1 in " + folder.Str() + "/b.inc: a.inc -> b.inc -> a.inc"},
+        {"Bad.pas", "An encoding error occurred in " + folder.Str() +
+                        "/Bad.pas. Please check the file for any invalid characters."},
+        {"Open.pas", "Syntax error at row 3 in " + folder.Str() + "/Open.pas"},
     };
     for (const auto& c : cases) {
         const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), c.Args);
         EXPECT_EQ(run.Exit, 2) << c.Args;
-        EXPECT_EQ(run.Err, c.Err) << c.Args;
+        EXPECT_EQ(run.Err, "") << c.Args;
+        EXPECT_EQ(LastLine(run.Out), c.Err) << c.Args;
     }
     folder.Write("Empty.pas", "");
     EXPECT_EQ(RunHost(RUX_HOST_PROGRAM, folder.Str(), "Empty.pas").Exit, 0);
@@ -212,6 +223,9 @@ TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
     } cases[] = {
         {"Dir.pas", "unit Dir;\ninterface\n{$IFDEF X\nimplementation\nend.\n", 2,
          "Syntax error at row 3 in <dir>/Dir.pas"},
+        {"Tok.pas",
+         "unit Tok;\ninterface\ntype T = class\n  procedure A; B C D\nend;\nimplementation\nend.\n", 2,
+         "Tok.pas:5:1: [Ruleguard] Tok.pas(5): Syntax error type #130 (end)"},
         {"IfOpen.pas", "unit IfOpen;\ninterface\n{$IF Defined(X)}\nconst A = 1;\nimplementation\nend.\n", 2,
          "$ENDIF directive missing in <dir>/IfOpen.pas"},
         {"IfEnd.pas", "unit IfEnd;\ninterface\n{$ENDIF}\nimplementation\nend.\n", 2,
@@ -241,14 +255,15 @@ TEST(HostGolden, MoreBrokenSourcesEndWithOneLine) {
             continue;
         }
         EXPECT_EQ(run.Exit, c.Exit) << c.Name << ": " << run.Err;
-        // One line, and for the faults found before the parse its exact text.
-        EXPECT_TRUE(run.Err.starts_with("rux: ")) << c.Name << ": " << run.Err;
-        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Name << ": " << run.Err;
+        // The run ends with the line that names the fault, without a summary; for the faults found
+        // before the parse it is the exact text.
+        EXPECT_EQ(run.Err, "") << c.Name;
+        EXPECT_EQ(run.Out.find("Analysis completed"), std::string::npos) << c.Name << ": " << run.Out;
         std::string expected = c.Err;
         if (const std::size_t at = expected.find("<dir>"); at != std::string::npos)
             expected.replace(at, 5, folder.Str());
         if (!expected.empty()) {
-            EXPECT_EQ(run.Err, "rux: " + expected + "\n") << c.Name;
+            EXPECT_EQ(LastLine(run.Out), expected) << c.Name;
         }
     }
 }
@@ -260,38 +275,60 @@ TEST(HostGolden, Failures) {
                  "</Project>\n");
     folder.Write("Empty.dproj", "<Project/>\n");
     std::filesystem::create_directory(folder.Path() / "Folder.dpr");
+    // What the host finds wrong itself goes to standard error; what the engine finds ends the message view.
     const struct {
         std::string Args;
         std::string Err;
+        std::string LastLine;
     } cases[] = {
-        {"Missing.dproj", "rux: cannot read Missing.dproj: No such file or directory\n"},
-        {"Folder.dpr", "rux: cannot read Folder.dpr: is a folder\n"},
-        {"Lost.dproj", "rux: Cannot find " + folder.Str() + "/Lost.dpr\n"},
-        {"Empty.dproj", "rux: Cannot find the main source of " + folder.Str() + "/Empty.dproj\n"},
+        {"Missing.dproj", "rux: cannot read Missing.dproj: No such file or directory\n", ""},
+        {"Folder.dpr", "rux: cannot read Folder.dpr: is a folder\n", ""},
+        {"Lost.dproj", "", "Cannot find " + folder.Str() + "/Lost.dpr"},
+        {"Empty.dproj", "", "Cannot find the main source of " + folder.Str() + "/Empty.dproj"},
         {"--target D99Win Lost.dproj",
-         "rux: unknown target D99Win (--targets lists them, or a platform of Delphi 12: Win32, Win64, "},
-        {"--module Nowhere.pas Lost.dproj", "rux: cannot read Nowhere.pas: No such file or directory\n"},
+         "rux: unknown target D99Win (--targets lists them, or a platform of Delphi 12: Win32, Win64, ", ""},
+        {"--target D11Win32 Lost.dproj", "rux: D11Win32 is not a platform of Delphi 12 (Win32, Win64, ", ""},
+        {"--module Nowhere.pas Lost.dproj", "rux: cannot read Nowhere.pas: No such file or directory\n", ""},
+        {"--quick Lost.dproj", "rux: --quick analyses a module: name it with --module\n", ""},
     };
     for (const auto& c : cases) {
         const TRun run = RunHost(RUX_HOST_PROGRAM, folder.Str(), c.Args);
         EXPECT_EQ(run.Exit, 2) << c.Args;
-        EXPECT_EQ(run.Out, "") << c.Args;
+        EXPECT_EQ(LastLine(run.Out), c.LastLine) << c.Args;
         EXPECT_TRUE(run.Err.starts_with(c.Err)) << c.Args << ": " << run.Err;
+        if (c.Err.empty()) {
+            EXPECT_EQ(run.Err, "") << c.Args;
+        }
     }
 }
 
-TEST(HostGolden, EngineIsLookedForOnlyBesideTheHost) {
+// The plug-in is looked for only beside the host, and the engine only beside the plug-in: the libraries
+// lie beside the original program, which is the working folder here, but not beside the copy.
+TEST(HostGolden, PluginAndEngineAreLookedForOnlyBesideTheHost) {
     TTempFolder folder;
+    const std::filesystem::path built = std::filesystem::path(RUX_HOST_PROGRAM).parent_path();
     const std::string copy = folder.Str() + "/rux";
     std::filesystem::copy_file(RUX_HOST_PROGRAM, copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-    // The library lies beside the original program and in the working folder, but not beside the copy.
-    const TRun run =
-        RunHost(copy, std::filesystem::path(RUX_HOST_PROGRAM).parent_path().string(), kDemo + "/Demo.dproj");
+    TRun run = RunHost(copy, built.string(), kDemo + "/Demo.dproj");
     EXPECT_EQ(run.Exit, 2);
-    EXPECT_TRUE(
-        run.Err.starts_with("rux: Error, could not find " + folder.Str() + "/Torvane.Zolcore64.so (0)\n"))
+    EXPECT_TRUE(run.Err.starts_with("rux: cannot load the plug-in " + folder.Str() + "/Rux12.so: "))
         << run.Err;
+    EXPECT_EQ(run.Out, "");
+
+    // With the plug-in beside it the box of the missing engine comes while the plug-in starts; in
+    // process the analysis then fails, through the runner the runner is missing too.
+    std::filesystem::copy_file(built / "Rux12.so", folder.Path() / "Rux12.so");
+    folder.Write("dll.ini", "[General]\r\nRunningMode=0\r\n");
+    const std::string box =
+        "rux: Message: Error, could not find " + folder.Str() + "/Torvane.Zolcore64.so (0)\n";
+    run = RunHost(copy, built.string(), "--options " + folder.Str() + "/dll.ini " + kDemo + "/Demo.dproj");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, box + "rux: The engine library " + folder.Str() +
+                           "/Torvane.Zolcore64.so is not loaded: no analysis in process\n");
+    run = RunHost(copy, built.string(), kDemo + "/Demo.dproj");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, box + "rux: Information: Unable to run " + folder.Str() + "/RuxRunner64\n");
 }
 
 } // namespace

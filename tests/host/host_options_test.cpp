@@ -196,14 +196,17 @@ TEST_F(HostOptions, ARunUsesTheFile) {
 TEST_F(HostOptions, TheSelectionReachesTheEngine) {
     const std::string demo = Quoted(std::string(RUX_SAMPLES_DIR) + "/Demo/Demo.dproj");
     const auto has = [](const TRun& Run, const std::string& Code) {
-        return Run.Out.find(": " + Code + " ") != std::string::npos;
+        return Run.Out.find("] " + Code + ": ") != std::string::npos;
     };
     TRun run = Rux(demo);
     EXPECT_EQ(run.Exit, 1);
     ASSERT_TRUE(has(run, "REDU1") && has(run, "CONV30")) << run.Out;
 
+    // Nothing selected: the plug-in refuses to start.
     run = Rux("--checks none " + demo);
-    EXPECT_EQ(run.Exit, 0) << run.Out;
+    EXPECT_EQ(run.Exit, 2) << run.Out;
+    EXPECT_EQ(run.Err, "rux: Message: There are no active report items. Please check your options.\n");
+    EXPECT_EQ(run.Out, "");
     run = Rux("--checks none,CONV " + demo);
     EXPECT_TRUE(has(run, "CONV30") && !has(run, "REDU1") && !has(run, "WARN2")) << run.Out;
 

@@ -35,7 +35,7 @@ inline std::string Quoted(const std::string& S) {
 }
 
 // Runs Program with Args (shell words) in Folder. The user's data folder is DataHome, or a new empty one
-// when DataHome is empty.
+// when DataHome is empty; the home folder, where the plug-in prepares its documents folder, is that too.
 inline TRun RunHost(const std::string& Program, const std::string& Folder, const std::string& Args,
                     const std::string& DataHome = "") {
     TTempFolder capture;
@@ -43,7 +43,8 @@ inline TRun RunHost(const std::string& Program, const std::string& Folder, const
     const std::string err = capture.Str() + "/err";
     const std::string data = DataHome.empty() ? capture.Str() : DataHome;
     const std::string command = "cd " + Quoted(Folder) + " && env -u RUX_REGISTRY_INI -u RUX_WINE_PREFIX " +
-                                "XDG_DATA_HOME=" + Quoted(data) + " " + Quoted(Program) + " " + Args + " >" +
+                                "XDG_DATA_HOME=" + Quoted(data) + " HOME=" + Quoted(data) + " XDG_CONFIG_HOME=" +
+                                Quoted(data + "/config") + " " + Quoted(Program) + " " + Args + " >" +
                                 Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
     const int status = std::system(command.c_str());
     TRun run;

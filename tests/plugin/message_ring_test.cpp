@@ -135,6 +135,49 @@ TEST(MessageRing, SlotWithoutTerminatorIsReadBounded) {
     EXPECT_EQ(text, std::u16string(256, u'x'));
 }
 
+// A finding line that does not fit loses characters of its text, then of its element, then of the front
+// of its path; its kind, code, line and help number stay. Other lines keep their first 256 units.
+TEST(MessageRing, LongFindingLinesAreCutInTheirText) {
+    const std::u16string tail = u";77;1234";
+    const struct {
+        std::u16string Line;
+        std::u16string Cut;
+    } cases[] = {
+        {u"@1;E;/f.pas;WARN1;" + std::u16string(300, u't') + tail,
+         u"@1;E;/f.pas;WARN1;" + std::u16string(256 - 26, u't') + tail},
+        // A text with ";" of its own is cut as a whole.
+        {u"@1;E;/f.pas;WARN1;a;b;" + std::u16string(300, u't') + tail,
+         u"@1;E;/f.pas;WARN1;a;b;" + std::u16string(256 - 30, u't') + tail},
+        {u"@2;" + std::u16string(300, u'e') + u";/f.pas;CONV1;T" + tail,
+         u"@2;" + std::u16string(256 - 25, u'e') + u";/f.pas;CONV1;" + tail},
+        {u"@3;E;" + std::u16string(300, u'p') + u";OPTI1;T" + tail,
+         u"@3;;" + std::u16string(256 - 19, u'p') + u";OPTI1;" + tail},
+        // Exactly 256 stays as it is; so does what is no finding with seven fields.
+        {u"@1;E;/f.pas;WARN1;" + std::u16string(230, u't') + tail,
+         u"@1;E;/f.pas;WARN1;" + std::u16string(230, u't') + tail},
+        {u"@1;E;/f.pas;" + std::u16string(300, u't'), u"@1;E;/f.pas;" + std::u16string(244, u't')},
+        {std::u16string(300, u'x'), std::u16string(256, u'x')},
+    };
+    for (const auto& c : cases) {
+        const std::u16string cut = CutLineForRing(c.Line);
+        EXPECT_EQ(cut, c.Cut) << c.Line.size();
+        EXPECT_LE(cut.size(), 256u);
+        auto block = NewBlock();
+        WriteToRing(*block, c.Line);
+        std::u16string text;
+        ASSERT_EQ(TakeFromRing(*block, text), TRingTake::rtMessage);
+        EXPECT_EQ(text, c.Cut);
+    }
+    // A cut never splits a surrogate pair.
+    std::u16string text = u"@1;E;/f.pas;WARN1;";
+    for (int i = 0; i < 150; ++i)
+        text += u"\U0001F600";
+    const std::u16string cut = CutLineForRing(text + tail);
+    EXPECT_TRUE(cut.ends_with(tail));
+    const char16_t last = cut[cut.size() - tail.size() - 1];
+    EXPECT_TRUE(last >= 0xDC00 && last <= 0xDFFF) << "the text ends inside a pair";
+}
+
 // One writer thread with the room test and one reader thread: every message arrives once, in order, and
 // whole, while the writer is held up by a reader that is slower than it.
 TEST(MessageRingThreaded, WriterAndReaderOnTwoThreads) {

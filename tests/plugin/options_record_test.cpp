@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/fill_analyzer_options.h"
 #include "plugin/analyzer_option_defaults.h"
+#include "plugin/fill_analyzer_options.h"
 #include "plugin/report_sections.h"
 #include "plugin/rux_options.h"
 #include "plugin/section_migration.h"
