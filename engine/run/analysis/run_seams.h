@@ -1,8 +1,6 @@
-// The places where the layers that are still to come plug into the analysis run. Each routine here is
-// called by the run at the point where its work belongs; until its layer exists it does the least that
-// keeps a run correct end to end (a project is read, its main source found and counted, the run ends
-// with its statistics and end line). The layer that provides the real work replaces the body in
-// run_seams.cpp and nothing else changes for the run.
+// The steps of an analysis that the run manager and the project analyzer leave to the source modules
+// and to the checks, each called at the point of the run where its work belongs. The source modules
+// carry out theirs in modules/source_module_seams.cpp; the others are in run_seams.cpp.
 #pragma once
 
 #include <string>
@@ -48,11 +46,12 @@ bool SeamLineSilencedForAllReports(TLoc Loc);
 // The declaration line of Element suppresses every report.
 bool SeamDeclarationSilencedForAllReports(const TAbsElement* Element);
 
-// --- Post-parse steps of the layers still to come ---------------------------------------------------
+// --- Post-parse steps ------------------------------------------------------------------------------
 
 // Drops the duplicate-line candidates that are blank, comment or closing-directive lines.
 void SeamFilterDuplicateLines(TCodeHandler& Handler);
-// Gives every type with generic parameters the name key of its full name.
+// Gives every type with generic parameters the name key of its full name; not done yet: a generic type
+// keeps the name key it was declared with.
 void SeamRekeyGenericTypes(TCodeHandler& Handler);
 // The last step of every source module after the parse.
 void SeamAfterAllParsing(TCodeHandler& Handler);
