@@ -434,6 +434,12 @@ protected:
     TAbsBaseElement* FDesignatorRangeLow = nullptr;
     // The last name resolved as written, and the name of the call being resolved as written.
     std::string FLastNameWritten;
+    // The last name of a designator resolved to nothing: a call that follows it goes to a routine the
+    // analysis cannot see (its unit was not found, or the type of the object before it is unknown).
+    bool FLastNameUnresolved = false;
+    // The call-stack depths of the calls of such routines, innermost last: what is passed to them is
+    // recorded as passed to unknown parameters.
+    std::vector<int32_t> FUnknownCalls;
     // The lower-case parts MayStartUnitName accepts, sorted, and the uses lists and their sizes they
     // were taken from (the implementation's list grows after the interface has been read).
     std::vector<std::string> FUnitNameStarts;

@@ -252,6 +252,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     if (!E && InArguments && Callee->IsOverloaded() && OverloadCalls().AnyItems() && Lookup)
         AddNamedCallParam(nullptr, ArgIndex, nullptr, Name);
 
+    FLastNameUnresolved = !E;
     if (E) {
         RecordFoundName(D, E, AssignTarget, Name);
         C.SetCurrModuleIndex(kNoModule);
@@ -304,6 +305,12 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
+    if (!Callee && ArgIndex >= 0 && E->IsAnyVariableKind() && !FUnknownCalls.empty() &&
+        FUnknownCalls.back() == C.CallStackCount()) {
+        // An argument of a routine that the analysis cannot see: it may read or set what it gets.
+        RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        return;
+    }
     if (!Callee || ArgIndex < 0) {
         if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
@@ -868,6 +875,11 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     C.StopTypecast();
     C.PushCallStack(Sub);
     C.PushCallParamIndexStack(-1);
+    // A call without a routine right after a name that resolved to nothing calls a routine that the
+    // analysis cannot see.
+    const bool UnknownCallee = !Sub && FLastNameUnresolved;
+    FLastNameUnresolved = false;
+    if (UnknownCallee) FUnknownCalls.push_back(C.CallStackCount());
     bool PushedInc = false, PushedDec = false, PushedSafe = false;
     if (Sub && IsIntrinsicInc(Sub)) {
         C.PushMinorCodeType(M::mtInc);
@@ -983,6 +995,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     if (PushedInc) C.PopMinorCodeType(M::mtInc);
     if (PushedDec) C.PopMinorCodeType(M::mtDec);
     if (PushedSafe) C.PopMinorCodeType(M::mtInSafeRef);
+    if (UnknownCallee) FUnknownCalls.pop_back();
     C.PopCallParamIndexStack();
     C.PopCallStack();
     if (Steer) {

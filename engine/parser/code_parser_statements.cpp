@@ -370,6 +370,7 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
                 static_cast<TPascalFunction*>(Sub)->ResultVar()->AddRef(Location(),
                                                                         TKindSet{TKindType::kfSet}, &C);
             }
+            FLastNameUnresolved = false; // Exit(Value) is no call of an unknown routine
             ParseCallTail(nullptr);
         }
         if (FReported && !C.InMinorCodeType(M::mtInExcept)) FPendingExit = Location();

@@ -242,6 +242,46 @@ end.
     EXPECT_TRUE(Half->CalledAsFunc());
 }
 
+// What is passed to a routine that the analysis cannot see (its unit was not found, or the type of the
+// object it is called on is unknown) may be read or set by it: such arguments are passed to unknown
+// parameters. A typecast to a known type, a known routine and an index inside the arguments are not.
+TEST_F(ExpressionsTest, ArgumentsOfRoutinesThatAreNotFound) {
+    Parse(R"(unit U;
+interface
+implementation
+uses Missing;
+procedure Known(A: Integer);
+begin
+end;
+procedure Use;
+var
+  X, Y, I: Integer;
+  L: TMissingList;
+  Arr: array[0..3] of Integer;
+begin
+  Fill(X);
+  L.Add(Y, Arr[I]);
+  Known(X);
+  WriteLn(Integer(Y));
+  Y := Compute(X) + Y;
+end;
+end.
+)");
+    const TAbsElement* X = Find("X");
+    const TAbsElement* Y = Find("Y");
+    ASSERT_TRUE(X && Y);
+    EXPECT_TRUE(HasKind(X, 13, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 13, TKindType::kfRead));
+    EXPECT_TRUE(HasKind(Y, 14, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Find("I"), 14, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 15, TKindType::kfValParam));
+    EXPECT_FALSE(HasKind(X, 15, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Y, 16, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 17, TKindType::kfUnkParam));
+    // Outside the arguments the variable is read as usual.
+    EXPECT_EQ(KindsAt(Y, 17).size(), 2u);
+}
+
 TEST_F(ExpressionsTest, WithStatementsReachMembersThroughTheirObjects) {
     Parse(R"(unit W;
 interface
