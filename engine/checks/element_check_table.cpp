@@ -229,7 +229,9 @@ constexpr TElementCheck kReductionChecks[] = {
     {REDU(6), 2090, kVariableNoInstance, G::cgFullParseRef,
      [](TCheckCall& c) { return REDU6_REDU7_SetTwice(c, false); }, S::csElement,
      "Local identifiers that are set more than once without referencing in-between"},
-    {REDU(7), 2100, kVariableNoInstance, G::cgFullParseRef,
+    // The possibly-twin of REDU6 is about the references that unknown subprograms make: it runs on the
+    // elements that have them.
+    {REDU(7), 2100, kVariableNoInstance, G::cgFullParse,
      [](TCheckCall& c) { return REDU6_REDU7_SetTwice(c, true); }, S::csElement,
      "Local identifiers that possibly are set more than once without referencing in-between"},
     {REDU(8), 2110, Exactly(C::ecPascalField), G::cgNone,
