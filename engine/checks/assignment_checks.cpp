@@ -1,29 +1,339 @@
 #include "engine/checks/assignment_checks.h"
 
+#include <algorithm>
+
+#include "engine/checks/element_refs.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/type_kinds.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/structure_queries.h"
+#include "engine/parser/class_queries.h"
+#include "engine/predefined/intrinsic_routine.h"
+#include "engine/predefined/intrinsic_routines.h"
+#include "engine/predefined/intrinsic_types.h"
+#include "foundation/compiler_version.h"
+#include "foundation/ascii_case.h"
+
 namespace rux {
 
-bool STWA6_BadTypecast(TCheckCall& /*Call*/) {
+namespace {
+
+using K = TPascalKindOfType;
+using enum TKindType;
+
+constexpr TKindSet kArgumentKinds{kfValParam, kfVarParam, kfOutParam, kfConstParam, kfUnkParam};
+
+bool IsArgument(const TRef& R) {
+    return R.Kind.ContainsAny(kArgumentKinds);
+}
+
+bool IsObjectKind(K Kind) {
+    return Kind == K::ktClass || Kind == K::ktObject;
+}
+
+const TAbsTypedElement* AsTyped(const TAbsElement* E) {
+    return E && E->IsTyped() ? static_cast<const TAbsTypedElement*>(E) : nullptr;
+}
+
+K BaseKindOf(const TAbsElement* E) {
+    const TAbsTypedElement* t = AsTyped(E);
+    return t ? t->BaseTypeKind() : K::ktUnknown;
+}
+
+// The kind of the value that a reference reads or sets: the element kind when an element of it is
+// accessed or it is dereferenced, else its own kind.
+K AccessedKind(const TAbsElement* E, const TRef& R) {
+    return R.IsElementFollows() || R.Has(kfDereferenced) ? BaseKindOf(E) : E->TypeKind();
+}
+
+// The target's pointers, as the kind of an address (@X).
+K AddressKind() {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (g && Is64BitTarget(g->Compiler())) return K::ktInt64;
+    if (g && Is32BitTarget(g->Compiler())) return K::ktInt32;
+    return K::ktInt16;
+}
+
+const TExpression* AsTree(const TBaseExpression* X) {
+    return X && X->IsTree() ? static_cast<const TExpression*>(X) : nullptr;
+}
+
+// The kind of a function's result.
+K ResultKind(const TAbsElement* F) {
+    if (!F || !F->IsAnyFunction()) return K::ktUnknown;
+    const TPascalVariable* result = static_cast<const TPascalFunction*>(F)->ResultVar();
+    return result ? result->TypeKind() : K::ktUnknown;
+}
+
+bool AssignmentKindMismatch(const TAbsElement* E, const TRef& R) {
+    const TAbsElement* T = R.Tag4;
+    const TRefList* targetRefs = RefsOf(T);
+    if (!targetRefs) return false;
+    const auto tr = std::find_if(targetRefs->begin(), targetRefs->end(), [&](const TRef& r) {
+        return r.Loc == R.Loc && r.IsSet() && !r.IsImplicit();
+    });
+    if (tr == targetRefs->end()) return false;
+    const K tk = AccessedKind(T, *tr);
+    if (tk == K::ktPointer && tr->IsElementFollows()) return false;
+    K sk;
+    const TExpression* x = AsTree(R.Expression1());
+    if (x && !x->ProcessedTokens().empty() && x->ProcessedTokens().front() == TExprToken::etAddressOf) {
+        sk = AddressKind();
+    } else {
+        sk = E->IsExactlyFunction() || E->IsExactlyStrucFunction() || E->IsExactlyOperator() ? ResultKind(E)
+                                                                                             : AccessedKind(E, R);
+        if (sk == K::ktPointer && R.IsElementFollows()) return false;
+    }
+    return KindsDoNotOverlap(sk, tk);
+}
+
+bool FunctionResultKindMismatch(const TAbsElement* E, const TRef& R) {
+    const TExpression* x = AsTree(R.Expression1());
+    if (!x || x->RawObjects().empty()) return false;
+    const TAbsElement* F = x->RawObjects().front();
+    if (!F) return false;
+    const bool function = F->IsAnyFunction();
+    if (!function && F->TypeKind() != K::ktArrayStat && F->TypeKind() != K::ktArrayDyn) return false;
+    const K tk = AccessedKind(E, R);
+    if (tk == K::ktPointer && R.IsElementFollows()) return false;
+    const K sk = function ? ResultKind(F) : BaseKindOf(F);
+    if (!KindsDoNotOverlap(sk, tk)) return false;
+    return !(function && IsIntegerValuedIntrinsic(F) && tk == K::ktUInt32);
+}
+
+// Every processed token reads a variable or a dot: the expression is a variable access alone.
+bool IsPlainVariableExpression(const TBaseExpression* X) {
+    const TExpression* tree = AsTree(X);
+    if (!tree) return false;
+    return std::all_of(tree->ProcessedTokens().begin(), tree->ProcessedTokens().end(), [](TExprToken t) {
+        return t == TExprToken::etVar || t == TExprToken::etDot;
+    });
+}
+
+bool HasInt64Type(const TAbsElement* E) {
+    const K k = E ? E->TypeKind() : K::ktUnknown;
+    return k == K::ktInt64 || k == K::ktUInt64;
+}
+
+bool SizeMismatch(const TAbsElement* X, const TAbsElement* Y) {
+    return (HasIntUpTo32Type(X) && HasInt64Type(Y)) || (HasIntUpTo32Type(Y) && HasInt64Type(X));
+}
+
+// The direction of a mismatch from the value's side (From) to the side that receives it.
+std::string SizeDirection(const TAbsElement* From) {
+    return HasIntUpTo32Type(From) ? "[32-bits passed to 64-bits]" : "[64-bits passed to 32-bits]";
+}
+
+// The routine takes integers of either size: the memory routines of System, SetLength and SizeOf,
+// and the memory routines of the Windows unit.
+bool IsSizeNeutralRoutine(const TAbsElement* S) {
+    if (!S) return false;
+    using R = TIntrinsicRoutine;
+    for (const R r : {R::irAllocMem, R::irGetMemory, R::irMove, R::irSetLength_1, R::irSetLength_2, R::irSizeOf})
+        if (IsIntrinsicRoutineVar(S, r)) return true;
+    const std::string name = ElementTextName(S);
+    for (const char* windowsName :
+         {"CopyMemory", "FillMemory", "GlobalAlloc", "GlobalReAlloc", "MoveMemory", "ZeroMemory"}) {
+        if (!SameTextAscii(name, windowsName)) continue;
+        std::string module = RunQueries().ModuleNameOfLocation(S->DeclarationBeginsLoc());
+        if (const std::size_t dot = module.rfind('.'); dot != std::string::npos) module.erase(0, dot + 1);
+        return SameTextAscii(module, "Windows");
+    }
     return false;
 }
 
-bool STWA8_SameIdentifierForParams(TCheckCall& /*Call*/) {
-    return false;
+const TPascalParameter* FormalParameter(const TRef& R) {
+    return R.Tag3 && R.Tag3->IsExactlyParameter() ? static_cast<const TPascalParameter*>(R.Tag3) : nullptr;
 }
 
-bool WARN52_BadAssignment(TCheckCall& /*Call*/) {
-    return false;
+bool Silenced(TLoc Loc) {
+    return RunQueries().LineSilencedForAllReports(Loc);
 }
 
-bool WARN61_AssignedToItself(TCheckCall& /*Call*/) {
-    return false;
+} // namespace
+
+bool STWA6_BadTypecast(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("STWA6", E);
+    const TAbsBaseElement* base = AsBaseElement(E);
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    const TCodeStructures& structures = Call.Structures();
+    bool result = false;
+    for (int i = 0; i < refs->Count(); ++i) {
+        const TRef& R = (*refs)[i];
+        if (!R.IsTypecasted() || !R.Tag1 || !R.Tag1->IsExactlyType()) continue;
+        if (R.IsElementFollows() || R.IsSafeRead() || R.IsAlsoMemberAccess()) continue;
+        const auto* P = static_cast<const TPascalType*>(R.Tag1);
+        const TPascalType* BE = base->BottomType();
+        const TPascalType* BP = P->BottomType();
+        bool accepted = false;
+        if (BE && BP) {
+            const TPascalType* root = PredefRootClass();
+            const TPascalType* rootE = RootAncestorOf(BE);
+            const bool related = BE == BP || BE->BaseType() == BP || BP->BaseType() == BE || BE == root ||
+                                 BP == root || (rootE && rootE == RootAncestorOf(BP));
+            accepted = related && DescendsFromOrIs(BP, BE);
+            if (!accepted && !(IsObjectKind(P->TypeKind()) && E->IsClassObjectVar())) {
+                std::int32_t size = 0;
+                accepted = PredefinedTypeSize(BP, size) && size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
+            }
+        }
+        if (accepted) continue;
+        // A cast guarded by an "is" test of the same type in the same if statement.
+        std::int32_t k = -1;
+        if (base->HasEarlierIsTest(i, k) && (*refs)[k].Tag1 == R.Tag1) {
+            TStructure* here = nullptr;
+            TStructure* there = nullptr;
+            if (FindCondStructureAt(structures, R.Loc, here) && here && here->IsIfStructure() &&
+                FindCondStructureAt(structures, (*refs)[k].Loc, there) && there == here)
+                continue;
+        }
+        Call.Locs.AddLocation(R.Loc);
+        result = true;
+    }
+    return result;
 }
 
-bool WARN63_ParamSizeMismatch(TCheckCall& /*Call*/) {
-    return false;
+bool STWA8_SameIdentifierForParams(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("STWA8", E);
+    const K kind = E->TypeKind();
+    if (kind != K::ktAnsiString && kind != K::ktUnicodeString && kind != K::ktArrayDyn) return false;
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    bool result = false;
+    for (const TRef& R : *refs) {
+        if (!R.IsOutParam()) continue;
+        const TPascalParameter* out = FormalParameter(R);
+        for (const TRef& R2 : *refs) {
+            if (!R2.Kind.ContainsAny({kfValParam, kfVarParam, kfConstParam, kfUnkParam}) || R2.Loc != R.Loc)
+                continue;
+            const TPascalParameter* other = FormalParameter(R2);
+            if (out && other && out->SubProgOwner() && out->SubProgOwner() == other->SubProgOwner()) {
+                Call.Locs.AddLocation(R2.Loc);
+                result = true;
+            }
+        }
+    }
+    return result;
 }
 
-bool REDU16_ShortenBoolAssignment(TCheckCall& /*Call*/) {
-    return false;
+bool WARN52_BadAssignment(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN52", E);
+    if (!Call.RunWideLocs) return false;
+    const K kind = E->TypeKind();
+    if (kind == K::ktProcedure || kind == K::ktVariant) return false;
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    const bool suppressedLines = Call.Context.Options().SuppressedLines;
+    bool result = false;
+    for (const TRef& R : *refs) {
+        if (R.IsImplicit()) continue;
+        bool found = false;
+        if (R.IsRead() && R.IsAssignSource() && R.Tag4)
+            found = AssignmentKindMismatch(E, R);
+        else if (R.IsSet() && !IsArgument(R))
+            found = FunctionResultKindMismatch(E, R);
+        if (!found) continue;
+        Call.RunWideLocs->AddLocation(R.Loc);
+        if (Call.RunWideObjs) Call.RunWideObjs->push_back(E);
+        if (!(suppressedLines && RunQueries().LineSilenced(R.Loc, TDgxReport::prWarnings, 52))) result = true;
+    }
+    return result;
+}
+
+bool WARN61_AssignedToItself(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN61", E);
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    bool result = false;
+    for (const TRef& R : *refs) {
+        if (!R.IsSet() || R.Has(kfNotSelf) || R.IsForInit1()) continue;
+        if (const TPascalParameter* p = FormalParameter(R))
+            if (IsIntrinsicInc(p->SubProgOwner()) || IsIntrinsicDec(p->SubProgOwner())) continue;
+        for (const TRef& R2 : *refs) {
+            if (!R2.IsRead() || !R2.IsAssignSource() || R2.Tag4 != E || R2.Loc != R.Loc || R2.Has(kfNotSelf))
+                continue;
+            if (R2.Expression1() && !IsPlainVariableExpression(R2.Expression1())) continue;
+            Call.Locs.AddLocation(R2.Loc);
+            result = true;
+        }
+    }
+    return result;
+}
+
+bool WARN63_ParamSizeMismatch(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN63", E);
+    if (E->IsExactlyConstant() && !E->IsTypedConst()) return false;
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    // Each place gets the direction of the two sides compared there.
+    const auto add = [&](TLoc Loc, const TAbsElement* From) {
+        Call.Locs.AddLocation(Loc);
+        Call.Entries.push_back({SizeDirection(From), nullptr});
+    };
+    for (const TRef& R : *refs) {
+        if (IsArgument(R)) {
+            const TPascalParameter* P = FormalParameter(R);
+            if (!P) continue;
+            if (SizeMismatch(E, P)) {
+                if (!IsSizeNeutralRoutine(P->SubProgOwner())) add(R.Loc, E);
+            } else if (R.IsTypecasted() && SizeMismatch(R.Tag1, P)) {
+                add(R.Loc, R.Tag1);
+            }
+        } else if (R.IsSet()) {
+            const TExpression* x = AsTree(R.Expression1());
+            if (!x || x->RawTokens().empty() || x->RawTokens().front() != TExprToken::etSubCall ||
+                x->RawObjects().empty())
+                continue;
+            const TAbsElement* F = x->RawObjects().front();
+            if (!F || !F->IsAnyFunction()) continue;
+            const TPascalVariable* result = static_cast<const TPascalFunction*>(F)->ResultVar();
+            if (SizeMismatch(E, result) && !IsSizeNeutralRoutine(F)) add(R.Loc, result);
+        }
+    }
+    return Call.Locs.AnyItems();
+}
+
+bool REDU16_ShortenBoolAssignment(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("REDU16", E);
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    const auto plainBoolSet = [](const TRef& r) {
+        return r.IsSet() && r.Has(kfBool) && !r.IsVarParam() && !r.IsOutParam();
+    };
+    const TCodeStructures& structures = Call.Structures();
+    bool result = false;
+    for (const TRef& A : *refs) {
+        if (!plainBoolSet(A)) continue;
+        std::int32_t start = 0, stop = -1;
+        if (!structures.GetStartStopIndexa(A.Loc.GetModule(), TStructureType::stIf, start, stop)) continue;
+        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(structures.IfStructures.size()) - 1);
+        for (std::int32_t s = std::max(start, 0); s <= last; ++s) {
+            const TIfStructure* If = structures.IfStructures[static_cast<std::size_t>(s)].get();
+            if (!If || !If->LocInMainBlock(A.Loc) || !If->HasElseBlock()) continue;
+            for (const TRef& B : *refs)
+                if (LocBetween(B.Loc, If->ElseBlock()->StartLoc(), If->StopLoc()) &&
+                    B.Loc.GetLine() == A.Loc.GetLine() + 2 && plainBoolSet(B) && !Silenced(A.Loc) &&
+                    !Silenced(B.Loc)) {
+                    Call.Locs.AddLocation(A.Loc);
+                    result = true;
+                }
+        }
+    }
+    return result;
 }
 
 } // namespace rux

@@ -1,9 +1,109 @@
 #include "engine/checks/index_checks.h"
 
+#include <string>
+
+#include "engine/checks/code_paths_handler.h"
+#include "engine/checks/element_refs.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/report_filter.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/typed_element.h"
+#include "engine/model/expressions/expression.h"
+#include "engine/model/expressions/value_expressions.h"
+
 namespace rux {
 
-bool STWA4_IndexOutOfRange(TCheckCall& /*Call*/) {
+namespace {
+
+// The range lies within one of the pairs, or holds one of them.
+bool AnyRangeOverlaps(std::int32_t First, std::int32_t Last, const TFirstLastArray& Pairs) {
+    for (const TFirstLast& p : Pairs)
+        if ((p.First <= First && Last <= p.Last) || (First <= p.First && p.Last <= Last)) return true;
     return false;
+}
+
+// One STWA4 question: the element, the bounds of its dimensions and the brackets of the expression
+// under evaluation.
+class TIndexScan {
+public:
+    TIndexScan(TCheckCall& Call, const TAbsTypedElement* E) : FCall(Call), FE(E) {
+        // The bounds are the element's own, else those of its array type.
+        const TAbsTypedElement* declared = E;
+        if (E->LowArray().empty() && E->PasType()) declared = E->PasType();
+        FLow = &declared->LowArray();
+        FHigh = &declared->HighArray();
+    }
+
+    void Scan(const TBaseExpression* X, std::size_t D, TLoc Loc) {
+        if (!X) return;
+        if (!X->IsTree()) {
+            if (X->ValueType() == TExprValueType::vtInt64) OutOfRange(D, X->ValueAsInt64(), Loc);
+            return;
+        }
+        const auto& tree = static_cast<const TExpression&>(*X);
+        if (!tree.Parent()) CollectIndexBrackets(tree);
+        bool any = false;
+        for (const TExprValue& v : tree.GetPossibleResults(&FCall.CodePaths(), FBrackets))
+            if (v.VType == TExprValueType::vtInt64) any = OutOfRange(D, v.VInt64, Loc) || any;
+        if (any || tree.Children().size() != 1) return;
+        const TBaseExpression* child = tree.Children().front().get();
+        if (child && AnyRangeOverlaps(child->GetTopParentIndex(child->FirstParentIndex()),
+                                      child->GetTopParentIndex(child->LastParentIndex()), FBrackets))
+            Scan(child, D, Loc);
+    }
+
+private:
+    // The brackets after each occurrence of the element in the expression.
+    void CollectIndexBrackets(const TExpression& X) {
+        FBrackets.clear();
+        const TExprTokenArray& tokens = X.RawTokens();
+        const auto& objects = X.RawObjects();
+        for (std::size_t i = 0; i < objects.size() && i < tokens.size(); ++i) {
+            if (objects[i] != FE) continue;
+            const int open = FindLeftBracketFrom(tokens, static_cast<int>(i));
+            if (open < 0) continue;
+            const int close = FindClosingBracket(tokens, open + 1);
+            if (close >= 0) FBrackets.push_back({open, close});
+        }
+    }
+
+    // The value lies outside the bounds of dimension D: one finding with the value in its text.
+    bool OutOfRange(std::size_t D, std::int64_t V, TLoc Loc) {
+        if (D >= FLow->size() || D >= FHigh->size()) return false;
+        const TBaseExpression* low = (*FLow)[D];
+        const TBaseExpression* high = (*FHigh)[D];
+        if (!low || !high || low->ValueType() != TExprValueType::vtInt64 ||
+            high->ValueType() != TExprValueType::vtInt64)
+            return false;
+        if (low->ValueAsInt64() <= V && V <= high->ValueAsInt64()) return false;
+        FCall.Locs.AddLocation(Loc);
+        FCall.Entries.push_back({"When evaluated for: " + std::to_string(V), FE});
+        return true;
+    }
+
+    TCheckCall& FCall;
+    const TAbsTypedElement* FE;
+    const TExpressionList* FLow;
+    const TExpressionList* FHigh;
+    TFirstLastArray FBrackets;
+};
+
+} // namespace
+
+bool STWA4_IndexOutOfRange(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("STWA4", E);
+    if (!PassesReportFilter(Call.Context, E, TDgxReport::prStrongWarnings, 4)) return false;
+    TIndexScan scan(Call, static_cast<const TAbsTypedElement*>(E));
+    for (const TRef& R : *RefsOf(E)) {
+        if (!R.IsElementFollows() || !R.Expression1()) continue;
+        scan.Scan(R.Expression1(), 0, R.Loc);
+        if (R.Expression2()) {
+            scan.Scan(R.Expression2(), 1, R.Loc);
+            if (R.Expression3()) scan.Scan(R.Expression3(), 2, R.Loc);
+        }
+    }
+    return Call.Locs.AnyItems();
 }
 
 } // namespace rux

@@ -1,41 +1,311 @@
 #include "engine/checks/object_lifetime_checks.h"
 
+#include "engine/checks/element_refs.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/flow_utilities.h"
+#include "engine/checks/path_ref_lists.h"
+#include "engine/checks/subprogram_queries.h"
+#include "engine/model/elements/members.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/expressions/base_expression.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/structure.h"
+#include "engine/predefined/predefined_state.h"
+
 namespace rux {
 
-bool STWA5_BadPointerUsage(TCheckCall& /*Call*/) {
+namespace {
+
+using K = TPascalKindOfType;
+
+bool IsObjectKind(K Kind) {
+    return Kind == K::ktClass || Kind == K::ktObject;
+}
+
+bool IsArrayKind(K Kind) {
+    return Kind == K::ktArrayStat || Kind == K::ktArrayDyn;
+}
+
+// A variable (of any variable class) whose type is a class or an old-style object.
+bool IsObjectVariable(const TAbsElement* E) {
+    return E->IsAnyVariableKind() && IsObjectKind(E->TypeKind());
+}
+
+// The line is left out of the reports of check MEMOn (or of every report).
+bool SilencedForMemo(TLoc Loc, int N) {
+    return RunQueries().LineSilenced(Loc, TDgxReport::prMemory, N);
+}
+
+bool Silenced(TLoc Loc) {
+    return RunQueries().LineSilencedForAllReports(Loc);
+}
+
+// The type is TControl or descends from it: controls are freed by their owners.
+bool IsControlType(const TPascalType* Type) {
+    const TPascalType* control = DeclaredTControlType();
+    if (!control) return false;
+    int steps = 0;
+    for (const TAbsTypedElement* t = Type; t && steps < kMaxLinkChain; t = t->Owner(), ++steps)
+        if (t == control) return true;
     return false;
 }
 
-bool WARN53_MixesInterfaceAndObject(TCheckCall& /*Call*/) {
+// The first reference at or after From (clipped to the list) that a subprogram with unknown parameters
+// is given; Count when there is none.
+int NextUnkParam(const TRefList& L, int From) {
+    for (int i = std::max(From, 0); i < L.Count(); ++i)
+        if (L[i].IsUnkParam()) return i;
+    return L.Count();
+}
+
+// The set is the variable's value from a function that may answer nil.
+bool SetFromFunctionThatMayReturnNil(const TRef& R, const TCodeStructures& Structures) {
+    if (!R.IsSet() || !R.Tag4 || !R.Tag4->IsAnyFunction()) return false;
+    return FunctionMayReturnNil(static_cast<const TPascalFunction*>(R.Tag4), Structures);
+}
+
+// The first member access after the nil source at I that no test for nil guards; -1 when a set, a
+// creation or a subprogram with unknown parameters (which may set the variable) comes first.
+int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
+    for (int j = I + 1; j < L.Count(); ++j) {
+        const TRef& B = L[j];
+        if (B.IsSet()) {
+            const TBaseExpression* x = B.Expression1();
+            if (!(x && x->ValueType() == TExprValueType::vtNil)) return -1;
+        }
+        if (B.IsCreated() || B.IsUnkParam()) return -1;
+        if (B.IsSafeRead() || B.IsFreed() || B.IsAfterAt() || !B.IsAlsoMemberAccess()) continue;
+        if (L.IsCheckForNotNilBetween(I, j, E) || L.IsCheckForNilBetween(I, j, E)) return -1;
+        return j;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool STWA5_BadPointerUsage(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("STWA5", E);
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute()) return false;
+    const K kind = E->TypeKind();
+    if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
+        return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    const TCodeStructures& structures = Call.Structures();
+    bool result = false;
+    for (const IRefList& L : lists.Lists()) {
+        if (L->Count() < 2) continue;
+        for (int i = 0; i + 1 < L->Count(); ++i) {
+            const TRef& A = (*L)[i];
+            if (!(A.IsFreed() || A.IsSetToNil() || SetFromFunctionThatMayReturnNil(A, structures))) continue;
+            // The path is done after its first nil source.
+            const int j = UnguardedMemberAccessAfter(*L, i, E);
+            if (j >= 0 && !Call.Locs.ExistsLocation((*L)[j].Loc)) {
+                Call.Locs.AddLocation((*L)[j].Loc);
+                result = true;
+            }
+            break;
+        }
+    }
+    return result;
+}
+
+bool WARN53_MixesInterfaceAndObject(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN53", E);
+    const K kind = E->TypeKind();
+    const bool array = IsArrayKind(kind);
+    if (kind != K::ktInterface && !IsObjectVariable(E) && !array) return false;
+    const TAbsTypedElement* typed = static_cast<const TAbsTypedElement*>(E);
+    const K elementKind = array ? typed->BaseTypeKind() : K::ktUnknown;
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    for (const TRef& R : *refs) {
+        const TAbsElement* P = R.Tag1;
+        if (!P) continue;
+        using enum TKindType;
+        if (!R.Kind.ContainsAny({kfAssignTarget, kfTypecasted, kfConstParam, kfValParam, kfOutParam, kfVarParam,
+                                 kfUnkParam}))
+            continue;
+        bool mixed = false;
+        if (IsObjectKind(P->TypeKind())) {
+            mixed = R.IsElementFollows() ? array && elementKind == K::ktInterface
+                                         : !R.IsAlsoMemberAccess() && kind == K::ktInterface;
+        } else if (P->TypeKind() == K::ktInterface) {
+            mixed = R.IsElementFollows() ? array && elementKind == K::ktClass : kind == K::ktClass;
+        }
+        if (mixed) Call.Locs.AddLocation(R.Loc);
+    }
+    return Call.Locs.AnyItems();
+}
+
+bool MEMO1_MEMO2_UnprotectedFree(TCheckCall& Call, bool Local) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("MEMO1", E);
+    const int n = Local ? 1 : 2;
+    const TRefList* refs = RefsOf(E);
+    if (!refs || !refs->AnyItems() || E->IsAbsolute() || E->IsLocal() != Local) return false;
+    TExpandedLine creationLine = -1;
+    bool created = false;
+    for (const TRef& r : *refs)
+        if (r.IsCreated() && !SilencedForMemo(r.Loc, n)) {
+            creationLine = r.Loc.GetLine();
+            created = true;
+            break;
+        }
+    if (!created) return false;
+    const TCodeStructures& structures = Call.Structures();
+    for (const TRef& r : *refs) {
+        if (!r.IsFreed() || SilencedForMemo(r.Loc, n) || !FreeIsUnprotected(r.Loc, structures)) continue;
+        // A free on the line right after the creation has nothing between them that could fail.
+        if (r.Loc.GetLine() != LineAfter(creationLine)) return true;
+    }
     return false;
 }
 
-bool MEMO1_MEMO2_UnprotectedFree(TCheckCall& /*Call*/, bool /*Local*/) {
+bool MEMO3_CreatedInTry(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("MEMO3", E);
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    const TCodeStructures& structures = Call.Structures();
+    for (const TRef& A : *refs) {
+        if (!A.IsSet() || !A.IsCreated()) continue;
+        std::int32_t start = 0, stop = -1;
+        if (!structures.GetStartStopIndexa(A.Loc.GetModule(), TStructureType::stTry, start, stop)) continue;
+        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(structures.TryStructures.size()) - 1);
+        for (std::int32_t t = std::max(start, 0); t <= last; ++t) {
+            const TTryStructure* T = structures.TryStructures[static_cast<std::size_t>(t)].get();
+            if (!T || !T->LocInMainBlock(A.Loc) || T->FinallyLine() < 0) continue;
+            const TLoc finallyLoc = BuildLoc(T->StartLoc().GetModule(), T->FinallyLine());
+            for (const TRef& B : *refs)
+                if (B.IsRead() && B.IsFreed() && !Silenced(B.Loc) && LocBetween(B.Loc, finallyLoc, T->StopLoc()))
+                    return true;
+        }
+    }
     return false;
 }
 
-bool MEMO3_CreatedInTry(TCheckCall& /*Call*/) {
+bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("MEMO4", E);
+    const K kind = E->TypeKind();
+    if (E->IsExactlyField() || kind == K::ktInterface || kind == K::ktAnsiString || kind == K::ktShortString ||
+        kind == K::ktUnicodeString || kind == K::ktWideString || IsArrayKind(kind))
+        return false;
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    if (!owner || IsControlType(AsBaseElement(E)->PasType())) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    for (const IRefList& L : lists.Lists()) {
+        // What a subprogram with unknown parameters is given may be freed (or kept) by it.
+        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return r.IsUnkParam(); })) continue;
+        if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
+            !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
+            return true;
+    }
     return false;
 }
 
-bool MEMO4_UnbalancedCreateFree(TCheckCall& /*Call*/) {
+bool MEMO5_CreatedTwice(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("MEMO5", E);
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    const TRefList* refs = RefsOf(E);
+    if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute()) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    for (const IRefList& L : lists.Lists()) {
+        int i = -1;
+        L->FirstCreated(i);
+        while (i >= 0) {
+            int j = -1;
+            L->NextCreated(i + 1, j);
+            if (j < 0) break;
+            // A subprogram with unknown parameters given the object in between may free it.
+            const bool unknownBetween = NextUnkParam(*L, i + 1) < j;
+            if (!L->IsFreedBetween(i, j) && !unknownBetween && !SilencedForMemo((*L)[j].Loc, 5)) return true;
+            i = j;
+        }
+    }
     return false;
 }
 
-bool MEMO5_CreatedTwice(TCheckCall& /*Call*/) {
+bool MEMO6_ReadBeforeCreated(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("MEMO6", E);
+    const TRefList* refs = RefsOf(E);
+    if (E->ExceptionVar() || !refs || !refs->AnyItems() || E->IsExactlyField() || E->IsExactlyFieldInstance())
+        return false;
+    if (!E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E)) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
+    for (const IRefList& L : lists.Lists()) {
+        int iR = -1, iC = -1, iS = -1;
+        const TRef R = L->FirstUnsafeRead(iR);
+        const TRef C = L->FirstCreated(iC);
+        const TRef S = L->FirstSet(iS);
+        if (iR < 0 || SilencedForMemo(R.Loc, 6)) continue;
+        // A subprogram with unknown parameters that is given the variable first may create it.
+        if (NextUnkParam(*L, 0) <= iR) continue;
+        if (iC < 0 && iS < 0) return true;
+        if (iC >= 0 && iR < iC && (iS < 0 || iS >= iC)) return !SilencedForMemo(C.Loc, 6);
+        if (iS >= 0 && iR < iS && (iC < 0 || iC >= iS)) return !SilencedForMemo(S.Loc, 6);
+    }
     return false;
 }
 
-bool MEMO6_ReadBeforeCreated(TCheckCall& /*Call*/) {
+bool MEMO7_ReadAfterFree(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("MEMO7", E);
+    const TRefList* refs = RefsOf(E);
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    if (!refs || !refs->AnyItems() || !E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || !owner ||
+        E->IsExactlyFieldInstance())
+        return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    for (const IRefList& L : lists.Lists()) {
+        int iF = -1;
+        L->FirstFreed(iF);
+        while (iF >= 0) {
+            // The freed stretch ends where the variable gets a new value, or where a subprogram with
+            // unknown parameters, which may give it one, is given it.
+            int end = -1;
+            L->NextCreated(iF, end);
+            if (end < 0) L->NextSet(iF, end);
+            if (end < 0) end = L->Count();
+            end = std::min(end, NextUnkParam(*L, iF + 1));
+            TRef read;
+            if (L->IsReadUnsafeBetween(iF, end, read) && !read.IsFreed() && !SilencedForMemo(read.Loc, 7))
+                return true;
+            L->NextFreed(iF + 1, iF);
+        }
+    }
     return false;
 }
 
-bool MEMO7_ReadAfterFree(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool REDU18_UseInterfaceType(TCheckCall& /*Call*/) {
-    return false;
+bool REDU18_UseInterfaceType(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("REDU18", E);
+    if (!IsObjectVariable(E)) return false;
+    const TPascalType* type = AsBaseElement(E)->PasType();
+    if (!type || type->PasTypeKind() == K::ktInterface || !type->IsExactlyType() || type->NumInterfaces() != 1)
+        return false;
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;
+    const TPascalType* intf = type->Interfaces().front();
+    if (!intf) return false;
+    for (const TRef& r : *RefsOf(E)) {
+        if (!r.IsAlsoMemberAccess() || !r.Tag2) continue;
+        const std::int32_t key = r.Tag2->NameKey();
+        if (!intf->Members().ExistsMember(key) && !intf->ClassMembers().ExistsMember(key)) return false;
+    }
+    return true;
 }
 
 } // namespace rux

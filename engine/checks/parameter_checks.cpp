@@ -1,61 +1,260 @@
 #include "engine/checks/parameter_checks.h"
 
+#include <vector>
+
+#include "engine/checks/element_refs.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/method_queries.h"
+#include "engine/checks/path_ref_lists.h"
+#include "engine/checks/report_indexes.h"
+#include "engine/model/elements/id_list.h"
+#include "engine/model/elements/identifier_lists.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/well_known_names.h"
+#include "foundation/string_utils.h"
+
 namespace rux {
 
-bool WARN9_VarParamNeverSet(TCheckCall& /*Call*/) {
+namespace {
+
+using K = TPascalKindOfType;
+using F = TElementFlags;
+
+const TPascalParameter* AsParameter(const TAbsElement* E) {
+    return E && E->IsExactlyParameter() ? static_cast<const TPascalParameter*>(E) : nullptr;
+}
+
+bool HasParamType(const TAbsElement* E, std::initializer_list<F> Types) {
+    const TPascalParameter* p = AsParameter(E);
+    if (!p) return false;
+    for (const F t : Types)
+        if (p->ParamType() == t) return true;
     return false;
 }
 
-bool WARN10_VarParamPossiblyNeverSet(TCheckCall& /*Call*/) {
+bool IsStringKind(K Kind) {
+    return Kind == K::ktAnsiString || Kind == K::ktShortString || Kind == K::ktUnicodeString ||
+           Kind == K::ktWideString;
+}
+
+bool OwnerHasInterface(const TAbsSubprog* S) {
+    const TAbsTypedElement* owner = S->Owner();
+    return owner && owner->IsExactlyType() && static_cast<const TPascalType*>(owner)->HasInterface();
+}
+
+// Some reference of S makes it the value of a method pointer or procedural variable: its signature is
+// then fixed by the type of that variable.
+bool AssignedAsMethodPointer(const TAbsSubprog* S) {
+    return AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; });
+}
+
+bool IsMethodClass(const TAbsElement* S) {
+    using C = TElementClass;
+    switch (S->ElementClass()) {
+    case C::ecPascalField:
+    case C::ecPascalFieldInstance:
+    case C::ecPascalStrucProcedure:
+    case C::ecPascalStrucFunction:
+    case C::ecPascalConstructor:
+    case C::ecPascalDestructor:
+    case C::ecPascalOperator:
+    case C::ecPascalProperty:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The parameter list of S is bound by dispatch: a message or dynamic method, or a method that the
+// methods overriding it redeclare as virtual or dynamic.
+bool SignatureBound(const TAbsSubprog* S, TReportIndexes& Indexes) {
+    if (S->IsMessage() || S->HasDirective(TDirective::pdDynamic)) return true;
+    if (!IsMethodClass(S)) return false;
+    const TIdentifierLists& ids = Indexes.AllIds();
+    const TIdList* list = S->IsExactlyStrucFunction() ? ids.StrucFuncsList.get() : ids.StrucProcsList.get();
+    const TAbsTypedElement* owner = S->Owner();
+    if (!list || !owner || !owner->IsExactlyType() || owner->TypeKind() != K::ktClass) return false;
+    const auto* ownerType = static_cast<const TPascalType*>(owner);
+    for (TAbsElement* e : Indexes.Named(list, S->NameKey())) {
+        if (!e || !e->IsSubprog()) continue;
+        const auto* m = static_cast<const TAbsSubprog*>(e);
+        if (m->Owner() == owner || !ownerType->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, S)) continue;
+        if (m->HasDirective(TDirective::pdVirtual) || m->HasDirective(TDirective::pdDynamic)) return true;
+    }
     return false;
 }
 
-bool WARN11_ValueParamSet(TCheckCall& /*Call*/) {
+// The shared first steps of WARN9 and WARN10: a var parameter that is read and never set, of a
+// subprogram whose parameter list is free to change. False when the parameter is bound.
+bool VarParamReadNeverSet(const TPascalParameter* E, TReportIndexes& Indexes) {
+    if (!HasParamType(E, {F::efVar_Param}) || E->NumReads() <= 0 || E->IsSet()) return false;
+    const TAbsSubprog* S = E->SubProgOwner();
+    if (!S || IsFormOrControlEventHandler(S)) return false;
+    if (S->IsOverriding() || OwnerHasInterface(S)) return false;
+    if (SignatureBound(S, Indexes)) return false;
+    return !E->IsPassedAsOutParam() && !E->IsPassedAsVarParam();
+}
+
+bool MissingConst(const TAbsElement* E, bool (*KindTest)(K), bool EventHandlersToo) {
+    const TPascalParameter* p = AsParameter(E);
+    if (!p || p->ParamType() != F::efValue_Param || !KindTest(E->TypeKind()) || !p->Used()) return false;
+    if (p->IsSet() || p->IsPassedAsOutParam() || p->IsPassedAsVarParam()) return false;
+    // A subprogram with unknown parameters may be given it as a var argument and change it.
+    if (HasUnkParamRef(E)) return false;
+    const TAbsSubprog* S = p->SubProgOwner();
+    if (!S || !S->IsOverriding()) return true;
+    return S->IsAbstractMethod() || (EventHandlersToo && IsFormOrControlEventHandler(S));
+}
+
+bool PrefixMissing(const TCheckCall& Call, std::initializer_list<F> Types) {
+    if (!HasParamType(Call.E, Types)) return false;
+    return !ElementTextName(Call.E).starts_with(Call.Prefix);
+}
+
+// A FreeAndNil of a SysUtils unit.
+bool IsSysUtilsFreeAndNil(const TPascalParameter* P) {
+    const TAbsSubprog* S = P->SubProgOwner();
+    if (!S || S->NameKey() != WellKnownNameKey(TWellKnownName::wnFreeAndNil)) return false;
+    return PosTextFrom("SysUtils", RunQueries().ModuleNameOfLocation(P->DeclarationBeginsLoc()), 1) != 0;
+}
+
+std::vector<TLoc> RaiseLocations(const TCodeStructures& Structures) {
+    std::vector<TLoc> raises;
+    raises.reserve(static_cast<std::size_t>(Structures.Raises.Count()));
+    for (const TStringLoc& r : Structures.Raises.Strings())
+        raises.push_back(r.Location);
+    return raises;
+}
+
+} // namespace
+
+bool WARN9_VarParamNeverSet(TCheckCall& Call) {
+    const TPascalParameter* E = AsParameter(Call.E);
+    StoreCrashContext("WARN9", Call.E);
+    if (!E || E->IsManaged()) return false;
+    if (E->TypeKind() == K::ktRecord && E->AnyFieldSet()) return false;
+    if (!VarParamReadNeverSet(E, Call.Indexes) || HasUnkParamRef(E)) return false;
+    // Its address taken, or freed by FreeAndNil: it may be set after all.
+    if (AnyRefOf(E, [](const TRef& r) {
+            return r.IsAfterAt() || (r.Tag3 && r.Tag3->IsExactlyParameter() &&
+                                     IsSysUtilsFreeAndNil(static_cast<const TPascalParameter*>(r.Tag3)));
+        }))
+        return false;
+    return !AssignedAsMethodPointer(E->SubProgOwner());
+}
+
+bool WARN10_VarParamPossiblyNeverSet(TCheckCall& Call) {
+    const TPascalParameter* E = AsParameter(Call.E);
+    StoreCrashContext("WARN10", Call.E);
+    return E && VarParamReadNeverSet(E, Call.Indexes) && HasUnkParamRef(E);
+}
+
+bool WARN11_ValueParamSet(TCheckCall& Call) {
+    StoreCrashContext("WARN11", Call.E);
+    const TPascalParameter* E = AsParameter(Call.E);
+    return E && E->ParamType() == F::efValue_Param && E->IsSet();
+}
+
+bool WARN12_ValueParamPossiblySet(TCheckCall& Call) {
+    StoreCrashContext("WARN12", Call.E);
+    const TPascalParameter* E = AsParameter(Call.E);
+    return E && E->ParamType() == F::efValue_Param && HasUnkParamRef(E);
+}
+
+bool WARN13_InterfaceParamWithoutConst(TCheckCall& Call) {
+    const TPascalParameter* E = AsParameter(Call.E);
+    return E && E->TypeKind() == K::ktInterface && E->ParamType() == F::efValue_Param;
+}
+
+bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
+    const TPascalParameter* E = AsParameter(Call.E);
+    if (!E || E->ParamType() != F::efOut_Param || E->TypeKind() == K::ktRecord) return false;
+    const TAbsSubprog* S = E->SubProgOwner();
+    if (!S || IsFormOrControlEventHandler(S) || S->IsAbstractMethod()) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, S, true, lists)) return !S->IsJustRaise(RaiseLocations(Call.Structures()));
+    for (const IRefList& L : lists.Lists()) {
+        bool excused = false;
+        if (L->IsSet()) {
+            int index = -1;
+            const TRef read = L->FirstUnsafeRead(index);
+            excused = L->IsSetBeforeRead(index) || !read.IsDefined() || read.IsTypecasted() || read.IsUnkParam();
+        }
+        // What a subprogram with unknown parameters is given first may be set by it.
+        if (!excused && !L->IsSet()) {
+            int index = -1;
+            const TRef first = L->FirstRead(index);
+            excused = first.IsDefined() && first.IsUnkParam();
+        }
+        if (!excused) return true;
+    }
     return false;
 }
 
-bool WARN12_ValueParamPossiblySet(TCheckCall& /*Call*/) {
-    return false;
+bool OPTI1_MissingConstString(TCheckCall& Call) {
+    StoreCrashContext("OPTI1", Call.E);
+    return MissingConst(Call.E, IsStringKind, true);
 }
 
-bool WARN13_InterfaceParamWithoutConst(TCheckCall& /*Call*/) {
-    return false;
+bool OPTI2_MissingConstRecord(TCheckCall& Call) {
+    StoreCrashContext("OPTI2", Call.E);
+    return MissingConst(
+        Call.E, [](K k) { return k == K::ktRecord; }, false);
 }
 
-bool WARN51_OutParamReadBeforeSet(TCheckCall& /*Call*/) {
-    return false;
+bool OPTI3_MissingConstArray(TCheckCall& Call) {
+    StoreCrashContext("OPTI3", Call.E);
+    return MissingConst(
+        Call.E, [](K k) { return k == K::ktArrayStat || k == K::ktArrayDyn; }, false);
 }
 
-bool OPTI1_MissingConstString(TCheckCall& /*Call*/) {
-    return false;
+bool OPTI8_VarCanBeOut(TCheckCall& Call) {
+    const TPascalParameter* E = AsParameter(Call.E);
+    StoreCrashContext("OPTI8", Call.E);
+    if (!HasParamType(E, {F::efVar_Param, F::efUntypedVar_Param}) || E->TypeKind() == K::ktRecord) return false;
+    const TAbsSubprog* S = E->SubProgOwner();
+    if (!S || IsFormOrControlEventHandler(S)) return false;
+    TListOfRefLists lists;
+    PathRefLists(Call, E, S, true, lists);
+    if (lists.Count() == 0) return false;
+    const bool array = E->TypeKind() == K::ktArrayStat || E->TypeKind() == K::ktArrayDyn;
+    for (const IRefList& L : lists.Lists()) {
+        int iS = -1, iR = -1;
+        const TRef S0 = L->FirstSet(iS);
+        const TRef R0 = L->FirstRead(iR);
+        if (iR < 0 && iS < 0) return false;
+        if (iR >= 0 && (iS < 0 || iR < iS)) return false;
+        // An element access sets only part of the array.
+        if (array && ((S0.IsDefined() && S0.IsElementFollows()) || (R0.IsDefined() && R0.IsElementFollows())))
+            return false;
+    }
+    if (AssignedAsMethodPointer(S)) return false;
+    if (S->Owner() && (S->IsOverriding() || OwnerHasInterface(S))) return false;
+    return true;
 }
 
-bool OPTI2_MissingConstRecord(TCheckCall& /*Call*/) {
-    return false;
+bool CONV24_ValueParamPrefix(TCheckCall& Call) {
+    StoreCrashContext("CONV24", Call.E);
+    return PrefixMissing(Call, {F::efValue_Param});
 }
 
-bool OPTI3_MissingConstArray(TCheckCall& /*Call*/) {
-    return false;
+bool CONV25_ConstParamPrefix(TCheckCall& Call) {
+    StoreCrashContext("CONV25", Call.E);
+    return PrefixMissing(Call, {F::efConst_Param, F::efUntypedConst_Param});
 }
 
-bool OPTI8_VarCanBeOut(TCheckCall& /*Call*/) {
-    return false;
+bool CONV26_OutParamPrefix(TCheckCall& Call) {
+    StoreCrashContext("CONV26", Call.E);
+    return PrefixMissing(Call, {F::efOut_Param, F::efUntypedOut_Param});
 }
 
-bool CONV24_ValueParamPrefix(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool CONV25_ConstParamPrefix(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool CONV26_OutParamPrefix(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool CONV27_VarParamPrefix(TCheckCall& /*Call*/) {
-    return false;
+bool CONV27_VarParamPrefix(TCheckCall& Call) {
+    StoreCrashContext("CONV27", Call.E);
+    return PrefixMissing(Call, {F::efVar_Param, F::efUntypedVar_Param});
 }
 
 } // namespace rux

@@ -1,8 +1,56 @@
 #include "engine/checks/result_checks.h"
 
+#include "engine/checks/element_texts.h"
+#include "engine/checks/path_ref_lists.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+
 namespace rux {
 
-bool WARN18_ResultNotSet(TCheckCall& /*Call*/) {
+namespace {
+
+using K = TPascalKindOfType;
+
+// The path gives the result a value: a set, a var or out argument, a method of a record result, or
+// a subprogram with unknown parameters that is given it (and may set it).
+bool PathSetsResult(const TRefList& L, const TAbsElement* R) {
+    for (int i = 0; i < L.Count(); ++i)
+        if (L.IsConsideredSet(i, R) || L[i].IsVarParam() || L[i].IsOutParam() || L[i].IsUnkParam()) return true;
+    return R->TypeKind() == K::ktRecord && L.AnyMethodCalled();
+}
+
+} // namespace
+
+bool WARN18_ResultNotSet(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN18", E);
+    if (E->IsExactlyStrucProcedure() || E->IsExactlyStrucFunction()) {
+        const TAbsTypedElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+        if (owner && owner->IsExactlyType() &&
+            (owner->TypeKind() == K::ktDispInterface || owner->TypeKind() == K::ktInterface))
+            return false;
+    }
+    if (!E->IsAnyFunction()) return false;
+    const auto* F = static_cast<const TPascalFunction*>(E);
+    const TPascalVariable* R = F->ResultVar();
+    if (!R || !(R->PasType() || R->TypeKind() == K::ktAnsiString || R->TypeKind() == K::ktUnicodeString))
+        return false;
+    using D = TDirective;
+    if (F->HasDirective(D::pdAbstractMethod) || F->HasDirective(D::pdAssembler) || F->HasDirective(D::pdAsmCode) ||
+        F->HasDirective(D::pdAsmMacro) || F->HasDirective(D::pdExternal))
+        return false;
+    if (F->CodeBeginsLoc().IsUndefined() || F->CodeEndsLoc().GetLine() - F->CodeBeginsLoc().GetLine() <= 1)
+        return false;
+    TListOfRefLists lists;
+    if (PathRefLists(Call, R, F, true, lists)) {
+        for (const IRefList& L : lists.Lists()) {
+            if ((L->HasExit() && L->AnyItems()) || L->HasHalt() || L->HasRaise()) continue;
+            if (!PathSetsResult(*L, R)) return true;
+        }
+        return false;
+    }
+    for (const IRefList& L : lists.Lists())
+        if (!L->HasHalt() && !L->HasRaise()) return true;
     return false;
 }
 

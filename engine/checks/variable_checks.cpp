@@ -1,65 +1,416 @@
 #include "engine/checks/variable_checks.h"
 
+#include "engine/checks/element_refs.h"
+#include "engine/checks/element_texts.h"
+#include "engine/checks/path_ref_lists.h"
+#include "engine/checks/report_filter.h"
+#include "engine/checks/subprogram_queries.h"
+#include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/model/expressions/base_expression.h"
+#include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/structure_queries.h"
+#include "foundation/compiler_version.h"
+
 namespace rux {
 
-bool WARN3_WARN4_ReadButNeverSet(TCheckCall& /*Call*/, bool /*Possibly*/) {
+namespace {
+
+using K = TPascalKindOfType;
+using F = TElementFlags;
+
+bool KindIn(const TAbsElement* E, std::initializer_list<K> Kinds) {
+    const K k = E->TypeKind();
+    for (const K c : Kinds)
+        if (c == k) return true;
     return false;
 }
 
-bool WARN5_SetNeverRead(TCheckCall& /*Call*/) {
+const TAbsPascalVariable* AsVariable(const TAbsElement* E) {
+    return E->IsAnyVariableKind() ? static_cast<const TAbsPascalVariable*>(E) : nullptr;
+}
+
+// A record variable whose type has a method called at the reference: the call may set it.
+bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
+    if (E->TypeKind() != K::ktRecord) return false;
+    const TAbsBaseElement* base = AsBaseElement(E);
+    const TPascalType* type = base ? base->PasType() : nullptr;
+    return type && type->MethodCalledAt(R.Loc, R.Loc);
+}
+
+// The list holds a reference that sets E, as far as the path shows: a set, a var or out argument, or
+// what counts as setting a record.
+bool PathSets(const TRefList& L, const TAbsElement* E) {
+    for (int i = 0; i < L.Count(); ++i)
+        if (L.IsConsideredSet(i, E) || L[i].IsVarParam() || L[i].IsOutParam()) return true;
     return false;
 }
 
-bool WARN6_SetPossiblyNeverRead(TCheckCall& /*Call*/) {
+// WARN7: along the path, E is read before anything sets it.
+bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
+    const bool pointer = AsVariable(E) && KindIn(E, {K::ktPAnsiChar, K::ktPWideChar, K::ktPointer});
+    for (int i = 0; i < L.Count(); ++i) {
+        const TRef& r = L[i];
+        if (r.IsUnkParam() || r.Has(TKindType::kfInAnonymousCode)) return false;
+        if (L.IsConsideredSet(i, E)) return false;
+        if (r.IsSafeRead() || r.InAssignLeftSide()) {
+            if (pointer && r.IsAfterAt()) return false;
+            continue;
+        }
+        if (r.IsTypecasted()) return false;
+        if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
+        if (RecordMethodCalledAt(E, r)) return false;
+        if (r.IsRead()) return !r.IsAssignTarget();
+    }
     return false;
 }
 
-bool WARN7_WARN8_ReadBeforeSet(TCheckCall& /*Call*/, bool /*Possibly*/) {
+// WARN8: along the path, a subprogram whose parameters are unknown is given E before anything sets it
+// and before E is read plainly (a plain read first is WARN7's finding). A path without such a call is
+// no finding.
+bool UnkParamBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
+    for (const TRef& r : L) {
+        if (r.IsSet()) return false;
+        if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
+        if (r.IsElementFollows() || r.IsTypecasted()) return false;
+        if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
+        if (r.IsAssignSource() && E->TypeKind() == K::ktArrayStat) return false;
+        if (RecordMethodCalledAt(E, r)) return false;
+        if (r.IsUnkParam()) return true;
+        if (r.IsRead()) return false;
+    }
     return false;
 }
 
-bool WARN14_Absolute(TCheckCall& /*Call*/) {
+// The outermost loop of the structures that holds Loc; nil when none does.
+const TStructure* OutermostLoopAt(TLoc Loc, const TCodeStructures& Structures) {
+    const TStructure* found = nullptr;
+    const auto consider = [&](const auto& list, TStructureType type) {
+        std::int32_t start = 0, stop = -1;
+        if (!Structures.GetStartStopIndexa(Loc.GetModule(), type, start, stop)) return;
+        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(list.size()) - 1);
+        for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
+            const TStructure* s = list[static_cast<std::size_t>(i)].get();
+            if (s && s->LocInStructure(Loc) && (!found || s->LocInStructure(found->StartLoc()))) found = s;
+        }
+    };
+    consider(Structures.ForStructures, TStructureType::stFor);
+    consider(Structures.WhileStructures, TStructureType::stWhile);
+    consider(Structures.RepeatStructures, TStructureType::stRepeat);
+    return found;
+}
+
+bool ReadBetweenBefore(const TRefList& L, int Before, TLoc Lo, TLoc Hi, TLoc Limit) {
+    for (int k = Before - 1; k >= 0; --k) {
+        const TRef& r = L[k];
+        if (r.IsRead() && LocBetween(r.Loc, Lo, Hi) && r.Loc < Limit) return true;
+    }
     return false;
 }
 
-bool WARN25_BadThreadVar(TCheckCall& /*Call*/) {
+// WARN46: the last value that the path gives E is never read.
+bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures) {
+    if (L.IsOnlyOutOrVarParam()) return false;
+    int iS = -1;
+    const TRef S = L.LastSet(iS);
+    if (iS < 0) return true;
+    if (S.IsVarParam()) return false;
+    // A value set in a loop is read again in the next round by the reads before it in that loop.
+    if (S.InLoop() || S.IsFreed()) {
+        if (const TBaseExpression* x = S.Expression1())
+            if (const TStructure* st = x->Structure())
+                if (ReadBetweenBefore(L, iS, st->StartLoc(), st->StopLoc(), S.Loc)) return false;
+    }
+    if (S.InLoop())
+        if (const TStructure* loop = OutermostLoopAt(S.Loc, Structures))
+            if (ReadBetweenBefore(L, iS, loop->StartLoc(), loop->StopLoc(), S.Loc)) return false;
+    int iR = -1;
+    L.NextRead(iS + 1, iR);
+    return iR < 0;
+}
+
+// The first flag of the zero-initialisation group that E carries, efNone when none.
+TElementFlags FirstZeroInitFlag(const TAbsElement* E) {
+    for (const F f : {F::efZeroInitField, F::efProbably_ZeroInitField, F::efZeroInitString,
+                      F::efProbably_ZeroInitString})
+        if (E->HasFlag(f)) return f;
+    return F::efNone;
+}
+
+bool InitEmptyString(const TAbsElement* E, TElementFlags Flag) {
+    return E->IsLocal() && !E->IsAbsolute() && FirstZeroInitFlag(E) == Flag && !E->IsExactlyField() &&
+           KindIn(E, {K::ktAnsiString, K::ktUnicodeString});
+}
+
+// Inline variables came with Delphi 10.3.
+bool TargetHasInlineVariables() {
+    return IsCompilerAbove(static_cast<int>(TCompilerVersion::D102Linux64));
+}
+
+bool IsForLoopVar(const TAbsElement* E) {
+    return E->HasFlag(F::efIsForLoopVar);
+}
+
+// One block of a conditional statement: its lines, and whether it is the main block (then-branch or
+// case label) or the else part.
+struct TCondBlock {
+    TLoc Start;
+    TLoc Stop;
+    bool Main;
+};
+
+// R lies in the block; on a line that a main block shares with its else part, the reference's own
+// branch decides.
+bool BlockHolds(const TCondBlock& B, const TRef& R) {
+    if (!LocBetween(R.Loc, B.Start, B.Stop)) return false;
+    if (B.Main && R.Loc == B.Stop && R.InIfElse()) return false;
+    if (!B.Main && R.Loc == B.Start && R.InIfMain()) return false;
+    return true;
+}
+
+// The largest block of the module's if statements and case labels that holds R; false when none does.
+bool OutermostCondBlockAt(const TRef& R, const TCodeStructures& Structures, TCondBlock& Found) {
+    bool any = false;
+    const auto consider = [&](const TCondBlock& b) {
+        if (!BlockHolds(b, R)) return;
+        if (!any || (b.Start <= Found.Start && Found.Stop <= b.Stop)) Found = b;
+        any = true;
+    };
+    const auto blocksOf = [&](const TCondStructure& s, bool withElse) {
+        if (const TStrucBlock* main = s.MainBlock()) consider({main->StartLoc(), main->StopLoc(), true});
+        if (withElse && s.ElseBlock()) consider({s.ElseBlock()->StartLoc(), s.ElseBlock()->StopLoc(), false});
+    };
+    const TModuleIndex module = R.Loc.GetModule();
+    std::int32_t start = 0, stop = -1;
+    if (Structures.GetStartStopIndexa(module, TStructureType::stIf, start, stop)) {
+        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(Structures.IfStructures.size()) - 1);
+        for (std::int32_t i = std::max(start, 0); i <= last; ++i)
+            if (const TIfStructure* s = Structures.IfStructures[static_cast<std::size_t>(i)].get())
+                if (s->LocInStructure(R.Loc)) blocksOf(*s, true);
+    }
+    if (Structures.GetStartStopIndexa(module, TStructureType::stCase, start, stop)) {
+        const std::int32_t last =
+            std::min(stop, static_cast<std::int32_t>(Structures.CaseStructures.size()) - 1);
+        for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
+            const TCaseStructure* c = Structures.CaseStructures[static_cast<std::size_t>(i)].get();
+            if (!c || !c->LocInStructure(R.Loc)) continue;
+            const auto& labels = c->CaseLabels();
+            for (std::size_t l = 0; l < labels.size(); ++l)
+                if (labels[l]) blocksOf(*labels[l], l + 1 == labels.size());
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN3", E);
+    if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 4 : 3)) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
+    // Set on some path: neither check. What a subprogram with unknown parameters is given may be set
+    // by it, which is WARN4's finding and never WARN3's.
+    bool unknown = false, read = false;
+    for (const IRefList& L : lists.Lists()) {
+        if (PathSets(*L, E)) return false;
+        for (const TRef& r : *L)
+            unknown = unknown || r.IsUnkParam();
+        int index = -1;
+        read = read || L->IsUnsafeReadBeforeWritten(E, index);
+    }
+    return Possibly ? unknown : read && !unknown;
+}
+
+bool WARN5_SetNeverRead(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN5", E);
+    const TAbsPascalVariable* v = AsVariable(E);
+    if (!v || E->IsExactlyParameter() || E->IsExactlyProperty() || E->IsExactlyFieldInstance() ||
+        E->IsExactlyField())
+        return false;
+    if (E->IsAbsoluteSource() || v->NumReads() != 0) return false;
+    if (HasUnkParamRef(E)) return false;
+    if (v->HasParameterOwner() || !v->IsSet()) return false;
+    return !IsForLoopVar(E) && !E->FormRef() && !E->HasFlag(F::efIsVariantField);
+}
+
+bool WARN6_SetPossiblyNeverRead(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN6", E);
+    const TAbsPascalVariable* v = AsVariable(E);
+    if (!v || E->IsExactlyParameter() || E->IsExactlyProperty() || E->IsExactlyFieldInstance() ||
+        E->IsExactlyField())
+        return false;
+    // What a subprogram with unknown parameters is given counts as read as well; only the plain reads
+    // say that the variable is referenced.
+    const int plainReads = CountRefsOf(E, [](const TRef& r) { return r.IsRead() && !r.IsUnkParam(); });
+    if (E->IsAbsoluteSource() || plainReads != 0) return false;
+    if (!v->IsSet() || !HasUnkParamRef(E)) return false;
+    if (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()) return false;
+    return !v->HasParameterOwner() && !IsForLoopVar(E) && !E->FormRef() && !E->HasFlag(F::efIsVariantField);
+}
+
+bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN7", E);
+    if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 8 : 7)) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
+    for (const IRefList& L : lists.Lists())
+        if (Possibly ? UnkParamBeforeSetOnPath(*L, E) : ReadBeforeSetOnPath(*L, E)) return true;
     return false;
 }
 
-bool WARN46_SetNotLaterUsed(TCheckCall& /*Call*/) {
+bool WARN14_Absolute(TCheckCall& Call) {
+    StoreCrashContext("WARN14", Call.E);
+    return Call.E->IsAbsoluteTarget();
+}
+
+bool WARN25_BadThreadVar(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    return E->HasFlag(F::efIsThreadVar) &&
+           KindIn(E, {K::ktArrayDyn, K::ktInterface, K::ktPAnsiChar, K::ktPWideChar, K::ktPointer,
+                      K::ktProcedure, K::ktAnsiString, K::ktUnicodeString});
+}
+
+bool WARN46_SetNotLaterUsed(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN46", E);
+    const TAbsPascalVariable* v = AsVariable(E);
+    if (!v || E->IsExactlyFieldInstance() || !E->IsLocal() || E->IsAbsolute() || !v->IsSet()) return false;
+    const TAbsSubprog* owner = v->SubProgOwner();
+    if (!owner || SubprogramDeclaresLabel(owner) || IsForLoopVar(E)) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    for (const IRefList& L : lists.Lists())
+        if (!SetNotLaterUsedOnPath(*L, Call.Structures())) return false;
+    return lists.Count() > 0;
+}
+
+bool WARN54_SetBeforeOutParam(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("WARN54", E);
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    if (!owner) return false;
+    TListOfRefLists lists;
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    for (const IRefList& L : lists.Lists()) {
+        int index = -1;
+        if (!L->IsSetAndPassedOut(index) || (*L)[index].IsImplicit()) continue;
+        Call.Locs.AddLocation((*L)[index].Loc);
+        return true;
+    }
     return false;
 }
 
-bool WARN54_SetBeforeOutParam(TCheckCall& /*Call*/) {
+bool REDU4_SetAndReadOnce(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("REDU4", E);
+    const TRefList* refs = RefsOf(E);
+    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs) return false;
+    if (refs->GetNumReads() != 1 || HasUnkParamRef(E) || refs->GetNumSet() != 1) return false;
+    if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
+        return false;
+    int index = -1;
+    if (refs->FirstSet(index).IsImplicit()) return false;
+    const TRef read = refs->FirstRead(index);
+    if (read.IsImplicit() || read.IsFreed() || read.InConditionalCode()) return false;
+    return !WithinLoopBody(read.Loc, Call.Structures());
+}
+
+bool REDU5_PossiblySetAndReadOnce(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("REDU5", E);
+    const TRefList* refs = RefsOf(E);
+    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs) return false;
+    // REDU4's question, where the one read is what a subprogram with unknown parameters is given (it
+    // counts as a read): set once, then handed once to such a subprogram, which may only read it.
+    if (CountRefsOf(E, [](const TRef& r) { return r.IsUnkParam(); }) != 1) return false;
+    if (refs->GetNumReads() != 1 || refs->GetNumSet() != 1) return false;
+    if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
+        return false;
+    int index = -1;
+    if (refs->FirstSet(index).IsImplicit()) return false;
+    const TRef read = refs->FirstRead(index);
+    if (!read.IsUnkParam() || read.IsImplicit() || read.IsFreed() || read.InConditionalCode()) return false;
+    return !WithinLoopBody(read.Loc, Call.Structures());
+}
+
+bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext(Possibly ? "REDU7" : "REDU6", E);
+    if (E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance()) return false;
+    if (!E->IsLocal() || E->IsAbsolute()) return false;
+    if (E->IsExactlyConstant() && !E->IsTypedConst()) return false;
+    if (IsForLoopVar(E) || KindIn(E, {K::ktArrayStat, K::ktArrayDyn, K::ktRecord})) return false;
+    if (AsVariable(E) && E->TypeKind() == K::ktPointer) {
+        const TPascalType* type = AsBaseElement(E)->PasType();
+        const TPascalType* base = type ? type->BaseType() : nullptr;
+        if (base && base->PasTypeKind() == K::ktRecord) return false;
+    }
+    const TRefList* refs = RefsOf(E);
+    if (!refs) return false;
+    const TCodeStructures& structures = Call.Structures();
+    for (int i = 0; i + 1 < refs->Count(); ++i) {
+        const TRef& A = (*refs)[i];
+        const TRef& B = (*refs)[i + 1];
+        if (WithinIfStatement(A.Loc, structures) || WithinIfStatement(B.Loc, structures) ||
+            WithinCaseStatement(A.Loc, structures) || WithinCaseStatement(B.Loc, structures) ||
+            LocInTryBody(A.Loc, structures) || WithinExceptPart(B.Loc, structures))
+            continue;
+        if (SubprogramAtLoc(A.Loc) != SubprogramAtLoc(B.Loc)) return false;
+        if (A.InLoop() || B.InLoop()) continue;
+        if (!Possibly) {
+            if (A.IsSet() && B.IsSet() && !A.IsVarParam() && !B.IsVarParam()) return true;
+        } else if ((A.IsSet() && B.IsUnkParam()) || (A.IsUnkParam() && B.IsSet()) ||
+                   (A.IsUnkParam() && B.IsUnkParam())) {
+            return true;
+        }
+    }
     return false;
 }
 
-bool REDU4_SetAndReadOnce(TCheckCall& /*Call*/) {
-    return false;
+bool REDU10_InitEmptyString(TCheckCall& Call) {
+    StoreCrashContext("REDU10", Call.E);
+    return InitEmptyString(Call.E, F::efZeroInitString);
 }
 
-bool REDU5_PossiblySetAndReadOnce(TCheckCall& /*Call*/) {
-    return false;
+bool REDU11_PossiblyInitEmptyString(TCheckCall& Call) {
+    StoreCrashContext("REDU11", Call.E);
+    return InitEmptyString(Call.E, F::efProbably_ZeroInitString);
 }
 
-bool REDU6_REDU7_SetTwice(TCheckCall& /*Call*/, bool /*Possibly*/) {
-    return false;
+bool OPTI10_CanBeInline(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("OPTI10", E);
+    if (!TargetHasInlineVariables()) return false;
+    if (E->HasFlag(F::efIsInlineVar) || !E->IsManaged() || !E->IsLocal()) return false;
+    const TRefList* refs = RefsOf(E);
+    if (!refs || !refs->AnyItems()) return false;
+    for (const TRef& r : *refs)
+        if (!r.InConditionalCode()) return false;
+    // One block of one conditional statement must hold every reference: the variable can then be
+    // declared inline there.
+    TCondBlock block;
+    if (!OutermostCondBlockAt((*refs)[0], Call.Structures(), block)) return false;
+    bool outsideLoop = false;
+    for (const TRef& r : *refs) {
+        if (!BlockHolds(block, r)) return false;
+        outsideLoop = outsideLoop || !r.InLoop();
+    }
+    return outsideLoop;
 }
 
-bool REDU10_InitEmptyString(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool REDU11_PossiblyInitEmptyString(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool OPTI10_CanBeInline(TCheckCall& /*Call*/) {
-    return false;
-}
-
-bool OPTI11_InlinedInLoop(TCheckCall& /*Call*/) {
-    return false;
+bool OPTI11_InlinedInLoop(TCheckCall& Call) {
+    const TAbsElement* E = Call.E;
+    StoreCrashContext("OPTI11", E);
+    return TargetHasInlineVariables() && E->HasFlag(F::efIsInlineVar) && E->IsManaged() && E->IsLocal() &&
+           !IsForLoopVar(E) && WithinLoopBody(E->DeclarationBeginsLoc(), Call.Structures());
 }
 
 } // namespace rux

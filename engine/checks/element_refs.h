@@ -1,0 +1,41 @@
+// The small questions that many check predicates ask of the element under test: its reference list
+// (nil for an element without one), whether some reference is of a kind, its owning subprogram.
+#pragma once
+
+#include <algorithm>
+
+#include "engine/model/elements/abs_element.h"
+#include "engine/model/references/ref_list.h"
+
+namespace rux {
+
+inline const TAbsBaseElement* AsBaseElement(const TAbsElement* E) {
+    return E && E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E) : nullptr;
+}
+
+// The element's references; nil for an element that is no base element or has none recorded.
+inline const TRefList* RefsOf(const TAbsElement* E) {
+    const TAbsBaseElement* base = AsBaseElement(E);
+    return base ? base->RefsOrNil() : nullptr;
+}
+
+template <class Pred> bool AnyRefOf(const TAbsElement* E, Pred P) {
+    const TRefList* refs = RefsOf(E);
+    return refs && std::any_of(refs->begin(), refs->end(), P);
+}
+
+template <class Pred> int CountRefsOf(const TAbsElement* E, Pred P) {
+    const TRefList* refs = RefsOf(E);
+    return refs ? static_cast<int>(std::count_if(refs->begin(), refs->end(), P)) : 0;
+}
+
+inline bool HasUnkParamRef(const TAbsElement* E) {
+    return AnyRefOf(E, [](const TRef& r) { return r.IsUnkParam(); });
+}
+
+inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {
+    const TAbsBaseElement* base = AsBaseElement(E);
+    return base ? base->SubProgOwner() : nullptr;
+}
+
+} // namespace rux
