@@ -1024,6 +1024,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     const TCodeNestingGuard Guard(FCodeNesting);
     TParserContext& C = Context();
     C.PushMinorCodeType(M::mtInAnonymous);
+    C.EnterAnonymousCode();
     C.StartSkipRecording();
     SetPendingTypeKind(TPascalKindOfType::ktProcedure);
     // The body is a routine of its own: an Exit or raise that ends it leaves the code after the
@@ -1036,6 +1037,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
         FPendingRaise = OuterRaise;
         C.StopSkipRecording();
         C.PopMinorCodeType(M::mtInAnonymous);
+        C.LeaveAnonymousCode();
     };
     Next();
     for (;;) {

@@ -104,7 +104,15 @@ public:
     TAbsSubprog* CurrSubProg() const override;
     TPascalType* BottomTypecast() const override;
     bool InLoop() const override { return FLoopsOnStack > 0; }
-    bool InAnonymousCode() const override { return InMinorCodeType(TMinorCodeType::mtInAnonymous); }
+    bool InAnonymousCode() const override {
+        return FAnonymousDepth > 0 || InMinorCodeType(TMinorCodeType::mtInAnonymous);
+    }
+    // The body of an anonymous method: its statements reset the code-context stack, so the depth is
+    // counted apart from it.
+    void EnterAnonymousCode() { ++FAnonymousDepth; }
+    void LeaveAnonymousCode() {
+        if (FAnonymousDepth > 0) --FAnonymousDepth;
+    }
     bool InConditionalCode() const override { return FConditionsOnStack > 0; }
     bool InIfCondition() const override { return InMinorCodeType(TMinorCodeType::mtIfCondition); }
     bool InIfMain() const override;
@@ -420,6 +428,7 @@ private:
     // case structures: the questions asked for every reference are then answered without a walk.
     int32_t FLoopsOnStack = 0;
     int32_t FConditionsOnStack = 0;
+    int32_t FAnonymousDepth = 0;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSpareSubProgRecords;
     TSymbolFinder* FSymbolFinder = nullptr;

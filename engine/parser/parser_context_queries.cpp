@@ -36,7 +36,7 @@ TRefRecordingState TParserContext::RefRecordingState() const {
     s.CurrToken = FCurrToken;
     TKindSet& k = s.PositionKinds;
     if (FLoopsOnStack > 0) k.Include(kfInLoop);
-    if (code.Exists(mtInAnonymous)) k.Include(kfInAnonymousCode);
+    if (InAnonymousCode()) k.Include(kfInAnonymousCode);
     if (FConditionsOnStack > 0) k.Include(kfInConditionalCode);
     if (code.Exists(mtIfCondition)) k.Include(kfInIfCondition);
     if (top && top->IsIfStructure()) k.Include(top->HasElseBlock() ? kfInIfElse : kfInIfMain);

@@ -282,6 +282,44 @@ end.
     EXPECT_EQ(KindsAt(Y, 17).size(), 2u);
 }
 
+// The statements of an anonymous method run when it is called: what they reference is marked as
+// referenced in anonymous code, whether the method is assigned or passed, and nothing after it is.
+TEST_F(ExpressionsTest, ReferencesInsideAnonymousMethods) {
+    Parse(R"(unit U;
+interface
+implementation
+uses SysUtils;
+procedure Run(P: TProc);
+begin
+end;
+procedure Use;
+var
+  Q, R: Integer;
+  Show: TProc;
+begin
+  Show := procedure
+    begin
+      WriteLn(Q);
+      R := Q;
+    end;
+  Run(procedure
+    begin
+      WriteLn(R);
+    end);
+  Q := 1;
+end;
+end.
+)");
+    const TAbsElement* Q = Find("Q");
+    const TAbsElement* R = Find("R");
+    ASSERT_TRUE(Q && R);
+    EXPECT_TRUE(HasKind(Q, 14, TKindType::kfInAnonymousCode));
+    EXPECT_TRUE(HasKind(R, 15, TKindType::kfInAnonymousCode));
+    EXPECT_TRUE(HasKind(Q, 15, TKindType::kfInAnonymousCode));
+    EXPECT_TRUE(HasKind(R, 19, TKindType::kfInAnonymousCode));
+    EXPECT_FALSE(HasKind(Q, 21, TKindType::kfInAnonymousCode));
+}
+
 TEST_F(ExpressionsTest, WithStatementsReachMembersThroughTheirObjects) {
     Parse(R"(unit W;
 interface
