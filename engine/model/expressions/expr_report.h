@@ -35,9 +35,12 @@ enum class TExprReport : std::uint8_t {
     rsMEMO6,
     rsMEMO7,
     rsOPTI8,
+    // The flow check that reads recorded expressions without processing them (the function-result
+    // branch of WARN63): selected, it makes the parser record them.
+    rsWARN63,
 };
-inline constexpr int kTExprReportCount = 27;
-static_assert(static_cast<int>(TExprReport::rsOPTI8) == kTExprReportCount - 1);
+inline constexpr int kTExprReportCount = 28;
+static_assert(static_cast<int>(TExprReport::rsWARN63) == kTExprReportCount - 1);
 
 // A set of TExprReport in one 32-bit word, value n at bit n.
 struct TExprSelectedReports {

@@ -43,6 +43,7 @@ constexpr std::array<TMaskEntry, kTExprReportCount> kMask{{
     {TExprReport::rsMEMO6, A, kAlertKindMemory, 6},
     {TExprReport::rsMEMO7, A, kAlertKindMemory, 7},
     {TExprReport::rsOPTI8, kSectionCategoryOptimizations, 0, 8},
+    {TExprReport::rsWARN63, A, kAlertKindWarnings, 63},
 }};
 
 } // namespace
