@@ -108,11 +108,12 @@ bool FunctionResultKindMismatch(const TAbsElement* E, const TRef& R) {
     return !(function && IsIntegerValuedIntrinsic(F) && tk == K::ktUInt32);
 }
 
-// Every processed token reads a variable or a dot: the expression is a variable access alone.
+// Every token as written reads a variable or a dot: the expression is a variable access alone. (The
+// processed tokens would not do: a variable whose value is known there reads as that value.)
 bool IsPlainVariableExpression(const TBaseExpression* X) {
     const TExpression* tree = AsTree(X);
     if (!tree) return false;
-    return std::all_of(tree->ProcessedTokens().begin(), tree->ProcessedTokens().end(), [](TExprToken t) {
+    return std::all_of(tree->RawTokens().begin(), tree->RawTokens().end(), [](TExprToken t) {
         return t == TExprToken::etVar || t == TExprToken::etDot;
     });
 }
