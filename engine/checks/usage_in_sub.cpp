@@ -139,7 +139,12 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             if (!called || called == Sub) continue;
             const TAbsPascalVariable* target = Obj;
             if (called->IsMethod() && Obj->IsExactlyFieldInstance()) target = StrucFieldOf(Obj);
-            if (!BuildUsageLists(SubLists, target, called, false, true)) continue;
+            if (!BuildUsageLists(SubLists, target, called, false, true)) {
+                // A call that answers false (a routine already being analysed further up) contributes
+                // nothing: what it may have added must not be spliced in at the next call.
+                SubLists.Clear();
+                continue;
+            }
             for (const IRefList& L : SubLists.Lists()) {
                 if (!L) continue;
                 const IRefList copy = TRefList::Create(8, 0);
@@ -170,7 +175,6 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                         Combined.SynchLists(k - 1, last);
                 }
             }
-            // Lists that a call answering false added stay and take part in the next expansion.
             SubLists.Clear();
         }
         if (Combined.Count() == 0)
@@ -215,11 +219,15 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
     }
     RemoveImpossibleCasePaths(ResultList, Obj, Sub);
 
+    // Remembered, so that the pair answers alike wherever it is asked again in this question (the
+    // visited pairs alone would answer false there, and the answer would depend on which call site
+    // came first).
     if (Nested) {
         TDoneAnalysis& done = FDone[pair];
         done.Used = result;
-        for (const IRefList& L : ResultList.Lists())
-            if (L && !before.contains(L.get())) done.Lists.push_back(L);
+        if (result)
+            for (const IRefList& L : ResultList.Lists())
+                if (L && !before.contains(L.get())) done.Lists.push_back(L);
     }
     return result;
 }

@@ -323,6 +323,72 @@ TEST(UsageInSub, RecursiveRoutinesEnd) {
     EXPECT_EQ(answer.Paths[0].substr(0, 9), "0: S21<6*");
 }
 
+// The pairs an analyzer has visited are never forgotten, so a pair asked a second time inside one question
+// would answer false: a nested routine reached first through another nested routine would then add
+// nothing at its own call site, and what the checks see would depend on which call comes first. Each pair
+// answers alike wherever it is asked, and a call that answers false (a routine already under analysis)
+// leaves nothing behind for the calls after it.
+TEST(UsageInSub, AnswersDoNotDependOnTheOrderOfCalls) {
+    const auto build = [](FlowWorld& W, bool ThroughOtherFirst, TAbsSubprog*& P, TPascalVariable*& x) {
+        TAbsSubprog* setter = W.Sub("SetX", 5, 7);
+        TAbsSubprog* other = W.Sub("Other", 20, 23);
+        P = W.Sub("P", 30, 34);
+        setter->SetSubProgOwner(P);
+        other->SetSubProgOwner(P);
+        x = W.Local("x", P);
+        FlowWorld::AddRef(x, 6, {kfSet});
+        FlowWorld::AddRef(x, 22, {kfRead});
+        // Other calls SetX, then reads x; P calls Other and SetX in the given order, then reads x.
+        other->AddCall(setter);
+        FlowWorld::AddRef(setter, 21, {kfRead});
+        const TExpandedLine otherCall = ThroughOtherFirst ? 31 : 32;
+        const TExpandedLine setterCall = ThroughOtherFirst ? 32 : 31;
+        P->AddCall(ThroughOtherFirst ? other : setter);
+        P->AddCall(ThroughOtherFirst ? setter : other);
+        FlowWorld::AddRef(other, otherCall, {kfRead});
+        FlowWorld::AddRef(setter, setterCall, {kfRead});
+        FlowWorld::AddRef(x, 33, {kfRead});
+    };
+    for (const bool throughOtherFirst : {true, false}) {
+        SCOPED_TRACE(throughOtherFirst ? "Other first" : "SetX first");
+        FlowWorld W;
+        TAbsSubprog* P = nullptr;
+        TPascalVariable* x = nullptr;
+        build(W, throughOtherFirst, P, x);
+        const TAnswer a = Analyse(W, x, P);
+        ASSERT_TRUE(a.Used);
+        ASSERT_EQ(a.Paths.size(), 1u);
+        // Both call sites contribute the set of SetX (through Other it lies at Other's call, line 21),
+        // whichever of them the analysis meets first.
+        EXPECT_EQ(a.Paths[0], throughOtherFirst ? "0: S31<21* R31<22* S32<6* R33" : "0: S31<6* S32<21* R32<22* R33");
+    }
+    // Mutual recursion: the call that is cut answers false, and the lists after it hold only the
+    // references of the routines that were analysed.
+    FlowWorld W;
+    TAbsSubprog* P = W.Sub("P", 30, 33);
+    TAbsSubprog* a = W.Sub("A", 5, 8);
+    TAbsSubprog* b = W.Sub("B", 12, 15);
+    a->SetSubProgOwner(P);
+    b->SetSubProgOwner(P);
+    TPascalVariable* x = W.Local("x", P);
+    FlowWorld::AddRef(x, 6, {kfSet});
+    FlowWorld::AddRef(x, 13, {kfRead});
+    a->AddCall(b);
+    b->AddCall(a);
+    P->AddCall(a);
+    P->AddCall(b);
+    FlowWorld::AddRef(b, 7, {kfRead});
+    FlowWorld::AddRef(a, 14, {kfRead});
+    FlowWorld::AddRef(a, 31, {kfRead});
+    FlowWorld::AddRef(b, 32, {kfRead});
+    const TAnswer answer = Analyse(W, x, P);
+    EXPECT_TRUE(answer.Used);
+    for (const std::string& path : answer.Paths) {
+        EXPECT_EQ(path.find('^'), std::string::npos) << "a call placeholder was left in " << path;
+        EXPECT_EQ(path.substr(0, 9), "0: S31<6*") << path;
+    }
+}
+
 TEST(UsageInSub, FlowQueriesOfTheModel) {
     FlowWorld W;
     TAbsSubprog* P = W.Sub("P", 10, 15);
