@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/exceptions.h"
 
@@ -78,18 +79,25 @@ void TListOfRefLists::RemoveDuplicateLists() {
 
 void TListOfRefLists::SynchIndexInList() {
     std::uint16_t next = static_cast<std::uint16_t>(MaxIndexInList() + 1);
-    TRefList seen(8, 0);
+    // The number given to the first reference of each location and kind set; a map instead of a walk
+    // over the references seen, which made long lists quadratic.
+    struct TKey {
+        std::int64_t ModuleLine;
+        std::uint64_t Kind;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const {
+            return std::hash<std::int64_t>()(k.ModuleLine) ^ (std::hash<std::uint64_t>()(k.Kind) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TKey, std::uint16_t, THash> seen;
     for (const IRefList& L : FLists) {
         if (!L) continue;
         for (TRef& r : L->GetList()) {
-            const auto same = std::find_if(seen.begin(), seen.end(),
-                                           [&](const TRef& s) { return s.Loc == r.Loc && s.Kind == r.Kind; });
-            if (same != seen.end()) {
-                r.IndexInList = same->IndexInList;
-            } else {
-                r.IndexInList = next++;
-                seen.Add(r);
-            }
+            const auto [it, made] = seen.try_emplace(TKey{r.Loc.ModuleLine, r.Kind.ToBits()}, next);
+            if (made) ++next;
+            r.IndexInList = it->second;
         }
     }
 }
