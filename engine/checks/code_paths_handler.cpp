@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/checks/path_ref_lists.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/run_queries.h"
@@ -50,6 +51,11 @@ TCodePathsHandler::TCodePathsHandler(TCodeHandler* CH, const TCodeStructures* St
     : FCodeHandler(CH), FExplicitStructures(Structures) {}
 
 TCodePathsHandler::~TCodePathsHandler() = default;
+
+TUsageAnswers& TCodePathsHandler::UsageAnswers() {
+    if (!FUsageAnswers) FUsageAnswers = std::make_unique<TUsageAnswers>();
+    return *FUsageAnswers;
+}
 
 const TCodeStructures* TCodePathsHandler::Structures() const {
     return FExplicitStructures ? FExplicitStructures : RunQueries().CodeStructures();

@@ -24,6 +24,7 @@ class TCodeHandler;
 class TCodeStructures;
 class TCondStructure;
 class TTryStructure;
+class TUsageAnswers;
 
 // The code model holds a handler as the flow analysis's TFlowPaths.
 class TCodePathsHandler final : public TFlowPaths {
@@ -62,6 +63,10 @@ public:
     // The branching structures of the current subprogram in ID order (source order, outer first).
     const std::vector<const TCondStructure*>& BranchingStructures() const { return FStructures; }
 
+    // What the checks of the report passes have asked the usage analysis about the element under test,
+    // kept for the other checks of that element (path_ref_lists.h); made on first use.
+    TUsageAnswers& UsageAnswers();
+
     // The steps of Process.
     void Prepare(const TAbsSubprog* Sub);
     void BuildPaths();
@@ -97,6 +102,7 @@ private:
     const TCodeStructures* FRaisesRecord = nullptr;
     std::size_t FRaisesCount = 0;
     std::vector<TLoc> FSortedRaises;
+    std::unique_ptr<TUsageAnswers> FUsageAnswers;
 };
 
 using ICodePathsHandler = std::shared_ptr<TCodePathsHandler>;

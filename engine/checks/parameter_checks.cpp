@@ -176,7 +176,9 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S) || S->IsAbstractMethod()) return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, S, true, lists)) return !S->IsJustRaise(RaiseLocations(Call.Structures()));
+    bool tooComplex = false;
+    if (!PathRefLists(Call, E, S, true, lists, &tooComplex))
+        return !tooComplex && !S->IsJustRaise(RaiseLocations(Call.Structures()));
     for (const IRefList& L : lists.Lists()) {
         bool excused = false;
         if (L->IsSet()) {

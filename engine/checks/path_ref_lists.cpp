@@ -1,17 +1,52 @@
 #include "engine/checks/path_ref_lists.h"
 
+#include "engine/checks/code_paths_handler.h"
 #include "engine/checks/usage_in_sub.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 
 namespace rux {
 
+const TUsageAnswers::TAnswer* TUsageAnswers::Find(const TAbsElement* Obj, const TAbsSubprog* Sub,
+                                                  bool IncludeEmpty) {
+    if (Obj != FObj) {
+        FObj = Obj;
+        FAnswers.clear();
+        return nullptr;
+    }
+    for (const TAnswer& a : FAnswers)
+        if (a.Sub == Sub && a.IncludeEmpty == IncludeEmpty) return &a;
+    return nullptr;
+}
+
+const TUsageAnswers::TAnswer& TUsageAnswers::Keep(const TAbsElement* Obj, const TAbsSubprog* Sub,
+                                                  bool IncludeEmpty, bool Used, bool TooComplex,
+                                                  TListOfRefLists&& Lists) {
+    if (Obj != FObj) {
+        FObj = Obj;
+        FAnswers.clear();
+    }
+    FAnswers.push_back({Sub, IncludeEmpty, Used, TooComplex, std::move(Lists)});
+    return FAnswers.back();
+}
+
 bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty,
-                  TListOfRefLists& Lists) {
+                  TListOfRefLists& Lists, bool* TooComplex) {
     Lists.Clear();
+    if (TooComplex) *TooComplex = false;
     if (!Obj || !Sub || !Obj->IsAnyVariableKind()) return false;
-    TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
-    return analyzer.UsedInSub(Lists, static_cast<const TAbsPascalVariable*>(Obj), Sub, IncludeEmpty);
+    TUsageAnswers& answers = Call.CodePaths().UsageAnswers();
+    const TUsageAnswers::TAnswer* answer = answers.Find(Obj, Sub, IncludeEmpty);
+    if (!answer) {
+        TListOfRefLists made;
+        TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
+        const bool used = analyzer.UsedInSub(made, static_cast<const TAbsPascalVariable*>(Obj), Sub, IncludeEmpty);
+        answer = &answers.Keep(Obj, Sub, IncludeEmpty, used, analyzer.TooComplex(), std::move(made));
+    }
+    if (TooComplex) *TooComplex = answer->TooComplex;
+    for (const IRefList& L : answer->Lists.Lists())
+        Lists.Add(L);
+    return answer->Used;
 }
 
 } // namespace rux

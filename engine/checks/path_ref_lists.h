@@ -1,7 +1,11 @@
 // What the flow checks ask of the usage analysis: the references of a variable along every code path of
 // a subprogram, answered by a fresh analyzer for each question (usage_in_sub.h) with the code paths of
-// the report passes.
+// the report passes. The checks of one element ask the same questions again and again: the answers for
+// the element under test are kept (in the code-paths handler, which lives as long as the passes' run)
+// until a question about another element comes.
 #pragma once
+
+#include <vector>
 
 #include "engine/checks/check_call.h"
 #include "engine/checks/list_of_ref_lists.h"
@@ -10,9 +14,32 @@ namespace rux {
 
 class TAbsSubprog;
 
+// The lists are shared with the cache: the checks read them and never change them.
+class TUsageAnswers {
+public:
+    struct TAnswer {
+        const TAbsSubprog* Sub;
+        bool IncludeEmpty;
+        bool Used;
+        bool TooComplex;
+        TListOfRefLists Lists;
+    };
+    // The answer kept for the question, nil when none is; a question about another variable forgets the
+    // answers kept so far.
+    const TAnswer* Find(const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty);
+    const TAnswer& Keep(const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty, bool Used,
+                        bool TooComplex, TListOfRefLists&& Lists);
+
+private:
+    const TAbsElement* FObj = nullptr;
+    std::vector<TAnswer> FAnswers;
+};
+
 // Fills Lists (emptied first) with one reference list per kept path of Sub and answers whether Obj has a
-// reference in Sub; false, with nothing in Lists, when Obj is no variable-like element or Sub is nil.
+// reference in Sub; false, with nothing in Lists, when Obj is no variable-like element or Sub is nil, and
+// when the question is too complex to answer (TooComplex, when given, then says true: the checks judge
+// nothing about Obj in Sub).
 bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty,
-                  TListOfRefLists& Lists);
+                  TListOfRefLists& Lists, bool* TooComplex = nullptr);
 
 } // namespace rux

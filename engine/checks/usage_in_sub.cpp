@@ -99,7 +99,13 @@ const TCodeStructures* TUsageInSubAnalyzer::Structures() const {
 
 bool TUsageInSubAnalyzer::UsedInSub(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
                                     const TAbsSubprog* Sub, bool IncludeEmpty) {
-    return BuildUsageLists(ResultList, Obj, Sub, IncludeEmpty, false);
+    FTooComplex = false;
+    const int before = ResultList.Count();
+    const bool used = BuildUsageLists(ResultList, Obj, Sub, IncludeEmpty, false);
+    if (!FTooComplex) return used;
+    while (ResultList.Count() > before)
+        ResultList.Delete(ResultList.Count() - 1);
+    return false;
 }
 
 bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
@@ -139,6 +145,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             if (!called || called == Sub) continue;
             const TAbsPascalVariable* target = Obj;
             if (called->IsMethod() && Obj->IsExactlyFieldInstance()) target = StrucFieldOf(Obj);
+            if (FTooComplex) break;
             if (!BuildUsageLists(SubLists, target, called, false, true)) {
                 // A call that answers false (a routine already being analysed further up) contributes
                 // nothing: what it may have added must not be spliced in at the next call.
@@ -164,6 +171,10 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 for (TRef& r : copy->GetList())
                     if (std::find(Seen.begin(), Seen.end(), r) != Seen.end()) r.Kind.Include(kfCalledLocal);
                 if (Combined.Exists(copy)) continue;
+                if (Combined.Count() >= kMaxCombinedLists) {
+                    FTooComplex = true;
+                    break;
+                }
                 const int last = Combined.Add(copy);
                 if (!copy->HasCallsOrCalledLocal() || Combined.Count() <= 1) continue;
                 const bool hasCalled = copy->HasCalledLocal();
@@ -177,6 +188,8 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             }
             SubLists.Clear();
         }
+        // Given up: the question's caller drops whatever this analyzer has added.
+        if (FTooComplex) return false;
         if (Combined.Count() == 0)
             Combined.Add(Refs);
         else if (Combined.Count() > 1)
@@ -193,21 +206,30 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         // One bitmap serves every path: the bits a path set are cleared again after it.
         TRefListBitmap B(numRefs);
         std::string key;
+        // Each path's references are gathered in one scratch list; most paths repeat a combination seen
+        // before, and only a new one is copied into a list of its own.
+        TRefList scratch(8, 0);
+        const std::vector<TRef> none;
         for (const auto& P : paths) {
             for (const IRefList& L : Combined.Lists()) {
-                const IRefList T = TRefList::Create(8, P->ID());
-                if (P->RefsUsed(*L, *T, Sub, B)) {
-                    FoldKnownIfConditions(*T, Obj, Sub, B);
-                    CopyPathEnd(*P, *T);
+                scratch.Assign(none); // empties it and keeps its storage
+                scratch.SetFlags(TRefListFlags{});
+                scratch.SetID(P->ID());
+                if (P->RefsUsed(*L, scratch, Sub, B)) {
+                    FoldKnownIfConditions(scratch, Obj, Sub, B);
+                    CopyPathEnd(*P, scratch);
                     BitmapKey(B, key);
-                    for (const TRef& r : *T)
+                    for (const TRef& r : scratch)
                         B.ClearRef(r.IndexInList);
-                    if (!seenBitmaps.insert(key).second) continue;
-                    if (T->Count() > 0) ResultList.Add(T);
+                    if (!seenBitmaps.insert(key).second || scratch.Count() == 0) continue;
+                } else if (!IncludeEmpty) {
+                    continue;
                 } else {
-                    CopyPathEnd(*P, *T);
-                    if (IncludeEmpty) ResultList.Add(T);
+                    CopyPathEnd(*P, scratch);
                 }
+                const IRefList T = TRefList::Create(8, 0);
+                T->Clone(&scratch);
+                ResultList.Add(T);
             }
         }
     } else {

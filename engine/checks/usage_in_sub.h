@@ -48,8 +48,16 @@ public:
     // reference in Sub (directly, through a local call or through a method call in Sub). False at once,
     // adding nothing, for a subprogram without body or a pair this analyzer has analysed before.
     // IncludeEmpty also keeps the (empty) lists of paths without a reference of Obj.
+    //
+    // The calls of local subprograms multiply the lists (each call once per path of the routine it
+    // calls, each list merged with every other): when one subprogram's merge would hold more than
+    // kMaxCombinedLists lists, the question is not answered. UsedInSub then returns false with nothing
+    // added, and TooComplex answers true.
     bool UsedInSub(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
                    bool IncludeEmpty);
+    static constexpr int kMaxCombinedLists = 100;
+    // The last question was given up (see UsedInSub).
+    bool TooComplex() const { return FTooComplex; }
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
 
@@ -80,6 +88,7 @@ private:
 
     TCodeHandler* FCodeHandler;
     TCodePathsHandler& FCodePathsHandler;
+    bool FTooComplex = false;
     // Every pair this analyzer has started: pushed and never popped, it stops the recursion through
     // routines that call each other.
     std::vector<TObjSub> FStack;
