@@ -2,7 +2,7 @@
 // front end alone (every check off) in the same process: generated routines of growing length and number
 // of branches (Generated/<lines>/<branches>), and a project of the material (Project; the file named by
 // RUX_FLOW_BENCH_PROJECT, by default SynEdit's SynEdit_R.dproj of /work/corpus). The expression pass runs
-// on one thread. Counters, per iteration:
+// on one thread; the times are processor times of the process. Counters, per iteration:
 //   lines            the lines that the run parsed
 //   front_ns_line    the front end's time per line
 //   checks_ns_line   what every check selected adds per line
@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/checks/check_identity.h"
@@ -109,6 +110,14 @@ struct TLines {
     }
 };
 
+// The processor time of the process (every thread of it), which other loads of the machine do not
+// change as they change the time on the clock.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 TRunResult Analyze(const fs::path& Main, bool EveryCheck) {
     TRunResult result;
     TLines host{&result};
@@ -116,10 +125,10 @@ TRunResult Analyze(const fs::path& Main, bool EveryCheck) {
     analyzer.SetExpressionWorkers(1);
     std::string configuration;
     const TRuxAnalyzerOptions options = Selection(EveryCheck);
-    const auto start = Clock::now();
+    const double start = ProcessSeconds();
     analyzer.AnalyzeProject(options, {&TLines::Callback, &host}, static_cast<std::uint8_t>(TCompilerVersion::D12Win64),
                             configuration, Main.string(), "", false);
-    result.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.Seconds = ProcessSeconds() - start;
     return result;
 }
 

@@ -94,9 +94,13 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     const K kind = E->TypeKind();
     if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
         return false;
+    const TCodeStructures& structures = Call.Structures();
+    if (!AnyRefOf(E, [&](const TRef& r) {
+            return r.IsFreed() || r.IsSetToNil() || SetFromFunctionThatMayReturnNil(r, structures);
+        }))
+        return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
-    const TCodeStructures& structures = Call.Structures();
     bool result = false;
     for (const IRefList& L : lists.Lists()) {
         if (L->Count() < 2) continue;
@@ -200,6 +204,8 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         return false;
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     if (!owner || IsControlType(AsBaseElement(E)->PasType())) return false;
+    // Without a creation or a free every path has as many of one as of the other.
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated() || r.IsFreed(); })) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
@@ -218,6 +224,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     const TRefList* refs = RefsOf(E);
     if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute()) return false;
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
@@ -268,6 +275,7 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
     if (!refs || !refs->AnyItems() || !E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || !owner ||
         E->IsExactlyFieldInstance())
         return false;
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsFreed(); })) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {

@@ -211,6 +211,10 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN3", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 4 : 3)) return false;
+    // What the paths can show is in the references themselves: a set or a var or out argument sets the
+    // variable on some path, and WARN4 needs a subprogram with unknown parameters given it.
+    if (AnyRefOf(E, [](const TRef& r) { return r.IsSet() || r.IsVarParam() || r.IsOutParam(); })) return false;
+    if (Possibly && !HasUnkParamRef(E)) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
     // Set on some path: neither check. What a subprogram with unknown parameters is given may be set
@@ -259,6 +263,10 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN7", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 8 : 7)) return false;
+    // A path can only read what the references read: a read, or a var argument that the called routine
+    // may read; WARN8 needs a subprogram with unknown parameters given the variable.
+    if (Possibly ? !HasUnkParamRef(E) : !AnyRefOf(E, [](const TRef& r) { return r.IsUnsafeRead() || r.IsVarParam(); }))
+        return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
     for (const IRefList& L : lists.Lists())
@@ -296,7 +304,7 @@ bool WARN54_SetBeforeOutParam(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN54", E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
-    if (!owner) return false;
+    if (!owner || !AnyRefOf(E, [](const TRef& r) { return r.IsOutParam(); })) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
