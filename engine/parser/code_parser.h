@@ -310,6 +310,8 @@ protected:
     void RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name, TLoc Loc);
     // The with object whose type holds the member E, for a name written without point; nil otherwise.
     TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;
+    // Some with statement around the code is of an object whose type is not known.
+    bool InWithOfUnknownType() const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
     // Whether a unit name that this module can write may start with Name: the first or last part of
@@ -437,6 +439,12 @@ protected:
     // The last name of a designator resolved to nothing: a call that follows it goes to a routine the
     // analysis cannot see (its unit was not found, or the type of the object before it is unknown).
     bool FLastNameUnresolved = false;
+    // The last name resolved to a routine outside the objects of the with statements around it, one of
+    // which is of a type the analysis does not know: the name may be a member of that object, and a call
+    // of it goes to a routine the analysis cannot see.
+    bool FLastNameUncertain = false;
+    // The with statements around the code whose object's type is not known.
+    int32_t FUnknownWithDepth = 0;
     // The call-stack depths of the calls of such routines, innermost last: what is passed to them is
     // recorded as passed to unknown parameters.
     std::vector<int32_t> FUnknownCalls;

@@ -253,6 +253,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         AddNamedCallParam(nullptr, ArgIndex, nullptr, Name);
 
     FLastNameUnresolved = !E;
+    FLastNameUncertain = E && E->IsSubprog() && !D.AfterDot && !WithObjectOf(E) && InWithOfUnknownType();
     if (E) {
         RecordFoundName(D, E, AssignTarget, Name);
         C.SetCurrModuleIndex(kNoModule);
@@ -279,6 +280,9 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         if (Routine) {
             Routine->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
             E = Routine;
+        } else {
+            // A call through it goes to a routine that the analysis does not know.
+            FLastNameUnresolved = true;
         }
     }
     if (E) FLastExprElement = E;
@@ -305,7 +309,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
-    if (!Callee && ArgIndex >= 0 && E->IsAnyVariableKind() && !FUnknownCalls.empty() &&
+    if (ArgIndex >= 0 && E->IsAnyVariableKind() && !FUnknownCalls.empty() &&
         FUnknownCalls.back() == C.CallStackCount()) {
         // An argument of a routine that the analysis cannot see: it may read or set what it gets.
         RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
@@ -375,6 +379,15 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         }
     }
     RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
+}
+
+bool TCodeParser::InWithOfUnknownType() const {
+    if (FUnknownWithDepth > 0) return true;
+    for (int32_t I = 0; I < FWithStack->Count(); ++I) {
+        const TAbsTypedElement* T = FWithStack->PeekType(I);
+        if (!T || T->TypeKind() == TPascalKindOfType::ktUnknown) return true;
+    }
+    return false;
 }
 
 TAbsBaseElement* TCodeParser::WithObjectOf(const TAbsBaseElement* E) const {
@@ -877,8 +890,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     C.PushCallParamIndexStack(-1);
     // A call without a routine right after a name that resolved to nothing calls a routine that the
     // analysis cannot see.
-    const bool UnknownCallee = !Sub && FLastNameUnresolved;
+    const bool UnknownCallee = (!Sub && FLastNameUnresolved) || FLastNameUncertain;
     FLastNameUnresolved = false;
+    FLastNameUncertain = false;
     if (UnknownCallee) FUnknownCalls.push_back(C.CallStackCount());
     bool PushedInc = false, PushedDec = false, PushedSafe = false;
     if (Sub && IsIntrinsicInc(Sub)) {

@@ -370,7 +370,7 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
                 static_cast<TPascalFunction*>(Sub)->ResultVar()->AddRef(Location(),
                                                                         TKindSet{TKindType::kfSet}, &C);
             }
-            FLastNameUnresolved = false; // Exit(Value) is no call of an unknown routine
+            FLastNameUnresolved = FLastNameUncertain = false; // Exit(Value) calls no unknown routine
             ParseCallTail(nullptr);
         }
         if (FReported && !C.InMinorCodeType(M::mtInExcept)) FPendingExit = Location();
@@ -828,13 +828,18 @@ bool TCodeParser::ParseWithStatement() {
     FMultiWithID = 1;
     if (FReported && FStructures) FStructures->WithStatements.AddLocation(Location());
     C.PushMinorCodeType(M::mtWithHeader);
+    const int32_t WithsBefore = FWithStack->Count();
     ParseExpression(0, nullptr, nullptr, -1);
     C.PopMinorCodeType(M::mtWithHeader);
     FMultiWithID = 0;
+    // An object whose type is not known leaves no entry: its members are not known.
+    const bool UnknownObject = FWithStack->Count() == WithsBefore;
+    if (UnknownObject) ++FUnknownWithDepth;
     if (IsKw(K::sDo)) Next();
     C.PushMinorCodeType(M::mtWithBlock);
     const bool GoesOn = ParseStatementCore();
     C.PopMinorCodeType(M::mtWithBlock);
+    if (UnknownObject) --FUnknownWithDepth;
     FWithStack->PopByID(C.NumPendingWith());
     if (C.NumPendingWith() > 0) C.SetNumPendingWith(C.NumPendingWith() - 1);
     return GoesOn;

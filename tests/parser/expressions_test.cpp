@@ -242,9 +242,9 @@ end.
     EXPECT_TRUE(Half->CalledAsFunc());
 }
 
-// What is passed to a routine that the analysis cannot see (its unit was not found, or the type of the
-// object it is called on is unknown) may be read or set by it: such arguments are passed to unknown
-// parameters. A typecast to a known type, a known routine and an index inside the arguments are not.
+// What is passed to a routine that the analysis cannot see (its unit was not found, the type of the
+// object it is called on is unknown, or it is called through a procedural variable) may be read or set
+// by it: such arguments are passed to unknown parameters. A typecast to a known type, a known routine and an index inside the arguments are not.
 TEST_F(ExpressionsTest, ArgumentsOfRoutinesThatAreNotFound) {
     Parse(R"(unit U;
 interface
@@ -253,7 +253,9 @@ uses Missing;
 procedure Known(A: Integer);
 begin
 end;
-procedure Use;
+type
+  TFill = procedure(var V: Integer);
+procedure Use(Proc: TFill);
 var
   X, Y, I: Integer;
   L: TMissingList;
@@ -264,22 +266,30 @@ begin
   Known(X);
   WriteLn(Integer(Y));
   Y := Compute(X) + Y;
+  Proc(I);
+  with L do
+    Known(I);
 end;
 end.
 )");
     const TAbsElement* X = Find("X");
     const TAbsElement* Y = Find("Y");
     ASSERT_TRUE(X && Y);
-    EXPECT_TRUE(HasKind(X, 13, TKindType::kfUnkParam));
-    EXPECT_TRUE(HasKind(X, 13, TKindType::kfRead));
-    EXPECT_TRUE(HasKind(Y, 14, TKindType::kfUnkParam));
-    EXPECT_FALSE(HasKind(Find("I"), 14, TKindType::kfUnkParam));
-    EXPECT_TRUE(HasKind(X, 15, TKindType::kfValParam));
-    EXPECT_FALSE(HasKind(X, 15, TKindType::kfUnkParam));
-    EXPECT_FALSE(HasKind(Y, 16, TKindType::kfUnkParam));
-    EXPECT_TRUE(HasKind(X, 17, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 15, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 15, TKindType::kfRead));
+    EXPECT_TRUE(HasKind(Y, 16, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Find("I"), 16, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 17, TKindType::kfValParam));
+    EXPECT_FALSE(HasKind(X, 17, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Y, 18, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 19, TKindType::kfUnkParam));
     // Outside the arguments the variable is read as usual.
-    EXPECT_EQ(KindsAt(Y, 17).size(), 2u);
+    EXPECT_EQ(KindsAt(Y, 19).size(), 2u);
+    // A call through a procedural parameter goes to a routine that is not known either.
+    EXPECT_TRUE(HasKind(Find("I"), 20, TKindType::kfUnkParam));
+    // Inside a with statement of an object whose type is not known, Known may be a method of the object.
+    EXPECT_TRUE(HasKind(Find("I"), 22, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Find("I"), 22, TKindType::kfValParam));
 }
 
 // The statements of an anonymous method run when it is called: what they reference is marked as
