@@ -257,6 +257,13 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
 int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
     TListOfRefLists lists;
     if (!BuildUsageLists(lists, P, O, false, true) || !lists.IsReadFirst_Any()) return 0;
+    // A routine that gives the parameter first to a routine of its own that is not known may set it
+    // there: how it uses the parameter is not known either.
+    for (const IRefList& L : lists.Lists()) {
+        const auto first =
+            std::find_if(L->begin(), L->end(), [](const TRef& r) { return r.IsRead() || r.IsSet(); });
+        if (first != L->end() && first->IsUnkParam()) return 0;
+    }
     return lists.IsSet_Any() ? 2 : 1;
 }
 

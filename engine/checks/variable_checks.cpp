@@ -41,11 +41,19 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
-// The list holds a reference that sets E, as far as the path shows: a set, a var or out argument, or
-// what counts as setting a record.
+// A member or element of the variable is written: the variable is set in part. (For a variable whose
+// type is not known, for example one declared in a unit that is not found, the member is not known
+// either: every reference on the left of an assignment may write a part of it.)
+bool SetsPart(const TRef& R, const TAbsElement* E) {
+    return R.InAssignLeftSide() &&
+           (R.IsAlsoMemberAccess() || R.IsElementFollows() || E->TypeKind() == K::ktUnknown);
+}
+
+// The list holds a reference that sets E, as far as the path shows: a set, a var or out argument, a
+// member or element written, or what counts as setting a record.
 bool PathSets(const TRefList& L, const TAbsElement* E) {
     for (int i = 0; i < L.Count(); ++i)
-        if (L.IsConsideredSet(i, E) || L[i].IsVarParam() || L[i].IsOutParam()) return true;
+        if (L.IsConsideredSet(i, E) || L[i].IsVarParam() || L[i].IsOutParam() || SetsPart(L[i], E)) return true;
     return false;
 }
 
@@ -56,6 +64,10 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         const TRef& r = L[i];
         if (r.IsUnkParam() || r.Has(TKindType::kfInAnonymousCode)) return false;
         if (L.IsConsideredSet(i, E)) return false;
+        // A member written: for a record the fields set are counted (IsConsideredSet); for any other
+        // kind, a type not known among them, it counts as setting the variable, as a member read ends
+        // the walk below.
+        if (SetsPart(r, E) && E->TypeKind() != K::ktRecord) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) {
             if (pointer && r.IsAfterAt()) return false;
             continue;
@@ -211,9 +223,13 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN3", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 4 : 3)) return false;
-    // What the paths can show is in the references themselves: a set or a var or out argument sets the
-    // variable on some path, and WARN4 needs a subprogram with unknown parameters given it.
-    if (AnyRefOf(E, [](const TRef& r) { return r.IsSet() || r.IsVarParam() || r.IsOutParam(); })) return false;
+    // The handler of an exception sets its variable.
+    if (E->ExceptionVar()) return false;
+    // What the paths can show is in the references themselves: a set, a var or out argument or a member
+    // written sets the variable on some path, and WARN4 needs a subprogram with unknown parameters given
+    // it.
+    if (AnyRefOf(E, [&](const TRef& r) { return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E); }))
+        return false;
     if (Possibly && !HasUnkParamRef(E)) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
@@ -263,6 +279,7 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN7", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 8 : 7)) return false;
+    if (E->ExceptionVar()) return false; // set by the handler of the exception
     // A path can only read what the references read: a read, or a var argument that the called routine
     // may read; WARN8 needs a subprogram with unknown parameters given the variable.
     if (Possibly ? !HasUnkParamRef(E) : !AnyRefOf(E, [](const TRef& r) { return r.IsUnsafeRead() || r.IsVarParam(); }))
