@@ -152,7 +152,7 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
     return true;
 }
 
-void TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys) {
+bool TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys) {
     // Only the paths of the enumeration are split: a twin made for one try block is not split again.
     const std::size_t n = FPaths.size();
     for (const TTryStructure* T : Trys) {
@@ -160,13 +160,14 @@ void TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& T
         for (std::size_t k = 0; k < n; ++k) {
             const TCodePath& P = *FPaths[k];
             if (!P.IsValidLoc(T->StartLoc(), FSub)) continue;
-            if (!RoomForAnotherPath()) return;
+            if (!RoomForAnotherPath()) return false;
             // The twin is the path on which no exception occurs: the except part does not run.
             TValidLinesArray lines = P.ValidLines;
             TCodePath::SetInValid(lines, FSub, T->ExceptLine(), T->StopLoc().GetLine());
             FPaths.push_back(std::make_unique<TCodePath>(FCurrPathID++, std::move(lines)));
         }
     }
+    return true;
 }
 
 void TCodePathsHandler::AdjustFinallyParts(TCodePath& P, const std::vector<TTryStructure*>& Trys) const {
@@ -249,13 +250,13 @@ void TCodePathsHandler::BuildPaths() {
     FEnumerationLimit = std::min(kMaxEnumeratedPaths, byBudget - 1);
     FPathLimit = std::min(kMaxPaths, byBudget);
 
-    AddPathsFrom(nullptr, 0, 0, TValidLinesArray(FNumLines, TLineStatus::vsValid));
+    bool cut = !AddPathsFrom(nullptr, 0, 0, TValidLinesArray(FNumLines, TLineStatus::vsValid));
 
     bool changed = false;
     std::vector<TTryStructure*> trys;
     bool hasFinally = false;
     if (FStructuresRecord && CollectTrysInSubprog(FSub, *FStructuresRecord, trys)) {
-        SplitTryExceptPaths(trys);
+        cut = !SplitTryExceptPaths(trys) || cut;
         for (const TTryStructure* T : trys) {
             if (T->FinallyLine() == -1) continue;
             hasFinally = true;
@@ -310,6 +311,7 @@ void TCodePathsHandler::BuildPaths() {
         }
     }
     if (changed) RemoveDuplicatePaths();
+    if (cut) FCut.insert(FSub);
     CacheCurrentPaths();
 }
 

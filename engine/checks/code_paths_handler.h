@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/checks/code_path.h"
@@ -52,6 +53,9 @@ public:
     const TCodePathList& Process(const TAbsSubprog* Sub);
     // The cached paths of Sub, nil when it has not been built.
     const TCodePathList* CachedPathsOf(const TAbsSubprog* Sub) const;
+    // Building the paths of Sub reached a limit (of paths or of mask bytes): some of its paths are left
+    // out, so what holds on every path built need not hold on every path. False before Sub is built.
+    bool PathsCut(const TAbsSubprog* Sub) const { return FCut.contains(Sub); }
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
     // The structures record that the handler reads now: the one given to it, else the run's; nil
@@ -77,7 +81,8 @@ private:
     bool AddPathsFrom(const TCondStructure* Parent, std::size_t StartIndex, std::int32_t Level,
                       TValidLinesArray Lines);
     bool RoomForAnotherPath() const;
-    void SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys);
+    // False when the limit of paths left twins out.
+    bool SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys);
     // The finally parts of try blocks that the path never entered do not run on it.
     void AdjustFinallyParts(TCodePath& P, const std::vector<TTryStructure*>& Trys) const;
     // The path ends at Loc (Exit, Halt or raise): the lines after it do not run.
@@ -88,6 +93,7 @@ private:
     const std::vector<TLoc>& SortedRaises();
 
     std::unordered_map<const TAbsSubprog*, TCodePathList> FSubCache;
+    std::unordered_set<const TAbsSubprog*> FCut;
     TCodeHandler* FCodeHandler;
     const TCodeStructures* FExplicitStructures;
     const TCodeStructures* FStructuresRecord = nullptr;

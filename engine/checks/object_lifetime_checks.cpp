@@ -90,7 +90,8 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("STWA5", E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
-    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute()) return false;
+    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute() || E->IsExactlyPropertyInstance())
+        return false;
     const K kind = E->TypeKind();
     if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
         return false;
@@ -199,6 +200,8 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("MEMO4", E);
     const K kind = E->TypeKind();
+    // A property of an object is not an object the routine owns: its instance is never judged.
+    if (E->IsExactlyPropertyInstance()) return false;
     if (E->IsExactlyField() || kind == K::ktInterface || kind == K::ktAnsiString || kind == K::ktShortString ||
         kind == K::ktUnicodeString || kind == K::ktWideString || IsArrayKind(kind))
         return false;
@@ -223,7 +226,8 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     StoreCrashContext("MEMO5", E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     const TRefList* refs = RefsOf(E);
-    if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute()) return false;
+    if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute() || E->IsExactlyPropertyInstance())
+        return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
@@ -247,7 +251,8 @@ bool MEMO6_ReadBeforeCreated(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("MEMO6", E);
     const TRefList* refs = RefsOf(E);
-    if (E->ExceptionVar() || !refs || !refs->AnyItems() || E->IsExactlyField() || E->IsExactlyFieldInstance())
+    if (E->ExceptionVar() || !refs || !refs->AnyItems() || E->IsExactlyField() || E->IsExactlyFieldInstance() ||
+        E->IsExactlyPropertyInstance())
         return false;
     if (!E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E)) return false;
     TListOfRefLists lists;
@@ -273,7 +278,7 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
     const TRefList* refs = RefsOf(E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     if (!refs || !refs->AnyItems() || !E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || !owner ||
-        E->IsExactlyFieldInstance())
+        E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance())
         return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsFreed(); })) return false;
     TListOfRefLists lists;

@@ -176,9 +176,9 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S) || S->IsAbstractMethod()) return false;
     TListOfRefLists lists;
-    bool tooComplex = false;
-    if (!PathRefLists(Call, E, S, true, lists, &tooComplex))
-        return !tooComplex && !S->IsJustRaise(RaiseLocations(Call.Structures()));
+    TPathListsInfo info;
+    if (!PathRefLists(Call, E, S, true, lists, &info))
+        return !info.TooComplex && !S->IsJustRaise(RaiseLocations(Call.Structures()));
     for (const IRefList& L : lists.Lists()) {
         bool excused = false;
         if (L->IsSet()) {
@@ -221,8 +221,10 @@ bool OPTI8_VarCanBeOut(TCheckCall& Call) {
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S)) return false;
     TListOfRefLists lists;
-    PathRefLists(Call, E, S, true, lists);
-    if (lists.Count() == 0) return false;
+    TPathListsInfo info;
+    PathRefLists(Call, E, S, true, lists, &info);
+    // Every path must set the parameter first: paths left out at a limit may not.
+    if (lists.Count() == 0 || info.PathsCut) return false;
     const bool array = E->TypeKind() == K::ktArrayStat || E->TypeKind() == K::ktArrayDyn;
     for (const IRefList& L : lists.Lists()) {
         int iS = -1, iR = -1;

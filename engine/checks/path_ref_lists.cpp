@@ -21,19 +21,19 @@ const TUsageAnswers::TAnswer* TUsageAnswers::Find(const TAbsElement* Obj, const 
 
 const TUsageAnswers::TAnswer& TUsageAnswers::Keep(const TAbsElement* Obj, const TAbsSubprog* Sub,
                                                   bool IncludeEmpty, bool Used, bool TooComplex,
-                                                  TListOfRefLists&& Lists) {
+                                                  bool PathsCut, TListOfRefLists&& Lists) {
     if (Obj != FObj) {
         FObj = Obj;
         FAnswers.clear();
     }
-    FAnswers.push_back({Sub, IncludeEmpty, Used, TooComplex, std::move(Lists)});
+    FAnswers.push_back({Sub, IncludeEmpty, Used, TooComplex, PathsCut, std::move(Lists)});
     return FAnswers.back();
 }
 
 bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty,
-                  TListOfRefLists& Lists, bool* TooComplex) {
+                  TListOfRefLists& Lists, TPathListsInfo* Info) {
     Lists.Clear();
-    if (TooComplex) *TooComplex = false;
+    if (Info) *Info = TPathListsInfo{};
     if (!Obj || !Sub || !Obj->IsAnyVariableKind()) return false;
     TUsageAnswers& answers = Call.CodePaths().UsageAnswers();
     const TUsageAnswers::TAnswer* answer = answers.Find(Obj, Sub, IncludeEmpty);
@@ -41,9 +41,10 @@ bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubp
         TListOfRefLists made;
         TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
         const bool used = analyzer.UsedInSub(made, static_cast<const TAbsPascalVariable*>(Obj), Sub, IncludeEmpty);
-        answer = &answers.Keep(Obj, Sub, IncludeEmpty, used, analyzer.TooComplex(), std::move(made));
+        answer = &answers.Keep(Obj, Sub, IncludeEmpty, used, analyzer.TooComplex(), analyzer.PathsCut(),
+                               std::move(made));
     }
-    if (TooComplex) *TooComplex = answer->TooComplex;
+    if (Info) *Info = {answer->TooComplex, answer->PathsCut};
     for (const IRefList& L : answer->Lists.Lists())
         Lists.Add(L);
     return answer->Used;

@@ -22,24 +22,32 @@ public:
         bool IncludeEmpty;
         bool Used;
         bool TooComplex;
+        bool PathsCut;
         TListOfRefLists Lists;
     };
     // The answer kept for the question, nil when none is; a question about another variable forgets the
     // answers kept so far.
     const TAnswer* Find(const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty);
     const TAnswer& Keep(const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty, bool Used,
-                        bool TooComplex, TListOfRefLists&& Lists);
+                        bool TooComplex, bool PathsCut, TListOfRefLists&& Lists);
 
 private:
     const TAbsElement* FObj = nullptr;
     std::vector<TAnswer> FAnswers;
 };
 
+// What a question told beside its lists.
+struct TPathListsInfo {
+    // Not answered (see TUsageInSubAnalyzer::UsedInSub): the checks judge nothing about the variable.
+    bool TooComplex = false;
+    // Some paths were left out at a limit: a check of what holds on every path must not conclude.
+    bool PathsCut = false;
+};
+
 // Fills Lists (emptied first) with one reference list per kept path of Sub and answers whether Obj has a
 // reference in Sub; false, with nothing in Lists, when Obj is no variable-like element or Sub is nil, and
-// when the question is too complex to answer (TooComplex, when given, then says true: the checks judge
-// nothing about Obj in Sub).
+// when the question is too complex to answer.
 bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty,
-                  TListOfRefLists& Lists, bool* TooComplex = nullptr);
+                  TListOfRefLists& Lists, TPathListsInfo* Info = nullptr);
 
 } // namespace rux

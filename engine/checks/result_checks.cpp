@@ -42,15 +42,15 @@ bool WARN18_ResultNotSet(TCheckCall& Call) {
     if (F->CodeBeginsLoc().IsUndefined() || F->CodeEndsLoc().GetLine() - F->CodeBeginsLoc().GetLine() <= 1)
         return false;
     TListOfRefLists lists;
-    bool tooComplex = false;
-    if (PathRefLists(Call, R, F, true, lists, &tooComplex)) {
+    TPathListsInfo info;
+    if (PathRefLists(Call, R, F, true, lists, &info)) {
         for (const IRefList& L : lists.Lists()) {
             if ((L->HasExit() && L->AnyItems()) || L->HasHalt() || L->HasRaise()) continue;
             if (!PathSetsResult(*L, R)) return true;
         }
         return false;
     }
-    if (tooComplex) return false;
+    if (info.TooComplex) return false;
     for (const IRefList& L : lists.Lists())
         if (!L->HasHalt() && !L->HasRaise()) return true;
     return false;

@@ -100,6 +100,7 @@ const TCodeStructures* TUsageInSubAnalyzer::Structures() const {
 bool TUsageInSubAnalyzer::UsedInSub(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj,
                                     const TAbsSubprog* Sub, bool IncludeEmpty) {
     FTooComplex = false;
+    FPathsCut = false;
     const int before = ResultList.Count();
     const bool used = BuildUsageLists(ResultList, Obj, Sub, IncludeEmpty, false);
     if (!FTooComplex) return used;
@@ -200,6 +201,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
 
         const int numRefs = Combined.MaxIndexInList() + 1;
         const TCodePathList& paths = FCodePathsHandler.Process(Sub);
+        FPathsCut = FPathsCut || FCodePathsHandler.PathsCut(Sub);
         // Paths that hold the same references are one: exact sets, so that no distinct combination is
         // ever taken for a seen one.
         std::unordered_set<std::string> seenBitmaps;

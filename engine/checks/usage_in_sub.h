@@ -58,6 +58,9 @@ public:
     static constexpr int kMaxCombinedLists = 100;
     // The last question was given up (see UsedInSub).
     bool TooComplex() const { return FTooComplex; }
+    // The paths of some subprogram of the last question were cut at a limit (TCodePathsHandler::PathsCut):
+    // what holds on every list need not hold on every path.
+    bool PathsCut() const { return FPathsCut; }
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
 
@@ -89,6 +92,7 @@ private:
     TCodeHandler* FCodeHandler;
     TCodePathsHandler& FCodePathsHandler;
     bool FTooComplex = false;
+    bool FPathsCut = false;
     // Every pair this analyzer has started: pushed and never popped, it stops the recursion through
     // routines that call each other.
     std::vector<TObjSub> FStack;

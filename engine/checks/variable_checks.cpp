@@ -307,11 +307,16 @@ bool WARN46_SetNotLaterUsed(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN46", E);
     const TAbsPascalVariable* v = AsVariable(E);
-    if (!v || E->IsExactlyFieldInstance() || !E->IsLocal() || E->IsAbsolute() || !v->IsSet()) return false;
+    // Setting a property is a call of its writer: it is used when it is set.
+    if (!v || E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance() || !E->IsLocal() || E->IsAbsolute() ||
+        !v->IsSet())
+        return false;
     const TAbsSubprog* owner = v->SubProgOwner();
     if (!owner || SubprogramDeclaresLabel(owner) || IsForLoopVar(E)) return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    TPathListsInfo info;
+    // Every path must leave the last value unused: paths left out at a limit may not.
+    if (!PathRefLists(Call, E, owner, false, lists, &info) || info.PathsCut) return false;
     for (const IRefList& L : lists.Lists())
         if (!SetNotLaterUsedOnPath(*L, Call.Structures())) return false;
     return lists.Count() > 0;
@@ -337,7 +342,7 @@ bool REDU4_SetAndReadOnce(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("REDU4", E);
     const TRefList* refs = RefsOf(E);
-    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs) return false;
+    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || E->IsExactlyPropertyInstance()) return false;
     if (refs->GetNumReads() != 1 || HasUnkParamRef(E) || refs->GetNumSet() != 1) return false;
     if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
         return false;
@@ -352,7 +357,7 @@ bool REDU5_PossiblySetAndReadOnce(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("REDU5", E);
     const TRefList* refs = RefsOf(E);
-    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs) return false;
+    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || E->IsExactlyPropertyInstance()) return false;
     // REDU4's question, where the one read is what a subprogram with unknown parameters is given (it
     // counts as a read): set once, then handed once to such a subprogram, which may only read it.
     if (CountRefsOf(E, [](const TRef& r) { return r.IsUnkParam(); }) != 1) return false;

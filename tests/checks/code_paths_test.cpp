@@ -168,10 +168,17 @@ TEST(CodePaths, SevenIfsInARowStopAtTheLimit) {
     for (int i = 0; i < 7; ++i)
         W.If(11 + 2 * i, 12 + 2 * i, 12 + 2 * i, 12 + 2 * i);
     TAbsSubprog* sub = W.Sub("P", 10, 25);
+    W.If(31, 32, 32, 32);
+    TAbsSubprog* small = W.Sub("Q", 30, 33);
     W.Loaded();
     TCodePathsHandler handler(nullptr, &W.Structures);
+    EXPECT_FALSE(handler.PathsCut(sub)) << "not built yet";
     const TCodePathList& paths = handler.Process(sub);
     EXPECT_EQ(paths.size(), TCodePathsHandler::kMaxEnumeratedPaths + 1);
+    // The handler tells that paths were left out, so that no check concludes what holds on every path.
+    EXPECT_TRUE(handler.PathsCut(sub));
+    EXPECT_EQ(handler.Process(small).size(), 2u);
+    EXPECT_FALSE(handler.PathsCut(small));
     std::set<std::string> distinct;
     for (const std::string& m : FlowWorld::Masks(paths))
         distinct.insert(m);
@@ -193,6 +200,7 @@ TEST(CodePaths, TryTwinsAndLongBodiesAreBounded) {
     W.Loaded();
     TCodePathsHandler handler(nullptr, &W.Structures);
     EXPECT_EQ(handler.Process(sub).size(), TCodePathsHandler::kMaxPaths);
+    EXPECT_TRUE(handler.PathsCut(sub));
     const TCodePathList& hugePaths = handler.Process(huge);
     ASSERT_FALSE(hugePaths.empty());
     EXPECT_EQ(hugePaths[0]->ValidLines.size(), TCodePathsHandler::kMaxLines);
