@@ -172,7 +172,11 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         const TRef& R = (*refs)[i];
         if (!R.IsTypecasted() || !R.Tag1 || !R.Tag1->IsExactlyType()) continue;
         if (R.IsElementFollows() || R.IsSafeRead() || R.IsAlsoMemberAccess()) continue;
+        // What is cast is what the pointer points to, not the variable.
+        if (R.Has(kfDereferenced)) continue;
         const auto* P = static_cast<const TPascalType*>(R.Tag1);
+        // One pointer taken for another: the same size, whatever they point to.
+        if (TypeKindIsPointer(E) && TypeKindIsPointer(P)) continue;
         const TPascalType* BE = base->BottomType();
         const TPascalType* BP = P->BottomType();
         bool accepted = false;

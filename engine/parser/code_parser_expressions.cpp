@@ -222,8 +222,11 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
 
     TAbsElement* Found = nullptr;
     bool Lookup = !D.StopResolving;
-    // After a point only the steering type knows the members.
-    if (D.AfterDot && !C.AnySteerType() && D.Qualifier == kNoModule) Lookup = false;
+    // After a point only the steering type knows the members; one whose kind is not known (declared in a
+    // unit that was not found) knows none, and a name there is none of the names around.
+    if (D.AfterDot && D.Qualifier == kNoModule &&
+        (!C.AnySteerType() || !C.CurrSteerType() || C.CurrSteerType()->TypeKind() == TPascalKindOfType::ktUnknown))
+        Lookup = false;
     if (Lookup) {
         int32_t Key = D.NameKey;
         if (NumGenericArgs > 0) {

@@ -269,6 +269,7 @@ begin
   Proc(I);
   with L do
     Known(I);
+  L.Y := 1;
 end;
 end.
 )");
@@ -290,6 +291,9 @@ end.
     // Inside a with statement of an object whose type is not known, Known may be a method of the object.
     EXPECT_TRUE(HasKind(Find("I"), 22, TKindType::kfUnkParam));
     EXPECT_FALSE(HasKind(Find("I"), 22, TKindType::kfValParam));
+    // After the point of an object whose type is not known, a name is a member not known either, never
+    // the local of that name.
+    EXPECT_TRUE(KindsAt(Y, 23).empty());
 }
 
 // The statements of an anonymous method run when it is called: what they reference is marked as
