@@ -445,6 +445,8 @@ protected:
     bool FLastNameUncertain = false;
     // The with statements around the code whose object's type is not known.
     int32_t FUnknownWithDepth = 0;
+    // The name read next follows "inherited": it names a member of an ancestor, or nothing known.
+    bool FAfterInherited = false;
     // The call-stack depths of the calls of such routines, innermost last: what is passed to them is
     // recorded as passed to unknown parameters.
     std::vector<int32_t> FUnknownCalls;

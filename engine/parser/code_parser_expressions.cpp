@@ -248,6 +248,10 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     }
     TAbsBaseElement* E =
         Found && Found->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(Found) : nullptr;
+    // After "inherited" the name is an ancestor's member: a routine found elsewhere (the ancestor being
+    // of a unit that was not found) is not the one called.
+    if (FAfterInherited && E && !E->IsMember()) E = nullptr;
+    FAfterInherited = false;
 
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
@@ -670,6 +674,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             case K::sShl:
             case K::sShr:
             case K::sXor:
+                if (Kw == K::sInherited) FAfterInherited = true;
                 Next();
                 break;
             case K::sDo:

@@ -243,6 +243,7 @@ bool TCodeParser::ParseStatementCore() {
                         for (int32_t I = 0; I < Sub->NumParameters(); ++I)
                             Sub->GetParam(I)->SetMustKeep(true);
                 }
+                FAfterInherited = PeekToken() != T::toSemicolon;
                 Next();
                 continue;
             case K::sInline:

@@ -296,6 +296,30 @@ end.
     EXPECT_TRUE(KindsAt(Y, 23).empty());
 }
 
+// After "inherited" a name is a member of an ancestor: when the ancestor is of a unit that was not
+// found, a routine of the same name elsewhere (here the intrinsic Assign of files) is not the one called,
+// and what the call is given goes to a routine not known.
+TEST_F(ExpressionsTest, InheritedCallsOfAnAncestorThatIsNotFound) {
+    Parse(R"(unit U;
+interface
+type
+  TColorX = class(TPersistent)
+    procedure Assign(Source: TPersistent); override;
+  end;
+implementation
+procedure TColorX.Assign(Source: TPersistent);
+begin
+  inherited;
+  inherited Assign(Source);
+end;
+end.
+)");
+    const TAbsElement* Source = Find("Source");
+    ASSERT_TRUE(Source);
+    EXPECT_TRUE(HasKind(Source, 10, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Source, 10, TKindType::kfSet));
+}
+
 // The statements of an anonymous method run when it is called: what they reference is marked as
 // referenced in anonymous code, whether the method is assigned or passed, and nothing after it is.
 TEST_F(ExpressionsTest, ReferencesInsideAnonymousMethods) {
