@@ -373,6 +373,15 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     else
         RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
     if (!WithObject) return;
+    // A member written through a reference (an object of a class, an interface) does not set the
+    // reference: the with object stays read.
+    for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
+        if (FWithStack->PeekItem(I) != WithObject) continue;
+        const TAbsTypedElement* T = FWithStack->PeekType(I);
+        const TPascalKindOfType K = T ? T->TypeKind() : WithObject->TypeKind();
+        if (K == TPascalKindOfType::ktClass || K == TPascalKindOfType::ktInterface) return;
+        break;
+    }
     // The with object is set through its member: its read made by the with header on the same line
     // becomes the set, else it gets a set of its own.
     if (WithObject->NumRefs() > 0 && FWithStack->Count() > 0) {

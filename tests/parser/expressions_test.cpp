@@ -358,6 +358,44 @@ end.
     EXPECT_FALSE(HasKind(Q, 21, TKindType::kfInAnonymousCode));
 }
 
+// A member of an object written through a with statement leaves the object variable as it is; a
+// member of a record written so sets the record.
+TEST_F(ExpressionsTest, WithStatementsSetRecordsButNotObjects) {
+    Parse(R"(unit W;
+interface
+type
+  TItem = class
+    FCount: Integer;
+  end;
+  TPair = record
+    A: Integer;
+  end;
+implementation
+procedure Fill(Item: TItem; Obj: TObject);
+var
+  P: TPair;
+begin
+  with Item do
+    FCount := 1;
+  with TItem(Obj) do
+    FCount := 2;
+  with P do
+    A := 3;
+  WriteLn(P.A);
+end;
+end.
+)");
+    for (const char* name : {"Item", "Obj"}) {
+        SCOPED_TRACE(name);
+        const TAbsElement* E = Find(name);
+        ASSERT_TRUE(E);
+        ASSERT_TRUE(E->IsAbsBaseElementType());
+        for (const TRef& r : *static_cast<const TAbsBaseElement*>(E)->RefsOrNil())
+            EXPECT_FALSE(r.IsSet()) << "line " << r.Loc.GetLine();
+    }
+    EXPECT_TRUE(HasKind(Find("P"), 18, TKindType::kfSet) || HasKind(Find("P"), 19, TKindType::kfSet));
+}
+
 TEST_F(ExpressionsTest, WithStatementsReachMembersThroughTheirObjects) {
     Parse(R"(unit W;
 interface
