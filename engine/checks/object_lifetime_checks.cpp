@@ -212,8 +212,9 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
-        // What a subprogram with unknown parameters is given may be freed (or kept) by it.
-        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return r.IsUnkParam(); })) continue;
+        // An object given to a routine may be kept by it (added to a list, handed to an owner) or freed
+        // there: a path that passes it on is not judged.
+        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
             !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
             return true;
