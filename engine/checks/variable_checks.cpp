@@ -223,8 +223,9 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN3", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 4 : 3)) return false;
-    // The handler of an exception sets its variable.
-    if (E->ExceptionVar()) return false;
+    // The handler of an exception sets its variable; a variable of a type that is not known (declared in
+    // a unit that was not found) may be managed, and set before its first use.
+    if (E->ExceptionVar() || E->TypeKind() == K::ktUnknown) return false;
     // What the paths can show is in the references themselves: a set, a var or out argument or a member
     // written sets the variable on some path, and WARN4 needs a subprogram with unknown parameters given
     // it.
@@ -279,7 +280,8 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN7", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 8 : 7)) return false;
-    if (E->ExceptionVar()) return false; // set by the handler of the exception
+    // Set by the handler of an exception; of a type that is not known, it may be managed.
+    if (E->ExceptionVar() || E->TypeKind() == K::ktUnknown) return false;
     // A path can only read what the references read: a read, or a var argument that the called routine
     // may read; WARN8 needs a subprogram with unknown parameters given the variable.
     if (Possibly ? !HasUnkParamRef(E) : !AnyRefOf(E, [](const TRef& r) { return r.IsUnsafeRead() || r.IsVarParam(); }))

@@ -592,7 +592,10 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                     return D.Result;
                 }
                 C.StartTypecast(Ty);
-                ParseExpression(1, D.CalledSub, E, -1);
+                // An argument cast for a routine that the analysis cannot see may be a var argument.
+                const bool ArgOfUnknown =
+                    D.ArgIndex >= 0 && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount();
+                ParseExpression(1, D.CalledSub, E, ArgOfUnknown ? D.ArgIndex : -1);
                 C.StopTypecast();
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
                 D.AfterDot = false;
@@ -629,7 +632,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 } else {
                     E = D.Result;
                 }
+                // The names of the type arguments do not tell whether the routine named before them
+                // is known.
+                const bool Unresolved = FLastNameUnresolved;
+                const bool Uncertain = FLastNameUncertain;
                 ParseGenericArgs(E);
+                FLastNameUnresolved = Unresolved || !E;
+                FLastNameUncertain = Uncertain;
                 if (Tok() == T::toLeftChevron) Next();
                 D.Result = E;
                 continue;

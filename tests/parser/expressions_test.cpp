@@ -270,6 +270,8 @@ begin
   with L do
     Known(I);
   L.Y := 1;
+  L.TryGet<Integer>(X);
+  Fill(Pointer(Y));
 end;
 end.
 )");
@@ -294,6 +296,10 @@ end.
     // After the point of an object whose type is not known, a name is a member not known either, never
     // the local of that name.
     EXPECT_TRUE(KindsAt(Y, 23).empty());
+    // The type arguments of a generic method not known do not make it known.
+    EXPECT_TRUE(HasKind(X, 24, TKindType::kfUnkParam));
+    // An argument cast for such a routine may be a var argument.
+    EXPECT_TRUE(HasKind(Y, 25, TKindType::kfUnkParam));
 }
 
 // After "inherited" a name is a member of an ancestor: when the ancestor is of a unit that was not
