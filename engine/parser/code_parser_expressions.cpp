@@ -458,6 +458,9 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
     FDesignatorAssigned = false;
     if (SteerType && SteerType->IsExactlyType()) C.PushSteer(SteerType, TPurpose::puNone);
     C.SetCurrModuleIndex(kNoModule);
+    // A name right after the point behind a call or a bracket (F(X).Name, A[I].Name) is a member of what
+    // stands before the point, never a name of the scope.
+    D.AfterDot = C.PrevToken() == T::toDot;
     TakeDesignatorName(D);
     const bool PropertyClause = C.InMinorDeclType(TMinorDeclType::dtPropRead) ||
                                 C.InMinorDeclType(TMinorDeclType::dtPropWrite) ||

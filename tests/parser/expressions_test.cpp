@@ -272,6 +272,7 @@ begin
   L.Y := 1;
   L.TryGet<Integer>(X);
   Fill(Pointer(Y));
+  X := Compute(I).Y;
 end;
 end.
 )");
@@ -300,6 +301,8 @@ end.
     EXPECT_TRUE(HasKind(X, 24, TKindType::kfUnkParam));
     // An argument cast for such a routine may be a var argument.
     EXPECT_TRUE(HasKind(Y, 25, TKindType::kfUnkParam));
+    // A member of what a routine not known returns is not the local of that name.
+    EXPECT_TRUE(KindsAt(Y, 26).empty());
 }
 
 // After "inherited" a name is a member of an ancestor: when the ancestor is of a unit that was not
