@@ -34,6 +34,12 @@ bool IsObjectVariable(const TAbsElement* E) {
     return E->IsAnyVariableKind() && IsObjectKind(E->TypeKind());
 }
 
+// An anonymous method refers to the variable: what it does with it happens when the method is called,
+// which the paths do not show.
+bool UsedInAnonymousCode(const TAbsElement* E) {
+    return AnyRefOf(E, [](const TRef& r) { return r.Has(TKindType::kfInAnonymousCode); });
+}
+
 // The line is left out of the reports of check MEMOn (or of every report).
 bool SilencedForMemo(TLoc Loc, int N) {
     return RunQueries().LineSilenced(Loc, TDgxReport::prMemory, N);
@@ -90,7 +96,8 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("STWA5", E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
-    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute() || E->IsExactlyPropertyInstance())
+    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute() || E->IsExactlyPropertyInstance() ||
+        UsedInAnonymousCode(E))
         return false;
     const K kind = E->TypeKind();
     if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
@@ -208,7 +215,8 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     if (!owner || IsControlType(AsBaseElement(E)->PasType())) return false;
     // Without a creation or a free every path has as many of one as of the other.
-    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated() || r.IsFreed(); })) return false;
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated() || r.IsFreed(); }) || UsedInAnonymousCode(E))
+        return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
@@ -229,7 +237,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     const TRefList* refs = RefsOf(E);
     if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute() || E->IsExactlyPropertyInstance())
         return false;
-    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); }) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
@@ -255,7 +263,7 @@ bool MEMO6_ReadBeforeCreated(TCheckCall& Call) {
     if (E->ExceptionVar() || !refs || !refs->AnyItems() || E->IsExactlyField() || E->IsExactlyFieldInstance() ||
         E->IsExactlyPropertyInstance())
         return false;
-    if (!E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E)) return false;
+    if (!E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
@@ -281,7 +289,7 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
     if (!refs || !refs->AnyItems() || !E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || !owner ||
         E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance())
         return false;
-    if (!AnyRefOf(E, [](const TRef& r) { return r.IsFreed(); })) return false;
+    if (!AnyRefOf(E, [](const TRef& r) { return r.IsFreed(); }) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {

@@ -315,6 +315,8 @@ bool WARN46_SetNotLaterUsed(TCheckCall& Call) {
         return false;
     const TAbsSubprog* owner = v->SubProgOwner();
     if (!owner || SubprogramDeclaresLabel(owner) || IsForLoopVar(E)) return false;
+    // An anonymous method may read the value whenever it is called.
+    if (AnyRefOf(E, [](const TRef& r) { return r.Has(TKindType::kfInAnonymousCode); })) return false;
     TListOfRefLists lists;
     TPathListsInfo info;
     // Every path must leave the last value unused: paths left out at a limit may not.

@@ -595,10 +595,15 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                     return D.Result;
                 }
                 C.StartTypecast(Ty);
-                // An argument cast for a routine that the analysis cannot see may be a var argument.
+                // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast
+                // of a variable as a var argument), and so may be one passed to a routine that the
+                // analysis cannot see.
                 const bool ArgOfUnknown =
                     D.ArgIndex >= 0 && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount();
-                ParseExpression(1, D.CalledSub, E, ArgOfUnknown ? D.ArgIndex : -1);
+                const TAbsSubprog* Callee = C.PeekCallStack();
+                const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
+                                    Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
+                ParseExpression(1, D.CalledSub, E, ArgOfUnknown || VarArg ? D.ArgIndex : -1);
                 C.StopTypecast();
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
                 D.AfterDot = false;

@@ -253,6 +253,9 @@ uses Missing;
 procedure Known(A: Integer);
 begin
 end;
+procedure Take(var P: Pointer);
+begin
+end;
 type
   TFill = procedure(var V: Integer);
 procedure Use(Proc: TFill);
@@ -273,36 +276,39 @@ begin
   L.TryGet<Integer>(X);
   Fill(Pointer(Y));
   X := Compute(I).Y;
+  Take(Pointer(I));
 end;
 end.
 )");
     const TAbsElement* X = Find("X");
     const TAbsElement* Y = Find("Y");
     ASSERT_TRUE(X && Y);
-    EXPECT_TRUE(HasKind(X, 15, TKindType::kfUnkParam));
-    EXPECT_TRUE(HasKind(X, 15, TKindType::kfRead));
-    EXPECT_TRUE(HasKind(Y, 16, TKindType::kfUnkParam));
-    EXPECT_FALSE(HasKind(Find("I"), 16, TKindType::kfUnkParam));
-    EXPECT_TRUE(HasKind(X, 17, TKindType::kfValParam));
-    EXPECT_FALSE(HasKind(X, 17, TKindType::kfUnkParam));
-    EXPECT_FALSE(HasKind(Y, 18, TKindType::kfUnkParam));
-    EXPECT_TRUE(HasKind(X, 19, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 18, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 18, TKindType::kfRead));
+    EXPECT_TRUE(HasKind(Y, 19, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Find("I"), 19, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 20, TKindType::kfValParam));
+    EXPECT_FALSE(HasKind(X, 20, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Y, 21, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(X, 22, TKindType::kfUnkParam));
     // Outside the arguments the variable is read as usual.
-    EXPECT_EQ(KindsAt(Y, 19).size(), 2u);
+    EXPECT_EQ(KindsAt(Y, 22).size(), 2u);
     // A call through a procedural parameter goes to a routine that is not known either.
-    EXPECT_TRUE(HasKind(Find("I"), 20, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(Find("I"), 23, TKindType::kfUnkParam));
     // Inside a with statement of an object whose type is not known, Known may be a method of the object.
-    EXPECT_TRUE(HasKind(Find("I"), 22, TKindType::kfUnkParam));
-    EXPECT_FALSE(HasKind(Find("I"), 22, TKindType::kfValParam));
+    EXPECT_TRUE(HasKind(Find("I"), 25, TKindType::kfUnkParam));
+    EXPECT_FALSE(HasKind(Find("I"), 25, TKindType::kfValParam));
     // After the point of an object whose type is not known, a name is a member not known either, never
     // the local of that name.
-    EXPECT_TRUE(KindsAt(Y, 23).empty());
-    // The type arguments of a generic method not known do not make it known.
-    EXPECT_TRUE(HasKind(X, 24, TKindType::kfUnkParam));
-    // An argument cast for such a routine may be a var argument.
-    EXPECT_TRUE(HasKind(Y, 25, TKindType::kfUnkParam));
-    // A member of what a routine not known returns is not the local of that name.
     EXPECT_TRUE(KindsAt(Y, 26).empty());
+    // The type arguments of a generic method not known do not make it known.
+    EXPECT_TRUE(HasKind(X, 27, TKindType::kfUnkParam));
+    // An argument cast for such a routine may be a var argument.
+    EXPECT_TRUE(HasKind(Y, 28, TKindType::kfUnkParam));
+    // A member of what a routine not known returns is not the local of that name.
+    EXPECT_TRUE(KindsAt(Y, 29).empty());
+    // A cast variable passed for a var parameter is that var argument.
+    EXPECT_TRUE(HasKind(Find("I"), 30, TKindType::kfVarParam));
 }
 
 // After "inherited" a name is a member of an ancestor: when the ancestor is of a unit that was not
