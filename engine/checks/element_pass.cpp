@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/checks/element_check_timing.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/type_kinds.h"
 #include "engine/model/elements/abs_element.h"
@@ -85,6 +86,12 @@ void TElementPass::Run(const TIdList& List) {
         if (FContext.Cancelled()) return;
         TAbsElement* e = List.GetListValue(i);
         if (!e || !ElementReported(e)) continue;
+        if (TElementCheckTimer* timer = ElementCheckTimer()) {
+            const auto start = std::chrono::steady_clock::now();
+            CheckElement(e);
+            timer->ElementChecked(e, std::chrono::steady_clock::now() - start);
+            continue;
+        }
         CheckElement(e);
     }
 }
