@@ -1,9 +1,11 @@
 #include "engine/checks/assignment_checks.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
+#include "engine/checks/report_indexes.h"
 #include "engine/checks/type_kinds.h"
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/element_relations.h"
@@ -72,14 +74,10 @@ K ResultKind(const TAbsElement* F) {
     return result ? result->TypeKind() : K::ktUnknown;
 }
 
-bool AssignmentKindMismatch(const TAbsElement* E, const TRef& R) {
+bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E, const TRef& R) {
     const TAbsElement* T = R.Tag4;
-    const TRefList* targetRefs = RefsOf(T);
-    if (!targetRefs) return false;
-    const auto tr = std::find_if(targetRefs->begin(), targetRefs->end(), [&](const TRef& r) {
-        return r.Loc == R.Loc && r.IsSet() && !r.IsImplicit();
-    });
-    if (tr == targetRefs->end()) return false;
+    const TRef* tr = Indexes.FirstExplicitSetAt(T, R.Loc);
+    if (!tr) return false;
     const K tk = AccessedKind(T, *tr);
     if (tk == K::ktPointer && tr->IsElementFollows()) return false;
     K sk;
@@ -245,7 +243,7 @@ bool WARN52_BadAssignment(TCheckCall& Call) {
         if (R.IsImplicit()) continue;
         bool found = false;
         if (R.IsRead() && R.IsAssignSource() && R.Tag4)
-            found = AssignmentKindMismatch(E, R);
+            found = AssignmentKindMismatch(Call.Indexes, E, R);
         else if (R.IsSet() && !IsArgument(R))
             found = FunctionResultKindMismatch(E, R);
         if (!found) continue;
@@ -261,16 +259,25 @@ bool WARN61_AssignedToItself(TCheckCall& Call) {
     StoreCrashContext("WARN61", E);
     const TRefList* refs = RefsOf(E);
     if (!refs) return false;
+    // The reads of E as the whole value assigned to E, by line (in list order within a line): each set
+    // looks up its own line instead of walking every reference.
+    std::vector<const TRef*> reads;
+    for (const TRef& R2 : *refs) {
+        if (!R2.IsRead() || !R2.IsAssignSource() || R2.Tag4 != E || R2.Has(kfNotSelf)) continue;
+        if (R2.Expression1() && !IsPlainVariableExpression(R2.Expression1())) continue;
+        reads.push_back(&R2);
+    }
+    if (reads.empty()) return false;
+    const auto byLoc = [](const TRef* A, const TRef* B) { return A->Loc < B->Loc; };
+    std::stable_sort(reads.begin(), reads.end(), byLoc);
     bool result = false;
     for (const TRef& R : *refs) {
         if (!R.IsSet() || R.Has(kfNotSelf) || R.IsForInit1()) continue;
         if (const TPascalParameter* p = FormalParameter(R))
             if (IsIntrinsicInc(p->SubProgOwner()) || IsIntrinsicDec(p->SubProgOwner())) continue;
-        for (const TRef& R2 : *refs) {
-            if (!R2.IsRead() || !R2.IsAssignSource() || R2.Tag4 != E || R2.Loc != R.Loc || R2.Has(kfNotSelf))
-                continue;
-            if (R2.Expression1() && !IsPlainVariableExpression(R2.Expression1())) continue;
-            Call.Locs.AddLocation(R2.Loc);
+        const auto [first, last] = std::equal_range(reads.begin(), reads.end(), &R, byLoc);
+        for (auto it = first; it != last; ++it) {
+            Call.Locs.AddLocation((*it)->Loc);
             result = true;
         }
     }
@@ -319,23 +326,29 @@ bool REDU16_ShortenBoolAssignment(TCheckCall& Call) {
     const auto plainBoolSet = [](const TRef& r) {
         return r.IsSet() && r.Has(kfBool) && !r.IsVarParam() && !r.IsOutParam();
     };
+    // The lines of the plain sets: the second set of a pair is two lines below the first.
+    std::vector<TLoc> setLines;
+    for (const TRef& r : *refs)
+        if (plainBoolSet(r)) setLines.push_back(r.Loc);
+    if (setLines.size() < 2) return false;
+    std::sort(setLines.begin(), setLines.end());
     const TCodeStructures& structures = Call.Structures();
     bool result = false;
     for (const TRef& A : *refs) {
         if (!plainBoolSet(A)) continue;
+        const TLoc below = BuildLoc(A.Loc.GetModule(), A.Loc.GetLine() + 2);
+        if (!std::binary_search(setLines.begin(), setLines.end(), below)) continue;
         std::int32_t start = 0, stop = -1;
         if (!structures.GetStartStopIndexa(A.Loc.GetModule(), TStructureType::stIf, start, stop)) continue;
         const std::int32_t last = std::min(stop, static_cast<std::int32_t>(structures.IfStructures.size()) - 1);
         for (std::int32_t s = std::max(start, 0); s <= last; ++s) {
             const TIfStructure* If = structures.IfStructures[static_cast<std::size_t>(s)].get();
             if (!If || !If->LocInMainBlock(A.Loc) || !If->HasElseBlock()) continue;
-            for (const TRef& B : *refs)
-                if (LocBetween(B.Loc, If->ElseBlock()->StartLoc(), If->StopLoc()) &&
-                    B.Loc.GetLine() == A.Loc.GetLine() + 2 && plainBoolSet(B) && !Silenced(A.Loc) &&
-                    !Silenced(B.Loc)) {
-                    Call.Locs.AddLocation(A.Loc);
-                    result = true;
-                }
+            if (LocBetween(below, If->ElseBlock()->StartLoc(), If->StopLoc()) && !Silenced(A.Loc) &&
+                !Silenced(below)) {
+                Call.Locs.AddLocation(A.Loc);
+                result = true;
+            }
         }
     }
     return result;

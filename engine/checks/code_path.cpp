@@ -96,10 +96,14 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
     if (!Sub) return false;
     const TLoc begins = Sub->CodeBeginsLoc();
     const TLoc ends = Sub->CodeEndsLoc();
+    if (begins.IsUndefined()) return false;
+    const std::int64_t base = begins.GetLine();
+    const std::int64_t size = static_cast<std::int64_t>(ValidLines.size());
     bool any = false;
     for (const TRef& r : SrcRefs) {
         if (!LocBetween(r.Loc, begins, ends)) continue;
-        const TLineStatus s = StatusAtLine(Sub, r.Loc.GetLine());
+        const std::int64_t at = static_cast<std::int64_t>(r.Loc.GetLine()) - base;
+        const TLineStatus s = at >= 0 && at < size ? ValidLines[static_cast<std::size_t>(at)] : TLineStatus::vsUnknown;
         if (s == TLineStatus::vsInvalid) continue;
         bool onPath = true;
         const bool runs = s == TLineStatus::vsValid || s == TLineStatus::vsValidInFinally;

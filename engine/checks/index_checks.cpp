@@ -34,8 +34,17 @@ public:
         FHigh = &declared->HighArray();
     }
 
+    // Dimension D has bounds of known integer values: no index of another dimension is out of range.
+    bool HasBounds(std::size_t D) const {
+        if (D >= FLow->size() || D >= FHigh->size()) return false;
+        const TBaseExpression* low = (*FLow)[D];
+        const TBaseExpression* high = (*FHigh)[D];
+        return low && high && low->ValueType() == TExprValueType::vtInt64 &&
+               high->ValueType() == TExprValueType::vtInt64;
+    }
+
     void Scan(const TBaseExpression* X, std::size_t D, TLoc Loc) {
-        if (!X) return;
+        if (!X || !HasBounds(D)) return;
         if (!X->IsTree()) {
             if (X->ValueType() == TExprValueType::vtInt64) OutOfRange(D, X->ValueAsInt64(), Loc);
             return;
@@ -69,13 +78,8 @@ private:
 
     // The value lies outside the bounds of dimension D: one finding with the value in its text.
     bool OutOfRange(std::size_t D, std::int64_t V, TLoc Loc) {
-        if (D >= FLow->size() || D >= FHigh->size()) return false;
-        const TBaseExpression* low = (*FLow)[D];
-        const TBaseExpression* high = (*FHigh)[D];
-        if (!low || !high || low->ValueType() != TExprValueType::vtInt64 ||
-            high->ValueType() != TExprValueType::vtInt64)
-            return false;
-        if (low->ValueAsInt64() <= V && V <= high->ValueAsInt64()) return false;
+        if (!HasBounds(D)) return false;
+        if ((*FLow)[D]->ValueAsInt64() <= V && V <= (*FHigh)[D]->ValueAsInt64()) return false;
         FCall.Locs.AddLocation(Loc);
         FCall.Entries.push_back({"When evaluated for: " + std::to_string(V), FE});
         return true;
@@ -95,6 +99,7 @@ bool STWA4_IndexOutOfRange(TCheckCall& Call) {
     StoreCrashContext("STWA4", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prStrongWarnings, 4)) return false;
     TIndexScan scan(Call, static_cast<const TAbsTypedElement*>(E));
+    if (!scan.HasBounds(0)) return false;
     for (const TRef& R : *RefsOf(E)) {
         if (!R.IsElementFollows() || !R.Expression1()) continue;
         scan.Scan(R.Expression1(), 0, R.Loc);

@@ -1,5 +1,8 @@
 #include "engine/checks/report_indexes.h"
 
+#include <algorithm>
+
+#include "engine/checks/element_refs.h"
 #include "engine/model/elements/dfm_object.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
@@ -156,6 +159,20 @@ bool TReportIndexes::HasFormObject(TModuleIndex Module, std::int32_t NameKey) co
                 if (e) FFormObjects->insert(ModuleNameKey(e->DeclarationBeginsLoc().GetModule(), e->NameKey()));
     }
     return FFormObjects->contains(ModuleNameKey(Module, NameKey));
+}
+
+const TRef* TReportIndexes::FirstExplicitSetAt(const TAbsElement* E, TLoc Loc) const {
+    auto [it, made] = FSetsAt.try_emplace(E);
+    std::vector<std::pair<TLoc, const TRef*>>& sets = it->second;
+    if (made)
+        if (const TRefList* refs = RefsOf(E)) {
+            for (const TRef& r : *refs)
+                if (r.IsSet() && !r.IsImplicit()) sets.emplace_back(r.Loc, &r);
+            std::stable_sort(sets.begin(), sets.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+        }
+    const auto at = std::lower_bound(sets.begin(), sets.end(), Loc,
+                                     [](const auto& A, TLoc L) { return A.first < L; });
+    return at != sets.end() && at->first == Loc ? at->second : nullptr;
 }
 
 } // namespace rux

@@ -27,6 +27,7 @@ class TIdList;
 class TPascalField;
 class TPascalType;
 struct TIdentifierLists;
+struct TRef;
 
 class TReportIndexes final : public TListLookups {
 public:
@@ -59,6 +60,8 @@ public:
     bool IsPropertyAccessor(const TAbsElement* E) const;
     // Some form object of DfmObjectsList lies in the module and has the name key.
     bool HasFormObject(TModuleIndex Module, std::int32_t NameKey) const;
+    // The first reference of E's list at the location that sets E and is not implicit; nil when none.
+    const TRef* FirstExplicitSetAt(const TAbsElement* E, TLoc Loc) const;
 
 private:
     struct TNumberHash {
@@ -106,6 +109,8 @@ private:
     mutable std::unique_ptr<std::unordered_set<const TAbsElement*>> FAccessors;
     mutable std::unique_ptr<std::unordered_set<std::uint64_t>> FFormObjects;
     mutable std::unordered_map<const TIdList*, std::unordered_map<std::uint64_t, const TDfmObject*>> FForms;
+    // Per element, its explicit set references by location and list order.
+    mutable std::unordered_map<const TAbsElement*, std::vector<std::pair<TLoc, const TRef*>>, TPointerHash> FSetsAt;
 };
 
 } // namespace rux

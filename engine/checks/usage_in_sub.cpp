@@ -497,10 +497,17 @@ void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
     const auto& cases = structures->CaseStructures;
     const std::int32_t last = std::min<std::int32_t>(stop, static_cast<std::int32_t>(cases.size()) - 1);
     std::vector<const TCaseStructure*> candidates;
+    std::vector<TLoc> objLocs;
     for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
         const TCaseStructure* C = cases[static_cast<std::size_t>(i)].get();
-        if (C && InCode(C->StartLoc(), Sub) && C->CoversAllValues(nullptr, nullptr) &&
-            C->RefsInAllLabels(*objRefs))
+        if (!C || !InCode(C->StartLoc(), Sub) || !C->CoversAllValues(nullptr, nullptr)) continue;
+        if (objLocs.empty()) {
+            objLocs.reserve(static_cast<std::size_t>(objRefs->Count()));
+            for (const TRef& r : *objRefs)
+                objLocs.push_back(r.Loc);
+            std::sort(objLocs.begin(), objLocs.end());
+        }
+        if (C->RefsInAllLabels(objLocs))
             candidates.push_back(C);
     }
     if (candidates.empty()) return;

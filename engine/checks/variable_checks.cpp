@@ -393,18 +393,23 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
     for (int i = 0; i + 1 < refs->Count(); ++i) {
         const TRef& A = (*refs)[i];
         const TRef& B = (*refs)[i + 1];
+        // The pair is judged when it lies outside conditional statements and try bodies: two references
+        // of different subprograms end the walk there, two sets in one subprogram (outside loops) are
+        // the finding. The cheap questions come first; the walks over the statements only for a pair
+        // that they would decide.
+        const bool otherSubprogram = SubprogramAtLoc(A.Loc) != SubprogramAtLoc(B.Loc);
+        if (!otherSubprogram) {
+            if (A.InLoop() || B.InLoop()) continue;
+            const bool twice = Possibly ? (A.IsSet() && B.IsUnkParam()) || (A.IsUnkParam() && B.IsSet()) ||
+                                              (A.IsUnkParam() && B.IsUnkParam())
+                                        : A.IsSet() && B.IsSet() && !A.IsVarParam() && !B.IsVarParam();
+            if (!twice) continue;
+        }
         if (WithinIfStatement(A.Loc, structures) || WithinIfStatement(B.Loc, structures) ||
             WithinCaseStatement(A.Loc, structures) || WithinCaseStatement(B.Loc, structures) ||
             LocInTryBody(A.Loc, structures) || WithinExceptPart(B.Loc, structures))
             continue;
-        if (SubprogramAtLoc(A.Loc) != SubprogramAtLoc(B.Loc)) return false;
-        if (A.InLoop() || B.InLoop()) continue;
-        if (!Possibly) {
-            if (A.IsSet() && B.IsSet() && !A.IsVarParam() && !B.IsVarParam()) return true;
-        } else if ((A.IsSet() && B.IsUnkParam()) || (A.IsUnkParam() && B.IsSet()) ||
-                   (A.IsUnkParam() && B.IsUnkParam())) {
-            return true;
-        }
+        return !otherSubprogram;
     }
     return false;
 }

@@ -170,14 +170,29 @@ bool AnyRefIn(const TRefList& refs, const TStrucBlock* block) {
     return false;
 }
 
+bool AnyLocIn(std::span<const TLoc> sortedLocs, const TStrucBlock* block) {
+    if (!block) return false;
+    const auto at = std::lower_bound(sortedLocs.begin(), sortedLocs.end(), block->StartLoc());
+    return at != sortedLocs.end() && *at <= block->StopLoc();
+}
+
 } // namespace
 
 bool TCaseStructure::RefsInAllLabels(const TRefList& refs) const {
+    std::vector<TLoc> locs;
+    locs.reserve(static_cast<std::size_t>(refs.Count()));
+    for (const TRef& r : refs)
+        locs.push_back(r.Loc);
+    std::sort(locs.begin(), locs.end());
+    return RefsInAllLabels(locs);
+}
+
+bool TCaseStructure::RefsInAllLabels(std::span<const TLoc> sortedLocs) const {
     if (FCaseLabels.empty()) return false;
     for (const auto& label : FCaseLabels)
-        if (!AnyRefIn(refs, label->MainBlock())) return false;
+        if (!AnyLocIn(sortedLocs, label->MainBlock())) return false;
     const TStrucBlock* elsePart = FCaseLabels.back()->ElseBlock();
-    return !elsePart || AnyRefIn(refs, elsePart);
+    return !elsePart || AnyLocIn(sortedLocs, elsePart);
 }
 
 bool TCaseStructure::RefInAnyLabel(const TRefList& refs) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/model/structures/structure.h"
@@ -73,7 +74,10 @@ public:
     // Whether the labels cover every member of an enumeration selector; each missing member appends the
     // case's location to Locs and the member to Objs (when given), so the two stay parallel.
     bool CoversAllValues(TLocList* locs, std::vector<const TAbsElement*>* objs) const;
+    // Some reference lies in every label's branch, and in the else part when there is one.
     bool RefsInAllLabels(const TRefList& refs) const;
+    // The same for locations sorted in location order.
+    bool RefsInAllLabels(std::span<const TLoc> sortedLocs) const;
     bool RefInAnyLabel(const TRefList& refs) const;
     // The two locations lie in different branches (labels or the else part).
     bool LocsInOpposites(TLoc loc1, TLoc loc2) const;
