@@ -298,6 +298,10 @@ protected:
         bool AfterDot = false;
         int32_t NameKey = -1;
         TLoc NameLoc;
+        // The first name of an argument of a routine not known, and the index of its reference: a
+        // dereference later in the designator makes that reference a read.
+        TAbsBaseElement* UnknownArgHead = nullptr;
+        int32_t UnknownArgRef = -1;
     };
     // ParseExpression, starting at the current token (AtCurrent) or at the one after it.
     void ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex,
@@ -307,6 +311,8 @@ protected:
     TAbsBaseElement* ResolveAndRecordName(TDesignator& D, bool AssignTarget, int32_t NumGenericArgs,
                                           TIdKindFilter Filter);
     void RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget, std::string_view Name);
+    // The designator's first name, an argument of a routine not known, is read to reach the argument.
+    void ReadUnknownArgHead(TDesignator& D);
     void RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name, TLoc Loc);
     // The with object whose type holds the member E, for a name written without point; nil otherwise.
     TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;

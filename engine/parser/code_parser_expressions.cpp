@@ -300,6 +300,49 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     return E;
 }
 
+namespace {
+
+// The variable is read to reach what follows it (Next): a dereference, or a member or an element of an
+// object, a pointer, a dynamic array or a string, none of which changes the variable itself.
+bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
+    if (Next == TToken::toCaret) return true;
+    if (Next != TToken::toDot && Next != TToken::toLeftBrack) return false;
+    using K = TPascalKindOfType;
+    switch (E->TypeKind()) {
+    case K::ktClass:
+    case K::ktClassRef:
+    case K::ktClassUndefined:
+    case K::ktInterface:
+    case K::ktInterfaceUndefined:
+    case K::ktDispInterface:
+    case K::ktDispInterfaceUndefined:
+    case K::ktPointer:
+    case K::ktPAnsiChar:
+    case K::ktPWideChar:
+    case K::ktArrayDyn:
+    case K::ktAnsiString:
+    case K::ktUnicodeString:
+    case K::ktWideString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TCodeParser::ReadUnknownArgHead(TDesignator& D) {
+    TAbsBaseElement* E = D.UnknownArgHead;
+    D.UnknownArgHead = nullptr;
+    if (!E || D.UnknownArgRef < 0 || D.UnknownArgRef >= E->NumRefs()) return;
+    TRefList& Refs = E->Refs();
+    TRef R = Refs[D.UnknownArgRef];
+    if (!R.IsUnkParam()) return;
+    R.Kind.Exclude(TKindType::kfUnkParam);
+    R.Kind.Include(TKindType::kfRead);
+    Refs.SetLocation(D.UnknownArgRef, R);
+}
+
 void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget,
                                   std::string_view Name) {
     TParserContext& C = Context();
@@ -318,8 +361,19 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
     if (ArgIndex >= 0 && E->IsAnyVariableKind() && !FUnknownCalls.empty() &&
         FUnknownCalls.back() == C.CallStackCount()) {
-        // An argument of a routine that the analysis cannot see: it may read or set what it gets.
+        // An argument of a routine that the analysis cannot see: it may read or set what it gets. A
+        // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
+        // string of which a member or an element is passed) is read.
+        const bool Head = !D.AnyResolved && !D.AfterDot;
+        if (Head && OnlyLeadsToArgument(E, Tok())) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            return;
+        }
         RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        if (Head && E->NumRefs() > 0) {
+            D.UnknownArgHead = E;
+            D.UnknownArgRef = E->NumRefs() - 1;
+        }
         return;
     }
     if (!Callee || ArgIndex < 0) {
@@ -628,6 +682,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
                 C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
             }
+            ReadUnknownArgHead(D);
             Next();
             continue;
         }

@@ -311,6 +311,52 @@ end.
     EXPECT_TRUE(HasKind(Find("I"), 30, TKindType::kfVarParam));
 }
 
+// What only leads to an argument of a routine not known is read: a pointer dereferenced (also behind a
+// member of a record whose type is not known), an object, a dynamic array or a string of which a member
+// or an element is passed. A member or an element of a record or a static array may be set with it.
+TEST_F(ExpressionsTest, VariablesThatLeadToArgumentsOfRoutinesThatAreNotFound) {
+    Parse(R"(unit U;
+interface
+implementation
+uses Missing;
+type
+  TRec = record
+    F: Integer;
+  end;
+  TItem = class
+    F: Integer;
+  end;
+procedure Use;
+var
+  P: PInteger;
+  M: TMissingRecord;
+  O: TItem;
+  D: array of Integer;
+  S: string;
+  R: TRec;
+  A: array[0..3] of Integer;
+begin
+  Fill(P^);
+  Fill(M.Ptr^);
+  Fill(O.F);
+  Fill(D[0]);
+  Fill(S[1]);
+  Fill(R.F);
+  Fill(A[0]);
+  Fill(M.F);
+end;
+end.
+)");
+    for (const auto& [name, line] : std::vector<std::pair<const char*, int32_t>>{
+             {"P", 21}, {"M", 22}, {"O", 23}, {"D", 24}, {"S", 25}}) {
+        EXPECT_TRUE(HasKind(Find(name), line, TKindType::kfRead)) << name;
+        EXPECT_FALSE(HasKind(Find(name), line, TKindType::kfUnkParam)) << name;
+    }
+    EXPECT_TRUE(HasKind(Find("R"), 26, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(Find("A"), 27, TKindType::kfUnkParam));
+    EXPECT_TRUE(HasKind(Find("M"), 28, TKindType::kfUnkParam));
+}
+
 // After "inherited" a name is a member of an ancestor: when the ancestor is of a unit that was not
 // found, a routine of the same name elsewhere (here the intrinsic Assign of files) is not the one called,
 // and what the call is given goes to a routine not known.
