@@ -67,6 +67,17 @@ int NextUnkParam(const TRefList& L, int From) {
     return L.Count();
 }
 
+// A reference that the call of a nested routine brings in from a branch or an except part of that
+// routine: the caller's paths do not show whether it happens there.
+bool MayNotHappen(const TRef& R) {
+    return R.IsCalledLocal() && (R.InConditionalCode() || R.InExcept());
+}
+
+// The path creates or frees the object in a nested routine's branch or except part.
+bool CreatesOrFreesMaybe(const TRefList& L) {
+    return std::any_of(L.begin(), L.end(), [](const TRef& r) { return (r.IsCreated() || r.IsFreed()) && MayNotHappen(r); });
+}
+
 // The set is the variable's value from a function that may answer nil.
 bool SetFromFunctionThatMayReturnNil(const TRef& R, const TCodeStructures& Structures) {
     if (!R.IsSet() || !R.Tag4 || !R.Tag4->IsAnyFunction()) return false;
@@ -114,7 +125,8 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
         if (L->Count() < 2) continue;
         for (int i = 0; i + 1 < L->Count(); ++i) {
             const TRef& A = (*L)[i];
-            if (!(A.IsFreed() || A.IsSetToNil() || SetFromFunctionThatMayReturnNil(A, structures))) continue;
+            if (!(A.IsFreed() || A.IsSetToNil() || SetFromFunctionThatMayReturnNil(A, structures)) || MayNotHappen(A))
+                continue;
             // The path is done after its first nil source.
             const int j = UnguardedMemberAccessAfter(*L, i, E);
             if (j >= 0 && !Call.Locs.ExistsLocation((*L)[j].Loc)) {
@@ -223,6 +235,7 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // An object given to a routine may be kept by it (added to a list, handed to an owner) or freed
         // there: a path that passes it on is not judged.
         if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
+        if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
             !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
             return true;
@@ -241,6 +254,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
+        if (CreatesOrFreesMaybe(*L)) continue;
         int i = -1;
         L->FirstCreated(i);
         while (i >= 0) {
@@ -295,6 +309,8 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
     for (const IRefList& L : lists.Lists()) {
         int iF = -1;
         L->FirstFreed(iF);
+        for (; iF >= 0 && MayNotHappen((*L)[iF]);)
+            L->NextFreed(iF + 1, iF);
         while (iF >= 0) {
             // The freed stretch ends where the variable gets a new value, or where a subprogram with
             // unknown parameters, which may give it one, is given it.
@@ -306,7 +322,9 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
             TRef read;
             if (L->IsReadUnsafeBetween(iF, end, read) && !read.IsFreed() && !SilencedForMemo(read.Loc, 7))
                 return true;
-            L->NextFreed(iF + 1, iF);
+            do
+                L->NextFreed(iF + 1, iF);
+            while (iF >= 0 && MayNotHappen((*L)[iF]));
         }
     }
     return false;
