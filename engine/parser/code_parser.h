@@ -313,6 +313,9 @@ protected:
     void RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget, std::string_view Name);
     // The designator's first name, an argument of a routine not known, is read to reach the argument.
     void ReadUnknownArgHead(TDesignator& D);
+    // With the current token "(": the token after the ")" that closes it, within the buffered
+    // statement; toNone when it is not buffered.
+    TToken TokenAfterClosingPar() const;
     void RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name, TLoc Loc);
     // The with object whose type holds the member E, for a name written without point; nil otherwise.
     TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;

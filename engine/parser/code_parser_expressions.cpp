@@ -302,13 +302,11 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
 
 namespace {
 
-// The variable is read to reach what follows it (Next): a dereference, or a member or an element of an
-// object, a pointer, a dynamic array or a string, none of which changes the variable itself.
-bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
-    if (Next == TToken::toCaret) return true;
-    if (Next != TToken::toDot && Next != TToken::toLeftBrack) return false;
+// A value of the kind refers to what its members or elements are (an object, a pointer, a dynamic array,
+// a string): writing one of them does not change the value.
+bool IsReferenceKind(TPascalKindOfType Kind) {
     using K = TPascalKindOfType;
-    switch (E->TypeKind()) {
+    switch (Kind) {
     case K::ktClass:
     case K::ktClassRef:
     case K::ktClassUndefined:
@@ -329,7 +327,35 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     }
 }
 
+// What is written as Type(...) followed by Next only leads to what follows: a dereference, or a member
+// or an element of a value of a reference kind.
+bool OnlyLeadsTo(TPascalKindOfType Kind, TToken Next) {
+    if (Next == TToken::toCaret) return true;
+    return (Next == TToken::toDot || Next == TToken::toLeftBrack) && IsReferenceKind(Kind);
+}
+
+// The variable is read to reach what follows it (Next), which does not change the variable itself.
+bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
+    return OnlyLeadsTo(E->TypeKind(), Next);
+}
+
 } // namespace
+
+TToken TCodeParser::TokenAfterClosingPar() const {
+    if (!StatementBuf()) return T::toNone;
+    int depth = 1;
+    for (int i = 0; i < TStatementBuf::kCapacity; ++i) {
+        TToken t = T::toNone;
+        StatementBuf()->PeekNextNoFill(t, i);
+        if (t == T::toNone || t == T::toEndOfFile || t == T::toSemicolon) return T::toNone;
+        if (t == T::toLeftPar) ++depth;
+        if (t == T::toRightPar && --depth == 0) {
+            StatementBuf()->PeekNextNoFill(t, i + 1);
+            return t;
+        }
+    }
+    return T::toNone;
+}
 
 void TCodeParser::ReadUnknownArgHead(TDesignator& D) {
     TAbsBaseElement* E = D.UnknownArgHead;
@@ -657,7 +683,12 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 const TAbsSubprog* Callee = C.PeekCallStack();
                 const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
                                     Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
+                // P(X)^ := V and the like write what X leads to: X is read.
+                const bool ReadThrough = C.InMinorCodeType(M::mtLeftSideOfAssignment) &&
+                                         OnlyLeadsTo(Ty->TypeKind(), TokenAfterClosingPar());
+                if (ReadThrough) C.EnterCastReadThrough();
                 ParseExpression(1, D.CalledSub, E, ArgOfUnknown || VarArg ? D.ArgIndex : -1);
+                if (ReadThrough) C.LeaveCastReadThrough();
                 C.StopTypecast();
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
                 D.AfterDot = false;

@@ -113,6 +113,12 @@ public:
     void LeaveAnonymousCode() {
         if (FAnonymousDepth > 0) --FAnonymousDepth;
     }
+    // The operand of a cast on the left of an assignment that is written through (P(X)^ := V): the
+    // operand is read, not the target of the assignment.
+    void EnterCastReadThrough() { ++FCastReadThroughDepth; }
+    void LeaveCastReadThrough() {
+        if (FCastReadThroughDepth > 0) --FCastReadThroughDepth;
+    }
     bool InConditionalCode() const override { return FConditionsOnStack > 0; }
     bool InIfCondition() const override { return InMinorCodeType(TMinorCodeType::mtIfCondition); }
     bool InIfMain() const override;
@@ -429,6 +435,7 @@ private:
     int32_t FLoopsOnStack = 0;
     int32_t FConditionsOnStack = 0;
     int32_t FAnonymousDepth = 0;
+    int32_t FCastReadThroughDepth = 0;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSpareSubProgRecords;
     TSymbolFinder* FSymbolFinder = nullptr;

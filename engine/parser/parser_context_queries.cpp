@@ -53,7 +53,7 @@ TRefRecordingState TParserContext::RefRecordingState() const {
     s.AnySteerType = FSteerStack.AnyItems();
     s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) ||
                     FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
-    s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment);
+    s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment) && FCastReadThroughDepth == 0;
     s.NextIsTrueFalse = NextIsTrueFalse();
     return s;
 }

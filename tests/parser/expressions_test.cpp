@@ -488,5 +488,44 @@ end.
     EXPECT_TRUE(HasKind(Find("X"), 14, TKindType::kfSet));
 }
 
+// A cast on the left of an assignment sets its operand, unless what is written is reached through the
+// cast: a dereference, or a member or an element of a pointer, an object or a dynamic array. Then the
+// operand is read.
+TEST_F(ExpressionsTest, CastsOnTheLeftOfAnAssignment) {
+    Parse(R"(unit U;
+interface
+implementation
+type
+  PVtable = ^Pointer;
+  PStr = ^string;
+  TRec = record
+    F: Integer;
+  end;
+  TItem = class
+    F: Integer;
+  end;
+procedure A(Data: Pointer; N: Cardinal; R: Int64; O: TObject);
+var
+  Buf: array of Byte;
+  C: TClass;
+begin
+  PStr(@Buf[2])^ := '';
+  PVtable(C)[5] := nil;
+  PStr(Data)^ := '';
+  TItem(O).F := 1;
+  Integer(N) := 5;
+  TRec(R).F := 1;
+end;
+end.
+)");
+    for (const auto& [name, line] : std::vector<std::pair<const char*, int32_t>>{
+             {"Buf", 17}, {"C", 18}, {"Data", 19}, {"O", 20}}) {
+        EXPECT_TRUE(HasKind(Find(name), line, TKindType::kfRead)) << name;
+        EXPECT_FALSE(HasKind(Find(name), line, TKindType::kfSet)) << name;
+    }
+    EXPECT_TRUE(HasKind(Find("N"), 21, TKindType::kfSet));
+    EXPECT_TRUE(HasKind(Find("R"), 22, TKindType::kfSet));
+}
+
 } // namespace
 } // namespace rux::test
