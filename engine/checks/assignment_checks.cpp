@@ -63,6 +63,11 @@ K AddressKind() {
     return K::ktInt16;
 }
 
+// A pointer or a class reference.
+bool IsAddressValued(const TAbsElement* E) {
+    return TypeKindIsPointer(E) || (E && E->TypeKind() == K::ktClassRef);
+}
+
 const TExpression* AsTree(const TBaseExpression* X) {
     return X && X->IsTree() ? static_cast<const TExpression*>(X) : nullptr;
 }
@@ -173,8 +178,9 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         // What is cast is what the pointer points to, not the variable.
         if (R.Has(kfDereferenced)) continue;
         const auto* P = static_cast<const TPascalType*>(R.Tag1);
-        // One pointer taken for another: the same size, whatever they point to.
-        if (TypeKindIsPointer(E) && TypeKindIsPointer(P)) continue;
+        // One address taken for another (pointers, class references): the same size, whatever they
+        // point to.
+        if (IsAddressValued(E) && IsAddressValued(P)) continue;
         const TPascalType* BE = base->BottomType();
         const TPascalType* BP = P->BottomType();
         bool accepted = false;
