@@ -107,7 +107,9 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
         if (s == TLineStatus::vsInvalid) continue;
         bool onPath = true;
         const bool runs = s == TLineStatus::vsValid || s == TLineStatus::vsValidInFinally;
-        if (r.InIfMain())
+        if (s == TLineStatus::vsValidCondition)
+            onPath = r.Has(TKindType::kfInIfCondition) || r.Has(TKindType::kfInWhileCondition);
+        else if (r.InIfMain())
             onPath = runs || s == TLineStatus::vsValidIfMain;
         else if (r.InIfElse())
             onPath = runs || s == TLineStatus::vsValidIfElse;

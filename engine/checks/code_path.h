@@ -24,6 +24,7 @@ enum class TLineStatus : std::uint8_t {
     vsValidInFinally, // a finally part that runs on this path, also after an Exit or raise in its try
     vsValidIfMain,    // a line holding the end of a main block and the start of its else block: main taken
     vsValidIfElse,    // the same shared line: else taken
+    vsValidCondition, // a line holding a condition and the start of the block it skips: block not taken
 };
 
 // Element 0 is the line of the subprogram's CodeBeginsLoc, the last one the line of its CodeEndsLoc.

@@ -31,6 +31,16 @@ void ApplySharedLineRule(TValidLinesArray& Arr, const TAbsSubprog* Sub, const TC
     TCodePath::SetLineStatus(Arr, Sub, elseBlock->StartLoc().GetLine(), Status);
 }
 
+// When the block that an if or while statement skips starts on the line of the condition, the path
+// that skips the block still evaluates the condition on that line.
+void KeepConditionLine(TValidLinesArray& Arr, const TAbsSubprog* Sub, const TCondStructure* S) {
+    if (!S->IsIfStructure() && !S->IsWhileStructure()) return;
+    const TLoc start = S->StartLoc();
+    const TLoc mainStart = S->MainBlock()->StartLoc();
+    if (start.IsUndefined() || mainStart.IsUndefined() || start.GetLine() != mainStart.GetLine()) return;
+    TCodePath::SetLineStatus(Arr, Sub, start.GetLine(), TLineStatus::vsValidCondition);
+}
+
 std::size_t LineCountOf(const TAbsSubprog* Sub) {
     const TLoc begins = Sub->CodeBeginsLoc();
     const TLoc ends = Sub->CodeEndsLoc();
@@ -135,11 +145,13 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
         if (S->Level() > Level) {
             TValidLinesArray alt = P.ValidLines;
             TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
+            KeepConditionLine(alt, FSub, S);
             if (!AddPathsFrom(S, i + 1, S->Level(), std::move(alt))) return false;
             if (elseBlock) TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
         } else if (S->Level() == Level || leafParent) {
             TValidLinesArray alt = P.ValidLines;
             TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
+            KeepConditionLine(alt, FSub, S);
             if (elseBlock) {
                 TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
                 ApplySharedLineRule(alt, FSub, S, TLineStatus::vsValidIfElse);

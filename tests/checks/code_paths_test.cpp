@@ -60,7 +60,20 @@ TEST(CodePaths, BodyShapes) {
              W.If(13, 13, 13, 13, 13, outer);
              return W.Sub("P", 10, 15);
          },
-         {"...m..", "..xxx.", "...x.."}},
+         {"...m..", "..xxx.", "...c.."}},
+        // The path that skips a block beginning on the condition's line still evaluates the condition.
+        {"if without else on one line",
+         [](FlowWorld& W) {
+             W.If(11, 11, 11, 11);
+             return W.Sub("P", 10, 12);
+         },
+         {"...", ".c."}},
+        {"if with else on the next line",
+         [](FlowWorld& W) {
+             W.If(11, 11, 11, 12, 12);
+             return W.Sub("P", 10, 13);
+         },
+         {"..x.", ".c.."}},
         {"nested ifs",
          [](FlowWorld& W) {
              TIfStructure* outer = W.If(11, 12, 14, 14);

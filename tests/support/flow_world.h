@@ -120,7 +120,7 @@ public:
         for (const auto& p : Paths) {
             std::string s;
             for (TLineStatus st : p->ValidLines)
-                s += "?x.fme"[static_cast<int>(st)];
+                s += "?x.fmec"[static_cast<int>(st)];
             if (p->HasExit) s += " E";
             if (p->HasHalt) s += " H";
             if (p->HasRaise) s += " R";
