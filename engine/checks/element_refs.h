@@ -33,6 +33,12 @@ inline bool HasUnkParamRef(const TAbsElement* E) {
     return AnyRefOf(E, [](const TRef& r) { return r.IsUnkParam(); });
 }
 
+// Referenced in assembler code, where what happens to the element (read, written, its address taken)
+// is not known.
+inline bool HasAsmRef(const TAbsElement* E) {
+    return AnyRefOf(E, [](const TRef& r) { return r.Has(TKindType::kfAsmCode); });
+}
+
 inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {
     const TAbsBaseElement* base = AsBaseElement(E);
     return base ? base->SubProgOwner() : nullptr;

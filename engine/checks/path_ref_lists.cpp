@@ -1,6 +1,7 @@
 #include "engine/checks/path_ref_lists.h"
 
 #include "engine/checks/code_paths_handler.h"
+#include "engine/checks/element_refs.h"
 #include "engine/checks/usage_in_sub.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
@@ -35,6 +36,11 @@ bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubp
     Lists.Clear();
     if (Info) *Info = TPathListsInfo{};
     if (!Obj || !Sub || !Obj->IsAnyVariableKind()) return false;
+    // The paths can tell nothing about a variable that assembler code uses.
+    if (HasAsmRef(Obj)) {
+        if (Info) Info->TooComplex = true;
+        return false;
+    }
     TUsageAnswers& answers = Call.CodePaths().UsageAnswers();
     const TUsageAnswers::TAnswer* answer = answers.Find(Obj, Sub, IncludeEmpty);
     if (!answer) {

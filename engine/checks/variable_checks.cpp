@@ -347,7 +347,7 @@ bool REDU4_SetAndReadOnce(TCheckCall& Call) {
     StoreCrashContext("REDU4", E);
     const TRefList* refs = RefsOf(E);
     if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || E->IsExactlyPropertyInstance()) return false;
-    if (refs->GetNumReads() != 1 || HasUnkParamRef(E) || refs->GetNumSet() != 1) return false;
+    if (refs->GetNumReads() != 1 || HasUnkParamRef(E) || HasAsmRef(E) || refs->GetNumSet() != 1) return false;
     if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
         return false;
     int index = -1;
@@ -365,7 +365,7 @@ bool REDU5_PossiblySetAndReadOnce(TCheckCall& Call) {
     // REDU4's question, where the one read is what a subprogram with unknown parameters is given (it
     // counts as a read): set once, then handed once to such a subprogram, which may only read it.
     if (CountRefsOf(E, [](const TRef& r) { return r.IsUnkParam(); }) != 1) return false;
-    if (refs->GetNumReads() != 1 || refs->GetNumSet() != 1) return false;
+    if (refs->GetNumReads() != 1 || refs->GetNumSet() != 1 || HasAsmRef(E)) return false;
     if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
         return false;
     int index = -1;
