@@ -44,6 +44,21 @@ const TAbsPascalVariable* StrucFieldOf(const TAbsPascalVariable* Obj) {
                                                 : nullptr;
 }
 
+// Whether the path reads the parameter before it sets it. A record parameter whose member is written
+// first is taken as filled by the routine, as routines that fill a record passed to them do, field by
+// field.
+bool ParamReadFirst(const TRefList& L, const TAbsPascalVariable* P) {
+    for (int i = 0; i < L.Count(); ++i) {
+        if (L.IsConsideredSet(i, P)) return false;
+        const TRef& r = L[i];
+        if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
+            return false;
+        if (r.IsRead()) return true;
+        if (r.IsSet()) return false;
+    }
+    return false;
+}
+
 // A call placeholder: the references inside the called routine replace it later.
 TRef CallPlaceholder(const TRef& Q, TAbsElement* Called) {
     TRef r = Q;
@@ -258,7 +273,10 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
 
 int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
     TListOfRefLists lists;
-    if (!BuildUsageLists(lists, P, O, false, true) || !lists.IsReadFirst_Any()) return 0;
+    if (!BuildUsageLists(lists, P, O, false, true)) return 0;
+    if (std::none_of(lists.Lists().begin(), lists.Lists().end(),
+                     [&](const IRefList& L) { return L && ParamReadFirst(*L, P); }))
+        return 0;
     // A routine that gives the parameter first to a routine of its own that is not known may set it
     // there: how it uses the parameter is not known either.
     for (const IRefList& L : lists.Lists()) {
