@@ -50,28 +50,29 @@ bool SetsPart(const TRef& R, const TAbsElement* E) {
 }
 
 // The list holds a reference that sets E, as far as the path shows: a set, a var or out argument, a
-// member or element written, or what counts as setting a record.
+// member or element written, what counts as setting a record, or its address taken (what is written
+// through the address is not followed).
 bool PathSets(const TRefList& L, const TAbsElement* E) {
     for (int i = 0; i < L.Count(); ++i)
-        if (L.IsConsideredSet(i, E) || L[i].IsVarParam() || L[i].IsOutParam() || SetsPart(L[i], E)) return true;
+        if (L.IsConsideredSet(i, E) || L[i].IsVarParam() || L[i].IsOutParam() || SetsPart(L[i], E) ||
+            L[i].IsAfterAt())
+            return true;
     return false;
 }
 
 // WARN7: along the path, E is read before anything sets it.
 bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
-    const bool pointer = AsVariable(E) && KindIn(E, {K::ktPAnsiChar, K::ktPWideChar, K::ktPointer});
     for (int i = 0; i < L.Count(); ++i) {
         const TRef& r = L[i];
         if (r.IsUnkParam() || r.Has(TKindType::kfInAnonymousCode)) return false;
         if (L.IsConsideredSet(i, E)) return false;
+        // Its address taken: it may be set through that address, which the paths do not follow.
+        if (r.IsAfterAt()) return false;
         // A member written: for a record the fields set are counted (IsConsideredSet); for any other
         // kind, a type not known among them, it counts as setting the variable, as a member read ends
         // the walk below.
         if (SetsPart(r, E) && E->TypeKind() != K::ktRecord) return false;
-        if (r.IsSafeRead() || r.InAssignLeftSide()) {
-            if (pointer && r.IsAfterAt()) return false;
-            continue;
-        }
+        if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsTypecasted()) return false;
         if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
         if (RecordMethodCalledAt(E, r)) return false;
@@ -85,7 +86,7 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
 // no finding.
 bool UnkParamBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
     for (const TRef& r : L) {
-        if (r.IsSet()) return false;
+        if (r.IsSet() || r.IsAfterAt()) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsElementFollows() || r.IsTypecasted()) return false;
         if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
@@ -229,7 +230,9 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     // What the paths can show is in the references themselves: a set, a var or out argument or a member
     // written sets the variable on some path, and WARN4 needs a subprogram with unknown parameters given
     // it.
-    if (AnyRefOf(E, [&](const TRef& r) { return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E); }))
+    if (AnyRefOf(E, [&](const TRef& r) {
+            return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E) || r.IsAfterAt();
+        }))
         return false;
     if (Possibly && !HasUnkParamRef(E)) return false;
     TListOfRefLists lists;
