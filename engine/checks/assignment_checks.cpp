@@ -183,17 +183,16 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         if (IsAddressValued(E) && IsAddressValued(P)) continue;
         const TPascalType* BE = base->BottomType();
         const TPascalType* BP = P->BottomType();
-        bool accepted = false;
-        if (BE && BP) {
-            const TPascalType* root = PredefRootClass();
-            const TPascalType* rootE = RootAncestorOf(BE);
-            const bool related = BE == BP || BE->BaseType() == BP || BP->BaseType() == BE || BE == root ||
-                                 BP == root || (rootE && rootE == RootAncestorOf(BP));
-            accepted = related && DescendsFromOrIs(BP, BE);
-            if (!accepted && !(IsObjectKind(P->TypeKind()) && E->IsClassObjectVar())) {
-                std::int32_t size = 0;
-                accepted = PredefinedTypeSize(BP, size) && size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
-            }
+        // A side whose type is not known (declared in a unit that was not found) cannot be judged.
+        if (!BE || !BP || E->TypeKind() == K::ktUnknown || P->TypeKind() == K::ktUnknown) continue;
+        const TPascalType* root = PredefRootClass();
+        const TPascalType* rootE = RootAncestorOf(BE);
+        const bool related = BE == BP || BE->BaseType() == BP || BP->BaseType() == BE || BE == root ||
+                             BP == root || (rootE && rootE == RootAncestorOf(BP));
+        bool accepted = related && DescendsFromOrIs(BP, BE);
+        if (!accepted && !(IsObjectKind(P->TypeKind()) && E->IsClassObjectVar())) {
+            std::int32_t size = 0;
+            accepted = PredefinedTypeSize(BP, size) && size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
         }
         if (accepted) continue;
         // A cast guarded by an "is" test of the same type in the same if statement.
