@@ -221,8 +221,14 @@ const std::vector<TLoc>& TCodePathsHandler::SortedRaises() {
     if (FRaisesRecord != FStructuresRecord || FRaisesCount != static_cast<std::size_t>(raises.Count())) {
         FSortedRaises.clear();
         FSortedRaises.reserve(static_cast<std::size_t>(raises.Count()));
+        // A raise in an anonymous method ends a path of that method when it is called, never one of
+        // the routine that holds it.
+        std::vector<TLoc> anonymous(FStructuresRecord->AnonymousRaises.begin(),
+                                    FStructuresRecord->AnonymousRaises.end());
+        std::sort(anonymous.begin(), anonymous.end());
         for (const TStringLoc& r : raises.Strings())
-            FSortedRaises.push_back(r.Location);
+            if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
+                FSortedRaises.push_back(r.Location);
         std::sort(FSortedRaises.begin(), FSortedRaises.end());
         FRaisesRecord = FStructuresRecord;
         FRaisesCount = static_cast<std::size_t>(raises.Count());
@@ -291,6 +297,8 @@ void TCodePathsHandler::BuildPaths() {
             const int last = std::min(stop, refs->Count() - 1);
             for (int i = std::max(start, 0); i <= last; ++i) {
                 const TLoc loc = (*refs)[i].Loc;
+                // An Exit in an anonymous method leaves that method only.
+                if ((*refs)[i].Has(TKindType::kfInAnonymousCode)) continue;
                 if (LocBetween(loc, begins, ends)) changed |= EndPathsAt(loc, TPathEnd::peExit, finallyTrys);
             }
         }
@@ -300,7 +308,8 @@ void TCodePathsHandler::BuildPaths() {
         halt && halt->IsAbsBaseElementType()) {
         if (const TRefList* refs = static_cast<const TAbsBaseElement*>(halt)->RefsOrNil())
             for (const TRef& r : *refs)
-                if (LocBetween(r.Loc, begins, ends)) changed |= EndPathsAt(r.Loc, TPathEnd::peHalt, nullptr);
+                if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode))
+                    changed |= EndPathsAt(r.Loc, TPathEnd::peHalt, nullptr);
     }
     if (FStructuresRecord) {
         const std::vector<TLoc>& raises = SortedRaises();
@@ -317,7 +326,7 @@ void TCodePathsHandler::BuildPaths() {
                 if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
                 if (const TRefList* refs = C->RefsOrNil())
                     for (const TRef& r : *refs)
-                        if (LocBetween(r.Loc, begins, ends))
+                        if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode))
                             changed |= EndPathsAt(r.Loc, TPathEnd::peRaise, nullptr);
             }
         }

@@ -272,6 +272,7 @@ bool TCodeParser::ParseStatementCore() {
                     const TLoc Loc = Location();
                     FStructures->Raises.AddLocation(
                         NextTok == T::toSemicolon ? std::string("re-raise") : Text, Loc);
+                    if (Context().InAnonymousCode()) FStructures->AnonymousRaises.AddLocation(Loc);
                     FPendingRaise = Loc;
                 }
                 RaiseInStatement = true;

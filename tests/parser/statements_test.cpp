@@ -77,6 +77,7 @@ protected:
         Put("DangerExits", St.DangerExits.Count());
         Put("DangerRaises", St.DangerRaises.Count());
         Put("Raises", St.Raises.Count());
+        Put("AnonymousRaises", St.AnonymousRaises.Count());
         Put("WithStatements", St.WithStatements.Count());
         Put("MultiWith", St.MultiWithVariables.Count());
         Put("BadObjCreate", St.BadObjCreate.Count());
@@ -275,6 +276,7 @@ TEST_F(StatementsTest, AnomalyLists) {
         {"try X := N except Exit; end; X := N;", ""},
         {"raise F; X := N;", "DangerRaises=1 Raises=1"},
         {"try X := N except raise; end;", "Raises=1"},
+        {"F := procedure begin raise F; end;", "Raises=1 AnonymousRaises=1"},
         {"with F do X := N;", "WithStatements=1"},
         {"with F, F do X := N;", "WithStatements=1 MultiWith=1"},
         // Literals, comparisons with True or False, object creation.

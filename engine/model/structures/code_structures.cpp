@@ -112,7 +112,7 @@ void TCodeStructures::Finalize() {
          {&CaseIndexa, &ForIndexa, &g_Exit_Indexa, &IfIndexa, &RepeatIndexa, &TryIndexa, &WhileIndexa})
         *indexa = {};
     for (TLocList* list :
-         {&AbsClassCreatedLoc, &AmbiguousUnitRefLoc, &AmbiguousWithLoc, &AnomalyInterfacedForward,
+         {&AbsClassCreatedLoc, &AmbiguousUnitRefLoc, &AmbiguousWithLoc, &AnonymousRaises, &AnomalyInterfacedForward,
           &AnomalyMissingParams, &BadObjCreate, &BoolCompare, &DangerExits, &DangerRaises, &EmptyBlocks,
           &EmptyExcept, &EmptyFinally, &EmptyFor, &EmptyIf, &EmptyOn, &EmptyRepeat, &EmptyWhile,
           &MultiWithVariables, &WithStatements})

@@ -70,6 +70,7 @@ public:
     std::vector<TAbsElement*> AmbiguousUnitRefObj;
     std::vector<std::string> AmbiguousUnitRefUnits;
     // Ambiguous references inside with statements, and the elements, parallel.
+    TLocList AnonymousRaises{64, 64}; // the raise statements of Raises that anonymous methods hold
     TLocList AmbiguousWithLoc{8, 8};
     std::vector<TAbsElement*> AmbiguousWithObj;
     TLocList AnomalyInterfacedForward{64, 64};
