@@ -1,6 +1,7 @@
 #include "engine/model/expressions/expr_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 #include <unordered_map>
@@ -29,8 +30,15 @@ namespace {
 // bound keeps hostile input from making recording quadratic.
 constexpr std::int32_t kMaxArgumentLookBack = 4096;
 
+// RUX_EXPR_WORKERS=<n> overrides the machine's count, so that runs with different thread counts can be
+// compared on one machine.
 int WorkerCount(int requested) {
     if (requested > 0) return std::min(requested, 64);
+    if (const char* text = std::getenv("RUX_EXPR_WORKERS"); text != nullptr) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && n > 0) return static_cast<int>(std::min(n, 64L));
+    }
     const unsigned hw = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(hw, 1u, 8u));
 }
