@@ -16,13 +16,15 @@ std::string_view OutcomeWord(TCorpusOutcome Outcome) {
         return "timeout";
     case TCorpusOutcome::Leak:
         return "leak";
+    case TCorpusOutcome::Sanitizer:
+        return "sanitizer";
     }
     return "?";
 }
 
 bool IsEngineFault(TCorpusOutcome Outcome) {
     return Outcome == TCorpusOutcome::Crash || Outcome == TCorpusOutcome::Timeout ||
-           Outcome == TCorpusOutcome::Leak;
+           Outcome == TCorpusOutcome::Leak || Outcome == TCorpusOutcome::Sanitizer;
 }
 
 } // namespace rux

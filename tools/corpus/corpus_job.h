@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rux {
 
@@ -19,6 +20,8 @@ struct TCorpusJob {
     // For a unit: the project whose settings (defines, search path, namespaces) apply, or empty. The
     // run then starts from Path inside that project and parses Path alone.
     std::string Project;
+    // Which of the run's check selections the job runs with (0 when the run has one).
+    std::size_t Selection = 0;
 };
 
 enum class TCorpusOutcome : std::uint8_t {
@@ -28,13 +31,23 @@ enum class TCorpusOutcome : std::uint8_t {
     Crash,       // the worker process died
     Timeout,     // the run took longer than its bound
     Leak,        // the run left memory behind (builds with the leak sanitizer)
+    Sanitizer,   // a sanitizer reported an error (whether the worker went on or died of it)
 };
-inline constexpr int kCorpusOutcomeCount = 6;
+inline constexpr int kCorpusOutcomeCount = 7;
 
-// "ok", "syntax", "failed", "crash", "timeout", "leak": the word of the report files.
+// "ok", "syntax", "failed", "crash", "timeout", "leak", "sanitizer": the word of the report files.
 std::string_view OutcomeWord(TCorpusOutcome Outcome);
-// Crash, time-out and leak are faults of the engine whatever the input; the others may be the input's.
+// Crash, time-out, leak and sanitizer error are faults of the engine whatever the input; the others may
+// be the input's.
 bool IsEngineFault(TCorpusOutcome Outcome);
+
+// The findings of one check in one job: how many, and the first of them as one line
+// ("file:line: CODE text [element]").
+struct TCodeFindings {
+    std::string Code;
+    std::int64_t Count = 0;
+    std::string Example;
+};
 
 struct TCorpusResult {
     TCorpusOutcome Outcome = TCorpusOutcome::Failed;
@@ -52,8 +65,14 @@ struct TCorpusResult {
     std::int64_t Units = 0;
     std::int64_t UnitsFound = 0;
     std::int64_t UnitLines = 0;
-    // Issue lines that the run sent.
+    // Issue lines that the run sent, and per check code (in the order of the codes' first findings).
     std::int64_t Issues = 0;
+    std::vector<TCodeFindings> Findings;
+    // A hash of every line of the run that does not depend on timing or threads (findings, errors,
+    // modules, parsed lines, end line), for comparing two runs; 0 when the run sent nothing.
+    std::uint64_t Digest = 0;
+    // Where the worker wrote the job's findings one per line, when asked to (see TFindingsTable).
+    std::string FindingsFile;
     double WallSeconds = 0;
     // Processor time of the whole worker process during the run (all its threads).
     double CpuSeconds = 0;

@@ -5,32 +5,11 @@
 #include <map>
 #include <ostream>
 
+#include "tools/corpus/corpus_format.h"
+
 namespace rux {
 
 namespace {
-
-std::string Field(std::string Text) {
-    for (char& c : Text)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return Text;
-}
-
-std::string Fixed(double Value, int Decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
-    return text;
-}
-
-// 1234567 -> "1,234,567"
-std::string Grouped(std::int64_t Value) {
-    std::string digits = std::to_string(Value < 0 ? -Value : Value);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return Value < 0 ? "-" + out : out;
-}
 
 std::string Where(const TCorpusJob& Job, const TCorpusResult& Result) {
     std::string where = Job.Path;
@@ -42,8 +21,15 @@ std::string Where(const TCorpusJob& Job, const TCorpusResult& Result) {
 
 } // namespace
 
+std::string DigestText(std::uint64_t Digest) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Digest));
+    return text;
+}
+
 std::size_t TCorpusSummary::EngineFaults() const {
-    return Count(TCorpusOutcome::Crash) + Count(TCorpusOutcome::Timeout) + Count(TCorpusOutcome::Leak);
+    return Count(TCorpusOutcome::Crash) + Count(TCorpusOutcome::Timeout) + Count(TCorpusOutcome::Leak) +
+           Count(TCorpusOutcome::Sanitizer);
 }
 
 double TCorpusSummary::ParseRate() const {
@@ -90,16 +76,18 @@ TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<
 }
 
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
-                      const std::vector<TCorpusResult>& Results) {
+                      const std::vector<TCorpusResult>& Results, const std::vector<std::string>& Selections) {
     Out << "outcome\tpath\terror_file\terror_line\tlines\twall_s\tcpu_s\tpeak_kib\tmessage\tmodules\tmodules_"
-           "found\tmodule_lines\town_peak_kib\n";
+           "found\tmodule_lines\town_peak_kib\tchecks\tfindings\tdigest\n";
     for (std::size_t i = 0; i < Results.size() && i < Jobs.size(); ++i) {
         const TCorpusResult& r = Results[i];
         Out << OutcomeWord(r.Outcome) << '\t' << Field(Jobs[i].Path) << '\t' << Field(r.ErrorFile) << '\t'
             << r.ErrorLine << '\t' << r.CountedLines() << '\t' << Fixed(r.WallSeconds, 4) << '\t'
             << Fixed(r.CpuSeconds, 4) << '\t' << r.PeakRssKiB << '\t' << Field(r.Message) << '\t' << r.Units
             << '\t' << r.UnitsFound << '\t' << r.UnitLines << '\t'
-            << (r.OwnPeakRssKiB >= 0 ? std::to_string(r.OwnPeakRssKiB) : std::string()) << '\n';
+            << (r.OwnPeakRssKiB >= 0 ? std::to_string(r.OwnPeakRssKiB) : std::string()) << '\t'
+            << (Jobs[i].Selection < Selections.size() ? Field(Selections[Jobs[i].Selection]) : std::string())
+            << '\t' << r.Issues << '\t' << DigestText(r.Digest) << '\n';
     }
 }
 
@@ -117,9 +105,9 @@ std::string MessageKind(const std::string& Message) {
 
 void WriteFailures(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
                    const std::vector<TCorpusResult>& Results, bool EngineFaultsOnly) {
-    static constexpr TCorpusOutcome kOrder[] = {TCorpusOutcome::Crash, TCorpusOutcome::Timeout,
-                                                TCorpusOutcome::Leak, TCorpusOutcome::Failed,
-                                                TCorpusOutcome::SyntaxError};
+    static constexpr TCorpusOutcome kOrder[] = {TCorpusOutcome::Crash,     TCorpusOutcome::Sanitizer,
+                                                TCorpusOutcome::Timeout,   TCorpusOutcome::Leak,
+                                                TCorpusOutcome::Failed,    TCorpusOutcome::SyntaxError};
     for (const TCorpusOutcome outcome : kOrder) {
         std::map<std::string, std::size_t> kinds;
         bool any = false;
@@ -154,7 +142,8 @@ void WriteSummary(std::ostream& Out, const TCorpusSummary& S) {
     Out << "\njobs " << S.Jobs << ": ok " << S.Count(TCorpusOutcome::Ok) << " (" << Fixed(S.ParseRate(), 2)
         << "%), syntax errors " << S.Count(TCorpusOutcome::SyntaxError) << ", failed "
         << S.Count(TCorpusOutcome::Failed) << ", crashes " << S.Count(TCorpusOutcome::Crash) << ", time-outs "
-        << S.Count(TCorpusOutcome::Timeout) << ", leaks " << S.Count(TCorpusOutcome::Leak) << '\n';
+        << S.Count(TCorpusOutcome::Timeout) << ", leaks " << S.Count(TCorpusOutcome::Leak)
+        << ", sanitizer errors " << S.Count(TCorpusOutcome::Sanitizer) << '\n';
     // " = <n> lines/s" when any time passed.
     auto rate = [&Out](std::int64_t Lines, double Seconds) {
         if (Seconds > 0)

@@ -53,10 +53,13 @@ TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<
 
 // Tab-separated, one line per job: outcome, path, error file, error line, counted lines, wall seconds,
 // processor seconds, peak KiB (the worker's while the job ran), message, modules, modules found, their
-// lines, the job's own peak KiB (empty when not measured). Tabs and line breaks inside fields become
-// blanks.
+// lines, the job's own peak KiB (empty when not measured), the job's check selection (its entry in
+// Selections), its findings and the digest of its run. Tabs and line breaks inside fields become blanks.
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
-                      const std::vector<TCorpusResult>& Results);
+                      const std::vector<TCorpusResult>& Results, const std::vector<std::string>& Selections = {});
+
+// A run's digest as 16 hexadecimal digits.
+std::string DigestText(std::uint64_t Digest);
 
 // The engine faults with what the worker wrote to standard error, then the syntax errors and other
 // failures, each group also counted by its message (the error's kind without its token). With

@@ -3,15 +3,20 @@
 #include <algorithm>
 
 #include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "foundation/platform/text_encoding.h"
 #include "tools/corpus/message_classifier.h"
 #include "tools/corpus/process_usage.h"
 #include "tools/corpus/project_units.h"
+#include "tools/corpus/run_findings.h"
 
 namespace rux {
 
@@ -51,6 +56,7 @@ namespace {
 
 struct TCallbackState {
     TMessageClassifier Classifier;
+    TRunFindings Findings;
     TFreeStringProc FreeString = nullptr;
 };
 
@@ -59,16 +65,38 @@ extern "C" void OnEngineLine(void* Data, const char16_t* P) {
     if (P == nullptr) return;
     const std::string line = Utf16ToUtf8(std::u16string_view(P));
     if (state->FreeString) state->FreeString(const_cast<char16_t*>(P));
-    state->Classifier.Take(line);
+    const TMessageLine parsed = ReadMessageLine(line);
+    state->Classifier.Take(line, parsed);
+    state->Findings.Take(line, parsed);
+}
+
+// A new file in Dir for the findings of one job; empty when none could be made.
+std::string NewFindingsFile(const std::string& Dir) {
+    std::string path = Dir + "/findings-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return path;
 }
 
 } // namespace
+
+const std::string& JobProject(const TCorpusJob& Job) {
+    return Job.Kind == TCorpusJobKind::Unit && !Job.Project.empty() ? Job.Project : Job.Path;
+}
 
 void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settings, const TCorpusJob& Job,
                   TCorpusResult& Result) {
     Result.FileLines = CountFileLines(Job.Path);
     TCallbackState state;
     state.FreeString = Engine.FreeString();
+    std::ofstream table;
+    if (!Settings.FindingsDir.empty()) {
+        Result.FindingsFile = NewFindingsFile(Settings.FindingsDir);
+        if (!Result.FindingsFile.empty()) table.open(Result.FindingsFile, std::ios::binary);
+        if (!table) throw std::runtime_error("cannot write the findings to " + Settings.FindingsDir);
+        state.Findings.WriteTo(&table, JobProject(Job));
+    }
 
     const bool project = Job.Kind == TCorpusJobKind::Project;
     const std::u16string path = Utf8ToUtf16(project || Job.Project.empty() ? Job.Path : Job.Project);
@@ -83,6 +111,11 @@ void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settin
     Result.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
     state.Classifier.Conclude(Result);
+    state.Findings.Conclude(Result);
+    if (table.is_open()) {
+        table.close();
+        if (!table) throw std::runtime_error("cannot write the findings to " + Result.FindingsFile);
+    }
     if (project) {
         const TProjectUnitFiles files(Job.Path);
         for (const std::string& module : state.Classifier.Modules()) {

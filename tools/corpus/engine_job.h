@@ -35,11 +35,20 @@ struct TEngineRunSettings {
     TCompilerVersion Target = TCompilerVersion::D12Win64;
     // Of project runs; empty for the project's default configuration.
     std::string Configuration;
+    // Zero-filled: every report off, the front end alone.
     TRuxAnalyzerOptions Options{};
+    // When not empty, each job writes its findings as lines of the findings table to a new file in
+    // this folder and names it in its result (FindingsFile).
+    std::string FindingsDir;
 };
 
+// The project of a job as the findings table names it: the project run or the project of a unit's
+// settings, else the unit.
+const std::string& JobProject(const TCorpusJob& Job);
+
 // One run: a unit alone in quick analysis, a unit in quick analysis inside its project, or a whole
-// project. Fills the outcome, the error place and message, the line counts and the issue count.
+// project. Fills the outcome, the error place and message, the line counts, the issue count, the
+// findings per check and the run's digest.
 void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settings, const TCorpusJob& Job,
                   TCorpusResult& Result);
 

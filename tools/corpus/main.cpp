@@ -1,11 +1,13 @@
-// rux_corpus: runs the front end over real code. Every unit below the given folders is analysed alone
+// rux_corpus: runs the engine over real code. Every unit below the given folders is analysed alone
 // in quick mode (or, with --projects, every project whole), each job in a worker process with a time
-// bound, and the outcome of each file is reported with the figures: parse rate, lines per second and
-// peak memory. The exit code is 1 when the engine crashed, hung or leaked on any input.
+// bound, with the front end alone or with each check selection given, and the outcome of each file is
+// reported with the figures (parse rate, lines per second, peak memory) and the findings per check.
+// The exit code is 1 when the engine crashed, hung or leaked on any input.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -14,9 +16,16 @@
 #include <vector>
 
 #include "host/target_names.h"
+#include "plugin/analyzer_option_defaults.h"
+#include "plugin/check_selection.h"
+#include "plugin/fill_analyzer_options.h"
+#include "plugin/ide_builds.h"
 #include "tools/corpus/corpus_files.h"
 #include "tools/corpus/corpus_report.h"
 #include "tools/corpus/engine_job.h"
+#include "tools/corpus/findings_summary.h"
+#include "tools/corpus/run_comparison.h"
+#include "tools/corpus/run_findings.h"
 #include "tools/corpus/worker_pool.h"
 
 namespace {
@@ -29,15 +38,21 @@ constexpr int kExitUsage = 2;
 
 const char* const kUsage =
     "usage: rux_corpus [options] <folder or file>...\n"
+    "       rux_corpus --compare FIRST.tsv SECOND.tsv\n"
     "\n"
     "Analyses every unit below the folders alone, in quick mode, each in a worker process with a time\n"
-    "bound, and reports per file: ok, syntax error (with its line), failed, crash, time-out or leak;\n"
-    "then the parse rate, lines per second and peak memory.\n"
+    "bound, and reports per file: ok, syntax error (with its line), failed, crash, time-out, leak or\n"
+    "sanitizer error; then the parse rate, lines per second and peak memory, and the findings per check.\n"
+    "--compare lists the jobs whose outcome, findings or digest differ between two --out tables.\n"
     "\n"
     "  --projects          analyse every .dproj below the folders, whole, each in a new worker\n"
     "  --with-projects     read each unit with the settings of a .dproj below the folders that lists it\n"
     "  --target NAME       target compiler (default D12Win64; rux --targets lists them)\n"
     "  --config NAME       configuration of project runs (default: the project's own)\n"
+    "  --checks LIST       run every job with the checks of LIST selected (the host's form: all,\n"
+    "                      default, none, a section or a code, \"-\" in front to take it out, comma-\n"
+    "                      separated: default,-CONV); repeatable, each job then runs once per list\n"
+    "  --front-end         also run every job with every report off (the default without --checks)\n"
     "  --ext LIST          unit extensions (default .pas,.pp,.dpr,.dpk)\n"
     "  --marker TEXT       only units whose text holds TEXT (alternatives separated by |)\n"
     "  --exclude TEXT      leave out files whose path holds TEXT (repeatable)\n"
@@ -54,8 +69,10 @@ const char* const kUsage =
     "  --no-leak-check     do not ask the leak sanitizer after every job\n"
     "  --engine PATH       the engine library (default: the one of this build)\n"
     "  --out FILE          write one tab-separated line per job to FILE\n"
+    "  --findings FILE     write every finding as one tab-separated line to FILE\n"
     "  --list              print the jobs and stop\n"
     "  --faults-only       list crashes, time-outs and leaks; count the other failures by kind\n"
+    "  --no-findings       leave out the findings per check\n"
     "  --quiet             no progress on standard error\n";
 
 struct TArguments {
@@ -68,6 +85,12 @@ struct TArguments {
     TWorkerPoolOptions Pool;
     std::string Engine;
     std::string Out;
+    std::string FindingsOut;
+    // The --checks lists in their order; FrontEnd adds the run with every report off in front of them.
+    std::vector<std::string> Checks;
+    bool FrontEnd = false;
+    bool NoFindings = false;
+    std::vector<std::string> Compare;
     bool List = false;
     bool Quiet = false;
     bool FaultsOnly = false;
@@ -131,6 +154,21 @@ bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
             A.Target = *target;
         } else if (arg == "--config") {
             if (!value(A.Configuration)) return false;
+        } else if (arg == "--checks") {
+            if (!value(v)) return false;
+            TRuxOptions probe;
+            if (!ApplyCheckSelection(v, probe, Error)) return false;
+            A.Checks.push_back(v);
+        } else if (arg == "--front-end") {
+            A.FrontEnd = true;
+        } else if (arg == "--findings") {
+            if (!value(A.FindingsOut)) return false;
+        } else if (arg == "--no-findings") {
+            A.NoFindings = true;
+        } else if (arg == "--compare") {
+            std::string first, second;
+            if (!value(first) || !value(second)) return false;
+            A.Compare = {first, second};
         } else if (arg == "--ext") {
             if (!value(v)) return false;
             A.Selection.Extensions = SplitList(v);
@@ -178,6 +216,7 @@ bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
             A.Roots.push_back(arg);
         }
     }
+    if (!A.Compare.empty()) return true;
     if (A.Roots.empty()) {
         Error = "no folder given";
         return false;
@@ -188,6 +227,42 @@ bool ParseArguments(int argc, char** argv, TArguments& A, std::string& Error) {
     }
     A.Pool.FreshWorkerPerJob = fresh || A.Projects;
     return true;
+}
+
+// The selections of the run: its label (the front end alone, or the --checks list) and the engine's
+// options for it.
+struct TCheckRun {
+    std::string Label;
+    TRuxAnalyzerOptions Options{};
+};
+
+constexpr const char* kFrontEndLabel = "front end";
+
+std::vector<TCheckRun> MakeCheckRuns(const TArguments& A) {
+    std::vector<TCheckRun> runs;
+    if (A.FrontEnd || A.Checks.empty()) runs.push_back({kFrontEndLabel, {}});
+    for (const std::string& list : A.Checks) {
+        TRuxOptions options = DefaultOptions(DefaultIdeBuild());
+        std::string error;
+        ApplyCheckSelection(list, options, error); // checked when the arguments were read
+        TCheckRun run{"--checks " + list, {}};
+        FillAnalyzerOptions(options, run.Options);
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+// Each file's jobs, one per selection, follow one another.
+std::vector<TCorpusJob> PerSelection(std::vector<TCorpusJob> Jobs, std::size_t Selections) {
+    if (Selections <= 1) return Jobs;
+    std::vector<TCorpusJob> all;
+    all.reserve(Jobs.size() * Selections);
+    for (TCorpusJob& job : Jobs)
+        for (std::size_t s = 0; s < Selections; ++s) {
+            all.push_back(job);
+            all.back().Selection = s;
+        }
+    return all;
 }
 
 std::vector<TCorpusJob> MakeJobs(const TArguments& A) {
@@ -213,6 +288,36 @@ std::vector<TCorpusJob> MakeJobs(const TArguments& A) {
 
 } // namespace
 
+int Compare(const std::string& First, const std::string& Second) {
+    std::ifstream a(First), b(Second);
+    if (!a || !b) {
+        std::cerr << "rux_corpus: cannot read " << (!a ? First : Second) << '\n';
+        return kExitUsage;
+    }
+    const TRunComparison comparison = CompareResultTables(a, b);
+    WriteRunComparison(std::cout, comparison);
+    if (!comparison.Error.empty()) return kExitUsage;
+    return comparison.Differences.empty() ? kExitClean : kExitEngineFault;
+}
+
+// Every job's findings file, in the order of the jobs, as one table with the selection in front; the
+// files and their folder go.
+void GatherFindings(const std::string& Path, const std::string& Dir, const std::vector<TCorpusJob>& Jobs,
+                    const std::vector<TCorpusResult>& Results, const std::vector<TCheckRun>& Runs) {
+    std::ofstream out(Path, std::ios::binary);
+    out << "checks\t" << kFindingsTableHeader;
+    for (std::size_t i = 0; i < Jobs.size() && i < Results.size(); ++i) {
+        if (Results[i].FindingsFile.empty()) continue;
+        std::ifstream in(Results[i].FindingsFile, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line))
+            out << Runs[Jobs[i].Selection].Label << '\t' << line << '\n';
+    }
+    if (!out) std::cerr << "rux_corpus: cannot write " << Path << '\n';
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir, ignored);
+}
+
 int main(int argc, char** argv) {
     TArguments args;
     std::string error;
@@ -221,7 +326,9 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return error.empty() ? kExitClean : kExitUsage;
     }
-    const std::vector<TCorpusJob> jobs = MakeJobs(args);
+    if (!args.Compare.empty()) return Compare(args.Compare[0], args.Compare[1]);
+    const std::vector<TCheckRun> checkRuns = MakeCheckRuns(args);
+    const std::vector<TCorpusJob> jobs = PerSelection(MakeJobs(args), checkRuns.size());
     if (args.List) {
         for (const TCorpusJob& job : jobs)
             std::cout << job.Path << (job.Project.empty() ? "" : "\t" + job.Project) << '\n';
@@ -241,14 +348,28 @@ int main(int argc, char** argv) {
         std::cerr << "rux_corpus: " << engine.Error() << '\n';
         return kExitUsage;
     }
-    TEngineRunSettings settings;
-    settings.Target = args.Target;
-    settings.Configuration = args.Configuration;
+    std::vector<TEngineRunSettings> settings(checkRuns.size());
+    for (std::size_t s = 0; s < checkRuns.size(); ++s) {
+        settings[s].Target = args.Target;
+        settings[s].Configuration = args.Configuration;
+        settings[s].Options = checkRuns[s].Options;
+    }
+    std::string findingsDir;
+    if (!args.FindingsOut.empty()) {
+        std::string dir = (std::filesystem::temp_directory_path() / "rux-corpus-XXXXXX").string();
+        if (::mkdtemp(dir.data()) == nullptr) {
+            std::cerr << "rux_corpus: cannot make a folder for the findings in " << dir << '\n';
+            return kExitUsage;
+        }
+        findingsDir = dir;
+        for (TEngineRunSettings& s : settings)
+            s.FindingsDir = findingsDir;
+    }
 
     const bool progress = !args.Quiet && isatty(STDERR_FILENO) == 1;
     std::size_t finished = 0;
     const TJobFunction run = [&](const TCorpusJob& Job, TCorpusResult& Result) {
-        RunEngineJob(engine, settings, Job, Result);
+        RunEngineJob(engine, settings[Job.Selection], Job, Result);
     };
     const TResultSink done = [&](std::size_t Index, const TCorpusResult& Result) {
         ++finished;
@@ -260,13 +381,33 @@ int main(int argc, char** argv) {
     if (progress) std::cerr << '\n';
     if (args.Memory) MeasureOwnPeaks(jobs, run, args.Pool, results);
 
+    std::vector<std::string> labels;
+    for (const TCheckRun& run : checkRuns)
+        labels.push_back(run.Label);
     if (!args.Out.empty()) {
         std::ofstream out(args.Out);
-        WriteResultTable(out, jobs, results);
+        WriteResultTable(out, jobs, results, labels);
         if (!out) std::cerr << "rux_corpus: cannot write " << args.Out << '\n';
     }
-    const TCorpusSummary summary = Summarize(jobs, results);
+    if (!findingsDir.empty()) GatherFindings(args.FindingsOut, findingsDir, jobs, results, checkRuns);
     WriteFailures(std::cout, jobs, results, args.FaultsOnly);
-    WriteSummary(std::cout, summary);
-    return summary.EngineFaults() > 0 ? kExitEngineFault : kExitClean;
+    if (!args.NoFindings)
+        for (std::size_t s = 0; s < checkRuns.size(); ++s)
+            if (checkRuns[s].Label != kFrontEndLabel)
+                WriteFindingsSummary(std::cout, SummarizeFindings(jobs, results, s, args.Roots), checkRuns[s].Label);
+    std::size_t faults = 0;
+    for (std::size_t s = 0; s < checkRuns.size(); ++s) {
+        std::vector<TCorpusJob> ownJobs;
+        std::vector<TCorpusResult> ownResults;
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (jobs[i].Selection == s) {
+                ownJobs.push_back(jobs[i]);
+                ownResults.push_back(results[i]);
+            }
+        const TCorpusSummary summary = Summarize(ownJobs, ownResults);
+        if (checkRuns.size() > 1) std::cout << "\n== " << checkRuns[s].Label;
+        WriteSummary(std::cout, summary);
+        faults += summary.EngineFaults();
+    }
+    return faults > 0 ? kExitEngineFault : kExitClean;
 }

@@ -42,7 +42,12 @@ void TMessageClassifier::NoteModule(std::string_view Line) {
 
 void TMessageClassifier::Take(std::string_view Line) {
     if (FEnd != TEnd::None) return;
-    const TMessageLine line = ReadMessageLine(Line);
+    Take(Line, ReadMessageLine(Line));
+}
+
+void TMessageClassifier::Take(std::string_view Line, const TMessageLine& Parsed) {
+    if (FEnd != TEnd::None) return;
+    const TMessageLine& line = Parsed;
     switch (line.Kind) {
     case TMessageLine::TKind::End:
         FEnd = line.IssueCount && *line.IssueCount >= 0 ? TEnd::Completed : TEnd::Failed;

@@ -13,9 +13,13 @@
 
 namespace rux {
 
+struct TMessageLine;
+
 class TMessageClassifier {
 public:
     void Take(std::string_view Line);
+    // The same with the line already read by ReadMessageLine.
+    void Take(std::string_view Line, const TMessageLine& Parsed);
 
     // The outcome, error place and message, parsed lines and issue count of the lines taken so far.
     // A run that sent no end line counts as failed.

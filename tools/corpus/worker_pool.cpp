@@ -17,6 +17,7 @@
 #include <ctime>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "tools/corpus/process_usage.h"
 
@@ -122,6 +123,14 @@ std::string EncodeResult(const TCorpusResult& R) {
     w.Int(R.Units);
     w.Int(R.UnitsFound);
     w.Int(R.UnitLines);
+    w.Int(static_cast<std::int64_t>(R.Digest));
+    w.Text(R.FindingsFile);
+    w.Int(static_cast<std::int64_t>(R.Findings.size()));
+    for (const TCodeFindings& f : R.Findings) {
+        w.Text(f.Code);
+        w.Int(f.Count);
+        w.Text(f.Example);
+    }
     return w.Frame();
 }
 
@@ -130,9 +139,29 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
     std::int64_t outcome = 0;
     if (!r.Int(outcome) || outcome < 0 || outcome >= kCorpusOutcomeCount) return false;
     R.Outcome = static_cast<TCorpusOutcome>(outcome);
-    return r.Text(R.ErrorFile) && r.Int(R.ErrorLine) && r.Text(R.Message) && r.Int(R.ParsedLines) &&
-           r.Int(R.FileLines) && r.Int(R.Issues) && r.Real(R.WallSeconds) && r.Real(R.CpuSeconds) &&
-           r.Int(R.PeakRssKiB) && r.Int(R.Units) && r.Int(R.UnitsFound) && r.Int(R.UnitLines);
+    std::int64_t digest = 0, codes = 0;
+    if (!(r.Text(R.ErrorFile) && r.Int(R.ErrorLine) && r.Text(R.Message) && r.Int(R.ParsedLines) &&
+          r.Int(R.FileLines) && r.Int(R.Issues) && r.Real(R.WallSeconds) && r.Real(R.CpuSeconds) &&
+          r.Int(R.PeakRssKiB) && r.Int(R.Units) && r.Int(R.UnitsFound) && r.Int(R.UnitLines) &&
+          r.Int(digest) && r.Text(R.FindingsFile) && r.Int(codes)))
+        return false;
+    R.Digest = static_cast<std::uint64_t>(digest);
+    // Each code takes at least its three fields' sizes: a count beyond the frame is a broken frame.
+    if (codes < 0 || static_cast<std::size_t>(codes) > Payload.size() / (3 * sizeof(std::int64_t))) return false;
+    R.Findings.resize(static_cast<std::size_t>(codes));
+    for (TCodeFindings& f : R.Findings)
+        if (!r.Text(f.Code) || !r.Int(f.Count) || !r.Text(f.Example)) return false;
+    return true;
+}
+
+// What a sanitizer writes when it finds an error; a leak found by the check after a job is a leak.
+bool HoldsSanitizerReport(const std::string& Diagnostics) {
+    static constexpr std::string_view kMarkers[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                                    "runtime error: ", "WARNING: ThreadSanitizer",
+                                                    "ERROR: ThreadSanitizer"};
+    for (const std::string_view marker : kMarkers)
+        if (Diagnostics.find(marker) != std::string::npos) return true;
+    return false;
 }
 
 // --- The worker's side -------------------------------------------------------------------------------
@@ -318,6 +347,8 @@ void TPool::Finish(TSlot& Slot, TCorpusResult Result) {
     if (Slot.DiagnosticsCut) Result.Diagnostics += "\n[cut]\n";
     Slot.Diagnostics.clear();
     Slot.DiagnosticsCut = false;
+    if (Result.Outcome != TCorpusOutcome::Leak && HoldsSanitizerReport(Result.Diagnostics))
+        Result.Outcome = TCorpusOutcome::Sanitizer;
     const auto job = static_cast<std::size_t>(Slot.Job);
     Slot.Job = -1;
     Slot.Frame.clear();

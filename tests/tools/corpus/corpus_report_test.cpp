@@ -80,14 +80,17 @@ TEST(CorpusReport, Summary) {
 TEST(CorpusReport, TableFieldsKeepToOneLine) {
     TCorpusResult r = Result(TCorpusOutcome::Failed, 3, 0, 0);
     r.Message = "Error loading module x.\r\nCheck\tthat";
+    r.Issues = 2;
+    r.Digest = 0x1f;
     std::ostringstream out;
-    WriteResultTable(out, {{TCorpusJobKind::Unit, "/x.pas", {}}}, {r});
+    WriteResultTable(out, {{TCorpusJobKind::Unit, "/x.pas", {}, 1}}, {r}, {"front end", "--checks\tall"});
     EXPECT_EQ(out.str().substr(out.str().find('\n') + 1),
-              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\t\n");
+              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\t\t--checks "
+              "all\t2\t000000000000001f\n");
     r.OwnPeakRssKiB = 1200;
     std::ostringstream own;
     WriteResultTable(own, {{TCorpusJobKind::Unit, "/x.pas", {}}}, {r});
-    EXPECT_TRUE(own.str().ends_with("\t0\t0\t0\t1200\n")) << own.str();
+    EXPECT_TRUE(own.str().ends_with("\t0\t0\t0\t1200\t\t2\t000000000000001f\n")) << own.str();
 }
 
 TEST(CorpusReport, FailuresGroupedByKind) {

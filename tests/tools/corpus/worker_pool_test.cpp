@@ -46,6 +46,12 @@ void FakeRun(const TCorpusJob& Job, TCorpusResult& Result) {
             static_cast<volatile char*>(block)[i] = 1;
         ::munmap(block, size);
     }
+    if (what == "sanitizer") std::fputs("unit.cpp:12:5: runtime error: signed integer overflow\n", stderr);
+    if (what == "findings") {
+        Result.Findings = {{"WARN1", 3, "a.pas:10: WARN1 Never set [X]"}, {"CONV2", 1, ""}};
+        Result.Digest = 0x8000000000000001ull;
+        Result.FindingsFile = "/tmp/findings-abc";
+    }
     Result.Outcome = what == "syntax" ? TCorpusOutcome::SyntaxError : TCorpusOutcome::Ok;
     Result.Message = "pid " + std::to_string(::getpid());
     Result.FileLines = 10;
@@ -86,6 +92,24 @@ TEST(WorkerPool, CrashesHangsAndFailuresStayWithTheirJob) {
     // One worker takes job after job until it dies.
     EXPECT_NE(results[0].Message, results[2].Message);
     EXPECT_EQ(results[4].Message.substr(0, 3), "pid");
+}
+
+TEST(WorkerPool, FindingsAndSanitizerReportsComeBackWithTheirJob) {
+    const auto jobs = Jobs({"findings", "sanitizer", "ok"});
+    const auto results = RunInWorkers(jobs, FakeRun, {});
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(results[0].Findings.size(), 2u);
+    EXPECT_EQ(results[0].Findings[0].Code, "WARN1");
+    EXPECT_EQ(results[0].Findings[0].Count, 3);
+    EXPECT_EQ(results[0].Findings[0].Example, "a.pas:10: WARN1 Never set [X]");
+    EXPECT_EQ(results[0].Findings[1].Code, "CONV2");
+    EXPECT_EQ(results[0].Digest, 0x8000000000000001ull);
+    EXPECT_EQ(results[0].FindingsFile, "/tmp/findings-abc");
+    // A sanitizer's report makes an error of a job that otherwise went well; the next job is clean.
+    EXPECT_EQ(results[1].Outcome, TCorpusOutcome::Sanitizer);
+    EXPECT_TRUE(IsEngineFault(results[1].Outcome));
+    EXPECT_EQ(results[2].Outcome, TCorpusOutcome::Ok);
+    EXPECT_TRUE(results[2].Findings.empty());
 }
 
 TEST(WorkerPool, OneWorkerServesManyJobsUnlessFresh) {
