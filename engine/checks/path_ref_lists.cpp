@@ -36,14 +36,12 @@ bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubp
     Lists.Clear();
     if (Info) *Info = TPathListsInfo{};
     if (!Obj || !Sub || !Obj->IsAnyVariableKind()) return false;
-    // The paths can tell nothing about a variable that assembler code uses.
-    if (HasAsmRef(Obj)) {
-        if (Info) Info->TooComplex = true;
-        return false;
-    }
     TUsageAnswers& answers = Call.CodePaths().UsageAnswers();
     const TUsageAnswers::TAnswer* answer = answers.Find(Obj, Sub, IncludeEmpty);
-    if (!answer) {
+    if (!answer && HasAsmRef(Obj)) {
+        // The paths can tell nothing about a variable that assembler code uses.
+        answer = &answers.Keep(Obj, Sub, IncludeEmpty, false, true, false, TListOfRefLists());
+    } else if (!answer) {
         TListOfRefLists made;
         TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
         const bool used = analyzer.UsedInSub(made, static_cast<const TAbsPascalVariable*>(Obj), Sub, IncludeEmpty);
