@@ -1,6 +1,7 @@
 #include "engine/checks/form_control_checks.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/checks/element_texts.h"
 #include "engine/model/elements/pascal_type.h"
@@ -157,7 +158,8 @@ bool PropertyMissing(const TDfmObject& Obj, std::string_view PropName, const TFo
         if (!x->IsForm() && InheritedControlPair(*x, Obj) && FormInheritsFrom(form, x->OwnerForm()) && setsIt(x))
             return false;
     if (Obj.Parent() && std::any_of(namesakes.begin(), namesakes.end(), setsIt)) return false;
-    const std::string_view typeName = Obj.DfmType() ? std::string_view(Obj.DfmType()->Name()) : std::string_view();
+    // Kept as a string: the name comes back by value.
+    const std::string typeName = Obj.DfmType() ? std::string(Obj.DfmType()->Name()) : std::string();
     if (SameTextAscii(PropName, "OnClick")) {
         if (SameTextAscii(typeName, "TButton")) return PropertyMissing(Obj, "ModalResult", DfmObjects);
         if (SameTextAscii(typeName, "TBitBtn"))
