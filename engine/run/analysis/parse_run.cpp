@@ -111,6 +111,7 @@ void TCodeHandler::AfterParsing() {
     }
     DropInterfaceParams(ids);
     PropagateInstanceRefs(ids);
+    FoldGenericInstanceCopies(ids);
     OrderAssignmentRefs(ids);
     SeamRekeyGenericTypes(*this);
     RemoveGenericInstances(ids);

@@ -420,6 +420,45 @@ void OrderAssignmentRefs(TIdentifierLists& Ids) {
                 OrderAssignments(static_cast<TPascalFunction*>(e)->ResultVar());
 }
 
+namespace {
+
+// A copy that the model made of a generic type for one list of type arguments, or a member of such a
+// copy: its template is the declaration that the source holds.
+bool IsGenericInstanceCopy(const TAbsBaseElement* E) {
+    if (!E || !E->BaseGenericType() || E->BaseGenericType() == E) return false;
+    if (E->HasGenericArgs()) return true;
+    const TAbsTypedElement* owner = E->Owner();
+    return owner && owner->HasGenericArgs() && owner->BaseGenericType() != nullptr;
+}
+
+constexpr TListField kGenericMemberLists[] = {&L::ConstsList, &L::TypesList, &L::VarsList, &L::FieldsList,
+                                              &L::PropsList};
+
+} // namespace
+
+void FoldGenericInstanceCopies(TIdentifierLists& Ids) {
+    for (TListField field : kGenericMemberLists) {
+        TIdList& list = *(Ids.*field);
+        bool dropped = false;
+        for (std::int32_t i = 0; i < list.NumItems(); ++i) {
+            TAbsBaseElement* copy = AsBase(list.GetListValue(i));
+            if (!IsGenericInstanceCopy(copy)) continue;
+            TAbsBaseElement* templ = copy->BaseGenericType();
+            if (const TRefList* refs = copy->RefsOrNil()) {
+                TRefList& into = templ->Refs();
+                // A copy starts with the references its template had when it was made; the others
+                // are the uses of this instance.
+                for (int r = 0, n = refs->Count(); r < n; ++r)
+                    if (const TRef ref = (*refs)[r]; into.FindRefIndexAtLoc(ref.Loc) < 0) into.InsertByLine(ref);
+            }
+            if (copy->PossiblyUsed()) templ->SetPossiblyUsed(true);
+            list.SetListValue(i, nullptr);
+            dropped = true;
+        }
+        if (dropped) list.RemoveNilPointers();
+    }
+}
+
 void RemoveGenericInstances(TIdentifierLists& Ids) {
     for (TListField field : kGenericSubprogLists) {
         TIdList& list = *(Ids.*field);

@@ -73,6 +73,10 @@ void DropInterfaceParams(TIdentifierLists& Ids);
 // chain of owners.
 void PropagateInstanceRefs(TIdentifierLists& Ids);
 
+// Copies of generic types for their type arguments and the members of such copies leave the lists;
+// the uses of each copy are recorded on its template, the declaration that the source holds.
+void FoldGenericInstanceCopies(TIdentifierLists& Ids);
+
 // An assignment whose target was recorded after a read at the same place is put back in order; then
 // every reference's IndexInList is its position.
 void OrderAssignmentRefs(TIdentifierLists& Ids);
