@@ -50,7 +50,9 @@ public:
     TControlKind Kind() const { return FKind; }
     const std::string& Name() const { return FName; }
     // Whether the user can reach the control with the keyboard (labels and group boxes cannot).
-    bool CanFocus() const { return Visible && Enabled && FKind != TControlKind::ckLabel && FKind != TControlKind::ckGroupBox; }
+    bool CanFocus() const {
+        return Visible && Enabled && FKind != TControlKind::ckLabel && FKind != TControlKind::ckGroupBox;
+    }
 
     std::string Caption;
     TBounds Bounds;
@@ -123,7 +125,8 @@ private:
 // A drop-down list: the user picks one of its items.
 class TComboBox : public TControl {
 public:
-    TComboBox(std::string Name, TBounds Bounds) : TControl(TControlKind::ckComboBox, std::move(Name), {}, Bounds) {}
+    TComboBox(std::string Name, TBounds Bounds)
+        : TControl(TControlKind::ckComboBox, std::move(Name), {}, Bounds) {}
     std::vector<std::string> Items;
     int ItemIndex = -1;
     // The item's text, empty when none is selected.
@@ -194,7 +197,8 @@ protected:
 // A list box whose items carry check marks.
 class TCheckListBox : public TListBox {
 public:
-    TCheckListBox(std::string Name, TBounds Bounds) : TListBox(TControlKind::ckCheckListBox, std::move(Name), Bounds) {}
+    TCheckListBox(std::string Name, TBounds Bounds)
+        : TListBox(TControlKind::ckCheckListBox, std::move(Name), Bounds) {}
     // The user turned an item's check mark over.
     void ClickCheck(int Item);
     // A check mark changed by the user.
@@ -209,7 +213,8 @@ struct TTreeNode {
 // A tree view whose nodes stand in the order of their absolute index.
 class TTreeView : public TControl {
 public:
-    TTreeView(std::string Name, TBounds Bounds) : TControl(TControlKind::ckTreeView, std::move(Name), {}, Bounds) {}
+    TTreeView(std::string Name, TBounds Bounds)
+        : TControl(TControlKind::ckTreeView, std::move(Name), {}, Bounds) {}
     std::vector<TTreeNode> Nodes;
     int Selected() const { return FSelected; }
     // A change of the selected node runs OnChange, whoever makes it.

@@ -101,7 +101,8 @@ std::string OptionsPage(int Page) {
     }
     const std::uint8_t category = kCategoriesInPageOrder[Page - 2];
     const std::string title = "Options: " + std::string(CategoryName(category));
-    return Document(title, BackLink() + "<h1>" + Escaped(title) + "</h1>\n" + SectionList(CategoryList(category)));
+    return Document(title,
+                    BackLink() + "<h1>" + Escaped(title) + "</h1>\n" + SectionList(CategoryList(category)));
 }
 
 } // namespace
@@ -132,14 +133,15 @@ std::string HelpPage(std::int32_t Context) {
 std::string HelpIndexPage() {
     std::string body = "<h1>" + std::string(kHelpTitle) + "</h1>\n";
     body += "<h2>Options</h2>\n<ul>\n";
-    static constexpr std::string_view kPages[] = {"General", "Reports", "Alerts", "Reductions", "Optimizations",
-                                                  "Conventions"};
+    static constexpr std::string_view kPages[] = {"General",    "Reports",       "Alerts",
+                                                  "Reductions", "Optimizations", "Conventions"};
     for (int page = 0; page < kOptionsPageCount; ++page)
         body += "<li><a href=\"" + std::to_string(kOptionsPageHelpContexts[page]) + ".html\">" +
                 std::string(kPages[page]) + "</a></li>\n";
     body += "</ul>\n";
     for (std::uint8_t category = 0; category <= kSectionCategoryReductions; ++category)
-        body += "<h2>" + std::string(CategoryName(category)) + "</h2>\n" + SectionList(CategoryList(category));
+        body +=
+            "<h2>" + std::string(CategoryName(category)) + "</h2>\n" + SectionList(CategoryList(category));
     return Document(kHelpTitle, body);
 }
 
@@ -149,7 +151,8 @@ void WriteHelpPages(const std::string& Folder) {
     fs::create_directories(Folder, error);
     if (fs::is_directory(Folder, error))
         for (const fs::directory_entry& entry : fs::directory_iterator(Folder, error))
-            if (entry.is_regular_file() && entry.path().extension() == ".html") fs::remove(entry.path(), error);
+            if (entry.is_regular_file() && entry.path().extension() == ".html")
+                fs::remove(entry.path(), error);
     auto write = [&](const std::string& Name, const std::string& Text) {
         const fs::path path = fs::path(Folder) / Name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

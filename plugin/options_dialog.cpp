@@ -94,7 +94,8 @@ TRuxOptionsDialog::TRuxOptionsDialog(TDialogHost& Host, TRuxOptionsHandler& Hand
       RgRunningMode("RgRunningMode", "Running Mode:", {16, 72, 330, 137}),
       lblThreadPriority("lblThreadPriority", "Thread Priority:", {383, 72, 0, 0}),
       cboThreadPriority("cboThreadPriority", {383, 91, 144, 21}),
-      LblShortCutAnalyzeProject("LblShortCutAnalyzeProject", ShortCutLabel("Analyze project"), {16, 222, 0, 0}),
+      LblShortCutAnalyzeProject("LblShortCutAnalyzeProject", ShortCutLabel("Analyze project"),
+                                {16, 222, 0, 0}),
       CbShortCutAnalyzeProject("CbShortCutAnalyzeProject", {169, 222, 177, 21}),
       LblShortCutAnalyzeModule("LblShortCutAnalyzeModule", ShortCutLabel("Analyze module"), {16, 256, 0, 0}),
       CbShortCutAnalyzeModule("CbShortCutAnalyzeModule", {169, 256, 177, 21}),
@@ -102,10 +103,11 @@ TRuxOptionsDialog::TRuxOptionsDialog(TDialogHost& Host, TRuxOptionsHandler& Hand
       CbShortCutQuickAnalysis("CbShortCutQuickAnalysis", {169, 290, 177, 21}),
       LblShortCutStop("LblShortCutStop", ShortCutLabel("Stop"), {16, 324, 0, 0}),
       CbShortCutStop("CbShortCutStop", {169, 324, 177, 21}),
-      LbShortCutInfo("LbShortCutInfo",
-                     "Please make sure that you select shortcuts that don't conflict with other commands in the "
-                     "IDE, including those used by third-party products!",
-                     {16, 358, 401, 26}),
+      LbShortCutInfo(
+          "LbShortCutInfo",
+          "Please make sure that you select shortcuts that don't conflict with other commands in the "
+          "IDE, including those used by third-party products!",
+          {16, 358, 401, 26}),
       // The Reports page's controls stand in its two group boxes; their places are on the page.
       gbFilter("gbFilter", "Filter", {16, 35, 609, 168}),
       lblExcludedDirs("lblExcludedDirs",
@@ -113,7 +115,8 @@ TRuxOptionsDialog::TRuxOptionsDialog(TDialogHost& Host, TRuxOptionsHandler& Hand
                       {40, 48, 0, 0}),
       txtExcludedDirs("txtExcludedDirs", {40, 67, 545, 21}),
       CmdSelExcludeDirs("CmdSelExcludeDirs", "..", {591, 66, 21, 20}),
-      LblIFExpressions("LblIFExpressions", "Expressions for $IF-directives, that evaluate to TRUE", {40, 99, 0, 0}),
+      LblIFExpressions("LblIFExpressions", "Expressions for $IF-directives, that evaluate to TRUE",
+                       {40, 99, 0, 0}),
       txtIFExpressions("txtIFExpressions", {40, 118, 545, 21}),
       chkExcludeDelphiSource("chkExcludeDelphiSource", "Exclude Delphi source code identifiers (recommended)",
                              {40, 137, 385, 40}),
@@ -130,8 +133,11 @@ TRuxOptionsDialog::TRuxOptionsDialog(TDialogHost& Host, TRuxOptionsHandler& Hand
       CmdBgColorNormal("CmdBgColorNormal", "Back Color", {471, 315, 65, 25}), FHost(Host),
       FOptionsHandler(Handler), FBuild(Build) {
     KeyPreview = true;
-    PageControl.Pages = {{"tsGeneral", "General"}, {"tsReports", ""},           {"tsAlerts", "Alerts"},
-                         {"tsReductions", "Reductions"}, {"tsOptimizations", "Optimizations"},
+    PageControl.Pages = {{"tsGeneral", "General"},
+                         {"tsReports", ""},
+                         {"tsAlerts", "Alerts"},
+                         {"tsReductions", "Reductions"},
+                         {"tsOptimizations", "Optimizations"},
                          {"tsConventions", "Conventions"}};
     SetPages(PageControl);
     CmdOK.Default = true;
@@ -148,7 +154,8 @@ TRuxOptionsDialog::TRuxOptionsDialog(TDialogHost& Host, TRuxOptionsHandler& Hand
     RgRunningMode.Items = {"Always run in DLL hosted by RAD Studio",
                            "Run quick analysis in DLL, else in 32-bits external process",
                            "Run quick analysis in DLL, else in 64-bits external process",
-                           "Always run in 32-bits external process", "Always run in 64-bits external process"};
+                           "Always run in 32-bits external process",
+                           "Always run in 64-bits external process"};
     cboThreadPriority.Items = {"Lowest", "Lower", "Normal", "Higher", "Highest"};
     LbShortCutInfo.WordWrap = true;
 
@@ -171,8 +178,9 @@ TRuxOptionsDialog::TRuxOptionsDialog(TDialogHost& Host, TRuxOptionsHandler& Hand
         for (TControl* c : std::initializer_list<TControl*>{&page.LblCount, &page.List, &page.ChkEnabled})
             Add(*c);
         if (category == kSectionCategoryConventions) Add(Sections.CmdPrefix);
-        for (TControl* c : std::initializer_list<TControl*>{&page.CmdSelectAll, &page.CmdSelDefaults,
-                                                            &page.CmdClearAll, &page.CmdFont, &page.CmdBgColor})
+        for (TControl* c :
+             std::initializer_list<TControl*>{&page.CmdSelectAll, &page.CmdSelDefaults, &page.CmdClearAll,
+                                              &page.CmdFont, &page.CmdBgColor})
             Add(*c);
         page.List.OnClickCheck = [this, category] { ListClickCheck(category); };
         page.CmdSelectAll.OnClick = [this, category] { CmdSelectAllClick(category); };
@@ -325,7 +333,8 @@ void TRuxOptionsDialog::CmdStoreOptionsClick() {
 void TRuxOptionsDialog::CmdSelExcludeDirsClick() {
     std::string text = txtExcludedDirs.Text();
     if (ExecuteSelectCheckDialog(FHost, text, "Ordered list of exclude folders", " Select exclude folders",
-                                 "Mark checkbox to include subfolders", 0, true, UsesShellFolderBrowser(FBuild)))
+                                 "Mark checkbox to include subfolders", 0, true,
+                                 UsesShellFolderBrowser(FBuild)))
         txtExcludedDirs.SetText(text);
 }
 

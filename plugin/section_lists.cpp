@@ -22,7 +22,8 @@ TSectionList::TSectionList(std::uint8_t Category)
       FCategory(Category) {
     ItemHeight = 17;
     for (const TReportSection& s : CategorySections(Category))
-        Items.push_back({std::string(s.Title), TCheckBoxState::cbUnchecked, reinterpret_cast<std::intptr_t>(&s)});
+        Items.push_back(
+            {std::string(s.Title), TCheckBoxState::cbUnchecked, reinterpret_cast<std::intptr_t>(&s)});
 }
 
 const TReportSection& TSectionList::ItemSection(int Item) const {

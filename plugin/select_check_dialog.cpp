@@ -18,8 +18,8 @@ TSelectCheckDialog::TSelectCheckDialog(TDialogHost& Host)
       CmdDown("CmdDown", "Down", {692, 68, 31, 27}), CmdUp("CmdUp", "Up", {692, 30, 31, 27}),
       txtElement("txtElement", {28, 232, 658, 22}), CmdAdd("CmdAdd", "&Add", {108, 260, 69, 25}),
       CmdDelete("CmdDelete", "&Delete", {188, 260, 69, 25}), CmdBrowse("CmdBrowse", "..", {692, 229, 21, 21}),
-      CmdReplace("CmdReplace", "&Replace", {28, 260, 69, 25}), LbCheckItems("LbCheckItems", {28, 43, 658, 144}),
-      FHost(Host) {
+      CmdReplace("CmdReplace", "&Replace", {28, 260, 69, 25}),
+      LbCheckItems("LbCheckItems", {28, 43, 658, 144}), FHost(Host) {
     CmdOK.Default = true;
     CmdOK.ModalResult = TModalResult::mrOk;
     CmdCancel.Cancel = true;
@@ -47,9 +47,9 @@ void TSelectCheckDialog::ReadListText(std::string_view Text) {
     SemicolonTextToStringsWithFlags(Text, strings, true);
     LbCheckItems.Clear();
     for (std::int32_t i = 0; i < strings.Count(); ++i)
-        LbCheckItems.Items.push_back({strings.Get(i),
-                                      PtrToInt(strings.GetObject(i)) == 1 ? TCheckBoxState::cbChecked
-                                                                      : TCheckBoxState::cbUnchecked});
+        LbCheckItems.Items.push_back({strings.Get(i), PtrToInt(strings.GetObject(i)) == 1
+                                                          ? TCheckBoxState::cbChecked
+                                                          : TCheckBoxState::cbUnchecked});
 }
 
 std::string TSelectCheckDialog::ResultText() const {

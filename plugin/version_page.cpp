@@ -34,7 +34,8 @@ bool IsLoopbackIPv4(std::string_view Host) {
         const std::string_view part = Host.substr(start, point - start);
         int value = -1;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value < 0 || value > 255)
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value < 0 ||
+            value > 255)
             return false;
         if (parts == 0) first = value;
         start = point + 1;
@@ -134,7 +135,8 @@ std::string Get(const std::string& Address, bool FirstClient, const TVersionFetc
     if (result != CURLE_OK) throw EVersionCheckError(curl_easy_strerror(result));
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) throw EVersionCheckError("the answer's status is " + std::to_string(status));
+    if (status < 200 || status > 299)
+        throw EVersionCheckError("the answer's status is " + std::to_string(status));
     return std::move(transfer.Body);
 }
 

@@ -49,7 +49,8 @@ protected:
 
     TTempFolder Folder;
     std::string Path = (Folder.Path() / "Rux12.ini").string();
-    std::unique_ptr<TRuxOptionsHandler> Handler = std::make_unique<TRuxOptionsHandler>(DefaultIdeBuild(), Path);
+    std::unique_ptr<TRuxOptionsHandler> Handler =
+        std::make_unique<TRuxOptionsHandler>(DefaultIdeBuild(), Path);
     TScriptedDialogHost Host;
 };
 
@@ -77,7 +78,8 @@ TEST_F(OptionsDialog, ShowsTheHandlersOptions) {
         EXPECT_EQ(d.CbShortCutStop.Text(), "(none)");
         EXPECT_EQ(d.txtSuppressedLineMarker.Text(), "DGXOFF");
         EXPECT_EQ(d.txtSubprogramDisplay.Text(), "subprogram");
-        EXPECT_EQ(d.Sections.Page(kSectionCategoryAlerts).LblCount.Caption, "Reported Alerts (79 of 88 selected)");
+        EXPECT_EQ(d.Sections.Page(kSectionCategoryAlerts).LblCount.Caption,
+                  "Reported Alerts (79 of 88 selected)");
         EXPECT_EQ(d.Sections.List(kSectionCategoryOptimizations).ItemText(6),
                   "OPTI7: Subprograms with local subprograms");
         EXPECT_EQ(d.Sections.List(kSectionCategoryAlerts).Font.Color, 0xFF); // alerts in red
@@ -157,7 +159,8 @@ TEST_F(OptionsDialog, OkStoresTheControlsAndRemembersThePage) {
     EXPECT_EQ(LastOptionsPage(), 5);
 
     // An error of the write after OK passes out; the handler keeps the new options, marked changed.
-    Handler = std::make_unique<TRuxOptionsHandler>(DefaultIdeBuild(), (Folder.Path() / "no/Rux12.ini").string());
+    Handler =
+        std::make_unique<TRuxOptionsHandler>(DefaultIdeBuild(), (Folder.Path() / "no/Rux12.ini").string());
     EXPECT_THROW(Edit([](TRuxOptionsDialog& d) {
                      d.chkShowToolbar.Click();
                      Press(d, "CmdOK");
@@ -212,7 +215,8 @@ TEST_F(OptionsDialog, SetDefaultsLoadAndStore) {
     EXPECT_EQ(Handler->GetOptions(), Handler->Defaults());
 
     // A file that cannot be read at all raises; the controls keep their values.
-    Host.OpenAnswer = Folder.Write("set/broken.ini", "\xEF\xBB\xBF[General]\nShowToolbar=\xFF\n"); // bad UTF-8
+    Host.OpenAnswer =
+        Folder.Write("set/broken.ini", "\xEF\xBB\xBF[General]\nShowToolbar=\xFF\n"); // bad UTF-8
     Edit([](TRuxOptionsDialog& d) {
         d.chkShowToolbar.Click();
         EXPECT_THROW(Press(d, "CmdLoadOptions"), std::exception);
@@ -244,8 +248,10 @@ TEST_F(OptionsDialog, PrefixesWordingAndHelp) {
         EXPECT_EQ(d.Sections.List(kSectionCategoryReductions).ItemText(0), "REDU1: Identifiers never used");
         d.chkShowDgxReportPrefix.Click();
         for (std::uint8_t c : kCategoriesInPageOrder)
-            EXPECT_EQ(d.Sections.List(c).ItemText(0).find(':'), std::string::npos) << d.Sections.List(c).ItemText(0);
-        EXPECT_EQ(d.Sections.Page(kSectionCategoryAlerts).LblCount.Caption, "Reported Alerts (79 of 88 selected)");
+            EXPECT_EQ(d.Sections.List(c).ItemText(0).find(':'), std::string::npos)
+                << d.Sections.List(c).ItemText(0);
+        EXPECT_EQ(d.Sections.Page(kSectionCategoryAlerts).LblCount.Caption,
+                  "Reported Alerts (79 of 88 selected)");
         // The wording of "subprogram" takes effect when the field is left.
         Type(d, "txtSubprogramDisplay", "method");
         EXPECT_EQ(d.Sections.List(kSectionCategoryOptimizations).ItemText(6), "Methods with local methods");

@@ -28,12 +28,13 @@ TButtons Buttons(const TSelectCheckDialog& D) {
 
 // Runs the dialog on Text with Step as the user's part; the result and the text afterwards.
 std::pair<bool, std::string> RunDialog(std::string Text, std::function<void(TSelectCheckDialog&)> Step,
-                                 TScriptedDialogHost* Host = nullptr) {
+                                       TScriptedDialogHost* Host = nullptr) {
     TScriptedDialogHost own;
     TScriptedDialogHost& host = Host != nullptr ? *Host : own;
     host.Steps.push_back([&](TForm& F) { Step(dynamic_cast<TSelectCheckDialog&>(F)); });
-    const bool ok = ExecuteSelectCheckDialog(host, Text, "Ordered list of exclude folders", " Select exclude folders",
-                                             "Mark checkbox to include subfolders", 0, true);
+    const bool ok =
+        ExecuteSelectCheckDialog(host, Text, "Ordered list of exclude folders", " Select exclude folders",
+                                 "Mark checkbox to include subfolders", 0, true);
     return {ok, Text};
 }
 
@@ -66,19 +67,19 @@ TEST(SelectCheckDialog, OpensOnTheListTextAndGivesItBack) {
     EXPECT_EQ(RunDialog("C:\\A<+>;c:\\a<+>;D:\\B;D:\\B", same).second, "C:\\A<+>;D:\\B;D:\\B");
     // An empty text: an empty list, nothing to delete, move or replace; OK gives an empty text.
     EXPECT_EQ(RunDialog("",
-                  [](TSelectCheckDialog& d) {
-                      EXPECT_EQ(d.LbCheckItems.Count(), 0);
-                      EXPECT_EQ(Buttons(d), (TButtons{false, false, false, false, false}));
-                      Press(d, "CmdOK");
-                  })
+                        [](TSelectCheckDialog& d) {
+                            EXPECT_EQ(d.LbCheckItems.Count(), 0);
+                            EXPECT_EQ(Buttons(d), (TButtons{false, false, false, false, false}));
+                            Press(d, "CmdOK");
+                        })
                   .second,
               "");
     // Cancel, and closing the window, leave the caller's text as it was.
     EXPECT_EQ(RunDialog("C:\\Lib<+>",
-                  [](TSelectCheckDialog& d) {
-                      d.LbCheckItems.Clear();
-                      Press(d, "CmdCancel");
-                  }),
+                        [](TSelectCheckDialog& d) {
+                            d.LbCheckItems.Clear();
+                            Press(d, "CmdCancel");
+                        }),
               std::make_pair(false, std::string("C:\\Lib<+>")));
     EXPECT_EQ(RunDialog("C:\\Lib", [](TSelectCheckDialog& d) { d.LbCheckItems.Clear(); }),
               std::make_pair(false, std::string("C:\\Lib")));
@@ -194,9 +195,7 @@ TEST(HourGlassCursor, ShowsTheWaitCursorWhileHeld) {
         const IHourGlassCursor outer = THourGlassCursor::ShowCursor();
         EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);
         IHourGlassCursor copy = outer;
-        {
-            const IHourGlassCursor inner = THourGlassCursor::ShowCursor();
-        }
+        { const IHourGlassCursor inner = THourGlassCursor::ShowCursor(); }
         EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);
     }
     EXPECT_EQ(ScreenCursor(), TCursor::crDefault);
