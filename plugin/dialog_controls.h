@@ -49,10 +49,9 @@ public:
 
     TControlKind Kind() const { return FKind; }
     const std::string& Name() const { return FName; }
-    // Whether the user can reach the control with the keyboard (labels and group boxes cannot).
-    bool CanFocus() const {
-        return Visible && Enabled && FKind != TControlKind::ckLabel && FKind != TControlKind::ckGroupBox;
-    }
+    // Whether the user can reach the control with the keyboard (group boxes and labels other than links
+    // cannot).
+    virtual bool CanFocus() const { return Visible && Enabled && FKind != TControlKind::ckGroupBox; }
 
     std::string Caption;
     TBounds Bounds;
@@ -74,7 +73,10 @@ class TLabel : public TControl {
 public:
     TLabel(std::string Name, std::string Caption, TBounds Bounds)
         : TControl(TControlKind::ckLabel, std::move(Name), std::move(Caption), Bounds) {}
+    bool CanFocus() const override { return TControl::CanFocus() && OnClick != nullptr; }
     bool WordWrap = false;
+    // A label with a click event is a link that the user can reach and click.
+    TNotifyEvent OnClick;
 };
 
 class TGroupBox : public TControl {
