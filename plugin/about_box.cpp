@@ -42,7 +42,8 @@ void TAppAboutBox::LblMailLinkClick() {
     }
 }
 
-void ShowAboutBox(TDialogHost& Host, std::string_view Product, std::string_view Version, TShellOpener& Opener) {
+void ShowAboutBox(TDialogHost& Host, std::string_view Product, std::string_view Version,
+                  TShellOpener& Opener) {
     TAppAboutBox box(Product, Version, Opener);
     RunModal(Host, box);
 }
