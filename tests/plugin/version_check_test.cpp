@@ -10,8 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/platform/temp_folder.h"
 #include "loopback_http_server.h"
 #include "plugin/build_features.h"
+#include "plugin/pending_version_notice.h"
 #include "plugin/version_page.h"
 #include "plugin/version_text.h"
 
@@ -293,6 +295,36 @@ TEST(VersionCheckThreaded, StoppingDropsTheResult) {
     }
     EXPECT_EQ(queue.Drain(), 1);
     EXPECT_EQ(found, 0);
+}
+
+TEST(PendingVersionNotice, RecordedWhenTold) {
+    testing::TTempFolder folder;
+    TRuxOptionsHandler handler(DefaultIdeBuild(), (folder.Path() / "Rux12.ini").string());
+    TRuxOptions options = handler.GetOptions();
+    options.LastInformedVersion = "9.12.11";
+    handler.SetOptions(options);
+    handler.SetIsDirty(false);
+
+    TPendingVersionNotice notice;
+    notice.Found("9.12.11", handler.GetOptions()); // told already
+    notice.Found("", handler.GetOptions());
+    EXPECT_EQ(notice.Pending(), "");
+    EXPECT_EQ(notice.TakeForNotice(handler), "");
+    EXPECT_FALSE(handler.IsDirty());
+
+    // Found: it waits, and the options do not change yet.
+    notice.Found("9.13", handler.GetOptions());
+    EXPECT_EQ(notice.Pending(), "9.13");
+    EXPECT_EQ(handler.GetOptions().LastInformedVersion, "9.12.11");
+    EXPECT_FALSE(handler.IsDirty());
+    // Told at the next analysis start: recorded then, once.
+    EXPECT_EQ(notice.TakeForNotice(handler), "9.13");
+    EXPECT_EQ(handler.GetOptions().LastInformedVersion, "9.13");
+    EXPECT_TRUE(handler.IsDirty());
+    EXPECT_EQ(notice.TakeForNotice(handler), "");
+    notice.Found("9.13", handler.GetOptions());
+    EXPECT_EQ(notice.Pending(), "");
+    handler.SetIsDirty(false);
 }
 
 } // namespace
