@@ -10,7 +10,8 @@ packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
 # libraries, which need the i386 architecture in dpkg.
 add_i386=false
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
-  packages+=(g++-multilib libxml2-dev:i386 libgtest-dev:i386 libgmock-dev:i386 libcurl4-openssl-dev:i386)
+  packages+=(g++-multilib libxml2-dev:i386 libgtest-dev:i386 libgmock-dev:i386 libcurl4-openssl-dev:i386
+            libncurses-dev:i386)
   dpkg --print-foreign-architectures | grep -qx i386 || add_i386=true
 fi
 missing=()
