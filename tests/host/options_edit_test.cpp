@@ -3,6 +3,8 @@
 // "rux --about" prints the about box.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -74,13 +76,25 @@ protected:
     void SetUp() override {
         if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     }
-    // Starts the dialog on the options file; false when tmux cannot run here.
+    // Starts the dialog on the options file; false when tmux cannot run here. The desktop's opener is a
+    // stub that notes what it was asked to open.
     bool Start() {
-        const std::string command =
-            "env -u RUX_REGISTRY_INI -u RUX_WINE_PREFIX TERM=screen XDG_DATA_HOME=" + Quoted(Folder.Str()) +
-            " " + Quoted(RUX_HOST_PROGRAM) + " --options " + Quoted(File) +
-            " options edit; echo EXIT=$?; sleep 60";
+        const std::string opener =
+            Folder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args\"\n");
+        ::chmod(opener.c_str(), 0755);
+        const std::string command = "env -u RUX_REGISTRY_INI -u RUX_WINE_PREFIX TERM=screen PATH=" +
+                                    Quoted((Folder.Path() / "bin").string()) +
+                                    ":\"$PATH\" XDG_DATA_HOME=" + Quoted(Folder.Str()) + " " +
+                                    Quoted(RUX_HOST_PROGRAM) + " --options " + Quoted(File) +
+                                    " options edit; echo EXIT=$?; sleep 60";
         return Tmux.Start(command);
+    }
+    std::string Opened() {
+        const std::filesystem::path args = Folder.Path() / "bin/xdg-open.args";
+        for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i)
+            std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(25ms);
+        return testing::ReadAll(args);
     }
     std::string Value(const std::string& Section, const std::string& Key) {
         const TExtendedIniFile ini(File, TIniValues::ivKept);
@@ -113,6 +127,13 @@ TEST_F(OptionsEditInTmux, OkStoresWhatTheKeysChanged) {
     EXPECT_NE(Tmux.Pane().find("CONV1: "), std::string::npos);
     Tmux.Keys("Tab Space");
     ASSERT_TRUE(Tmux.WaitFor("Reported Conventions (26 of 31 selected)")) << Tmux.Pane();
+    // F1 on the Alerts page opens its help page, which the build put beside the host.
+    Tmux.Keys("BTab Up Up Up");
+    ASSERT_TRUE(Tmux.WaitFor("Reported Alerts (79 of 88 selected)")) << Tmux.Pane();
+    Tmux.Keys("F1");
+    const std::filesystem::path page =
+        std::filesystem::path(RUX_HOST_PROGRAM).parent_path() / "RuxHelp/2560.html";
+    EXPECT_EQ(Opened(), page.string());
     Tmux.Keys("F10");
     ASSERT_TRUE(Tmux.WaitFor("EXIT=0")) << Tmux.Pane();
 
