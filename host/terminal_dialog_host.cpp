@@ -464,7 +464,13 @@ void TTerminalDialogHost::TSession::MoveFocus(TForm& Form, const TView& View, in
     const int n = static_cast<int>(View.Order.size());
     const int index =
         at == View.Order.end() ? (Delta > 0 ? -1 : 0) : static_cast<int>(at - View.Order.begin());
-    Form.SetFocus(View.Order[static_cast<std::size_t>(((index + Delta) % n + n) % n)]);
+    TControl* next = View.Order[static_cast<std::size_t>(((index + Delta) % n + n) % n)];
+    Form.SetFocus(next);
+    // An edit field takes the keys after its text, whatever set the text while it had no focus.
+    if (next->Kind() == TControlKind::ckEdit) {
+        const auto* edit = static_cast<const TEdit*>(next);
+        FCursor[edit] = TextWidth(edit->Text());
+    }
 }
 
 void TTerminalDialogHost::TSession::PressDefault(TForm& Form) {
@@ -513,7 +519,9 @@ bool TTerminalDialogHost::TSession::Move(TForm& Form, TControl& Control, int Del
     case TControlKind::ckCheckListBox: {
         auto& list = static_cast<TListBox&>(Control);
         if (list.Count() == 0) return true;
-        const int item = std::clamp(list.ItemIndex < 0 ? 0 : list.ItemIndex + Delta, 0, list.Count() - 1);
+        // Without a current item the list is entered from above: Down takes the first, End the last.
+        const int item = std::clamp(list.ItemIndex < 0 ? std::max(Delta - 1, 0) : list.ItemIndex + Delta, 0,
+                                    list.Count() - 1);
         if (item != list.ItemIndex) {
             list.ItemIndex = item;
             if (list.OnClick) list.OnClick();

@@ -143,6 +143,52 @@ TEST_F(OptionsEditInTmux, OkStoresWhatTheKeysChanged) {
     EXPECT_EQ(Value("Reports", "ConventionReportSections"), std::to_string(0x787FFFFF & ~1));
 }
 
+// The select-check dialog of the excluded folders and the edit-string dialog of a naming prefix, as
+// small dialogs of the same terminal: what they hand back reaches the stored file through OK.
+TEST_F(OptionsEditInTmux, FolderListAndPrefixDialogs) {
+    if (!Start()) GTEST_SKIP() << "tmux cannot start a session here";
+    ASSERT_TRUE(Tmux.WaitFor("Ruleguard Options (o.ini)")) << Tmux.Pane();
+    Tmux.Keys("Down");
+    ASSERT_TRUE(Tmux.WaitFor("Exclude identifiers from these folders")) << Tmux.Pane();
+    Tmux.Keys("Tab C-u");
+    Tmux.Text("/opt/a<+>;/opt/b");
+    ASSERT_TRUE(Tmux.WaitFor("[/opt/a<+>;/opt/b ")) << Tmux.Pane();
+    // ".." opens the list: the first folder checked, the second not.
+    Tmux.Keys("Tab Enter");
+    ASSERT_TRUE(Tmux.WaitFor("Ordered list of exclude folders")) << Tmux.Pane();
+    EXPECT_NE(Tmux.Pane().find(" Select exclude folders"), std::string::npos);
+    EXPECT_NE(Tmux.Pane().find("[x] /opt/a"), std::string::npos) << Tmux.Pane();
+    EXPECT_NE(Tmux.Pane().find("[ ] /opt/b"), std::string::npos) << Tmux.Pane();
+    // The second folder: checked, then renamed in its place through the edit field and Replace.
+    Tmux.Keys("Down Space");
+    ASSERT_TRUE(Tmux.WaitFor("[x] /opt/b")) << Tmux.Pane();
+    ASSERT_TRUE(Tmux.WaitFor("[/opt/b ")) << Tmux.Pane();
+    Tmux.Keys("Tab");
+    Tmux.Text("2");
+    ASSERT_TRUE(Tmux.WaitFor("[/opt/b2 ")) << Tmux.Pane();
+    Tmux.Keys("Tab Tab Enter");
+    ASSERT_TRUE(Tmux.WaitFor("[x] /opt/b2")) << Tmux.Pane();
+    Tmux.Keys("F10");
+    ASSERT_TRUE(Tmux.WaitFor("[/opt/a<+>;/opt/b2<+> ")) << Tmux.Pane();
+
+    // Enter on CONV25 of the Conventions list asks for its prefix; the blank before it is kept. The
+    // list has no current item when it takes the focus: End goes to its last.
+    Tmux.Keys("BTab BTab Down Down Down Down");
+    ASSERT_TRUE(Tmux.WaitFor("Reported Conventions (27 of 31 selected)")) << Tmux.Pane();
+    Tmux.Keys("Tab End Up Up Up Up Up Up Enter");
+    ASSERT_TRUE(Tmux.WaitFor("Enter a prefix")) << Tmux.Pane();
+    EXPECT_NE(Tmux.Pane().find("Prefix:"), std::string::npos);
+    Tmux.Text(" c_");
+    Tmux.Keys("Enter");
+    ASSERT_TRUE(Tmux.WaitFor("Reported Conventions (27 of 31 selected)")) << Tmux.Pane();
+    Tmux.Keys("F10");
+    ASSERT_TRUE(Tmux.WaitFor("EXIT=0")) << Tmux.Pane();
+
+    EXPECT_EQ(Value("Reports", "ExcludedDirs"), "/opt/a<+>;/opt/b2<+>");
+    EXPECT_EQ(Value("Reports", "PrefixCONV25"), " c_");
+    EXPECT_EQ(Value("Reports", "PrefixCONV24"), "");
+}
+
 TEST_F(OptionsEditInTmux, EscCancels) {
     if (!Start()) GTEST_SKIP() << "tmux cannot start a session here";
     ASSERT_TRUE(Tmux.WaitFor("Ruleguard Options (o.ini)")) << Tmux.Pane();
