@@ -13,15 +13,13 @@
 #include "plugin/dialog_controls.h"
 #include "plugin/dialog_host.h"
 #include "plugin/help_contexts.h"
+#include "plugin/help_utils.h"
 #include "plugin/ide_builds.h"
 #include "plugin/options_handler.h"
 #include "plugin/rux_options.h"
 #include "plugin/section_lists.h"
 
 namespace rux {
-
-// The warning of every help call that fails.
-inline constexpr std::string_view kCannotOpenHelpText = "Cannot open help file RUX.CHM";
 
 // The 203 entries of each shortcut list: "(none)", then for each of the prefixes "Alt+", "Ctrl+",
 // "Ctrl+Alt+", "Shift+Alt+", "Shift+Ctrl+" the letters A to Z and F1 to F12, then F1 to F12 alone.
