@@ -10,7 +10,7 @@ namespace rux {
 std::string HostUsageText() {
     return "usage: rux [OPTIONS] PROJECT\n"
            "       rux [--ide VERSION] [--options FILE] options show | get KEY | set KEY VALUE | defaults | "
-           "path\n"
+           "path | edit\n"
            "       rux [--ide VERSION] [--options FILE] checks list | enable ITEM... | disable ITEM... | "
            "defaults\n"
            "\n"
@@ -34,10 +34,11 @@ std::string HostUsageText() {
            "                   XE to XE8)\n"
            "  --options FILE   use this options file instead of the IDE version's own\n"
            "  --list-checks    list every check with its title and whether it is selected\n"
-           "  --help, --version, --targets\n"
+           "  --help, --version, --about, --targets\n"
            "\n"
            "The options live in $XDG_DATA_HOME/Torvane/Ruleguard/Rux12.ini (Rux11.ini ... for --ide);\n"
-           "\"rux options\" and \"rux checks\" show and change them.\n"
+           "\"rux options\" and \"rux checks\" show and change them; \"rux options edit\" opens the options\n"
+           "dialog in the terminal.\n"
            "\n"
            "Ctrl-C or SIGTERM stops the analysis; a second one ends rux at once.\n"
            "Exit status: 0 no findings, 1 findings, 2 failure.\n";
@@ -57,12 +58,12 @@ constexpr TCommandShape kCommands[] = {
     {"options", "set", 2, 2, " KEY VALUE"},  {"options", "defaults", 0, 0, ""},
     {"options", "path", 0, 0, ""},           {"checks", "list", 0, 0, ""},
     {"checks", "enable", 1, -1, " ITEM..."}, {"checks", "disable", 1, -1, " ITEM..."},
-    {"checks", "defaults", 0, 0, ""},
+    {"checks", "defaults", 0, 0, ""},        {"options", "edit", 0, 0, ""},
 };
 
 bool CheckCommand(const std::string& Group, const std::vector<std::string>& Args, std::string& Error) {
     if (Args.empty()) {
-        Error = Group == "options" ? "options needs a command: show, get, set, defaults or path"
+        Error = Group == "options" ? "options needs a command: show, get, set, defaults, path or edit"
                                    : "checks needs a command: list, enable, disable or defaults";
         return false;
     }
@@ -121,6 +122,10 @@ bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Re
             }
             if (arg == "--version") {
                 Result.Action = THostArguments::TAction::Version;
+                return true;
+            }
+            if (arg == "--about") {
+                Result.Action = THostArguments::TAction::About;
                 return true;
             }
             if (arg == "--targets") {

@@ -1,10 +1,10 @@
 // The command line of the host:
 //   rux [--ide VERSION] [--options FILE] [--checks LIST]... [--target NAME] [--config NAME] [--module FILE]
 //       [--quick] [--raw] PROJECT
-//   rux [--ide VERSION] [--options FILE] options show | get KEY | set KEY VALUE | defaults | path
+//   rux [--ide VERSION] [--options FILE] options show | get KEY | set KEY VALUE | defaults | path | edit
 //   rux [--ide VERSION] [--options FILE] [--checks LIST]... checks list | enable ITEM... | disable ITEM... |
 //       defaults
-// and the requests for help, the version, the list of targets and the list of checks.
+// and the requests for help, the version, the about text, the list of targets and the list of checks.
 #pragma once
 
 #include <string>
@@ -16,7 +16,16 @@
 namespace rux {
 
 struct THostArguments {
-    enum class TAction { Analyze, Help, Version, ListTargets, ListChecks, OptionsCommand, ChecksCommand };
+    enum class TAction {
+        Analyze,
+        Help,
+        Version,
+        About,
+        ListTargets,
+        ListChecks,
+        OptionsCommand,
+        ChecksCommand
+    };
     TAction Action = TAction::Analyze;
     // The IDE version whose plug-in the host plays: its options file, defaults and platforms.
     const TIdeBuild* Ide = &DefaultIdeBuild();

@@ -8,6 +8,7 @@
 #include "foundation/platform/host_files.h"
 #include "host/host_options.h"
 #include "host/host_output.h"
+#include "host/options_edit.h"
 #include "plugin/check_selection.h"
 #include "plugin/option_keys.h"
 #include "plugin/options_file.h"
@@ -113,6 +114,7 @@ int RunOptionsCommand(const THostArguments& Args, std::ostream& Out, std::ostrea
         Out << HostOptionsPath(Args) << '\n';
         return kExitNoFindings;
     }
+    if (command == "edit") return EditOptionsInTerminal(Args, Err);
     const auto handler = OpenHostOptions(Args, writes ? TOptionsUse::ouWrite : TOptionsUse::ouRead, Err);
     if (!handler) return kExitFailure;
     if (command == "show") {

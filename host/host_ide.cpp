@@ -13,6 +13,7 @@
 
 #include "foundation/ascii_case.h"
 #include "plugin/check_selection.h"
+#include "plugin/help_folder.h"
 
 namespace rux {
 
@@ -207,9 +208,7 @@ void THostIde::MessageBox(std::string_view Text, std::string_view Caption, TBoxI
 }
 
 void THostIde::ShowHelp(const std::string& HelpFile, std::int32_t Context) {
-    FErr << "rux: help: " << HelpFile;
-    if (Context != kHelpContents) FErr << ", topic " << Context;
-    FErr << '\n' << std::flush;
+    ShowHelpPage(HelpFile, Context, DesktopOpener());
 }
 
 void THostIde::Queue(std::function<void()> Task) {

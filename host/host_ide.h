@@ -27,6 +27,8 @@ struct THostIdeSetup {
     std::string OptionsFile;           // empty: the IDE version's own
     // The --checks lists, applied on top of the options for this session.
     std::vector<std::string> Checks;
+    // The front of the plug-in's forms; null when there is no terminal for them.
+    TDialogHost* Dialogs = nullptr;
 };
 
 class THostTimer;
@@ -60,6 +62,7 @@ public:
 
     void MessageBox(std::string_view Text, std::string_view Caption, TBoxIcon Icon, bool OwnedByIde) override;
     void ShowHelp(const std::string& HelpFile, std::int32_t Context) override;
+    TDialogHost* DialogHost() override { return FSetup.Dialogs; }
 
     void Queue(std::function<void()> Task) override;
     void ProcessMessages() override;

@@ -25,6 +25,7 @@
 #include "host/host_output.h"
 #include "host/plugin_session.h"
 #include "host/target_names.h"
+#include "plugin/about_box.h"
 #include "plugin/engine_library.h"
 #include "plugin/fill_analyzer_options.h"
 
@@ -188,6 +189,9 @@ int main(int argc, char** argv) {
         return kExitNoFindings;
     case THostArguments::TAction::Version:
         std::cout << "rux " << kRuxProductVersion << '\n';
+        return kExitNoFindings;
+    case THostArguments::TAction::About:
+        std::cout << AboutText(kProductName, kRuxProductVersion);
         return kExitNoFindings;
     case THostArguments::TAction::ListTargets:
         return ListTargets();

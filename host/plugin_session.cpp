@@ -31,6 +31,7 @@ constexpr TCommand kAnalyzeProject{"RuleguardRunMenu", "BtnRuleguardRun"};
 constexpr TCommand kAnalyzeModule{"RuleguardRunModuleMenu", "BtnRuleguardRunModule"};
 constexpr TCommand kQuickAnalysis{"RuleguardRunModuleQuickMenu", "BtnRuleguardRunModuleQuick"};
 constexpr TCommand kStop{"RuleguardStopMenu", "BtnRuleguardStop"};
+constexpr TCommand kOptions{"RuleguardOptionsMenu", "BtnRuleguardOptions"};
 
 std::string PlatformList(const TIdeBuild& Build) {
     std::string list;
@@ -168,6 +169,44 @@ int RunThroughPlugin(const THostArguments& Args, const std::string& Project, con
     const int exitCode = view.ExitCode(commandRan);
     // Released as the IDE releases it when it closes: a runner that still runs is ended, changed options
     // are stored.
+    wizard.reset();
+    if (terminate != nullptr) terminate();
+    ide.Close();
+    return exitCode;
+}
+
+int RunPluginOptionsCommand(const THostArguments& Args, const std::string& Folder, TDialogHost& Dialogs,
+                            std::ostream& Out, std::ostream& Err) {
+    TPluginLibrary library;
+    THostIdeSetup setup;
+    setup.OptionsFile = Args.OptionsFile;
+    setup.Dialogs = &Dialogs;
+    THostMessageView view(Out, Err, THostViewStyle{}, std::string());
+    THostIde ide(std::move(setup), view, Err);
+    std::string problem;
+    if (!library.Open(PluginLibraryPath(Folder, *Args.Ide), problem)) {
+        Err << "rux: " << problem << '\n';
+        return kExitFailure;
+    }
+    std::unique_ptr<IOTAWizard> wizard;
+    TWizardTerminateProc terminate = nullptr;
+    int exitCode = kExitNoFindings;
+    try {
+        if (!library.Init()(&ide, TWizardRegisterProc{&TakeWizard, &wizard}, &terminate) || !wizard) {
+            Err << "rux: the plug-in registered no wizard\n";
+            exitCode = kExitFailure;
+        } else if (TAction* action = ide.CommandAction(kOptions.MenuItem, kOptions.Button);
+                   action == nullptr) {
+            Err << "rux: the plug-in offers no command " << kOptions.MenuItem << '\n';
+            exitCode = kExitFailure;
+        } else if (!ide.RunCommand(*action)) {
+            Err << "rux: \"" << action->Caption << "\" is not enabled\n";
+            exitCode = kExitFailure;
+        }
+    } catch (const std::exception& e) {
+        Err << "rux: " << e.what() << '\n';
+        exitCode = kExitFailure;
+    }
     wizard.reset();
     if (terminate != nullptr) terminate();
     ide.Close();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/host_arguments.h"
+#include "plugin/dialog_host.h"
 
 namespace rux {
 
@@ -19,5 +20,11 @@ std::string PluginLibraryPath(const std::string& Folder, const TIdeBuild& Build)
 // Folder. Returns the exit status: 0 no findings, 1 findings, 2 failure.
 int RunThroughPlugin(const THostArguments& Args, const std::string& Project, const std::string& Module,
                      const std::string& Folder, std::ostream& Out, std::ostream& Err);
+
+// The options command of the plug-in's menu, with Dialogs as the front of its forms (the options
+// dialog): the plug-in is loaded and its wizard made and released as for an analysis. Returns the exit
+// status: 0 when the command ran, 2 when the plug-in could not run it (told on Err).
+int RunPluginOptionsCommand(const THostArguments& Args, const std::string& Folder, TDialogHost& Dialogs,
+                            std::ostream& Out, std::ostream& Err);
 
 } // namespace rux

@@ -98,6 +98,4 @@ void AddIdeMessage(TIdeServices& Ide, std::string Msg, std::string FileName, con
                    std::int32_t LineNumber, std::int32_t HelpContext, TIdeMessageGroup* Group,
                    int Kind = kNoMessageKind);
 
-inline constexpr std::string_view kCannotOpenHelpText = "Cannot open help file RUX.CHM";
-
 } // namespace rux

@@ -1,7 +1,5 @@
 #include "plugin/help_utils.h"
 
-#include "foundation/platform/host_files.h"
-
 namespace rux {
 
 namespace {
@@ -12,9 +10,8 @@ std::string& HelpPath() {
 }
 
 void ShowHelpAt(TIdeServices& Ide, std::int32_t Context) {
-    const std::string& path = HelpFilePath();
-    if (path.empty() || !FileExists(path)) throw EHelpError("Cannot find help file: " + path);
-    Ide.ShowHelp(path, Context);
+    CheckHelpFolder(HelpFilePath());
+    Ide.ShowHelp(HelpFilePath(), Context);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 namespace rux {
 
+class TDialogHost;
+
 // The IDE's active project, as far as the plug-in asks it.
 struct TIdeProject {
     std::string FileName;      // the project file's full path
@@ -86,10 +88,14 @@ public:
     virtual void MessageBox(std::string_view Text, std::string_view Caption, TBoxIcon Icon,
                             bool OwnedByIde) = 0;
 
-    // The help viewer: the help file at a context number, or at its contents for kHelpContents. Raises
-    // when the file cannot be shown.
+    // The help viewer: the help (the folder of its pages) at a context number, or at its contents for
+    // kHelpContents. Raises when it cannot be shown.
     static constexpr std::int32_t kHelpContents = -1;
     virtual void ShowHelp(const std::string& HelpFile, std::int32_t Context) = 0;
+
+    // The front that shows the plug-in's forms modally (its options dialog, the about box); null when
+    // the IDE has no screen for them.
+    virtual TDialogHost* DialogHost() { return nullptr; }
 
     // The main thread: Queue may be called from any thread and runs Task on the main thread from its
     // message loop; ProcessMessages runs the message loop once (Application.ProcessMessages), queued

@@ -9,6 +9,7 @@
 #include "foundation/product_version.h"
 #include "plugin/engine_library.h"
 #include "plugin/help_utils.h"
+#include "plugin/maker_sites.h"
 #include "plugin/otapi_utils.h"
 
 namespace rux {
@@ -26,7 +27,7 @@ std::string AboutDescription() {
     return "Ruleguard is a plugin from Torvane that provides code analyzing capabilities for your Delphi "
            "source "
            "code. Go to " +
-           std::string(kMakerWebSite) + " for more information.";
+           MakerWebSite() + " for more information.";
 }
 
 void InitializeMainUnit(const TIdeBuild& Build, TIdeServices* Services) {

@@ -29,6 +29,4 @@ std::string AboutDescription();
 bool InitWizard(const TIdeBuild& Build, TIdeServices* Services, TWizardRegisterProc RegisterProc,
                 TWizardTerminateProc* Terminate, TWizardDialogs Dialogs = {});
 
-inline constexpr std::string_view kMakerWebSite = "https://www.torvane.com";
-
 } // namespace rux

@@ -4,6 +4,7 @@
 
 #include "foundation/ascii_case.h"
 #include "foundation/product_version.h"
+#include "plugin/about_box.h"
 #include "plugin/custom_message.h"
 #include "plugin/help_utils.h"
 #include "plugin/otapi_utils.h"
@@ -13,8 +14,6 @@
 namespace rux {
 
 namespace {
-
-constexpr std::string_view kProductName = "Ruleguard";
 
 std::string FileNameOnly(std::string_view Path) {
     const std::size_t folderEnd = Path.find_last_of("\\/");
@@ -48,7 +47,7 @@ TRuxWizard::TRuxWizard(TIdeServices& Ide, const TIdeBuild& Build, TWizardDialogs
     CreateActions();
     CreateMenus();
     CreateToolbar();
-    SetHelpFilePath(Settings.PluginFolder + kHelpFileName);
+    SetHelpFilePath(HelpFolderOf(Settings.PluginFolder));
     if (FOptionsHandler->GetOptions().InformNewVersions && FDialogs.StartVersionCheck)
         FVersionCheck = FDialogs.StartVersionCheck(*this);
     FRunner = std::make_unique<TRuxAnalyzer>(FIde, FBuild, std::move(Settings));
@@ -145,10 +144,9 @@ TRuxOptions TRuxWizard::RunOptions() const {
 }
 
 void TRuxWizard::StartAnalysis(bool ModuleOnly, bool Quick) {
-    if (!FNewVersion.empty()) {
-        ShowNewVersionNotice(FIde, FNewVersion);
-        FNewVersion.clear();
-    }
+    // The version waiting is recorded as told only now, when the user sees it.
+    const std::string newVersion = FNewVersion.TakeForNotice(*FOptionsHandler);
+    if (!newVersion.empty()) ShowNewVersionNotice(FIde, newVersion);
     const TRuxOptions options = RunOptions();
     if (!AnyRunnableItems(options)) {
         ShowWarningBox(FIde, kNoActiveReportItemsText);
@@ -188,12 +186,7 @@ void TRuxWizard::AnalysisReady(TRuxAnalyzer& Sender) {
 }
 
 void TRuxWizard::NewVersionFound(const std::string& Version) {
-    if (Version.empty()) return;
-    TRuxOptions options = FOptionsHandler->GetOptions();
-    if (SameTextAscii(Version, options.LastInformedVersion)) return;
-    options.LastInformedVersion = Version;
-    FOptionsHandler->SetOptions(options);
-    FNewVersion = Version;
+    FNewVersion.Found(Version, FOptionsHandler->GetOptions());
 }
 
 void TRuxWizard::AnalyzeProjectExecute(TAction&) {

@@ -14,6 +14,7 @@
 #include "plugin/ide_services.h"
 #include "plugin/ide_wizard.h"
 #include "plugin/options_handler.h"
+#include "plugin/pending_version_notice.h"
 #include "plugin/rux_analyzer.h"
 
 namespace rux {
@@ -45,7 +46,8 @@ public:
     TRuxWizard(TIdeServices& Ide, const TIdeBuild& Build, TWizardDialogs Dialogs = {},
                TAnalyzerSettings Settings = DefaultAnalyzerSettings());
     // Releases the version check, frees the analysis runner (which ends a runner that still runs), then
-    // the options handler, which stores changed options. The actions, menu items and toolbar stay with the IDE.
+    // the options handler, which stores changed options. The actions, menu items and toolbar stay with the
+    // IDE.
     ~TRuxWizard() override;
 
     std::string GetIDString() const override { return "Torvane.Ruleguard"; }
@@ -80,8 +82,9 @@ public:
     bool Busy() const { return FBusy; }
     std::int32_t LastNumIssues() const { return FLastNumIssues; }
     const std::string& LastPath() const { return FLastPath; }
-    const std::string& NewVersion() const { return FNewVersion; }
+    const std::string& NewVersion() const { return FNewVersion.Pending(); }
     TRuxOptionsHandler& OptionsHandler() const { return *FOptionsHandler; }
+    TIdeServices& Ide() const { return FIde; }
     TRuxAnalyzer& Runner() const { return *FRunner; }
 
     TAction& RootAction() const { return *FRootAction; }
@@ -113,7 +116,7 @@ private:
     std::unique_ptr<TAction> FHelpAction;
     std::int32_t FLastNumIssues = -1;
     std::string FLastPath;
-    std::string FNewVersion;
+    TPendingVersionNotice FNewVersion;
     std::unique_ptr<TAction> FOptionsAction;
     IRuxOptionsHandler FOptionsHandler;
     std::unique_ptr<TAction> FQuickAnalysisAction;

@@ -2,12 +2,16 @@
 # Installs, from Debian's packages, whatever the build and the tests need and this machine lacks.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
+# libcurl: the plug-in's online version check; ncurses: the host's options dialog in the terminal; tmux
+# drives that dialog in its test.
+packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config
+          libcurl4-openssl-dev libncurses-dev tmux)
 # The x86 build of the engine library, the runner and their tests: GCC's multilib and Debian's i386
 # libraries, which need the i386 architecture in dpkg.
 add_i386=false
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
-  packages+=(g++-multilib libxml2-dev:i386 libgtest-dev:i386 libgmock-dev:i386)
+  packages+=(g++-multilib libxml2-dev:i386 libgtest-dev:i386 libgmock-dev:i386 libcurl4-openssl-dev:i386
+            libncurses-dev:i386)
   dpkg --print-foreign-architectures | grep -qx i386 || add_i386=true
 fi
 missing=()

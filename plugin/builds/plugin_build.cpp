@@ -7,6 +7,7 @@
 
 #include "plugin/ide_builds.h"
 #include "plugin/plugin_main.h"
+#include "plugin/wizard_dialogs.h"
 
 #ifndef RUX_PLUGIN_BUILD
 #error "RUX_PLUGIN_BUILD names the build (Rux12 ... Rux2007)"
@@ -34,5 +35,6 @@ extern "C" __attribute__((visibility("default"))) bool INITWIZARD0001(rux::TIdeS
                                                                       rux::TWizardRegisterProc RegisterProc,
                                                                       rux::TWizardTerminateProc* Terminate) {
     static_assert(std::is_same_v<decltype(&INITWIZARD0001), rux::TInitWizardProc>);
-    return rux::InitWizard(rux::ThisIdeBuild(), Services, RegisterProc, Terminate);
+    return rux::InitWizard(rux::ThisIdeBuild(), Services, RegisterProc, Terminate,
+                           rux::PluginDialogs(rux::ThisIdeBuild()));
 }

@@ -30,6 +30,13 @@ TEST(HostArguments, Accepted) {
 
     ASSERT_TRUE(ParseHostArguments({"P.dpr", "--version"}, a, error));
     EXPECT_EQ(a.Action, TAction::Version);
+    ASSERT_TRUE(ParseHostArguments({"--about"}, a, error));
+    EXPECT_EQ(a.Action, TAction::About);
+    ASSERT_TRUE(ParseHostArguments({"--options", "o.ini", "options", "edit"}, a, error));
+    EXPECT_EQ(a.Action, TAction::OptionsCommand);
+    EXPECT_EQ(a.CommandArgs, std::vector<std::string>{"edit"});
+    EXPECT_FALSE(ParseHostArguments({"options", "edit", "now"}, a, error));
+    EXPECT_EQ(error, "usage: rux options edit");
 }
 
 TEST(HostArguments, Refused) {
@@ -52,7 +59,7 @@ TEST(HostArguments, Refused) {
         {{"--checks", "default,-CONV,WARN64", "a.dpr"}, "unknown check WARN64"},
         {{"--list-checks", "--checks=nothing"}, "unknown check nothing"},
         {{"--options=", "a.dpr"}, "option --options needs a file"},
-        {{"options"}, "options needs a command: show, get, set, defaults or path"},
+        {{"options"}, "options needs a command: show, get, set, defaults, path or edit"},
         {{"checks"}, "checks needs a command: list, enable, disable or defaults"},
         {{"options", "get"}, "usage: rux options get KEY"},
         {{"options", "set", "A"}, "usage: rux options set KEY VALUE"},

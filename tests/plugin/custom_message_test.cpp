@@ -121,15 +121,15 @@ TEST(CustomMessage, HelpOpensTheFileAtTheNumberOrTellsItCannot) {
     rux::testing::TTempFolder folder;
     const std::string saved = HelpFilePath();
     TRuxCustomMessage entry(ide, "T", "/w/U.pas", "Tahoma", 8, 1, 0xFFFFFF, 0, {}, 2040, 4);
-    SetHelpFilePath(folder.Str() + "/Rux.chm"); // missing
+    SetHelpFilePath(HelpFolderOf(folder.Str())); // no pages
     entry.ShowHelp();
-    folder.Write("Rux.chm", "help");
+    folder.Write("RuxHelp/index.html", "help");
     entry.ShowHelp();
     ide.HelpFails = true;
     entry.ShowHelp();
     EXPECT_EQ(ide.BoxTexts(), (std::vector<std::string>{"Message: Cannot open help file RUX.CHM",
                                                         "Message: Cannot open help file RUX.CHM"}));
-    EXPECT_EQ(std::count(ide.Log.begin(), ide.Log.end(), "help " + folder.Str() + "/Rux.chm 2040"), 2);
+    EXPECT_EQ(std::count(ide.Log.begin(), ide.Log.end(), "help " + folder.Str() + "/RuxHelp/ 2040"), 2);
     SetHelpFilePath(saved);
 }
 

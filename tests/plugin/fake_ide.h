@@ -149,6 +149,7 @@ public:
         Boxes.push_back(TFakeBox{std::string(Caption), std::string(Text), Icon, OwnedByIde});
         Log.push_back("box " + std::string(Caption) + ": " + std::string(Text));
     }
+    TDialogHost* DialogHost() override { return Dialogs; }
     void ShowHelp(const std::string& HelpFile, std::int32_t Context) override {
         Log.push_back("help " + HelpFile + " " + std::to_string(Context));
         if (HelpFails) throw std::runtime_error("the viewer failed");
@@ -227,6 +228,8 @@ public:
     std::map<std::string, std::unique_ptr<TIdeMessageGroup>> Groups;
     std::vector<TFakeBox> Boxes;
     bool HelpFails = false;
+    // The front of the plug-in's forms, when the test gives one.
+    TDialogHost* Dialogs = nullptr;
     std::vector<std::string> Log;
     int ProcessCount = 0;
     std::function<void()> OnProcessMessages;

@@ -10,8 +10,11 @@
 #include "plugin/engine_library.h"
 #include "plugin/help_utils.h"
 #include "plugin/options_file.h"
+#include "plugin/short_cut.h"
+#include "plugin/wizard_dialogs.h"
 #include "tests/plugin/fake_ide.h"
 #include "tests/plugin/plugin_folder.h"
+#include "tests/plugin/scripted_dialog_host.h"
 
 namespace rux {
 namespace {
@@ -130,7 +133,7 @@ TEST_F(WizardTest, CreationGivesTheIdeTheCommandsSubmenuAndToolbar) {
                     "BtnRuleguardRunModuleQuick RuleguardRunModuleQuickAction",
                     "BtnRuleguardStop RuleguardStopAction", "BtnRuleguardOptions RuleguardOptionsAction",
                     "BtnRuleguardHelp RuleguardHelpAction", "BtnRuleguardAbout RuleguardAboutAction"));
-    EXPECT_EQ(HelpFilePath(), Folder.Str() + "Rux.chm");
+    EXPECT_EQ(HelpFilePath(), Folder.Str() + "RuxHelp/");
 }
 
 TEST_F(WizardTest, OptionsDecideToolbarAndShortcutsAndMenuFailuresAreDropped) {
@@ -323,34 +326,66 @@ TEST_F(WizardTest, TheOptionsCommandAppliesChangedShortcutsOnly) {
 TEST_F(WizardTest, HelpAndAbout) {
     TRuxWizard& w = Make();
     w.HelpAction().Execute();
-    std::ofstream(Folder.Path() / "Rux.chm") << "help";
+    std::filesystem::create_directories(Folder.Path() / "RuxHelp");
+    std::ofstream(Folder.Path() / "RuxHelp/index.html") << "help";
     w.HelpAction().Execute();
     w.AboutAction().Execute();
     EXPECT_THAT(Ide.BoxTexts(), ElementsAre("Message: Cannot open help file RUX.CHM",
                                             "Information: Ruleguard\r\nVersion 9.12.10"));
-    EXPECT_THAT(Ide.Log, ::testing::Contains("help " + Folder.Str() + "Rux.chm -1"));
+    EXPECT_THAT(Ide.Log, ::testing::Contains("help " + Folder.Str() + "RuxHelp/ -1"));
 }
 
 TEST_F(WizardTest, ANewVersionIsToldOnce) {
     TRuxWizard& w = Make();
     w.NewVersionFound("");
     EXPECT_EQ(w.NewVersion(), "");
+    // A version found is recorded as told only when the notice shows it: a session that ends before its
+    // next analysis tells it in a later one.
     w.NewVersionFound("9.13.0");
-    EXPECT_EQ(w.OptionsHandler().GetOptions().LastInformedVersion, "9.13.0");
-    EXPECT_TRUE(w.OptionsHandler().IsDirty());
+    EXPECT_EQ(w.NewVersion(), "9.13.0");
+    EXPECT_EQ(w.OptionsHandler().GetOptions().LastInformedVersion, "");
+    EXPECT_FALSE(w.OptionsHandler().IsDirty());
+    Make();
+    Wizard->NewVersionFound("9.13.0");
+    TRuxWizard& w2 = *Wizard;
     Ide.OpenProject("x");
     Ide.Session = [](TRuxOptions& Options) {
         Options.AlertsEnabled = Options.ConventionsEnabled = Options.OptimizationsEnabled =
             Options.ReductionsEnabled = false;
     };
-    w.StartAnalysis(false, false); // the notice is shown, and the start refused
+    w2.StartAnalysis(false, false); // the notice is shown, and the start refused
     EXPECT_EQ(Ide.Boxes.size(), 2u);
-    w.NewVersionFound("9.13.0"); // told already
-    EXPECT_EQ(w.NewVersion(), "");
+    EXPECT_EQ(w2.OptionsHandler().GetOptions().LastInformedVersion, "9.13.0");
+    EXPECT_TRUE(w2.OptionsHandler().IsDirty());
+    w2.NewVersionFound("9.13.0"); // told already
+    EXPECT_EQ(w2.NewVersion(), "");
     Wizard.reset(); // the handler stores what changed
     TRuxOptions stored;
     ReadOptions(Ide.OptionsFile, stored, TRuxOptions{});
     EXPECT_EQ(stored.LastInformedVersion, "9.13.0");
+}
+
+// The plug-in's own dialogs: the options dialog and the about box on the IDE's front; without a front
+// the options count as cancelled and the about box is an information box.
+TEST_F(WizardTest, ThePlugInsDialogsOnTheIdesFront) {
+    testing::TScriptedDialogHost front;
+    TRuxWizard& w = Make(DefaultIdeBuild(), PluginDialogs(DefaultIdeBuild()));
+    w.OptionsAction().Execute();
+    w.AboutAction().Execute();
+    EXPECT_THAT(Ide.BoxTexts(), ElementsAre("Information: Ruleguard\r\nVersion 9.12.10"));
+    Ide.Dialogs = &front;
+    front.Steps.push_back([](TForm& F) {
+        testing::Control<TComboBox>(F, "CbShortCutStop").ItemIndex = 1;
+        testing::Press(F, "CmdOK");
+    });
+    w.OptionsAction().Execute();
+    w.AboutAction().Execute();
+    EXPECT_THAT(front.Shown, ElementsAre("RuxOptionsDialog: Ruleguard Options (Rux12.ini)",
+                                         "AppAboutBox: About Ruleguard"));
+    EXPECT_EQ(w.StopAction().ShortCut, TextToShortCut("Alt+A"));
+    TRuxOptions stored;
+    ReadOptions(Ide.OptionsFile, stored, TRuxOptions{});
+    EXPECT_EQ(stored.ShortCutStop, "Alt+A");
 }
 
 // The version check starts only when the options ask for it, and lives as long as the wizard.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plugin/check_selection.h"
+#include "plugin/list_routines.h"
 #include "plugin/report_sections.h"
 
 namespace rux {
@@ -66,11 +67,11 @@ TEST(SectionLists, ButtonsAndStoring) {
     EXPECT_FALSE(stored.ReductionsEnabled); // a switched-off category keeps its marks
     EXPECT_EQ(stored.ReduReportSections, TRuxOptions{}.ReduReportSections);
 
-    pages.List(0).UncheckAll();
+    UncheckAllItems(pages.List(0));
     EXPECT_EQ(pages.List(0).CountLabel(), "Reported Alerts (0 of 88 selected)");
-    pages.List(2).UncheckAll();
+    UncheckAllItems(pages.List(2));
     pages.List(2).SetChecked(10, true);
-    pages.List(1).CheckAll();
+    CheckAllItems(pages.List(1));
     pages.ControlsToOptions(stored);
     EXPECT_EQ(stored.SWarnReportSections | stored.WarnReportSections | stored.MemReportSections |
                   stored.CWarnReportSections,
