@@ -228,7 +228,8 @@ bool TAbsBaseElement::CONV31_ProtectedToStrictProtected() const {
 }
 
 bool TAbsBaseElement::WARN1_IsExposed() const {
-    if (IsExactlyParameter() || IsExactlyFieldInstance() || !IsInterfaced()) return false;
+    if (IsExactlyParameter() || IsExactlyFieldInstance() || IsExactlyPropertyInstance() || !IsInterfaced())
+        return false;
     if (IsClassMember() || IsStrucMember()) return false;
     if (IsExactlyType() && static_cast<const TPascalType*>(this)->IsClassWithFormRef()) return false;
     if (!Used() || UsedOutsideUnit() || GetUsedInInterface() || FormRef()) return false;
