@@ -36,6 +36,7 @@ bool WARN55_RedeclaresAncestorMember(const TAbsElement* Element) {
     if (!c || E->IsOverriding() || E->IsReintroduced() || E->HasGenericArgs() || E->IsExactlyConstructor())
         return false;
     if (E->IsExactlyDestructor() && E->IsClassMethod()) return false;
+    if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
     if (c->IsInterface() || c->HasGenericArgs()) return false;
     int steps = 0;
     for (const TAbsTypedElement* a = c->Owner(); a && a->IsExactlyType() && !a->HasGenericArgs() &&

@@ -8,6 +8,7 @@
 #include "engine/model/loc_list.h"
 #include "engine/model/structures/structure_queries.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/keywords.h"
 #include "foundation/string_utils.h"
@@ -70,6 +71,9 @@ bool CONV15_HardToReadName(std::string_view Name) {
 
 bool CONV18_NameWithDigit(const TAbsElement* E, std::string_view Name) {
     StoreCrashContext("CONV18", E);
+    // An instance of a field or property carries the name of the member, declared elsewhere.
+    if (E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance()) return false;
+    if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
     return ContainsDigit(Name);
 }
 

@@ -206,6 +206,10 @@ public:
     TPascalPropertyInstance* CreatePropertyInstance(TAbsPascalVariable* StrucVar);
     // The same-named member of the nearest ancestor of the owner that declares one.
     TAbsBaseElement* FindOverriddenProperty() const;
+    // A redeclaration of an inherited property without accessors of its own (property Caret; or
+    // property Caret default 0;): it changes the visibility or the specifiers of the inherited property,
+    // whose name the class cannot choose.
+    bool IsInheritedRedeclaration() const { return !FReadObj && !FWriteObj && FindOverriddenProperty(); }
 
     // Passes a reference on to the read and write accessors.
     void ForwardToAccessors(TLoc Loc, TKindSet Kind, const IParserContext* Context);
