@@ -23,6 +23,13 @@ namespace {
 using K = TKindType;
 using D = TDirective;
 
+// A reference that hands a routine on as a value instead of calling it: its address (@F), or the source
+// of an assignment to a procedural variable.
+bool TakesRoutineAsValue(const TRef& R) {
+    if (R.IsAfterAt()) return true;
+    return R.IsAssignSource() && R.Tag4 && R.Tag4->IsProceduralTypeVariable();
+}
+
 bool CallsItself(const TAbsSubprog* E) {
     const TSubprogList* calls = E->Calls();
     return calls && std::find(calls->begin(), calls->end(), E) != calls->end();
@@ -186,6 +193,7 @@ bool REDU13_CalledOnce(const TAbsSubprog* E) {
     if (IsFormOrControlEventHandler(E) || E->HasDirective(D::pdExport) || E->HasDirective(D::pdExternal))
         return false;
     const TRefList* refs = E->RefsOrNil();
+    if (TakesRoutineAsValue(E->FirstRead())) return false;
     return !(refs->Count() == 1 && (*refs)[0].Has(K::kfValParam));
 }
 
@@ -194,6 +202,7 @@ bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
     if (E->NumReads() != 1 || IsFormOrControlEventHandler(E)) return false;
     const TRefList* refs = E->RefsOrNil();
     if (refs->Count() == 1 && (*refs)[0].Has(K::kfValParam)) return false;
+    if (TakesRoutineAsValue(E->FirstRead())) return false;
     const TAbsSubprog* s = SubprogramAtLoc(E->FirstRead().Loc);
     return s && s->Owner() == E->Owner() && s != E;
 }
