@@ -236,6 +236,8 @@ bool COWA6_OnClickUnassigned(const TDfmObject& D, const TFormObjectList& DfmObje
     const TPascalType* t = D.DfmType();
     if (!t || !(t->IsButtonClass() || t->IsMenuItemClass())) return false;
     if (t->IsCheckBoxClass() || t->IsRadioButtonClass()) return false;
+    // A control bound to an action runs the action's OnExecute when clicked.
+    if (!PropertyMissing(D, "Action", DfmObjects)) return false;
     if (t->IsMenuItemClass() && !EffectiveHasClickEvent(D, Forms, Clickables)) return true;
     return t->IsButtonClass() && PropertyMissing(D, "OnClick", DfmObjects) && D.ModalResult() == 0;
 }
