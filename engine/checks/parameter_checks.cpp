@@ -103,6 +103,8 @@ bool MissingConst(const TAbsElement* E, bool (*KindTest)(K), bool EventHandlersT
     const TPascalParameter* p = AsParameter(E);
     if (!p || p->ParamType() != F::efValue_Param || !KindTest(E->TypeKind()) || !p->Used()) return false;
     if (p->IsSet() || p->IsPassedAsOutParam() || p->IsPassedAsVarParam()) return false;
+    // A record whose field the routine sets could not be const.
+    if (p->TypeKind() == K::ktRecord && p->AnyFieldSet()) return false;
     // A subprogram with unknown parameters may be given it as a var argument and change it.
     if (HasUnkParamRef(E)) return false;
     const TAbsSubprog* S = p->SubProgOwner();
