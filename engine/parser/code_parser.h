@@ -408,6 +408,8 @@ protected:
     TCodePathCounter FNumCP;
     std::vector<std::string> FCurrGenericTypeParams;
     bool FInAttribute = false;
+    // Attributes stand before the next member of the class or record body being read.
+    bool FAttributesBeforeMember = false;
     struct TMethodResolution {
         std::string ImplName;
         TAbsSubprog* InterfaceMethod;

@@ -405,6 +405,7 @@ void TCodeParser::ParseAbsoluteTarget() {
 // --- properties
 
 void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner) {
+    FAttributesBeforeMember = false;
     TParserContext& c = Context();
     c.PopMinorDeclType(TMinorDeclType::dtPropRead);
     c.PopMinorDeclType(TMinorDeclType::dtPropWrite);

@@ -219,6 +219,7 @@ void TCodeParser::ApplyMethodResolutions(TPascalType* Typ) {
 }
 
 void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar) {
+    FAttributesBeforeMember = false;
     ClearPending();
     TPascalField* last = nullptr;
     for (;;) {
@@ -330,6 +331,7 @@ bool TCodeParser::ParseMemberByKeyword(TPascalType* Typ, TPascalKindOfType Owner
 
 void TCodeParser::ParseClassBody(TPascalType* Typ) {
     const TNestingGuard nesting(*this);
+    FAttributesBeforeMember = false;
     const TVisibilityOrderScope order(FVisibilityRank);
     TParserContext& c = Context();
     const TBodyState outer{c.CurrClassRecordType(), FStructScope};
@@ -400,6 +402,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
             continue;
         case T::toLeftBrack:
             ParseAttribute();
+            FAttributesBeforeMember = true;
             continue;
         case T::toLeftChevron:
             ParseGenericParams(Typ);
@@ -433,6 +436,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
 // --- old-style objects
 
 void TCodeParser::ParseObjectBody(TPascalType* Typ) {
+    FAttributesBeforeMember = false;
     const TNestingGuard nesting(*this);
     const TVisibilityOrderScope order(FVisibilityRank);
     TParserContext& c = Context();
@@ -495,6 +499,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
 // --- records
 
 void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
+    FAttributesBeforeMember = false;
     const TVisibilityOrderScope order(FVisibilityRank);
     const TNestingGuard nesting(*this);
     TParserContext& c = Context();
@@ -647,6 +652,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
             continue;
         case T::toLeftBrack:
             ParseAttribute();
+            FAttributesBeforeMember = true;
             continue;
         case T::toColon:
         case T::toSemicolon:

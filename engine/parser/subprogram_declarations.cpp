@@ -726,11 +726,15 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
             ExpectSemicolon();
             AddMethodResolution(Owner, name, Kind, impl, interfaceMethod);
             Next();
+            FAttributesBeforeMember = false;
             return;
         }
         SyntaxError(91);
     }
     TAbsSubprog* e = CreateMemberSubprogram(Kind, Owner, generic ? name + "<>" : name, loc, !generic);
+    // A method with attributes ([Test], [MVCPath('/x')]) is there to be found and called through RTTI.
+    if (FAttributesBeforeMember) e->SetPossiblyUsed(true);
+    FAttributesBeforeMember = false;
     bool atDirectives = false;
     while (!atDirectives) {
         switch (Tok()) {
@@ -773,7 +777,9 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
             break;
         }
         if (Tok() == T::toLeftBrack) {
+            // The attributes of the next member.
             ParseAttribute();
+            FAttributesBeforeMember = true;
             continue;
         }
         if (Tok() == T::toEndOfFile || Tok() == T::toRightChevron) break;
