@@ -23,6 +23,8 @@ bool WARN2_PublicNotUsedOutside(const TAbsElement* Element) {
     if (!E || !E->IsPublicOrPublishedMember() || !E->Used() || !E->IsInterfaced() || E->UsedOutsideUnit() ||
         E->FormRef())
         return false;
+    // Possibly used from anywhere (through RTTI or a class reference): not known to stay in the unit.
+    if (E->PossiblyUsed()) return false;
     if (E->IsExactlyProperty()) return !static_cast<const TPascalProperty*>(E)->UsedFromOtherUnit();
     const TAbsTypedElement* owner = E->Owner();
     return owner && owner->IsClassOrObject() && !E->IsExactlyConstructor() && !E->IsExactlyDestructor() &&
