@@ -100,6 +100,29 @@ bool TakeWizard(void* Data, IOTAWizard* Wizard) {
     return true;
 }
 
+bool OpenPlugin(TPluginLibrary& Library, const std::string& Folder, const TIdeBuild& Build, std::ostream& Err) {
+    std::string problem;
+    if (Library.Open(PluginLibraryPath(Folder, Build), problem)) return true;
+    Err << "rux: " << problem << '\n';
+    return false;
+}
+
+// Lets the plug-in register its wizard with the IDE, as the IDE does when it loads the library.
+bool RegisterWizard(TPluginLibrary& Library, THostIde& Ide, std::unique_ptr<IOTAWizard>& Wizard,
+                    TWizardTerminateProc& Terminate, std::ostream& Err) {
+    if (Library.Init()(&Ide, TWizardRegisterProc{&TakeWizard, &Wizard}, &Terminate) && Wizard) return true;
+    Err << "rux: the plug-in registered no wizard\n";
+    return false;
+}
+
+// Released as the IDE releases it when it closes: a runner that still runs is ended, changed options
+// are stored.
+void CloseWizard(std::unique_ptr<IOTAWizard>& Wizard, TWizardTerminateProc Terminate, THostIde& Ide) {
+    Wizard.reset();
+    if (Terminate != nullptr) Terminate();
+    Ide.Close();
+}
+
 } // namespace
 
 std::string PluginLibraryPath(const std::string& Folder, const TIdeBuild& Build) {
@@ -129,19 +152,12 @@ int RunThroughPlugin(const THostArguments& Args, const std::string& Project, con
     THostIde ide(std::move(setup), view, Err);
     THostIde::InstallInterruptHandlers();
 
-    std::string problem;
-    if (!library.Open(PluginLibraryPath(Folder, *Args.Ide), problem)) {
-        Err << "rux: " << problem << '\n';
-        return kExitFailure;
-    }
+    if (!OpenPlugin(library, Folder, *Args.Ide, Err)) return kExitFailure;
     std::unique_ptr<IOTAWizard> wizard;
     TWizardTerminateProc terminate = nullptr;
     bool commandRan = false;
     try {
-        if (!library.Init()(&ide, TWizardRegisterProc{&TakeWizard, &wizard}, &terminate) || !wizard) {
-            Err << "rux: the plug-in registered no wizard\n";
-            return kExitFailure;
-        }
+        if (!RegisterWizard(library, ide, wizard, terminate, Err)) return kExitFailure;
         const TCommand& command = Module.empty() ? kAnalyzeProject
                                   : Args.Quick   ? kQuickAnalysis
                                                  : kAnalyzeModule;
@@ -167,11 +183,7 @@ int RunThroughPlugin(const THostArguments& Args, const std::string& Project, con
     }
     view.Finish();
     const int exitCode = view.ExitCode(commandRan);
-    // Released as the IDE releases it when it closes: a runner that still runs is ended, changed options
-    // are stored.
-    wizard.reset();
-    if (terminate != nullptr) terminate();
-    ide.Close();
+    CloseWizard(wizard, terminate, ide);
     return exitCode;
 }
 
@@ -183,17 +195,12 @@ int RunPluginOptionsCommand(const THostArguments& Args, const std::string& Folde
     setup.Dialogs = &Dialogs;
     THostMessageView view(Out, Err, THostViewStyle{}, std::string());
     THostIde ide(std::move(setup), view, Err);
-    std::string problem;
-    if (!library.Open(PluginLibraryPath(Folder, *Args.Ide), problem)) {
-        Err << "rux: " << problem << '\n';
-        return kExitFailure;
-    }
+    if (!OpenPlugin(library, Folder, *Args.Ide, Err)) return kExitFailure;
     std::unique_ptr<IOTAWizard> wizard;
     TWizardTerminateProc terminate = nullptr;
     int exitCode = kExitNoFindings;
     try {
-        if (!library.Init()(&ide, TWizardRegisterProc{&TakeWizard, &wizard}, &terminate) || !wizard) {
-            Err << "rux: the plug-in registered no wizard\n";
+        if (!RegisterWizard(library, ide, wizard, terminate, Err)) {
             exitCode = kExitFailure;
         } else if (TAction* action = ide.CommandAction(kOptions.MenuItem, kOptions.Button);
                    action == nullptr) {
@@ -207,9 +214,7 @@ int RunPluginOptionsCommand(const THostArguments& Args, const std::string& Folde
         Err << "rux: " << e.what() << '\n';
         exitCode = kExitFailure;
     }
-    wizard.reset();
-    if (terminate != nullptr) terminate();
-    ide.Close();
+    CloseWizard(wizard, terminate, ide);
     return exitCode;
 }
 
