@@ -51,7 +51,10 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
         const auto cls = static_cast<TElementClass>(c);
         for (const std::span<const TElementCheck> group : groups) {
             if (group.empty() || !CategoryEnabled(options, group.front().Check.Prefix)) continue;
-            if (group.front().Check.Prefix == TCheckPrefix::cpCONV && cls == TElementClass::ecPascalFieldInstance)
+            // A field or property instance stands for a member reached through one variable: it carries
+            // the member's name and scope but declares nothing, so the naming conventions do not judge it.
+            if (group.front().Check.Prefix == TCheckPrefix::cpCONV &&
+                (cls == TElementClass::ecPascalFieldInstance || cls == TElementClass::ecPascalPropertyInstance))
                 continue;
             for (const TElementCheck& check : group) {
                 if ((check.Classes & ClassBit(cls)) == 0 || !SectionEnabled(options, check.Check)) continue;

@@ -71,8 +71,6 @@ bool CONV15_HardToReadName(std::string_view Name) {
 
 bool CONV18_NameWithDigit(const TAbsElement* E, std::string_view Name) {
     StoreCrashContext("CONV18", E);
-    // An instance of a field or property carries the name of the member, declared elsewhere.
-    if (E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance()) return false;
     if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
     return ContainsDigit(Name);
 }
