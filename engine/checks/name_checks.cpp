@@ -71,6 +71,8 @@ bool CONV15_HardToReadName(std::string_view Name) {
 
 bool CONV18_NameWithDigit(const TAbsElement* E, std::string_view Name) {
     StoreCrashContext("CONV18", E);
+    // The anonymous type of a declaration ("@T0") has a number of the analysis, no name of the source.
+    if (Name.starts_with('@')) return false;
     if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
     return ContainsDigit(Name);
 }

@@ -78,22 +78,39 @@ bool UsedFromDescendant(const TPascalField* E, TReportIndexes& Indexes) {
     return false;
 }
 
+// A type that the source declares under a name of its own: neither a copy of a generic type for a list
+// of type arguments, made where the arguments are written (its template is the declaration), nor the
+// anonymous type of a declaration such as a field's inline record ("@T0").
+bool IsNamedTypeDeclaration(const TPascalType* E) {
+    if (E->HasGenericArgs()) return false;
+    const std::string& name = E->Name();
+    return !name.empty() && name.front() != '@';
+}
+
 } // namespace
 
 bool CONV1_TypePrefixT(const TPascalType* E, TReportIndexes& Indexes) {
     StoreCrashContext("CONV1", E);
-    if (StartsWithLetter(E, 'T')) return false;
-    const TPascalType* root = RootAncestorOf(E);
+    if (!IsNamedTypeDeclaration(E) || StartsWithLetter(E, 'T')) return false;
+    // An alias is a type of the kind of the type it names, at the end of its chain of aliases; where that
+    // kind is not known (a type of a unit that was not found) the alias may as well be a pointer,
+    // interface, exception or attribute type, which keep prefixes of their own.
+    const TPascalType* bottom = E->BottomType();
+    if (!bottom) bottom = E;
+    const K kind = bottom->PasTypeKind();
+    if (kind == K::ktUnknown) return false;
+    const TPascalType* root = RootAncestorOf(bottom);
     if (root && SameTextAscii(root->Name(), "TCustomAttribute")) return false;
-    const K kind = E->PasTypeKind();
     if (IsInterfaceKind(kind) || IsPointerKind(kind)) return false;
-    if (IsExceptionClass(E) || E->Name().find("Exception") != std::string::npos) return false;
+    if (IsExceptionClass(bottom) || E->Name().find("Exception") != std::string::npos ||
+        bottom->Name().find("Exception") != std::string::npos)
+        return false;
     return !IsCreatorClass(E, Indexes);
 }
 
 bool CONV2_ExceptionPrefixE(const TPascalType* E) {
     StoreCrashContext("CONV2", E);
-    if (StartsWithLetter(E, 'E')) return false;
+    if (!IsNamedTypeDeclaration(E) || StartsWithLetter(E, 'E')) return false;
     const K kind = E->PasTypeKind();
     if (kind != K::ktClass && kind != K::ktClassRef) return false;
     return IsExceptionClass(E);
@@ -101,17 +118,17 @@ bool CONV2_ExceptionPrefixE(const TPascalType* E) {
 
 bool CONV3_PointerPrefixP(const TPascalType* E) {
     StoreCrashContext("CONV3", E);
-    return !StartsWithLetter(E, 'P') && IsPointerKind(E->TypeKind());
+    return IsNamedTypeDeclaration(E) && !StartsWithLetter(E, 'P') && IsPointerKind(E->TypeKind());
 }
 
 bool CONV4_InterfacePrefixI(const TPascalType* E) {
     StoreCrashContext("CONV4", E);
-    return !StartsWithLetter(E, 'I') && IsInterfaceKind(E->PasTypeKind());
+    return IsNamedTypeDeclaration(E) && !StartsWithLetter(E, 'I') && IsInterfaceKind(E->PasTypeKind());
 }
 
 bool CONV17_BadVisibilityOrder(const TPascalType* E) {
     StoreCrashContext("CONV17", E);
-    return E->BadClassScopeOrder() && !E->IsClassWithFormRef();
+    return IsNamedTypeDeclaration(E) && E->BadClassScopeOrder() && !E->IsClassWithFormRef();
 }
 
 bool STWA9_GenericInterfaceWithGuid(const TPascalType* E) {
