@@ -48,7 +48,9 @@ bool WARN43_NonPublicDestructor(const TPascalDestructor* E) {
 
 bool CONV11_DestructorName(const TPascalDestructor* E) {
     StoreCrashContext("CONV11", E);
-    return !StartsWithTextAscii(ElementTextName(E), OwnerIsClass(E) ? "destroy" : "done");
+    // "Done" is the destructor of old-style object types; a class or a record (class destructor) destroys.
+    const bool oldObject = E->Owner() && E->Owner()->IsOldObject();
+    return !StartsWithTextAscii(ElementTextName(E), oldObject ? "done" : "destroy");
 }
 
 bool WARN16_DestructorWithoutOverride(const TPascalDestructor* E) {
