@@ -118,6 +118,17 @@ std::string TDfmObject::AcceleratorOf(std::string_view Caption) {
     return AcceleratorText(Caption);
 }
 
+const TAbsElement* TDfmObject::UnitDeclaration() const {
+    const TDfmObject* form = IsForm() ? this : FOwnerForm;
+    const TPascalType* formType = form ? form->DfmType() : nullptr;
+    const TAbsElement* declared = formType;
+    if (formType && !IsForm()) {
+        const TAbsBaseElement* member = formType->GetTypeMember(NameKey(), nullptr, {}, false, -1, false);
+        declared = member && member->IsExactlyField() ? member : nullptr;
+    }
+    return declared && declared->DeclarationBeginsLoc().GetModule() == ModuleIndex() ? declared : nullptr;
+}
+
 bool TDfmObject::HasAccelChar() const {
     if (!FDfmType || !ShowAccelChar()) return false;
     if (!(FDfmType->IsButtonClass() || FDfmType->IsLabelClass() || FDfmType->IsStaticTextClass() ||

@@ -98,6 +98,10 @@ public:
     bool Visual() const;
     // The caption text (from the text table), empty without one.
     std::string Caption() const;
+    // What the unit declares for the object: the field of its form's class with the object's name (the
+    // class itself for a form), when it lies in the object's own module; nil otherwise. A form file holds
+    // neither comments nor lines of the unit, so findings and their markers take this declaration's line.
+    const TAbsElement* UnitDeclaration() const;
 
     // A button, label, static text or menu item shows an accelerator of its caption.
     bool HasAccelChar() const;

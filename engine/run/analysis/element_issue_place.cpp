@@ -1,6 +1,7 @@
 #include "engine/run/analysis/element_issue_place.h"
 
 #include "engine/checks/element_texts.h"
+#include "engine/model/elements/dfm_object.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
@@ -37,8 +38,16 @@ std::optional<TElementIssuePlace> ElementIssuePlace(const TAbsElement* Element, 
     } else {
         const TModuleIndex module = Element->ModuleIndex();
         if (!SeamModuleReported(module)) return std::nullopt;
-        place.File = SeamModuleFirstSourcePath(module);
-        place.Line = 0;
+        const TAbsElement* declared =
+            Element->IsExactlyDfmObject() ? static_cast<const TDfmObject*>(Element)->UnitDeclaration() : nullptr;
+        if (declared) {
+            const TRunQueries& queries = RunQueries();
+            place.File = queries.LocFilePath(declared->DeclarationBeginsLoc());
+            place.Line = queries.RealLineOfLoc(declared->DeclarationBeginsLoc());
+        } else {
+            place.File = SeamModuleFirstSourcePath(module);
+            place.Line = 0;
+        }
     }
     place.DisplayName = ElementDisplayName(Element);
     return place;

@@ -17,8 +17,10 @@ struct TElementIssuePlace {
 
 // A base element is placed at its declaration (with ShowImplLineNumber, a subprogram at its
 // implementation and a parameter of a subprogram at that subprogram's implementation, where there is
-// one), and reported when that place is. Any other element (a module, a form object) is placed at line
-// 0 of its module's main file, and reported when its module is. Nothing for an element not reported.
+// one), and reported when that place is. A form object is placed at the declaration its unit holds for
+// it (the field of its form's class, the class for a form); it and any other element (a module, a form
+// object without such a declaration, at line 0 of its module's main file) are reported when their
+// module is. Nothing for an element not reported.
 std::optional<TElementIssuePlace> ElementIssuePlace(const TAbsElement* Element, bool ShowImplLineNumber);
 
 } // namespace rux

@@ -2,7 +2,6 @@
 
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/dfm_object.h"
-#include "engine/model/elements/pascal_type.h"
 #include "engine/run/modules/source_module.h"
 #include "engine/run/modules/source_module_list.h"
 #include "foundation/ascii_case.h"
@@ -134,23 +133,13 @@ std::span<const TSubprogramCodeRange> TSourceLocationQueries::SubprogramsWithCod
 
 namespace {
 
-// The location whose line carries the markers of the element: its declaration. A form object is
-// declared in its form file, which holds no comments and whose lines are no lines of the unit: its
-// markers are those of the field that its form's class declares for it in the unit (of the form's class
-// for a form), else those of the unit's first line.
+// The location whose line carries the markers of the element: its declaration, for a form object the
+// declaration that its unit holds for it, else the unit's first line.
 TLoc MarkerLocOf(const TAbsElement& Element) {
     if (!Element.IsExactlyDfmObject()) return Element.DeclarationBeginsLoc();
     const auto& object = static_cast<const TDfmObject&>(Element);
-    const TModuleIndex module = object.ModuleIndex();
-    const TDfmObject* form = object.IsForm() ? &object : object.OwnerForm();
-    const TPascalType* formType = form ? form->DfmType() : nullptr;
-    const TAbsElement* declared = formType;
-    if (formType && !object.IsForm()) {
-        const TAbsBaseElement* member = formType->GetTypeMember(object.NameKey(), nullptr, {}, false, -1, false);
-        declared = member && member->IsExactlyField() ? member : nullptr;
-    }
-    if (declared && declared->DeclarationBeginsLoc().GetModule() == module) return declared->DeclarationBeginsLoc();
-    return BuildLoc(module, 0);
+    if (const TAbsElement* declared = object.UnitDeclaration()) return declared->DeclarationBeginsLoc();
+    return BuildLoc(object.ModuleIndex(), 0);
 }
 
 } // namespace
