@@ -322,6 +322,45 @@ std::optional<std::string> ResolveHostPath(std::string_view path) {
     return Resolve(*host, false);
 }
 
+namespace {
+
+// The parts of a path between separators, without empty parts and ".".
+std::vector<std::string_view> PathParts(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        std::size_t j = i;
+        while (j < path.size() && !IsPathDelimiter(path[j]))
+            ++j;
+        const std::string_view part = path.substr(i, j - i);
+        if (!part.empty() && part != ".") parts.push_back(part);
+        i = j + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+std::string PathAsOnHost(std::string_view path) {
+    const auto host = ResolveHostPath(path);
+    if (!host) return std::string(path);
+    const std::vector<std::string_view> written = PathParts(path);
+    const std::vector<std::string_view> actual = PathParts(*host);
+    // The host's parts answer to the written ones from the end on; the drive (or the folder a drive
+    // maps to) stands before them.
+    std::string out(path);
+    std::size_t w = written.size();
+    std::size_t a = actual.size();
+    while (w > 0 && a > 0) {
+        const std::string_view mine = written[--w];
+        const std::string_view theirs = actual[--a];
+        if (mine == theirs) continue;
+        if (mine == ".." || (w == 0 && HasDriveLetter(mine)) || !SameTextIgnoringCase(mine, theirs)) break;
+        out.replace(static_cast<std::size_t>(mine.data() - path.data()), mine.size(), theirs);
+    }
+    return out;
+}
+
 bool FileExists(std::string_view path) {
     const auto host = ResolveHostPath(path);
     if (!host) return false;

@@ -28,6 +28,12 @@ std::optional<std::string> HostPathOf(std::string_view path);
 // nothing matches.
 std::optional<std::string> ResolveHostPath(std::string_view path);
 
+// The path with its parts spelled as the host spells the existing file or folder, so that a unit named
+// "source\Unit1.pas" by a uses clause is shown as the folder "Source" holds it; the drive, the separators
+// and any part that does not answer to one on the host (a mapped drive's folder, "..") are kept as
+// written. The path itself when it names nothing that exists.
+std::string PathAsOnHost(std::string_view path);
+
 bool FileExists(std::string_view path); // an existing file (links followed), not a folder
 bool DirectoryExists(std::string_view path);
 

@@ -16,6 +16,7 @@
 #include "engine/run/project/source_paths.h"
 #include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
+#include "foundation/platform/host_files.h"
 #include "foundation/platform/windows_path.h"
 #include "foundation/pointer_payload.h"
 
@@ -200,6 +201,8 @@ void TSourceModule::Examine() {
         bool skip = false;
         TModuleIndex skipIndex = kNoModule;
         const bool located = Locate(found, skip, skipIndex);
+        // The uses clause may spell the file's folders in another case than the disk does.
+        if (located) found = PathAsOnHost(found);
         if (!located && skip) {
             FSkipped = true;
             FModuleIndex = skipIndex;

@@ -110,7 +110,7 @@ void TSourceModule::AddExpandedLine(std::string Text, std::int32_t FileIndex, st
 
 const TSourceText& TSourceModule::OpenIncludeFile(const std::string& Path, TSourceText& Storage,
                                                   std::int32_t& FileIndex) {
-    FSourcePaths->Add(Path);
+    FSourcePaths->Add(PathAsOnHost(Path));
     ++FNumFiles;
     TIncludeFileCache* cache = FList.IncludeFileCache();
     const std::string key = CacheKeyOf(Path);

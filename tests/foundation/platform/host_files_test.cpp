@@ -119,6 +119,29 @@ TEST_F(HostFilesTest, DriveLettersGoThroughTheDriveMap) {
     EXPECT_FALSE(FileExists("E:\\Program Files\\Studio\\lib\\System.dcu"));
 }
 
+TEST_F(HostFilesTest, PathAsOnHostSpellsThePartsAsTheDiskDoes) {
+    FTemp.Write("Source/RTL/SysUtils.pas", "unit SysUtils;");
+    FTemp.Write("drive_c/Lib/Units.pas", "unit Units;");
+    const std::string root = FTemp.Str();
+    auto map = std::make_shared<TDriveMap>();
+    map->AddFromText("C=" + root + "/drive_c/");
+    SetActiveDriveMap(map);
+    const struct {
+        std::string Written, Shown;
+    } cases[] = {
+        {root + "/source/rtl/sysutils.PAS", root + "/Source/RTL/SysUtils.pas"},
+        {root + "\\source\\.\\rtl\\SysUtils.pas", root + "\\Source\\.\\RTL\\SysUtils.pas"},
+        {root + "/Source/RTL/SysUtils.pas", root + "/Source/RTL/SysUtils.pas"},
+        // A ".." stays, with the folder it leaves spelled as well.
+        {root + "/source/rtl/../rtl/sysutils.pas", root + "/Source/RTL/../RTL/SysUtils.pas"},
+        {"c:\\lib\\UNITS.pas", "c:\\Lib\\Units.pas"},
+        {root + "/source/rtl/Classes.pas", root + "/source/rtl/Classes.pas"},
+        {"E:\\lib\\units.pas", "E:\\lib\\units.pas"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathAsOnHost(c.Written), c.Shown) << c.Written;
+}
+
 TEST_F(HostFilesTest, WinePrefixDosDevices) {
     std::filesystem::create_directories(FTemp.Path() / "prefix/drive_c/windows");
     std::filesystem::create_directories(FTemp.Path() / "prefix/dosdevices");
