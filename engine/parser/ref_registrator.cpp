@@ -15,6 +15,13 @@ namespace rux {
 
 namespace {
 
+// A function's name stands for its result inside its own body and the routines nested in it only.
+bool InBodyOf(const TAbsBaseElement* Function, const TAbsSubprog* Current) {
+    for (int steps = 0; Current && steps < kMaxLinkChain; Current = Current->SubProgOwner(), ++steps)
+        if (Current == Function) return true;
+    return false;
+}
+
 // The entry objects of a uses list are module indexes.
 int32_t FirstEntryOfModule(const IAutoStringList& Uses, TModuleIndex Module) {
     return Uses ? Uses->IndexOfObject(reinterpret_cast<void*>(static_cast<std::intptr_t>(Module))) : -1;
@@ -187,6 +194,12 @@ void TRefRegistrator::AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::strin
 void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, std::string_view Name) {
     if (!Obj) return;
     if (!Obj->PreDefined()) {
+        if (Obj->IsAnyFunction() && !InBodyOf(Obj, FContext.CurrSubProg())) {
+            // Elsewhere no function can be set: a call taken for a target (an argument of an overloaded
+            // member of a with object) is read.
+            AddReadRef(Loc, Obj, TKindSet{}, FContext.LastFound(), Name);
+            return;
+        }
         if (Obj->IsAnyFunction()) {
             auto* fn = static_cast<TPascalFunction*>(Obj);
             if (fn->ResultVar()) fn->ResultVar()->AddRef(Loc, TKindSet{TKindType::kfSet}, &FContext);

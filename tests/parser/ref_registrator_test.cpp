@@ -172,11 +172,28 @@ TEST_F(RefRegistrator, AWithObjectIsReadImplicitlyOncePerLocation) {
 
 TEST_F(RefRegistrator, AssigningTheFunctionNameSetsTheResult) {
     TPascalFunction* f = TakePooledFunction("Calc", At(2, 60), efModuleGlobal_Scope);
+    TPascalProcedure* nested = Proc("Nested", {});
+    nested->SetSubProgOwner(f);
+    P->PushSubProg(nested, false);
     R().AddSetRef(At(2, 61), f, TKindSet{}, "Calc");
+    P->PopSubProg(false);
     EXPECT_TRUE(f->NameAsResult());
     ASSERT_EQ(f->ResultVar()->NumRefs(), 1);
     EXPECT_TRUE(f->ResultVar()->LastRef().IsSet());
     EXPECT_EQ(f->NumRefs(), 0);
+}
+
+TEST_F(RefRegistrator, AFunctionSetOutsideItsBodyIsRead) {
+    TPascalFunction* f = TakePooledFunction("Calc", At(2, 60), efModuleGlobal_Scope);
+    TPascalProcedure* other = Proc("Other", {});
+    P->PushSubProg(other, false);
+    R().AddSetRef(At(2, 62), f, TKindSet{TKindType::kfVarParam}, "Calc");
+    P->PopSubProg(false);
+    EXPECT_FALSE(f->NameAsResult());
+    EXPECT_EQ(f->ResultVar()->NumRefs(), 0);
+    ASSERT_EQ(f->NumRefs(), 1);
+    EXPECT_TRUE(f->LastRef().IsRead());
+    EXPECT_FALSE(f->LastRef().IsSet());
 }
 
 TEST_F(RefRegistrator, NamesSpelledInAnotherCaseAreCollectedForReportedModules) {
