@@ -60,8 +60,10 @@ bool CONV12_UnsuitableName(const TAbsElement* E, std::string_view Name, const TR
     if (IsNameOrIndex(E) || IsConstructorCreate(E)) return false;
     if (E->IsExactlyDestructor() && HasKey(E, TWellKnownName::wnDestroy)) return false;
     if (E->IsOverriding()) return false;
-    // A method that implements an interface method has the name the interface gives it.
+    // A method that implements an interface method has the name the interface gives it; an operator
+    // (class operator Equal, In) the name the language gives it.
     if (E->IsSubprog() && static_cast<const TAbsSubprog*>(E)->IsMappedToInterfaceMethod()) return false;
+    if (E->IsExactlyOperator()) return false;
     if (!HasKey(E, TWellKnownName::wnRegister) || !E->IsSubprog()) return true;
     return !(E->IsExactlyProcedure() && static_cast<const TAbsSubprog*>(E)->NumParameters() == 0);
 }
