@@ -129,9 +129,9 @@ bool TAbsBaseElement::REDU2_REDU3_LocalLowerScope(bool IsREDU3) const {
     StoreElementCrashContext("REDU1_REDU2", this);
     const TAbsSubprog* owner = FSubProgOwner;
     if (!IsLocal() || !FHasRefs || IsAbsolute() || !owner || !owner->HasLocalSubprogs()) return false;
-    // A field or property instance is a member reached through a variable, not a declaration that could
-    // move: only the variable itself (when it is a local) can.
-    if (IsExactlyFieldInstance() || IsExactlyPropertyInstance()) return false;
+    // A parameter belongs to the routine's signature, and a field or property instance is a member
+    // reached through a variable: neither is a declaration that could move into a local routine.
+    if (IsExactlyParameter() || IsExactlyFieldInstance() || IsExactlyPropertyInstance()) return false;
     const TAbsSubprog* first = nullptr;
     bool multi = false;
     // False when a reference lies in the owner's own body.
