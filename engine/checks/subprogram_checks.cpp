@@ -8,6 +8,7 @@
 #include "engine/checks/element_texts.h"
 #include "engine/checks/method_queries.h"
 #include "engine/checks/report_indexes.h"
+#include "engine/checks/routine_values.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/identifier_lists.h"
@@ -22,13 +23,6 @@ namespace {
 
 using K = TKindType;
 using D = TDirective;
-
-// A reference that hands a routine on as a value instead of calling it: its address (@F), or the source
-// of an assignment to a procedural variable.
-bool TakesRoutineAsValue(const TRef& R) {
-    if (R.IsAfterAt()) return true;
-    return R.IsAssignSource() && R.Tag4 && R.Tag4->IsProceduralTypeVariable();
-}
 
 bool CallsItself(const TAbsSubprog* E) {
     const TSubprogList* calls = E->Calls();

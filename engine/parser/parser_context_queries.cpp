@@ -51,8 +51,8 @@ TRefRecordingState TParserContext::RefRecordingState() const {
         k.Include(kfForInit2);
     if (code.Exists(mtInExcept)) k.Include(kfInExcept);
     s.AnySteerType = FSteerStack.AnyItems();
-    s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) ||
-                    FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
+    s.InTypedConstValue = FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
+    s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) || s.InTypedConstValue;
     s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment) && FCastReadThroughDepth == 0;
     s.NextIsTrueFalse = NextIsTrueFalse();
     return s;

@@ -135,6 +135,12 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
 
         if (Kind.Contains(K::kfRead)) {
             bool source = Kind.Contains(K::kfAssignSource);
+            // A routine named in a typed constant's value is stored in the constant: constant
+            // expressions call no routine of the program.
+            if (!source && st.InTypedConstValue && IsSubprog()) {
+                Kind.Include(K::kfAssignSource);
+                source = true;
+            }
             if (!source && !IsExactlyConstructor() && !IsExactlyType() &&
                 Context->LastSymbolIsAssignSource()) {
                 Kind.Include(K::kfAssignSource);
