@@ -7,6 +7,7 @@
 #include "engine/checks/method_queries.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/report_indexes.h"
+#include "engine/checks/routine_values.h"
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
@@ -49,7 +50,7 @@ bool OwnerHasInterface(const TAbsSubprog* S) {
 // Some reference of S makes it the value of a method pointer or procedural variable: its signature is
 // then fixed by the type of that variable.
 bool AssignedAsMethodPointer(const TAbsSubprog* S) {
-    return AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; });
+    return AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; }) || RoutineTakenAsValue(S);
 }
 
 bool IsMethodClass(const TAbsElement* S) {
