@@ -64,14 +64,19 @@ const TPascalType* ArgumentType(const TAbsElement* O) {
 
 // A routine handed to a procedural or method-pointer parameter is passed as a value, whatever a function
 // among them returns.
+// (A constructor named last stands for the object it makes.)
+bool IsRoutineValue(const TAbsElement* O) {
+    return O && O->IsSubprog() && !O->IsExactlyConstructor() && !O->IsExactlyDestructor();
+}
+
 bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
-    return O && O->IsSubprog() && ParamKind == KT::ktProcedure;
+    return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
 }
 
 KT ArgumentKind(const TAbsElement* O) {
     if (!O) return KT::ktUnknown;
     // A procedure has no value but itself.
-    if (O->IsSubprog() && !O->IsAnyFunction()) return KT::ktProcedure;
+    if (IsRoutineValue(O) && !O->IsAnyFunction()) return KT::ktProcedure;
     if (O->IsAnyFunction()) {
         const TPascalType* R = static_cast<const TPascalFunction*>(O)->ResultType();
         return R ? R->PasTypeKind() : KT::ktUnknown;
