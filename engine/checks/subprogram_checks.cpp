@@ -8,12 +8,12 @@
 #include "engine/checks/element_texts.h"
 #include "engine/checks/method_queries.h"
 #include "engine/checks/report_indexes.h"
-#include "engine/checks/routine_values.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/services/run_queries.h"
+#include "engine/model/elements/routine_values.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/parser/class_queries.h"
 

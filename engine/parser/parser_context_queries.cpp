@@ -184,6 +184,9 @@ int TParserContext::ExpectedNumCallParams() const {
     if (called && paramIndex != -1 && paramIndex >= 0 && paramIndex < called->NumParameters()) {
         const TPascalParameter* p = called->GetParam(paramIndex);
         if (p && p->PasTypeKind() == TPascalKindOfType::ktProcedure) return -1;
+        // A parameter of a type the analysis does not know may take a routine as a value: a routine named
+        // there without arguments need not fit a call without arguments.
+        if (p && p->PasTypeKind() == TPascalKindOfType::ktUnknown && NumCallParams() == 0) return -1;
     }
     if (FParsingDfm || InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) ||
         InMinorDeclType(TMinorDeclType::dtConstDeclaration))

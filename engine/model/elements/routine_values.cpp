@@ -1,9 +1,11 @@
-#include "engine/checks/routine_values.h"
+#include "engine/model/elements/routine_values.h"
 
-#include "engine/checks/element_refs.h"
+#include <algorithm>
+
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/typed_element.h"
+#include "engine/model/references/ref_list.h"
 
 namespace rux {
 
@@ -38,7 +40,8 @@ bool TakesRoutineAsValue(const TRef& R) {
 }
 
 bool RoutineTakenAsValue(const TAbsSubprog* S) {
-    return AnyRefOf(S, [](const TRef& r) { return TakesRoutineAsValue(r); });
+    const TRefList* refs = S ? S->RefsOrNil() : nullptr;
+    return refs && std::any_of(refs->begin(), refs->end(), [](const TRef& r) { return TakesRoutineAsValue(r); });
 }
 
 } // namespace rux
