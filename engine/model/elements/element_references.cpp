@@ -167,7 +167,8 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         }
 
         if (Kind.Contains(K::kfSet)) Kind.Include(K::kfAssignTarget);
-        if (st.NextIsTrueFalse) Kind.Include(K::kfBool);
+        // X := True; not A[True] := Y, whose index is the literal.
+        if (st.NextIsTrueFalse && token == TToken::toAssignment) Kind.Include(K::kfBool);
 
         if (HasParamKind(Kind) && !Kind.Contains(K::kfAlsoMemberAccess)) {
             TPascalParameter* param = Context->CurrParam();
