@@ -10,6 +10,7 @@
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/routine_values.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/services/run_queries.h"
@@ -49,7 +50,7 @@ bool OwnerHasInterface(const TAbsSubprog* S) {
 // Some reference of S makes it the value of a method pointer or procedural variable: its signature is
 // then fixed by the type of that variable.
 bool AssignedAsMethodPointer(const TAbsSubprog* S) {
-    return AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; });
+    return AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; }) || RoutineTakenAsValue(S);
 }
 
 bool IsMethodClass(const TAbsElement* S) {

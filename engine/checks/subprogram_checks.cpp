@@ -13,6 +13,7 @@
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/services/run_queries.h"
+#include "engine/model/elements/routine_values.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/parser/class_queries.h"
 
@@ -22,13 +23,6 @@ namespace {
 
 using K = TKindType;
 using D = TDirective;
-
-// A reference that hands a routine on as a value instead of calling it: its address (@F), or the source
-// of an assignment to a procedural variable.
-bool TakesRoutineAsValue(const TRef& R) {
-    if (R.IsAfterAt()) return true;
-    return R.IsAssignSource() && R.Tag4 && R.Tag4->IsProceduralTypeVariable();
-}
 
 bool CallsItself(const TAbsSubprog* E) {
     const TSubprogList* calls = E->Calls();

@@ -62,8 +62,21 @@ const TPascalType* ArgumentType(const TAbsElement* O) {
     return static_cast<const TAbsBaseElement*>(O)->PasType();
 }
 
+// A routine handed to a procedural or method-pointer parameter is passed as a value, whatever a function
+// among them returns.
+// (A constructor named last stands for the object it makes.)
+bool IsRoutineValue(const TAbsElement* O) {
+    return O && O->IsSubprog() && !O->IsExactlyConstructor() && !O->IsExactlyDestructor();
+}
+
+bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
+    return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
+}
+
 KT ArgumentKind(const TAbsElement* O) {
     if (!O) return KT::ktUnknown;
+    // A procedure has no value but itself.
+    if (IsRoutineValue(O) && !O->IsAnyFunction()) return KT::ktProcedure;
     if (O->IsAnyFunction()) {
         const TPascalType* R = static_cast<const TPascalFunction*>(O)->ResultType();
         return R ? R->PasTypeKind() : KT::ktUnknown;
@@ -179,7 +192,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 switch (A.ParamDataType()) {
                 case DT::tpIdentifier: {
                     const TAbsBaseElement* O = A.Objs().empty() ? nullptr : A.Objs().back();
-                    if (!O || !O->IsTyped()) break;
+                    if (RoutineForProcedural(O, PK) || !O || !O->IsTyped()) break;
                     const KT OK = ArgumentKind(O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
                         PK != KT::ktUnknown && OK != KT::ktUnknown) {
@@ -228,6 +241,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                                    A.Objs().back()) {
                             const TAbsBaseElement* O = A.Objs().back();
                             Keep = P->PasType() == ArgumentType(O) ||
+                                   RoutineForProcedural(O, P->PasType()->PasTypeKind()) ||
                                    KindsAssignable(P->PasType()->PasTypeKind(), ArgumentKind(O));
                         }
                     }

@@ -115,7 +115,11 @@ void TCodeParser::ParseConstantDeclaration(TPascalType* Owner, bool Inline) {
         if (Tok() == T::toEquals) {
             c.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
             TPascalType* steer = k->PasType() ? k->PasType() : k->BaseType();
+            // The routines that the value names are stored in the constant.
+            TAbsBaseElement* outerAssigned = c.LastAssigned();
+            c.SetLastAssigned(k);
             ParseValue(k, steer, true, false, false);
+            c.SetLastAssigned(outerAssigned);
             k->SetDeclarationEndsLine(c.CurrLine());
             c.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
         }

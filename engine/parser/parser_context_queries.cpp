@@ -51,8 +51,8 @@ TRefRecordingState TParserContext::RefRecordingState() const {
         k.Include(kfForInit2);
     if (code.Exists(mtInExcept)) k.Include(kfInExcept);
     s.AnySteerType = FSteerStack.AnyItems();
-    s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) ||
-                    FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
+    s.InTypedConstValue = FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
+    s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) || s.InTypedConstValue;
     s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment) && FCastReadThroughDepth == 0;
     s.NextIsTrueFalse = NextIsTrueFalse();
     return s;
@@ -184,6 +184,9 @@ int TParserContext::ExpectedNumCallParams() const {
     if (called && paramIndex != -1 && paramIndex >= 0 && paramIndex < called->NumParameters()) {
         const TPascalParameter* p = called->GetParam(paramIndex);
         if (p && p->PasTypeKind() == TPascalKindOfType::ktProcedure) return -1;
+        // A parameter of a type the analysis does not know may take a routine as a value: a routine named
+        // there without arguments need not fit a call without arguments.
+        if (p && p->PasTypeKind() == TPascalKindOfType::ktUnknown && NumCallParams() == 0) return -1;
     }
     if (FParsingDfm || InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) ||
         InMinorDeclType(TMinorDeclType::dtConstDeclaration))

@@ -332,7 +332,10 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer);
         if (!r && WithStack) r = FindWithTypeMember(NameKey, callingSub, stop, WithStack);
         if (stop) return r;
-        if (!r && steer && !steer->HasSource()) return nullptr;
+        // A member of a type without source cannot be known; a name that heads the designator (X in
+        // X.Member) is no member of the steering type and is looked up in the scope.
+        const bool afterDot = FContext.PrevToken() == TToken::toDot || FContext.Prev2Token() == TToken::toDot;
+        if (!r && steer && !steer->HasSource() && (afterDot || FContext.InPropertyDeclaration())) return nullptr;
         q = (ForceSymbolTableUse || FContext.PrevToken() != TToken::toDot) ? FSymbolTable.GetSymbol(NameKey)
                                                                            : r;
         if (q && q->IsLocal()) return q;

@@ -575,6 +575,15 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
             ? own
             : KT::ktInterface;
     TPascalType* first = ParseTypeReference(firstKind, false);
+    // class(TAlias) with TAlias = TReal names TReal itself: the ancestor is the class the alias stands
+    // for, so that its methods are overridden and its members inherited through the alias.
+    if (first && !first->HasGenericArgs() && !first->HasGenericParams()) {
+        TPascalType* bottom = first->BottomType();
+        if (bottom && bottom != first && bottom != Typ && bottom->PasTypeKind() == first->PasTypeKind() &&
+            (bottom->IsClassOrObject() || bottom->IsInterface()) && !bottom->HasGenericArgs() &&
+            !bottom->HasGenericParams())
+            first = bottom;
+    }
     if (first && first != Typ) {
         if (first->IsInterface() && own != KT::ktInterface && own != KT::ktDispInterface) {
             // class(IFoo): an interface without class ancestor.

@@ -8,6 +8,7 @@
 #include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/routine_values.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/services/flow_queries.h"
@@ -56,11 +57,12 @@ bool IsEventHandler(const TAbsSubprog* S) {
     return S->FormRef() || firstIsSender;
 }
 
-// Some reference passes S as a procedural value.
+// Some reference passes S as a procedural value (also to a routine that the analysis does not know).
 bool PassedAsValue(const TAbsSubprog* S) {
     const TRefList* refs = S->RefsOrNil();
-    return refs && std::any_of(refs->begin(), refs->end(),
-                               [](const TRef& r) { return r.IsValParam() || r.IsUnkParam(); });
+    return refs && std::any_of(refs->begin(), refs->end(), [](const TRef& r) {
+               return r.IsValParam() || r.IsUnkParam() || TakesRoutineAsValue(r);
+           });
 }
 
 bool ParameterIsExempt(const TPascalParameter& P) {

@@ -135,6 +135,12 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
 
         if (Kind.Contains(K::kfRead)) {
             bool source = Kind.Contains(K::kfAssignSource);
+            // A routine named in a typed constant's value is stored in the constant: constant
+            // expressions call no routine of the program.
+            if (!source && st.InTypedConstValue && IsSubprog()) {
+                Kind.Include(K::kfAssignSource);
+                source = true;
+            }
             if (!source && !IsExactlyConstructor() && !IsExactlyType() &&
                 Context->LastSymbolIsAssignSource()) {
                 Kind.Include(K::kfAssignSource);
@@ -161,7 +167,8 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         }
 
         if (Kind.Contains(K::kfSet)) Kind.Include(K::kfAssignTarget);
-        if (st.NextIsTrueFalse) Kind.Include(K::kfBool);
+        // X := True; not A[True] := Y, whose index is the literal.
+        if (st.NextIsTrueFalse && token == TToken::toAssignment) Kind.Include(K::kfBool);
 
         if (HasParamKind(Kind) && !Kind.Contains(K::kfAlsoMemberAccess)) {
             TPascalParameter* param = Context->CurrParam();

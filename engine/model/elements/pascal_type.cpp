@@ -300,18 +300,13 @@ void TPascalType::ReplaceMemberType(TPascalType* OldType, TPascalType* NewType) 
             TPascalVariable* result = static_cast<TPascalFunction*>(e)->ResultVar();
             if (result->PasType() == OldType) result->SetPasType(NewType);
         }
-        if (e->IsSubprog()) {
-            const auto* sub = static_cast<TAbsSubprog*>(e);
-            for (int32_t i = 0; i < sub->NumParameters(); ++i) {
-                TPascalParameter* p = sub->GetParam(i);
-                if (p && p->PasType() == OldType) p->SetPasType(NewType);
-            }
-        }
+        // The parameters of a copied method are its template's own (the copy shares them): giving them
+        // the type argument would change the generic declaration for every other instance.
         if (e->IsExactlyProperty() && FDefaultProperty && FDefaultProperty->Name() == e->Name())
             FDefaultProperty = static_cast<TPascalProperty*>(e);
     };
-    // Replacing a parameter's type may register nothing, but copy the lists anyway so that a setter
-    // with side effects cannot invalidate the walk.
+    // Replacing a type may register nothing, but copy the lists anyway so that a setter with side
+    // effects cannot invalidate the walk.
     const std::vector<TAbsBaseElement*> members = FMembers.Items();
     for (TAbsBaseElement* e : members)
         replace(e);

@@ -34,6 +34,7 @@ struct TRefRecordingState {
     bool AfterAt = false;                // mtAfterAt
     bool InLeftSideOfAssignment = false; // mtLeftSideOfAssignment
     bool NextIsTrueFalse = false;        // the next token is True or False
+    bool InTypedConstValue = false;      // the value of a typed constant
 
     friend bool operator==(const TRefRecordingState&, const TRefRecordingState&) = default;
 };
@@ -109,8 +110,9 @@ public:
         add(InMinorCodeType(mtInExcept), kfInExcept);
         s.AnySteerType = AnySteerType();
         s.AfterAt = InMinorCodeType(mtAfterAt);
+        s.InTypedConstValue = InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
         s.SafeContext = InMinorCodeType(mtInSafeRef) || s.AfterAt || InMinorCodeType(mtWithHeader) ||
-                        InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+                        s.InTypedConstValue;
         s.InLeftSideOfAssignment = InMinorCodeType(mtLeftSideOfAssignment);
         s.NextIsTrueFalse = NextIsTrueFalse();
         return s;

@@ -73,8 +73,18 @@ TEST(ReferenceRecording, ContextGivesKinds) {
          Kinds({KT::kfSet, KT::kfTypecasted, KT::kfInAssignLeftSide, KT::kfAssignTarget})},
         {"assignment token", Kinds({KT::kfSet}), [](FakeContext& c) { c.Token = TToken::toAssignment; },
          Kinds({KT::kfSet, KT::kfInAssignLeftSide, KT::kfAssignTarget})},
-        {"true or false follows", Kinds({KT::kfRead}), [](FakeContext& c) { c.TrueFalse = true; },
-         Kinds({KT::kfRead, KT::kfBool})},
+        {"true or false assigned", Kinds({KT::kfSet}),
+         [](FakeContext& c) {
+             c.Token = TToken::toAssignment;
+             c.TrueFalse = true;
+         },
+         Kinds({KT::kfSet, KT::kfInAssignLeftSide, KT::kfAssignTarget, KT::kfBool})},
+        {"true or false as an index", Kinds({KT::kfRead}),
+         [](FakeContext& c) {
+             c.Token = TToken::toLeftBrack;
+             c.TrueFalse = true;
+         },
+         Kinds({KT::kfRead, KT::kfElementFollows})},
         {"var parameter", Kinds({KT::kfVarParam}), [](FakeContext&) {},
          Kinds({KT::kfVarParam, KT::kfSet, KT::kfAssignTarget})},
         // The set was the assignment target before the parameter kind made it a read.
