@@ -217,10 +217,12 @@ void SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TE
     const int at = L.FindRefIndexAtLoc(exprLoc);
     if (at < 0) return;
     const int prevSet = L.GetIndexPrevSet(at, element);
-    if (prevSet < 0) return;
+    if (prevSet < 0 || L.PassedToUnknownBetween(prevSet, at)) return;
     for (int k = std::min(at, L.Count() - 1); k >= prevSet; --k) {
         const TRef& r = L[k];
         if (r.Expression1() == nullptr || !r.IsSet() || r.InExcept()) continue;
+        // Passed for a var or out parameter: the expression is the value handed in, not the one set.
+        if (!r.IsSetClean()) return;
         first.SetExpressionValue(element, *r.Expression1());
         if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
             r.Expression2()->Typ() == TExprType::exToCondition) {
