@@ -335,9 +335,15 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
         for (std::int32_t k = open + 1; k < close; ++k)
             inner = std::max(inner, level(k));
         if (inner == 0) continue;
+        // A group that is dereferenced, indexed or qualified, (P + 1)^ or (X as T).Y, needs its parentheses.
+        if (close + 1 < n && (at(close + 1) == T::etCaret || at(close + 1) == T::etDot ||
+                              at(close + 1) == T::etLeftBracket))
+            continue;
         const int before = open > 0 ? level(open - 1) : 0;
         const int after = close + 1 < n ? level(close + 1) : 0;
-        if (before >= inner && after >= inner) break;
+        // An operator of the group's own level before it binds first without the parentheses:
+        // a - (b - c) is not a - b - c.
+        if (before > inner && after >= inner) break;
         if (before != 0 || after != 0) continue;
         if (open == 0) break;
         if (IsNameToken(at(open - 1))) continue;

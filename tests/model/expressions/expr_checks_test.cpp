@@ -86,6 +86,10 @@ TEST_F(Checks, RedundantParentheses) {
         {"a mod ( b + c )", false},
         {"( a mod b )", true},
         {"not ( ( a > 1 ) or ( b > 2 ) )", false},
+        {"a - ( b - c ) - d", false},
+        {"( a - b ) - c", false},
+        {"( a + b ) ^", false},
+        {"x [ ( a + b ) ]", true},
     };
     int line = 10;
     for (const auto& [text, expected] : cases)
