@@ -295,19 +295,20 @@ TAbsElement* TSymbolFinder::FindSymbol(int32_t NameKey, bool& IsSelf, const TWit
             const int32_t key = KeyOfName(AsciiLowerCase(name + "Attribute"));
             if (key >= 0) {
                 if (TAbsElement* hit =
-                        FindSymbolOf(key, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType))
+                        FindSymbolOf(key, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType,
+                                     NameAfterDot))
                     return FinalSteps(hit, key, WithStack, NameAfterDot);
             }
         }
     }
     TAbsElement* q =
-        FindSymbolOf(NameKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType);
+        FindSymbolOf(NameKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType, NameAfterDot);
     return FinalSteps(q, NameKey, WithStack, NameAfterDot);
 }
 
 TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
                                          TModuleIndex ForceModIndex, bool ForceSymbolTableUse,
-                                         bool ForceIsType) {
+                                         bool ForceIsType, bool NameAfterDot) {
     TPascalType* steer = FContext.CurrSteerType();
     TCurrentSubProg* bottom = FContext.GetBottomSubprogsStack();
     const TAbsSubprog* callingSub = bottom ? bottom->Sub() : nullptr;
@@ -338,7 +339,10 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         if (!r && steer && !steer->HasSource() && (afterDot || FContext.InPropertyDeclaration())) return nullptr;
         q = (ForceSymbolTableUse || FContext.PrevToken() != TToken::toDot) ? FSymbolTable.GetSymbol(NameKey)
                                                                            : r;
-        if (q && q->IsLocal()) return q;
+        // A member the steering type does not show (one of an ancestor declared in a unit that was not
+        // found) is never a local variable or parameter of the routine that names it: Stream.Size is not
+        // the local Size.
+        if (q && q->IsLocal()) return NameAfterDot && !ForceSymbolTableUse && q->IsAnyVariableKind() ? nullptr : q;
     } else {
         q = FSymbolTable.GetSymbol(NameKey);
         if (q) {

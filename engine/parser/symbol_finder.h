@@ -95,7 +95,8 @@ public:
 
 private:
     TAbsElement* FindSymbolOf(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
-                              TModuleIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType);
+                              TModuleIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType,
+                              bool NameAfterDot);
     // Most elements found are neither methods nor members met inside a with block: they are taken as
     // found, inline.
     TAbsElement* FinalSteps(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack, bool NameAfterDot) {

@@ -217,10 +217,12 @@ void SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TE
     const int at = L.FindRefIndexAtLoc(exprLoc);
     if (at < 0) return;
     const int prevSet = L.GetIndexPrevSet(at, element);
-    if (prevSet < 0) return;
+    if (prevSet < 0 || L.PassedToUnknownBetween(prevSet, at)) return;
     for (int k = std::min(at, L.Count() - 1); k >= prevSet; --k) {
         const TRef& r = L[k];
         if (r.Expression1() == nullptr || !r.IsSet() || r.InExcept()) continue;
+        // Passed for a var or out parameter: the expression is the value handed in, not the one set.
+        if (!r.IsSetClean()) return;
         first.SetExpressionValue(element, *r.Expression1());
         if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
             r.Expression2()->Typ() == TExprType::exToCondition) {
@@ -288,11 +290,33 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
 
 // --- REDU19
 
+namespace {
+
+// The level of the token at i as REDU19 weighs it: "mod" and "as" are read as reserved words, yet they
+// bind like "*" and "div", so (a + b) mod c needs its parentheses.
+int ParenOperatorLevel(const TExprTokenArray& Tokens, const std::vector<std::int32_t>& Keys, std::int32_t i) {
+    const T t = Tokens[static_cast<std::size_t>(i)];
+    if (t != T::etKeyword) return PrecedenceLevel(t);
+    const std::int32_t key = Keys[static_cast<std::size_t>(i)];
+    if (key == 0 || !TextTable()) return 0;
+    const std::string text = TextOfKey(key);
+    return SameTextAscii(text, "mod") || SameTextAscii(text, "as") ? 2 : 0;
+}
+
+// A parenthesis right after a name opens an argument list or a cast, never a group: the name is a
+// routine or procedural variable (or one the model does not know, such as a run-time library routine).
+bool IsNameToken(T t) {
+    return t == T::etSymbol || t == T::etVar || t == T::etConstSymbol || t == T::etMathFunc || t == T::etType;
+}
+
+} // namespace
+
 void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
     if (Parent() != nullptr || !HasRawParens()) return;
     const TExprTokenArray& raw = FRawTokens;
     const auto n = static_cast<std::int32_t>(raw.size());
     const auto at = [&raw](std::int32_t i) { return raw[static_cast<std::size_t>(i)]; };
+    const auto level = [&](std::int32_t i) { return ParenOperatorLevel(raw, FRawStringsKey, i); };
     std::int32_t from = 0;
     while (true) {
         const std::int32_t open = FindLeftParenFrom(raw, from);
@@ -303,18 +327,26 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
         if (open > 0 && at(open - 1) == T::etGreater) continue;
         const bool symbolBefore = open > 0 && IsSymbolLikeToken(at(open - 1));
         if (close - open - 1 == 1 && !symbolBefore) break;
-        if (close - open - 1 >= 2 && at(open + 1) == T::etLeftParen && at(close - 1) == T::etRightParen)
+        // Double parentheses: the inner pair must be one group, not (a) or (b).
+        if (close - open - 1 >= 2 && at(open + 1) == T::etLeftParen && at(close - 1) == T::etRightParen &&
+            FindClosingParen(raw, open + 2) == close - 1)
             break;
         int inner = 0;
         for (std::int32_t k = open + 1; k < close; ++k)
-            inner = std::max(inner, PrecedenceLevel(at(k)));
+            inner = std::max(inner, level(k));
         if (inner == 0) continue;
-        const int before = open > 0 ? PrecedenceLevel(at(open - 1)) : 0;
-        const int after = close + 1 < n ? PrecedenceLevel(at(close + 1)) : 0;
-        if (before >= inner && after >= inner) break;
+        // A group that is dereferenced, indexed or qualified, (P + 1)^ or (X as T).Y, needs its parentheses.
+        if (close + 1 < n && (at(close + 1) == T::etCaret || at(close + 1) == T::etDot ||
+                              at(close + 1) == T::etLeftBracket))
+            continue;
+        const int before = open > 0 ? level(open - 1) : 0;
+        const int after = close + 1 < n ? level(close + 1) : 0;
+        // An operator of the group's own level before it binds first without the parentheses:
+        // a - (b - c) is not a - b - c.
+        if (before > inner && after >= inner) break;
         if (before != 0 || after != 0) continue;
         if (open == 0) break;
-        if (at(open - 1) == T::etMathFunc || at(open - 1) == T::etType) continue;
+        if (IsNameToken(at(open - 1))) continue;
         break;
     }
     AddRemark(*this, Comments, TExprCommentType::ctRedundantParens);
@@ -472,6 +504,26 @@ void TExpression::CheckLoopBoundCount(std::int32_t MyIndex, TExprManager& Manage
 
 // --- common subexpressions
 
+namespace {
+
+// A comma outside every bracket and parenthesis: the node is a list of arguments (of a call the model
+// could not tell from a group), not one value that could be computed once.
+bool HoldsTopLevelComma(const TExprTokenArray& Tokens) {
+    int depth = 0;
+    for (T t : Tokens) {
+        if (t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket || t == T::etKnownFuncLParen)
+            ++depth;
+        else if (t == T::etRightParen || t == T::etRightSubParen || t == T::etRightBracket ||
+                 t == T::etKnownFuncRParen)
+            --depth;
+        else if (t == T::etComma && depth == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TExpression::IsPossibleCse() const {
     if (Typ() != TExprType::exNone && Typ() != TExprType::exAssignment && Typ() != TExprType::exIfCondition)
         return false;
@@ -483,6 +535,7 @@ bool TExpression::IsPossibleCse() const {
     if ((FRawTokens[0] == T::etMinus || FRawTokens[0] == T::etPlus) && FRawTokens[1] == T::etSymbol)
         return false;
     if (FRawTokens[0] == T::etAddressOf || FRawTokens[0] == T::etComma) return false;
+    if (HoldsTopLevelComma(FRawTokens)) return false;
     if (const TAbsElement* first = FRawObjects[0]) {
         if (first == IntrinsicFunction(TIntrinsicRoutineRole::rrAssigned) ||
             first == IntrinsicFunction(TIntrinsicRoutineRole::rrOrd) ||

@@ -132,10 +132,11 @@ void TExpression::ResolveFixedValues() {
         if (at < 0) continue;
         if (integer && ((*refs)[at].IsParamToDec() || (*refs)[at].IsParamToInc())) continue;
         const int prev = element->GetPrevSet(at);
-        if (prev < 0 || prev >= refs->Count()) continue;
+        if (prev < 0 || prev >= refs->Count() || refs->PassedToUnknownBetween(prev, at)) continue;
         const TRef& set = (*refs)[prev];
+        // A set through a var or out parameter carries the value handed in, not the one the routine set.
         if (!InSameSubprogram(set.Loc, Loc()) || set.InConditionalCode() || set.InExcept() ||
-            set.Expression1() == nullptr)
+            set.Expression1() == nullptr || !set.IsSetClean())
             continue;
         if (integer && (set.IsForInit1() || set.IsForInit2())) continue;
         SetExpressionValue(element, *set.Expression1());

@@ -324,6 +324,12 @@ int TRefList::GetIndexPrevSet(int highIdx, const TAbsElement*) const {
     return index;
 }
 
+bool TRefList::PassedToUnknownBetween(int lowIdx, int highIdx) const {
+    for (int i = std::max(lowIdx + 1, 0); i < highIdx && i < Count(); ++i)
+        if ((*this)[i].IsUnkParam()) return true;
+    return false;
+}
+
 int TRefList::GetIndexNextCallSite(int lowIdx, const TAbsElement* calledSub, TRef& callR) const {
     int index;
     callR = FirstFrom(FList, lowIdx, index, [&](const TRef& r) { return r.Tag1 == calledSub; });

@@ -170,6 +170,9 @@ public:
     TRef PrevRead(int highIdx, int& index) const;
     TRef PrevSet(int highIdx, int& index) const;
     int GetIndexPrevSet(int highIdx, const TAbsElement* obj) const;
+    // Some entry strictly between the two is an argument of a routine whose parameters are not known
+    // (kfUnkParam): that routine may have set the element.
+    bool PassedToUnknownBetween(int lowIdx, int highIdx) const;
     int GetIndexNextCallSite(int lowIdx, const TAbsElement* calledSub, TRef& callR) const;
     int LastIndexCallSite(const TAbsElement* calledSub, TRef& callR) const;
 

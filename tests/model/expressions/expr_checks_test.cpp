@@ -79,6 +79,17 @@ TEST_F(Checks, RedundantParentheses) {
         {"Integer ( x ) + 1", false},
         {"sqrt ( a + b )", false},
         {"a * ( b + c ) - d", false},
+        // A name the model does not know before a parenthesis calls a routine; mod binds like *.
+        {"Unknown ( a + b )", false},
+        {"Unknown ( ( a + b ) )", true},
+        {"( a * 10 + b ) mod 97", false},
+        {"a mod ( b + c )", false},
+        {"( a mod b )", true},
+        {"not ( ( a > 1 ) or ( b > 2 ) )", false},
+        {"a - ( b - c ) - d", false},
+        {"( a - b ) - c", false},
+        {"( a + b ) ^", false},
+        {"x [ ( a + b ) ]", true},
     };
     int line = 10;
     for (const auto& [text, expected] : cases)
@@ -308,6 +319,19 @@ TEST_F(Checks, CommonSubexpressions) {
     EXPECT_EQ(remarks[0].Loc, L(11));
     EXPECT_EQ(remarks[0].Msg, "a+b");
     EXPECT_EQ(remarks[0].Msg2, "See #2(11)");
+}
+
+TEST_F(Checks, ArgumentListsAreNoCommonSubexpressions) {
+    // Unknown is no element: its parentheses read as a group whose content is a comma list.
+    Record("Unknown ( a , b )", TExprType::exAssignment, 10);
+    Record("Unknown ( a , b )", TExprType::exAssignment, 11);
+    Record("Other ( a , b )", TExprType::exAssignment, 12);
+    Select({R::rsREDU20});
+    Process();
+    std::vector<std::string> texts;
+    for (const auto& c : Remarks(C::ctCommonSubExpr))
+        texts.push_back(c.Msg);
+    EXPECT_EQ(texts, std::vector<std::string>{"Unknown (a,b)"});
 }
 
 TEST_F(Checks, NilTests) {
