@@ -316,11 +316,17 @@ protected:
     // With the current token "(": the token after the ")" that closes it, within the buffered
     // statement; toNone when it is not buffered.
     TToken TokenAfterClosingPar() const;
-    void RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name, TLoc Loc);
+    void RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name, TLoc Loc,
+                            TKindSet Through);
     // The with object whose type holds the member E, for a name written without point; nil otherwise.
     TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;
     // Some with statement around the code is of an object whose type is not known.
     bool InWithOfUnknownType() const;
+    // Some with statement around the code is of an object whose type's members are not known: its kind
+    // is not known, or it is declared in a unit that was not found.
+    bool InWithOfUnseenType() const;
+    // The class or record of the outermost method being parsed, if any.
+    const TAbsTypedElement* OwnClassOfMethod() const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
     // Whether a unit name that this module can write may start with Name: the first or last part of

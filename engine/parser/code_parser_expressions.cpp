@@ -248,9 +248,9 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     }
     TAbsBaseElement* E =
         Found && Found->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(Found) : nullptr;
-    // After "inherited" the name is an ancestor's member: a routine found elsewhere (the ancestor being
-    // of a unit that was not found) is not the one called.
-    if (FAfterInherited && E && !E->IsMember()) E = nullptr;
+    // After "inherited" the name is an ancestor's member: a routine found elsewhere, or a member of the
+    // method's own class (the ancestor being of a unit that was not found), is not the one called.
+    if (FAfterInherited && E && (!E->IsMember() || E->Owner() == OwnClassOfMethod())) E = nullptr;
     FAfterInherited = false;
 
     TAbsSubprog* Callee = C.PeekCallStack();
@@ -376,8 +376,14 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
+    // Inside a with of a type the analysis does not know, a member name of the method's own class may as
+    // well name the with object's member: the use is not known to be one through Self.
+    const TKindSet Through = !D.AfterDot && !WithObject && E->IsMember() && E->Owner() == OwnClassOfMethod() &&
+                                     InWithOfUnseenType()
+                                 ? TKindSet{TKindType::kfNotSelf}
+                                 : TKindSet{};
     if (AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment)) {
-        RecordAssignTarget(E, WithObject, Name, Loc);
+        RecordAssignTarget(E, WithObject, Name, Loc, Through);
         if (Tok() != T::toDot) C.SetLastAssigned(E);
         return;
     }
@@ -406,7 +412,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
         else
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
         // An object created as an argument is handed on, even to a routine that is not known.
         if (FReported && E->IsExactlyConstructor() && ArgIndex < 0) CheckObjectCreation(E, Loc);
         if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, Loc);
@@ -441,7 +447,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
 }
 
 void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name,
-                                     TLoc Loc) {
+                                     TLoc Loc, TKindSet Through) {
     TParserContext& C = Context();
     // The statement buffer knows identifiers only; a reserved word used as member name (R.Type := 1) is
     // the target when := follows it.
@@ -449,9 +455,9 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
                           (Tok() == T::toAssignment && IsReservedWord(Name));
     // Obj[I] := X writes through the default property of a class: the object itself is only read.
     if (!IsTarget || (E->IsClass() && Tok() == T::toLeftBrack))
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
     else
-        RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
+        RefRegistrator().AddSetRef(Loc, E, Through, Name);
     if (!WithObject) return;
     // A member written through a reference (an object of a class, an interface) does not set the
     // reference: the with object stays read.
@@ -477,11 +483,26 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
 }
 
+const TAbsTypedElement* TCodeParser::OwnClassOfMethod() const {
+    const TCurrentSubProg* Bottom = Context().GetBottomSubprogsStack();
+    const TAbsSubprog* Sub = Bottom ? Bottom->Sub() : nullptr;
+    return Sub ? Sub->Owner() : nullptr;
+}
+
 bool TCodeParser::InWithOfUnknownType() const {
     if (FUnknownWithDepth > 0) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
         const TAbsTypedElement* T = FWithStack->PeekType(I);
         if (!T || T->TypeKind() == TPascalKindOfType::ktUnknown) return true;
+    }
+    return false;
+}
+
+bool TCodeParser::InWithOfUnseenType() const {
+    if (InWithOfUnknownType()) return true;
+    for (int32_t I = 0; I < FWithStack->Count(); ++I) {
+        const TAbsTypedElement* T = FWithStack->PeekType(I);
+        if (T && !T->HasSource() && !T->PreDefined()) return true;
     }
     return false;
 }

@@ -137,7 +137,10 @@ TEST_F(SymbolTable, EachTableStartsWithThePredefinedIdentifiersAlone) {
             TSymbolTable& t = *alive.back();
             t.SetModIndex(2);
             expectFresh(t);
-            const std::string name = "v" + std::to_string(round) + "_" + std::to_string(depth);
+            std::string name = "v";
+            name += std::to_string(round);
+            name += '_';
+            name += std::to_string(depth);
             TPascalVariable* global = Var(name, 3);
             TPascalVariable* local = Var("l" + name, 2);
             t.AddSymbol(global);

@@ -65,12 +65,13 @@ TCaseLabel* TCaseStructure::AddLabel(TLoc loc) {
     return FCaseLabels.back().get();
 }
 
-void TCaseStructure::CreateElseBlock(TLoc loc, TTokenLineStatus) {
+void TCaseStructure::CreateElseBlock(TLoc loc, TTokenLineStatus tokenStatus) {
     if (FCaseLabels.empty()) return;
     TCaseLabel* last = FCaseLabels.back().get();
     last->SetStopLoc(LocMinusLine(loc));
     last->MainBlock()->SetStopLoc(LocMinusLine(loc));
-    last->CreateLabelElseBlock(loc);
+    // An else that starts a line with its first statement after it: that line belongs to the else part.
+    last->CreateLabelElseBlock(tokenStatus == TTokenLineStatus::tsFirst ? LocMinusLine(loc) : loc);
 }
 
 bool TCaseStructure::HasElseBlock() const {
