@@ -385,8 +385,14 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
-    if (ArgIndex >= 0 && E->IsAnyVariableKind() && !FUnknownCalls.empty() &&
-        FUnknownCalls.back() == C.CallStackCount()) {
+    const bool ArgOfUnknown = ArgIndex >= 0 && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount();
+    if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
+        // A routine named as an argument of a routine that the analysis cannot see, without arguments of
+        // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfUnkParam}, C.LastFound(), Name);
+        return;
+    }
+    if (ArgOfUnknown && E->IsAnyVariableKind()) {
         // An argument of a routine that the analysis cannot see: it may read or set what it gets. A
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
