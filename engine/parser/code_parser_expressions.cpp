@@ -376,7 +376,24 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
-    if (AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment)) {
+    const bool Target = AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment);
+    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() && InWithOfUnknownType()) {
+        // Inside a with-block whose object's type is not known the name may be the object's member, which
+        // comes first: the variable found may be read or set there, or not be named at all.
+        if (Target) {
+            RecordAssignTarget(E, nullptr, Name, Loc);
+            if (E->NumRefs() > 0) {
+                TRef R = E->LastRef();
+                R.Kind.Include(TKindType::kfUnkParam);
+                E->SetLastRef(R);
+            }
+            if (Tok() != T::toDot) C.SetLastAssigned(E);
+        } else {
+            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
+        }
+        return;
+    }
+    if (Target) {
         RecordAssignTarget(E, WithObject, Name, Loc);
         if (Tok() != T::toDot) C.SetLastAssigned(E);
         return;
