@@ -402,7 +402,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
-    const bool ArgOfUnknown = ArgIndex >= 0 && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount();
+    const bool ArgOfUnknown = ArgIndex >= 0 && InArgumentOfUnknownCall();
     if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
         // A routine named as an argument of a routine that the analysis cannot see, without arguments of
         // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
@@ -498,6 +498,12 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         }
     }
     RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
+}
+
+bool TCodeParser::InArgumentOfUnknownCall() const {
+    const int32_t Depth = Context().CallStackCount();
+    if (FUnknownCalls.empty() || FUnknownCalls.back() != Depth) return false;
+    return FConstructorBrackets.empty() || FConstructorBrackets.back() != Depth;
 }
 
 bool TCodeParser::InWithOfUnknownType() const {
@@ -701,8 +707,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast
                 // of a variable as a var argument), and so may be one passed to a routine that the
                 // analysis cannot see.
-                const bool ArgOfUnknown =
-                    D.ArgIndex >= 0 && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount();
+                const bool ArgOfUnknown = D.ArgIndex >= 0 && InArgumentOfUnknownCall();
                 const TAbsSubprog* Callee = C.PeekCallStack();
                 const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
                                     Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
@@ -783,6 +788,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
     if (Kind == 0) FLastExprElement = nullptr;
     int Parens = 0;
     int Brackets = 0;
+    const std::size_t ConstructorsBefore = FConstructorBrackets.size();
     bool AfterName = false;
     if (!AtCurrent) Next();
     for (;;) {
@@ -932,13 +938,17 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
                 continue;
             }
             ++Brackets;
+            FConstructorBrackets.push_back(C.CallStackCount());
             Next();
             continue;
         case T::toRightBrack:
             if (OverloadCalls().AnyItems() && Brackets == 1)
                 AddLiteralCallParam(T::toRightBrack, C.PeekCallParamIndexStack());
             if (Parens == 0 && Brackets == 0 && Kind != 1) goto Done;
-            if (Brackets > 0) --Brackets;
+            if (Brackets > 0) {
+                --Brackets;
+                if (FConstructorBrackets.size() > ConstructorsBefore) FConstructorBrackets.pop_back();
+            }
             Next();
             AfterName = true;
             continue;
@@ -970,6 +980,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         }
     }
 Done:
+    FConstructorBrackets.resize(ConstructorsBefore);
     C.PopMinorCodeType(M::mtInExpression);
 }
 
