@@ -24,6 +24,23 @@ namespace {
 using K = TKindType;
 using D = TDirective;
 
+bool IsArgument(const TRef& R) {
+    return R.Has(K::kfValParam) || R.Has(K::kfVarParam) || R.Has(K::kfOutParam) || R.Has(K::kfConstParam) ||
+           R.Has(K::kfUnkParam);
+}
+
+// A reference that hands routine E on as a value instead of calling it, or may do so: besides what the
+// model knows for certain (its address, a procedural target), a procedure yields no value, so as the
+// source of an assignment or as an argument it is always handed on (an event of a class whose unit is not
+// found, Synchronize(Update)). A function is called or handed on as its target says: where the target is
+// not known (a name of a unit that is not found, a routine whose parameters are not known), either may be.
+bool HandedOnAsValue(const TAbsSubprog* E, const TRef& R) {
+    if (TakesRoutineAsValue(R)) return true;
+    const bool function = E->IsAnyFunction();
+    if (R.IsAssignSource()) return !R.Tag4 || !function;
+    return R.IsUnkParam() || (!function && IsArgument(R));
+}
+
 bool CallsItself(const TAbsSubprog* E) {
     const TSubprogList* calls = E->Calls();
     return calls && std::find(calls->begin(), calls->end(), E) != calls->end();
@@ -45,11 +62,6 @@ const TIdList* OverridingCandidates(const TAbsSubprog* E, const TIdentifierLists
     default:
         return nullptr;
     }
-}
-
-bool IsArgument(const TRef& R) {
-    return R.Has(K::kfValParam) || R.Has(K::kfVarParam) || R.Has(K::kfOutParam) || R.Has(K::kfConstParam) ||
-           R.Has(K::kfUnkParam);
 }
 
 // A qualifying owner for WARN15: a class, or an object type with an ancestor.
@@ -187,7 +199,7 @@ bool REDU13_CalledOnce(const TAbsSubprog* E) {
     if (IsFormOrControlEventHandler(E) || E->HasDirective(D::pdExport) || E->HasDirective(D::pdExternal))
         return false;
     const TRefList* refs = E->RefsOrNil();
-    if (TakesRoutineAsValue(E->FirstRead())) return false;
+    if (HandedOnAsValue(E, E->FirstRead())) return false;
     return !(refs->Count() == 1 && (*refs)[0].Has(K::kfValParam));
 }
 
@@ -196,7 +208,7 @@ bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
     if (E->NumReads() != 1 || IsFormOrControlEventHandler(E)) return false;
     const TRefList* refs = E->RefsOrNil();
     if (refs->Count() == 1 && (*refs)[0].Has(K::kfValParam)) return false;
-    if (TakesRoutineAsValue(E->FirstRead())) return false;
+    if (HandedOnAsValue(E, E->FirstRead())) return false;
     const TAbsSubprog* s = SubprogramAtLoc(E->FirstRead().Loc);
     return s && s->Owner() == E->Owner() && s != E;
 }

@@ -130,7 +130,9 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
     int iS = -1;
     const TRef S = L.LastSet(iS);
     if (iS < 0) return true;
-    if (S.IsVarParam()) return false;
+    // A var argument may read the value; a set in a with-block of an object whose type is not known may
+    // set the object's member instead.
+    if (S.IsVarParam() || S.IsUnkParam()) return false;
     // A value set in a loop is read again in the next round by the reads before it in that loop.
     if (S.InLoop() || S.IsFreed()) {
         if (const TBaseExpression* x = S.Expression1())
@@ -405,7 +407,8 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
             if (A.InLoop() || B.InLoop()) continue;
             const bool twice = Possibly ? (A.IsSet() && B.IsUnkParam()) || (A.IsUnkParam() && B.IsSet()) ||
                                               (A.IsUnkParam() && B.IsUnkParam())
-                                        : A.IsSet() && B.IsSet() && !A.IsVarParam() && !B.IsVarParam();
+                                        : A.IsSet() && B.IsSet() && !A.IsVarParam() && !B.IsVarParam() &&
+                                              !A.IsUnkParam() && !B.IsUnkParam();
             if (!twice) continue;
         }
         if (WithinIfStatement(A.Loc, structures) || WithinIfStatement(B.Loc, structures) ||

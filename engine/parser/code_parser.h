@@ -327,6 +327,9 @@ protected:
     bool InWithOfUnseenType() const;
     // The class or record of the outermost method being parsed, if any.
     const TAbsTypedElement* OwnClassOfMethod() const;
+    // Whether what is parsed now is an argument of the innermost call, a call of a routine that the
+    // analysis cannot see: not an element of a set or array constructor given to it, which is a value.
+    bool InArgumentOfUnknownCall() const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
     // Whether a unit name that this module can write may start with Name: the first or last part of
@@ -467,6 +470,8 @@ protected:
     // The call-stack depths of the calls of such routines, innermost last: what is passed to them is
     // recorded as passed to unknown parameters.
     std::vector<int32_t> FUnknownCalls;
+    // The call-stack depths at the open brackets of the set and array constructors around the code.
+    std::vector<int32_t> FConstructorBrackets;
     // The lower-case parts MayStartUnitName accepts, sorted, and the uses lists and their sizes they
     // were taken from (the implementation's list grows after the interface has been read).
     std::vector<std::string> FUnitNameStarts;

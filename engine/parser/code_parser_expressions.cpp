@@ -376,13 +376,30 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
+    const bool Target = AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment);
+    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() && InWithOfUnknownType()) {
+        // Inside a with-block whose object's type is not known the name may be the object's member, which
+        // comes first: the variable found may be read or set there, or not be named at all.
+        if (Target) {
+            RecordAssignTarget(E, nullptr, Name, Loc, TKindSet{});
+            if (E->NumRefs() > 0) {
+                TRef R = E->LastRef();
+                R.Kind.Include(TKindType::kfUnkParam);
+                E->SetLastRef(R);
+            }
+            if (Tok() != T::toDot) C.SetLastAssigned(E);
+        } else {
+            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
+        }
+        return;
+    }
     // Inside a with of a type the analysis does not know, a member name of the method's own class may as
     // well name the with object's member: the use is not known to be one through Self.
     const TKindSet Through = !D.AfterDot && !WithObject && E->IsMember() && E->Owner() == OwnClassOfMethod() &&
                                      InWithOfUnseenType()
                                  ? TKindSet{TKindType::kfNotSelf}
                                  : TKindSet{};
-    if (AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment)) {
+    if (Target) {
         RecordAssignTarget(E, WithObject, Name, Loc, Through);
         if (Tok() != T::toDot) C.SetLastAssigned(E);
         return;
@@ -391,8 +408,14 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
-    if (ArgIndex >= 0 && E->IsAnyVariableKind() && !FUnknownCalls.empty() &&
-        FUnknownCalls.back() == C.CallStackCount()) {
+    const bool ArgOfUnknown = ArgIndex >= 0 && InArgumentOfUnknownCall();
+    if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
+        // A routine named as an argument of a routine that the analysis cannot see, without arguments of
+        // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfUnkParam}, C.LastFound(), Name);
+        return;
+    }
+    if (ArgOfUnknown && E->IsAnyVariableKind()) {
         // An argument of a routine that the analysis cannot see: it may read or set what it gets. A
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
@@ -487,6 +510,12 @@ const TAbsTypedElement* TCodeParser::OwnClassOfMethod() const {
     const TCurrentSubProg* Bottom = Context().GetBottomSubprogsStack();
     const TAbsSubprog* Sub = Bottom ? Bottom->Sub() : nullptr;
     return Sub ? Sub->Owner() : nullptr;
+}
+
+bool TCodeParser::InArgumentOfUnknownCall() const {
+    const int32_t Depth = Context().CallStackCount();
+    if (FUnknownCalls.empty() || FUnknownCalls.back() != Depth) return false;
+    return FConstructorBrackets.empty() || FConstructorBrackets.back() != Depth;
 }
 
 bool TCodeParser::InWithOfUnknownType() const {
@@ -699,8 +728,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast
                 // of a variable as a var argument), and so may be one passed to a routine that the
                 // analysis cannot see.
-                const bool ArgOfUnknown =
-                    D.ArgIndex >= 0 && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount();
+                const bool ArgOfUnknown = D.ArgIndex >= 0 && InArgumentOfUnknownCall();
                 const TAbsSubprog* Callee = C.PeekCallStack();
                 const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
                                     Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
@@ -781,6 +809,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
     if (Kind == 0) FLastExprElement = nullptr;
     int Parens = 0;
     int Brackets = 0;
+    const std::size_t ConstructorsBefore = FConstructorBrackets.size();
     bool AfterName = false;
     if (!AtCurrent) Next();
     for (;;) {
@@ -930,13 +959,17 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
                 continue;
             }
             ++Brackets;
+            FConstructorBrackets.push_back(C.CallStackCount());
             Next();
             continue;
         case T::toRightBrack:
             if (OverloadCalls().AnyItems() && Brackets == 1)
                 AddLiteralCallParam(T::toRightBrack, C.PeekCallParamIndexStack());
             if (Parens == 0 && Brackets == 0 && Kind != 1) goto Done;
-            if (Brackets > 0) --Brackets;
+            if (Brackets > 0) {
+                --Brackets;
+                if (FConstructorBrackets.size() > ConstructorsBefore) FConstructorBrackets.pop_back();
+            }
             Next();
             AfterName = true;
             continue;
@@ -968,6 +1001,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         }
     }
 Done:
+    FConstructorBrackets.resize(ConstructorsBefore);
     C.PopMinorCodeType(M::mtInExpression);
 }
 

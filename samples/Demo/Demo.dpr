@@ -2,13 +2,16 @@ program Demo;
 
 uses
   Vcl.Forms,
-  Inventory in 'Inventory.pas',
+  Customers in 'Customers.pas',
+  CustomerImport in 'CustomerImport.pas',
+  TextUtils in 'TextUtils.pas',
   MainForm in 'MainForm.pas' {FormMain};
 
 {$R *.res}
 
 begin
   Application.Initialize;
+  Application.MainFormOnTaskbar := True;
   Application.CreateForm(TFormMain, FormMain);
   Application.Run;
 end.

@@ -89,7 +89,7 @@ TEST(HostGolden, SampleProjectRaw) {
 }
 
 TEST(HostGolden, QuickAnalysisOfOneModule) {
-    const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "--raw --quick --module Inventory.pas Demo.dproj");
+    const TRun run = RunHost(RUX_HOST_PROGRAM, kDemo, "--raw --quick --module CustomerImport.pas Demo.dproj");
     EXPECT_EQ(run.Exit, 1) << run.Err;
     ExpectGolden("demo_module_raw.golden", MaskFolder(MaskTime(run.Out), kDemo));
 }

@@ -108,13 +108,24 @@ std::string MaskTime(std::string Text) {
     return Text;
 }
 
+// The number of findings that a golden file of the sample's runs holds: its "Found N issues" line, or
+// the end line "#N" of the engine's own lines.
+std::string FoundLineOfGolden(const std::string& Name) {
+    const std::string text = ReadAll(std::filesystem::path(RUX_FIXTURES_DIR) / "host" / Name);
+    const std::size_t found = text.rfind("Found ");
+    if (found != std::string::npos) return text.substr(found, text.find('\n', found) - found);
+    const std::size_t end = text.rfind("\n#");
+    if (end == std::string::npos) return "no end line in " + Name;
+    return "Found " + text.substr(end + 2, text.find('\n', end + 2) - end - 2) + " issues";
+}
+
 TEST(HostPluginThreaded, TheSampleInEveryRunningMode) {
     const TInstallation installation(false);
     const struct {
         std::string Args;
         std::string Last;
-    } analyses[] = {{"Demo.dproj", "Found 9 issues"},
-                    {"--module Inventory.pas --quick Demo.dproj", "Found 4 issues"}};
+    } analyses[] = {{"Demo.dproj", FoundLineOfGolden("demo.golden")},
+                    {"--module CustomerImport.pas --quick Demo.dproj", FoundLineOfGolden("demo_module_raw.golden")}};
     for (const auto& analysis : analyses) {
         std::string first;
         for (int mode = 0; mode <= 4; ++mode) {

@@ -65,6 +65,8 @@ void TCodeHandler::Parse() {
 
         const std::int32_t lines = ParsedLinesTotal() + 1;
         SplitRatio(StopMeasureRate(measurer, lines), FParseTime, FParseSpeed);
+        // A parse shorter than a millisecond gives no measurement: it took no time worth showing.
+        if (FParseTime.empty()) FParseTime = "0.00";
         FSpeedInfo = "Parsed " + std::to_string(lines) + " lines in " + FParseTime + " seconds";
         if (!FParseSpeed.empty()) FSpeedInfo += " (" + FParseSpeed + " lines/sec)";
         UpdateCounter(0, 0);

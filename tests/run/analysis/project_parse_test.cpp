@@ -2,6 +2,7 @@
 // define per configuration, a program that names its units with their files, a shared include file
 // that turns the define into another, code under $IFDEF, a unit found through the search path, and a
 // form. What each source module ends up holding is compared, not just that the run ends.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/run/analysis/code_handler.h"
@@ -96,6 +97,9 @@ TEST_F(ProjectParse, EveryUnitIncludeFileConditionAndFormIsTakenIn) {
     EXPECT_EQ(order[1], "Orders");
     EXPECT_EQ(order[2], "ShopMain");
     EXPECT_EQ(order[3], "Shop");
+    // The statistics name the seconds even when the parse took less than a millisecond.
+    EXPECT_THAT(FHandler->SpeedInfo(),
+                ::testing::MatchesRegex("Parsed [0-9]+ lines in [0-9]+\\.[0-9][0-9] seconds( \\([0-9]+ lines/sec\\))?"));
 }
 
 TEST_F(ProjectParse, TheConfigurationDecidesTheConditionalCode) {
