@@ -77,8 +77,9 @@ void TListOfRefLists::RemoveDuplicateLists() {
     }
 }
 
-void TListOfRefLists::SynchIndexInList() {
-    std::uint16_t next = static_cast<std::uint16_t>(MaxIndexInList() + 1);
+bool TListOfRefLists::SynchIndexInList() {
+    const std::uint32_t first = static_cast<std::uint32_t>(MaxIndexInList()) + 1;
+    std::uint16_t next = static_cast<std::uint16_t>(first);
     // The number given to the first reference of each location and kind set; a map instead of a walk
     // over the references seen, which made long lists quadratic.
     struct TKey {
@@ -100,6 +101,7 @@ void TListOfRefLists::SynchIndexInList() {
             r.IndexInList = it->second;
         }
     }
+    return first + seen.size() <= 65536;
 }
 
 namespace {
@@ -134,10 +136,18 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     const IRefList& L1 = FLists[static_cast<std::size_t>(ListIndex1)];
     const IRefList& L2 = FLists[static_cast<std::size_t>(ListIndex2)];
     if (!L1 || !L2) return;
+    // Without placeholders L2 takes nothing in: it is only put in order. The splicing loops of the usage
+    // analysis ask again for every pair of lists, also for lists whose placeholders are all gone.
+    if (!L2->HasCallsLocal()) {
+        if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex)) L2->SortByLocIndex();
+        return;
+    }
     // Read before L2 changes: the two indexes may name one list. The scratch arrays are the thread's own,
     // reused from call to call: a usage question synchs lists many times over.
-    thread_local std::vector<TRef> spliced;
-    thread_local std::vector<TRef> unique;
+    thread_local std::vector<TRef> tSpliced;
+    thread_local std::vector<TRef> tUnique;
+    std::vector<TRef>& spliced = tSpliced;
+    std::vector<TRef>& unique = tUnique;
     spliced.clear();
     unique.clear();
     for (auto r = L1->Items().rbegin(); r != L1->Items().rend(); ++r)

@@ -40,8 +40,9 @@ public:
     void RemoveDuplicateLists();
     // Numbers the references of all elements anew above the old largest number: references with the
     // same location (module and line) and the same kinds get the same number, others distinct ones.
-    // Numbers are 16-bit and wrap past 65,535.
-    void SynchIndexInList();
+    // Numbers are 16-bit and wrap past 65,535. True when none wrapped: each number then stands for one
+    // location and set of kinds.
+    bool SynchIndexInList();
     // Splices the references that a call of a local subprogram contributes (kfCalledLocal entries of
     // element ListIndex1) into element ListIndex2 before each placeholder of that call (kfCallsLocal, same
     // location and called subprogram), drops every placeholder of element ListIndex2 and sorts it. Each

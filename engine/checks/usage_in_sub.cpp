@@ -1,6 +1,7 @@
 #include "engine/checks/usage_in_sub.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +88,30 @@ void BitmapKey(const TRefListBitmap& B, std::string& Key) {
         Key[2 * static_cast<std::size_t>(i) + 1] = static_cast<char>(w >> 8);
     }
 }
+
+// A set of subprograms for the walks over calls: most hold a handful, kept in place without allocating;
+// a larger one moves into a hash set.
+class TSubprogSet {
+public:
+    // False when S is in the set already.
+    bool Insert(const TAbsSubprog* S) {
+        if (FLarge.empty()) {
+            const auto end = FSmall.begin() + FSmallCount;
+            if (std::find(FSmall.begin(), end, S) != end) return false;
+            if (FSmallCount < FSmall.size()) {
+                FSmall[FSmallCount++] = S;
+                return true;
+            }
+            FLarge.insert(FSmall.begin(), end);
+        }
+        return FLarge.insert(S).second;
+    }
+
+private:
+    std::array<const TAbsSubprog*, 16> FSmall{};
+    std::size_t FSmallCount = 0;
+    std::unordered_set<const TAbsSubprog*> FLarge;
+};
 
 // The else part of a conditional structure; for a case statement the last label's else block.
 const TStrucBlock* ElsePartOf(const TStructure* C) {
@@ -212,7 +237,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             Combined.RemoveDuplicateLists();
         // Recorded references all carry number 0: without numbering, every path would look alike to the
         // bitmaps below and collapse into the first one.
-        Combined.SynchIndexInList();
+        const bool uniqueNumbers = Combined.SynchIndexInList();
 
         const int numRefs = Combined.MaxIndexInList() + 1;
         const TCodePathList& paths = FCodePathsHandler.Process(Sub);
@@ -227,12 +252,27 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         // before, and only a new one is copied into a list of its own.
         TRefList scratch(8, 0);
         const std::vector<TRef> none;
+        // Per list, the sets of its references that paths took so far. With one number per location and
+        // set of kinds, references of one number lie on a path alike, so the bits name the references a
+        // path takes; a path that takes the same references of a list as an earlier path makes the same
+        // list, whose combination is seen already: it is passed over before its conditions are folded.
+        std::vector<std::unordered_set<std::string>> seenSelections(
+            uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0);
         for (const auto& P : paths) {
-            for (const IRefList& L : Combined.Lists()) {
+            for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
+                const IRefList& L = Combined.Lists()[li];
                 scratch.Assign(none); // empties it and keeps its storage
                 scratch.SetFlags(TRefListFlags{});
                 scratch.SetID(P->ID());
                 if (P->RefsUsed(*L, scratch, Sub, B)) {
+                    if (uniqueNumbers) {
+                        BitmapKey(B, key);
+                        if (!seenSelections[li].insert(key).second) {
+                            for (const TRef& r : scratch)
+                                B.ClearRef(r.IndexInList);
+                            continue;
+                        }
+                    }
                     FoldKnownIfConditions(scratch, Obj, Sub, B);
                     CopyPathEnd(*P, scratch);
                     BitmapKey(B, key);
@@ -352,9 +392,9 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
     bool placeholders = false;
     // 2. Calls of nested routines and of siblings that use the variable.
     if (const TSubprogList* calls = Sub->Calls()) {
-        std::unordered_set<const TAbsSubprog*> done;
+        TSubprogSet done;
         for (TAbsSubprog* E : *calls) {
-            if (!E || E == Sub || !done.insert(E).second) continue;
+            if (!E || E == Sub || !done.Insert(E)) continue;
             if (!Sub->IsDirectLocalSubToMe(E) && !Sub->IsLocalSubSibling(E)) continue;
             const TRefList* sites = E->RefsOrNil();
             if (!sites) continue;
@@ -399,11 +439,11 @@ bool TUsageInSubAnalyzer::UsedInLocalCalls(const TAbsPascalVariable* Obj, const 
         const TAbsSubprog* Sub;
     };
     std::vector<TItem> work{{Obj, Sub}};
-    std::unordered_set<const TAbsSubprog*> visited;
+    TSubprogSet visited;
     while (!work.empty()) {
         const TItem item = work.back();
         work.pop_back();
-        if (!item.Obj || !item.Sub || !visited.insert(item.Sub).second) continue;
+        if (!item.Obj || !item.Sub || !visited.Insert(item.Sub)) continue;
         if (AnyRefInCode(item.Obj, item.Sub)) return true;
         const std::size_t mark = work.size();
         if (const TSubprogList* calls = item.Sub->Calls())

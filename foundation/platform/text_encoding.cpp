@@ -449,9 +449,16 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    // The ASCII start of the text (most texts are ASCII throughout) is written in one go.
+    std::size_t ascii = 0;
+    while (ascii < s.size() && s[ascii] < 0x80)
+        ++ascii;
+    std::string out(ascii, '\0');
+    for (std::size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(s[i]);
+    if (ascii == s.size()) return out;
+    out.reserve(s.size() + (s.size() - ascii) * 2);
+    for (std::size_t i = ascii; i < s.size(); ++i) {
         const char16_t u = s[i];
         if (u < 0x80) {
             out.push_back(static_cast<char>(u));

@@ -104,10 +104,30 @@ TEST(ListOfRefLists, SynchIndexInListNumbersEqualReferencesAlike) {
     TListOfRefLists lists;
     lists.Add(List({Ref(10, {kfSet}, 4), Ref(12, {kfRead})}));
     lists.Add(List({Ref(10, {kfSet}), Ref(11, {kfRead}), Ref(12, {kfRead}, 9), Ref(12, {kfSet})}));
-    lists.SynchIndexInList();
+    EXPECT_TRUE(lists.SynchIndexInList());
     // Numbered above the largest number in use (9); same line and kinds, same number.
     EXPECT_EQ(Indexes(*lists.GetList(0)), std::vector<int>({10, 11}));
     EXPECT_EQ(Indexes(*lists.GetList(1)), std::vector<int>({10, 12, 11, 13}));
+
+    // Past 65,535 the numbers wrap, and one number may then stand for two kinds of reference.
+    TListOfRefLists high;
+    high.Add(List({Ref(10, {kfSet}, 65533), Ref(11, {kfRead})}));
+    EXPECT_TRUE(high.SynchIndexInList());
+    EXPECT_EQ(Indexes(*high.GetList(0)), std::vector<int>({65534, 65535}));
+    EXPECT_FALSE(high.SynchIndexInList());
+    EXPECT_EQ(Indexes(*high.GetList(0)), std::vector<int>({0, 1}));
+}
+
+TEST(ListOfRefLists, SynchListsPutsAListWithoutPlaceholdersInOrder) {
+    test::ElementWorld W;
+    auto* local = W.Declare<TPascalProcedure>("Local", 1);
+    TListOfRefLists lists;
+    lists.Add(List({Ref(20, {kfSet, kfCalledLocal}, 2, local)}));
+    lists.Add(List({Ref(30, {kfRead}, 5), Ref(15, {kfSet}, 1)}));
+    lists.SynchLists(0, 1);
+    // Nothing is spliced into a list without placeholders; it is only sorted.
+    EXPECT_EQ(Indexes(*lists.GetList(1)), std::vector<int>({1, 5}));
+    EXPECT_EQ(lists.GetList(1)->Count(), 2);
 }
 
 TEST(ListOfRefLists, SynchListsSplicesCalledReferencesAtEveryPlaceholder) {

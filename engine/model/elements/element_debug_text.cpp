@@ -1,7 +1,9 @@
 #include "engine/model/elements/element_debug_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "engine/model/analysis_globals.h"
@@ -373,11 +375,14 @@ std::size_t DebugLinesBytes(const std::vector<std::string>& SL) {
 
 namespace {
 
-// The check and element last stored on this thread whose description is still to be written.
+// The check and element last stored on this thread whose description is still to be written. The
+// checks store one for nearly every element they judge: a plain record, with the check's code in place
+// (codes are short; a longer one is cut), costs no allocation and no thread-exit registration.
 struct TPendingCrashContext {
-    std::string CheckID;
-    const TAbsElement* Element = nullptr;
-    bool FullText = false;
+    const TAbsElement* Element;
+    bool FullText;
+    std::uint8_t CheckIDSize;
+    char CheckID[62];
 };
 
 thread_local TPendingCrashContext tPendingCrashContext;
@@ -398,11 +403,9 @@ void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Eleme
     pending.Element = Element;
     if (!Element) return;
     pending.FullText = FullText;
-    try {
-        pending.CheckID.assign(CheckID);
-    } catch (const std::exception&) {
-        pending.Element = nullptr;
-    }
+    const std::size_t size = std::min(CheckID.size(), sizeof pending.CheckID);
+    if (size != 0) std::memcpy(pending.CheckID, CheckID.data(), size);
+    pending.CheckIDSize = static_cast<std::uint8_t>(size);
 }
 
 void MaterializeElementCrashContext() {
@@ -411,7 +414,7 @@ void MaterializeElementCrashContext() {
     if (!element) return;
     pending.Element = nullptr;
     try {
-        std::string text(pending.CheckID);
+        std::string text(pending.CheckID, pending.CheckIDSize);
         if (pending.FullText) {
             text += '\n';
             text += CrashContextDebugText(element);

@@ -64,6 +64,10 @@ public:
     // Binds Obj to the last entry whose text equals Obj's name ignoring case.
     void SetObject(TAbsElement* Obj);
     void DeleteLastAdded();
+    // The name key of the text with key TextKey, -1 when the name table has no such name (see KeyOfName).
+    // NameCount is the name table's number of names now. A key once found is kept (a name, once given
+    // its key, keeps it); that a text is no name holds until the name table grows.
+    std::int32_t NameKeyOfText(std::int32_t TextKey, std::int32_t NameCount);
     const std::vector<TRecordedToken>& AddedStrings() const { return FAddedStrings; }
     // Rebinds the entry at Index (nothing outside the entries), as when an overloaded call resolves
     // to another routine.
@@ -155,6 +159,9 @@ private:
     std::vector<TRecordedToken> FAddedStrings;
     // Per entry its name key once looked up (-1: not yet, or not in the name table then).
     std::vector<std::int32_t> FAddedNameKeys;
+    // Per text key its name key once found, or -2 - the name table's number of names when the text was
+    // looked up and found to be no name (-1: not looked up yet).
+    std::vector<std::int32_t> FNameKeysOfTexts;
     TCommentsBag FCommentsBag;
     TExprSelectedReports FSelectedReports;
 

@@ -89,7 +89,7 @@ void TExprManagerRecording::RawObjects(const TBaseExpression* Expr,
 }
 
 void TExprManagerRecording::LateSetObject(TBaseExpression* Expr, TAbsBaseElement* Obj) {
-    if (rux::IsTreeExpression(Expr)) static_cast<TExpression*>(Expr)->LateSetObject(Obj);
+    if (rux::IsTreeExpression(Expr)) static_cast<TExpression*>(Expr)->LateSetObject(Obj, Manager());
 }
 
 const TRefExpressions* TExprManagerRecording::InternRefExpressions(const TRefExpressions& E) {

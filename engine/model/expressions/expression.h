@@ -89,8 +89,9 @@ public:
     // The eHasRaw flags from the raw tokens.
     void SetFlags();
     // Binds an element that the parser resolved after recording: the last position without a raw
-    // object whose text equals Obj's name ignoring case.
-    void LateSetObject(TAbsElement* Obj);
+    // object whose text equals Obj's name ignoring case. With a manager, the name keys of the texts
+    // come from its cache (the recording manager's, on the analysis thread).
+    void LateSetObject(TAbsElement* Obj, TExprManager* Manager = nullptr);
     // Splits the node into children by argument lists, else groups, else comparison; false when a
     // child was refused.
     bool BuildChildren();

@@ -4,6 +4,7 @@
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/abs_element.h"
+#include "engine/model/expressions/expr_manager.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/services/predefined_queries.h"
 #include "engine/model/services/run_queries.h"
@@ -72,12 +73,16 @@ std::string TExpression::RawObjectsToString() const {
     return "[" + run + "]";
 }
 
-void TExpression::LateSetObject(TAbsElement* Obj) {
+void TExpression::LateSetObject(TAbsElement* Obj, TExprManager* Manager) {
     if (!Obj || NameTable() == nullptr) return;
+    const std::int32_t names = Manager ? NameTable()->Count() : 0;
     for (std::size_t i = FRawObjects.size(); i-- > 0;) {
         if (FRawObjects[i] != nullptr || FRawTokens[i] == TExprToken::etConstString) continue;
         const std::int32_t key = FRawStringsKey[i];
-        if (key == 0 || !ElementNameMatches(Obj, TextOfKey(key))) continue;
+        if (key == 0) continue;
+        if (Manager ? Manager->NameKeyOfText(key, names) != Obj->NameKey()
+                    : !ElementNameMatches(Obj, TextOfKey(key)))
+            continue;
         const TExprToken token = TokenForElement(Obj);
         FRawObjects[i] = Obj;
         FRawTokens[i] = token;

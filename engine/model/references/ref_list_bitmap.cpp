@@ -12,18 +12,6 @@ std::size_t WordsFor(int numRefs) {
 
 TRefListBitmap::TRefListBitmap(int numRefs) : FBitmap(WordsFor(numRefs), 0) {}
 
-void TRefListBitmap::SetRef(int index) {
-    const auto word = static_cast<std::size_t>(index / 16);
-    if (index < 0 || word >= FBitmap.size()) return;
-    FBitmap[word] = static_cast<std::uint16_t>(FBitmap[word] | (1u << (index % 16)));
-}
-
-void TRefListBitmap::ClearRef(int index) {
-    const auto word = static_cast<std::size_t>(index / 16);
-    if (index < 0 || word >= FBitmap.size()) return;
-    FBitmap[word] = static_cast<std::uint16_t>(FBitmap[word] & ~(1u << (index % 16)));
-}
-
 TRefListBitmapHandler::TRefListBitmapHandler(int numRefs)
     : FUsedBitmaps(WordsFor(numRefs)), FNumRefs(std::max(numRefs, 0)) {}
 

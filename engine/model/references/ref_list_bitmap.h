@@ -19,8 +19,16 @@ public:
     int GetArrayHigh() const { return static_cast<int>(FBitmap.size()) - 1; }
     int WordCount() const { return static_cast<int>(FBitmap.size()); }
     // Reference index i is bit (i mod 16) of word (i div 16); an index beyond the bitmap changes nothing.
-    void SetRef(int index);
-    void ClearRef(int index);
+    void SetRef(int index) {
+        const auto word = static_cast<std::size_t>(index / 16);
+        if (index < 0 || word >= FBitmap.size()) return;
+        FBitmap[word] = static_cast<std::uint16_t>(FBitmap[word] | (1u << (index % 16)));
+    }
+    void ClearRef(int index) {
+        const auto word = static_cast<std::size_t>(index / 16);
+        if (index < 0 || word >= FBitmap.size()) return;
+        FBitmap[word] = static_cast<std::uint16_t>(FBitmap[word] & ~(1u << (index % 16)));
+    }
 
 private:
     std::vector<std::uint16_t> FBitmap;

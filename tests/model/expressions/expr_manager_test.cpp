@@ -118,6 +118,22 @@ TEST_F(Manager, LateBindingReachesTheNewestExpressionBeforeItIsFolded) {
     EXPECT_EQ(ValueString(*e), "Int64:8");
 }
 
+TEST_F(Manager, LateBindingThroughTheManagerSeesNamesDeclaredMeanwhile) {
+    auto* e = static_cast<TExpression*>(W.Record(*M, "Later + Sooner", TExprType::exAssignment, L(2)));
+    auto* sooner = W.Declare<TPascalVariable>("sooner", 1);
+    // "Later" is no name yet: the manager remembers that only until the name table grows.
+    e->LateSetObject(sooner, M.get());
+    EXPECT_EQ(e->RawObjectsToString(), "[nil,nil,sooner]");
+    auto* later = W.Declare<TPascalVariable>("LATER", 1);
+    e->LateSetObject(later, M.get());
+    EXPECT_EQ(e->RawObjectsToString(), "[LATER,nil,sooner]");
+    // A name once found is found again, also for another expression.
+    auto* f = static_cast<TExpression*>(W.Record(*M, "later * 2", TExprType::exAssignment, L(3)));
+    f->LateSetObject(later, M.get());
+    EXPECT_EQ(f->RawObjectsToString(), "[LATER,nil,nil]");
+    EndRecording();
+}
+
 TEST_F(Manager, ModuleRangesAndStructureLookup) {
     W.XRun.ImplementationLines = {{2, 50}, {3, 50}, {5, 50}};
     TCodeStructures structures;
