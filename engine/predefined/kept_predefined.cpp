@@ -85,10 +85,14 @@ template <class F> void WithConcrete(TAbsElement& E, F&& f) {
 // A base element's reference list gives its block back before the element takes its snapshot's state:
 // the block may belong to the run's arena, which takes it back at the end of the run, and an assigned
 // empty list would keep the block as its storage.
-void DropRefs(TAbsElement& E) {
-    if (!E.IsAbsBaseElementType()) return;
-    static_cast<TAbsBaseElement&>(E).ClearRefs();
-    if (E.IsAnyFunction()) static_cast<TPascalFunction&>(E).ResultVar()->ClearRefs();
+// (A list that was never created holds no block.) A function's result variable is a part of it.
+void DropRefs(TAbsBaseElement& E) {
+    if (E.RefsOrNil()) E.ClearRefs();
+}
+
+template <class T> void DropAllRefs(T& E) {
+    DropRefs(E);
+    if constexpr (std::is_base_of_v<TPascalFunction, T>) DropRefs(*E.ResultVar());
 }
 
 // Whether two objects of one class are equal byte for byte (padding included: bytes that differ there
@@ -263,7 +267,7 @@ void RestoreKeptPredefined() noexcept {
                 const T& state = static_cast<const T&>(snapshot);
                 // Most elements are never touched by a run: their bytes tell.
                 if (k.Bitwise[i] && SameBytes(concrete, state)) return;
-                DropRefs(e);
+                DropAllRefs(concrete);
                 concrete = state;
             });
         }
