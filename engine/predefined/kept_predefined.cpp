@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -101,6 +102,19 @@ template <class T> bool SameBytes(const T& A, const T& B) {
     return std::memcmp(static_cast<const void*>(&A), static_cast<const void*>(&B), sizeof(T)) == 0;
 }
 
+// An empty element in memory that was cleared first, so that the bytes no member covers are zero as in
+// the pools' fresh chunks.
+template <class T> std::unique_ptr<TAbsElement> ZeroedEmpty() {
+    void* memory = ::operator new(sizeof(T));
+    std::memset(memory, 0, sizeof(T));
+    try {
+        return std::unique_ptr<TAbsElement>(new (memory) T());
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+}
+
 struct TKept {
     bool Valid = false;
     // A run holds the elements (from their take until its pools are released).
@@ -164,7 +178,7 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             using T = std::remove_reference_t<decltype(concrete)>;
             // Assigned over an empty element rather than copied, so that the parts that stay an object's
             // own through assignments (its reference list's use of the run's arena) are as in the element.
-            std::unique_ptr<TAbsElement> snapshot = concrete.CreateEmpty();
+            std::unique_ptr<TAbsElement> snapshot = ZeroedEmpty<T>();
             T& state = static_cast<T&>(*snapshot);
             state = concrete;
             K.Bitwise.push_back(SameBytes(concrete, state));
