@@ -182,13 +182,18 @@ void MarkDescendantNamesakesUsed(TIdentifierLists& Ids) {
 
 void ShareOverrideReads(TIdentifierLists& Ids) {
     if (IsBP7Target()) return;
-    // The methods of each class, for the test whether a read lies in another method's code.
+    // The methods of each class, for the test whether a read lies in another method's code; made for
+    // the first method that is read (before it, the pass changes nothing).
     std::unordered_map<const TAbsTypedElement*, std::vector<const TAbsSubprog*>> methodsOf;
-    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList, &L::ConstructorsList,
-                             &L::DestructorsList, &L::OperatorsList})
-        for (TAbsElement* e : *(Ids.*field))
-            if (e && e->IsSubprog() && static_cast<TAbsSubprog*>(e)->Owner())
-                methodsOf[static_cast<TAbsSubprog*>(e)->Owner()].push_back(static_cast<TAbsSubprog*>(e));
+    bool methodsMade = false;
+    auto makeMethods = [&] {
+        methodsMade = true;
+        for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList, &L::ConstructorsList,
+                                 &L::DestructorsList, &L::OperatorsList})
+            for (TAbsElement* e : *(Ids.*field))
+                if (e && e->IsSubprog() && static_cast<TAbsSubprog*>(e)->Owner())
+                    methodsOf[static_cast<TAbsSubprog*>(e)->Owner()].push_back(static_cast<TAbsSubprog*>(e));
+    };
 
     for (TListField field : kMethodLists) {
         const TIdList& list = *(Ids.*field);
@@ -200,6 +205,7 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
             const TAbsTypedElement* owner = p->Owner();
             if (!owner || !owner->IsExactlyType()) continue;
             const auto* ownerType = static_cast<const TPascalType*>(owner);
+            if (!methodsMade) makeMethods();
             const auto methods = methodsOf.find(owner);
             std::vector<TRef> reads;
             for (const TRef& r : *p->RefsOrNil()) {
