@@ -1,6 +1,7 @@
 #include "engine/predefined/element_pools.h"
 
 #include "engine/model/references/ref_block_arena.h"
+#include "engine/predefined/kept_predefined.h"
 #include "engine/predefined/predefined_state.h"
 
 namespace rux {
@@ -33,6 +34,28 @@ struct TElementPools {
     TObjectPool<TModuleBlock> ModuleBlocks;
 
     ~TElementPools() { Release(); }
+
+    template <class F> void ForEachPool(F&& f) {
+        f(Fields);
+        f(StrucFunctions);
+        f(StrucProcedures);
+        f(Operators);
+        f(Constants);
+        f(Constructors);
+        f(Destructors);
+        f(DfmObjects);
+        f(Functions);
+        f(Parameters);
+        f(Procedures);
+        f(Properties);
+        f(PropertyInstances);
+        f(FieldInstances);
+        f(Types);
+        f(Variables);
+        f(JumpLabels);
+        f(Modules);
+        f(ModuleBlocks);
+    }
 
     void SetUp() {
         Release();
@@ -82,11 +105,24 @@ struct TElementPools {
     }
 };
 
-TElementPools& Pools() {
+TElementPools& RunPools() {
     // The arena of the elements' reference lists is made first, so that it outlives the pools.
     RunRefBlockArena();
     static TElementPools pools;
     return pools;
+}
+
+TElementPools& KeptPools() {
+    RunRefBlockArena();
+    static TElementPools pools;
+    return pools;
+}
+
+// The pools the takers take from: the kept ones while a TKeptElementsScope lives.
+TElementPools* GTakingPools = nullptr;
+
+TElementPools& Pools() {
+    return GTakingPools ? *GTakingPools : RunPools();
 }
 
 template <class T> T* Take(TObjectPool<T>& pool, std::string_view Name, TLoc Loc, TElementFlags Scope) {
@@ -105,7 +141,7 @@ void SetUpResultVar(TPascalFunction* f, TLoc Loc) {
 }
 
 template <class F> auto WithPool(TElementClass Class, F&& f) {
-    TElementPools& p = Pools();
+    TElementPools& p = RunPools();
     using C = TElementClass;
     switch (Class) {
     case C::ecPascalField:
@@ -154,21 +190,44 @@ template <class F> auto WithPool(TElementClass Class, F&& f) {
 } // namespace
 
 void SetUpElementPools() {
-    // The references of an earlier run point into the pools that set-up is about to free.
+    // The kept elements go back to their state before the run while the run's arena still holds what
+    // they were given; the references of an earlier run point into the pools that set-up will free.
+    RestoreKeptPredefined();
     ClearPredefinedReferences();
-    Pools().SetUp();
+    RunPools().SetUp();
     RunRefBlockArena().Open();
     InstallPredefinedQueries();
 }
 
 void ReleaseElementPools() {
+    RestoreKeptPredefined();
     ClearPredefinedReferences();
-    Pools().Release();
+    RunPools().Release();
     RunRefBlockArena().Close();
 }
 
 bool ElementPoolsSetUp() {
-    return Pools().Fields.IsSetUp();
+    return RunPools().Fields.IsSetUp();
+}
+
+void SetUpKeptElementPools() {
+    KeptPools().SetUp();
+}
+
+void ReleaseKeptElementPools() noexcept {
+    KeptPools().Release();
+}
+
+TKeptElementsScope::TKeptElementsScope() {
+    GTakingPools = &KeptPools();
+}
+
+TKeptElementsScope::~TKeptElementsScope() {
+    GTakingPools = nullptr;
+}
+
+void ForEachKeptElement(const std::function<void(TAbsElement*)>& Visit) {
+    KeptPools().ForEachPool([&](auto& pool) { pool.ForEachTaken([&](TAbsElement* e) { Visit(e); }); });
 }
 
 int32_t ElementPoolNumUsed(TElementClass Class) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -65,6 +66,12 @@ public:
         return FSlots[static_cast<std::size_t>(FNumUsed++)];
     }
 
+    // F(T*) for every object handed out, in the order they were taken.
+    template <class F> void ForEachTaken(F&& f) const {
+        for (int32_t i = 0; i < FNumUsed; ++i)
+            f(FSlots[static_cast<std::size_t>(i)]);
+    }
+
     int32_t NumUsed() const { return FNumUsed; }
     int32_t Size() const { return FCapacity; }
     int32_t GrowthStep() const { return FGrowthStep; }
@@ -106,6 +113,21 @@ void SetUpElementPools();
 // which would dangle from here on.
 void ReleaseElementPools();
 bool ElementPoolsSetUp();
+
+// A second set of pools, for the predefined elements that stay from one run to the next (kept
+// elements): set up empty (destroying what they held) and released only when their owner drops them,
+// never with the run's pools. While a TKeptElementsScope lives, every taker below takes from them.
+void SetUpKeptElementPools();
+void ReleaseKeptElementPools() noexcept;
+class TKeptElementsScope {
+public:
+    TKeptElementsScope();
+    ~TKeptElementsScope();
+    TKeptElementsScope(const TKeptElementsScope&) = delete;
+    TKeptElementsScope& operator=(const TKeptElementsScope&) = delete;
+};
+// Every element of the kept pools, pool by pool (in set-up order) and in taking order within a pool.
+void ForEachKeptElement(const std::function<void(TAbsElement*)>& Visit);
 
 // Pool statistics for tests and benchmarks: objects handed out and capacity of the pool of a class.
 int32_t ElementPoolNumUsed(TElementClass Class);

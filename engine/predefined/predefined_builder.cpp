@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/pascal_type.h"
@@ -36,6 +37,7 @@ struct TBuildState {
     std::unordered_map<int32_t, TPascalType*> FirstTypeByName;
     int32_t IndexedTypes = 0;
     TPredefConstantExpressionHook ExpressionHook = nullptr;
+    std::vector<TPredefValueText>* ValueTexts = nullptr;
 
     void Begin(TIdentifierLists& L) {
         Lists = &L;
@@ -159,8 +161,9 @@ TPascalConstant* MakeConstant(std::string_view Name, TPascalKindOfType Kind, boo
     // Only a constant with a value gets a value key; one without keeps -1 (no value), so that it is
     // never taken for a constant whose value is the empty text (key 0).
     if (HasValue) {
-        c->SetValueKey(InternText(ValueText));
-        if (const TPredefConstantExpressionHook hook = Build().ExpressionHook) hook(c, ValueText);
+        SetPredefConstantValue(c, ValueText);
+        if (std::vector<TPredefValueText>* texts = Build().ValueTexts)
+            texts->push_back({c, std::string(ValueText)});
     }
     // Elements fresh from the pools are in no list: appending is what AddFirstId would do.
     lists.ConstsList->AddId(c);
@@ -319,14 +322,26 @@ TPredefinedBuildScope::TPredefinedBuildScope(TIdentifierLists& Lists, TCompilerV
 TPredefinedBuildScope::~TPredefinedBuildScope() {
     TBuildState& b = Build();
     b.Lists = nullptr;
+    b.ValueTexts = nullptr;
     b.FirstTypeByName.clear();
     b.IndexedTypes = 0;
 }
 
+void SetPredefConstantValue(TPascalConstant* Constant, std::string_view ValueText) {
+    Constant->SetValueKey(InternText(ValueText));
+    if (const TPredefConstantExpressionHook hook = Build().ExpressionHook) hook(Constant, ValueText);
+}
+
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target) {
+    BuildPredefinedIdentifiers(Lists, Target, nullptr);
+}
+
+void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target,
+                                std::vector<TPredefValueText>* ValueTexts) {
     // Nothing of an earlier run, possibly for another target, may survive into this one.
     ClearPredefinedReferences();
     TPredefinedBuildScope scope(Lists, Target);
+    Build().ValueTexts = ValueTexts;
     AddIntrinsicTypes();
     AddIntrinsicRoutines();
     AddGenericPlaceholderType();

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/elements/element_flags.h"
 #include "engine/model/elements/identifier_lists.h"
@@ -27,6 +29,17 @@ class TPascalType;
 // routines, "T" and the System table, in this order. The element pools must be set up. A target
 // without routine list or System table gets what it has (BP7 .. D2006NET only False, True and "T").
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target);
+// A constant that the build gave a value, with its value text.
+struct TPredefValueText {
+    TPascalConstant* Constant = nullptr;
+    std::string Text;
+};
+// The same, noting in ValueTexts (unless nil) every constant given a value, in the order of the build.
+void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target,
+                                std::vector<TPredefValueText>* ValueTexts);
+// Gives a predefined constant its value as the build does: the value key of the text in the running
+// analysis's text table, and its expression when the expression layer records them.
+void SetPredefConstantValue(TPascalConstant* Constant, std::string_view ValueText);
 // The same for the target of the running analysis (the Compiler of AnalysisGlobals); raises
 // EInternalError when no analysis runs.
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/checks/check_identity.h"
+#include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
 #include "foundation/platform/temp_folder.h"
@@ -60,10 +61,16 @@ std::string MainOf(const fs::path& Folder) {
     return pas;
 }
 
-TEST(RepeatedRuns, EveryRunFindsWhatItFindsAlone) {
+// The main file of every check fixture.
+std::vector<std::string> FixtureMains() {
     std::vector<std::string> mains;
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RUX_FIXTURES_DIR) / "checks"))
         if (e.is_directory() && !MainOf(e.path()).empty()) mains.push_back(MainOf(e.path()));
+    return mains;
+}
+
+TEST(RepeatedRuns, EveryRunFindsWhatItFindsAlone) {
+    const std::vector<std::string> mains = FixtureMains();
     ASSERT_FALSE(mains.empty());
     std::vector<std::vector<std::string>> first;
     for (const std::string& m : mains)
@@ -84,6 +91,38 @@ TEST(RepeatedRuns, EveryRunFindsWhatItFindsAlone) {
         EXPECT_GT(first[i].size(), 1u);
         EXPECT_EQ(Analyze(mains[i]), first[i]);
     }
+}
+
+// A run of the target of the run before takes its predefined identifiers back instead of building
+// them: they must be as freshly built, whatever the runs before recorded on them. Each fixture finds
+// with a fresh build what it finds after the others' runs, each of them after a run that ended in a
+// syntax error halfway through a routine that uses predefined types and routines.
+TEST(RepeatedRuns, KeptPredefinedIdentifiersAreAsFreshlyBuilt) {
+    const std::vector<std::string> mains = FixtureMains();
+    ASSERT_FALSE(mains.empty());
+    std::vector<std::vector<std::string>> fresh;
+    for (const std::string& m : mains) {
+        DropKeptPredefined();
+        fresh.push_back(Analyze(m));
+        EXPECT_TRUE(KeptPredefinedExist()) << m;
+        EXPECT_FALSE(KeptPredefinedInUse()) << m;
+    }
+
+    testing::TTempFolder folder;
+    const std::string broken = folder.Write(
+        "Broken.pas", "unit Broken;\ninterface\nuses SysUtils;\ntype\n  TItem = class(TInterfacedObject)\n"
+                      "    function ToString: string; override;\n  end;\n  TItemHelper = class helper for "
+                      "TObject\n    function Tag: Integer;\n  end;\nimplementation\n"
+                      "function TItemHelper.Tag: Integer;\nbegin\n  Result := High(Integer);\nend;\n"
+                      "function TItem.ToString: string;\nvar P: Pointer;\nbegin\n  P := nil;\n"
+                      "  Inc(FRefCount);\n  Result := IntToStr(Length(ClassName)) + (;\n");
+    const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+    for (std::size_t i = mains.size(); i-- > 0;) {
+        SCOPED_TRACE(mains[i]);
+        EXPECT_FALSE(Analyze(broken).empty());
+        EXPECT_EQ(Analyze(mains[i]), fresh[i]);
+    }
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 2 * mains.size()) << "every run took them back";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/model/elements/element_flags.h"
 #include "engine/model/references/ref_list.h"
 #include "engine/model/source_location.h"
+#include "foundation/copied_ptr.h"
 #include "foundation/parser_vocabulary.h"
 
 namespace rux {
@@ -40,8 +41,6 @@ inline constexpr int kMaxLinkChain = 4096;
 class TAbsElement {
 public:
     virtual ~TAbsElement();
-    TAbsElement(const TAbsElement&) = delete;
-    TAbsElement& operator=(const TAbsElement&) = delete;
 
     TElementClass ElementClass() const { return FClass; }
     const char* ClassName() const { return ElementClassName(FClass); }
@@ -284,6 +283,10 @@ public:
     }
 
 protected:
+    // Whole copies are for the snapshots of elements that outlive a run (the kept predefined elements):
+    // the concrete classes copy every field, links included, as they stand.
+    TAbsElement(const TAbsElement&) = default;
+    TAbsElement& operator=(const TAbsElement&) = default;
     // The undefined location, no name: the state that CreateEmpty gives.
     explicit TAbsElement(TElementClass Class) : FClass(Class) {}
     // Create (AName, ALocation).
@@ -439,8 +442,8 @@ private:
     friend class TAbsElement;
 
     TAbsBaseElement* FBaseGenericType = nullptr;
-    std::unique_ptr<TTypeList> FGenericArgs;
-    std::unique_ptr<TTypeList> FGenericParams;
+    TCopiedPtr<TTypeList> FGenericArgs;
+    TCopiedPtr<TTypeList> FGenericParams;
     int32_t FNumGenericParams = 0;
     // The reference list lives in the element (most elements get one, and a list of its own would be
     // one more allocation for each); FHasRefs tells whether it was ever created.

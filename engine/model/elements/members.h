@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/copied_ptr.h"
 #include "foundation/parser_vocabulary.h"
 
 namespace rux {
@@ -76,7 +77,7 @@ private:
     void IndexEntry(int32_t Pos);
 
     std::vector<TAbsBaseElement*> FItems;
-    std::unique_ptr<TNameIndex> FIndex;
+    TCopiedPtr<TNameIndex> FIndex;
     bool FIsClassMembers;
     TPascalType* FOwningType;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/variables.h"
+#include "foundation/copied_ptr.h"
 
 namespace rux {
 
@@ -116,11 +117,11 @@ private:
     int32_t FBranchCallTree = 0;
     int32_t FBranchException = 0;
     int32_t FBranchReverseCallTree = 0;
-    std::unique_ptr<TSubprogList> FCalledBy;
+    TCopiedPtr<TSubprogList> FCalledBy;
     // The entries of FCalledBy as a set once the list is long: a routine called from thousands of places
     // is then not searched through for every call.
-    std::unique_ptr<std::unordered_set<const TAbsSubprog*>> FCalledBySet;
-    std::unique_ptr<TSubprogList> FCalls;
+    TCopiedPtr<std::unordered_set<const TAbsSubprog*>> FCalledBySet;
+    TCopiedPtr<TSubprogList> FCalls;
     TLoc FCodeBeginsLoc;
     TLoc FCodeEndsLoc;
     uint32_t FDecisionPoints = 0;
@@ -129,7 +130,7 @@ private:
     int32_t FNumLocalSubprogs = 0;
     TAbsSubprog* FOverloads = nullptr;
     TAbsSubprog* FOverloadedBy = nullptr;
-    std::unique_ptr<TParamList> FParams;
+    TCopiedPtr<TParamList> FParams;
 };
 
 // The main, initialization or finalization block of a module.

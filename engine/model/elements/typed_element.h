@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/model/elements/abs_element.h"
+#include "foundation/copied_ptr.h"
 
 namespace rux {
 
@@ -72,7 +73,7 @@ private:
 
     TPascalType* FBaseType = nullptr;
     TPascalKindOfType FBaseTypeKind = TPascalKindOfType::ktUnknown;
-    std::unique_ptr<TExpressionLists> FExpressionLists;
+    TCopiedPtr<TExpressionLists> FExpressionLists;
     TPascalType* FNestedOuter = nullptr;
 };
 

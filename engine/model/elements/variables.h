@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/model/elements/typed_element.h"
+#include "foundation/copied_ptr.h"
 
 namespace rux {
 
@@ -94,8 +95,8 @@ private:
     bool AnyRef(bool (*Test)(const TRef&)) const;
 
     TAbsBaseElement* FLastSetAs = nullptr;
-    std::unique_ptr<std::vector<TPascalFieldInstance*>> FFieldInstances;
-    std::unique_ptr<std::vector<TPascalPropertyInstance*>> FPropertyInstances;
+    TCopiedPtr<std::vector<TPascalFieldInstance*>> FFieldInstances;
+    TCopiedPtr<std::vector<TPascalPropertyInstance*>> FPropertyInstances;
 };
 
 class TPascalVariable : public TAbsPascalVariable {

@@ -4,7 +4,7 @@
 
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/predefined/element_pools.h"
-#include "engine/predefined/predefined_builder.h"
+#include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/code_handler.h"
 #include "engine/run/analysis/parsed_lines.h"
 #include "engine/run/analysis/post_parse_passes.h"
@@ -12,7 +12,6 @@
 #include "foundation/file_utils.h"
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/windows_path.h"
-#include "foundation/string_table.h"
 #include "foundation/time_measurer.h"
 
 namespace rux {
@@ -42,13 +41,9 @@ void TCodeHandler::Parse() {
     }
     try {
         *FDirectiveRecords = TDirectiveRecords{};
-        // The predefined names of the target stay in the name table from one run to the next, with
-        // their keys: a run of the same target takes them back instead of adding them again.
-        const auto target = static_cast<std::int32_t>(FGlobals->Compiler());
-        RevealNameTableTail(target);
-        const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
-        BuildPredefinedIdentifiers(FGlobals->AllIds(), FGlobals->Compiler());
-        MarkNameTableTail(target, namesBefore);
+        // The predefined identifiers of the target stay from one run to the next, their names in the
+        // name table with their keys: a run of the same target takes them back instead of building them.
+        TakePredefinedIdentifiers(FGlobals->AllIds(), FGlobals->Compiler());
 
         std::unique_ptr<TTimeMeasurer> measurer;
         StartMeasure(measurer);

@@ -34,19 +34,35 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
 }
 
 // The base elements of a list by name key, in list order, as the list held them when grouped: per
-// name key its first and last position, and per position the next one with the same key.
+// name key its first and last position, and per position the next one with the same key. The groups
+// are made at the first question (most passes ask none), of the entries the list held when the
+// grouping was asked for; the passes that group change no entry of the list they group.
 class TNameKeyGroups {
 public:
-    explicit TNameKeyGroups(const TIdList& List) {
-        const auto count = static_cast<std::size_t>(List.NumItems());
+    explicit TNameKeyGroups(const TIdList& List) : FList(List), FCount(List.NumItems()) {}
+
+    // Calls F(Position, Element) for each element with the name key, in list order.
+    template <class F> void ForEach(std::int32_t NameKey, F f) {
+        if (!FMade) Make();
+        const std::int32_t* group = FGroupOf.Find(static_cast<std::uint32_t>(NameKey));
+        if (!group) return;
+        for (std::int32_t at = FGroups[static_cast<std::size_t>(*group)].First; at >= 0;
+             at = FNext[static_cast<std::size_t>(at)])
+            f(at, FElements[static_cast<std::size_t>(at)]);
+    }
+
+private:
+    void Make() {
+        FMade = true;
+        const auto count = static_cast<std::size_t>(FCount);
         FElements.resize(count);
         FNext.assign(count, -1);
-        for (std::int32_t i = 0; i < List.NumItems(); ++i) {
-            TAbsBaseElement* b = AsBase(List.GetListValue(i));
+        for (std::int32_t i = 0; i < FCount; ++i) {
+            TAbsBaseElement* b = AsBase(FList.GetListValue(i));
             if (!b) continue;
             FElements[static_cast<std::size_t>(i)] = b;
-            const auto [group, fresh] =
-                FGroupOf.TryEmplace(static_cast<std::uint32_t>(b->NameKey()), static_cast<std::int32_t>(FGroups.size()));
+            const auto [group, fresh] = FGroupOf.TryEmplace(static_cast<std::uint32_t>(b->NameKey()),
+                                                            static_cast<std::int32_t>(FGroups.size()));
             if (fresh) {
                 FGroups.push_back({i, i});
             } else {
@@ -56,16 +72,7 @@ public:
             }
         }
     }
-    // Calls F(Position, Element) for each element with the name key, in list order.
-    template <class F> void ForEach(std::int32_t NameKey, F f) {
-        const std::int32_t* group = FGroupOf.Find(static_cast<std::uint32_t>(NameKey));
-        if (!group) return;
-        for (std::int32_t at = FGroups[static_cast<std::size_t>(*group)].First; at >= 0;
-             at = FNext[static_cast<std::size_t>(at)])
-            f(at, FElements[static_cast<std::size_t>(at)]);
-    }
 
-private:
     struct TKeyHash {
         std::uint64_t operator()(std::uint64_t K) const { return HashBits(K); }
     };
@@ -73,6 +80,9 @@ private:
         std::int32_t First;
         std::int32_t Last;
     };
+    const TIdList& FList;
+    std::int32_t FCount;
+    bool FMade = false;
     TPositionMap<std::uint64_t, TKeyHash> FGroupOf;
     std::vector<TGroup> FGroups;
     std::vector<std::int32_t> FNext;
@@ -172,13 +182,18 @@ void MarkDescendantNamesakesUsed(TIdentifierLists& Ids) {
 
 void ShareOverrideReads(TIdentifierLists& Ids) {
     if (IsBP7Target()) return;
-    // The methods of each class, for the test whether a read lies in another method's code.
+    // The methods of each class, for the test whether a read lies in another method's code; made for
+    // the first method that is read (before it, the pass changes nothing).
     std::unordered_map<const TAbsTypedElement*, std::vector<const TAbsSubprog*>> methodsOf;
-    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList, &L::ConstructorsList,
-                             &L::DestructorsList, &L::OperatorsList})
-        for (TAbsElement* e : *(Ids.*field))
-            if (e && e->IsSubprog() && static_cast<TAbsSubprog*>(e)->Owner())
-                methodsOf[static_cast<TAbsSubprog*>(e)->Owner()].push_back(static_cast<TAbsSubprog*>(e));
+    bool methodsMade = false;
+    auto makeMethods = [&] {
+        methodsMade = true;
+        for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList, &L::ConstructorsList,
+                                 &L::DestructorsList, &L::OperatorsList})
+            for (TAbsElement* e : *(Ids.*field))
+                if (e && e->IsSubprog() && static_cast<TAbsSubprog*>(e)->Owner())
+                    methodsOf[static_cast<TAbsSubprog*>(e)->Owner()].push_back(static_cast<TAbsSubprog*>(e));
+    };
 
     for (TListField field : kMethodLists) {
         const TIdList& list = *(Ids.*field);
@@ -190,6 +205,7 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
             const TAbsTypedElement* owner = p->Owner();
             if (!owner || !owner->IsExactlyType()) continue;
             const auto* ownerType = static_cast<const TPascalType*>(owner);
+            if (!methodsMade) makeMethods();
             const auto methods = methodsOf.find(owner);
             std::vector<TRef> reads;
             for (const TRef& r : *p->RefsOrNil()) {
@@ -449,7 +465,8 @@ void FoldGenericInstanceCopies(TIdentifierLists& Ids) {
                 // A copy starts with the references its template had when it was made; the others
                 // are the uses of this instance.
                 for (int r = 0, n = refs->Count(); r < n; ++r)
-                    if (const TRef ref = (*refs)[r]; into.FindRefIndexAtLoc(ref.Loc) < 0) into.InsertByLine(ref);
+                    if (const TRef ref = (*refs)[r]; into.FindRefIndexAtLoc(ref.Loc) < 0)
+                        into.InsertByLine(ref);
             }
             if (copy->PossiblyUsed()) templ->SetPossiblyUsed(true);
             list.SetListValue(i, nullptr);

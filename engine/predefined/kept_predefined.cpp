@@ -1,0 +1,311 @@
+#include "engine/predefined/kept_predefined.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/predefined/element_pools.h"
+#include "engine/predefined/intrinsic_routine.h"
+#include "engine/predefined/predefined_builder.h"
+#include "engine/predefined/predefined_state.h"
+#include "foundation/dyn_pointer_array.h"
+#include "foundation/exceptions.h"
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+using TListMember = std::unique_ptr<TIdList> TIdentifierLists::*;
+
+constexpr std::array<TListMember, 20> kLists = {
+    &TIdentifierLists::ConstructorsList,
+    &TIdentifierLists::ConstsList,
+    &TIdentifierLists::DestructorsList,
+    &TIdentifierLists::DfmObjectsList,
+    &TIdentifierLists::FieldInstancesList,
+    &TIdentifierLists::FieldsList,
+    &TIdentifierLists::FuncsList,
+    &TIdentifierLists::LabelsList,
+    &TIdentifierLists::ModuleBlocksList,
+    &TIdentifierLists::ModulesList,
+    &TIdentifierLists::OperatorsList,
+    &TIdentifierLists::ParamsList,
+    &TIdentifierLists::ProcsList,
+    &TIdentifierLists::PropsList,
+    &TIdentifierLists::PropertyInstancesList,
+    &TIdentifierLists::StrucFuncsList,
+    &TIdentifierLists::StrucProcsList,
+    &TIdentifierLists::TypesList,
+    &TIdentifierLists::VarsList,
+    &TIdentifierLists::ThirdPartyIds,
+};
+
+// F(T&) with the element as its concrete class; only the classes the build makes are kept.
+template <class F> void WithConcrete(TAbsElement& E, F&& f) {
+    using C = TElementClass;
+    switch (E.ElementClass()) {
+    case C::ecPascalField:
+        return f(static_cast<TPascalField&>(E));
+    case C::ecPascalStrucFunction:
+        return f(static_cast<TPascalStrucFunction&>(E));
+    case C::ecPascalStrucProcedure:
+        return f(static_cast<TPascalStrucProcedure&>(E));
+    case C::ecPascalOperator:
+        return f(static_cast<TPascalOperator&>(E));
+    case C::ecPascalConstant:
+        return f(static_cast<TPascalConstant&>(E));
+    case C::ecPascalConstructor:
+        return f(static_cast<TPascalConstructor&>(E));
+    case C::ecPascalDestructor:
+        return f(static_cast<TPascalDestructor&>(E));
+    case C::ecPascalFunction:
+        return f(static_cast<TPascalFunction&>(E));
+    case C::ecPascalParameter:
+        return f(static_cast<TPascalParameter&>(E));
+    case C::ecPascalProcedure:
+        return f(static_cast<TPascalProcedure&>(E));
+    case C::ecPascalType:
+        return f(static_cast<TPascalType&>(E));
+    case C::ecPascalVariable:
+        return f(static_cast<TPascalVariable&>(E));
+    default:
+        throw EInternalError(std::string("A predefined element of class ") + E.ClassName() +
+                             " cannot be kept");
+    }
+}
+
+// A base element's reference list gives its block back before the element takes its snapshot's state:
+// the block may belong to the run's arena, which takes it back at the end of the run, and an assigned
+// empty list would keep the block as its storage.
+// (A list that was never created holds no block.) A function's result variable is a part of it.
+void DropRefs(TAbsBaseElement& E) {
+    if (E.RefsOrNil()) E.ClearRefs();
+}
+
+template <class T> void DropAllRefs(T& E) {
+    DropRefs(E);
+    if constexpr (std::is_base_of_v<TPascalFunction, T>) DropRefs(*E.ResultVar());
+}
+
+// Whether two objects of one class are equal byte for byte (padding included: bytes that differ there
+// only cost a copy).
+template <class T> bool SameBytes(const T& A, const T& B) {
+    return std::memcmp(static_cast<const void*>(&A), static_cast<const void*>(&B), sizeof(T)) == 0;
+}
+
+// An empty element in memory that was cleared first, so that the bytes no member covers are zero as in
+// the pools' fresh chunks.
+template <class T> std::unique_ptr<TAbsElement> ZeroedEmpty() {
+    void* memory = ::operator new(sizeof(T));
+    std::memset(memory, 0, sizeof(T));
+    try {
+        return std::unique_ptr<TAbsElement>(new (memory) T());
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+}
+
+struct TKept {
+    bool Valid = false;
+    // A run holds the elements (from their take until its pools are released).
+    bool InUse = false;
+    std::uint64_t TakeBacks = 0;
+    TCompilerVersion Target = TCompilerVersion::D12Win64;
+    // The name table's state when the names of the build were noted as its tail.
+    TNameTableMark Names;
+    std::vector<TAbsElement*> Elements;
+    std::vector<std::unique_ptr<TAbsElement>> Snapshots;
+    // Per element: its bytes equalled its snapshot's when the snapshot was taken (it owns nothing on the
+    // heap then), so that a run that left the bytes as they were left the element as it was.
+    std::vector<bool> Bitwise;
+    std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
+    std::vector<TPredefValueText> ValueTexts;
+    // The process-wide references to the elements, as the build left them.
+    std::array<TPascalType*, kTIntrinsicTypeCount> TypeVars{};
+    TPascalType* RootClass = nullptr;
+    TPascalType* RootInterface = nullptr;
+    TPascalType* Placeholder = nullptr;
+    std::array<TAbsElement*, kTIntrinsicRoutineCount> RoutineVars{};
+    TDynPointerArray IdsByNameKey{1024, 1024};
+
+    void Clear() noexcept {
+        Valid = false;
+        InUse = false;
+        Elements.clear();
+        Snapshots.clear();
+        Bitwise.clear();
+        for (auto& l : Lists)
+            l.clear();
+        ValueTexts.clear();
+        TypeVars.fill(nullptr);
+        RootClass = RootInterface = Placeholder = nullptr;
+        RoutineVars.fill(nullptr);
+        IdsByNameKey.Clear();
+    }
+};
+
+TKept& Kept() {
+    static TKept kept;
+    return kept;
+}
+
+bool SameTail(const TNameTableMark& A, const TNameTableMark& B) {
+    return A.ResetEpoch == B.ResetEpoch && A.TailEpoch == B.TailEpoch;
+}
+
+bool ListsEmpty(const TIdentifierLists& Lists) {
+    for (const TListMember m : kLists)
+        if (!(Lists.*m) || (Lists.*m)->NumItems() != 0) return false;
+    return true;
+}
+
+// Notes what the build made: every element with its snapshot, the lists' entries and the
+// process-wide references.
+void Capture(TKept& K, const TIdentifierLists& Lists) {
+    ForEachKeptElement([&](TAbsElement* e) {
+        K.Elements.push_back(e);
+        WithConcrete(*e, [&](auto& concrete) {
+            using T = std::remove_reference_t<decltype(concrete)>;
+            // Assigned over an empty element rather than copied, so that the parts that stay an object's
+            // own through assignments (its reference list's use of the run's arena) are as in the element.
+            std::unique_ptr<TAbsElement> snapshot = ZeroedEmpty<T>();
+            T& state = static_cast<T&>(*snapshot);
+            state = concrete;
+            K.Bitwise.push_back(SameBytes(concrete, state));
+            K.Snapshots.push_back(std::move(snapshot));
+        });
+    });
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        const auto items = (Lists.*kLists[i])->Items();
+        K.Lists[i].assign(items.begin(), items.end());
+    }
+    for (int t = 0; t < kTIntrinsicTypeCount; ++t)
+        K.TypeVars[static_cast<std::size_t>(t)] = IntrinsicTypeVar(static_cast<TIntrinsicType>(t));
+    K.RootClass = PredefRootClass();
+    K.RootInterface = PredefRootInterface();
+    K.Placeholder = GenericPlaceholderT();
+    K.RoutineVars = IntrinsicRoutineVars;
+    K.IdsByNameKey.Clear();
+    K.IdsByNameKey.CopyArray(&PredefinedIdsByNameKey());
+}
+
+// Enters the kept elements into the run as the build would.
+void TakeBack(TKept& K, TIdentifierLists& Lists) {
+    ClearPredefinedReferences();
+    SetPredefinedTarget(K.Target);
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        TIdList& list = *(Lists.*kLists[i]);
+        for (TAbsElement* e : K.Lists[i])
+            list.AddId(e);
+    }
+    for (int t = 0; t < kTIntrinsicTypeCount; ++t)
+        SetIntrinsicTypeVar(static_cast<TIntrinsicType>(t), K.TypeVars[static_cast<std::size_t>(t)]);
+    SetPredefRootInterface(K.RootInterface);
+    SetPredefRootClass(K.RootClass);
+    SetGenericPlaceholderT(K.Placeholder);
+    IntrinsicRoutineVars = K.RoutineVars;
+    PredefinedIdsByNameKey().CopyArray(&K.IdsByNameKey);
+    // The value keys belong to the run's text table, which starts anew with every run.
+    for (const TPredefValueText& v : K.ValueTexts)
+        SetPredefConstantValue(v.Constant, v.Text);
+}
+
+} // namespace
+
+void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target) {
+    TKept& k = Kept();
+    // A run that was never released gives the elements back first.
+    RestoreKeptPredefined();
+    const auto tag = static_cast<std::int32_t>(Target);
+    const bool namesKept = RevealNameTableTail(tag);
+    if (!ListsEmpty(Lists)) {
+        // Not the start of a run: build into the run's pools alone, as without keeping.
+        const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
+        BuildPredefinedIdentifiers(Lists, Target);
+        MarkNameTableTail(tag, namesBefore);
+        return;
+    }
+    if (namesKept && k.Valid && k.Target == Target && SameTail(k.Names, NameTableMark())) {
+        TakeBack(k, Lists);
+        k.InUse = true;
+        ++k.TakeBacks;
+        return;
+    }
+    DropKeptPredefined();
+    const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
+    SetUpKeptElementPools();
+    try {
+        const TKeptElementsScope scope;
+        BuildPredefinedIdentifiers(Lists, Target, &k.ValueTexts);
+    } catch (...) {
+        DropKeptPredefined();
+        throw;
+    }
+    MarkNameTableTail(tag, namesBefore);
+    k.Target = Target;
+    k.Names = NameTableMark();
+    k.InUse = true;
+    try {
+        Capture(k, Lists);
+        k.Valid = true;
+    } catch (...) {
+        // Without snapshots the elements serve this run alone: its release drops them.
+        k.Valid = false;
+    }
+}
+
+void RestoreKeptPredefined() noexcept {
+    TKept& k = Kept();
+    if (!k.InUse) return;
+    k.InUse = false;
+    if (!k.Valid) {
+        DropKeptPredefined();
+        return;
+    }
+    try {
+        for (std::size_t i = 0; i < k.Elements.size(); ++i) {
+            TAbsElement& e = *k.Elements[i];
+            const TAbsElement& snapshot = *k.Snapshots[i];
+            WithConcrete(e, [&](auto& concrete) {
+                using T = std::remove_reference_t<decltype(concrete)>;
+                const T& state = static_cast<const T&>(snapshot);
+                // Most elements are never touched by a run: their bytes tell.
+                if (k.Bitwise[i] && SameBytes(concrete, state)) return;
+                DropAllRefs(concrete);
+                concrete = state;
+            });
+        }
+    } catch (...) {
+        DropKeptPredefined();
+    }
+}
+
+void DropKeptPredefined() noexcept {
+    TKept& k = Kept();
+    k.Clear();
+    ReleaseKeptElementPools();
+}
+
+bool KeptPredefinedExist() {
+    return Kept().Valid;
+}
+
+bool KeptPredefinedInUse() {
+    return Kept().InUse;
+}
+
+std::uint64_t KeptPredefinedTakeBacks() {
+    return Kept().TakeBacks;
+}
+
+} // namespace rux
