@@ -1,6 +1,7 @@
 // Many quick analyses in one process, as a plug-in that analyses module after module, or the corpus
-// runner's jobs: each run builds its target's predefined identifiers, reads one small unit and releases
-// everything, so that what a run costs besides its lines shows. The counters give the page faults and the
+// runner's jobs: each run takes its target's predefined identifiers back from the run before (the first
+// builds them), reads one small unit and releases everything, so that what a run costs besides its lines
+// shows. The counters give the page faults and the
 // share of system time per run: a run that keeps its memory for the next faults in almost nothing.
 #include <benchmark/benchmark.h>
 
