@@ -115,6 +115,46 @@ template <class T> std::unique_ptr<TAbsElement> ZeroedEmpty() {
     }
 }
 
+// How a kept element is known to be as its snapshot.
+struct TUnchangedTest {
+    enum TKind : std::uint8_t {
+        // Copied back after every run.
+        utNone,
+        // Its bytes equalled the snapshot's (it owned nothing on the heap): equal bytes tell.
+        utBytes,
+        // A subprogram whose bytes differed from the snapshot's in its parameter list's address alone:
+        // its bytes as they were (the same list, every other part as it was) and its list's entries as
+        // they were tell.
+        utParams,
+    };
+    TKind Kind = utNone;
+    std::size_t ImageAt = 0;
+};
+
+// Whether the bytes of a subprogram and of its snapshot differ in one pointer-sized word alone, which
+// holds the address of each one's own parameter list: everything else that either owns on the heap
+// would differ as well, so the list is the only part that the bytes do not show.
+template <class T> bool OnlyParamsDiffer(const T& Element, const T& Snapshot) {
+    const TParamList* mine = Element.Params();
+    const TParamList* theirs = Snapshot.Params();
+    if (!mine || !theirs) return false;
+    const auto* a = reinterpret_cast<const unsigned char*>(&Element);
+    const auto* b = reinterpret_cast<const unsigned char*>(&Snapshot);
+    constexpr std::size_t kWord = sizeof(void*);
+    std::size_t word = sizeof(T);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        if (a[i] == b[i]) continue;
+        const std::size_t at = i - i % kWord;
+        if (word != sizeof(T) && at != word) return false;
+        word = at;
+    }
+    if (word == sizeof(T) || word + kWord > sizeof(T)) return false;
+    std::uintptr_t x = 0, y = 0;
+    std::memcpy(&x, a + word, kWord);
+    std::memcpy(&y, b + word, kWord);
+    return x == reinterpret_cast<std::uintptr_t>(mine) && y == reinterpret_cast<std::uintptr_t>(theirs);
+}
+
 struct TKept {
     bool Valid = false;
     // A run holds the elements (from their take until its pools are released).
@@ -125,9 +165,10 @@ struct TKept {
     TNameTableMark Names;
     std::vector<TAbsElement*> Elements;
     std::vector<std::unique_ptr<TAbsElement>> Snapshots;
-    // Per element: its bytes equalled its snapshot's when the snapshot was taken (it owns nothing on the
-    // heap then), so that a run that left the bytes as they were left the element as it was.
-    std::vector<bool> Bitwise;
+    // Per element, how the release tells that a run left it as it was (else it is copied back).
+    std::vector<TUnchangedTest> Tests;
+    // The bytes of the elements of test utParams as they were when their snapshots were taken.
+    std::vector<unsigned char> Images;
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
     std::vector<TPredefValueText> ValueTexts;
     // The process-wide references to the elements, as the build left them.
@@ -143,7 +184,8 @@ struct TKept {
         InUse = false;
         Elements.clear();
         Snapshots.clear();
-        Bitwise.clear();
+        Tests.clear();
+        Images.clear();
         for (auto& l : Lists)
             l.clear();
         ValueTexts.clear();
@@ -181,7 +223,18 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             std::unique_ptr<TAbsElement> snapshot = ZeroedEmpty<T>();
             T& state = static_cast<T&>(*snapshot);
             state = concrete;
-            K.Bitwise.push_back(SameBytes(concrete, state));
+            TUnchangedTest test;
+            if (SameBytes(concrete, state)) {
+                test.Kind = TUnchangedTest::utBytes;
+            } else if constexpr (std::is_base_of_v<TAbsSubprog, T>) {
+                if (OnlyParamsDiffer(concrete, state)) {
+                    test.Kind = TUnchangedTest::utParams;
+                    test.ImageAt = K.Images.size();
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
+                    K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
+                }
+            }
+            K.Tests.push_back(test);
             K.Snapshots.push_back(std::move(snapshot));
         });
     });
@@ -218,6 +271,23 @@ void TakeBack(TKept& K, TIdentifierLists& Lists) {
     // The value keys belong to the run's text table, which starts anew with every run.
     for (const TPredefValueText& v : K.ValueTexts)
         SetPredefConstantValue(v.Constant, v.Text);
+}
+
+template <class T>
+bool Unchanged(const TKept& K, const TUnchangedTest& Test, const T& Element, const T& Snapshot) {
+    switch (Test.Kind) {
+    case TUnchangedTest::utNone:
+        return false;
+    case TUnchangedTest::utBytes:
+        return SameBytes(Element, Snapshot);
+    case TUnchangedTest::utParams:
+        if constexpr (std::is_base_of_v<TAbsSubprog, T>)
+            return std::memcmp(static_cast<const void*>(&Element), K.Images.data() + Test.ImageAt,
+                               sizeof(T)) == 0 &&
+                   *Element.Params() == *Snapshot.Params();
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -280,7 +350,7 @@ void RestoreKeptPredefined() noexcept {
                 using T = std::remove_reference_t<decltype(concrete)>;
                 const T& state = static_cast<const T&>(snapshot);
                 // Most elements are never touched by a run: their bytes tell.
-                if (k.Bitwise[i] && SameBytes(concrete, state)) return;
+                if (Unchanged(k, k.Tests[i], concrete, state)) return;
                 DropAllRefs(concrete);
                 concrete = state;
             });
