@@ -6,10 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/checks/check_identity.h"
+#include "engine/model/elements/element_debug_text.h"
+#include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
+#include "engine/predefined/element_pools.h"
 #include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
@@ -42,12 +48,13 @@ TRuxAnalyzerOptions EveryCheck() {
 }
 
 std::vector<std::string> Analyze(const std::string& Main,
-                                 TCompilerVersion Target = TCompilerVersion::D12Win64) {
+                                 TCompilerVersion Target = TCompilerVersion::D12Win64, bool Quick = false,
+                                 const TRuxAnalyzerOptions& Options = EveryCheck()) {
     TLines host;
     TDelphiProjectAnalyzer analyzer;
     std::string configuration;
-    analyzer.AnalyzeProject(EveryCheck(), {&TLines::Callback, &host}, static_cast<std::uint8_t>(Target),
-                            configuration, Main, "", false);
+    analyzer.AnalyzeProject(Options, {&TLines::Callback, &host}, static_cast<std::uint8_t>(Target),
+                            configuration, Main, "", Quick);
     return host.Lines;
 }
 
@@ -123,6 +130,93 @@ TEST(RepeatedRuns, KeptPredefinedIdentifiersAreAsFreshlyBuilt) {
         EXPECT_EQ(Analyze(mains[i]), fresh[i]);
     }
     EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 2 * mains.size()) << "every run took them back";
+}
+
+// What a run can leave on a kept element, as its accessors show it: flags, directives, references and
+// every link (the kept elements stay where they are, so links compare by address).
+std::string KeptElementsText() {
+    std::ostringstream out;
+    ForEachKeptElement([&](TAbsElement* e) {
+        out << e->ClassName() << ' ' << e->NameKey() << " [" << ElementFlagsText(e) << "] ["
+            << DirectiveNamesText(e) << ']';
+        auto list = [&](const char* what, const auto* items) {
+            out << ' ' << what << '(';
+            if (items)
+                for (const auto* item : *items)
+                    out << static_cast<const void*>(item) << ',';
+            out << ')';
+        };
+        if (!e->IsAbsBaseElementType()) return;
+        const auto* b = static_cast<const TAbsBaseElement*>(e);
+        out << " refs " << (b->RefsOrNil() ? b->RefsOrNil()->Count() : -1) << " owner " << b->Owner()
+            << " type " << b->PasType() << " sub " << b->SubProgOwner() << " generic "
+            << b->BaseGenericType();
+        list("params", b->GenericParams());
+        list("args", b->GenericArgs());
+        if (e->IsSubprog()) {
+            const auto* s = static_cast<const TAbsSubprog*>(e);
+            list("params", s->Params());
+            list("calls", s->Calls());
+            list("calledby", s->CalledBy());
+            out << " overloads " << s->Overloads() << ' ' << s->OverloadedBy();
+        }
+        if (e->IsAnyVariableKind()) {
+            const auto* v = static_cast<const TAbsPascalVariable*>(e);
+            list("fields", v->FieldInstances());
+            list("props", v->PropertyInstances());
+        }
+        if (e->IsExactlyType()) {
+            const auto* t = static_cast<const TPascalType*>(e);
+            list("members", &t->Members().Items());
+            list("classmembers", &t->ClassMembers().Items());
+            list("helpedby", &t->HelpedBy());
+            list("interfaces", &t->Interfaces());
+            list("events", &t->EventProperties());
+            out << " default " << t->DefaultProperty() << " helps " << t->Helps();
+        }
+        out << '\n';
+    });
+    return out.str();
+}
+
+// The same on the elements themselves: after runs that reference, call, derive from and help predefined
+// elements, and one that ended in a syntax error, each kept element is as a run that touched nothing
+// left it.
+TEST(RepeatedRuns, KeptPredefinedElementsKeepNothingOfARun) {
+    testing::TTempFolder folder;
+    const std::string empty = folder.Write("Empty.pas", "unit Empty;\ninterface\nimplementation\nend.\n");
+    DropKeptPredefined();
+    Analyze(empty);
+    const std::string fresh = KeptElementsText();
+    ASSERT_FALSE(fresh.empty());
+    const std::string broken = folder.Write(
+        "Broken.pas",
+        "unit Broken;\ninterface\ntype\n  TItem = class(TInterfacedObject)\n"
+        "    function Equals(Obj: TObject): Boolean; override;\n"
+        "    function ToString: string; override;\n  end;\nimplementation\n"
+        "function TItem.Equals(Obj: TObject): Boolean;\nvar B: array[0..3] of Byte;\nbegin\n"
+        "  Move(B[0], B[1], 2);\n  FillChar(B, SizeOf(B), 0);\n"
+        "  Result := inherited Equals(Obj) or Obj.InheritsFrom(TItem) or (FieldAddress('X') <> nil);\nend;\n"
+        "function TItem.ToString: string;\nbegin\n  Inc(FRefCount);\n  Result := Copy(ClassName, 1, "
+        "Length(UnitName)) + (;\n");
+    const std::string calls = folder.Write(
+        "Calls.pas", "unit Calls;\ninterface\nprocedure Run(var A: TArray<Integer>; P: Pointer);\n"
+                     "implementation\nprocedure Run(var A: TArray<Integer>; P: Pointer);\nvar I: Integer;\n"
+                     "begin\n  if Assigned(P) then\n    SetLength(A, Length(A) + 1);\n"
+                     "  for I := Low(A) to High(A) do\n    Inc(A[I], SizeOf(I));\n"
+                     "  Writeln(Copy('abc', 1, 2));\nend;\nend.\n");
+    const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+    for (const std::string& m : FixtureMains())
+        Analyze(m);
+    // The front end alone (no check selected, as the corpus runner runs it) keeps the references and
+    // calls of predefined routines that the report passes drop.
+    for (const bool frontEndOnly : {false, true}) {
+        const TRuxAnalyzerOptions options = frontEndOnly ? TRuxAnalyzerOptions{} : EveryCheck();
+        Analyze(calls, TCompilerVersion::D12Win64, frontEndOnly, options);
+        Analyze(broken, TCompilerVersion::D12Win64, frontEndOnly, options);
+    }
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, FixtureMains().size() + 4);
+    EXPECT_EQ(KeptElementsText(), fresh);
 }
 
 } // namespace
