@@ -258,7 +258,33 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         // list, whose combination is seen already: it is passed over before its conditions are folded.
         std::vector<std::unordered_set<std::string>> seenSelections(
             uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0);
+        // A path that gives every line of the lists' references the status that an earlier path gave it
+        // takes the same references of every list: it adds nothing, unless empty lists are kept too.
+        std::vector<std::int64_t> refLines;
+        if (!IncludeEmpty) {
+            const TLoc begins = Sub->CodeBeginsLoc();
+            const TLoc ends = Sub->CodeEndsLoc();
+            for (const IRefList& L : Combined.Lists())
+                for (const TRef& r : *L)
+                    if (LocBetween(r.Loc, begins, ends))
+                        refLines.push_back(static_cast<std::int64_t>(r.Loc.GetLine()) - begins.GetLine());
+            std::sort(refLines.begin(), refLines.end());
+            refLines.erase(std::unique(refLines.begin(), refLines.end()), refLines.end());
+        }
+        std::unordered_set<std::string> seenStatuses;
+        std::string statuses;
         for (const auto& P : paths) {
+            if (!IncludeEmpty) {
+                const TValidLinesArray& lines = P->ValidLines;
+                const auto size = static_cast<std::int64_t>(lines.size());
+                statuses.resize(refLines.size());
+                for (std::size_t k = 0; k < refLines.size(); ++k) {
+                    const std::int64_t at = refLines[k];
+                    statuses[k] = static_cast<char>(at >= 0 && at < size ? lines[static_cast<std::size_t>(at)]
+                                                                         : TLineStatus::vsUnknown);
+                }
+                if (!seenStatuses.insert(statuses).second) continue;
+            }
             for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
                 const IRefList& L = Combined.Lists()[li];
                 scratch.Assign(none); // empties it and keeps its storage
