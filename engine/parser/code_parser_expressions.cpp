@@ -1012,7 +1012,8 @@ void TCodeParser::TypeInlineVariable() {
     TParserContext& C = Context();
     if (E->IsExactlyConstructor()) {
         auto* Owner = E->Owner();
-        if (!V->PasType() && Owner && Owner->IsExactlyType()) V->SetPasType(static_cast<TPascalType*>(Owner));
+        if (!FPendingInlineVarTyped && !V->PasType() && Owner && Owner->IsExactlyType())
+            V->SetPasType(static_cast<TPascalType*>(Owner));
         if (V->NumRefs() == 1) {
             TRef R = V->LastRef();
             R.Kind.Include(TKindType::kfCreated);
@@ -1026,6 +1027,8 @@ void TCodeParser::TypeInlineVariable() {
                 V->SetLastRef(R);
             }
         }
+    } else if (FPendingInlineVarTyped) {
+        // The declared type stays: var X: IFoo := TFoo.Create holds an interface.
     } else if (E->IsExactlyType()) {
         V->SetPasType(static_cast<TPascalType*>(E));
     } else if (!E->IsAnyFunction()) {
