@@ -414,6 +414,8 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
         const bool otherSubprogram = SubprogramAtLoc(A.Loc) != SubprogramAtLoc(B.Loc);
         if (!otherSubprogram) {
             if (A.InLoop() || B.InLoop()) continue;
+            // A set in an anonymous method's body runs when the method is called, not in this order.
+            if (A.Has(TKindType::kfInAnonymousCode) || B.Has(TKindType::kfInAnonymousCode)) continue;
             const bool twice = Possibly ? (SetsWhole(A) && B.IsUnkParam()) || (A.IsUnkParam() && SetsWhole(B)) ||
                                               (A.IsUnkParam() && B.IsUnkParam())
                                         : SetsWhole(A) && SetsWhole(B) && !A.IsVarParam() && !B.IsVarParam() &&
