@@ -380,6 +380,15 @@ bool REDU5_PossiblySetAndReadOnce(TCheckCall& Call) {
     return !WithinLoopBody(read.Loc, Call.Structures());
 }
 
+namespace {
+
+// A set of the variable itself: A[I] := X and P^ := X write through it.
+bool SetsWhole(const TRef& R) {
+    return R.IsSet() && !R.IsElementFollows() && !R.Has(TKindType::kfDereferenced);
+}
+
+} // namespace
+
 bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
     const TAbsElement* E = Call.E;
     StoreCrashContext(Possibly ? "REDU7" : "REDU6", E);
@@ -405,9 +414,11 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
         const bool otherSubprogram = SubprogramAtLoc(A.Loc) != SubprogramAtLoc(B.Loc);
         if (!otherSubprogram) {
             if (A.InLoop() || B.InLoop()) continue;
-            const bool twice = Possibly ? (A.IsSet() && B.IsUnkParam()) || (A.IsUnkParam() && B.IsSet()) ||
+            // A set in an anonymous method's body runs when the method is called, not in this order.
+            if (A.Has(TKindType::kfInAnonymousCode) || B.Has(TKindType::kfInAnonymousCode)) continue;
+            const bool twice = Possibly ? (SetsWhole(A) && B.IsUnkParam()) || (A.IsUnkParam() && SetsWhole(B)) ||
                                               (A.IsUnkParam() && B.IsUnkParam())
-                                        : A.IsSet() && B.IsSet() && !A.IsVarParam() && !B.IsVarParam() &&
+                                        : SetsWhole(A) && SetsWhole(B) && !A.IsVarParam() && !B.IsVarParam() &&
                                               !A.IsUnkParam() && !B.IsUnkParam();
             if (!twice) continue;
         }
@@ -415,6 +426,11 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
             WithinCaseStatement(A.Loc, structures) || WithinCaseStatement(B.Loc, structures) ||
             LocInTryBody(A.Loc, structures) || WithinExceptPart(B.Loc, structures))
             continue;
+        // The first value is still seen when the try that holds the second set is left by an exception
+        // (its finally or except part may read it), or, for a parameter, by an Exit in between.
+        if (!otherSubprogram && LocInTryBody(B.Loc, structures)) continue;
+        TLoc exitLoc;
+        if (!otherSubprogram && E->IsExactlyParameter() && FindExitCallBetween(A.Loc, B.Loc, exitLoc)) continue;
         return !otherSubprogram;
     }
     return false;

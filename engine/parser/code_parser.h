@@ -427,6 +427,9 @@ protected:
     uint8_t FMultiWithID = 0;
     TLoc FPendingExit;
     TPascalVariable* FPendingInlineVar = nullptr;
+    // The pending inline variable is declared with a type (var X: T := ...): its initializer does not
+    // type it.
+    bool FPendingInlineVarTyped = false;
     TLoc FPendingRaise;
     std::vector<TTryStructure*> FPendingTry;
     std::vector<TPascalType*> FPostponedTypes;

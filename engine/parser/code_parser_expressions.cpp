@@ -339,6 +339,47 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(E->TypeKind(), Next);
 }
 
+bool IsArithmeticOrRelational(TToken T) {
+    switch (T) {
+    case TToken::toEquals:
+    case TToken::toLeftChevron:
+    case TToken::toRightChevron:
+    case TToken::toPlus:
+    case TToken::toMinus:
+    case TToken::toMultiply:
+    case TToken::toDiv:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsWordOperator(TCodeKind Word) {
+    switch (Word) {
+    case TCodeKind::sAnd:
+    case TCodeKind::sOr:
+    case TCodeKind::sXor:
+    case TCodeKind::sDiv:
+    case TCodeKind::sMod:
+    case TCodeKind::sShl:
+    case TCodeKind::sShr:
+    case TCodeKind::sIn:
+    case TCodeKind::sIs:
+    case TCodeKind::sAs:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An operator stands before the name (Before) or after it (Next, with the word of a keyword operator):
+// the name is an operand of the argument's expression, whose value is passed, so the variable is read
+// and never passed itself.
+bool IsOperand(TToken Before, TToken Next, TCodeKind NextWord) {
+    return IsArithmeticOrRelational(Before) || IsArithmeticOrRelational(Next) ||
+           (Next == TToken::toSymbol && IsWordOperator(NextWord));
+}
+
 } // namespace
 
 TToken TCodeParser::TokenAfterClosingPar() const {
@@ -420,7 +461,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
         const bool Head = !D.AnyResolved && !D.AfterDot;
-        if (Head && OnlyLeadsToArgument(E, Tok())) {
+        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperand(C.Prev2Token(), Tok(), C.CurrKeyword()))) {
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }
@@ -456,7 +497,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                 if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
             }
         }
-        RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        if (E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot &&
+            IsOperand(C.Prev2Token(), Tok(), C.CurrKeyword()))
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        else
+            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
         return;
     }
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
@@ -1012,7 +1057,8 @@ void TCodeParser::TypeInlineVariable() {
     TParserContext& C = Context();
     if (E->IsExactlyConstructor()) {
         auto* Owner = E->Owner();
-        if (!V->PasType() && Owner && Owner->IsExactlyType()) V->SetPasType(static_cast<TPascalType*>(Owner));
+        if (!FPendingInlineVarTyped && !V->PasType() && Owner && Owner->IsExactlyType())
+            V->SetPasType(static_cast<TPascalType*>(Owner));
         if (V->NumRefs() == 1) {
             TRef R = V->LastRef();
             R.Kind.Include(TKindType::kfCreated);
@@ -1026,6 +1072,8 @@ void TCodeParser::TypeInlineVariable() {
                 V->SetLastRef(R);
             }
         }
+    } else if (FPendingInlineVarTyped) {
+        // The declared type stays: var X: IFoo := TFoo.Create holds an interface.
     } else if (E->IsExactlyType()) {
         V->SetPasType(static_cast<TPascalType*>(E));
     } else if (!E->IsAnyFunction()) {

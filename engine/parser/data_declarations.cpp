@@ -307,6 +307,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
     auto endDeclaration = [&] {
         PublishPendingLocals();
         FPendingInlineVar = nullptr;
+        FPendingInlineVarTyped = false;
         FSymbolIsAssigned = false;
     };
     auto inlineInitializer = [&] {
@@ -336,6 +337,9 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
             Next();
             continue;
         case T::toColon: {
+            // The type's designator may read on into the initial value (var X: IFoo := TFoo.Create),
+            // which must not type the variable.
+            FPendingInlineVarTyped = inlineVar;
             TAbsElement* typ = ParseTypeSpecification(nullptr);
             TPascalType* steer = typ && typ->IsExactlyType() ? static_cast<TPascalType*>(typ) : nullptr;
             for (;;) {
