@@ -431,6 +431,13 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         }
         return;
     }
+    if (!Callee && ArgIndex >= 0 && E->IsSubprog() && static_cast<TAbsSubprog*>(E)->NumParameters() > 0 &&
+        Tok() != T::toLeftPar && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount()) {
+        // A routine with parameters named without arguments, handed to a routine that the analysis cannot
+        // see: a method pointer passed by value, not a call.
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
+        return;
+    }
     if (!Callee || ArgIndex < 0) {
         if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
