@@ -424,7 +424,13 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }
-        RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        // Inc and Dec inside a with block of an unknown type are still taken for the intrinsic routines
+        // (the with object may have namesakes); their step records the parameter.
+        TPascalParameter* IncDec = Callee && (IsIntrinsicInc(Callee) || IsIntrinsicDec(Callee)) &&
+                                           ArgIndex < Callee->NumParameters()
+                                       ? Callee->GetParam(ArgIndex)
+                                       : nullptr;
+        RefRegistrator().AddParamRef(Loc, E, IncDec, Name, ArgIndex);
         if (Head && E->NumRefs() > 0) {
             D.UnknownArgHead = E;
             D.UnknownArgRef = E->NumRefs() - 1;
