@@ -270,6 +270,9 @@ bool WARN61_AssignedToItself(TCheckCall& Call) {
     for (const TRef& R2 : *refs) {
         if (!R2.IsRead() || !R2.IsAssignSource() || R2.Tag4 != E || R2.Has(kfNotSelf)) continue;
         if (R2.Expression1() && !IsPlainVariableExpression(R2.Expression1())) continue;
+        // No expression is recorded inside an anonymous method: what is assigned there is not known to be
+        // the variable alone (Total := Total + 3).
+        if (!R2.Expression1() && R2.Has(kfInAnonymousCode)) continue;
         reads.push_back(&R2);
     }
     if (reads.empty()) return false;
