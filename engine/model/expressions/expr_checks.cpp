@@ -461,7 +461,9 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
          s = s->ParentStructure(), ++steps) {
         if (!s->IsIfStructure()) continue;
         const TBaseExpression* outer = Manager.GetExpressionForStructure(s);
-        if (!outer || !outer->IsTree()) continue;
+        // The first expression of the structure is its condition only when that was recorded as one: an
+        // argument in its block (Assert(X > 0)) is no enclosing test.
+        if (!outer || !outer->IsTree() || outer->Typ() != TExprType::exIfCondition) continue;
         if (RunQueries().LineSilencedForSection(outer->Loc(), TDgxReport::prReduction, 22)) continue;
         if (static_cast<const TExpression*>(outer)->RawStringsToString() != text) continue;
         for (const TAbsElement* obj : FRawObjects) {
