@@ -270,6 +270,12 @@ bool WARN61_AssignedToItself(TCheckCall& Call) {
     for (const TRef& R2 : *refs) {
         if (!R2.IsRead() || !R2.IsAssignSource() || R2.Tag4 != E || R2.Has(kfNotSelf)) continue;
         if (R2.Expression1() && !IsPlainVariableExpression(R2.Expression1())) continue;
+        // No expression is recorded inside an anonymous method: what is assigned there is not known to be
+        // the variable alone (Total := Total + 3).
+        if (!R2.Expression1() && R2.Has(kfInAnonymousCode)) continue;
+        // The read of Inc(X) or Dec(X) is the step's own, not the source of another set on its line.
+        if (const TPascalParameter* p = FormalParameter(R2))
+            if (IsIntrinsicInc(p->SubProgOwner()) || IsIntrinsicDec(p->SubProgOwner())) continue;
         reads.push_back(&R2);
     }
     if (reads.empty()) return false;

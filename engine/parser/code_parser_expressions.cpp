@@ -465,11 +465,24 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }
-        RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        // Inc and Dec inside a with block of an unknown type are still taken for the intrinsic routines
+        // (the with object may have namesakes); their step records the parameter.
+        TPascalParameter* IncDec = Callee && (IsIntrinsicInc(Callee) || IsIntrinsicDec(Callee)) &&
+                                           ArgIndex < Callee->NumParameters()
+                                       ? Callee->GetParam(ArgIndex)
+                                       : nullptr;
+        RefRegistrator().AddParamRef(Loc, E, IncDec, Name, ArgIndex);
         if (Head && E->NumRefs() > 0) {
             D.UnknownArgHead = E;
             D.UnknownArgRef = E->NumRefs() - 1;
         }
+        return;
+    }
+    if (!Callee && ArgIndex >= 0 && E->IsSubprog() && static_cast<TAbsSubprog*>(E)->NumParameters() > 0 &&
+        Tok() != T::toLeftPar && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount()) {
+        // A routine with parameters named without arguments, handed to a routine that the analysis cannot
+        // see: a method pointer passed by value, not a call.
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
         return;
     }
     if (!Callee || ArgIndex < 0) {

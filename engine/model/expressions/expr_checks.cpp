@@ -461,7 +461,9 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
          s = s->ParentStructure(), ++steps) {
         if (!s->IsIfStructure()) continue;
         const TBaseExpression* outer = Manager.GetExpressionForStructure(s);
-        if (!outer || !outer->IsTree()) continue;
+        // The first expression of the structure is its condition only when that was recorded as one: an
+        // argument in its block (Assert(X > 0)) is no enclosing test.
+        if (!outer || !outer->IsTree() || outer->Typ() != TExprType::exIfCondition) continue;
         if (RunQueries().LineSilencedForSection(outer->Loc(), TDgxReport::prReduction, 22)) continue;
         if (static_cast<const TExpression*>(outer)->RawStringsToString() != text) continue;
         for (const TAbsElement* obj : FRawObjects) {
@@ -508,6 +510,47 @@ namespace {
 
 // A comma outside every bracket and parenthesis: the node is a list of arguments (of a call the model
 // could not tell from a group), not one value that could be computed once.
+bool IsGenericArgumentToken(T t) {
+    return t == T::etSymbol || t == T::etType || t == T::etKeyword || t == T::etDot || t == T::etComma;
+}
+
+// The "<" at Open starts the type arguments of a generic name (V.AsType<TGuid>): a name stands before it
+// and only names, points and commas (and nested argument lists) stand between it and its ">". Two
+// comparisons in a row (a < b > c) are no Delphi expression.
+bool OpensGenericArguments(const TExprTokenArray& Tokens, std::size_t Open) {
+    if (Open == 0 || Open >= Tokens.size() || Tokens[Open] != T::etLess) return false;
+    if (!IsSymbolLikeToken(Tokens[Open - 1])) return false;
+    int depth = 0;
+    for (std::size_t i = Open; i < Tokens.size(); ++i) {
+        const T t = Tokens[i];
+        if (t == T::etLess) {
+            ++depth;
+        } else if (t == T::etGreater) {
+            if (--depth == 0) return i > Open + 1;
+        } else if (!IsGenericArgumentToken(t)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The ">" at Close ends the type arguments of a generic name.
+bool ClosesGenericArguments(const TExprTokenArray& Tokens, std::size_t Close) {
+    if (Close >= Tokens.size() || Tokens[Close] != T::etGreater) return false;
+    int depth = 0;
+    for (std::size_t i = Close + 1; i-- > 0;) {
+        const T t = Tokens[i];
+        if (t == T::etGreater) {
+            ++depth;
+        } else if (t == T::etLess) {
+            if (--depth == 0) return OpensGenericArguments(Tokens, i);
+        } else if (!IsGenericArgumentToken(t)) {
+            return false;
+        }
+    }
+    return false;
+}
+
 bool HoldsTopLevelComma(const TExprTokenArray& Tokens) {
     int depth = 0;
     for (T t : Tokens) {
@@ -536,6 +579,18 @@ bool TExpression::IsPossibleCse() const {
         return false;
     if (FRawTokens[0] == T::etAddressOf || FRawTokens[0] == T::etComma) return false;
     if (HoldsTopLevelComma(FRawTokens)) return false;
+    // A piece that the type arguments of a generic name cut off, as if they were comparisons: the name
+    // (V.AsType of V.AsType<TGuid>), the arguments or what follows them.
+    if (const TExpression* parent = Parent()) {
+        const TExprTokenArray& whole = parent->RawTokens();
+        const auto first = static_cast<std::size_t>(FirstParentIndex());
+        const auto last = static_cast<std::size_t>(LastParentIndex());
+        const auto generic = [&whole](std::size_t i) {
+            return OpensGenericArguments(whole, i) || ClosesGenericArguments(whole, i);
+        };
+        if (generic(first) || generic(last) || generic(last + 1) || (first > 0 && generic(first - 1)))
+            return false;
+    }
     if (const TAbsElement* first = FRawObjects[0]) {
         if (first == IntrinsicFunction(TIntrinsicRoutineRole::rrAssigned) ||
             first == IntrinsicFunction(TIntrinsicRoutineRole::rrOrd) ||

@@ -326,7 +326,7 @@ int TRefList::GetIndexPrevSet(int highIdx, const TAbsElement*) const {
 
 bool TRefList::PassedToUnknownBetween(int lowIdx, int highIdx) const {
     for (int i = std::max(lowIdx + 1, 0); i < highIdx && i < Count(); ++i)
-        if ((*this)[i].IsUnkParam()) return true;
+        if ((*this)[i].IsUnkParam() || (*this)[i].IsAfterAt()) return true;
     return false;
 }
 

@@ -171,7 +171,7 @@ public:
     TRef PrevSet(int highIdx, int& index) const;
     int GetIndexPrevSet(int highIdx, const TAbsElement* obj) const;
     // Some entry strictly between the two is an argument of a routine whose parameters are not known
-    // (kfUnkParam): that routine may have set the element.
+    // (kfUnkParam) or takes the element's address (kfAfterAt): the element may have been set there.
     bool PassedToUnknownBetween(int lowIdx, int highIdx) const;
     int GetIndexNextCallSite(int lowIdx, const TAbsElement* calledSub, TRef& callR) const;
     int LastIndexCallSite(const TAbsElement* calledSub, TRef& callR) const;

@@ -334,6 +334,22 @@ TEST_F(Checks, ArgumentListsAreNoCommonSubexpressions) {
     EXPECT_EQ(texts, std::vector<std::string>{"Unknown (a,b)"});
 }
 
+TEST_F(Checks, GenericArgumentsCutNoCommonSubexpressions) {
+    // The type arguments read as comparisons split x.AsType<T> into x.AsType and the rest.
+    Record("Show ( x . AsType < TGuid > )", TExprType::exAssignment, 10);
+    Record("x . AsType < TOther > . HasValue", TExprType::exAssignment, 11);
+    Record("x . AsType < TOther > . HasValue", TExprType::exAssignment, 12);
+    Record("x . Count < a + b", TExprType::exAssignment, 13);
+    Record("x . Count < a + b", TExprType::exAssignment, 14);
+    Select({R::rsREDU20});
+    Process();
+    std::vector<std::string> texts;
+    for (const auto& c : Remarks(C::ctCommonSubExpr))
+        texts.push_back(c.Msg + "@" + std::to_string(c.Loc.GetLine()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"x.AsType<TOther>.HasValue@12", "a+b@14", "x.Count@14",
+                                         "x.Count<a+b@14"}));
+}
+
 TEST_F(Checks, NilTests) {
     auto* obj = Var("Obj", K::ktClass);
     Binds["Obj"] = obj;
