@@ -377,9 +377,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
     const bool Target = AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment);
-    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() && InWithOfUnknownType()) {
+    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() &&
+        (Target || (E->IsLocal() && !E->IsExactlyParameter())) && InWithOfUnknownType()) {
         // Inside a with-block whose object's type is not known the name may be the object's member, which
-        // comes first: the variable found may be read or set there, or not be named at all.
+        // comes first: the variable found may be set or read there, or not be named at all. A parameter or
+        // a field that is only read there keeps its read, which sets nothing.
         if (Target) {
             RecordAssignTarget(E, nullptr, Name, Loc, TKindSet{});
             if (E->NumRefs() > 0) {
