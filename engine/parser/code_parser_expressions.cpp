@@ -237,6 +237,14 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         const TModuleIndex Force = D.Qualifier == -2 ? kPredefinedModule : D.Qualifier;
         Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter),
                                     D.AfterDot);
+        if (!Found && C.PeekCallParamIndexStack() >= 0 && C.NumCallParams() == 0 && InArgumentOfUnknownCall()) {
+            // An argument of a routine that the analysis cannot see may be a routine handed on as a value:
+            // a name without arguments of its own there may stand for a routine with parameters.
+            C.SetAnyCallParamCount(true);
+            Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter),
+                                        D.AfterDot);
+            C.SetAnyCallParamCount(false);
+        }
         if (!Found && Force != kNoModule && Force != kPredefinedModule) {
             // Unit.X that the unit does not declare: the unit's own name.
             const std::string UnitName = RunQueries().ModuleNameOfIndex(Force);
