@@ -237,6 +237,14 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         const TModuleIndex Force = D.Qualifier == -2 ? kPredefinedModule : D.Qualifier;
         Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter),
                                     D.AfterDot);
+        if (!Found && C.PeekCallParamIndexStack() >= 0 && C.NumCallParams() == 0 && InArgumentOfUnknownCall()) {
+            // An argument of a routine that the analysis cannot see may be a routine handed on as a value:
+            // a name without arguments of its own there may stand for a routine with parameters.
+            C.SetAnyCallParamCount(true);
+            Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter),
+                                        D.AfterDot);
+            C.SetAnyCallParamCount(false);
+        }
         if (!Found && Force != kNoModule && Force != kPredefinedModule) {
             // Unit.X that the unit does not declare: the unit's own name.
             const std::string UnitName = RunQueries().ModuleNameOfIndex(Force);
@@ -418,9 +426,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
     const bool Target = AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment);
-    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() && InWithOfUnknownType()) {
+    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() &&
+        (Target || (E->IsLocal() && !E->IsExactlyParameter())) && InWithOfUnknownType()) {
         // Inside a with-block whose object's type is not known the name may be the object's member, which
-        // comes first: the variable found may be read or set there, or not be named at all.
+        // comes first: the variable found may be set or read there, or not be named at all. A parameter or
+        // a field that is only read there keeps its read, which sets nothing.
         if (Target) {
             RecordAssignTarget(E, nullptr, Name, Loc, TKindSet{});
             if (E->NumRefs() > 0) {

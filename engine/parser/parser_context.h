@@ -217,6 +217,9 @@ public:
     // parameters and one for an index specifier; -1 when the declaration reader does not say.
     int32_t CurrPropertyIndexParams() const { return FCurrPropertyIndexParams; }
     void SetCurrPropertyIndexParams(int32_t N) { FCurrPropertyIndexParams = N; }
+    // While set, a routine of any number of parameters answers the name being looked up.
+    bool AnyCallParamCount() const { return FAnyCallParamCount; }
+    void SetAnyCallParamCount(bool On) { FAnyCallParamCount = On; }
     const IDynPointerArray& InterfacedIds() const { return FInterfacedIds; }
     void SetInterfacedIds(IDynPointerArray Ids) { FInterfacedIds = std::move(Ids); }
     // Target of the assignment being parsed; an element assignment (A[i] := ...) stores the array.
@@ -396,6 +399,7 @@ private:
     TPascalParameter* FCurrParam = nullptr;
     TPascalProperty* FCurrProperty = nullptr;
     int32_t FCurrPropertyIndexParams = -1;
+    bool FAnyCallParamCount = false;
     TElementFlags FCurrScope = TElementFlags::efNone;
     TProjectSection FCurrSection = TProjectSection::psUnknown;
     int32_t FCurrStringKey = -1;

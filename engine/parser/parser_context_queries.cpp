@@ -188,9 +188,7 @@ int TParserContext::ExpectedNumCallParams() const {
         // there without arguments need not fit a call without arguments.
         if (p && p->PasTypeKind() == TPascalKindOfType::ktUnknown && NumCallParams() == 0) return -1;
     }
-    // A routine named without arguments as an argument of a call whose routine is not known may be handed
-    // on as a method pointer (Tree.IterateSubtree(nil, HideNodes, ...)): its parameters need not match.
-    if (!called && paramIndex >= 0 && NumCallParams() == 0) return -1;
+    if (FAnyCallParamCount) return -1;
     if (FParsingDfm || InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) ||
         InMinorDeclType(TMinorDeclType::dtConstDeclaration))
         return -1;

@@ -98,6 +98,7 @@ void TCodeHandler::AfterParsing() {
     if (suppressedLines) DropSuppressedCaseEntries(FStructures);
     MarkThreadExecuteUsed(ids);
     MarkOverridingNamesakesUsed(ids);
+    MarkUnknownInterfaceImplementersUsed(ids);
     DropSuppressedAmbiguousUnitRefs(FStructures, suppressedLines);
     SeamFilterDuplicateLines(*this);
     FStructures.LoadStructIndexa();

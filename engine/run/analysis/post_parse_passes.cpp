@@ -269,6 +269,26 @@ void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
     }
 }
 
+void MarkUnknownInterfaceImplementersUsed(TIdentifierLists& Ids) {
+    std::unordered_map<const TAbsTypedElement*, bool> unknownInterface;
+    const auto namesUnknownInterface = [&](const TAbsTypedElement* Owner) {
+        const auto known = unknownInterface.find(Owner);
+        if (known != unknownInterface.end()) return known->second;
+        bool any = false;
+        if (Owner->IsExactlyType())
+            for (const TPascalType* intf : static_cast<const TPascalType*>(Owner)->Interfaces())
+                any = any || (intf && !intf->Declared());
+        unknownInterface.emplace(Owner, any);
+        return any;
+    };
+    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList})
+        for (TAbsElement* e : *(Ids.*field)) {
+            TAbsBaseElement* method = AsBase(e);
+            if (!method || !method->Owner() || method->IsClassMethod()) continue;
+            if (namesUnknownInterface(method->Owner())) method->SetPossiblyUsed(true);
+        }
+}
+
 void DropSuppressedAmbiguousUnitRefs(TCodeStructures& Structures, bool SuppressedLines) {
     TLocList& locs = Structures.AmbiguousUnitRefLoc;
     std::vector<TAbsElement*>& objs = Structures.AmbiguousUnitRefObj;

@@ -49,6 +49,10 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids);
 // Methods that override a virtual method, in ancestor or descendant classes, are possibly used.
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids);
 
+// The methods of a class that names an interface whose declaration was not found (a unit outside the
+// search path) may implement it, and are then called through it: they are possibly used.
+void MarkUnknownInterfaceImplementersUsed(TIdentifierLists& Ids);
+
 // Ambiguous unit references: with SuppressedLines those on silenced lines or naming a unit list that ends
 // in "," are dropped; entries without a module always.
 void DropSuppressedAmbiguousUnitRefs(TCodeStructures& Structures, bool SuppressedLines);
