@@ -339,6 +339,48 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(E->TypeKind(), Next);
 }
 
+bool IsOperatorToken(TToken T) {
+    switch (T) {
+    case TToken::toEquals:
+    case TToken::toDiv:
+    case TToken::toMultiply:
+    case TToken::toPlus:
+    case TToken::toMinus:
+    case TToken::toLeftChevron:
+    case TToken::toRightChevron:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsOperatorWord(TCodeKind Kw) {
+    using K = TCodeKind;
+    switch (Kw) {
+    case K::sAnd:
+    case K::sOr:
+    case K::sXor:
+    case K::sDiv:
+    case K::sMod:
+    case K::sShl:
+    case K::sShr:
+    case K::sIn:
+    case K::sIs:
+    case K::sAs:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A name between Before and After (the tokens around it) that is an operand of an expression, an index
+// or an element of an open array: what is passed is a value computed from the variable, which the
+// routine it goes to cannot write back.
+bool IsOperandAt(TToken Before, TToken After, TCodeKind AfterWord) {
+    return IsOperatorToken(Before) || Before == TToken::toLeftBrack || IsOperatorToken(After) ||
+           After == TToken::toRightBrack || (After == TToken::toSymbol && IsOperatorWord(AfterWord));
+}
+
 } // namespace
 
 TToken TCodeParser::TokenAfterClosingPar() const {
@@ -397,7 +439,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
         const bool Head = !D.AnyResolved && !D.AfterDot;
-        if (Head && OnlyLeadsToArgument(E, Tok())) {
+        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(C.Prev2Token(), Tok(), Kw()))) {
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }

@@ -113,7 +113,7 @@ TEST(HostPluginThreaded, TheSampleInEveryRunningMode) {
     const struct {
         std::string Args;
         std::string Last;
-    } analyses[] = {{"Demo.dproj", "Found 9 issues"},
+    } analyses[] = {{"Demo.dproj", "Found 10 issues"},
                     {"--module Inventory.pas --quick Demo.dproj", "Found 4 issues"}};
     for (const auto& analysis : analyses) {
         std::string first;
