@@ -544,6 +544,8 @@ bool TCodeParser::InWithOfUnseenType() const {
     if (InWithOfUnknownType()) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
         const TAbsTypedElement* T = FWithStack->PeekType(I);
+        // An alias stands for the type it names.
+        if (T && T->IsExactlyType()) T = static_cast<const TPascalType*>(T)->BottomType();
         if (T && !T->HasSource() && !T->PreDefined()) return true;
     }
     return false;
