@@ -413,7 +413,8 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
     }
     if (E && E->IsSubprog() && !Assigned) {
         TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
-        if (Called && Called->IsAnyFunction() && Tok() != T::toDot)
+        // In a raise statement (raise F(...), raise E at F) the function's result is used.
+        if (Called && Called->IsAnyFunction() && Tok() != T::toDot && !RaiseInStatement)
             static_cast<TPascalFunction*>(Called)->AddCalledAsProc(Location(), &C);
     }
     return true;
