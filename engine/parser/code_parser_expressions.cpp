@@ -373,12 +373,22 @@ bool IsOperatorWord(TCodeKind Kw) {
     }
 }
 
-// A name between Before and After (the tokens around it) that is an operand of an expression, an index
-// or an element of an open array: what is passed is a value computed from the variable, which the
-// routine it goes to cannot write back.
-bool IsOperandAt(TToken Before, TToken After, TCodeKind AfterWord) {
-    return IsOperatorToken(Before) || Before == TToken::toLeftBrack || IsOperatorToken(After) ||
-           After == TToken::toRightBrack || (After == TToken::toSymbol && IsOperatorWord(AfterWord));
+// An object, an interface or a pointer that an open array or an "as" hands to a routine can be kept by
+// it.
+bool IsHandedReferenceKind(TPascalKindOfType Kind) {
+    using K = TPascalKindOfType;
+    return Kind == K::ktClass || Kind == K::ktClassUndefined || Kind == K::ktInterface ||
+           Kind == K::ktInterfaceUndefined || Kind == K::ktDispInterface || Kind == K::ktPointer;
+}
+
+// A name of a variable of Kind between Before and After (the tokens around it) that is an operand of an
+// expression, an index or an element of an open array: what is passed is a value computed from the
+// variable, which the routine it goes to cannot write back.
+bool IsOperandAt(TPascalKindOfType Kind, TToken Before, TToken After, TCodeKind AfterWord) {
+    const bool handed = IsHandedReferenceKind(Kind);
+    if (IsOperatorToken(Before) || IsOperatorToken(After)) return true;
+    if (Before == TToken::toLeftBrack || After == TToken::toRightBrack) return !handed;
+    return After == TToken::toSymbol && IsOperatorWord(AfterWord) && !(handed && AfterWord == TCodeKind::sAs);
 }
 
 } // namespace
@@ -439,7 +449,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
         const bool Head = !D.AnyResolved && !D.AfterDot;
-        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(C.Prev2Token(), Tok(), Kw()))) {
+        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }
