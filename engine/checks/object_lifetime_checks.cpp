@@ -107,6 +107,14 @@ bool IsHandedOnByAssignment(const TRef& R) {
            !R.Has(TKindType::kfElementFollows);
 }
 
+// The first reference from From on that gives the object to a subprogram or assigns it to something
+// else; the list's count when there is none.
+int NextHandedOn(const TRefList& L, int From) {
+    for (int i = std::max(From, 0); i < L.Count(); ++i)
+        if ((HasParamKind(L[i].Kind) && !L[i].IsAlsoMemberAccess()) || IsHandedOnByAssignment(L[i])) return i;
+    return L.Count();
+}
+
 } // namespace
 
 bool STWA5_BadPointerUsage(TCheckCall& Call) {
@@ -273,9 +281,10 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
             int j = -1;
             L->NextCreated(i + 1, j);
             if (j < 0) break;
-            // A subprogram with unknown parameters given the object in between may free it.
-            const bool unknownBetween = NextUnkParam(*L, i + 1) < j;
-            if (!L->IsFreedBetween(i, j) && !unknownBetween && !SilencedForMemo((*L)[j].Loc, 5)) return true;
+            // A subprogram given the object in between (which may keep or free it), or an assignment of
+            // the object to something else, hands the first object on.
+            const bool handedOn = NextHandedOn(*L, i + 1) < j;
+            if (!L->IsFreedBetween(i, j) && !handedOn && !SilencedForMemo((*L)[j].Loc, 5)) return true;
             i = j;
         }
     }
