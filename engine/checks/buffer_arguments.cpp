@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/model/elements/abs_element.h"
-#include "engine/predefined/intrinsic_routine.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"
 
@@ -262,7 +261,6 @@ void InitBufferRoutineKeys() {
 
 bool IsBufferArgument(const TAbsElement* Sub, std::int32_t ArgIndex) {
     if (!Sub) return false;
-    if (ArgIndex == 1 && IsIntrinsicRoutineVar(Sub, TIntrinsicRoutine::irSetString)) return true;
     if (ArgIndex < 0 || ArgIndex > 15) return false;
     // The name first: most routines are listed nowhere, and the unit name costs a string.
     const auto& routines = BufferRoutines();

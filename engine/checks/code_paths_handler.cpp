@@ -190,7 +190,8 @@ void TCodePathsHandler::AdjustFinallyParts(TCodePath& P, const std::vector<TTryS
     }
 }
 
-bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys) {
+bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
+                                   TExpandedLine LastLine) {
     bool changed = false;
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
@@ -209,7 +210,7 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
             P.HasExit = false;
             break;
         }
-        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, LineAfter(Loc.GetLine()));
+        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, LineAfter(std::max(Loc.GetLine(), LastLine)));
         if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
         changed = true;
     }
@@ -230,10 +231,22 @@ const std::vector<TLoc>& TCodePathsHandler::SortedRaises() {
             if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
                 FSortedRaises.push_back(r.Location);
         std::sort(FSortedRaises.begin(), FSortedRaises.end());
+        FLongRaises.clear();
+        const TLocList& starts = FStructuresRecord->LongRaiseStarts;
+        const TLocList& ends = FStructuresRecord->LongRaiseEnds;
+        for (std::int32_t i = 0; i < starts.GetCount() && i < ends.GetCount(); ++i)
+            FLongRaises.emplace_back(starts.GetLocation(i), ends.GetLocation(i));
+        std::sort(FLongRaises.begin(), FLongRaises.end());
         FRaisesRecord = FStructuresRecord;
         FRaisesCount = static_cast<std::size_t>(raises.Count());
     }
     return FSortedRaises;
+}
+
+TExpandedLine TCodePathsHandler::RaiseLastLine(TLoc Loc) const {
+    const auto it = std::lower_bound(FLongRaises.begin(), FLongRaises.end(), Loc,
+                                     [](const std::pair<TLoc, TLoc>& e, TLoc l) { return e.first < l; });
+    return it != FLongRaises.end() && it->first == Loc ? it->second.GetLine() : Loc.GetLine();
 }
 
 void TCodePathsHandler::RemoveDuplicatePaths() {
@@ -315,7 +328,7 @@ void TCodePathsHandler::BuildPaths() {
         const std::vector<TLoc>& raises = SortedRaises();
         for (auto it = std::lower_bound(raises.begin(), raises.end(), begins);
              it != raises.end() && *it <= ends; ++it)
-            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys);
+            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, RaiseLastLine(*it));
         // A call of a routine whose body only raises ends the path like a raise statement.
         if (const TSubprogList* calls = FSub->Calls()) {
             for (const TAbsSubprog* C : *calls) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/checks/code_path.h"
@@ -85,12 +86,16 @@ private:
     bool SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys);
     // The finally parts of try blocks that the path never entered do not run on it.
     void AdjustFinallyParts(TCodePath& P, const std::vector<TTryStructure*>& Trys) const;
-    // The path ends at Loc (Exit, Halt or raise): the lines after it do not run.
+    // The path ends at Loc (Exit, Halt or raise): the lines after it (after LastLine, the last line of
+    // the statement, when it is given) do not run.
     enum class TPathEnd : std::uint8_t { peExit, peHalt, peRaise };
-    bool EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys);
+    bool EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
+                    TExpandedLine LastLine = -1);
     void RemoveDuplicatePaths();
     // The raise locations of the structures record, sorted once per record.
     const std::vector<TLoc>& SortedRaises();
+    // The last line of the raise statement at Loc (a location of SortedRaises).
+    TExpandedLine RaiseLastLine(TLoc Loc) const;
 
     std::unordered_map<const TAbsSubprog*, TCodePathList> FSubCache;
     std::unordered_set<const TAbsSubprog*> FCut;
@@ -108,6 +113,8 @@ private:
     const TCodeStructures* FRaisesRecord = nullptr;
     std::size_t FRaisesCount = 0;
     std::vector<TLoc> FSortedRaises;
+    // The raise statements that go on past their first line: start and end, sorted by start.
+    std::vector<std::pair<TLoc, TLoc>> FLongRaises;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
 };
 

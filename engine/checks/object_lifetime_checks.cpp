@@ -101,6 +101,20 @@ int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
     return -1;
 }
 
+// The reference is the whole source of an assignment: the object itself is copied to the target.
+bool IsHandedOnByAssignment(const TRef& R) {
+    return R.IsRead() && R.IsAssignSource() && !R.Has(TKindType::kfAlsoMemberAccess) &&
+           !R.Has(TKindType::kfElementFollows);
+}
+
+// The first reference from From on that gives the object to a subprogram or assigns it to something
+// else; the list's count when there is none.
+int NextHandedOn(const TRefList& L, int From) {
+    for (int i = std::max(From, 0); i < L.Count(); ++i)
+        if ((HasParamKind(L[i].Kind) && !L[i].IsAlsoMemberAccess()) || IsHandedOnByAssignment(L[i])) return i;
+    return L.Count();
+}
+
 } // namespace
 
 bool STWA5_BadPointerUsage(TCheckCall& Call) {
@@ -235,6 +249,10 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // An object given to a routine may be kept by it (added to a list, handed to an owner) or freed
         // there: a path that passes it on is not judged.
         if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
+        // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
+        // interface reference): that reference may keep it.
+        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return IsHandedOnByAssignment(r); }))
+            continue;
         if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
             !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
@@ -250,6 +268,8 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     const TRefList* refs = RefsOf(E);
     if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute() || E->IsExactlyPropertyInstance())
         return false;
+    // An interface reference releases the object it held when it is set again.
+    if (E->TypeKind() == K::ktInterface) return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); }) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
@@ -261,9 +281,10 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
             int j = -1;
             L->NextCreated(i + 1, j);
             if (j < 0) break;
-            // A subprogram with unknown parameters given the object in between may free it.
-            const bool unknownBetween = NextUnkParam(*L, i + 1) < j;
-            if (!L->IsFreedBetween(i, j) && !unknownBetween && !SilencedForMemo((*L)[j].Loc, 5)) return true;
+            // A subprogram given the object in between (which may keep or free it), or an assignment of
+            // the object to something else, hands the first object on.
+            const bool handedOn = NextHandedOn(*L, i + 1) < j;
+            if (!L->IsFreedBetween(i, j) && !handedOn && !SilencedForMemo((*L)[j].Loc, 5)) return true;
             i = j;
         }
     }

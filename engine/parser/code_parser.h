@@ -325,6 +325,8 @@ protected:
     // Some with statement around the code is of an object whose type's members are not known: its kind
     // is not known, or it is declared in a unit that was not found.
     bool InWithOfUnseenType() const;
+    // With the current token "raise" at Loc: notes where the statement ends when it goes on past its line.
+    void NoteLongRaise(TLoc Loc);
     // The class or record of the outermost method being parsed, if any.
     const TAbsTypedElement* OwnClassOfMethod() const;
     // Whether what is parsed now is an argument of the innermost call, a call of a routine that the

@@ -347,45 +347,56 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(E->TypeKind(), Next);
 }
 
-bool IsArithmeticOrRelational(TToken T) {
+bool IsOperatorToken(TToken T) {
     switch (T) {
     case TToken::toEquals:
-    case TToken::toLeftChevron:
-    case TToken::toRightChevron:
+    case TToken::toDiv:
+    case TToken::toMultiply:
     case TToken::toPlus:
     case TToken::toMinus:
-    case TToken::toMultiply:
-    case TToken::toDiv:
+    case TToken::toLeftChevron:
+    case TToken::toRightChevron:
         return true;
     default:
         return false;
     }
 }
 
-bool IsWordOperator(TCodeKind Word) {
-    switch (Word) {
-    case TCodeKind::sAnd:
-    case TCodeKind::sOr:
-    case TCodeKind::sXor:
-    case TCodeKind::sDiv:
-    case TCodeKind::sMod:
-    case TCodeKind::sShl:
-    case TCodeKind::sShr:
-    case TCodeKind::sIn:
-    case TCodeKind::sIs:
-    case TCodeKind::sAs:
+bool IsOperatorWord(TCodeKind Kw) {
+    using K = TCodeKind;
+    switch (Kw) {
+    case K::sAnd:
+    case K::sOr:
+    case K::sXor:
+    case K::sDiv:
+    case K::sMod:
+    case K::sShl:
+    case K::sShr:
+    case K::sIn:
+    case K::sIs:
+    case K::sAs:
         return true;
     default:
         return false;
     }
 }
 
-// An operator stands before the name (Before) or after it (Next, with the word of a keyword operator):
-// the name is an operand of the argument's expression, whose value is passed, so the variable is read
-// and never passed itself.
-bool IsOperand(TToken Before, TToken Next, TCodeKind NextWord) {
-    return IsArithmeticOrRelational(Before) || IsArithmeticOrRelational(Next) ||
-           (Next == TToken::toSymbol && IsWordOperator(NextWord));
+// An object, an interface or a pointer that an open array or an "as" hands to a routine can be kept by
+// it.
+bool IsHandedReferenceKind(TPascalKindOfType Kind) {
+    using K = TPascalKindOfType;
+    return Kind == K::ktClass || Kind == K::ktClassUndefined || Kind == K::ktInterface ||
+           Kind == K::ktInterfaceUndefined || Kind == K::ktDispInterface || Kind == K::ktPointer;
+}
+
+// A name of a variable of Kind between Before and After (the tokens around it) that is an operand of an
+// expression, an index or an element of an open array: what is passed is a value computed from the
+// variable, which the routine it goes to cannot write back.
+bool IsOperandAt(TPascalKindOfType Kind, TToken Before, TToken After, TCodeKind AfterWord) {
+    const bool handed = IsHandedReferenceKind(Kind);
+    if (IsOperatorToken(Before) || IsOperatorToken(After)) return true;
+    if (Before == TToken::toLeftBrack || After == TToken::toRightBrack) return !handed;
+    return After == TToken::toSymbol && IsOperatorWord(AfterWord) && !(handed && AfterWord == TCodeKind::sAs);
 }
 
 } // namespace
@@ -471,7 +482,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
         const bool Head = !D.AnyResolved && !D.AfterDot;
-        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperand(C.Prev2Token(), Tok(), C.CurrKeyword()))) {
+        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }
@@ -521,7 +532,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             }
         }
         if (E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot &&
-            IsOperand(C.Prev2Token(), Tok(), C.CurrKeyword()))
+            IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
         else
             RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
@@ -599,6 +610,8 @@ bool TCodeParser::InWithOfUnseenType() const {
     if (InWithOfUnknownType()) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
         const TAbsTypedElement* T = FWithStack->PeekType(I);
+        // An alias stands for the type it names.
+        if (T && T->IsExactlyType()) T = static_cast<const TPascalType*>(T)->BottomType();
         if (T && !T->HasSource() && !T->PreDefined()) return true;
     }
     return false;

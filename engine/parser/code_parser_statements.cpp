@@ -273,6 +273,7 @@ bool TCodeParser::ParseStatementCore() {
                     FStructures->Raises.AddLocation(
                         NextTok == T::toSemicolon ? std::string("re-raise") : Text, Loc);
                     if (Context().InAnonymousCode()) FStructures->AnonymousRaises.AddLocation(Loc);
+                    NoteLongRaise(Loc);
                     FPendingRaise = Loc;
                 }
                 RaiseInStatement = true;
@@ -351,6 +352,38 @@ bool TCodeParser::ParseStatementCore() {
     }
 }
 
+void TCodeParser::NoteLongRaise(TLoc Loc) {
+    const TStatementBuf* Buf = StatementBuf();
+    if (!Buf) return;
+    const int From = Buf->CurrIndex();
+    if (From < 0 || From >= Buf->NumLoaded()) return;
+    // The statement ends at the ";" or the word that closes its block, outside brackets.
+    const int32_t FirstLine = Buf->SourceLineAt(From);
+    int32_t LastLine = FirstLine;
+    int Depth = 0;
+    for (int I = From + 1; I < Buf->NumLoaded(); ++I) {
+        const TToken Token = Buf->TokenAt(I);
+        if (Token == T::toEndOfFile) break;
+        if (Token == T::toLeftPar || Token == T::toLeftBrack) {
+            ++Depth;
+        } else if (Token == T::toRightPar || Token == T::toRightBrack) {
+            if (Depth > 0) --Depth;
+        } else if (Depth == 0) {
+            if (Token == T::toSemicolon) break;
+            if (Token == T::toSymbol) {
+                const TCodeKind Word = Buf->KeywordAt(I);
+                if (Word == K::sEnd || Word == K::sElse || Word == K::sExcept || Word == K::sFinally ||
+                    Word == K::sUntil)
+                    break;
+            }
+        }
+        LastLine = Buf->SourceLineAt(I);
+    }
+    if (LastLine <= FirstLine) return;
+    FStructures->LongRaiseStarts.AddLocation(Loc);
+    FStructures->LongRaiseEnds.AddLocation(BuildLoc(Loc.GetModule(), Loc.GetLine() + (LastLine - FirstLine)));
+}
+
 bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* SteerType) {
     TParserContext& C = Context();
     if (FPendingExit.IsDefined()) {
@@ -380,7 +413,8 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
     }
     if (E && E->IsSubprog() && !Assigned) {
         TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
-        if (Called && Called->IsAnyFunction() && Tok() != T::toDot)
+        // In a raise statement (raise F(...), raise E at F) the function's result is used.
+        if (Called && Called->IsAnyFunction() && Tok() != T::toDot && !RaiseInStatement)
             static_cast<TPascalFunction*>(Called)->AddCalledAsProc(Location(), &C);
     }
     return true;

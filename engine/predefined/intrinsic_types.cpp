@@ -1,9 +1,12 @@
 #include "engine/predefined/intrinsic_types.h"
 
+#include <string>
+
 #include "engine/model/elements/pascal_type.h"
 #include "engine/predefined/intrinsic_type_lists.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_state.h"
+#include "foundation/ascii_case.h"
 
 namespace rux {
 
@@ -20,6 +23,36 @@ bool IsAnyVar(const TAbsElement* Element, std::initializer_list<T> Types) {
     for (T t : Types)
         if (IsVar(Element, t)) return true;
     return false;
+}
+
+int32_t PredefinedAliasSize(const TAbsElement* Element, int32_t PointerSize) {
+    using K = TPascalKindOfType;
+    switch (Element->TypeKind()) {
+    case K::ktInt8:
+    case K::ktUInt8:
+    case K::ktAnsiChar:
+        return 1;
+    case K::ktInt16:
+    case K::ktUInt16:
+    case K::ktWideChar:
+        return 2;
+    case K::ktInt32:
+    case K::ktUInt32:
+        return 4;
+    case K::ktInt64:
+    case K::ktUInt64:
+        return 8;
+    case K::ktPointer:
+        return PointerSize;
+    case K::ktFloat: {
+        const std::string name = Element->Name();
+        for (const char* dateType : {"TDateTime", "TDate", "TTime"})
+            if (SameTextAscii(name, dateType)) return 8;
+        return 0;
+    }
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -86,6 +119,15 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
     if (Element->IsRecord() && Element->IsExactlyType()) {
         Size = static_cast<const TPascalType*>(Element)->GetTotalMembersSize();
         return true;
+    }
+    // The other types of the System unit are aliases that its tables give by kind alone (IntPtr,
+    // UIntPtr, THandle, ...; the date types are Doubles).
+    if (Element->PreDefined() && Element->IsExactlyType()) {
+        size = PredefinedAliasSize(Element, pointerSize);
+        if (size > 0) {
+            Size = size;
+            return true;
+        }
     }
     return false;
 }

@@ -55,13 +55,14 @@ TEST(BufferArguments, RoutinesByUnitAndPosition) {
     EXPECT_FALSE(IsBufferArgument(nullptr, 0));
 }
 
-TEST(BufferArguments, SetStringSecondArgumentWhateverItsUnit) {
+TEST(BufferArguments, SetStringReadsItsBuffer) {
     test::ElementWorld W;
     InitBufferRoutineKeys();
     const auto saved = IntrinsicRoutineVars;
     TAbsSubprog* setString = W.Declare<TPascalProcedure>("SetString", 1, TElementFlags::efSystem_Scope, 1);
     IntrinsicRoutineVars[static_cast<std::size_t>(TIntrinsicRoutine::irSetString)] = setString;
-    EXPECT_TRUE(IsBufferArgument(setString, 1));
+    // SetString(S, Buffer, Length) copies from the buffer into S: the buffer is read, not written.
+    EXPECT_FALSE(IsBufferArgument(setString, 1));
     EXPECT_FALSE(IsBufferArgument(setString, 0));
     // A routine of the program's own that is only named SetString is not the intrinsic one.
     EXPECT_FALSE(IsBufferArgument(Routine(W, "Unit2", "SetString"), 1));

@@ -100,6 +100,10 @@ public:
     TStructIndexa IfIndexa;
     TLocList MultiWithVariables{64, 64};
     TStringLocArray Raises;
+    // The raise statements of Raises whose text goes on past their first line, and where each ends (its
+    // last line), parallel.
+    TLocList LongRaiseStarts{16, 16};
+    TLocList LongRaiseEnds{16, 16};
     std::vector<std::unique_ptr<TRepeatStructure>> RepeatStructures;
     TStructIndexa RepeatIndexa;
     TStringLocArray ResourceStringLocs;
