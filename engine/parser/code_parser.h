@@ -332,6 +332,8 @@ protected:
     // Whether what is parsed now is an argument of the innermost call, a call of a routine that the
     // analysis cannot see: not an element of a set or array constructor given to it, which is a value.
     bool InArgumentOfUnknownCall() const;
+    // Whether what is parsed now is an element of a set or array constructor given to such a call.
+    bool InConstructorOfUnknownCall() const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
     // Whether a unit name that this module can write may start with Name: the first or last part of

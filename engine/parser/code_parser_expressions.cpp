@@ -470,7 +470,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
-    const bool ArgOfUnknown = ArgIndex >= 0 && InArgumentOfUnknownCall();
+    // An object, interface or pointer in a set or array constructor given to such a routine is handed to
+    // it as well: the routine can keep it.
+    const bool ArgOfUnknown =
+        ArgIndex >= 0 && (InArgumentOfUnknownCall() ||
+                          (InConstructorOfUnknownCall() && E->IsAnyVariableKind() && IsHandedReferenceKind(E->TypeKind())));
     if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
         // A routine named as an argument of a routine that the analysis cannot see, without arguments of
         // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
@@ -589,6 +593,12 @@ const TAbsTypedElement* TCodeParser::OwnClassOfMethod() const {
     const TCurrentSubProg* Bottom = Context().GetBottomSubprogsStack();
     const TAbsSubprog* Sub = Bottom ? Bottom->Sub() : nullptr;
     return Sub ? Sub->Owner() : nullptr;
+}
+
+bool TCodeParser::InConstructorOfUnknownCall() const {
+    const int32_t Depth = Context().CallStackCount();
+    return !FUnknownCalls.empty() && FUnknownCalls.back() == Depth && !FConstructorBrackets.empty() &&
+           FConstructorBrackets.back() == Depth;
 }
 
 bool TCodeParser::InArgumentOfUnknownCall() const {
