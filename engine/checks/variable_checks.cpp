@@ -220,6 +220,12 @@ bool OutermostCondBlockAt(const TRef& R, const TCodeStructures& Structures, TCon
     return any;
 }
 
+// A field or property instance is a member reached through a variable (Node.CheckType), not a local
+// identifier of the routine: only the variable itself is one.
+bool IsMemberInstance(const TAbsElement* E) {
+    return E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance();
+}
+
 } // namespace
 
 bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
@@ -351,7 +357,7 @@ bool REDU4_SetAndReadOnce(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("REDU4", E);
     const TRefList* refs = RefsOf(E);
-    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || E->IsExactlyPropertyInstance()) return false;
+    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || IsMemberInstance(E)) return false;
     if (refs->GetNumReads() != 1 || HasUnkParamRef(E) || HasAsmRef(E) || refs->GetNumSet() != 1) return false;
     if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
         return false;
@@ -366,7 +372,7 @@ bool REDU5_PossiblySetAndReadOnce(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("REDU5", E);
     const TRefList* refs = RefsOf(E);
-    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || E->IsExactlyPropertyInstance()) return false;
+    if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || IsMemberInstance(E)) return false;
     // REDU4's question, where the one read is what a subprogram with unknown parameters is given (it
     // counts as a read): set once, then handed once to such a subprogram, which may only read it.
     if (CountRefsOf(E, [](const TRef& r) { return r.IsUnkParam(); }) != 1) return false;
