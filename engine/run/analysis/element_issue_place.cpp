@@ -32,8 +32,12 @@ std::optional<TElementIssuePlace> ElementIssuePlace(const TAbsElement* Element, 
         place.File = queries.LocFilePath(declared);
         place.Line = queries.RealLineOfLoc(declared);
         if (ShowImplLineNumber) {
+            // The implementation may lie in another file than the declaration (an include file).
             const TLoc implemented = ImplementationLocOf(Element);
-            if (!implemented.IsUndefined()) place.Line = queries.RealLineOfLoc(implemented);
+            if (!implemented.IsUndefined()) {
+                place.File = queries.LocFilePath(implemented);
+                place.Line = queries.RealLineOfLoc(implemented);
+            }
         }
     } else {
         const TModuleIndex module = Element->ModuleIndex();
