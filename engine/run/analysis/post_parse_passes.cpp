@@ -14,12 +14,14 @@
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/base_expression.h"
+#include "engine/model/expressions/expression.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/position_map.h"
 #include "engine/run/analysis/run_seams.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/windows_path.h"
+#include "foundation/string_table.h"
 #include "foundation/string_utils.h"
 
 namespace rux {
@@ -428,6 +430,22 @@ bool FirstExpressionIsAssignment(const TRef& R) {
     return R.Expression1() != nullptr && R.Expression1()->Typ() == TExprType::exAssignment;
 }
 
+// The recorded assignment (its source) names the element: a reference that follows the target on its
+// line can be a read of that source. One that it does not name belongs to a later statement of the line.
+bool AssignmentNames(const TBaseExpression* Assignment, const TAbsElement* E) {
+    if (!Assignment || !Assignment->IsTree()) return true;
+    const auto* x = static_cast<const TExpression*>(Assignment);
+    const TObjectArray& objects = x->RawObjects();
+    const TStringKeyArray& keys = x->RawStringsKey();
+    const TExprTokenArray& tokens = x->RawTokens();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] == E) return true;
+        if (objects[i] || tokens[i] == TExprToken::etConstString || keys[i] == 0) continue;
+        if (KeyOfName(TextOfKey(keys[i])) == E->NameKey()) return true;
+    }
+    return false;
+}
+
 void OrderAssignments(TAbsBaseElement* E) {
     if (!E || !E->RefsOrNil()) return;
     // In place: a swapped entry moves on with the scan, as it would with copies.
@@ -435,9 +453,13 @@ void OrderAssignments(TAbsBaseElement* E) {
     for (std::size_t i = 0; i + 1 < refs.size(); ++i) {
         TRef& r = refs[i];
         TRef& next = refs[i + 1];
-        if (r.IsSetClean() && !r.IsForInit1() && r.IsAssignTarget() && next.Loc == r.Loc && !next.IsSet() &&
-            (FirstExpressionIsAssignment(r) || FirstExpressionIsAssignment(next)))
-            std::swap(r, next);
+        if (!r.IsSetClean() || r.IsForInit1() || !r.IsAssignTarget() || next.Loc != r.Loc || next.IsSet()) continue;
+        const TBaseExpression* assignment = FirstExpressionIsAssignment(r)      ? r.Expression1()
+                                            : FirstExpressionIsAssignment(next) ? next.Expression1()
+                                                                                : nullptr;
+        // The source is read before the target is set (X := X + 1), unless the read is a later
+        // statement's on the same line (X := TX.Create; X.Run).
+        if (assignment && AssignmentNames(assignment, E)) std::swap(r, next);
     }
     for (std::size_t i = 0; i < refs.size(); ++i)
         refs[i].IndexInList = static_cast<std::uint16_t>(i);
