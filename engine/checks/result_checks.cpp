@@ -11,11 +11,21 @@ namespace {
 
 using K = TPascalKindOfType;
 
-// The path gives the result a value: a set, a var or out argument, a method of a record result, or
-// a subprogram with unknown parameters that is given it (and may set it).
+// A result whose type is not known (declared in a unit that was not found) on the left of an
+// assignment: its members are not known either, and what is written may set it in full.
+bool SetsPartOfUnknownType(const TRef& R, const TAbsElement* Result) {
+    return Result->TypeKind() == K::ktUnknown && R.InAssignLeftSide();
+}
+
+// The path gives the result a value: a set, a var or out argument, a method of a record result, a
+// subprogram with unknown parameters that is given it, a result of unknown type on the left of an
+// assignment, or its address taken (PInt64(@Result)^ := V): these may set it, and what is written
+// through an address is not followed.
 bool PathSetsResult(const TRefList& L, const TAbsElement* R) {
     for (int i = 0; i < L.Count(); ++i)
-        if (L.IsConsideredSet(i, R) || L[i].IsVarParam() || L[i].IsOutParam() || L[i].IsUnkParam()) return true;
+        if (L.IsConsideredSet(i, R) || L[i].IsVarParam() || L[i].IsOutParam() || L[i].IsUnkParam() ||
+            L[i].IsAfterAt() || SetsPartOfUnknownType(L[i], R))
+            return true;
     return R->TypeKind() == K::ktRecord && L.AnyMethodCalled();
 }
 

@@ -41,6 +41,12 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
+// A method of the record (or of a helper of its type) is called on it: the call may set any part of
+// it, which the paths do not follow.
+bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
+    return E->TypeKind() == K::ktRecord && R.IsAlsoMemberAccess() && R.Tag2 && R.Tag2->IsSubprog();
+}
+
 // A member or element of the variable is written: the variable is set in part. (For a variable whose
 // type is not known, for example one declared in a unit that is not found, the member is not known
 // either: every reference on the left of an assignment may write a part of it.)
@@ -55,7 +61,7 @@ bool SetsPart(const TRef& R, const TAbsElement* E) {
 bool PathSets(const TRefList& L, const TAbsElement* E) {
     for (int i = 0; i < L.Count(); ++i)
         if (L.IsConsideredSet(i, E) || L[i].IsVarParam() || L[i].IsOutParam() || SetsPart(L[i], E) ||
-            L[i].IsAfterAt())
+            L[i].IsAfterAt() || RecordMethodCalled(L[i], E))
             return true;
     return false;
 }
@@ -72,6 +78,7 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         // kind, a type not known among them, it counts as setting the variable, as a member read ends
         // the walk below.
         if (SetsPart(r, E) && E->TypeKind() != K::ktRecord) return false;
+        if (RecordMethodCalled(r, E)) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsTypecasted()) return false;
         if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
@@ -86,7 +93,7 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
 // no finding.
 bool UnkParamBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
     for (const TRef& r : L) {
-        if (r.IsSet() || r.IsAfterAt()) return false;
+        if (r.IsSet() || r.IsAfterAt() || RecordMethodCalled(r, E)) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsElementFollows() || r.IsTypecasted()) return false;
         if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
