@@ -159,7 +159,7 @@ protected:
     void ParseFileType();
     TPascalType* ParseStringType(bool NoApply);
     void ParseTypeOf();
-    void ParseProceduralType(bool IsFunction);
+    void ParseProceduralType(bool IsFunction, TPascalType* Declaring);
     void ParseEnumeration(TPascalType* T);
     void ParseAncestorList(bool MoreAllowed, TPascalType* T);
     // Starts at "<"; returns the number of parameters read.
@@ -477,6 +477,15 @@ protected:
     // The call-stack depths of the calls of such routines, innermost last: what is passed to them is
     // recorded as passed to unknown parameters.
     std::vector<int32_t> FUnknownCalls;
+    // The procedural type whose signature is known of the variable named last, when a call of it goes to
+    // a routine not known; the calls through such variables with their call-stack depths, innermost last.
+    const TPascalType* FLastNameSignature = nullptr;
+    std::vector<std::pair<int32_t, const TPascalType*>> FSignatureCalls;
+    // While a procedural type's parameter list is read: the kinds of its parameters.
+    std::vector<TElementFlags>* FRoutineParamKinds = nullptr;
+    // The parameter kind of argument ArgIndex of the innermost call when it goes through a procedural
+    // variable whose type's signature is known; nullptr otherwise.
+    const TElementFlags* SignatureParamKind(int32_t ArgIndex) const;
     // The call-stack depths at the open brackets of the set and array constructors around the code.
     std::vector<int32_t> FConstructorBrackets;
     // The lower-case parts MayStartUnitName accepts, sorted, and the uses lists and their sizes they

@@ -268,6 +268,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         AddNamedCallParam(nullptr, ArgIndex, nullptr, Name);
 
     FLastNameUnresolved = !E;
+    FLastNameSignature = nullptr;
     FLastNameUncertain = E && E->IsSubprog() && !D.AfterDot && !WithObjectOf(E) && InWithOfUnknownType();
     if (E) {
         RecordFoundName(D, E, AssignTarget, Name);
@@ -295,6 +296,11 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         if (Routine) {
             Routine->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
             E = Routine;
+        } else if (const TPascalType* T = static_cast<TAbsTypedElement*>(E)->PasType();
+                   T && T->HasRoutineSignature()) {
+            // A call through it goes to a routine that the analysis does not know, but its type tells how
+            // the arguments are passed.
+            FLastNameSignature = T;
         } else {
             // A call through it goes to a routine that the analysis does not know.
             FLastNameUnresolved = true;
@@ -510,6 +516,14 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
         return;
     }
+    if (const TElementFlags* Kind = Callee ? nullptr : SignatureParamKind(ArgIndex)) {
+        // An argument of a call through a procedural variable whose type declares the parameters: passed
+        // as to a known routine.
+        RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name);
+        if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
+            C.SetLastAssigned(E);
+        return;
+    }
     if (!Callee || ArgIndex < 0) {
         if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
@@ -599,6 +613,13 @@ bool TCodeParser::InConstructorOfUnknownCall() const {
     const int32_t Depth = Context().CallStackCount();
     return !FUnknownCalls.empty() && FUnknownCalls.back() == Depth && !FConstructorBrackets.empty() &&
            FConstructorBrackets.back() == Depth;
+}
+
+const TElementFlags* TCodeParser::SignatureParamKind(int32_t ArgIndex) const {
+    if (ArgIndex < 0 || FSignatureCalls.empty() || FSignatureCalls.back().first != Context().CallStackCount())
+        return nullptr;
+    const std::vector<TElementFlags>& Kinds = FSignatureCalls.back().second->RoutineParamKinds();
+    return ArgIndex < static_cast<int32_t>(Kinds.size()) ? &Kinds[static_cast<std::size_t>(ArgIndex)] : nullptr;
 }
 
 bool TCodeParser::InArgumentOfUnknownCall() const {
@@ -870,9 +891,11 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 // is known.
                 const bool Unresolved = FLastNameUnresolved;
                 const bool Uncertain = FLastNameUncertain;
+                const TPascalType* Signature = FLastNameSignature;
                 ParseGenericArgs(E);
                 FLastNameUnresolved = Unresolved || !E;
                 FLastNameUncertain = Uncertain;
+                FLastNameSignature = E ? Signature : nullptr;
                 if (Tok() == T::toLeftChevron) Next();
                 D.Result = E;
                 continue;
@@ -1160,9 +1183,12 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     // A call without a routine right after a name that resolved to nothing calls a routine that the
     // analysis cannot see.
     const bool UnknownCallee = (!Sub && FLastNameUnresolved) || FLastNameUncertain;
+    const TPascalType* Signature = !Sub && !UnknownCallee ? FLastNameSignature : nullptr;
     FLastNameUnresolved = false;
     FLastNameUncertain = false;
+    FLastNameSignature = nullptr;
     if (UnknownCallee) FUnknownCalls.push_back(C.CallStackCount());
+    if (Signature) FSignatureCalls.emplace_back(C.CallStackCount(), Signature);
     bool PushedInc = false, PushedDec = false, PushedSafe = false;
     if (Sub && IsIntrinsicInc(Sub)) {
         C.PushMinorCodeType(M::mtInc);
@@ -1279,6 +1305,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     if (PushedDec) C.PopMinorCodeType(M::mtDec);
     if (PushedSafe) C.PopMinorCodeType(M::mtInSafeRef);
     if (UnknownCallee) FUnknownCalls.pop_back();
+    if (Signature) FSignatureCalls.pop_back();
     C.PopCallParamIndexStack();
     C.PopCallStack();
     if (Steer) {

@@ -406,6 +406,7 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
                                                                         TKindSet{TKindType::kfSet}, &C);
             }
             FLastNameUnresolved = FLastNameUncertain = false; // Exit(Value) calls no unknown routine
+            FLastNameSignature = nullptr;
             ParseCallTail(nullptr);
         }
         if (FReported && !C.InMinorCodeType(M::mtInExcept)) FPendingExit = Location();

@@ -68,37 +68,53 @@ void TRefRegistrator::AddPlainRead(TLoc Loc, TAbsBaseElement* Obj, bool IsAsmCod
     MarkUnitUsed(Obj->ModuleIndex());
 }
 
+namespace {
+
+// The reference kind of an argument given to a parameter of the kind Flags (value: ValueKind).
+TKindSet ArgumentKindOf(TElementFlags Flags, TKindType ValueKind) {
+    using enum TKindType;
+    switch (Flags) {
+    case TElementFlags::efVar_Param:
+    case TElementFlags::efUntypedVar_Param:
+        return TKindSet{kfVarParam};
+    case TElementFlags::efOut_Param:
+    case TElementFlags::efUntypedOut_Param:
+        return TKindSet{kfOutParam};
+    case TElementFlags::efConst_Param:
+    case TElementFlags::efUntypedConst_Param:
+        return TKindSet{kfConstParam};
+    case TElementFlags::efValue_Param:
+        return TKindSet{ValueKind};
+    default:
+        return TKindSet{kfUnkParam};
+    }
+}
+
+} // namespace
+
 void TRefRegistrator::AddParamRef(TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
                                   std::string_view Name, int32_t ParamNum) {
     if (!Obj) return;
     using enum TKindType;
-    TKindSet kind;
-    if (!Param) {
-        kind.Include(kfUnkParam);
-    } else {
-        switch (Param->ParamType()) {
-        case TElementFlags::efVar_Param:
-        case TElementFlags::efUntypedVar_Param:
-            kind.Include(kfVarParam);
-            break;
-        case TElementFlags::efOut_Param:
-        case TElementFlags::efUntypedOut_Param:
-            kind.Include(kfOutParam);
-            break;
-        case TElementFlags::efConst_Param:
-        case TElementFlags::efUntypedConst_Param:
-            kind.Include(kfConstParam);
-            break;
-        case TElementFlags::efValue_Param:
-            kind.Include(ParserHostServices().IsBufferArgument(Param->SubProgOwner(), ParamNum) ? kfOutParam
-                                                                                                : kfValParam);
-            break;
-        default:
-            kind.Include(kfUnkParam);
-            break;
-        }
-    }
+    // A value parameter of a routine that writes into the buffer it gets is set through.
+    const bool Buffer = Param && Param->ParamType() == TElementFlags::efValue_Param &&
+                        ParserHostServices().IsBufferArgument(Param->SubProgOwner(), ParamNum);
+    const TKindSet kind = Param ? ArgumentKindOf(Param->ParamType(), Buffer ? kfOutParam : kfValParam)
+                                : TKindSet{kfUnkParam};
     FContext.SetCurrParam(Param);
+    AddArgumentRef(Loc, Obj, kind, Param, Name, ParamNum);
+}
+
+void TRefRegistrator::AddParamRefOfKind(TLoc Loc, TAbsBaseElement* Obj, TElementFlags ParamKind,
+                                        std::string_view Name) {
+    if (!Obj) return;
+    FContext.SetCurrParam(nullptr);
+    AddArgumentRef(Loc, Obj, ArgumentKindOf(ParamKind, TKindType::kfValParam), nullptr, Name, -1);
+}
+
+void TRefRegistrator::AddArgumentRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet kind, TPascalParameter* Param,
+                                     std::string_view Name, int32_t ParamNum) {
+    using enum TKindType;
     if (FContext.InMinorCodeType(TMinorCodeType::mtDec) &&
         IncDecStep(TMinorCodeType::mtDec, Loc, Obj, Param, Name, ParamNum))
         return;

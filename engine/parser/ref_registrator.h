@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/elements/element_flags.h"
 #include "engine/model/references/reference_kind.h"
 #include "engine/model/source_location.h"
 #include "engine/parser/uses_status.h"
@@ -48,6 +49,8 @@ public:
     // Obj passed as actual parameter ParamNum (0 = first) to the formal parameter Param (nil: none).
     void AddParamRef(TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param, std::string_view Name,
                      int32_t ParamNum);
+    // Obj passed to a parameter of which only the kind is known (a call through a procedural variable).
+    void AddParamRefOfKind(TLoc Loc, TAbsBaseElement* Obj, TElementFlags ParamKind, std::string_view Name);
     // A read or call of Obj; Prior is the element found just before it.
     void AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, TAbsBaseElement* Prior,
                     std::string_view Name);
@@ -59,6 +62,9 @@ public:
     void ForgetMarkedUnits() { FMarkedUnits.clear(); }
 
 private:
+    // The reference of an argument whose parameter kind is Kind (Inc and Dec steps included).
+    void AddArgumentRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, TPascalParameter* Param,
+                        std::string_view Name, int32_t ParamNum);
     // The argument of the intrinsic Inc or Dec; false when this step did nothing.
     bool IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
                     std::string_view Name, int32_t ParamNum);

@@ -887,6 +887,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
                 FUnresolvedOverloadParams.push_back(p);
             }
             AddPending(TokText(), p);
+            if (FRoutineParamKinds) FRoutineParamKinds->push_back(Kind);
             ++FLastParameterCount;
             lastWasName = true;
             Next();

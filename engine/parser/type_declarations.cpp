@@ -434,7 +434,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
         }
         case K::sFunction:
         case K::sProcedure:
-            ParseProceduralType(Context().CurrKeyword() == K::sFunction);
+            ParseProceduralType(Context().CurrKeyword() == K::sFunction, declaring);
             Found = declaring;
             return false;
         case K::sPacked:
@@ -758,8 +758,11 @@ void TCodeParser::ParseTypeOf() {
 
 // --- procedural types
 
-void TCodeParser::ParseProceduralType(bool IsFunction) {
+void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
     SetPendingTypeKind(KT::ktProcedure);
+    // A named type keeps its parameter kinds: calls through its variables pass arguments by them.
+    std::vector<TElementFlags> Kinds;
+    if (Declaring) Declaring->SetRoutineParamKinds({});
     Next();
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(173);
@@ -815,9 +818,18 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
         case T::toComma:
         case T::toAssignment:
             return;
-        case T::toLeftPar:
+        case T::toLeftPar: {
+            // Restored on every way out, a syntax error included.
+            struct TCollect {
+                std::vector<TElementFlags>*& Slot;
+                std::vector<TElementFlags>* Outer;
+                ~TCollect() { Slot = Outer; }
+            } Collect{FRoutineParamKinds, FRoutineParamKinds};
+            FRoutineParamKinds = Declaring ? &Kinds : nullptr;
             ParseParameterBlock(nullptr, false);
+            if (Declaring) Declaring->SetRoutineParamKinds(Kinds);
             continue;
+        }
         case T::toLeftBrack:
             ParseAttribute();
             continue;

@@ -293,8 +293,10 @@ end.
     EXPECT_TRUE(HasKind(X, 22, TKindType::kfUnkParam));
     // Outside the arguments the variable is read as usual.
     EXPECT_EQ(KindsAt(Y, 22).size(), 2u);
-    // A call through a procedural parameter goes to a routine that is not known either.
-    EXPECT_TRUE(HasKind(Find("I"), 23, TKindType::kfUnkParam));
+    // A call through a procedural parameter goes to a routine that is not known, but its type says how
+    // each argument is passed.
+    EXPECT_TRUE(HasKind(Find("I"), 23, TKindType::kfVarParam));
+    EXPECT_FALSE(HasKind(Find("I"), 23, TKindType::kfUnkParam));
     // Inside a with statement of an object whose type is not known, Known may be a method of the object.
     EXPECT_TRUE(HasKind(Find("I"), 25, TKindType::kfUnkParam));
     EXPECT_FALSE(HasKind(Find("I"), 25, TKindType::kfValParam));

@@ -75,6 +75,8 @@ void TPascalType::Clear() {
     FEventProperties.clear();
     FHelpedBy.clear();
     FInterfaces.clear();
+    FRoutineParamKinds.clear();
+    FHasRoutineSignature = false;
     FDefaultProperty = nullptr;
     FHelps = nullptr;
 }
@@ -412,6 +414,8 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FDefaultProperty = src.FDefaultProperty;
     FHelps = src.FHelps;
     FHelpedBy.insert(FHelpedBy.end(), src.FHelpedBy.begin(), src.FHelpedBy.end());
+    FRoutineParamKinds = src.FRoutineParamKinds;
+    FHasRoutineSignature = src.FHasRoutineSignature;
     for (TPascalType* intf : src.FInterfaces)
         AddInterface(intf);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/model/elements/members.h"
@@ -49,6 +50,14 @@ public:
     TPascalType* Helps() const { return FHelps; }
     void SetHelps(TPascalType* T) { FHelps = T; }
     const std::vector<TPascalType*>& HelpedBy() const { return FHelpedBy; }
+    // The parameter kinds (value, const, var, out) of a procedural or method-pointer type declared with
+    // its parameter list; a call through a variable of the type passes its arguments by these kinds.
+    bool HasRoutineSignature() const { return FHasRoutineSignature; }
+    const std::vector<TElementFlags>& RoutineParamKinds() const { return FRoutineParamKinds; }
+    void SetRoutineParamKinds(std::vector<TElementFlags> Kinds) {
+        FRoutineParamKinds = std::move(Kinds);
+        FHasRoutineSignature = true;
+    }
     const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
     // Also tells the run's index of implementers.
     void AddInterface(TPascalType* Intf);
@@ -133,6 +142,8 @@ private:
     TPascalType* FHelps = nullptr;
     std::vector<TPascalType*> FHelpedBy;
     std::vector<TPascalType*> FInterfaces;
+    std::vector<TElementFlags> FRoutineParamKinds;
+    bool FHasRoutineSignature = false;
     TMembers FMembers;
 };
 
