@@ -24,6 +24,7 @@
 #include "engine/parser/code_parser.h"
 #include "engine/parser/current_subprog.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/operator_tokens.h"
 #include "engine/parser/overload_call.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/parser_host_services.h"
@@ -353,38 +354,14 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(E->TypeKind(), Next);
 }
 
-bool IsOperatorToken(TToken T) {
-    switch (T) {
-    case TToken::toEquals:
-    case TToken::toDiv:
-    case TToken::toMultiply:
-    case TToken::toPlus:
-    case TToken::toMinus:
-    case TToken::toLeftChevron:
-    case TToken::toRightChevron:
-        return true;
-    default:
-        return false;
-    }
+// An operator symbol or "=" next to a name makes the name an operand.
+bool IsOperandSymbol(TToken T) {
+    return T == TToken::toEquals || IsOperatorSymbol(T);
 }
 
-bool IsOperatorWord(TCodeKind Kw) {
-    using K = TCodeKind;
-    switch (Kw) {
-    case K::sAnd:
-    case K::sOr:
-    case K::sXor:
-    case K::sDiv:
-    case K::sMod:
-    case K::sShl:
-    case K::sShr:
-    case K::sIn:
-    case K::sIs:
-    case K::sAs:
-        return true;
-    default:
-        return false;
-    }
+// An operator word after a name makes the name an operand; "in", "is" and "as" count as well.
+bool IsOperandWord(TCodeKind Kw) {
+    return IsOperatorWord(Kw) || Kw == TCodeKind::sIn || Kw == TCodeKind::sIs || Kw == TCodeKind::sAs;
 }
 
 // An object, an interface or a pointer that an open array or an "as" hands to a routine can be kept by
@@ -400,9 +377,9 @@ bool IsHandedReferenceKind(TPascalKindOfType Kind) {
 // variable, which the routine it goes to cannot write back.
 bool IsOperandAt(TPascalKindOfType Kind, TToken Before, TToken After, TCodeKind AfterWord) {
     const bool handed = IsHandedReferenceKind(Kind);
-    if (IsOperatorToken(Before) || IsOperatorToken(After)) return true;
+    if (IsOperandSymbol(Before) || IsOperandSymbol(After)) return true;
     if (Before == TToken::toLeftBrack || After == TToken::toRightBrack) return !handed;
-    return After == TToken::toSymbol && IsOperatorWord(AfterWord) && !(handed && AfterWord == TCodeKind::sAs);
+    return After == TToken::toSymbol && IsOperandWord(AfterWord) && !(handed && AfterWord == TCodeKind::sAs);
 }
 
 } // namespace

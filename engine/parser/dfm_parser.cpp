@@ -9,6 +9,7 @@
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/parser/nesting_limit.h"
+#include "engine/parser/operator_tokens.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
@@ -414,20 +415,8 @@ void TDfmParser::ReadStringValue(TDfmObject* Obj, std::string_view Name, const s
     for (;;) {
         TToken Next = TToken::toNone;
         if (StatementBuf()) StatementBuf()->PeekNext(Next);
-        switch (Next) {
-        case TToken::toAnsiString:
-        case TToken::toUnicodeString:
-        case TToken::toDiv:
-        case TToken::toMultiply:
-        case TToken::toPlus:
-        case TToken::toMinus:
-        case TToken::toLeftChevron:
-        case TToken::toRightChevron:
-            AdvanceToken();
-            continue;
-        default:
-            return;
-        }
+        if (Next != TToken::toAnsiString && Next != TToken::toUnicodeString && !IsOperatorSymbol(Next)) return;
+        AdvanceToken();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/parser/operator_tokens.h"
 #include "engine/parser/tokenizer_scan.h"
 #include "foundation/exceptions.h"
 #include "foundation/name_key_cache.h"
@@ -33,20 +34,6 @@ static_assert(kTTokenCount <= 32, "a token's bit fits in 32 bits");
 bool EndsStatement(TToken Token, TCodeKind Keyword) {
     return ((kStatementEndTokens >> static_cast<unsigned>(Token)) & 1u) |
            kStatementEndWords[static_cast<uint8_t>(Keyword)];
-}
-
-bool IsOperatorToken(TToken Token) {
-    switch (Token) {
-    case T::toDiv:
-    case T::toMultiply:
-    case T::toPlus:
-    case T::toMinus:
-    case T::toLeftChevron:
-    case T::toRightChevron:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Depth change of a parenthesis or bracket when a statement is walked backwards.
@@ -411,7 +398,7 @@ void TStatementBuf::CollectAssignSources() {
         // Only points and operators of the statement's own level count, so that f(a.b) still reads f.
         if (token == T::toDot) {
             ++dots;
-        } else if (IsOperatorToken(token)) {
+        } else if (IsOperatorSymbol(token)) {
             dots = 0;
         } else if (dots == 0 && IsIdentifier(i)) {
             FAssignSourceIndexa.push_back(i);

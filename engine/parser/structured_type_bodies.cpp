@@ -12,6 +12,7 @@
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/object_handler.h"
+#include "engine/parser/operator_tokens.h"
 #include "engine/parser/parser_context.h"
 #include "engine/parser/parser_host_services.h"
 #include "engine/parser/ref_registrator.h"
@@ -708,23 +709,11 @@ bool TCodeParser::ParseVariants(TPascalType* Typ) {
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(204);
         if (IsFixedKw()) {
-            switch (Context().CurrKeyword()) {
-            case K::sEnd:
-                return false;
-            case K::sAnd:
-            case K::sOr:
-            case K::sXor:
-            case K::sDiv:
-            case K::sMod:
-            case K::sShl:
-            case K::sShr:
-            case K::sNot:
-            case K::sNil:
-                Next();
-                continue;
-            default:
-                SyntaxError(202);
-            }
+            const TCodeKind word = Context().CurrKeyword();
+            if (word == K::sEnd) return false;
+            if (!IsOperatorWord(word) && word != K::sNot && word != K::sNil) SyntaxError(202);
+            Next();
+            continue;
         }
         switch (Tok()) {
         case T::toSymbol:
