@@ -136,7 +136,13 @@ struct TUnchangedTest {
         utImage,
     };
     TKind Kind = utNone;
+    // Whether equal bytes tell alone, without a look at owned parts.
+    bool BytesTell = false;
     std::size_t ImageAt = 0;
+    // The element's bytes and, for utBytes, the snapshot's, as its concrete class has them.
+    const void* Bytes = nullptr;
+    const void* SnapshotBytes = nullptr;
+    std::size_t Size = 0;
 };
 
 // Per byte of a T, whether it is padding: a byte that T's constructor leaves as it finds it. Copies
@@ -193,6 +199,10 @@ template <class T> bool OwnedPartKnown(const T& Copy, std::size_t Word) {
         return false;
     }
 }
+
+// Whether OwnedPartsEqual compares anything of a T.
+template <class T>
+constexpr bool HasOwnedParts = std::is_same_v<T, TPascalType> || std::is_base_of_v<TAbsSubprog, T>;
 
 // Whether the parts that OwnedPartKnown names hold the same in both.
 template <class T> bool OwnedPartsEqual(const T& Element, const T& Snapshot) {
@@ -277,14 +287,19 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             T& state = static_cast<T&>(*snapshot);
             state = concrete;
             TUnchangedTest test;
+            test.Bytes = &concrete;
+            test.SnapshotBytes = &state;
+            test.Size = sizeof(T);
             if (SameBytes(concrete, state)) {
                 test.Kind = TUnchangedTest::utBytes;
+                test.BytesTell = true;
             } else {
                 bool known = true;
                 for (const std::size_t word : DifferingWords(concrete, state))
                     known = known && OwnedPartKnown(state, word);
                 if (known) {
                     test.Kind = TUnchangedTest::utImage;
+                    test.BytesTell = !HasOwnedParts<T>;
                     test.ImageAt = K.Images.size();
                     const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
                     K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
@@ -398,13 +413,20 @@ void RestoreKeptPredefined() noexcept {
     }
     try {
         for (std::size_t i = 0; i < k.Elements.size(); ++i) {
+            // Most elements are never touched by a run: their bytes tell, without a look at their class.
+            const TUnchangedTest& test = k.Tests[i];
+            if (test.BytesTell) {
+                const void* reference = test.Kind == TUnchangedTest::utBytes
+                                            ? test.SnapshotBytes
+                                            : static_cast<const void*>(k.Images.data() + test.ImageAt);
+                if (std::memcmp(test.Bytes, reference, test.Size) == 0) continue;
+            }
             TAbsElement& e = *k.Elements[i];
             const TAbsElement& snapshot = *k.Snapshots[i];
             WithConcrete(e, [&](auto& concrete) {
                 using T = std::remove_reference_t<decltype(concrete)>;
                 const T& state = static_cast<const T&>(snapshot);
-                // Most elements are never touched by a run: their bytes tell.
-                if (Unchanged(k, k.Tests[i], concrete, state)) return;
+                if (!test.BytesTell && Unchanged(k, test, concrete, state)) return;
                 DropAllRefs(concrete);
                 concrete = state;
             });
