@@ -102,11 +102,19 @@ template <class T> bool SameBytes(const T& A, const T& B) {
     return std::memcmp(static_cast<const void*>(&A), static_cast<const void*>(&B), sizeof(T)) == 0;
 }
 
+// Fills memory that an object is about to be made in. The stores are volatile: a compiler may drop
+// plain stores to memory whose object's lifetime has not begun.
+void FillBytes(void* Memory, unsigned char Value, std::size_t Size) {
+    volatile unsigned char* bytes = static_cast<unsigned char*>(Memory);
+    for (std::size_t i = 0; i < Size; ++i)
+        bytes[i] = Value;
+}
+
 // An empty element in memory that was cleared first, so that the bytes no member covers are zero as in
 // the pools' fresh chunks.
 template <class T> std::unique_ptr<TAbsElement> ZeroedEmpty() {
     void* memory = ::operator new(sizeof(T));
-    std::memset(memory, 0, sizeof(T));
+    FillBytes(memory, 0, sizeof(T));
     try {
         return std::unique_ptr<TAbsElement>(new (memory) T());
     } catch (...) {
@@ -122,37 +130,92 @@ struct TUnchangedTest {
         utNone,
         // Its bytes equalled the snapshot's (it owned nothing on the heap): equal bytes tell.
         utBytes,
-        // A subprogram whose bytes differed from the snapshot's in its parameter list's address alone:
-        // its bytes as they were (the same list, every other part as it was) and its list's entries as
-        // they were tell.
-        utParams,
+        // Its bytes differed from the snapshot's in padding or in the addresses of parts that it owns and
+        // that OwnedPartsEqual compares: its bytes as they were (every part the same, the owned ones at
+        // the same addresses) and those parts' contents as the snapshot's tell.
+        utImage,
     };
     TKind Kind = utNone;
+    // Whether equal bytes tell alone, without a look at owned parts.
+    bool BytesTell = false;
     std::size_t ImageAt = 0;
+    // The element's bytes and, for utBytes, the snapshot's, as its concrete class has them.
+    const void* Bytes = nullptr;
+    const void* SnapshotBytes = nullptr;
+    std::size_t Size = 0;
 };
 
-// Whether the bytes of a subprogram and of its snapshot differ in one pointer-sized word alone, which
-// holds the address of each one's own parameter list: everything else that either owns on the heap
-// would differ as well, so the list is the only part that the bytes do not show.
-template <class T> bool OnlyParamsDiffer(const T& Element, const T& Snapshot) {
-    const TParamList* mine = Element.Params();
-    const TParamList* theirs = Snapshot.Params();
-    if (!mine || !theirs) return false;
-    const auto* a = reinterpret_cast<const unsigned char*>(&Element);
-    const auto* b = reinterpret_cast<const unsigned char*>(&Snapshot);
+// Per byte of a T, whether it is padding: a byte that T's constructor leaves as it finds it. Copies
+// can leave their own bytes there, so that two equal copies need not be equal byte for byte.
+template <class T> const std::vector<bool>& PaddingBytes() {
+    static const std::vector<bool> padding = [] {
+        alignas(T) unsigned char zeros[sizeof(T)];
+        alignas(T) unsigned char ones[sizeof(T)];
+        FillBytes(zeros, 0, sizeof(T));
+        FillBytes(ones, 0xFF, sizeof(T));
+        std::destroy_at(new (zeros) T);
+        std::destroy_at(new (ones) T);
+        std::vector<bool> bytes(sizeof(T));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bytes[i] = zeros[i] != ones[i];
+        return bytes;
+    }();
+    return padding;
+}
+
+// The pointer-sized words in which an element and its copy differ outside padding: those hold the
+// addresses of the parts that each owns on the heap.
+template <class T> std::vector<std::size_t> DifferingWords(const T& A, const T& B) {
+    const auto* a = reinterpret_cast<const unsigned char*>(&A);
+    const auto* b = reinterpret_cast<const unsigned char*>(&B);
+    const std::vector<bool>& padding = PaddingBytes<T>();
     constexpr std::size_t kWord = sizeof(void*);
-    std::size_t word = sizeof(T);
+    std::vector<std::size_t> words;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-        if (a[i] == b[i]) continue;
         const std::size_t at = i - i % kWord;
-        if (word != sizeof(T) && at != word) return false;
-        word = at;
+        if (a[i] != b[i] && !padding[i] && (words.empty() || words.back() != at)) words.push_back(at);
     }
-    if (word == sizeof(T) || word + kWord > sizeof(T)) return false;
-    std::uintptr_t x = 0, y = 0;
-    std::memcpy(&x, a + word, kWord);
-    std::memcpy(&y, b + word, kWord);
-    return x == reinterpret_cast<std::uintptr_t>(mine) && y == reinterpret_cast<std::uintptr_t>(theirs);
+    return words;
+}
+
+bool WordWithin(std::size_t Word, const void* Object, const void* Part, std::size_t PartSize) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(Part) -
+                                                    static_cast<const unsigned char*>(Object));
+    return Word >= at && Word < at + PartSize;
+}
+
+// Whether the word at offset Word of Copy lies in a part that OwnedPartsEqual compares: a type's member
+// lists, a subprogram's parameter list (the word that holds its address).
+template <class T> bool OwnedPartKnown(const T& Copy, std::size_t Word) {
+    if constexpr (std::is_same_v<T, TPascalType>) {
+        return WordWithin(Word, &Copy, &Copy.Members(), sizeof(TMembers)) ||
+               WordWithin(Word, &Copy, &Copy.ClassMembers(), sizeof(TMembers));
+    } else if constexpr (std::is_base_of_v<TAbsSubprog, T>) {
+        std::uintptr_t value = 0;
+        if (Word + sizeof value > sizeof(T)) return false;
+        std::memcpy(&value, reinterpret_cast<const unsigned char*>(&Copy) + Word, sizeof value);
+        return Copy.Params() && value == reinterpret_cast<std::uintptr_t>(Copy.Params());
+    } else {
+        return false;
+    }
+}
+
+// Whether OwnedPartsEqual compares anything of a T.
+template <class T>
+constexpr bool HasOwnedParts = std::is_same_v<T, TPascalType> || std::is_base_of_v<TAbsSubprog, T>;
+
+// Whether the parts that OwnedPartKnown names hold the same in both.
+template <class T> bool OwnedPartsEqual(const T& Element, const T& Snapshot) {
+    if constexpr (std::is_same_v<T, TPascalType>) {
+        return Element.Members().SameEntries(Snapshot.Members()) &&
+               Element.ClassMembers().SameEntries(Snapshot.ClassMembers());
+    } else if constexpr (std::is_base_of_v<TAbsSubprog, T>) {
+        const TParamList* mine = Element.Params();
+        const TParamList* theirs = Snapshot.Params();
+        return mine == theirs || (mine && theirs && *mine == *theirs);
+    } else {
+        return true;
+    }
 }
 
 struct TKept {
@@ -167,7 +230,7 @@ struct TKept {
     std::vector<std::unique_ptr<TAbsElement>> Snapshots;
     // Per element, how the release tells that a run left it as it was (else it is copied back).
     std::vector<TUnchangedTest> Tests;
-    // The bytes of the elements of test utParams as they were when their snapshots were taken.
+    // The bytes of the elements of test utImage as they were when their snapshots were taken.
     std::vector<unsigned char> Images;
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
     std::vector<TPredefValueText> ValueTexts;
@@ -224,11 +287,19 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             T& state = static_cast<T&>(*snapshot);
             state = concrete;
             TUnchangedTest test;
+            test.Bytes = &concrete;
+            test.SnapshotBytes = &state;
+            test.Size = sizeof(T);
             if (SameBytes(concrete, state)) {
                 test.Kind = TUnchangedTest::utBytes;
-            } else if constexpr (std::is_base_of_v<TAbsSubprog, T>) {
-                if (OnlyParamsDiffer(concrete, state)) {
-                    test.Kind = TUnchangedTest::utParams;
+                test.BytesTell = true;
+            } else {
+                bool known = true;
+                for (const std::size_t word : DifferingWords(concrete, state))
+                    known = known && OwnedPartKnown(state, word);
+                if (known) {
+                    test.Kind = TUnchangedTest::utImage;
+                    test.BytesTell = !HasOwnedParts<T>;
                     test.ImageAt = K.Images.size();
                     const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
                     K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
@@ -280,12 +351,10 @@ bool Unchanged(const TKept& K, const TUnchangedTest& Test, const T& Element, con
         return false;
     case TUnchangedTest::utBytes:
         return SameBytes(Element, Snapshot);
-    case TUnchangedTest::utParams:
-        if constexpr (std::is_base_of_v<TAbsSubprog, T>)
-            return std::memcmp(static_cast<const void*>(&Element), K.Images.data() + Test.ImageAt,
-                               sizeof(T)) == 0 &&
-                   *Element.Params() == *Snapshot.Params();
-        return false;
+    case TUnchangedTest::utImage:
+        return std::memcmp(static_cast<const void*>(&Element), K.Images.data() + Test.ImageAt, sizeof(T)) ==
+                   0 &&
+               OwnedPartsEqual(Element, Snapshot);
     }
     return false;
 }
@@ -344,13 +413,20 @@ void RestoreKeptPredefined() noexcept {
     }
     try {
         for (std::size_t i = 0; i < k.Elements.size(); ++i) {
+            // Most elements are never touched by a run: their bytes tell, without a look at their class.
+            const TUnchangedTest& test = k.Tests[i];
+            if (test.BytesTell) {
+                const void* reference = test.Kind == TUnchangedTest::utBytes
+                                            ? test.SnapshotBytes
+                                            : static_cast<const void*>(k.Images.data() + test.ImageAt);
+                if (std::memcmp(test.Bytes, reference, test.Size) == 0) continue;
+            }
             TAbsElement& e = *k.Elements[i];
             const TAbsElement& snapshot = *k.Snapshots[i];
             WithConcrete(e, [&](auto& concrete) {
                 using T = std::remove_reference_t<decltype(concrete)>;
                 const T& state = static_cast<const T&>(snapshot);
-                // Most elements are never touched by a run: their bytes tell.
-                if (Unchanged(k, k.Tests[i], concrete, state)) return;
+                if (!test.BytesTell && Unchanged(k, test, concrete, state)) return;
                 DropAllRefs(concrete);
                 concrete = state;
             });

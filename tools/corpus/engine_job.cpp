@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -45,7 +46,11 @@ std::int64_t CountFileLines(const std::string& Path) {
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
         if (n == 0) break;
-        lines += std::count(buffer, buffer + n, '\n');
+        // memchr leaps over the bytes between line breaks many at a time.
+        const char* const end = buffer + n;
+        for (const char* p = buffer;
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+            ++lines;
         last = buffer[n - 1];
     }
     if (last != '\n') ++lines;

@@ -115,6 +115,13 @@ void TMembers::Assign(const TMembers& Source) {
     RebuildIndex();
 }
 
+bool TMembers::SameEntries(const TMembers& Other) const {
+    if (FItems != Other.FItems) return false;
+    const TNameIndex* mine = FIndex.get();
+    const TNameIndex* theirs = Other.FIndex.get();
+    return mine == theirs || (mine && theirs && *mine == *theirs);
+}
+
 bool TMembers::Accepts(const TAbsBaseElement* E, int32_t NameKey, TPascalIdKind ForceKind,
                        int32_t ForceNumCallParams) const {
     if (!E || E->NameKey() != NameKey) return false;

@@ -35,6 +35,8 @@ public:
     const std::vector<TAbsBaseElement*>& Items() const { return FItems; }
     void Clear();
     void Assign(const TMembers& Source);
+    // Whether both lists hold the same entries in the same order, with equal name indexes (or none).
+    bool SameEntries(const TMembers& Other) const;
 
     // Appends Obj and answers false; an earlier entry of the same name stays behind it.
     bool AddOrReplace(int32_t NameKey, TAbsBaseElement* Obj);
@@ -69,6 +71,8 @@ private:
         int32_t Used = 0;
         std::vector<int32_t> PrevSame;                  // per entry; -1: none before
         std::vector<std::pair<int32_t, int32_t>> Slots; // (name key, newest entry); entry -1: free
+
+        bool operator==(const TNameIndex&) const = default;
 
         std::pair<int32_t, int32_t>& Slot(int32_t Key);
         const std::pair<int32_t, int32_t>& Slot(int32_t Key) const;

@@ -10,6 +10,7 @@
 #include "engine/run/preprocess/include_scan_cache.h"
 #include "engine/run/preprocess/scanner_stops.h"
 #include "foundation/ascii_case.h"
+#include "foundation/byte_search.h"
 #include "foundation/exceptions.h"
 
 namespace rux {
@@ -917,14 +918,13 @@ void TCodeLines::BuildLineIndex() {
 }
 
 void TCodeLines::LoadFromText(std::string_view Text) {
-    std::size_t start = 0;
-    while (start < Text.size()) {
-        const std::size_t eol = Text.find_first_of("\r\n", start);
-        const std::size_t end = eol == std::string_view::npos ? Text.size() : eol;
-        AddLine(std::string(Text.substr(start, end - start)), 0, Count());
-        if (eol == std::string_view::npos) break;
+    const char* const end = Text.data() + Text.size();
+    for (const char* start = Text.data(); start != end;) {
+        const char* const eol = FindEitherByte(start, end, '\r', '\n');
+        AddLine(std::string(start, eol), 0, Count());
+        if (eol == end) break;
         start = eol + 1;
-        if (Text[eol] == '\r' && start < Text.size() && Text[start] == '\n') ++start;
+        if (*eol == '\r' && start != end && *start == '\n') ++start;
     }
 }
 
