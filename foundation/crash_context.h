@@ -17,6 +17,20 @@ inline constexpr std::size_t kCrashContextChars = 1023;
 void SetThreadErrorContext(std::string_view Text) noexcept;
 void SetThreadErrorDetail(std::string_view Text) noexcept;
 
+// A context whose full text is made only when a failure needs it, set before every check of every
+// element: the context text reads Code (kept as given, not copied: a literal, or a text that outlives
+// the next store on this thread) until the next store, and Subject is what the text would describe,
+// for TakeThreadErrorSubject. One thread-local access and no copy.
+void SetThreadErrorCode(std::string_view Code, const void* Subject, bool FullText) noexcept;
+// The code, subject and flag of the last SetThreadErrorCode on this thread; nil Subject when none is
+// pending. Taking it leaves no subject pending (the code stays the context text).
+struct TThreadErrorSubject {
+    std::string_view Code;
+    const void* Subject = nullptr;
+    bool FullText = false;
+};
+TThreadErrorSubject TakeThreadErrorSubject() noexcept;
+
 // The calling thread's texts, empty until set; valid until the next store on this thread.
 std::string_view ThreadErrorContext() noexcept;
 std::string_view ThreadErrorDetail() noexcept;

@@ -54,10 +54,11 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "the cache loads a text's words little-endian");
 
 // The key of Text through the cache. Padded: eight bytes are readable after the text, so that its last
-// word is one load, masked to the text.
-template <bool Padded> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view Text) {
+// word is one load, masked to the text. Without Intern, a name that is not in the table is not added: the
+// answer is then -1, and the slot stays as it was.
+template <bool Padded, bool Intern = true> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view Text) {
     if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !Slots)
-        return InternName(AsciiLowerCase(Text));
+        return Intern ? InternName(AsciiLowerCase(Text)) : KeyOfName(Text);
     // A slot holds the text as written: a name comes back mostly in one spelling, so the look-up needs
     // no lowering, and another spelling of a name takes a slot of its own with the same key. The text
     // is hashed eight bytes at a time; the last word is padded with zero bytes.
@@ -107,7 +108,9 @@ template <bool Padded> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view
     std::uint64_t lower[TNameKeySlot::kWords];
     for (std::size_t w = 0; w < count; ++w)
         lower[w] = LowerAsciiWord(words[w]);
-    const std::int32_t key = InternName(std::string_view(reinterpret_cast<const char*>(lower), size));
+    const std::string_view lowered(reinterpret_cast<const char*>(lower), size);
+    const std::int32_t key = Intern ? InternName(lowered) : KeyOfName(lowered);
+    if (key < 0) return key;
     slot.Key = key;
     slot.Length = static_cast<std::uint8_t>(size);
     std::memcpy(slot.Words, words, count * 8);
@@ -130,6 +133,10 @@ std::int32_t name_key_cache_detail::FillShortSlot(TNameKeySlot& Slot, std::uint6
 
 std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
     return LookUp<false>(Slots, Text);
+}
+
+std::int32_t CachedKnownNameKey(TNameKeySlot* Slots, std::string_view Text) {
+    return LookUp<false, false>(Slots, Text);
 }
 
 std::int32_t name_key_cache_detail::LongNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {

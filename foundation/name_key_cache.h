@@ -27,6 +27,9 @@ TNameKeySlot* ThreadNameKeys();
 // The key that InternName gives Text with its ASCII letters in lower case, answered from Slots (a
 // thread's cache, or nullptr for none) when it holds the text.
 std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text);
+// The key that KeyOfName gives Text (-1 for a name not in the table, which is not added), answered from
+// Slots when they hold the text.
+std::int32_t CachedKnownNameKey(TNameKeySlot* Slots, std::string_view Text);
 
 namespace name_key_cache_detail {
 

@@ -22,6 +22,7 @@ constexpr std::int32_t FirstTextSlots = 512;
 std::unique_ptr<TStringTable> GNameTable;
 std::atomic<std::uint64_t> GNameTableGeneration{0};
 std::unique_ptr<TStringTable> GTextTable;
+std::atomic<std::uint64_t> GTextTableGeneration{0};
 // The prefixes noted by MarkNameTablePrefix and MarkTextTablePrefix; -1 when none.
 std::int32_t GNamePrefix = -1;
 std::int32_t GTextPrefix = -1;
@@ -280,7 +281,12 @@ std::string TextOfKey(std::int32_t Key) {
     return Need(GTextTable, "text").GetString(Key);
 }
 
+std::uint64_t TextTableGeneration() {
+    return GTextTableGeneration.load(std::memory_order_acquire);
+}
+
 void ResetTextTable() {
+    GTextTableGeneration.fetch_add(1, std::memory_order_release);
     GTextPrefix = -1;
     GTextTable.reset();
     GTextTable = std::make_unique<TStringTable>(true, FirstTextSlots);
@@ -288,6 +294,7 @@ void ResetTextTable() {
 }
 
 void FreeTextTable() {
+    GTextTableGeneration.fetch_add(1, std::memory_order_release);
     GTextPrefix = -1;
     GTextTable.reset();
 }
@@ -298,6 +305,7 @@ void MarkTextTablePrefix() {
 
 bool RewindTextTable() {
     if (!GTextTable || GTextPrefix < 0) return false;
+    GTextTableGeneration.fetch_add(1, std::memory_order_release);
     GTextTable->Truncate(GTextPrefix);
     return true;
 }

@@ -117,6 +117,9 @@ std::int32_t InternText(std::string_view Text);
 std::int32_t InternTextNew(std::string_view Text);
 std::int32_t KeyOfText(std::string_view Text);
 std::string TextOfKey(std::int32_t Key);
+// Changes with every reset, freeing and rewind of the text table: a cache of text keys that remembers
+// the generation it was filled in knows when its keys may stand for other texts.
+std::uint64_t TextTableGeneration();
 void ResetTextTable();
 void FreeTextTable();
 void MarkTextTablePrefix();

@@ -8,6 +8,7 @@
 
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/code_paths_handler.h"
+#include "engine/checks/seen_keys.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/expression.h"
@@ -244,7 +245,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         FPathsCut = FPathsCut || FCodePathsHandler.PathsCut(Sub);
         // Paths that hold the same references are one: exact sets, so that no distinct combination is
         // ever taken for a seen one.
-        std::unordered_set<std::string> seenBitmaps;
+        TSeenKeys seenBitmaps;
         // One bitmap serves every path: the bits a path set are cleared again after it.
         TRefListBitmap B(numRefs);
         std::string key;
@@ -256,7 +257,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         // set of kinds, references of one number lie on a path alike, so the bits name the references a
         // path takes; a path that takes the same references of a list as an earlier path makes the same
         // list, whose combination is seen already: it is passed over before its conditions are folded.
-        std::vector<std::unordered_set<std::string>> seenSelections(
+        std::vector<TSeenKeys> seenSelections(
             uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0);
         // A path that gives every line of the lists' references the status that an earlier path gave it
         // takes the same references of every list: it adds nothing, unless empty lists are kept too.
@@ -271,7 +272,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             std::sort(refLines.begin(), refLines.end());
             refLines.erase(std::unique(refLines.begin(), refLines.end()), refLines.end());
         }
-        std::unordered_set<std::string> seenStatuses;
+        TSeenKeys seenStatuses;
         std::string statuses;
         for (const auto& P : paths) {
             if (!IncludeEmpty) {
@@ -283,7 +284,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                     statuses[k] = static_cast<char>(at >= 0 && at < size ? lines[static_cast<std::size_t>(at)]
                                                                          : TLineStatus::vsUnknown);
                 }
-                if (!seenStatuses.insert(statuses).second) continue;
+                if (!seenStatuses.Insert(statuses)) continue;
             }
             for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
                 const IRefList& L = Combined.Lists()[li];
@@ -293,7 +294,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 if (P->RefsUsed(*L, scratch, Sub, B)) {
                     if (uniqueNumbers) {
                         BitmapKey(B, key);
-                        if (!seenSelections[li].insert(key).second) {
+                        if (!seenSelections[li].Insert(key)) {
                             for (const TRef& r : scratch)
                                 B.ClearRef(r.IndexInList);
                             continue;
@@ -304,7 +305,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                     BitmapKey(B, key);
                     for (const TRef& r : scratch)
                         B.ClearRef(r.IndexInList);
-                    if (!seenBitmaps.insert(key).second || scratch.Count() == 0) continue;
+                    if (!seenBitmaps.Insert(key) || scratch.Count() == 0) continue;
                 } else if (!IncludeEmpty) {
                     continue;
                 } else {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -449,8 +450,14 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-    // The ASCII start of the text (most texts are ASCII throughout) is written in one go.
+    // The ASCII start of the text (most texts are ASCII throughout) is found four code units at a time
+    // and written in one go.
     std::size_t ascii = 0;
+    for (; ascii + 4 <= s.size(); ascii += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, s.data() + ascii, sizeof units);
+        if ((units & 0xFF80FF80FF80FF80ull) != 0) break;
+    }
     while (ascii < s.size() && s[ascii] < 0x80)
         ++ascii;
     std::string out(ascii, '\0');

@@ -97,6 +97,28 @@ TEST(CrashContext, StoresAreCutToTheirCapacity) {
     EXPECT_TRUE(ThreadErrorDetail().empty());
 }
 
+// A code with its subject reads as the context text until the next store; the subject is taken once, and
+// the code stays the text after it.
+TEST(CrashContext, CodeWithSubjectIsTakenOnce) {
+    int subject = 0;
+    SetThreadErrorCode("WARN7", &subject, true);
+    EXPECT_EQ(ThreadErrorContext(), "WARN7");
+    const TThreadErrorSubject taken = TakeThreadErrorSubject();
+    EXPECT_EQ(taken.Code, "WARN7");
+    EXPECT_EQ(taken.Subject, &subject);
+    EXPECT_TRUE(taken.FullText);
+    EXPECT_EQ(TakeThreadErrorSubject().Subject, nullptr);
+    EXPECT_EQ(ThreadErrorContext(), "WARN7");
+    SetThreadErrorCode("MEMO1", &subject, false);
+    SetThreadErrorContext("plain");
+    EXPECT_EQ(ThreadErrorContext(), "plain");
+    EXPECT_EQ(TakeThreadErrorSubject().Subject, nullptr);
+    SetThreadErrorCode("REDU1", nullptr, false);
+    EXPECT_EQ(ThreadErrorContext(), "REDU1");
+    EXPECT_EQ(TakeThreadErrorSubject().Subject, nullptr);
+    SetThreadErrorContext("");
+}
+
 TEST(CrashContextThreaded, EachThreadHasItsOwnTexts) {
     SetThreadErrorContext("main");
     std::vector<std::jthread> threads;

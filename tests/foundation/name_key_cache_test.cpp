@@ -60,6 +60,30 @@ TEST_F(NameKeyCache, KeysFollowANewNameTable) {
     EXPECT_NE(after, before);
 }
 
+// A look-up that must not intern answers as KeyOfName, in every spelling and length, first or again from
+// the cache; a name not in the table stays out of it and out of the cache, also once it is added later.
+TEST_F(NameKeyCache, KnownNameLookUpsAddNothing) {
+    TNameKeySlot* slots = ThreadNameKeys();
+    const std::string longName(TNameKeySlot::kMaxLength + 5, 'q');
+    InternName("alpha");
+    InternName(longName);
+    const int32_t count = NameTable()->Count();
+    const struct {
+        const char* Asked;
+        std::string Lower;
+    } cases[] = {{"Alpha", "alpha"}, {"ALPHA", "alpha"}, {"Beta", "beta"}, {"", ""},
+                 {"LongerThanSixteenBytes", "longerthansixteenbytes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        for (int pass = 0; pass < 2; ++pass)
+            EXPECT_EQ(CachedKnownNameKey(slots, c.Asked), KeyOfName(c.Lower));
+    }
+    EXPECT_EQ(CachedKnownNameKey(slots, AsciiUpperCase(longName)), KeyOfName(longName));
+    EXPECT_EQ(NameTable()->Count(), count);
+    const int32_t beta = InternName("beta");
+    EXPECT_EQ(CachedKnownNameKey(slots, "Beta"), beta);
+}
+
 // Across rewinds the cache keeps the keys that the table kept: the prefix always, the tail while it is
 // the same one and shown; the keys after them, which the next run gives to other texts, are forgotten.
 TEST_F(NameKeyCache, KeysThatTheTableKeepsStayInTheCache) {

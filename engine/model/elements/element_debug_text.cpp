@@ -375,18 +375,6 @@ std::size_t DebugLinesBytes(const std::vector<std::string>& SL) {
 
 namespace {
 
-// The check and element last stored on this thread whose description is still to be written. The
-// checks store one for nearly every element they judge: a plain record, with the check's code in place
-// (codes are short; a longer one is cut), costs no allocation and no thread-exit registration.
-struct TPendingCrashContext {
-    const TAbsElement* Element;
-    bool FullText;
-    std::uint8_t CheckIDSize;
-    char CheckID[62];
-};
-
-thread_local TPendingCrashContext tPendingCrashContext;
-
 // A crash context keeps 1,023 characters of at most four bytes each: the debug text need not be longer.
 constexpr std::size_t kCrashTextBytes = kCrashContextChars * 4;
 
@@ -398,23 +386,15 @@ std::string CrashContextDebugText(const TAbsElement* E) {
 }
 
 void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element, bool FullText) {
-    SetThreadErrorContext(CheckID);
-    TPendingCrashContext& pending = tPendingCrashContext;
-    pending.Element = Element;
-    if (!Element) return;
-    pending.FullText = FullText;
-    const std::size_t size = std::min(CheckID.size(), sizeof pending.CheckID);
-    if (size != 0) std::memcpy(pending.CheckID, CheckID.data(), size);
-    pending.CheckIDSize = static_cast<std::uint8_t>(size);
+    SetThreadErrorCode(CheckID, Element, FullText);
 }
 
 void MaterializeElementCrashContext() {
-    TPendingCrashContext& pending = tPendingCrashContext;
-    const TAbsElement* element = pending.Element;
+    const TThreadErrorSubject pending = TakeThreadErrorSubject();
+    const auto* element = static_cast<const TAbsElement*>(pending.Subject);
     if (!element) return;
-    pending.Element = nullptr;
     try {
-        std::string text(pending.CheckID, pending.CheckIDSize);
+        std::string text(pending.Code);
         if (pending.FullText) {
             text += '\n';
             text += CrashContextDebugText(element);

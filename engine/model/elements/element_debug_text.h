@@ -63,7 +63,8 @@ std::string CrashContextDebugText(const TAbsElement* E);
 // once; the description of the element (its one-line description, or with FullText the check code, a line
 // feed and its debug text) only when MaterializeElementCrashContext is called, which must happen before the
 // element goes (the report passes and the run do so when a failure leaves them). A description for every
-// check of every element would cost more than the checks. With no element, the code alone. Never throws.
+// check of every element would cost more than the checks. With no element, the code alone. CheckID is kept,
+// not copied: a literal. Never throws.
 void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element, bool FullText = false);
 // Writes the description of the element last stored on this thread into its crash context.
 void MaterializeElementCrashContext();

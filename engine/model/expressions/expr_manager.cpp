@@ -17,6 +17,7 @@
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/structure.h"
 #include "foundation/exceptions.h"
+#include "foundation/name_key_cache.h"
 #include "foundation/num_evaluator.h"
 #include "foundation/report_kinds.h"
 #include "foundation/string_table.h"
@@ -96,11 +97,12 @@ std::int32_t TExprManager::NameKeyOfText(std::int32_t TextKey, std::int32_t Name
 void TExprManager::SetObject(TAbsElement* Obj) {
     if (!Obj || NameTable() == nullptr) return;
     const std::int32_t want = Obj->NameKey();
+    TNameKeySlot* const names = ThreadNameKeys();
     for (std::size_t i = FAddedStrings.size(); i-- > 0;) {
         // As ElementNameMatches, with the name key of each entry looked up once: a key, once given, stays.
         std::int32_t key = FAddedNameKeys[i];
         if (key < 0) {
-            key = KeyOfName(FAddedStrings[i].Text);
+            key = CachedKnownNameKey(names, FAddedStrings[i].Text);
             if (key >= 0) FAddedNameKeys[i] = key;
         }
         if (key == want) {

@@ -12,6 +12,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/string_table.h"
 #include "foundation/string_utils.h"
+#include "foundation/text_key_cache.h"
 
 namespace rux {
 
@@ -51,14 +52,15 @@ TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam,
     FRawStringsKey.reserve(n);
     FRawObjects.reserve(n);
     FRawTokens.reserve(n);
+    TTextKeySlot* const texts = ThreadTextKeys();
     for (const TRecordedToken& entry : SL) {
         const std::string_view text = entry.Text;
         if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') {
-            FRawStringsKey.push_back(InternText(text.substr(1, text.size() - 2)));
+            FRawStringsKey.push_back(CachedTextKey(texts, text.substr(1, text.size() - 2)));
             FRawObjects.push_back(nullptr);
             FRawTokens.push_back(T::etConstString);
         } else {
-            FRawStringsKey.push_back(InternText(text));
+            FRawStringsKey.push_back(CachedTextKey(texts, text));
             FRawObjects.push_back(entry.Obj);
             FRawTokens.push_back(T::etNone);
         }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/expressions/expr_report.h"
@@ -88,6 +89,8 @@ public:
     // The predefined elements that the filter after parsing took out of the identifier lists, by name;
     // made when first asked, while the run's elements live (until AfterReports).
     const TPredefinedIdentifiers& PredefinedIdentifiers() const;
+    // The name keys of the names in PredefinedIdentifiers.
+    std::unordered_set<std::int32_t> PredefinedNameKeys() const;
 
     // The run's structures and the findings that the parser records with them.
     TCodeStructures& Structures() { return FStructures; }

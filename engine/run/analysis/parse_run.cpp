@@ -11,6 +11,7 @@
 #include "engine/run/analysis/run_seams.h"
 #include "foundation/file_utils.h"
 #include "foundation/platform/host_files.h"
+#include "foundation/platform/text_encoding.h"
 #include "foundation/platform/windows_path.h"
 #include "foundation/time_measurer.h"
 
@@ -130,6 +131,26 @@ const TPredefinedIdentifiers& TCodeHandler::PredefinedIdentifiers() const {
     std::lock_guard lock(FPredefinedMutex);
     if (!FPredefinedIdentifiers) FPredefinedIdentifiers = PredefinedIdentifiersByName(FPredefinedElements);
     return *FPredefinedIdentifiers;
+}
+
+std::unordered_set<std::int32_t> TCodeHandler::PredefinedNameKeys() const {
+    std::unordered_set<std::int32_t> keys;
+    {
+        // Names that differ only in the case of ASCII letters share one key, so the keys of ASCII names
+        // need no map; a name beyond ASCII may equal another only as the map's comparison folds them.
+        std::lock_guard lock(FPredefinedMutex);
+        bool ascii = true;
+        for (const TAbsElement* e : FPredefinedElements)
+            if (keys.insert(e->NameKey()).second && !IsAsciiText(e->Name())) {
+                ascii = false;
+                break;
+            }
+        if (ascii) return keys;
+    }
+    keys.clear();
+    for (const auto& [name, element] : PredefinedIdentifiers())
+        if (element) keys.insert(element->NameKey());
+    return keys;
 }
 
 void TCodeHandler::AfterReports() {

@@ -171,11 +171,7 @@ TCodePathsHandler& TDelphiProjectAnalyzer::CodePathsHandler() {
 
 bool TDelphiProjectAnalyzer::IsPredefinedIdentifier(std::int32_t NameKey) const {
     if (!FCodeHandler) return false;
-    if (!FPredefinedKeys) {
-        FPredefinedKeys.emplace();
-        for (const auto& [name, element] : FCodeHandler->PredefinedIdentifiers())
-            if (element) FPredefinedKeys->insert(element->NameKey());
-    }
+    if (!FPredefinedKeys) FPredefinedKeys = FCodeHandler->PredefinedNameKeys();
     return FPredefinedKeys->contains(NameKey);
 }
 

@@ -107,6 +107,13 @@ TEST(TextEncoding, Utf16Conversions) {
     EXPECT_EQ(Utf16Length("a\xC3\xA4\xF0\x9F\x98\x80"), 4u);
     EXPECT_TRUE(IsValidUtf8("\xEF\xBF\xBD"));
     EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));
+    // A code unit of 0x80 and more ends the ASCII start wherever it stands in a step of four units, also
+    // one whose low byte alone is ASCII (U+0141).
+    for (const std::string_view wide : {"\xC2\x80", "\xC3\xA4", "\xC5\x81", "\xF0\x9F\x98\x80"})
+        for (std::size_t at = 0; at <= 9; ++at) {
+            const std::string text = std::string(at, 'a') + std::string(wide) + std::string(9 - at, 'b');
+            EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text) << at;
+        }
 }
 
 TEST(UnicodeCase, UpperCaseKeepsLengthsAndCoversCommonAlphabets) {

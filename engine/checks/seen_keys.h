@@ -1,0 +1,33 @@
+// A set of byte strings that only grows, for the usage analysis's tests whether a path's combination was
+// seen before: the keys lie end to end in one buffer, found through an open-addressing table of their
+// positions, so that an insertion allocates only when the buffer or the table grows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rux {
+
+class TSeenKeys {
+public:
+    // True when Key was not in the set (it is now).
+    bool Insert(std::string_view Key);
+    std::size_t Count() const { return FEntries.size(); }
+
+private:
+    struct TEntry {
+        std::size_t Offset;
+        std::size_t Size;
+        std::size_t Hash;
+    };
+    void Grow();
+
+    std::string FBytes;
+    std::vector<TEntry> FEntries;
+    // Entry index + 1 per slot, 0 for a free one; a power of two slots, at most half of them used.
+    std::vector<std::uint32_t> FSlots;
+};
+
+} // namespace rux

@@ -1,0 +1,54 @@
+#include "foundation/text_key_cache.h"
+
+#include <cstring>
+#include <memory>
+
+#include "foundation/string_table.h"
+
+namespace rux {
+
+namespace {
+
+constexpr std::size_t kSlots = 2048;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+struct TTextKeyCache {
+    std::uint64_t Generation = 0;
+    std::unique_ptr<TTextKeySlot[]> Slots;
+};
+
+thread_local TTextKeyCache GTextKeyCache;
+
+} // namespace
+
+TTextKeySlot* ThreadTextKeys() {
+    TTextKeyCache& cache = GTextKeyCache;
+    const std::uint64_t generation = TextTableGeneration();
+    if (!cache.Slots) {
+        cache.Slots = std::make_unique<TTextKeySlot[]>(kSlots);
+    } else if (cache.Generation != generation) {
+        for (std::size_t i = 0; i < kSlots; ++i)
+            cache.Slots[i].Length = 0;
+    }
+    cache.Generation = generation;
+    return cache.Slots.get();
+}
+
+std::int32_t CachedTextKey(TTextKeySlot* Slots, std::string_view Text) {
+    const std::size_t size = Text.size();
+    // The empty text has length 0, which marks a free slot: it asks the table, as long texts do.
+    if (!Slots || size == 0 || size > TTextKeySlot::kMaxLength) return InternText(Text);
+    std::uint64_t words[2] = {0, 0};
+    std::memcpy(words, Text.data(), size);
+    const std::uint64_t hash = ((words[0] * kMultiplier) ^ words[1]) * kMultiplier;
+    TTextKeySlot& slot = Slots[(hash >> 53) & (kSlots - 1)];
+    if (slot.Length == size && slot.Words[0] == words[0] && slot.Words[1] == words[1]) return slot.Key;
+    const std::int32_t key = InternText(Text);
+    slot.Words[0] = words[0];
+    slot.Words[1] = words[1];
+    slot.Key = key;
+    slot.Length = static_cast<std::uint8_t>(size);
+    return key;
+}
+
+} // namespace rux

@@ -1,0 +1,56 @@
+#include "foundation/text_key_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/string_table.h"
+
+namespace rux {
+namespace {
+
+class TextKeyCache : public ::testing::Test {
+protected:
+    void SetUp() override { ResetTextTable(); }
+    void TearDown() override { FreeTextTable(); }
+};
+
+// Every text, asked first or again (then from the cache), has the key that InternText gives it: texts of
+// every length up to beyond a slot's capacity, the empty text, texts that differ only in case or in a
+// byte after a zero byte.
+TEST_F(TextKeyCache, EveryTextHasTheTableKey) {
+    TTextKeySlot* slots = ThreadTextKeys();
+    std::vector<std::string> texts = {"", "a", "A", ":=", std::string("a\0b", 3), std::string("a\0c", 3)};
+    for (std::size_t length = 1; length <= TTextKeySlot::kMaxLength + 2; ++length)
+        texts.push_back(std::string(length, 'x'));
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::string& t : texts) {
+            SCOPED_TRACE(t.size());
+            EXPECT_EQ(CachedTextKey(slots, t), InternText(t));
+        }
+    EXPECT_NE(CachedTextKey(slots, "a"), CachedTextKey(slots, "A"));
+    EXPECT_NE(CachedTextKey(slots, texts[4]), CachedTextKey(slots, texts[5]));
+}
+
+// After a rewind or a reset the table gives other texts the keys the cache held: the cache forgets them
+// (after the reset, "alpha" follows the empty text and "gamma").
+TEST_F(TextKeyCache, KeysFollowTheTableAfterResetAndRewind) {
+    InternText("first");
+    MarkTextTablePrefix();
+    const std::int32_t alpha = CachedTextKey(ThreadTextKeys(), "alpha");
+    ASSERT_TRUE(RewindTextTable());
+    const std::int32_t beta = InternText("beta");
+    EXPECT_EQ(beta, alpha);
+    const std::int32_t rewound = CachedTextKey(ThreadTextKeys(), "alpha");
+    EXPECT_EQ(rewound, KeyOfText("alpha"));
+    EXPECT_NE(rewound, beta);
+    ResetTextTable();
+    InternText("gamma");
+    const std::int32_t again = CachedTextKey(ThreadTextKeys(), "alpha");
+    EXPECT_EQ(again, KeyOfText("alpha"));
+    EXPECT_EQ(again, 2);
+}
+
+} // namespace
+} // namespace rux
