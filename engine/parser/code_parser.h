@@ -228,6 +228,7 @@ protected:
     void AddDirective(TAbsElement* E, TDirective D);
     void LinkOverloadPartner(TAbsSubprog* E);
     void NoteOverloaded(TAbsSubprog* E);
+    void NoteOverriddenOverloads(TAbsSubprog* E, const TPascalType* Owner);
     bool HasSeveralOverloads(const TAbsSubprog* S) const;
     void CollectUnimplementedOverloads(const TAbsSubprog* S, std::vector<TAbsSubprog*>& List) const;
     TAbsSubprog* MatchOverloadByParams(const TAbsSubprog* C);

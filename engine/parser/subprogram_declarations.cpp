@@ -92,6 +92,24 @@ void TCodeParser::NoteOverloaded(TAbsSubprog* E) {
     if (FOverloaded->IndexOf(E) < 0) FOverloaded->Add(E);
 }
 
+void TCodeParser::NoteOverriddenOverloads(TAbsSubprog* E, const TPascalType* Owner) {
+    // Two methods of one name in one type are overloads of each other even where the directive is left
+    // out, as it may be on an override of an overloaded method whose ancestor is in a unit that was not
+    // found (Seek(Int64; TSeekOrigin) and Seek(Longint; Word), both override).
+    // Only methods of the same level are compared: a class destructor Destroy is no overload of the
+    // destructor Destroy that overrides.
+    const bool overrides = E->HasDirective(TDirective::pdOverride);
+    if (!Owner || (!overrides && !E->IsOverloaded())) return;
+    const TMembers& members = E->IsClassMethod() ? Owner->ClassMembers() : Owner->Members();
+    for (TAbsBaseElement* m : members.Items()) {
+        if (m == E || m->NameKey() != E->NameKey() || !m->IsSubprog() || m->IsOverloaded()) continue;
+        if (!overrides && !m->HasDirective(TDirective::pdOverride)) continue;
+        if (m->IsClassMethod() != E->IsClassMethod()) continue;
+        NoteOverloaded(static_cast<TAbsSubprog*>(m));
+        if (!E->IsOverloaded()) NoteOverloaded(E);
+    }
+}
+
 bool TCodeParser::HasSeveralOverloads(const TAbsSubprog* S) const {
     if (!S) return false;
     const bool isOperator = S->IsExactlyOperator();
@@ -785,6 +803,7 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
         if (Tok() == T::toEndOfFile || Tok() == T::toRightChevron) break;
         SyntaxError(94);
     }
+    NoteOverriddenOverloads(e, Owner);
     if (Owner && Owner->HasInterface()) {
         TIdentifierLists& ids = Ids();
         if (TAbsSubprog* m =
