@@ -121,7 +121,7 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
         if (!e || e == Sub || !e->IsSubprog() || e->NameKey() != key || !e->IsOverloaded()) return;
         auto* s = static_cast<TAbsSubprog*>(e);
         if (OwnerQualifies(s, Sub) && s->NumGenericArgs() == NumGenericArgs &&
-            CallParamCountFits(s, NumCallParams))
+            (NumCallParams == kAnyCallParamCount || CallParamCountFits(s, NumCallParams)))
             List.push_back(s);
     };
     for (const TIdList* list : {own, complement}) {

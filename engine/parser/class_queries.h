@@ -20,7 +20,8 @@ bool InSameClassHierarchy(const TAbsElement* E, const TAbsElement* Other);
 // Appends the overloads of Sub other than Sub (same name, Sub's owner or one of its ancestors, the
 // generic argument count) whose parameters fit NumCallParams arguments, in list order: the list of
 // Sub's class, then the complementary function or procedure list. Looked up by name key, not by walking
-// the lists, when the run keeps list indexes.
+// the lists, when the run keeps list indexes. NumCallParams kAnyCallParamCount takes every count.
+inline constexpr int32_t kAnyCallParamCount = -1;
 void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int32_t NumGenericArgs,
                              std::vector<TAbsSubprog*>& List);
 // Sub overrides a method of an ancestor that is overloaded (TAbsElement::IsOverriddenOverloaded, looked

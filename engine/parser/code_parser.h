@@ -66,6 +66,13 @@ class TTryStructure;
 class TWithStack;
 struct TIdentifierLists;
 
+// The result type read from a function heading: the type named, or for the word string the compiler's
+// string type.
+struct TParsedResultType {
+    TPascalType* Type = nullptr;
+    bool IsString = false;
+};
+
 // A set of identifier kinds that limits what a name may resolve to (empty: the default filter).
 using TIdKindFilter = EnumSet<TPascalIdKind, kTPascalIdKindCount>;
 
@@ -216,7 +223,9 @@ protected:
     void ParseParameterNames(bool Create, bool CollectUnresolved, TElementFlags Kind, TAbsSubprog* Sub);
     void MarkPendingParamsUntyped();
     void ParseParameterType();
-    void ParseResultType(TPascalFunction* Fn);
+    // Reads a result type; gives it to Fn's result when Fn has none yet.
+    TParsedResultType ParseResultType(TPascalFunction* Fn);
+    void ApplyResultType(TPascalFunction* Fn, const TParsedResultType& Parsed);
     void ParseExternalTail(TAbsSubprog* Sub);
     void ParseAsmBody(TAbsSubprog* Sub, TLoc DeclLocation);
     void ParseOldInlineBody(TAbsSubprog* Sub, TLoc DeclLocation);
@@ -228,6 +237,8 @@ protected:
     void AddDirective(TAbsElement* E, TDirective D);
     void LinkOverloadPartner(TAbsSubprog* E);
     void NoteOverloaded(TAbsSubprog* E);
+    void NoteOverriddenOverloads(TAbsSubprog* E, const TPascalType* Owner);
+    TAbsSubprog* UnimplementedForwardOverload(int32_t NameKey) const;
     bool HasSeveralOverloads(const TAbsSubprog* S) const;
     void CollectUnimplementedOverloads(const TAbsSubprog* S, std::vector<TAbsSubprog*>& List) const;
     TAbsSubprog* MatchOverloadByParams(const TAbsSubprog* C);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
@@ -162,7 +163,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
 
     std::vector<TAbsSubprog*>& Candidates = FOverloadCandidates;
     Candidates.clear();
-    CollectOverloadsForCall(Callee, std::max(NumArgs, NumRecorded), Callee->NumGenericArgs(), Candidates);
+    const int32_t NumCallArgs = std::max(NumArgs, NumRecorded);
+    CollectOverloadsForCall(Callee, NumCallArgs, Callee->NumGenericArgs(), Candidates);
+    // When no overload takes this many arguments (a table routine whose optional parameter is not marked
+    // so: AtomicIncrement(N)), the arguments still choose among all of them.
+    const bool AnyCount = Candidates.empty() && !CallParamCountFits(Callee, NumCallArgs);
+    if (AnyCount) CollectOverloadsForCall(Callee, kAnyCallParamCount, Callee->NumGenericArgs(), Candidates);
     if (std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
         Candidates.push_back(Callee);
 
@@ -266,7 +272,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         };
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag3);
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
-        Result = Left.empty() ? nullptr : Left.front();
+        // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
+        if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end())
+            Result = Callee;
+        else
+            Result = Left.empty() ? nullptr : Left.front();
     }
     if (Result) RecordResolvedCall(Result, Call);
     return Result;

@@ -103,6 +103,12 @@ TPascalParameter* TObjectHandler::AddParameter(TLoc Loc, TElementFlags TypeOfPar
     return p;
 }
 
+void TObjectHandler::AdoptParameter(TPascalParameter* P, TAbsSubprog* Sub) {
+    Lists().ParamsList->AddId(P);
+    P->SetSubProgOwner(Sub);
+    Sub->AddParam(P);
+}
+
 TJumpLabel* TObjectHandler::AddLabel(TLoc Loc) {
     TJumpLabel* l = TakePooledJumpLabel(FContext.CurrTokenString(), Loc, FContext.CurrScope());
     Lists().LabelsList->AddId(l);

@@ -44,6 +44,8 @@ public:
     TPascalConstant* AddEnumConst(TLoc Loc, TAbsBaseElement* Owner);
     TPascalVariable* AddVar(TLoc Loc);
     TPascalParameter* AddParameter(TLoc Loc, TElementFlags TypeOfParam);
+    // A parameter read before its subprogram was known becomes Sub's next parameter.
+    void AdoptParameter(TPascalParameter* P, TAbsSubprog* Sub);
     TJumpLabel* AddLabel(TLoc Loc);
     // Elements named by the caller.
     TPascalType* AddType(std::string_view Name, TPascalType* ClassOwner, TLoc Loc);

@@ -92,6 +92,36 @@ void TCodeParser::NoteOverloaded(TAbsSubprog* E) {
     if (FOverloaded->IndexOf(E) < 0) FOverloaded->Add(E);
 }
 
+void TCodeParser::NoteOverriddenOverloads(TAbsSubprog* E, const TPascalType* Owner) {
+    // Two methods of one name in one type are overloads of each other even where the directive is left
+    // out, as it may be on an override of an overloaded method whose ancestor is in a unit that was not
+    // found (Seek(Int64; TSeekOrigin) and Seek(Longint; Word), both override).
+    // Only methods of the same level are compared: a class destructor Destroy is no overload of the
+    // destructor Destroy that overrides.
+    const bool overrides = E->HasDirective(TDirective::pdOverride);
+    if (!Owner || (!overrides && !E->IsOverloaded())) return;
+    const TMembers& members = E->IsClassMethod() ? Owner->ClassMembers() : Owner->Members();
+    for (TAbsBaseElement* m : members.Items()) {
+        if (m == E || m->NameKey() != E->NameKey() || !m->IsSubprog() || m->IsOverloaded()) continue;
+        if (!overrides && !m->HasDirective(TDirective::pdOverride)) continue;
+        if (m->IsClassMethod() != E->IsClassMethod()) continue;
+        NoteOverloaded(static_cast<TAbsSubprog*>(m));
+        if (!E->IsOverloaded()) NoteOverloaded(E);
+    }
+}
+
+TAbsSubprog* TCodeParser::UnimplementedForwardOverload(int32_t NameKey) const {
+    // The name finds the overload declared last; once that one has its body, the heading of another
+    // overload declared forward is still to be matched among them.
+    for (void* item : FOverloaded->L()) {
+        auto* e = static_cast<TAbsElement*>(item);
+        if (!e || e->NameKey() != NameKey || !e->IsSubprog() || e->HasOwner() || e->HasSubprogOwner()) continue;
+        auto* s = static_cast<TAbsSubprog*>(e);
+        if (s->HasDirective(TDirective::pdForward) && !s->Implemented() && s->ModuleIndex() == ModIndex()) return s;
+    }
+    return nullptr;
+}
+
 bool TCodeParser::HasSeveralOverloads(const TAbsSubprog* S) const {
     if (!S) return false;
     const bool isOperator = S->IsExactlyOperator();
@@ -376,24 +406,34 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     } else {
         sub = FindImplementedDeclaration(Kind);
     }
-    if (!sub) {
+    auto newSub = [&](TAbsSubprog* Outer) {
+        TAbsSubprog* made = nullptr;
         if (Kind == IK::ikFunc)
-            sub = ObjectHandler().AddFunc(name, nameLoc);
+            made = ObjectHandler().AddFunc(name, nameLoc);
         else if (Kind == IK::ikProc)
-            sub = ObjectHandler().AddProc(name, nameLoc);
+            made = ObjectHandler().AddProc(name, nameLoc);
         else
             SyntaxError(179);
-        if (TAbsSubprog* outer = c.CurrSubProg()) {
-            sub->SetSubProgOwner(outer);
-            outer->SetNumLocalSubprogs(outer->NumLocalSubprogs() + 1);
-            c.RegisterSymbol(sub);
+        if (Outer) {
+            made->SetSubProgOwner(Outer);
+            Outer->SetNumLocalSubprogs(Outer->NumLocalSubprogs() + 1);
+            c.RegisterSymbol(made);
         }
-    }
+        return made;
+    };
+    TAbsSubprog* const outer = c.CurrSubProg();
+    if (!sub) sub = newSub(outer);
     const bool overloaded = HasSeveralOverloads(sub);
-    PushSubProg(sub, overloaded);
+    // A heading after a single overload declared forward is its body or the declaration of another
+    // overload; the parameters written tell which.
+    const bool afterForwardOverload = !overloaded && sub->IsOverloaded() &&
+                                      sub->HasDirective(TDirective::pdForward) && !sub->Implemented() &&
+                                      !sub->HasOwner();
+    PushSubProg(sub, overloaded || afterForwardOverload);
     const TLoc declLoc = Location();
     bool firstSemicolon = true;
-    bool collecting = overloaded;
+    bool collecting = overloaded || afterForwardOverload;
+    TParsedResultType collectedResult;
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(185);
         if (IsFixedKw()) {
@@ -457,7 +497,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
             if (!IsFunctionKind(Kind)) SyntaxError(184);
             TPascalFunction* fn = AsFunction(sub);
             if (collecting || !fn) {
-                ParseResultType(nullptr);
+                collectedResult = ParseResultType(nullptr);
             } else {
                 ParseResultType(fn);
                 if (Compiler() != TCompilerVersion::BP7 && c.TopSubProgRecord())
@@ -485,11 +525,22 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                     TAbsSubprog* match = nullptr;
                     for (TAbsSubprog* candidate : candidates)
                         if ((match = MatchOverloadByParams(candidate)) != nullptr) break;
+                    if (!match && afterForwardOverload) {
+                        // Another overload: a routine of its own with the parameters written here.
+                        match = newSub(outer);
+                        for (TPascalParameter* p : FUnresolvedOverloadParams)
+                            ObjectHandler().AdoptParameter(p, match);
+                        if (TPascalFunction* fn = AsFunction(match)) ApplyResultType(fn, collectedResult);
+                    }
                     FUnresolvedOverloadParams.clear();
                     // Without a match the heading stands for the declaration found by name, whose
                     // parameters the body uses.
                     sub = match ? match : sub;
                     ChangeSubProg(sub);
+                    if (TPascalFunction* fn = AsFunction(sub); fn && match && afterForwardOverload &&
+                                                               Compiler() != TCompilerVersion::BP7 &&
+                                                               c.TopSubProgRecord())
+                        c.TopSubProgRecord()->SetTypeForResult(fn->ResultType(), Finder());
                     collecting = false;
                 }
             }
@@ -513,7 +564,8 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
     case T::toColon:
     case T::toLeftPar:
     case T::toSemicolon:
-        return Finder().FindImplementedSub(key, Kind, ModIndex());
+        if (TAbsSubprog* s = Finder().FindImplementedSub(key, Kind, ModIndex())) return s;
+        return UnimplementedForwardOverload(key);
     case T::toDot: {
         if (Context().CurrSubProg()) SyntaxError(143);
         if (numGeneric > 0) key = GenericNameKey(firstName, numGeneric, false);
@@ -785,6 +837,7 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
         if (Tok() == T::toEndOfFile || Tok() == T::toRightChevron) break;
         SyntaxError(94);
     }
+    NoteOverriddenOverloads(e, Owner);
     if (Owner && Owner->HasInterface()) {
         TIdentifierLists& ids = Ids();
         if (TAbsSubprog* m =
@@ -966,20 +1019,15 @@ void TCodeParser::ParseParameterType() {
     ApplyTypeToPending(t);
 }
 
-void TCodeParser::ParseResultType(TPascalFunction* Fn) {
+TParsedResultType TCodeParser::ParseResultType(TPascalFunction* Fn) {
     TParserContext& c = Context();
     c.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
     PublishPendingLocals();
     Next();
-    TPascalVariable* result = Fn && !Fn->ResultType() ? Fn->ResultVar() : nullptr;
+    TParsedResultType parsed;
     if (IsKw(K::sString)) {
-        if (result) {
-            if (TPascalType* s = StringTypeOfCompiler()) result->SetPasType(s);
-            using V = TCompilerVersion;
-            result->SetPasTypeKind(CompilerAtLeast(Compiler(), V::D2009Win)      ? KT::ktUnicodeString
-                                   : Compiler() == V::BP7 || Compiler() == V::D1 ? KT::ktShortString
-                                                                                 : KT::ktAnsiString);
-        }
+        parsed.IsString = true;
+        parsed.Type = StringTypeOfCompiler();
         Next();
     } else if (IsFixedKw()) {
         SyntaxError(241);
@@ -988,16 +1036,31 @@ void TCodeParser::ParseResultType(TPascalFunction* Fn) {
     } else {
         TAbsBaseElement* t =
             ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-        if (result && t && t->IsExactlyType()) {
-            result->SetPasType(static_cast<TPascalType*>(t));
-            if (result->PasTypeKind() == TPascalKindOfType::ktClassUndefined ||
-                result->PasTypeKind() == TPascalKindOfType::ktInterfaceUndefined ||
-                result->PasTypeKind() == TPascalKindOfType::ktDispInterfaceUndefined)
-                NoteForwardTyped(result);
-        }
+        if (t && t->IsExactlyType()) parsed.Type = static_cast<TPascalType*>(t);
     }
+    ApplyResultType(Fn, parsed);
     if (Tok() == T::toLeftChevron) ParseGenericParams(nullptr);
     c.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    return parsed;
+}
+
+void TCodeParser::ApplyResultType(TPascalFunction* Fn, const TParsedResultType& Parsed) {
+    TPascalVariable* result = Fn && !Fn->ResultType() ? Fn->ResultVar() : nullptr;
+    if (!result) return;
+    if (Parsed.IsString) {
+        if (Parsed.Type) result->SetPasType(Parsed.Type);
+        using V = TCompilerVersion;
+        result->SetPasTypeKind(CompilerAtLeast(Compiler(), V::D2009Win)      ? KT::ktUnicodeString
+                               : Compiler() == V::BP7 || Compiler() == V::D1 ? KT::ktShortString
+                                                                             : KT::ktAnsiString);
+        return;
+    }
+    if (!Parsed.Type) return;
+    result->SetPasType(Parsed.Type);
+    if (result->PasTypeKind() == TPascalKindOfType::ktClassUndefined ||
+        result->PasTypeKind() == TPascalKindOfType::ktInterfaceUndefined ||
+        result->PasTypeKind() == TPascalKindOfType::ktDispInterfaceUndefined)
+        NoteForwardTyped(result);
 }
 
 // --- external, asm and old inline bodies
