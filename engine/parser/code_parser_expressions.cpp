@@ -1278,7 +1278,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             EndedBySeparator = true;
             break;
         }
-        if (Tok0 == T::toEquals) CheckBoolCompare();
+        // Inside an expression its own loop goes on at the "=" and judges the comparison there.
+        if (Tok0 == T::toEquals && !C.InMinorCodeType(M::mtInExpression)) CheckBoolCompare();
         if (Tok0 == T::toDot || Tok0 == T::toLeftBrack) break;
         switch (Tok0) {
         case T::toInteger:
