@@ -181,6 +181,9 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         // One address taken for another (pointers, class references): the same size, whatever they
         // point to.
         if (IsAddressValued(E) && IsAddressValued(P)) continue;
+        // A procedural variable, or what a call through it returns, given a pointer type: the variable
+        // holds an address, and the type of the call's result is not at hand here.
+        if (E->TypeKind() == K::ktProcedure && IsAddressValued(P)) continue;
         const TPascalType* BE = base->BottomType();
         const TPascalType* BP = P->BottomType();
         // A side whose type is not known (declared in a unit that was not found) cannot be judged.

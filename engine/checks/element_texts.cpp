@@ -9,7 +9,14 @@
 
 namespace rux {
 
+namespace {
 
+// A procedural type written inside the declaration is shown by its kind, as a type that is not known.
+const TPascalType* ShownType(const TPascalType* T) {
+    return T && T->PasTypeKind() == TPascalKindOfType::ktProcedure && T->Name().starts_with('@') ? nullptr : T;
+}
+
+} // namespace
 
 std::string ElementDisplayName(const TAbsElement* E) {
     if (!E) return {};
@@ -31,13 +38,13 @@ std::string ElementDisplayName(const TAbsElement* E) {
             text += " = " + KindOfTypeDisplayText(k);
     } else if (E->IsExactlyConstant()) {
         const auto* c = static_cast<const TPascalConstant*>(E);
-        if (const TPascalType* b = c->PasType())
+        if (const TPascalType* b = ShownType(c->PasType()))
             text += " : " + b->Name();
         else if (c->PasTypeKind() != TPascalKindOfType::ktUnknown)
             text += " : " + KindOfTypeDisplayText(c->PasTypeKind());
     } else if (E->IsAnyVariableKind()) {
         const auto* v = static_cast<const TAbsPascalVariable*>(E);
-        if (const TPascalType* b = v->PasType())
+        if (const TPascalType* b = ShownType(v->PasType()))
             text += " : " + b->Name();
         else
             text += " : " + KindOfTypeDisplayText(v->PasTypeKind());

@@ -50,7 +50,10 @@ bool OwnerHasInterface(const TAbsSubprog* S) {
 // Some reference of S makes it the value of a method pointer or procedural variable: its signature is
 // then fixed by the type of that variable.
 bool AssignedAsMethodPointer(const TAbsSubprog* S) {
-    return AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; }) || RoutineTakenAsValue(S);
+    // A handler named in a form file (OnAction = HandlerAction, also in a data or web module's) is stored
+    // in the component's event when the file is loaded.
+    return S->FormRef() || AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; }) ||
+           RoutineTakenAsValue(S);
 }
 
 bool IsMethodClass(const TAbsElement* S) {

@@ -41,10 +41,29 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
-// A method of the record (or of a helper of its type) is called on it: the call may set any part of
-// it, which the paths do not follow.
+// Member belongs to a helper of E's type (record helper for an enumeration, a number, a string).
+bool IsHelperMemberOf(const TAbsElement* Member, const TAbsElement* E) {
+    const TAbsTypedElement* owner = AsBaseElement(Member) ? AsBaseElement(Member)->Owner() : nullptr;
+    const TAbsBaseElement* base = AsBaseElement(E);
+    return owner && owner->IsExactlyType() && base && base->PasType() &&
+           static_cast<const TPascalType*>(owner)->Helps() == base->PasType();
+}
+
+// A method of the record (or of a helper of its type, which may also help a simple type) is called on
+// it, or a property of theirs is written through its setter: the call may set any part of it, which the
+// paths do not follow.
 bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
-    return E->TypeKind() == K::ktRecord && R.IsAlsoMemberAccess() && R.Tag2 && R.Tag2->IsSubprog();
+    const TAbsElement* member = R.Tag2;
+    if (!member || R.IsCreated()) return false;
+    if (E->TypeKind() == K::ktRecord ? !R.IsAlsoMemberAccess() : !IsHelperMemberOf(member, E)) return false;
+    if (member->IsSubprog()) return true;
+    if (!R.InAssignLeftSide()) return false;
+    const TPascalProperty* property =
+        member->IsExactlyPropertyInstance() ? static_cast<const TPascalPropertyInstance*>(member)->Prop()
+        : member->IsExactlyProperty()       ? static_cast<const TPascalProperty*>(member)
+                                            : nullptr;
+    const TAbsBaseElement* setter = property ? property->WriteObj() : nullptr;
+    return setter && setter->IsSubprog();
 }
 
 // A member or element of the variable is written: the variable is set in part. (For a variable whose

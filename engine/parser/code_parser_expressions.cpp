@@ -495,7 +495,13 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     }
     if (const TElementFlags* Kind = Callee ? nullptr : SignatureParamKind(ArgIndex)) {
         // An argument of a call through a procedural variable whose type declares the parameters: passed
-        // as to a known routine.
+        // as to a known routine. A static array given whole to a value parameter may be a buffer handed
+        // as a pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.
+        if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
+            !D.AnyResolved && !D.AfterDot && Tok() != T::toLeftBrack && Tok() != T::toDot) {
+            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
+            return;
+        }
         RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name);
         if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
             C.SetLastAssigned(E);
@@ -1249,7 +1255,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             EndedBySeparator = true;
             break;
         }
-        if (Tok0 == T::toEquals) CheckBoolCompare();
+        // Inside an expression its own loop goes on at the "=" and judges the comparison there.
+        if (Tok0 == T::toEquals && !C.InMinorCodeType(M::mtInExpression)) CheckBoolCompare();
         if (Tok0 == T::toDot || Tok0 == T::toLeftBrack) break;
         switch (Tok0) {
         case T::toInteger:

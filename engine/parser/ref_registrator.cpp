@@ -45,7 +45,12 @@ TRefRegistrator::TRefRegistrator(TParserContext& Context, TOverloadCallsStack* O
 [[gnu::always_inline]] inline void TRefRegistrator::MemberLink(TAbsBaseElement* Obj) {
     const bool strucMember =
         Obj->IsExactlyField() || Obj->IsExactlyFieldInstance() || Obj->IsMethod() || Obj->IsExactlyProperty();
-    if (strucMember && FContext.LastFound()) LinkMemberToLastFound(Obj);
+    TAbsBaseElement* last = FContext.LastFound();
+    if (!last) return;
+    // A record variable's property is reached through its instance: the checks ask whether it was written
+    // through a setter.
+    if (strucMember || (Obj->IsExactlyPropertyInstance() && last->TypeKind() == TPascalKindOfType::ktRecord))
+        LinkMemberToLastFound(Obj);
 }
 
 void TRefRegistrator::AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj) {
@@ -236,11 +241,16 @@ void TRefRegistrator::LinkMemberToLastFound(TAbsBaseElement* Obj) {
     TAbsBaseElement* last = FContext.LastFound();
     if (last->NumRefs() == 0 || !Obj->Owner()) return;
     const TAbsTypedElement* owner = Obj->Owner();
-    if (!(InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar())) return;
+    const bool linked = InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar();
+    // A member of a helper of the element's type (an enumeration's, a string's) reached through it: the
+    // member is noted, but the element is no structure whose member is accessed.
+    const bool helped = !linked && last->PasType() && owner->IsExactlyType() &&
+                        static_cast<const TPascalType*>(owner)->Helps() == last->PasType();
+    if (!linked && !helped) return;
     const TRef m = Obj->NumRefs() > 0 ? Obj->LastRef() : TRef{};
     TRef v = last->LastRef();
-    if (!v.Compatible(m)) return;
-    if (!v.IsIs()) v.Kind.Include(TKindType::kfAlsoMemberAccess);
+    if (!v.Compatible(m) || (helped && v.IsCreated())) return;
+    if (!v.IsIs() && linked) v.Kind.Include(TKindType::kfAlsoMemberAccess);
     v.Tag2 = Obj;
     last->SetLastRef(v);
 }

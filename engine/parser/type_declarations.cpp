@@ -433,10 +433,20 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             return false;
         }
         case K::sFunction:
-        case K::sProcedure:
-            ParseProceduralType(Context().CurrKeyword() == K::sFunction, declaring);
+        case K::sProcedure: {
+            const bool isFunction = Context().CurrKeyword() == K::sFunction;
+            TPascalType* proc = declaring;
+            if (!proc && NumPending() > 0) {
+                // A procedural type written inside a variable or field declaration has no name of its own;
+                // its variables keep its signature through it.
+                proc = ObjectHandler().AddType("@T" + Context().GetNextTypeNumber(), nullptr, Location());
+                proc->SetPasTypeKind(KT::ktProcedure);
+                ApplyTypeToPending(proc);
+            }
+            ParseProceduralType(isFunction, proc);
             Found = declaring;
             return false;
+        }
         case K::sPacked:
             return true;
         case K::sType:

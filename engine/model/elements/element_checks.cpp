@@ -29,6 +29,13 @@ const TAbsSubprog* SubprogramAt(TLoc Loc) {
     return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
 }
 
+// The type written inside a variable, field or type declaration (`R: record ... end`,
+// `FOnX: procedure(...) of object`): the analysis numbers it ("@T0"); it has no name of its own that the
+// source could remove or move, and its declaration's use is that of the element declared with it.
+bool IsAnonymousType(const TAbsBaseElement& E) {
+    return E.IsExactlyType() && E.Name().starts_with('@');
+}
+
 // The type whose code a subprogram is: the owner of the subprogram, or for a local subprogram that of
 // the outermost subprogram around it. Nil for plain routines and module blocks.
 const TAbsTypedElement* CodeOwner(const TAbsSubprog* S) {
@@ -109,6 +116,7 @@ bool AnyNamesake(std::span<const TIdList* const> Lists, const TAbsBaseElement& N
 bool TAbsBaseElement::REDU1_NotUsed() const {
     StoreElementCrashContext("REDU1", this);
     if (FOwner && FOwner->IsInterface()) return false;
+    if (IsAnonymousType(*this)) return false;
     if (!Used()) {
         if ((IsExactlyConstructor() || IsExactlyDestructor()) && IsClassMember()) return false;
         if (FlowQueries().DeclarationCountsAsUsed(this)) return false;
@@ -235,7 +243,7 @@ bool TAbsBaseElement::CONV31_ProtectedToStrictProtected() const {
 bool TAbsBaseElement::WARN1_IsExposed() const {
     if (IsExactlyParameter() || IsExactlyFieldInstance() || IsExactlyPropertyInstance() || !IsInterfaced())
         return false;
-    if (IsClassMember() || IsStrucMember()) return false;
+    if (IsClassMember() || IsStrucMember() || IsAnonymousType(*this)) return false;
     if (IsExactlyType() && static_cast<const TPascalType*>(this)->IsClassWithFormRef()) return false;
     if (!Used() || UsedOutsideUnit() || GetUsedInInterface() || FormRef()) return false;
     return !IsExternal();
