@@ -685,6 +685,15 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
         FWithStack->PokeItem(Index, E, Type, Typecasted);
 }
 
+void TCodeParser::DerefWithEntry(TPascalType* Target) {
+    if (!Target || !Context().InMinorCodeType(M::mtWithHeader)) return;
+    const int32_t Index = FWithStack->Exists(Context().NumPendingWith(), FMultiWithID);
+    if (Index < 0 || FWithStack->PeekTypecasted(Index)) return;
+    const TAbsTypedElement* Pointer = FWithStack->PeekType(Index);
+    if (Pointer && Pointer->BaseType() == Target)
+        FWithStack->PokeItem(Index, FWithStack->PeekItem(Index), Target, false);
+}
+
 // ---------------------------------------------------------------- designators
 
 TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType* SteerType,
@@ -869,10 +878,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         case T::toCaret: {
             if (!C.CurrSymbol().empty()) {
                 TAbsBaseElement* E = Resolve(false, kCaretFilter);
-                if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType())
+                if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType()) {
                     C.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
+                    DerefWithEntry(E->PasType()->BaseType());
+                }
             } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
                 C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
+                DerefWithEntry(C.CurrSteerType());
             }
             ReadUnknownArgHead(D);
             Next();
