@@ -579,8 +579,12 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     else
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
     if (!WithObject) return;
-    // A member written through a reference (an object of a class, an interface) does not set the
-    // reference: the with object stays read.
+    // A member written through a reference (an object of a class, an interface, a pointer dereferenced)
+    // does not set the reference: the with object stays read.
+    if (WithObject->TypeKind() == TPascalKindOfType::ktPointer) {
+        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
+        return;
+    }
     for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
         if (FWithStack->PeekItem(I) != WithObject) continue;
         const TAbsTypedElement* T = FWithStack->PeekType(I);
