@@ -683,6 +683,14 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
     if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     const int32_t Id = C.NumPendingWith();
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
+    // with Obj as TFoo do: the object stays the with object, seen as a TFoo.
+    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs) && C.PeekCallParamIndexStack() < 0) {
+        TAbsBaseElement* Item = FWithStack->PeekItem(Index);
+        if (Item && Item->IsAnyVariableKind()) {
+            FWithStack->PokeItem(Index, Item, Type, true);
+            return;
+        }
+    }
     if (Index < 0)
         FWithStack->Push(E, Type, Id, FMultiWithID, Typecasted, Loc);
     else if (!FWithStack->PeekTypecasted(Index))
