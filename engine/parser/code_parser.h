@@ -346,6 +346,8 @@ protected:
     // Whether what is parsed now is an element of a set or array constructor given to such a call.
     bool InConstructorOfUnknownCall() const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
+    // with P^ do: the entry of the with header being parsed gets the pointed-to type.
+    void DerefWithEntry(TPascalType* Target);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);
     // Whether a unit name that this module can write may start with Name: the first or last part of
     // its own name or of a name in its uses lists, or System.

@@ -562,8 +562,12 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     else
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
     if (!WithObject) return;
-    // A member written through a reference (an object of a class, an interface) does not set the
-    // reference: the with object stays read.
+    // A member written through a reference (an object of a class, an interface, a pointer dereferenced)
+    // does not set the reference: the with object stays read.
+    if (WithObject->TypeKind() == TPascalKindOfType::ktPointer) {
+        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
+        return;
+    }
     for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
         if (FWithStack->PeekItem(I) != WithObject) continue;
         const TAbsTypedElement* T = FWithStack->PeekType(I);
@@ -662,10 +666,27 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
     if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     const int32_t Id = C.NumPendingWith();
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
+    // with Obj as TFoo do: the object stays the with object, seen as a TFoo.
+    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs) && C.PeekCallParamIndexStack() < 0) {
+        TAbsBaseElement* Item = FWithStack->PeekItem(Index);
+        if (Item && Item->IsAnyVariableKind()) {
+            FWithStack->PokeItem(Index, Item, Type, true);
+            return;
+        }
+    }
     if (Index < 0)
         FWithStack->Push(E, Type, Id, FMultiWithID, Typecasted, Loc);
     else if (!FWithStack->PeekTypecasted(Index))
         FWithStack->PokeItem(Index, E, Type, Typecasted);
+}
+
+void TCodeParser::DerefWithEntry(TPascalType* Target) {
+    if (!Target || !Context().InMinorCodeType(M::mtWithHeader)) return;
+    const int32_t Index = FWithStack->Exists(Context().NumPendingWith(), FMultiWithID);
+    if (Index < 0 || FWithStack->PeekTypecasted(Index)) return;
+    const TAbsTypedElement* Pointer = FWithStack->PeekType(Index);
+    if (Pointer && Pointer->BaseType() == Target)
+        FWithStack->PokeItem(Index, FWithStack->PeekItem(Index), Target, false);
 }
 
 // ---------------------------------------------------------------- designators
@@ -852,10 +873,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         case T::toCaret: {
             if (!C.CurrSymbol().empty()) {
                 TAbsBaseElement* E = Resolve(false, kCaretFilter);
-                if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType())
+                if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType()) {
                     C.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
+                    DerefWithEntry(E->PasType()->BaseType());
+                }
             } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
                 C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
+                DerefWithEntry(C.CurrSteerType());
             }
             ReadUnknownArgHead(D);
             Next();

@@ -224,7 +224,12 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
                       (m->IsExactlyProperty() && last->IsExactlyProperty())))
                     m = InstanceFor(m, static_cast<TAbsPascalVariable*>(last), true, true);
             } else if (WithStack && WithStack->Count() > 0) {
-                TAbsBaseElement* v = WithStack->PeekItem(0);
+                // The object of the with entry whose type supplied the member; the oldest entry's when
+                // none did.
+                int32_t at = WithStack->Count() - 1;
+                while (at > 0 && WithStack->PeekType(at) != T)
+                    --at;
+                TAbsBaseElement* v = WithStack->PeekItem(at);
                 if (v && v->IsAnyVariableKind()) {
                     // The instance of an earlier access is the same member only when the variable's own
                     // type supplied it (an inner with type can supply a namesake).

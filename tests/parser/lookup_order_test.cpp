@@ -146,10 +146,12 @@ TEST_F(LookupOrder, RecordVariableMembersAreItsOwnFieldInstances) {
     EXPECT_EQ(Resolve("F"), first) << "the same instance on every access";
 }
 
-TEST_F(LookupOrder, InnermostWithWinsAndInstancesBelongToTheOutermostItem) {
+// with V1, V2 do Y := 1 sets V2.Y: the instance belongs to the item whose type holds the member.
+TEST_F(LookupOrder, InnermostWithWinsAndInstancesBelongToTheItemThatSuppliedTheMember) {
     TPascalType* w1 = Type("TW1", TPascalKindOfType::ktRecord, 7);
     TPascalType* w2 = Type("TW2", TPascalKindOfType::ktRecord, 8);
     Field("Y", w1);
+    TPascalField* z1 = Field("Z", w1);
     TPascalField* y2 = Field("Y", w2);
     TPascalVariable* v1 = Global("V1", w1);
     TPascalVariable* v2 = Global("V2", w2);
@@ -161,7 +163,14 @@ TEST_F(LookupOrder, InnermostWithWinsAndInstancesBelongToTheOutermostItem) {
     ASSERT_NE(y, nullptr);
     ASSERT_TRUE(y->IsExactlyFieldInstance());
     EXPECT_EQ(static_cast<TPascalFieldInstance*>(y)->StrucField(), y2);
-    EXPECT_EQ(static_cast<TPascalFieldInstance*>(y)->Owner(), v1);
+    EXPECT_EQ(static_cast<TPascalFieldInstance*>(y)->Owner(), v2);
+    P->Context().NewStatement(TMajorCodeType::ctCode);
+    P->Bind("begin Z := 1; end;");
+    TAbsElement* z = Resolve("Z", 0, &with);
+    ASSERT_NE(z, nullptr);
+    ASSERT_TRUE(z->IsExactlyFieldInstance());
+    EXPECT_EQ(static_cast<TPascalFieldInstance*>(z)->StrucField(), z1);
+    EXPECT_EQ(static_cast<TPascalFieldInstance*>(z)->Owner(), v1);
 }
 
 TEST_F(LookupOrder, AttributeNamesFindTheirAttributeClassFirst) {
