@@ -353,6 +353,22 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(E->TypeKind(), Next);
 }
 
+// A var or out argument written after the variable (Next) is what the pointer points to, or a member or
+// an element of the object or dynamic array: the routine sets that, not the variable. A string's
+// characters are its own (writing one makes the string unique), a record's fields too.
+bool OnlyLeadsToSetArgument(const TAbsBaseElement* E, TToken Next) {
+    using K = TPascalKindOfType;
+    const K Kind = E->TypeKind();
+    if (Kind == K::ktAnsiString || Kind == K::ktUnicodeString || Kind == K::ktWideString)
+        return Next == TToken::toCaret;
+    return OnlyLeadsTo(Kind, Next);
+}
+
+bool IsSetParamKind(TElementFlags Kind) {
+    return Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
+           Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param;
+}
+
 bool IsOperatorToken(TToken T) {
     switch (T) {
     case TToken::toEquals:
@@ -516,9 +532,14 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
         return;
     }
+    const bool SetThrough = E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot && OnlyLeadsToSetArgument(E, Tok());
     if (const TElementFlags* Kind = Callee ? nullptr : SignatureParamKind(ArgIndex)) {
         // An argument of a call through a procedural variable whose type declares the parameters: passed
         // as to a known routine.
+        if (SetThrough && IsSetParamKind(*Kind)) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            return;
+        }
         RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name);
         if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
             C.SetLastAssigned(E);
@@ -557,13 +578,12 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         return;
     }
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
-    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
-    if (Param && Tok() != T::toDot) {
-        const TElementFlags Kind = Param->ParamType();
-        if (Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
-            Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param)
-            C.SetLastAssigned(E);
+    if (Param && SetThrough && IsSetParamKind(Param->ParamType())) {
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        return;
     }
+    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
+    if (Param && Tok() != T::toDot && IsSetParamKind(Param->ParamType())) C.SetLastAssigned(E);
 }
 
 void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name,
