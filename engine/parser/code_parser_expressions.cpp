@@ -355,12 +355,14 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
 
 // A var or out argument written after the variable (Next) is what the pointer points to, or a member or
 // an element of the object or dynamic array: the routine sets that, not the variable. A string's
-// characters are its own (writing one makes the string unique), a record's fields too.
+// characters are its own (writing one makes the string unique), a record's fields too, and so are the
+// elements of an open array parameter (array of T, with no type of its own).
 bool OnlyLeadsToSetArgument(const TAbsBaseElement* E, TToken Next) {
     using K = TPascalKindOfType;
     const K Kind = E->TypeKind();
     if (Kind == K::ktAnsiString || Kind == K::ktUnicodeString || Kind == K::ktWideString)
         return Next == TToken::toCaret;
+    if (Kind == K::ktArrayDyn && E->IsExactlyParameter() && !E->PasType()) return false;
     return OnlyLeadsTo(Kind, Next);
 }
 
