@@ -354,6 +354,24 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(E->TypeKind(), Next);
 }
 
+// A var or out argument written after the variable (Next) is what the pointer points to, or a member or
+// an element of the object or dynamic array: the routine sets that, not the variable. A string's
+// characters are its own (writing one makes the string unique), a record's fields too, and so are the
+// elements of an open array parameter (array of T, with no type of its own).
+bool OnlyLeadsToSetArgument(const TAbsBaseElement* E, TToken Next) {
+    using K = TPascalKindOfType;
+    const K Kind = E->TypeKind();
+    if (Kind == K::ktAnsiString || Kind == K::ktUnicodeString || Kind == K::ktWideString)
+        return Next == TToken::toCaret;
+    if (Kind == K::ktArrayDyn && E->IsExactlyParameter() && !E->PasType()) return false;
+    return OnlyLeadsTo(Kind, Next);
+}
+
+bool IsSetParamKind(TElementFlags Kind) {
+    return Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
+           Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param;
+}
+
 // An operator symbol or "=" next to a name makes the name an operand.
 bool IsOperandSymbol(TToken T) {
     return T == TToken::toEquals || IsOperatorSymbol(T);
@@ -493,6 +511,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
         return;
     }
+    const bool SetThrough = E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot && OnlyLeadsToSetArgument(E, Tok());
     if (const TElementFlags* Kind = Callee ? nullptr : SignatureParamKind(ArgIndex)) {
         // An argument of a call through a procedural variable whose type declares the parameters: passed
         // as to a known routine. A static array given whole to a value parameter may be a buffer handed
@@ -500,6 +519,10 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
             !D.AnyResolved && !D.AfterDot && Tok() != T::toLeftBrack && Tok() != T::toDot) {
             RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
+            return;
+        }
+        if (SetThrough && IsSetParamKind(*Kind)) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
         }
         RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name);
@@ -540,13 +563,12 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         return;
     }
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
-    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
-    if (Param && Tok() != T::toDot) {
-        const TElementFlags Kind = Param->ParamType();
-        if (Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
-            Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param)
-            C.SetLastAssigned(E);
+    if (Param && SetThrough && IsSetParamKind(Param->ParamType())) {
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        return;
     }
+    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
+    if (Param && Tok() != T::toDot && IsSetParamKind(Param->ParamType())) C.SetLastAssigned(E);
 }
 
 void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name,
