@@ -65,9 +65,10 @@ inline constexpr TElementClassSet kVariableNoInstance =
 inline constexpr TElementClassSet kMethods =
     Exactly(C::ecPascalStrucProcedure, C::ecPascalStrucFunction, C::ecPascalOperator) |
     Exactly(C::ecPascalConstructor, C::ecPascalDestructor);
-inline constexpr TElementClassSet kMembers =
-    kMethods | Exactly(C::ecPascalField, C::ecPascalFieldInstance, C::ecPascalProperty) |
-    Exactly(C::ecPascalPropertyInstance);
+// Declared members. A field or property instance is the copy of a member for one variable: it is owned
+// by that variable, not by a class, and declares nothing the member does not.
+inline constexpr TElementClassSet kDeclaredMembers =
+    kMethods | Exactly(C::ecPascalField, C::ecPascalProperty);
 inline constexpr TElementClassSet kFunctions =
     Exactly(C::ecPascalFunction, C::ecPascalStrucFunction, C::ecPascalOperator);
 
@@ -190,7 +191,7 @@ constexpr TElementCheck kAlertChecks[] = {
     {WARN(61), 2681, kVariableNoInstance, G::cgNone, WARN61_AssignedToItself, S::csElement, "Assigned to itself"},
     {WARN(63), 2690, kVariableNoInstance, G::cgNone, WARN63_ParamSizeMismatch, S::csSizeMismatch,
      "Mismatch parameter value (32/64-bits) ("},
-    {WARN(55), 2666, kMembers, G::cgNone, [](TCheckCall& c) { return WARN55_RedeclaresAncestorMember(c.E); },
+    {WARN(55), 2666, kDeclaredMembers, G::cgNone, [](TCheckCall& c) { return WARN55_RedeclaresAncestorMember(c.E); },
      S::csElement, "Redeclares ancestor member"},
     {WARN(56), 2667, kIsBaseElement, G::cgNone, [](TCheckCall& c) { return WARN56_FreeAndNilNotObject(c.E); },
      S::csElement, "Parameter to FreeAndNil is not an object"},

@@ -1350,8 +1350,12 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
 }
 
 int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
+    // Every argument starts from the steering types the call started from: the designator of one
+    // argument (P.X in F(P.X, Q.Y)) does not steer the names of the next.
+    const int32_t SteerCount = Context().SteerStack().Count();
     int32_t Index = 0;
     for (;;) {
+        if (Index > 0) Context().TruncateSteerStack(SteerCount);
         ParseExpression(1, Sub, nullptr, Index);
         ++Index;
         if (Tok() != T::toComma) return Index;

@@ -874,7 +874,9 @@ bool TCodeParser::ParseWithStatement() {
     if (UnknownObject) ++FUnknownWithDepth;
     if (IsKw(K::sDo)) Next();
     C.PushMinorCodeType(M::mtWithBlock);
+    C.BeginWithBlock();
     const bool GoesOn = ParseStatementCore();
+    C.EndWithBlock();
     C.PopMinorCodeType(M::mtWithBlock);
     if (UnknownObject) --FUnknownWithDepth;
     FWithStack->PopByID(C.NumPendingWith());

@@ -57,6 +57,7 @@ void TParserContext::Initiate() {
     FMinorCodeTypeStack.Clear();
     FMinorDeclTypeStack.Clear();
     FSteerStack.Clear();
+    FWithBlockSteerCounts.clear();
     FLastAssigned = nullptr;
     FLastFound = nullptr;
     FPrevLastFound = nullptr;
@@ -100,7 +101,10 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
     const bool wasRaise = InMinorCodeType(mtRaise);
     if (!InMinorCodeType(mtWithHeader)) {
         if (FLastFound) SetLastFound(nullptr);
-        if (!InMinorCodeType(mtWithBlock)) FSteerStack.Clear();
+        if (!InMinorCodeType(mtWithBlock))
+            FSteerStack.Clear();
+        else if (!FWithBlockSteerCounts.empty())
+            FSteerStack.Truncate(FWithBlockSteerCounts.back());
         FTypecastStack.Clear();
     }
     // One after the other, each written out, so that each is the inline test of a count when absent.

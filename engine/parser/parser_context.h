@@ -283,6 +283,13 @@ public:
     // Replaces the top entry by (P, puNone); nothing on an empty stack.
     void ChangeCurrSteerType(TPascalType* P);
     void ClearSteerStack() { FSteerStack.Clear(); }
+    void TruncateSteerStack(int32_t Count) { FSteerStack.Truncate(Count); }
+    // The body of a with statement starts: the steering types its header left are those of its with
+    // objects. Each statement of the body starts again from them, whatever the one before left.
+    void BeginWithBlock() { FWithBlockSteerCounts.push_back(FSteerStack.Count()); }
+    void EndWithBlock() {
+        if (!FWithBlockSteerCounts.empty()) FWithBlockSteerCounts.pop_back();
+    }
     TPascalType* CurrSteerType() const { return FSteerStack.PeekType(); }
     // Purpose of the top entry; puNone on an empty stack.
     TPurpose CurrSteerTypePurpose() const { return FSteerStack.PeekPurpose(); }
@@ -433,6 +440,8 @@ private:
     bool FSkipExpressions = false;
     TStatementBuf* FStatBuf;
     TSteerTypeStack FSteerStack;
+    // Per with body being parsed, innermost last: how many steering types its header left.
+    std::vector<int32_t> FWithBlockSteerCounts;
     std::vector<TStructure*> FStructureStack;
     // How many structures on FStructureStack are loops (for, repeat, while) and how many are if or
     // case structures: the questions asked for every reference are then answered without a walk.

@@ -32,6 +32,10 @@ public:
     bool AnyItems() const { return !FItems.empty(); }
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
     void Clear() { FItems.clear(); }
+    // Drops the entries above the first Count ones.
+    void Truncate(int32_t Count) {
+        if (Count >= 0 && Count < this->Count()) FItems.resize(static_cast<std::size_t>(Count));
+    }
     void Push(const TSteerTypeItem& Item) { FItems.push_back(Item); }
     TSteerTypeItem Pop();
     TSteerTypeItem Peek() const { return FItems.empty() ? TSteerTypeItem{} : FItems.back(); }
