@@ -327,11 +327,8 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
 void TakeBack(TKept& K, TIdentifierLists& Lists) {
     ClearPredefinedReferences();
     SetPredefinedTarget(K.Target);
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        TIdList& list = *(Lists.*kLists[i]);
-        for (TAbsElement* e : K.Lists[i])
-            list.AddId(e);
-    }
+    for (std::size_t i = 0; i < kLists.size(); ++i)
+        (Lists.*kLists[i])->AddIds(K.Lists[i]);
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         SetIntrinsicTypeVar(static_cast<TIntrinsicType>(t), K.TypeVars[static_cast<std::size_t>(t)]);
     SetPredefRootInterface(K.RootInterface);

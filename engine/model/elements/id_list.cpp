@@ -330,6 +330,14 @@ void TIdList::AddId(TAbsElement* Id) {
     FItems.push_back(Id);
 }
 
+void TIdList::AddIds(std::span<TAbsElement* const> Ids) {
+    std::size_t capacity = FItems.capacity();
+    while (capacity < FItems.size() + Ids.size())
+        capacity = std::max(capacity + kDelta, capacity + capacity / 2);
+    FItems.reserve(capacity);
+    FItems.insert(FItems.end(), Ids.begin(), Ids.end());
+}
+
 void TIdList::AddFirstId(TAbsElement* Id) {
     if (std::find(FItems.begin(), FItems.end(), Id) == FItems.end()) AddId(Id);
 }

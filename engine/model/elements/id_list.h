@@ -80,6 +80,8 @@ public:
 
     // Appends, also when the element is already in the list.
     void AddId(TAbsElement* Id);
+    // Appends every element of Ids in order, as AddId one after another would (the storage grows alike).
+    void AddIds(std::span<TAbsElement* const> Ids);
     // Appends only when the list does not hold the element yet (identity, linear scan).
     void AddFirstId(TAbsElement* Id);
     // Removes every nil entry, keeping the order of the others.

@@ -333,8 +333,11 @@ void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool Suppressed
         bool dropped = false;
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
             TAbsElement* e = list.GetListValue(i);
-            if (AcceptedId(e, ShowLocalIds, SuppressedLines)) continue;
-            if (e && e->PreDefined() && !e->IsExactlyParameter() && !e->IsExactlyField() &&
+            // Most entries are predefined, and of those only a module can be accepted.
+            const bool predefined = e && e->PreDefined();
+            if ((!predefined || e->IsExactlyModule()) && AcceptedId(e, ShowLocalIds, SuppressedLines))
+                continue;
+            if (predefined && !e->IsExactlyParameter() && !e->IsExactlyField() &&
                 field != &L::ModuleBlocksList && e->NameKey() != placeholder)
                 Predefined.push_back(e);
             list.SetListValue(i, nullptr);

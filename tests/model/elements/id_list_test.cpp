@@ -59,6 +59,42 @@ TEST(IdList, AppendingGrowthAndCompaction) {
     EXPECT_EQ(small.NumItems(), 1);
 }
 
+// Appending a run of elements at once leaves the list as appending them one by one: the same entries
+// in the same order and the same storage length, from any start.
+TEST(IdList, AppendingManyAtOnceGrowsAsOneByOne) {
+    ElementWorld w;
+    std::vector<TAbsElement*> vars;
+    for (int i = 0; i < 300; ++i)
+        vars.push_back(w.Declare<TPascalVariable>("V", 1));
+    struct TCase {
+        int Before, Added;
+    };
+    for (const TCase c : {TCase{0, 0},
+                          {0, 1},
+                          {0, 64},
+                          {0, 65},
+                          {10, 54},
+                          {10, 55},
+                          {63, 1},
+                          {64, 1},
+                          {0, 300},
+                          {100, 200}}) {
+        TIdList single, bulk;
+        for (int i = 0; i < c.Before; ++i) {
+            single.AddId(vars[static_cast<std::size_t>(i)]);
+            bulk.AddId(vars[static_cast<std::size_t>(i)]);
+        }
+        const std::span<TAbsElement* const> added(vars.data() + c.Before, static_cast<std::size_t>(c.Added));
+        for (TAbsElement* e : added)
+            single.AddId(e);
+        bulk.AddIds(added);
+        EXPECT_EQ(bulk.Size(), single.Size()) << c.Before << " + " << c.Added;
+        ASSERT_EQ(bulk.NumItems(), single.NumItems()) << c.Before << " + " << c.Added;
+        for (int i = 0; i < bulk.NumItems(); ++i)
+            EXPECT_EQ(bulk.GetListValue(i), single.GetListValue(i));
+    }
+}
+
 TEST(IdList, TheNamedCountsAreComplete) {
     std::set<std::string_view> names;
     for (const TIdCountDef& d : TIdList::CountDefs())
