@@ -13,7 +13,9 @@ namespace {
 
 // A procedural type written inside the declaration is shown by its kind, as a type that is not known.
 const TPascalType* ShownType(const TPascalType* T) {
-    return T && T->PasTypeKind() == TPascalKindOfType::ktProcedure && T->Name().starts_with('@') ? nullptr : T;
+    const bool anonymous =
+        T && T->PasTypeKind() == TPascalKindOfType::ktProcedure && T->Name().starts_with('@');
+    return anonymous ? nullptr : T;
 }
 
 } // namespace

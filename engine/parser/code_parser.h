@@ -493,6 +493,13 @@ protected:
     // The procedural type whose signature is known of the variable named last, when a call of it goes to
     // a routine not known; the calls through such variables with their call-stack depths, innermost last.
     const TPascalType* FLastNameSignature = nullptr;
+    // The type of the element before the last dot of a designator (Box in Box.Add), and the calls of
+    // methods reached through an instance of a generic type with their call-stack depths, innermost last.
+    const TPascalType* FDotReceiverType = nullptr;
+    std::vector<std::pair<int32_t, const TPascalType*>> FInstanceCalls;
+    // The type argument of the innermost call's receiver that stands for Param's type, a type parameter
+    // of the callee's class (T of TList<T>.Add(const Value: T)); nullptr when there is none.
+    const TPascalType* TypeArgumentFor(const TAbsSubprog* Callee, const TPascalParameter* Param) const;
     std::vector<std::pair<int32_t, const TPascalType*>> FSignatureCalls;
     // While a procedural type's parameter list is read: the kinds of its parameters.
     std::vector<TElementFlags>* FRoutineParamKinds = nullptr;

@@ -567,6 +567,16 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
         return;
     }
+    if (E->IsAnyFunction() && Tok() != T::toLeftPar && !D.AfterDot) {
+        // A function named without arguments for a parameter whose type is a type parameter of the
+        // callee's class is handed on as a value when the instance's type argument is procedural
+        // (Getters.Add(GetValue) on a TList<TGetter>), called otherwise.
+        if (const TPascalType* Arg = TypeArgumentFor(Callee, Param);
+            Arg && Arg->TypeKind() == TPascalKindOfType::ktProcedure) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
+            return;
+        }
+    }
     RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
     if (Param && Tok() != T::toDot && IsSetParamKind(Param->ParamType())) C.SetLastAssigned(E);
 }
@@ -629,6 +639,23 @@ const TElementFlags* TCodeParser::SignatureParamKind(int32_t ArgIndex) const {
         return nullptr;
     const std::vector<TElementFlags>& Kinds = FSignatureCalls.back().second->RoutineParamKinds();
     return ArgIndex < static_cast<int32_t>(Kinds.size()) ? &Kinds[static_cast<std::size_t>(ArgIndex)] : nullptr;
+}
+
+const TPascalType* TCodeParser::TypeArgumentFor(const TAbsSubprog* Callee,
+                                                const TPascalParameter* Param) const {
+    if (!Param || !Param->PasType() || FInstanceCalls.empty() ||
+        FInstanceCalls.back().first != Context().CallStackCount())
+        return nullptr;
+    // An instance's methods share the template's parameters: the template's class names the type
+    // parameters.
+    const TAbsSubprog* Template = Param->SubProgOwner() ? Param->SubProgOwner() : Callee;
+    const TAbsTypedElement* Owner = Template->Owner();
+    const TTypeList* Params = Owner ? Owner->GenericParams() : nullptr;
+    const TTypeList* Args = FInstanceCalls.back().second->GenericArgs();
+    if (!Params || !Args) return nullptr;
+    for (std::size_t I = 0; I < Params->size() && I < Args->size(); ++I)
+        if ((*Params)[I] == Param->PasType()) return (*Args)[I];
+    return nullptr;
 }
 
 bool TCodeParser::InArgumentOfUnknownCall() const {
@@ -787,6 +814,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             if (!C.CurrSymbol().empty()) {
                 if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
                 TAbsBaseElement* E = Resolve(false, Filter);
+                FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
                 if (E) {
                     E->SetHasDotMember(true);
                     if (E->IsAnyFunction()) {
@@ -1218,6 +1246,12 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     FLastNameSignature = nullptr;
     if (UnknownCallee) FUnknownCalls.push_back(C.CallStackCount());
     if (Signature) FSignatureCalls.emplace_back(C.CallStackCount(), Signature);
+    // A method reached through an instance of a generic type: its arguments may be judged by the type
+    // arguments.
+    const TPascalType* Instance =
+        Sub && FDotReceiverType && FDotReceiverType->HasGenericArgs() ? FDotReceiverType : nullptr;
+    FDotReceiverType = nullptr;
+    if (Instance) FInstanceCalls.emplace_back(C.CallStackCount(), Instance);
     bool PushedInc = false, PushedDec = false, PushedSafe = false;
     if (Sub && IsIntrinsicInc(Sub)) {
         C.PushMinorCodeType(M::mtInc);
@@ -1336,6 +1370,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     if (PushedSafe) C.PopMinorCodeType(M::mtInSafeRef);
     if (UnknownCallee) FUnknownCalls.pop_back();
     if (Signature) FSignatureCalls.pop_back();
+    if (Instance) FInstanceCalls.pop_back();
     C.PopCallParamIndexStack();
     C.PopCallStack();
     if (Steer) {

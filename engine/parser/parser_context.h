@@ -354,6 +354,8 @@ public:
 
     // --- naming
     std::string GetNextTypeNumber() { return std::to_string(FNextTypeNumber++); }
+    // The procedural types written inside declarations are numbered apart, so the record types keep theirs.
+    std::string GetNextProceduralTypeNumber() { return std::to_string(FNextProceduralTypeNumber++); }
 
     // --- queries (side-effect free)
     TLoc Location() const;
@@ -425,6 +427,7 @@ private:
     TMinorDeclTypeStack FMinorDeclTypeStack;
     TModuleIndex FMyModIndex = 0;
     int32_t FNextTypeNumber = 0;
+    int32_t FNextProceduralTypeNumber = 0;
     int32_t FNumPendingWith = 0;
     int32_t FNumSymbolsToResolve = 0;
     int32_t FNumPendingBrackets = 0;

@@ -439,7 +439,8 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             if (!proc && NumPending() > 0) {
                 // A procedural type written inside a variable or field declaration has no name of its own;
                 // its variables keep its signature through it.
-                proc = ObjectHandler().AddType("@T" + Context().GetNextTypeNumber(), nullptr, Location());
+                proc = ObjectHandler().AddType("@P" + Context().GetNextProceduralTypeNumber(), nullptr,
+                                               Location());
                 proc->SetPasTypeKind(KT::ktProcedure);
                 ApplyTypeToPending(proc);
             }

@@ -269,13 +269,14 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
         uses.push_back(std::move(u));
     }
     if (uses.empty()) return;
-    // The copies are private to this call and freed on every path out of it.
-    const std::unique_ptr<TExpression> first = CreateClone(*this);
-    const std::unique_ptr<TExpression> second = CreateClone(*this);
-    bool forLoop = false;
     for (std::size_t k = 0; k < uses.size(); ++k) {
         for (const IRefList& L : uses[k].Lists) {
             if (!L || L->GetHandled()) continue;
+            // Fresh copies for each path: a value substituted along another path must not stand for an
+            // element that this path sets in a way the copies cannot show (through a var argument).
+            const std::unique_ptr<TExpression> first = CreateClone(*this);
+            const std::unique_ptr<TExpression> second = CreateClone(*this);
+            bool forLoop = false;
             SubstituteLastSet(*L, uses[k].Element, Loc(), *first, *second, forLoop);
             for (std::size_t m = k + 1; m < uses.size(); ++m)
                 for (const IRefList& other : uses[m].Lists)
