@@ -59,14 +59,18 @@ inline constexpr TElementClassSet kSubprogNoCtorDtor =
 // Variables, fields, constants and instances: no parameters, no properties.
 inline constexpr TElementClassSet kVariableNoParamProp =
     kIsPascalVariable & ~Exactly(C::ecPascalParameter, C::ecPascalProperty);
+// The copies of a member that the uses through one variable make. They carry the member's name and
+// declare nothing; the member is judged at its declaration.
+inline constexpr TElementClassSet kMemberInstances =
+    Exactly(C::ecPascalFieldInstance, C::ecPascalPropertyInstance);
 // Every variable-like element but the field and property instances.
-inline constexpr TElementClassSet kVariableNoInstance =
-    kIsPascalVariable & ~Exactly(C::ecPascalFieldInstance, C::ecPascalPropertyInstance);
+inline constexpr TElementClassSet kVariableNoInstance = kIsPascalVariable & ~kMemberInstances;
+// Every element that carries a name of its own.
+inline constexpr TElementClassSet kNamedElement = kAnyElement & ~kMemberInstances;
 inline constexpr TElementClassSet kMethods =
     Exactly(C::ecPascalStrucProcedure, C::ecPascalStrucFunction, C::ecPascalOperator) |
     Exactly(C::ecPascalConstructor, C::ecPascalDestructor);
-// Declared members. A field or property instance is the copy of a member for one variable: it is owned
-// by that variable, not by a class, and declares nothing the member does not.
+// Declared members: an instance is owned by its variable, not by a class.
 inline constexpr TElementClassSet kDeclaredMembers =
     kMethods | Exactly(C::ecPascalField, C::ecPascalProperty);
 inline constexpr TElementClassSet kFunctions =
@@ -175,10 +179,10 @@ constexpr TElementCheck kAlertChecks[] = {
      "Mismatch property read/write specifiers"},
     {WARN(46), 1960, kVariableNoParamProp, G::cgRef, WARN46_SetNotLaterUsed, S::csElement,
      "Local variables that are set but not later used"},
-    {WARN(49), 1990, kAnyElement, G::cgNone,
+    {WARN(49), 1990, kNamedElement, G::cgNone,
      [](TCheckCall& c) { return WARN49_RedeclaresSystemName(c.E, c.Context); }, S::csElement,
      "Redeclared identifiers from System unit"},
-    {WARN(50), 2000, kAnyElement, G::cgNone, [](TCheckCall& c) { return WARN50_KeywordName(c.E, c.Name()); },
+    {WARN(50), 2000, kNamedElement, G::cgNone, [](TCheckCall& c) { return WARN50_KeywordName(c.E, c.Name()); },
      S::csElement, "Identifier with same name as keyword/directive"},
     {WARN(51), 2010, Exactly(C::ecPascalParameter), G::cgRef, WARN51_OutParamReadBeforeSet, S::csElement,
      "Out parameter is read before set, or never set"},

@@ -39,7 +39,8 @@ bool WARN55_RedeclaresAncestorMember(const TAbsElement* Element) {
         return false;
     if (E->IsExactlyDestructor() && E->IsClassMethod()) return false;
     if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
-    if (c->IsInterface() || c->HasGenericArgs()) return false;
+    // A record has no ancestor; the owner a nested record links to is the type it is declared in.
+    if (c->IsInterface() || c->IsRecord() || c->HasGenericArgs()) return false;
     int steps = 0;
     for (const TAbsTypedElement* a = c->Owner(); a && a->IsExactlyType() && !a->HasGenericArgs() &&
                                                  steps < kMaxLinkChain;

@@ -1385,15 +1385,22 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
 }
 
 int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
-    // Every argument starts from the steering types the call started from: the designator of one
-    // argument (P.X in F(P.X, Q.Y)) does not steer the names of the next.
-    const int32_t SteerCount = Context().SteerStack().Count();
+    // The arguments are written in the caller's scope: no steering type of the call (the callee's own
+    // type in X.Method(A)) or of an argument before (P in F(P.X, Q.Y)) qualifies the names that head
+    // an argument, only the with objects around the call do. The call's steering types are back once
+    // the arguments end.
+    TParserContext& C = Context();
+    const int32_t SteerCount = C.SteerStack().Count();
     int32_t Index = 0;
     for (;;) {
-        if (Index > 0) Context().TruncateSteerStack(SteerCount);
+        C.TruncateSteerStack(SteerCount);
+        C.StartArgumentSteer();
         ParseExpression(1, Sub, nullptr, Index);
         ++Index;
-        if (Tok() != T::toComma) return Index;
+        if (Tok() != T::toComma) {
+            C.TruncateSteerStack(SteerCount);
+            return Index;
+        }
     }
 }
 

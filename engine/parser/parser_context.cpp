@@ -57,7 +57,7 @@ void TParserContext::Initiate() {
     FMinorCodeTypeStack.Clear();
     FMinorDeclTypeStack.Clear();
     FSteerStack.Clear();
-    FWithBlockSteerCounts.clear();
+    FWithBlocks.clear();
     FLastAssigned = nullptr;
     FLastFound = nullptr;
     FPrevLastFound = nullptr;
@@ -103,8 +103,8 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
         if (FLastFound) SetLastFound(nullptr);
         if (!InMinorCodeType(mtWithBlock))
             FSteerStack.Clear();
-        else if (!FWithBlockSteerCounts.empty())
-            FSteerStack.Truncate(FWithBlockSteerCounts.back());
+        else if (!FWithBlocks.empty())
+            FSteerStack.Truncate(FWithBlocks.back().Count);
         FTypecastStack.Clear();
     }
     // One after the other, each written out, so that each is the inline test of a count when absent.

@@ -286,9 +286,14 @@ public:
     void TruncateSteerStack(int32_t Count) { FSteerStack.Truncate(Count); }
     // The body of a with statement starts: the steering types its header left are those of its with
     // objects. Each statement of the body starts again from them, whatever the one before left.
-    void BeginWithBlock() { FWithBlockSteerCounts.push_back(FSteerStack.Count()); }
+    void BeginWithBlock() { FWithBlocks.push_back({FSteerStack.Count(), FSteerStack.Peek()}); }
     void EndWithBlock() {
-        if (!FWithBlockSteerCounts.empty()) FWithBlockSteerCounts.pop_back();
+        if (!FWithBlocks.empty()) FWithBlocks.pop_back();
+    }
+    // An argument of a call starts from the steering type of the innermost with body, or from none.
+    void StartArgumentSteer() {
+        FSteerStack.Push(FWithBlocks.empty() || !InMinorCodeType(TMinorCodeType::mtWithBlock) ? TSteerTypeItem{}
+                                                                                             : FWithBlocks.back().Top);
     }
     TPascalType* CurrSteerType() const { return FSteerStack.PeekType(); }
     // Purpose of the top entry; puNone on an empty stack.
@@ -443,8 +448,13 @@ private:
     bool FSkipExpressions = false;
     TStatementBuf* FStatBuf;
     TSteerTypeStack FSteerStack;
-    // Per with body being parsed, innermost last: how many steering types its header left.
-    std::vector<int32_t> FWithBlockSteerCounts;
+    // Per with body being parsed, innermost last: how many steering types its header left, and the
+    // last of them.
+    struct TWithBlockSteer {
+        int32_t Count = 0;
+        TSteerTypeItem Top;
+    };
+    std::vector<TWithBlockSteer> FWithBlocks;
     std::vector<TStructure*> FStructureStack;
     // How many structures on FStructureStack are loops (for, repeat, while) and how many are if or
     // case structures: the questions asked for every reference are then answered without a walk.

@@ -81,9 +81,11 @@ TEST(ElementPass, GatesBeforeThePredicates) {
     vars.AddId(w.Declare<TPascalVariable>("Item2", 4, TElementFlags::efModuleGlobal_Scope, 3));
     vars.AddId(w.Declare<TPascalVariable>("Plain", 5));
     vars.AddId(w.Declare<TPascalVariable>("Item3", 6));
-    // A field instance gets the alerts its class admits, but no convention check.
+    // A field instance carries the name of its member: neither a convention check nor an alert on names
+    // judges it.
     vars.AddId(w.Declare<TPascalFieldInstance>("Sealed9", 7));
-    auto* keyword = w.Declare<TPascalFieldInstance>("Sealed", 8);
+    vars.AddId(w.Declare<TPascalFieldInstance>("Abstract", 7));
+    auto* keyword = w.Declare<TPascalVariable>("Sealed", 8);
     vars.AddId(keyword);
 
     // Names with digits, names of keywords and directives.
