@@ -39,6 +39,12 @@ inline bool HasAsmRef(const TAbsElement* E) {
     return AnyRefOf(E, [](const TRef& r) { return r.Has(TKindType::kfAsmCode); });
 }
 
+// A method of the record (or of a helper of its type) is called on it: the call may set any part of
+// it, which the paths do not follow.
+inline bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
+    return E->TypeKind() == TPascalKindOfType::ktRecord && R.IsAlsoMemberAccess() && R.Tag2 && R.Tag2->IsSubprog();
+}
+
 inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {
     const TAbsBaseElement* base = AsBaseElement(E);
     return base ? base->SubProgOwner() : nullptr;

@@ -41,12 +41,6 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
-// A method of the record (or of a helper of its type) is called on it: the call may set any part of
-// it, which the paths do not follow.
-bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
-    return E->TypeKind() == K::ktRecord && R.IsAlsoMemberAccess() && R.Tag2 && R.Tag2->IsSubprog();
-}
-
 // A member or element of the variable is written: the variable is set in part. (For a variable whose
 // type is not known, for example one declared in a unit that is not found, the member is not known
 // either: every reference on the left of an assignment may write a part of it.)
