@@ -73,6 +73,8 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         // the walk below.
         if (SetsPart(r, E) && E->TypeKind() != K::ktRecord) return false;
         if (RecordMethodCalled(r, E)) return false;
+        // A property of the record written through its setter: the setter may set any part of it.
+        if (r.InAssignLeftSide() && RecordMethodCalledAt(E, r)) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsTypecasted()) return false;
         if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
