@@ -33,12 +33,20 @@ const TAbsPascalVariable* AsVariable(const TAbsElement* E) {
     return E->IsAnyVariableKind() ? static_cast<const TAbsPascalVariable*>(E) : nullptr;
 }
 
-// A record variable whose type has a method called at the reference: the call may set it.
+// A record variable whose type has a method called at the reference, or a record, enumeration, set or
+// subrange variable one of whose type's helpers has: the call may set it (a helper works on the
+// variable itself).
 bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
-    if (E->TypeKind() != K::ktRecord) return false;
+    const K kind = E->TypeKind();
+    const bool record = kind == K::ktRecord;
+    if (!record && !KindIn(E, {K::ktEnum, K::ktSet, K::ktBoolean, K::ktSubRange})) return false;
     const TAbsBaseElement* base = AsBaseElement(E);
     const TPascalType* type = base ? base->PasType() : nullptr;
-    return type && type->MethodCalledAt(R.Loc, R.Loc);
+    if (!type) return false;
+    if (record && type->MethodCalledAt(R.Loc, R.Loc)) return true;
+    for (const TPascalType* helper : type->HelpedBy())
+        if (helper && helper->MethodCalledAt(R.Loc, R.Loc)) return true;
+    return false;
 }
 
 // A member or element of the variable is written: the variable is set in part. (For a variable whose
@@ -242,7 +250,8 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     // written sets the variable on some path, and WARN4 needs a subprogram with unknown parameters given
     // it.
     if (AnyRefOf(E, [&](const TRef& r) {
-            return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E) || r.IsAfterAt();
+            return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E) || r.IsAfterAt() ||
+                   (r.InAssignLeftSide() && RecordMethodCalledAt(E, r));
         }))
         return false;
     if (Possibly && !HasUnkParamRef(E)) return false;
