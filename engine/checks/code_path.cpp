@@ -68,9 +68,11 @@ void TCodePath::SetValidInFinally(TValidLinesArray& Arr, const TAbsSubprog* Sub,
 
 void TCodePath::InvalidateLinesFrom(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine) {
     const TIndexRange r = ClippedRange(Arr, Sub, StartLine, static_cast<TExpandedLine>(INT32_MAX));
+    // A condition after the end of the path is not evaluated either; finally parts and shared lines keep
+    // their status.
     for (std::int64_t i = r.First; i <= r.Last; ++i) {
         TLineStatus& s = Arr[static_cast<std::size_t>(i)];
-        if (s == TLineStatus::vsValid) s = TLineStatus::vsInvalid;
+        if (s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition) s = TLineStatus::vsInvalid;
     }
 }
 

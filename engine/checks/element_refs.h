@@ -39,6 +39,11 @@ inline bool HasAsmRef(const TAbsElement* E) {
     return AnyRefOf(E, [](const TRef& r) { return r.Has(TKindType::kfAsmCode); });
 }
 
+// A method of the record (or of a helper of its type, which may also help a simple type) is called on
+// it, or a property of theirs is written through its setter: the call may set any part of it, which the
+// paths do not follow.
+bool RecordMethodCalled(const TRef& R, const TAbsElement* E);
+
 inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {
     const TAbsBaseElement* base = AsBaseElement(E);
     return base ? base->SubProgOwner() : nullptr;

@@ -41,31 +41,6 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
-// Member belongs to a helper of E's type (record helper for an enumeration, a number, a string).
-bool IsHelperMemberOf(const TAbsElement* Member, const TAbsElement* E) {
-    const TAbsTypedElement* owner = AsBaseElement(Member) ? AsBaseElement(Member)->Owner() : nullptr;
-    const TAbsBaseElement* base = AsBaseElement(E);
-    return owner && owner->IsExactlyType() && base && base->PasType() &&
-           static_cast<const TPascalType*>(owner)->Helps() == base->PasType();
-}
-
-// A method of the record (or of a helper of its type, which may also help a simple type) is called on
-// it, or a property of theirs is written through its setter: the call may set any part of it, which the
-// paths do not follow.
-bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
-    const TAbsElement* member = R.Tag2;
-    if (!member || R.IsCreated()) return false;
-    if (E->TypeKind() == K::ktRecord ? !R.IsAlsoMemberAccess() : !IsHelperMemberOf(member, E)) return false;
-    if (member->IsSubprog()) return true;
-    if (!R.InAssignLeftSide()) return false;
-    const TPascalProperty* property =
-        member->IsExactlyPropertyInstance() ? static_cast<const TPascalPropertyInstance*>(member)->Prop()
-        : member->IsExactlyProperty()       ? static_cast<const TPascalProperty*>(member)
-                                            : nullptr;
-    const TAbsBaseElement* setter = property ? property->WriteObj() : nullptr;
-    return setter && setter->IsSubprog();
-}
-
 // A member or element of the variable is written: the variable is set in part. (For a variable whose
 // type is not known, for example one declared in a unit that is not found, the member is not known
 // either: every reference on the left of an assignment may write a part of it.)
@@ -98,6 +73,8 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         // the walk below.
         if (SetsPart(r, E) && E->TypeKind() != K::ktRecord) return false;
         if (RecordMethodCalled(r, E)) return false;
+        // A property of the record written through its setter: the setter may set any part of it.
+        if (r.InAssignLeftSide() && RecordMethodCalledAt(E, r)) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsTypecasted()) return false;
         if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
@@ -265,7 +242,8 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     // written sets the variable on some path, and WARN4 needs a subprogram with unknown parameters given
     // it.
     if (AnyRefOf(E, [&](const TRef& r) {
-            return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E) || r.IsAfterAt();
+            return r.IsSet() || r.IsVarParam() || r.IsOutParam() || SetsPart(r, E) || r.IsAfterAt() ||
+                   (r.InAssignLeftSide() && RecordMethodCalledAt(E, r));
         }))
         return false;
     if (Possibly && !HasUnkParamRef(E)) return false;

@@ -367,6 +367,17 @@ bool OnlyLeadsToSetArgument(const TAbsBaseElement* E, TToken Next) {
     return OnlyLeadsTo(Kind, Next);
 }
 
+// A local static array given whole (Next ends the argument) for a value parameter of a pointer type.
+bool PassedByAddress(const TAbsBaseElement* E, const TPascalParameter* Param, TToken Next) {
+    using K = TPascalKindOfType;
+    if (E->TypeKind() != K::ktArrayStat || !E->IsLocal() || E->IsExactlyParameter() ||
+        Param->ParamType() != TElementFlags::efValue_Param)
+        return false;
+    if (Next != TToken::toComma && Next != TToken::toRightPar) return false;
+    const K Kind = Param->TypeKind();
+    return Kind == K::ktPAnsiChar || Kind == K::ktPWideChar || Kind == K::ktPointer;
+}
+
 bool IsSetParamKind(TElementFlags Kind) {
     return Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
            Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param;
@@ -565,6 +576,12 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
     if (Param && SetThrough && IsSetParamKind(Param->ParamType())) {
         RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        return;
+    }
+    if (Param && E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot && PassedByAddress(E, Param, Tok())) {
+        // A local array given whole for a pointer parameter is passed by its address, as with @: the
+        // routine may fill it.
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead}, C.LastFound(), Name);
         return;
     }
     if (E->IsAnyFunction() && Tok() != T::toLeftPar && !D.AfterDot) {

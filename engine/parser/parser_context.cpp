@@ -99,6 +99,11 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
         return;
     }
     const bool wasRaise = InMinorCodeType(mtRaise);
+    // The statement's first token has been read already: the condition its keyword opened (if, while)
+    // lies on top of what the previous statement left, and outlives clearing that.
+    const TMinorCodeType opened = FMinorCodeTypeStack.At(FMinorCodeTypeStack.Count() - 1);
+    const bool keepOpened = opened == mtIfCondition || opened == mtWhileCondition;
+    if (keepOpened) PopMinorCodeType(opened);
     if (!InMinorCodeType(mtWithHeader)) {
         if (FLastFound) SetLastFound(nullptr);
         if (!InMinorCodeType(mtWithBlock))
@@ -117,6 +122,7 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
     if (!InMinorCodeType(mtForInit1)) PopAllMinorCodeType(mtLeftSideOfAssignment);
     PopAllMinorCodeType(mtRightSideOfAssignment);
     if (wasRaise && !InMinorCodeType(mtRaise)) PushMinorCodeType(mtRaise);
+    if (keepOpened) PushMinorCodeType(opened);
 }
 
 // ---------------------------------------------------------------- token stream
