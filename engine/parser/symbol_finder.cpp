@@ -343,6 +343,11 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         // found) is never a local variable or parameter of the routine that names it: Stream.Size is not
         // the local Size.
         if (q && q->IsLocal()) return NameAfterDot && !ForceSymbolTableUse && q->IsAnyVariableKind() ? nullptr : q;
+        // A member named after a point belongs to what stands before it: when that does not show it (a
+        // string helper's IsEmpty, a member of an interface of a unit that was not found), it is neither a
+        // routine of the scope (the intrinsic Delete) nor a member of the method's own class. The values
+        // of an enumeration named through its type (TAlign.alTop) are the exception.
+        if (NameAfterDot && !ForceSymbolTableUse) return steer && steer->IsEnumType() ? q : r;
     } else {
         q = FSymbolTable.GetSymbol(NameKey);
         if (q) {
