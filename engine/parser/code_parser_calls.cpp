@@ -85,6 +85,17 @@ KT ArgumentKind(const TAbsElement* O) {
     return O->TypeKind();
 }
 
+// Steps from the class of an object argument up to the class of parameter P; kNotAnAncestor or
+// kUnknownAncestry when P takes no class or the argument is none.
+int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
+    if (!P || !O || IsRoutineValue(O) || P->TypeKind() != KT::ktClass || ArgumentKind(O) != KT::ktClass)
+        return kUnknownAncestry;
+    const TPascalType* PT = P->PasType();
+    const TPascalType* AT = ArgumentType(O);
+    if (!PT || !AT || !PT->IsExactlyType() || !AT->IsExactlyType()) return kUnknownAncestry;
+    return AncestorDistance(AT, PT);
+}
+
 } // namespace
 
 void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
@@ -203,6 +214,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
                         PK != KT::ktUnknown && OK != KT::ktUnknown) {
                         Keep = false;
+                    } else if (ClassArgumentDistance(P, O) == kNotAnAncestor) {
+                        // An object of a class whose whole line of ancestors is known, none of them the
+                        // parameter's class.
+                        Keep = false;
                     } else if (P->PasType() && P->PasType() == ArgumentType(O)) {
                         P->SetFlag3(true);
                     } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
@@ -271,6 +286,19 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             }
         };
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag3);
+        // An object goes to the parameter of its nearest ancestor class.
+        for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
+            TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+            if (A.ParamDataType() != DT::tpIdentifier || A.Objs().empty() || !A.Objs().back()) continue;
+            const TAbsBaseElement* O = A.Objs().back();
+            int Nearest = -1;
+            for (TAbsSubprog* S : Left) {
+                const int D = ClassArgumentDistance(ParamAt(S, I), O);
+                if (D >= 0 && (Nearest < 0 || D < Nearest)) Nearest = D;
+            }
+            if (Nearest < 0) continue;
+            std::erase_if(Left, [&](TAbsSubprog* S) { return ClassArgumentDistance(ParamAt(S, I), O) != Nearest; });
+        }
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
         // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
         if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end())
