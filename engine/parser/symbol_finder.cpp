@@ -345,7 +345,8 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         // not the local Size, Cases.Add not the nested Add), nor a routine of the scope (the intrinsic
         // Delete), nor a member of the method's own class. The values of an enumeration named through its
         // type (TAlign.alTop) are the exception.
-        if (NameAfterDot && !ForceSymbolTableUse) return steer && steer->IsEnumType() ? q : r;
+        if (NameAfterDot && !ForceSymbolTableUse)
+            return steer && steer->IsEnumType() && q && !q->IsAnyVariableKind() && !q->IsSubprog() ? q : r;
         if (q && q->IsLocal()) return q;
     } else {
         q = FSymbolTable.GetSymbol(NameKey);
