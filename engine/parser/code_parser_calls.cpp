@@ -144,6 +144,13 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P = Params[static_cast<std::size_t>(ArgIndex)].get();
     }
     P->SetAfterAt(C.Prev2Token() == T::toAt);
+    // An operand of a sum, difference or product: the argument is as wide as its widest integer operand.
+    TAbsBaseElement* Before = P->ValueObj();
+    const T Op = C.Prev2Token();
+    if (Before && E && (P->WidestOperand() || Op == T::toPlus || Op == T::toMinus || Op == T::toMultiply)) {
+        const bool Narrower = HasInt32Type(E) || HasInt16Type(E) || HasInt8Type(E);
+        P->SetWidestOperand(HasInt64Type(Before) && Narrower ? Before : nullptr);
+    }
     if (E && P->Objs().empty()) P->SetRefIndex(E->NumRefs());
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
@@ -208,7 +215,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 const KT PK = P->TypeKind();
                 switch (A.ParamDataType()) {
                 case DT::tpIdentifier: {
-                    const TAbsBaseElement* O = A.Objs().empty() ? nullptr : A.Objs().back();
+                    const TAbsBaseElement* O = A.ValueObj();
                     if (RoutineForProcedural(O, PK) || !O || !O->IsTyped()) break;
                     const KT OK = ArgumentKind(O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
@@ -258,9 +265,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (P && P->PasType()) {
                         if (A.ParamDataType() == DT::tpInteger) {
                             Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
-                        } else if (A.ParamDataType() == DT::tpIdentifier && !A.Objs().empty() &&
-                                   A.Objs().back()) {
-                            const TAbsBaseElement* O = A.Objs().back();
+                        } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
+                            const TAbsBaseElement* O = A.ValueObj();
                             Keep = P->PasType() == ArgumentType(O) ||
                                    RoutineForProcedural(O, P->PasType()->PasTypeKind()) ||
                                    KindsAssignable(P->PasType()->PasTypeKind(), ArgumentKind(O));
@@ -289,8 +295,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         // An object goes to the parameter of its nearest ancestor class.
         for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
             TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-            if (A.ParamDataType() != DT::tpIdentifier || A.Objs().empty() || !A.Objs().back()) continue;
-            const TAbsBaseElement* O = A.Objs().back();
+            if (A.ParamDataType() != DT::tpIdentifier || !A.ValueObj()) continue;
+            const TAbsBaseElement* O = A.ValueObj();
             int Nearest = -1;
             for (TAbsSubprog* S : Left) {
                 const int D = ClassArgumentDistance(ParamAt(S, I), O);
