@@ -87,6 +87,24 @@ const TPascalType* RootAncestorOf(const TPascalType* T) {
     return T;
 }
 
+int AncestorDistance(const TPascalType* From, const TPascalType* To) {
+    if (!From || !To) return kUnknownAncestry;
+    const TPascalType* root = PredefRootClass();
+    const TPascalType* to = To->BottomType();
+    const TPascalType* curr = From->BottomType();
+    // A class named but never declared (of a unit that was not found) may be any class.
+    auto declared = [](const TPascalType* T) { return T->HasSource() || T->PreDefined(); };
+    const bool toDeclared = declared(to);
+    for (int d = 0; d < kMaxLinkChain && curr; ++d) {
+        if (curr == to) return d;
+        if (curr == root) return toDeclared ? kNotAnAncestor : kUnknownAncestry;
+        if (!declared(curr)) return kUnknownAncestry;
+        const TPascalType* next = curr->Ancestor();
+        curr = next ? next->BottomType() : nullptr;
+    }
+    return kUnknownAncestry;
+}
+
 bool InSameClassHierarchy(const TAbsElement* E, const TAbsElement* Other) {
     if (!E || !Other || !E->IsAbsBaseElementType() || !Other->IsAbsBaseElementType()) return false;
     const TPascalType* a = static_cast<const TAbsBaseElement*>(E)->BottomType();

@@ -17,6 +17,12 @@ class TPascalType;
 const TPascalType* RootAncestorOf(const TPascalType* T);
 // The bottom types of both elements lie in one class hierarchy.
 bool InSameClassHierarchy(const TAbsElement* E, const TAbsElement* Other);
+// How many steps up from class From its ancestor To lies (0: the same class, aliases seen through);
+// kNotAnAncestor when From's line of ancestors, all declared, reaches the root class without To, which is
+// declared too; kUnknownAncestry otherwise (a class of a unit that was not found on the way).
+inline constexpr int kNotAnAncestor = -1;
+inline constexpr int kUnknownAncestry = -2;
+int AncestorDistance(const TPascalType* From, const TPascalType* To);
 // Appends the overloads of Sub other than Sub (same name, Sub's owner or one of its ancestors, the
 // generic argument count) whose parameters fit NumCallParams arguments, in list order: the list of
 // Sub's class, then the complementary function or procedure list. Looked up by name key, not by walking

@@ -85,6 +85,17 @@ KT ArgumentKind(const TAbsElement* O) {
     return O->TypeKind();
 }
 
+// Steps from the class of an object argument up to the class of parameter P; kNotAnAncestor or
+// kUnknownAncestry when P takes no class or the argument is none.
+int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
+    if (!P || !O || IsRoutineValue(O) || P->TypeKind() != KT::ktClass || ArgumentKind(O) != KT::ktClass)
+        return kUnknownAncestry;
+    const TPascalType* PT = P->PasType();
+    const TPascalType* AT = ArgumentType(O);
+    if (!PT || !AT || !PT->IsExactlyType() || !AT->IsExactlyType()) return kUnknownAncestry;
+    return AncestorDistance(AT, PT);
+}
+
 } // namespace
 
 void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
@@ -133,6 +144,13 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P = Params[static_cast<std::size_t>(ArgIndex)].get();
     }
     P->SetAfterAt(C.Prev2Token() == T::toAt);
+    // An operand of a sum, difference or product: the argument is as wide as its widest integer operand.
+    TAbsBaseElement* Before = P->ValueObj();
+    const T Op = C.Prev2Token();
+    if (Before && E && (P->WidestOperand() || Op == T::toPlus || Op == T::toMinus || Op == T::toMultiply)) {
+        const bool Narrower = HasInt32Type(E) || HasInt16Type(E) || HasInt8Type(E);
+        P->SetWidestOperand(HasInt64Type(Before) && Narrower ? Before : nullptr);
+    }
     if (E && P->Objs().empty()) P->SetRefIndex(E->NumRefs());
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
@@ -197,11 +215,15 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 const KT PK = P->TypeKind();
                 switch (A.ParamDataType()) {
                 case DT::tpIdentifier: {
-                    const TAbsBaseElement* O = A.Objs().empty() ? nullptr : A.Objs().back();
+                    const TAbsBaseElement* O = A.ValueObj();
                     if (RoutineForProcedural(O, PK) || !O || !O->IsTyped()) break;
                     const KT OK = ArgumentKind(O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
                         PK != KT::ktUnknown && OK != KT::ktUnknown) {
+                        Keep = false;
+                    } else if (ClassArgumentDistance(P, O) == kNotAnAncestor) {
+                        // An object of a class whose whole line of ancestors is known, none of them the
+                        // parameter's class.
                         Keep = false;
                     } else if (P->PasType() && P->PasType() == ArgumentType(O)) {
                         P->SetFlag3(true);
@@ -243,9 +265,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (P && P->PasType()) {
                         if (A.ParamDataType() == DT::tpInteger) {
                             Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
-                        } else if (A.ParamDataType() == DT::tpIdentifier && !A.Objs().empty() &&
-                                   A.Objs().back()) {
-                            const TAbsBaseElement* O = A.Objs().back();
+                        } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
+                            const TAbsBaseElement* O = A.ValueObj();
                             Keep = P->PasType() == ArgumentType(O) ||
                                    RoutineForProcedural(O, P->PasType()->PasTypeKind()) ||
                                    KindsAssignable(P->PasType()->PasTypeKind(), ArgumentKind(O));
@@ -271,6 +292,19 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             }
         };
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag3);
+        // An object goes to the parameter of its nearest ancestor class.
+        for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
+            TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+            if (A.ParamDataType() != DT::tpIdentifier || !A.ValueObj()) continue;
+            const TAbsBaseElement* O = A.ValueObj();
+            int Nearest = -1;
+            for (TAbsSubprog* S : Left) {
+                const int D = ClassArgumentDistance(ParamAt(S, I), O);
+                if (D >= 0 && (Nearest < 0 || D < Nearest)) Nearest = D;
+            }
+            if (Nearest < 0) continue;
+            std::erase_if(Left, [&](TAbsSubprog* S) { return ClassArgumentDistance(ParamAt(S, I), O) != Nearest; });
+        }
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
         // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
         if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end())

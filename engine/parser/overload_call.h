@@ -50,6 +50,13 @@ public:
     void SetParamDataType(TOverloadParamDataType T) { FParamDataType = T; }
     int32_t RefIndex() const { return FRefIndex; }
     void SetRefIndex(int32_t I) { FRefIndex = I; }
+    // The element that stands for the argument's value: the last one named, or, in a sum or product of
+    // integers, a wider operand named before it (FPosition + Count is an Int64 when FPosition is one).
+    TAbsBaseElement* ValueObj() const {
+        return FWidestOperand ? FWidestOperand : FObjs.empty() ? nullptr : FObjs.back();
+    }
+    TAbsBaseElement* WidestOperand() const { return FWidestOperand; }
+    void SetWidestOperand(TAbsBaseElement* E) { FWidestOperand = E; }
 
     // Back to the state of a new parameter; the lists keep their storage for the next call.
     void Reset();
@@ -68,6 +75,7 @@ private:
     long double FFloatValue = 0;
     TOverloadParamDataType FParamDataType = TOverloadParamDataType::tpUnknown;
     int32_t FRefIndex = -1;
+    TAbsBaseElement* FWidestOperand = nullptr;
 };
 
 using TOverloadCallParams = std::vector<std::unique_ptr<TOverloadCallParam>>;

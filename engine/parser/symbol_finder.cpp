@@ -344,10 +344,15 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         if (!r && steer && !steer->HasSource() && (afterDot || FContext.InPropertyDeclaration())) return nullptr;
         q = (ForceSymbolTableUse || FContext.PrevToken() != TToken::toDot) ? FSymbolTable.GetSymbol(NameKey)
                                                                            : r;
-        // A member the steering type does not show (one of an ancestor declared in a unit that was not
-        // found) is never a local variable or parameter of the routine that names it: Stream.Size is not
-        // the local Size.
-        if (q && q->IsLocal()) return NameAfterDot && !ForceSymbolTableUse && q->IsAnyVariableKind() ? nullptr : q;
+        // A member named after a point belongs to what stands before it. When that does not show it (a
+        // member of an ancestor declared in a unit that was not found, a string helper's IsEmpty, the Add of
+        // a generic list without source) it is neither a local of the routine that names it (Stream.Size is
+        // not the local Size, Cases.Add not the nested Add), nor a routine of the scope (the intrinsic
+        // Delete), nor a member of the method's own class. The values of an enumeration named through its
+        // type (TAlign.alTop) are the exception.
+        if (NameAfterDot && !ForceSymbolTableUse)
+            return steer && steer->IsEnumType() && q && !q->IsAnyVariableKind() && !q->IsSubprog() ? q : r;
+        if (q && q->IsLocal()) return q;
     } else {
         q = FSymbolTable.GetSymbol(NameKey);
         if (q) {
