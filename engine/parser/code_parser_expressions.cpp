@@ -472,8 +472,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         if (Tok() != T::toDot) C.SetLastAssigned(E);
         return;
     }
-    if (WithObject)
-        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
+    if (WithObject) ReadWithObject(WithObject, Loc);
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
     // An object, interface or pointer in a set or array constructor given to such a routine is handed to
@@ -582,7 +581,7 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     // A member written through a reference (an object of a class, an interface, a pointer dereferenced)
     // does not set the reference: the with object stays read.
     if (WithObject->TypeKind() == TPascalKindOfType::ktPointer) {
-        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
+        ReadWithObject(WithObject, Loc);
         return;
     }
     for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
@@ -605,6 +604,18 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         }
     }
     RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
+}
+
+void TCodeParser::ReadWithObject(TAbsBaseElement* WithObject, TLoc Loc) {
+    const int32_t Before = WithObject->NumRefs();
+    RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, Context().LastFound(), WithObject->Name());
+    if (WithObject->NumRefs() == Before) return;
+    // The member is the value of X := Member, not the object that holds it.
+    TRef R = WithObject->LastRef();
+    if (!R.IsAssignSource()) return;
+    R.Kind.Exclude(TKindType::kfAssignSource);
+    R.Tag4 = nullptr;
+    WithObject->SetLastRef(R);
 }
 
 const TAbsTypedElement* TCodeParser::OwnClassOfMethod() const {
