@@ -579,17 +579,18 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
     if (!WithObject) return;
     // A member written through a reference (an object of a class, an interface, a pointer dereferenced)
-    // does not set the reference: the with object stays read.
-    if (WithObject->TypeKind() == TPascalKindOfType::ktPointer) {
-        ReadWithObject(WithObject, Loc);
-        return;
-    }
-    for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
+    // does not set the reference: the with object is read there, as in Obj.Member := X.
+    bool ThroughReference = WithObject->TypeKind() == TPascalKindOfType::ktPointer;
+    for (int32_t I = FWithStack->Count() - 1; I >= 0 && !ThroughReference; --I) {
         if (FWithStack->PeekItem(I) != WithObject) continue;
         const TAbsTypedElement* T = FWithStack->PeekType(I);
         const TPascalKindOfType K = T ? T->TypeKind() : WithObject->TypeKind();
-        if (K == TPascalKindOfType::ktClass || K == TPascalKindOfType::ktInterface) return;
+        ThroughReference = K == TPascalKindOfType::ktClass || K == TPascalKindOfType::ktInterface;
         break;
+    }
+    if (ThroughReference) {
+        ReadWithObject(WithObject, Loc);
+        return;
     }
     // The with object is set through its member: its read made by the with header on the same line
     // becomes the set, else it gets a set of its own.
