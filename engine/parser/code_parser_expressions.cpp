@@ -690,13 +690,16 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
     TParserContext& C = Context();
     bool Typecasted = false;
     TAbsTypedElement* TypecastType = C.CurrTypecast();
+    // A name in the arguments of a call in the header (with TWriter.Create(Obj.Stream) do) is not the
+    // with object.
+    if (C.PeekCallParamIndexStack() >= 0) return;
     if (!C.UpdateWithStackNeeded(E, Typecasted, TypecastType)) return;
     TAbsTypedElement* Type = TypecastType;
     if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     const int32_t Id = C.NumPendingWith();
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
     // with Obj as TFoo do: the object stays the with object, seen as a TFoo.
-    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs) && C.PeekCallParamIndexStack() < 0) {
+    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs)) {
         TAbsBaseElement* Item = FWithStack->PeekItem(Index);
         if (Item && Item->IsAnyVariableKind()) {
             FWithStack->PokeItem(Index, Item, Type, true);
