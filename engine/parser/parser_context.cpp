@@ -110,15 +110,9 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
     PopAllMinorCodeType(mtInGenericsUse);
     PopAllMinorCodeType(mtInlineVar);
     PopAllMinorCodeType(mtInlineConst);
-    // The condition of an if or while that follows on the line was entered when its keyword was read
-    // ahead: unwinding the assignment before it must not leave it.
-    const bool wasIfCondition = InMinorCodeType(mtIfCondition);
-    const bool wasWhileCondition = InMinorCodeType(mtWhileCondition);
     if (!InMinorCodeType(mtForInit1)) PopAllMinorCodeType(mtLeftSideOfAssignment);
     PopAllMinorCodeType(mtRightSideOfAssignment);
     if (wasRaise && !InMinorCodeType(mtRaise)) PushMinorCodeType(mtRaise);
-    if (wasIfCondition && !InMinorCodeType(mtIfCondition)) PushMinorCodeType(mtIfCondition);
-    if (wasWhileCondition && !InMinorCodeType(mtWhileCondition)) PushMinorCodeType(mtWhileCondition);
 }
 
 // ---------------------------------------------------------------- token stream
