@@ -333,12 +333,15 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
         for (; iF >= 0 && MayNotHappen((*L)[iF]);)
             L->NextFreed(iF + 1, iF);
         while (iF >= 0) {
-            // The freed stretch ends where the variable gets a new value, or where a subprogram with
-            // unknown parameters, which may give it one, is given it.
-            int end = -1;
-            L->NextCreated(iF, end);
-            if (end < 0) L->NextSet(iF, end);
-            if (end < 0) end = L->Count();
+            // The freed stretch ends where the variable gets a new value (a new object or any other
+            // value, whichever comes first), or where a subprogram with unknown parameters, which may
+            // give it one, is given it.
+            int created = -1, set = -1;
+            L->NextCreated(iF, created);
+            L->NextSet(iF, set);
+            int end = L->Count();
+            if (created >= 0) end = std::min(end, created);
+            if (set >= 0) end = std::min(end, set);
             end = std::min(end, NextUnkParam(*L, iF + 1));
             TRef read;
             if (L->IsReadUnsafeBetween(iF, end, read) && !read.IsFreed() && !SilencedForMemo(read.Loc, 7))

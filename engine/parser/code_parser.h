@@ -346,6 +346,8 @@ protected:
     // Whether what is parsed now is an element of a set or array constructor given to such a call.
     bool InConstructorOfUnknownCall() const;
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
+    // The with object is read where a member of it is named.
+    void ReadWithObject(TAbsBaseElement* WithObject, TLoc Loc);
     // with P^ do: the entry of the with header being parsed gets the pointed-to type.
     void DerefWithEntry(TPascalType* Target);
     bool DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex);

@@ -478,8 +478,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         if (Tok() != T::toDot) C.SetLastAssigned(E);
         return;
     }
-    if (WithObject)
-        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
+    if (WithObject) ReadWithObject(WithObject, Loc);
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
     // An object, interface or pointer in a set or array constructor given to such a routine is handed to
@@ -612,17 +611,18 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
     if (!WithObject) return;
     // A member written through a reference (an object of a class, an interface, a pointer dereferenced)
-    // does not set the reference: the with object stays read.
-    if (WithObject->TypeKind() == TPascalKindOfType::ktPointer) {
-        RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, C.LastFound(), WithObject->Name());
-        return;
-    }
-    for (int32_t I = FWithStack->Count() - 1; I >= 0; --I) {
+    // does not set the reference: the with object is read there, as in Obj.Member := X.
+    bool ThroughReference = WithObject->TypeKind() == TPascalKindOfType::ktPointer;
+    for (int32_t I = FWithStack->Count() - 1; I >= 0 && !ThroughReference; --I) {
         if (FWithStack->PeekItem(I) != WithObject) continue;
         const TAbsTypedElement* T = FWithStack->PeekType(I);
         const TPascalKindOfType K = T ? T->TypeKind() : WithObject->TypeKind();
-        if (K == TPascalKindOfType::ktClass || K == TPascalKindOfType::ktInterface) return;
+        ThroughReference = K == TPascalKindOfType::ktClass || K == TPascalKindOfType::ktInterface;
         break;
+    }
+    if (ThroughReference) {
+        ReadWithObject(WithObject, Loc);
+        return;
     }
     // The with object is set through its member: its read made by the with header on the same line
     // becomes the set, else it gets a set of its own.
@@ -637,6 +637,18 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         }
     }
     RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
+}
+
+void TCodeParser::ReadWithObject(TAbsBaseElement* WithObject, TLoc Loc) {
+    const int32_t Before = WithObject->NumRefs();
+    RefRegistrator().AddReadRef(Loc, WithObject, TKindSet{}, Context().LastFound(), WithObject->Name());
+    if (WithObject->NumRefs() == Before) return;
+    // The member is the value of X := Member, not the object that holds it.
+    TRef R = WithObject->LastRef();
+    if (!R.IsAssignSource()) return;
+    R.Kind.Exclude(TKindType::kfAssignSource);
+    R.Tag4 = nullptr;
+    WithObject->SetLastRef(R);
 }
 
 const TAbsTypedElement* TCodeParser::OwnClassOfMethod() const {
@@ -727,13 +739,16 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
     TParserContext& C = Context();
     bool Typecasted = false;
     TAbsTypedElement* TypecastType = C.CurrTypecast();
+    // A name in the arguments of a call in the header (with TWriter.Create(Obj.Stream) do) is not the
+    // with object.
+    if (C.PeekCallParamIndexStack() >= 0) return;
     if (!C.UpdateWithStackNeeded(E, Typecasted, TypecastType)) return;
     TAbsTypedElement* Type = TypecastType;
     if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     const int32_t Id = C.NumPendingWith();
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
     // with Obj as TFoo do: the object stays the with object, seen as a TFoo.
-    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs) && C.PeekCallParamIndexStack() < 0) {
+    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs)) {
         TAbsBaseElement* Item = FWithStack->PeekItem(Index);
         if (Item && Item->IsAnyVariableKind()) {
             FWithStack->PokeItem(Index, Item, Type, true);

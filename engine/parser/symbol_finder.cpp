@@ -230,14 +230,18 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
                 while (at > 0 && WithStack->PeekType(at) != T)
                     --at;
                 TAbsBaseElement* v = WithStack->PeekItem(at);
-                if (v && v->IsAnyVariableKind()) {
+                // As after a point, a property of an object that is a property stays the property itself.
+                const bool propertyOfProperty = v && m->IsExactlyProperty() && v->IsExactlyProperty();
+                if (!propertyOfProperty && v && v->IsAnyVariableKind()) {
                     // The instance of an earlier access is the same member only when the variable's own
                     // type supplied it (an inner with type can supply a namesake).
                     const bool ownType = T == v->PasType() ||
                                          (v->IsTyped() && T == static_cast<TAbsTypedElement*>(v)->BaseType());
                     m = InstanceFor(m, static_cast<TAbsPascalVariable*>(v), ownType, false);
-                } else if (!(v && v->IsExactlyType()))
+                } else if (!propertyOfProperty && !(v && (v->IsExactlyType() || v->IsAnyFunction()))) {
+                    // A function's result (with GetTree do) supplies its members as they are.
                     m = nullptr;
+                }
             }
         }
         Stop = true;
