@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "foundation/platform/temp_folder.h"
 #include "foundation/product_version.h"
@@ -25,13 +26,25 @@ using testing::TScriptedDialogHost;
 using testing::TTempFolder;
 using namespace std::chrono_literals;
 
+// The lines the opener wrote, sorted: each link starts an opener of its own, and on a loaded machine the
+// second may write first.
 std::string WaitForLines(const std::string& Path, int Lines) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         std::ifstream in(Path);
         std::stringstream s;
         s << in.rdbuf();
         const std::string text = s.str();
-        if (std::count(text.begin(), text.end(), '\n') >= Lines) return text;
+        if (std::count(text.begin(), text.end(), '\n') >= Lines) {
+            std::vector<std::string> lines;
+            std::istringstream split(text);
+            for (std::string line; std::getline(split, line);)
+                lines.push_back(line + "\n");
+            std::sort(lines.begin(), lines.end());
+            std::string sorted;
+            for (const std::string& line : lines)
+                sorted += line;
+            return sorted;
+        }
         std::this_thread::sleep_for(10ms);
     }
     return {};
@@ -60,7 +73,9 @@ TEST(AboutBox, TextsButtonAndLinks) {
     });
     ShowAboutBox(host, kProductName, kRuxProductVersion, shell);
     EXPECT_EQ(host.Shown.size(), 1u);
-    EXPECT_EQ(WaitForLines(opener + ".args", 2), MakerWebSite() + "\nmailto:" + SupportMailAddress() + "\n");
+    std::vector<std::string> expected = {MakerWebSite() + "\n", "mailto:" + SupportMailAddress() + "\n"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(WaitForLines(opener + ".args", 2), expected[0] + expected[1]);
 
     // A failing opener shows nothing.
     TShellOpener missing("no-such-opener", folder.Str());
