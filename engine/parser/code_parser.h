@@ -444,6 +444,8 @@ protected:
     };
     std::vector<TMethodResolution> FMethodResolutions;
     uint8_t FMultiWithID = 0;
+    // How many objects the with header being read names (with A, B do: two).
+    uint8_t FWithHeaderObjects = 0;
     TLoc FPendingExit;
     TPascalVariable* FPendingInlineVar = nullptr;
     // The pending inline variable is declared with a type (var X: T := ...): its initializer does not

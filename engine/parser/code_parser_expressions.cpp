@@ -1189,6 +1189,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         case T::toComma:
             if (Kind == 0 && C.InMinorCodeType(M::mtWithHeader)) {
                 if (FMultiWithID < 255) ++FMultiWithID;
+                FWithHeaderObjects = FMultiWithID;
                 if (FMultiWithID == 2 && FReported && FStructures)
                     FStructures->MultiWithVariables.AddLocation(Location());
             }

@@ -863,14 +863,16 @@ void TCodeParser::ParseGotoTarget() {
 bool TCodeParser::ParseWithStatement() {
     TParserContext& C = Context();
     FMultiWithID = 1;
+    FWithHeaderObjects = 1;
     if (FReported && FStructures) FStructures->WithStatements.AddLocation(Location());
     C.PushMinorCodeType(M::mtWithHeader);
     const int32_t WithsBefore = FWithStack->Count();
     ParseExpression(0, nullptr, nullptr, -1);
     C.PopMinorCodeType(M::mtWithHeader);
     FMultiWithID = 0;
-    // An object whose type is not known leaves no entry: its members are not known.
-    const bool UnknownObject = FWithStack->Count() == WithsBefore;
+    // An object whose type is not known leaves no entry: its members are not known. Any one of the
+    // objects of the header may be such an object.
+    const bool UnknownObject = FWithStack->Count() - WithsBefore < FWithHeaderObjects;
     if (UnknownObject) ++FUnknownWithDepth;
     if (IsKw(K::sDo)) Next();
     C.PushMinorCodeType(M::mtWithBlock);

@@ -366,6 +366,12 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
                 if (TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer))
                     return r;
             }
+            // A member of a with object hides a routine or variable of the same name declared outside
+            // the method (with Add do Assign(Source) calls the item's Assign, not the file routine).
+            if (WithStack) {
+                bool stop = false;
+                if (TAbsBaseElement* r = FindWithTypeMember(NameKey, callingSub, stop, WithStack)) return r;
+            }
         } else {
             bool stop = false;
             TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer);

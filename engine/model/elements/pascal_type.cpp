@@ -149,19 +149,53 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t NameKey, const TAbsSubprog* 
         std::vector<TPascalType*> helpers;
         GetHelpedBy(helpers);
         std::vector<TAbsBaseElement*> answers;
+        // A helper for an ancestor gives way to a member declared below the type it helps: the
+        // search meets the descendant's own member first.
+        TAbsBaseElement* own = nullptr;
+        if (!SteerTypeIsTypecasted)
+            FMembers.GetMember(NameKey, own, TPascalIdKind::ikUnknown, ForceNumCallParams, true);
+        // The type a member is found at: a helper's member at the type the helper helps.
+        auto levelOf = [](const TAbsBaseElement* m) -> const TAbsTypedElement* {
+            const TAbsTypedElement* owner = m ? m->Owner() : nullptr;
+            const TPascalType* helped =
+                owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner)->Helps() : nullptr;
+            return helped ? helped : owner;
+        };
+        // In a helper's own methods the helper's members come first.
+        auto hiddenByOwn = [&](const TAbsBaseElement* m) {
+            if (own && IsHelper()) return m != own;
+            const TAbsTypedElement* level = levelOf(own);
+            return m != own && level && DescendsFrom(levelOf(m), level);
+        };
         for (const TPascalType* h : helpers) {
             if (h == this) continue;
             if (TAbsBaseElement* m =
                     h->GetTypeMember(NameKey, CallingSub, UsesList, false, ForceNumCallParams, false))
                 answers.push_back(m);
         }
+        // A helper for a nearer ancestor comes before one for a farther; of two for one type the later.
+        auto distance = [&](const TAbsBaseElement* m) {
+            const TAbsTypedElement* level = levelOf(m);
+            int steps = 0;
+            for (const TPascalType* t = this; t && steps < kMaxLinkChain; t = t->Ancestor(), ++steps)
+                if (t == level) return steps;
+            return kMaxLinkChain;
+        };
         auto pick = [&](TModuleIndex module) -> TAbsBaseElement* {
+            TAbsBaseElement* best = nullptr;
+            int bestDistance = 0;
             for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
                 TAbsBaseElement* m = *it;
                 const TAbsTypedElement* owner = m->Owner();
-                if (owner && !DescendsFrom(owner, this) && m->ModuleIndex() == module) return m;
+                if (!owner || DescendsFrom(owner, this) || m->ModuleIndex() != module || hiddenByOwn(m))
+                    continue;
+                const int d = distance(m);
+                if (!best || d < bestDistance) {
+                    best = m;
+                    bestDistance = d;
+                }
             }
-            return nullptr;
+            return best;
         };
         if (!answers.empty()) {
             if (TAbsBaseElement* m = pick(ModuleIndex())) return m;
