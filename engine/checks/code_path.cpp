@@ -102,7 +102,18 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
     const std::int64_t base = begins.GetLine();
     const std::int64_t size = static_cast<std::int64_t>(ValidLines.size());
     bool any = false;
-    for (const TRef& r : SrcRefs) {
+    const auto conditionRef = [](const TRef& R) {
+        return R.Has(TKindType::kfInIfCondition) || R.Has(TKindType::kfInWhileCondition);
+    };
+    // A reference followed on its line by one in the condition belongs to a statement before the if or
+    // while (X := F; if X = nil then Exit;): it runs whether the block is taken or not.
+    const auto conditionFollows = [&](int At) {
+        for (int j = At + 1; j < SrcRefs.Count() && SrcRefs[j].Loc == SrcRefs[At].Loc; ++j)
+            if (conditionRef(SrcRefs[j])) return true;
+        return false;
+    };
+    for (int i = 0; i < SrcRefs.Count(); ++i) {
+        const TRef& r = SrcRefs[i];
         if (!LocBetween(r.Loc, begins, ends)) continue;
         const std::int64_t at = static_cast<std::int64_t>(r.Loc.GetLine()) - base;
         const TLineStatus s = at >= 0 && at < size ? ValidLines[static_cast<std::size_t>(at)] : TLineStatus::vsUnknown;
@@ -110,7 +121,7 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
         bool onPath = true;
         const bool runs = s == TLineStatus::vsValid || s == TLineStatus::vsValidInFinally;
         if (s == TLineStatus::vsValidCondition)
-            onPath = r.Has(TKindType::kfInIfCondition) || r.Has(TKindType::kfInWhileCondition);
+            onPath = conditionRef(r) || conditionFollows(i);
         else if (r.InIfMain())
             onPath = runs || s == TLineStatus::vsValidIfMain;
         else if (r.InIfElse())

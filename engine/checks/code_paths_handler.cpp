@@ -340,7 +340,7 @@ void TCodePathsHandler::BuildPaths() {
                 if (const TRefList* refs = C->RefsOrNil())
                     for (const TRef& r : *refs)
                         if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode))
-                            changed |= EndPathsAt(r.Loc, TPathEnd::peRaise, nullptr);
+                            changed |= EndPathsAt(r.Loc, TPathEnd::peRaise, finallyTrys);
             }
         }
     }
