@@ -121,6 +121,27 @@ bool IsPlainVariableExpression(const TBaseExpression* X) {
     });
 }
 
+// A member reached after a point is the variable assigned only when the left side names it through the
+// same objects: every object before the last point of the value (Self aside) is used on the left side of
+// that line as well. FPlace.Tag := FConn.Place.Tag copies another object's Tag.
+bool ReachedThroughLeftSideObjects(const TRef& Read) {
+    const TExpression* x = AsTree(Read.Expression1());
+    if (!x) return true;
+    const auto& tokens = x->RawTokens();
+    const auto& objects = x->RawObjects();
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i] != TExprToken::etVar) continue;
+        if (i == 0 && SameTextAscii(TExpression::JoinRawTexts(*x, 0, 0), "Self")) continue;
+        const TAbsElement* O = i < objects.size() ? objects[i] : nullptr;
+        const TRefList* refs = O ? RefsOf(O) : nullptr;
+        if (!refs || std::none_of(refs->begin(), refs->end(), [&](const TRef& r) {
+                return r.Loc == Read.Loc && r.Has(kfInAssignLeftSide);
+            }))
+            return false;
+    }
+    return true;
+}
+
 bool HasInt64Type(const TAbsElement* E) {
     const K k = E ? E->TypeKind() : K::ktUnknown;
     return k == K::ktInt64 || k == K::ktUInt64;
@@ -272,7 +293,9 @@ bool WARN61_AssignedToItself(TCheckCall& Call) {
     std::vector<const TRef*> reads;
     for (const TRef& R2 : *refs) {
         if (!R2.IsRead() || !R2.IsAssignSource() || R2.Tag4 != E || R2.Has(kfNotSelf)) continue;
-        if (R2.Expression1() && !IsPlainVariableExpression(R2.Expression1())) continue;
+        if (R2.Expression1() &&
+            (!IsPlainVariableExpression(R2.Expression1()) || !ReachedThroughLeftSideObjects(R2)))
+            continue;
         // No expression is recorded inside an anonymous method: what is assigned there is not known to be
         // the variable alone (Total := Total + 3).
         if (!R2.Expression1() && R2.Has(kfInAnonymousCode)) continue;

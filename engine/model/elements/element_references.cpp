@@ -114,6 +114,7 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             const TAbsSubprog* sub = Context->CurrSubProg();
             if (sub && FOwner && sub->Owner() == FOwner) {
                 const TAbsBaseElement* last = Context->LastFound();
+                if (!last) last = st.PassedObjectBeforePoint;
                 if ((last && !last->IsExactlyType() && !last->IsExactlyParameter()) ||
                     (!last && Context->PrevToken() == TToken::toDot))
                     Kind.Include(K::kfNotSelf);

@@ -35,6 +35,9 @@ struct TRefRecordingState {
     bool InLeftSideOfAssignment = false; // mtLeftSideOfAssignment
     bool NextIsTrueFalse = false;        // the next token is True or False
     bool InTypedConstValue = false;      // the value of a typed constant
+    // The object named before the point of a member name that the parser has passed already, when the
+    // token after the name forgot it as the last element found (FLeft.Height + 1), or nil.
+    const TAbsBaseElement* PassedObjectBeforePoint = nullptr;
 
     friend bool operator==(const TRefRecordingState&, const TRefRecordingState&) = default;
 };
