@@ -869,7 +869,17 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             return Finish();
         case T::toLeftBrack: {
             TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
-            if (E) {
+            // with L.Items[0] do: the array property named steers the header as L[0] steers it through
+            // the default one.
+            const TPascalProperty* Named =
+                E && !E->PasType() && C.InMinorCodeType(M::mtWithHeader)
+                    ? (E->IsExactlyPropertyInstance() ? static_cast<TPascalPropertyInstance*>(E)->Prop()
+                       : E->IsExactlyProperty()       ? static_cast<TPascalProperty*>(E)
+                                                      : nullptr)
+                    : nullptr;
+            if (Named && Named->SteeringType()) {
+                C.PushSteer(Named->SteeringType(), TPurpose::puNone);
+            } else if (E) {
                 if (E->IsAnyVariableKind() && !E->IsArray()) {
                     if (E->PasType() && E->PasType()->DefaultProperty())
                         C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);

@@ -608,12 +608,32 @@ void TExpression::AddCseCandidate(std::vector<std::pair<std::string, const TExpr
         SL.emplace_back(RawStringsToString(), this);
 }
 
+namespace {
+
+// The member written V.M := X, Inc(V.M) or passed as V.M to a var parameter lands in V's instance of M,
+// while a read of V.M in an expression may stay with the declared member M: the instance's sets count.
+bool MemberInstanceSetBetween(const TAbsElement* Var, const TAbsElement* Member, TLoc StartLoc, TLoc StopLoc) {
+    if (!Var || !Member || !Var->IsAnyVariableKind() || !Member->IsMember()) return false;
+    const auto* v = static_cast<const TAbsPascalVariable*>(Var);
+    const TAbsBaseElement* inst = v->GetFieldInstance(Member->NameKey());
+    if (!inst) inst = v->GetPropertyInstance(Member->NameKey());
+    return inst && inst != Member && inst->IsSetBetweenNotIncluding(StartLoc, StopLoc);
+}
+
+} // namespace
+
 bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2) {
     if (Expr1.FRawObjects != Expr2.FRawObjects) return true;
-    for (const TAbsElement* obj : Expr1.FRawObjects)
+    const TObjectArray& objs = Expr1.FRawObjects;
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        const TAbsElement* obj = objs[i];
         if (obj && obj->IsAbsBaseElementType() &&
             static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(Expr1.Loc(), Expr2.Loc()))
             return true;
+        if (i + 2 < objs.size() && Expr1.FRawTokens[i + 1] == T::etDot &&
+            MemberInstanceSetBetween(obj, objs[i + 2], Expr1.Loc(), Expr2.Loc()))
+            return true;
+    }
     return false;
 }
 
