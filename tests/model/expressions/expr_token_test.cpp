@@ -102,6 +102,11 @@ TEST(ExprTokens, PrecedenceAndClasses) {
     EXPECT_TRUE(NeedsBlankBetween(T::etConstInteger, T::etAnd));
     EXPECT_FALSE(NeedsBlankBetween(T::etLeftParen, T::etNot));
     EXPECT_FALSE(NeedsBlankBetween(T::etVar, T::etPlus));
+    // Word operators keep their blanks, so that A div 24 and C in Path read back as they are written.
+    for (const T word : {T::etIntegerDiv, T::etModulus, T::etShl, T::etShr, T::etIn, T::etIs, T::etAs}) {
+        EXPECT_TRUE(NeedsBlankBetween(T::etVar, word)) << ExprTokenName(word);
+        EXPECT_TRUE(NeedsBlankBetween(word, T::etConstInteger)) << ExprTokenName(word);
+    }
 }
 
 TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
