@@ -449,7 +449,9 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
     const bool Target = AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment);
-    if (!WithObject && !D.AfterDot && !D.AnyResolved && E->IsAnyVariableKind() &&
+    // The name heads its designator: nothing before it was resolved and no point leads to it.
+    const bool Head = !D.AnyResolved && !D.AfterDot;
+    if (!WithObject && Head && E->IsAnyVariableKind() &&
         (Target || (E->IsLocal() && !E->IsExactlyParameter())) && InWithOfUnknownType()) {
         // Inside a with-block whose object's type is not known the name may be the object's member, which
         // comes first: the variable found may be set or read there, or not be named at all. A parameter or
@@ -496,7 +498,6 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // An argument of a routine that the analysis cannot see: it may read or set what it gets. A
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
-        const bool Head = !D.AnyResolved && !D.AfterDot;
         if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
@@ -521,13 +522,13 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
         return;
     }
-    const bool SetThrough = E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot && OnlyLeadsToSetArgument(E, Tok());
+    const bool SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
     if (const TElementFlags* Kind = Callee ? nullptr : SignatureParamKind(ArgIndex)) {
         // An argument of a call through a procedural variable whose type declares the parameters: passed
         // as to a known routine. A static array given whole to a value parameter may be a buffer handed
         // as a pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.
         if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
-            !D.AnyResolved && !D.AfterDot && Tok() != T::toLeftBrack && Tok() != T::toDot) {
+            Head && Tok() != T::toLeftBrack && Tok() != T::toDot) {
             RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
             return;
         }
@@ -565,7 +566,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                 if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
             }
         }
-        if (E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot &&
+        if (E->IsAnyVariableKind() && Head &&
             IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
         else
@@ -577,7 +578,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
         return;
     }
-    if (Param && E->IsAnyVariableKind() && !D.AnyResolved && !D.AfterDot && PassedByAddress(E, Param, Tok())) {
+    if (Param && E->IsAnyVariableKind() && Head && PassedByAddress(E, Param, Tok())) {
         // A local array given whole for a pointer parameter is passed by its address, as with @: the
         // routine may fill it.
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead}, C.LastFound(), Name);
