@@ -20,7 +20,7 @@ namespace {
 struct TNameKeyCache {
     std::uint64_t Generation = 0;
     TNameTableMark Mark;
-    std::unique_ptr<TNameKeySlot[]> Slots;
+    std::unique_ptr<TNameKeySlots> Slots;
 };
 
 thread_local TNameKeyCache GNameKeyCache;
@@ -30,19 +30,34 @@ inline std::uint64_t LowerAsciiWord(std::uint64_t X) {
     return X | (ascii_letter_masks_detail::InRange(X, 'A', 'Z') >> 2);
 }
 
+// Empties the slots whose keys are Valid or more.
+void ForgetKeysFrom(TNameKeySlots& Slots, std::int32_t Valid) {
+    if (Valid >= Slots.Below) {
+        // Only the noted slots can hold such keys.
+        for (std::size_t i = 0; i < Slots.NumFilled; ++i) {
+            TNameKeySlot& slot = Slots.Slot[Slots.Filled[i]];
+            if (slot.Key >= Valid) slot.Length = 0;
+        }
+    } else {
+        for (TNameKeySlot& slot : Slots.Slot)
+            if (slot.Key >= Valid) slot.Length = 0;
+    }
+    // A slot that is not empty now holds a key below Valid.
+    Slots.NumFilled = 0;
+    Slots.Below = Valid;
+}
+
 } // namespace
 
-TNameKeySlot* ThreadNameKeys() {
+TNameKeySlots* ThreadNameKeys() {
     TNameKeyCache& cache = GNameKeyCache;
     const std::uint64_t generation = NameTableGeneration();
     if (!cache.Slots) {
-        cache.Slots = std::make_unique<TNameKeySlot[]>(kSlots);
+        cache.Slots = std::make_unique<TNameKeySlots>();
         cache.Mark = NameTableMark();
     } else if (cache.Generation != generation) {
         // The keys that the table kept (its first words, the predefined names of the target) stay.
-        const std::int32_t valid = NameKeysStillValid(cache.Mark);
-        for (std::size_t i = 0; i < kSlots; ++i)
-            if (cache.Slots[i].Key >= valid) cache.Slots[i].Length = 0;
+        ForgetKeysFrom(*cache.Slots, NameKeysStillValid(cache.Mark));
         cache.Mark = NameTableMark();
     }
     cache.Generation = generation;
@@ -56,7 +71,7 @@ static_assert(std::endian::native == std::endian::little, "the cache loads a tex
 // The key of Text through the cache. Padded: eight bytes are readable after the text, so that its last
 // word is one load, masked to the text. Without Intern, a name that is not in the table is not added: the
 // answer is then -1, and the slot stays as it was.
-template <bool Padded, bool Intern = true> std::int32_t LookUp(TNameKeySlot* Slots, std::string_view Text) {
+template <bool Padded, bool Intern = true> std::int32_t LookUp(TNameKeySlots* Slots, std::string_view Text) {
     if (Text.empty() || Text.size() > TNameKeySlot::kMaxLength || !Slots)
         return Intern ? InternName(AsciiLowerCase(Text)) : KeyOfName(Text);
     // A slot holds the text as written: a name comes back mostly in one spelling, so the look-up needs
@@ -98,7 +113,8 @@ template <bool Padded, bool Intern = true> std::int32_t LookUp(TNameKeySlot* Slo
         hash = (hash ^ word) * kMultiplier;
         count = full + 1;
     }
-    TNameKeySlot& slot = Slots[SlotIndex(hash)];
+    const std::size_t index = SlotIndex(hash);
+    TNameKeySlot& slot = Slots->Slot[index];
     if (slot.Length == size) {
         std::size_t w = 0;
         while (w < count && slot.Words[w] == words[w])
@@ -111,6 +127,7 @@ template <bool Padded, bool Intern = true> std::int32_t LookUp(TNameKeySlot* Slo
     const std::string_view lowered(reinterpret_cast<const char*>(lower), size);
     const std::int32_t key = Intern ? InternName(lowered) : KeyOfName(lowered);
     if (key < 0) return key;
+    Slots->NoteFilled(index, key);
     slot.Key = key;
     slot.Length = static_cast<std::uint8_t>(size);
     std::memcpy(slot.Words, words, count * 8);
@@ -120,26 +137,28 @@ template <bool Padded, bool Intern = true> std::int32_t LookUp(TNameKeySlot* Slo
 
 } // namespace
 
-std::int32_t name_key_cache_detail::FillShortSlot(TNameKeySlot& Slot, std::uint64_t W0, std::uint64_t W1,
-                                                  std::size_t Length) {
+std::int32_t name_key_cache_detail::FillShortSlot(TNameKeySlots& Slots, std::size_t Index, std::uint64_t W0,
+                                                  std::uint64_t W1, std::size_t Length) {
     const std::uint64_t lower[2] = {LowerAsciiWord(W0), LowerAsciiWord(W1)};
     const std::int32_t key = InternName(std::string_view(reinterpret_cast<const char*>(lower), Length));
-    Slot.Key = key;
-    Slot.Length = static_cast<std::uint8_t>(Length);
-    Slot.Words[0] = W0;
-    Slot.Words[1] = W1;
+    Slots.NoteFilled(Index, key);
+    TNameKeySlot& slot = Slots.Slot[Index];
+    slot.Key = key;
+    slot.Length = static_cast<std::uint8_t>(Length);
+    slot.Words[0] = W0;
+    slot.Words[1] = W1;
     return key;
 }
 
-std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text) {
+std::int32_t CachedNameKey(TNameKeySlots* Slots, std::string_view Text) {
     return LookUp<false>(Slots, Text);
 }
 
-std::int32_t CachedKnownNameKey(TNameKeySlot* Slots, std::string_view Text) {
+std::int32_t CachedKnownNameKey(TNameKeySlots* Slots, std::string_view Text) {
     return LookUp<false, false>(Slots, Text);
 }
 
-std::int32_t name_key_cache_detail::LongNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {
+std::int32_t name_key_cache_detail::LongNameKeyPadded(TNameKeySlots* Slots, std::string_view Text) {
     return LookUp<true>(Slots, Text);
 }
 

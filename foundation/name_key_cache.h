@@ -20,21 +20,46 @@ struct TNameKeySlot {
     std::uint8_t Length = 0;
 };
 
-// This thread's cache, emptied first when the name table was reset since the cache was filled. Valid
-// on this thread until the name table is reset again.
-TNameKeySlot* ThreadNameKeys();
-
-// The key that InternName gives Text with its ASCII letters in lower case, answered from Slots (a
-// thread's cache, or nullptr for none) when it holds the text.
-std::int32_t CachedNameKey(TNameKeySlot* Slots, std::string_view Text);
-// The key that KeyOfName gives Text (-1 for a name not in the table, which is not added), answered from
-// Slots when they hold the text.
-std::int32_t CachedKnownNameKey(TNameKeySlot* Slots, std::string_view Text);
-
 namespace name_key_cache_detail {
 
 inline constexpr std::size_t kSlots = 4096;
 inline constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+} // namespace name_key_cache_detail
+
+// A thread's cache: its slots, and a note of the slots that may hold keys which the next change of the
+// name table's generation can take from their texts, so that the cache forgets them without a walk over
+// every slot.
+struct TNameKeySlots {
+    TNameKeySlot Slot[name_key_cache_detail::kSlots];
+    // Every slot that holds a key of Below or more is among the first NumFilled of Filled (which may
+    // name a slot twice, or one that holds a smaller key by now).
+    std::uint16_t Filled[name_key_cache_detail::kSlots];
+    std::size_t NumFilled = 0;
+    std::int32_t Below = 0;
+
+    // Notes that slot Index was given Key.
+    void NoteFilled(std::size_t Index, std::int32_t Key) {
+        if (Key < Below) return;
+        if (NumFilled < name_key_cache_detail::kSlots)
+            Filled[NumFilled++] = static_cast<std::uint16_t>(Index);
+        else
+            Below = INT32_MAX; // too many to note: any slot may hold such a key
+    }
+};
+
+// This thread's cache, emptied first when the name table was reset since the cache was filled. Valid
+// on this thread until the name table is reset again.
+TNameKeySlots* ThreadNameKeys();
+
+// The key that InternName gives Text with its ASCII letters in lower case, answered from Slots (a
+// thread's cache, or nullptr for none) when it holds the text.
+std::int32_t CachedNameKey(TNameKeySlots* Slots, std::string_view Text);
+// The key that KeyOfName gives Text (-1 for a name not in the table, which is not added), answered from
+// Slots when they hold the text.
+std::int32_t CachedKnownNameKey(TNameKeySlots* Slots, std::string_view Text);
+
+namespace name_key_cache_detail {
 
 // The slot of a text whose words, zero beyond its end, hash to Hash: each word W is mixed in as
 // Hash = (Hash ^ W) * kMultiplier, from a hash of 0.
@@ -43,17 +68,18 @@ constexpr std::size_t SlotIndex(std::uint64_t Hash) {
 }
 
 // The key of a text of 1 to 16 bytes, given as its two words (zero beyond its end), which is not in
-// Slot: it is interned and kept in Slot.
-std::int32_t FillShortSlot(TNameKeySlot& Slot, std::uint64_t W0, std::uint64_t W1, std::size_t Length);
+// slot Index: it is interned and kept there.
+std::int32_t FillShortSlot(TNameKeySlots& Slots, std::size_t Index, std::uint64_t W0, std::uint64_t W1,
+                           std::size_t Length);
 // CachedNameKeyPadded for a text of any length.
-std::int32_t LongNameKeyPadded(TNameKeySlot* Slots, std::string_view Text);
+std::int32_t LongNameKeyPadded(TNameKeySlots* Slots, std::string_view Text);
 
 } // namespace name_key_cache_detail
 
 // The same for a text followed by at least eight readable bytes (the parser's names, read where they
 // stand in the module text). Inline for the names of up to 16 bytes found in the cache, which are
 // nearly all of them: two loads, one hash and one slot to compare.
-inline std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Text) {
+inline std::int32_t CachedNameKeyPadded(TNameKeySlots* Slots, std::string_view Text) {
     using namespace name_key_cache_detail;
     const std::size_t size = Text.size();
     if (size - 1 >= 16 || !Slots) return LongNameKeyPadded(Slots, Text);
@@ -68,9 +94,10 @@ inline std::int32_t CachedNameKeyPadded(TNameKeySlot* Slots, std::string_view Te
         w1 &= ~std::uint64_t(0) >> (128 - 8 * size);
         hash = ((w0 * kMultiplier) ^ w1) * kMultiplier;
     }
-    TNameKeySlot& slot = Slots[SlotIndex(hash)];
+    const std::size_t index = SlotIndex(hash);
+    const TNameKeySlot& slot = Slots->Slot[index];
     if (slot.Length == size && slot.Words[0] == w0 && slot.Words[1] == w1) return slot.Key;
-    return FillShortSlot(slot, w0, w1, size);
+    return FillShortSlot(*Slots, index, w0, w1, size);
 }
 
 } // namespace rux

@@ -25,7 +25,7 @@ class TCloneCodeManager;
 class TParserContext;
 class TStatementBuf;
 class TSymbolFinder;
-struct TNameKeySlot;
+struct TNameKeySlots;
 
 // Syntax error numbers raised by the base parser.
 inline constexpr int kSyntaxErrorBracketsAtEnd = 1;
@@ -116,7 +116,7 @@ private:
     std::unique_ptr<TStatementBuf> FStatementBuf;
     std::unique_ptr<TParserContext> FContext;
     int32_t FCurrTokenSourceLine = 0;
-    TNameKeySlot* FNameKeys = nullptr;          // this thread's name-key cache, taken when a text is bound
+    TNameKeySlots* FNameKeys = nullptr;          // this thread's name-key cache, taken when a text is bound
     TCloneCodeManager* FCloneManager = nullptr; // the run's clone-token collector, taken when a text is bound
     // The tokenizer's keyword table has the level of the process-wide one (checked when a text is bound).
     bool FTokenizerKeywordsCurrent = false;

@@ -20,7 +20,7 @@ protected:
 // that the name table gives its lower-case text; names of every length up to beyond a slot's capacity,
 // with the letter-like bytes just outside A..Z and bytes of 0x80 and more, which keep their case.
 TEST_F(NameKeyCache, EverySpellingHasTheKeyOfItsLowerCaseText) {
-    TNameKeySlot* slots = ThreadNameKeys();
+    TNameKeySlots* slots = ThreadNameKeys();
     const std::string pattern = "aZ@[`{_\xC3\x84q9Mx";
     for (std::size_t length = 1; length <= TNameKeySlot::kMaxLength + 2; ++length) {
         std::string name;
@@ -63,7 +63,7 @@ TEST_F(NameKeyCache, KeysFollowANewNameTable) {
 // A look-up that must not intern answers as KeyOfName, in every spelling and length, first or again from
 // the cache; a name not in the table stays out of it and out of the cache, also once it is added later.
 TEST_F(NameKeyCache, KnownNameLookUpsAddNothing) {
-    TNameKeySlot* slots = ThreadNameKeys();
+    TNameKeySlots* slots = ThreadNameKeys();
     const std::string longName(TNameKeySlot::kMaxLength + 5, 'q');
     InternName("alpha");
     InternName(longName);
@@ -92,7 +92,7 @@ TEST_F(NameKeyCache, KeysThatTheTableKeepsStayInTheCache) {
     const int32_t before = NameTable()->Count();
     InternName("tailed");
     MarkNameTableTail(1, before);
-    TNameKeySlot* slots = ThreadNameKeys();
+    TNameKeySlots* slots = ThreadNameKeys();
     const int32_t prefixed = CachedNameKey(slots, "Prefixed"), tailed = CachedNameKey(slots, "Tailed");
     const int32_t parsed = CachedNameKey(slots, "Parsed");
     ASSERT_TRUE(RewindNameTable());
@@ -120,6 +120,39 @@ TEST_F(NameKeyCache, KeysThatTheTableKeepsStayInTheCache) {
     EXPECT_EQ(KeyOfName("second"), tailed) << "the first key after the prefix again";
     EXPECT_NE(tailedAgain, tailed);
     EXPECT_EQ(CachedNameKey(slots, "Prefixed"), prefixed);
+}
+
+// After a rewind no slot answers with a key that now belongs to another text: not when a run filled few
+// slots, nor when it filled more slots than the cache notes (it then looks at every slot), and not for a
+// slot that a run filled twice.
+TEST_F(NameKeyCache, ARewindForgetsEveryKeyAfterThePrefix) {
+    InternName("kept");
+    MarkNameTablePrefix();
+    for (const std::size_t names : {std::size_t{3}, std::size_t{300}, name_key_cache_detail::kSlots + 50}) {
+        SCOPED_TRACE(names);
+        TNameKeySlots* slots = ThreadNameKeys();
+        const int32_t kept = CachedNameKey(slots, "Kept");
+        for (int round = 0; round < 3; ++round) {
+            // Each round gives the keys after the prefix to other texts than the round before.
+            auto name = [&](std::size_t i) {
+                std::string text(1, static_cast<char>('a' + round));
+                text += std::to_string(i);
+                return text;
+            };
+            for (std::size_t i = 0; i < names; ++i)
+                CachedNameKey(slots, name(i));
+            for (std::size_t i = 0; i < names; ++i)
+                ASSERT_EQ(CachedNameKey(slots, name(i)), KeyOfName(name(i)));
+            ASSERT_TRUE(RewindNameTable());
+            slots = ThreadNameKeys();
+            InternName(std::string(2, static_cast<char>('x' + round)));
+            for (std::size_t i = 0; i < names; i += 7)
+                ASSERT_EQ(CachedNameKey(slots, name(i)), InternName(name(i)));
+            EXPECT_EQ(CachedNameKey(slots, "KEPT"), kept);
+            ASSERT_TRUE(RewindNameTable());
+            slots = ThreadNameKeys();
+        }
+    }
 }
 
 } // namespace

@@ -97,7 +97,7 @@ std::int32_t TExprManager::NameKeyOfText(std::int32_t TextKey, std::int32_t Name
 void TExprManager::SetObject(TAbsElement* Obj) {
     if (!Obj || NameTable() == nullptr) return;
     const std::int32_t want = Obj->NameKey();
-    TNameKeySlot* const names = ThreadNameKeys();
+    TNameKeySlots* const names = ThreadNameKeys();
     for (std::size_t i = FAddedStrings.size(); i-- > 0;) {
         // As ElementNameMatches, with the name key of each entry looked up once: a key, once given, stays.
         std::int32_t key = FAddedNameKeys[i];
