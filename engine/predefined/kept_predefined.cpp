@@ -138,12 +138,30 @@ struct TUnchangedTest {
     TKind Kind = utNone;
     // Whether equal bytes tell alone, without a look at owned parts.
     bool BytesTell = false;
+    // For utImage when the bytes do not tell alone: where the image lies in TKept::Images.
     std::size_t ImageAt = 0;
-    // The element's bytes and, for utBytes, the snapshot's, as its concrete class has them.
-    const void* Bytes = nullptr;
-    const void* SnapshotBytes = nullptr;
-    std::size_t Size = 0;
 };
+
+// An element whose bytes tell whether a run left it as it was.
+struct TByteCheck {
+    // The element's bytes, as its concrete class has them.
+    const void* Bytes = nullptr;
+    std::uint32_t Size = 0;
+    // Its place in TKept::Elements.
+    std::uint32_t Element = 0;
+};
+
+// Checks of elements that lie one after the other in memory (as a pool's block holds them), compared
+// as one run of bytes first.
+struct TByteRange {
+    const unsigned char* Bytes = nullptr;
+    std::size_t Size = 0;
+    std::uint32_t FirstCheck = 0;
+    std::uint32_t EndCheck = 0;
+};
+
+// The most bytes a range takes: a run changes a few elements, and the range of each is compared twice.
+constexpr std::size_t kMaxRangeBytes = 4096;
 
 // Per byte of a T, whether it is padding: a byte that T's constructor leaves as it finds it. Copies
 // can leave their own bytes there, so that two equal copies need not be equal byte for byte.
@@ -230,8 +248,16 @@ struct TKept {
     std::vector<std::unique_ptr<TAbsElement>> Snapshots;
     // Per element, how the release tells that a run left it as it was (else it is copied back).
     std::vector<TUnchangedTest> Tests;
-    // The bytes of the elements of test utImage as they were when their snapshots were taken.
+    // The bytes of the elements of test utImage whose bytes do not tell alone, as they were when their
+    // snapshots were taken.
     std::vector<unsigned char> Images;
+    // The elements whose bytes tell, in the order of Elements, and the bytes they must have (as when
+    // their snapshots were taken) one after the other: the release reads both in the order of memory.
+    std::vector<TByteCheck> ByteChecks;
+    std::vector<TByteRange> ByteRanges;
+    std::vector<unsigned char> Expected;
+    // The places of the other elements in Elements.
+    std::vector<std::uint32_t> OtherChecks;
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
     std::vector<TPredefValueText> ValueTexts;
     // The process-wide references to the elements, as the build left them.
@@ -249,6 +275,10 @@ struct TKept {
         Snapshots.clear();
         Tests.clear();
         Images.clear();
+        ByteChecks.clear();
+        ByteRanges.clear();
+        Expected.clear();
+        OtherChecks.clear();
         for (auto& l : Lists)
             l.clear();
         ValueTexts.clear();
@@ -287,9 +317,6 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             T& state = static_cast<T&>(*snapshot);
             state = concrete;
             TUnchangedTest test;
-            test.Bytes = &concrete;
-            test.SnapshotBytes = &state;
-            test.Size = sizeof(T);
             if (SameBytes(concrete, state)) {
                 test.Kind = TUnchangedTest::utBytes;
                 test.BytesTell = true;
@@ -300,15 +327,38 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
                 if (known) {
                     test.Kind = TUnchangedTest::utImage;
                     test.BytesTell = !HasOwnedParts<T>;
-                    test.ImageAt = K.Images.size();
-                    const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
-                    K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
+                    if (!test.BytesTell) {
+                        test.ImageAt = K.Images.size();
+                        const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
+                        K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
+                    }
                 }
+            }
+            // Both tests that bytes tell alone compare with the element's bytes as they are now: for
+            // utBytes they equal the snapshot's.
+            const auto index = static_cast<std::uint32_t>(K.Elements.size() - 1);
+            if (test.BytesTell) {
+                K.ByteChecks.push_back({&concrete, static_cast<std::uint32_t>(sizeof(T)), index});
+                const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
+                K.Expected.insert(K.Expected.end(), bytes, bytes + sizeof(T));
+            } else {
+                K.OtherChecks.push_back(index);
             }
             K.Tests.push_back(test);
             K.Snapshots.push_back(std::move(snapshot));
         });
     });
+    for (std::uint32_t c = 0; c < K.ByteChecks.size(); ++c) {
+        const TByteCheck& check = K.ByteChecks[c];
+        const auto* bytes = static_cast<const unsigned char*>(check.Bytes);
+        TByteRange* last = K.ByteRanges.empty() ? nullptr : &K.ByteRanges.back();
+        if (last && last->Bytes + last->Size == bytes && last->Size + check.Size <= kMaxRangeBytes) {
+            last->Size += check.Size;
+            last->EndCheck = c + 1;
+        } else {
+            K.ByteRanges.push_back({bytes, check.Size, c, c + 1});
+        }
+    }
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         const auto items = (Lists.*kLists[i])->Items();
         K.Lists[i].assign(items.begin(), items.end());
@@ -354,6 +404,19 @@ bool Unchanged(const TKept& K, const TUnchangedTest& Test, const T& Element, con
                OwnedPartsEqual(Element, Snapshot);
     }
     return false;
+}
+
+// Copies the snapshot of element I back over it unless the element's test shows it unchanged.
+void Restore(const TKept& K, std::size_t I) {
+    const TUnchangedTest& test = K.Tests[I];
+    const TAbsElement& snapshot = *K.Snapshots[I];
+    WithConcrete(*K.Elements[I], [&](auto& concrete) {
+        using T = std::remove_reference_t<decltype(concrete)>;
+        const T& state = static_cast<const T&>(snapshot);
+        if (!test.BytesTell && Unchanged(K, test, concrete, state)) return;
+        DropAllRefs(concrete);
+        concrete = state;
+    });
 }
 
 } // namespace
@@ -409,25 +472,21 @@ void RestoreKeptPredefined() noexcept {
         return;
     }
     try {
-        for (std::size_t i = 0; i < k.Elements.size(); ++i) {
-            // Most elements are never touched by a run: their bytes tell, without a look at their class.
-            const TUnchangedTest& test = k.Tests[i];
-            if (test.BytesTell) {
-                const void* reference = test.Kind == TUnchangedTest::utBytes
-                                            ? test.SnapshotBytes
-                                            : static_cast<const void*>(k.Images.data() + test.ImageAt);
-                if (std::memcmp(test.Bytes, reference, test.Size) == 0) continue;
+        // Most elements are never touched by a run: their bytes tell, without a look at their class.
+        const unsigned char* expected = k.Expected.data();
+        for (const TByteRange& range : k.ByteRanges) {
+            if (std::memcmp(range.Bytes, expected, range.Size) != 0) {
+                const unsigned char* at = expected;
+                for (std::uint32_t c = range.FirstCheck; c < range.EndCheck; ++c) {
+                    const TByteCheck& check = k.ByteChecks[c];
+                    if (std::memcmp(check.Bytes, at, check.Size) != 0) Restore(k, check.Element);
+                    at += check.Size;
+                }
             }
-            TAbsElement& e = *k.Elements[i];
-            const TAbsElement& snapshot = *k.Snapshots[i];
-            WithConcrete(e, [&](auto& concrete) {
-                using T = std::remove_reference_t<decltype(concrete)>;
-                const T& state = static_cast<const T&>(snapshot);
-                if (!test.BytesTell && Unchanged(k, test, concrete, state)) return;
-                DropAllRefs(concrete);
-                concrete = state;
-            });
+            expected += range.Size;
         }
+        for (const std::uint32_t i : k.OtherChecks)
+            Restore(k, i);
     } catch (...) {
         DropKeptPredefined();
     }
