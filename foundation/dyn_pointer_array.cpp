@@ -41,6 +41,12 @@ void TDynPointerArray::Clear() {
     std::vector<void*>(static_cast<std::size_t>(FInitialSize), nullptr).swap(FList);
 }
 
+void TDynPointerArray::Empty() {
+    // Frees no object, as Clear.
+    std::fill_n(FList.begin(), FCount, nullptr);
+    FCount = 0;
+}
+
 void TDynPointerArray::CopyArray(const TDynPointerArray* Source) {
     if (!Source) return;
     const std::int32_t N = Source->FCount;

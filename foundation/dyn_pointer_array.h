@@ -51,6 +51,10 @@ public:
     }
     bool AnyItems() const { return FCount > 0; }
     void Clear();
+    // Count 0 with the used slots emptied, but the storage kept at its size: for an array that is filled
+    // to the same size again and again. Slots beyond Count stay as they are (empty, unless SetCount
+    // lowered Count or a slot was written through List()).
+    void Empty();
     void CopyArray(const TDynPointerArray* Source);
     void CopyArray(const IDynPointerArray& Source) { CopyArray(Source.get()); }
     void Delete(std::int32_t Index);

@@ -139,7 +139,8 @@ void ClearPredefinedReferences() {
     SetPredefRootClass(nullptr);
     SetPredefRootInterface(nullptr);
     IntrinsicRoutineVars.fill(nullptr);
-    s.IdsByNameKey.Clear();
+    // Every run fills it to about the same size again.
+    s.IdsByNameKey.Empty();
 }
 
 void InstallPredefinedQueries() {

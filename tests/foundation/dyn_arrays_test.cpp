@@ -107,6 +107,22 @@ TEST(DynPointerArray, DeleteRemoveNilIndexOfAndCopy) {
     EXPECT_EQ(A.Count(), 0);
     EXPECT_LT(A.Size(), Grown);
     EXPECT_EQ(A.Size(), A.InitialSize());
+
+    // Emptied, an array keeps its storage with its used slots empty, and fills again as a new one.
+    TDynPointerArray B(2, 2);
+    B.SetListValue(6, P(6));
+    B.SetListValue(1, P(1));
+    const int Storage = B.Size();
+    B.Empty();
+    EXPECT_EQ(B.Count(), 0);
+    EXPECT_EQ(B.Size(), Storage);
+    for (int i = 0; i < Storage; ++i)
+        EXPECT_EQ(B.GetListValue(i), nullptr) << i;
+    B.SetListValue(3, P(3));
+    EXPECT_EQ(Slots(B), (std::vector<void*>{nullptr, nullptr, nullptr, P(3)}));
+    B.Empty();
+    B.CopyArray(&A);
+    EXPECT_EQ(Slots(B), Slots(A));
 }
 
 TEST(DynPointerArray, EnumeratorReadsCountAfresh) {
