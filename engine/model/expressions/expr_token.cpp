@@ -156,14 +156,14 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-template <class Pred> int FindFrom(const TExprTokenArray& tokens, int from, Pred pred) {
+template <class Pred> int FindFrom(TExprTokenView tokens, int from, Pred pred) {
     if (from < 0) from = 0;
     for (std::size_t i = static_cast<std::size_t>(from); i < tokens.size(); ++i)
         if (pred(tokens[i])) return static_cast<int>(i);
     return -1;
 }
 
-int FindClosing(const TExprTokenArray& tokens, int from, T open, T close) {
+int FindClosing(TExprTokenView tokens, int from, T open, T close) {
     if (from < 0) from = 0;
     int depth = 0;
     for (std::size_t i = static_cast<std::size_t>(from); i < tokens.size(); ++i) {
@@ -350,32 +350,32 @@ TExprToken TokenOfText(std::string_view text) {
     return text.find('.') != std::string_view::npos ? T::etConstFloat : T::etConstInteger;
 }
 
-int FindComparisonFrom(const TExprTokenArray& tokens, int from) {
+int FindComparisonFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, IsRelationalToken);
 }
-int FindLeftBracketFrom(const TExprTokenArray& tokens, int from) {
+int FindLeftBracketFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftBracket; });
 }
-int FindGroupOpenFrom(const TExprTokenArray& tokens, int from) {
+int FindGroupOpenFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftBracket || t == T::etLeftParen; });
 }
-int FindLeftParenFrom(const TExprTokenArray& tokens, int from) {
+int FindLeftParenFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftParen; });
 }
-int FindLeftSubParenFrom(const TExprTokenArray& tokens, int from) {
+int FindLeftSubParenFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftSubParen; });
 }
-int FindClosingBracket(const TExprTokenArray& tokens, int from) {
+int FindClosingBracket(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftBracket, T::etRightBracket);
 }
-int FindClosingParen(const TExprTokenArray& tokens, int from) {
+int FindClosingParen(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftParen, T::etRightParen);
 }
-int FindClosingSubParen(const TExprTokenArray& tokens, int from) {
+int FindClosingSubParen(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftSubParen, T::etRightSubParen);
 }
 
-std::vector<int> TopLevelCommas(const TExprTokenArray& tokens, int from, int to) {
+std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to) {
     std::vector<int> commas;
     if (from < 0) from = 0;
     if (to >= static_cast<int>(tokens.size())) to = static_cast<int>(tokens.size()) - 1;

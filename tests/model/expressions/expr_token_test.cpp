@@ -115,14 +115,16 @@ TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
                                  T::etRightParen, T::etRightParen, T::etSymbol};
     EXPECT_EQ(FindClosingParen(parens, 1), 5);
     EXPECT_EQ(FindClosingParen(parens, 3), 4);
-    EXPECT_EQ(FindClosingParen({T::etLeftParen, T::etSymbol}, 1), -1);
+    EXPECT_EQ(FindClosingParen(TExprTokenArray{T::etLeftParen, T::etSymbol}, 1), -1);
     EXPECT_EQ(FindClosingParen(parens, 99), -1);
     EXPECT_EQ(FindLeftParenFrom(parens, 1), 2);
     EXPECT_EQ(FindLeftParenFrom(parens, 7), -1);
     // [ a ( ] ) ]: brackets ignore parentheses.
-    EXPECT_EQ(FindClosingBracket({T::etLeftBracket, T::etSymbol, T::etLeftParen, T::etRightBracket}, 1), 3);
-    EXPECT_EQ(FindComparisonFrom({T::etSymbol, T::etIn, T::etGreaterOrEqual}, 0), 2);
-    EXPECT_EQ(FindGroupOpenFrom({T::etSymbol, T::etLeftBracket}, 0), 1);
+    EXPECT_EQ(FindClosingBracket(
+                  TExprTokenArray{T::etLeftBracket, T::etSymbol, T::etLeftParen, T::etRightBracket}, 1),
+              3);
+    EXPECT_EQ(FindComparisonFrom(TExprTokenArray{T::etSymbol, T::etIn, T::etGreaterOrEqual}, 0), 2);
+    EXPECT_EQ(FindGroupOpenFrom(TExprTokenArray{T::etSymbol, T::etLeftBracket}, 0), 1);
 
     // f ( a , [ b , c ] , g ( d , e ) ): the commas between the three arguments.
     const TExprTokenArray call{T::etSubCall,      T::etLeftSubParen, T::etSymbol,  T::etComma,
