@@ -28,8 +28,11 @@ void TExprArrays::Allocate(std::size_t Count) {
 void TExprArrays::Reset(std::size_t Count) {
     Allocate(Count);
     std::fill_n(At<TAbsElement*>(0), Count, nullptr);
-    std::fill_n(At<std::int32_t>(KeysOffset(0)), 2 * Count, 0);
-    std::fill_n(At<TExprToken>(TokensOffset(0)), 2 * Count, TExprToken::etNone);
+    // The arrays of a block with room to spare do not follow each other without a gap.
+    for (std::size_t which = 0; which < 2; ++which) {
+        std::fill_n(At<std::int32_t>(KeysOffset(which)), Count, 0);
+        std::fill_n(At<TExprToken>(TokensOffset(which)), Count, TExprToken::etNone);
+    }
 }
 
 void TExprArrays::AssignSlice(const TExprArrays& Source, std::size_t From, std::size_t To) {
