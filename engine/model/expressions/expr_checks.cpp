@@ -359,8 +359,11 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
 
 void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
     // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
-    thread_local TExprTokenArray reduced;
-    thread_local TExprTokenArray list;
+    // Bound once: every use of a thread-local variable of a shared library asks for its address anew.
+    thread_local TExprTokenArray tReduced;
+    thread_local TExprTokenArray tList;
+    TExprTokenArray& reduced = tReduced;
+    TExprTokenArray& list = tList;
     reduced.clear();
     list.clear();
     int depth = 0;

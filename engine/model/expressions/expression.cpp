@@ -99,8 +99,10 @@ std::unique_ptr<TExpression> TExpression::CreateClone(const TExpression& RawClon
 void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
     const std::int32_t keyEqual = PreparedTextKey(TPreparedText::ptEqual);
     const std::int32_t keyGreater = PreparedTextKey(TPreparedText::ptGreater);
-    // The kinds of the parentheses open at i; a scratch stack of this thread, kept from call to call.
-    thread_local std::vector<T> openParens;
+    // The kinds of the parentheses open at i; a scratch stack of this thread, kept from call to call and
+    // bound once (each use of a thread-local variable of a shared library asks for its address).
+    thread_local std::vector<T> tOpenParens;
+    std::vector<T>& openParens = tOpenParens;
     openParens.clear();
     const std::span<std::int32_t> keys = FArrays.RawKeys();
     const std::span<T> tokens = FArrays.RawTokens();
@@ -355,11 +357,16 @@ std::string TExpression::RawStringsToString() const {
 
 std::string TExpression::RawTokensToString() const {
     std::string out;
-    for (std::size_t i = 0; i < RawTokens().size(); ++i) {
-        if (i > 0) out += ' ';
-        out += ExprTokenName(RawTokens()[i]);
-    }
+    AppendRawTokens(out);
     return out;
+}
+
+void TExpression::AppendRawTokens(std::string& Out) const {
+    const TExprTokenView tokens = RawTokens();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i > 0) Out += ' ';
+        Out += ExprTokenName(tokens[i]);
+    }
 }
 
 std::string TExpression::ProcessedTokensToString() const {

@@ -101,6 +101,7 @@ public:
     // RawStringsToString of the stretch First .. Last.
     static std::string JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last);
     std::string RawTokensToString() const;
+    void AppendRawTokens(std::string& Out) const;
     std::string ProcessedTokensToString() const;
     std::string ProcessedStringsToString() const;
     std::string RawObjectsToString() const;

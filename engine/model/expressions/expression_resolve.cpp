@@ -260,12 +260,13 @@ void TExpression::ResolveFunctions() {
 void TExpression::ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
                               TFlowPaths* Paths, bool Analyze) {
     if (Analyze) {
-        // One buffer per thread: the context is written for every expression processed.
-        thread_local std::string context;
+        // One buffer per thread, written in place: the context is written for every expression processed.
+        thread_local std::string tContext;
+        std::string& context = tContext;
         context.assign("Expr: ");
-        context += RawTokensToString();
+        AppendRawTokens(context);
         context += ' ';
-        context += RunQueries().LocToText(Loc());
+        RunQueries().AppendLocText(context, Loc());
         SetThreadErrorContext(context);
     }
     if (!Analyze || Parent() == nullptr) {
