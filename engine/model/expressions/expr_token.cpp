@@ -375,8 +375,7 @@ int FindClosingSubParen(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftSubParen, T::etRightSubParen);
 }
 
-std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to) {
-    std::vector<int> commas;
+int NextTopLevelComma(TExprTokenView tokens, int from, int to) {
     if (from < 0) from = 0;
     if (to >= static_cast<int>(tokens.size())) to = static_cast<int>(tokens.size()) - 1;
     int brackets = 0, subParens = 0;
@@ -395,12 +394,20 @@ std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to) {
             --subParens;
             break;
         case T::etComma:
-            if (brackets == 0 && subParens == 0) commas.push_back(i);
+            if (brackets == 0 && subParens == 0) return i;
             break;
         default:
             break;
         }
     }
+    return -1;
+}
+
+std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to) {
+    // Both counts are zero at a comma found, so the search goes on from there as if it had not stopped.
+    std::vector<int> commas;
+    for (int at = NextTopLevelComma(tokens, from, to); at >= 0; at = NextTopLevelComma(tokens, at + 1, to))
+        commas.push_back(at);
     return commas;
 }
 

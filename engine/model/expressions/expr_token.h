@@ -125,6 +125,8 @@ int FindClosingSubParen(TExprTokenView tokens, int from);
 // The commas in From .. To outside every bracket group and argument list of that stretch (grouping
 // parentheses are not counted).
 std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to);
+// The first of those commas; -1 when there is none.
+int NextTopLevelComma(TExprTokenView tokens, int from, int to);
 void DropEmptyTokens(TExprTokenArray& tokens);
 
 // The float reading of a text with "." as decimal separator, whatever the locale: optional blanks, a

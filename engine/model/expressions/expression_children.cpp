@@ -59,6 +59,8 @@ bool TExpression::MakeAndAddChild(TAbsElement* ChildObjBefore, TExprType ChildTy
         MakeChild(ChildObjBefore, ChildTyp, ChildParamIndex, First, Last, Highest);
     auto* tree = child->IsTree() ? static_cast<TExpression*>(child.get()) : nullptr;
     if (tree && tree->Count() == Count()) return false;
+    // Most nodes have a few children: room for them at once, not in three steps.
+    if (FChildren.empty()) FChildren.reserve(4);
     FChildren.push_back(std::move(child));
     if (tree && tree->Count() > 2) return tree->BuildChildren();
     return true;
@@ -73,14 +75,16 @@ bool TExpression::BuildChildrenBySubParens() {
         if (called == nullptr) throw ERuxError("FALSE SUB");
         const std::int32_t close = FindClosingSubParen(RawTokens(), open + 1);
         if (close < 0) return true;
-        std::vector<int> bounds = TopLevelCommas(RawTokens(), open + 1, close - 1);
-        bounds.insert(bounds.begin(), open);
-        bounds.push_back(close);
-        const std::size_t numArgs = bounds.size() - 1;
-        for (std::size_t i = 0; i < numArgs; ++i) {
-            if (!MakeAndAddChild(called, TExprType::exParam, static_cast<std::int32_t>(i), bounds[i] + 1,
-                                 bounds[i + 1] - 1, i + 1 == numArgs))
+        // One argument per stretch between the parentheses and the top-level commas; the last is the
+        // highest.
+        std::int32_t before = open;
+        for (std::int32_t i = 0;; ++i) {
+            const std::int32_t comma = NextTopLevelComma(RawTokens(), before + 1, close - 1);
+            const std::int32_t after = comma < 0 ? close : comma;
+            if (!MakeAndAddChild(called, TExprType::exParam, i, before + 1, after - 1, comma < 0))
                 return false;
+            if (comma < 0) break;
+            before = comma;
         }
         from = close + 1;
     }

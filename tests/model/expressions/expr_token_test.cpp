@@ -135,6 +135,14 @@ TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
     EXPECT_EQ(FindClosingSubParen(call, 2), 16);
     EXPECT_EQ(TopLevelCommas(call, 2, 15), (std::vector<int>{3, 9}));
     EXPECT_TRUE(TopLevelCommas(call, 5, 4).empty());
+    EXPECT_EQ(NextTopLevelComma(call, 4, 15), 9);
+    EXPECT_EQ(NextTopLevelComma(call, 10, 15), -1);
+    // ] , [ , ] , : a comma counts only where the brackets before it in the stretch balance, whether the
+    // search starts there or goes on from an earlier comma.
+    const TExprTokenArray unbalanced{T::etRightBracket, T::etComma,        T::etLeftBracket,
+                                     T::etComma,        T::etRightBracket, T::etComma};
+    EXPECT_EQ(TopLevelCommas(unbalanced, 0, 5), (std::vector<int>{3}));
+    EXPECT_EQ(TopLevelCommas(unbalanced, 1, 5), (std::vector<int>{1, 5}));
 
     TExprTokenArray holes{T::etNone, T::etPlus, T::etNone, T::etSymbol, T::etNone};
     DropEmptyTokens(holes);
