@@ -49,9 +49,12 @@ const TAbsSubprog* AsSubprog(const TAbsElement* e) {
     return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
 }
 
+// The check is selected and its section is not suppressed on the line; the caller has made sure that
+// the line is not silenced for all reports.
 bool SelectedAndAudible(const TExprManager& manager, TExprReport report, TLoc loc, TDgxReport kind,
                         int section) {
-    return manager.SelectedReports().Contains(report) && !RunQueries().LineSilenced(loc, kind, section);
+    return manager.SelectedReports().Contains(report) &&
+           !RunQueries().LineSilencedForSection(loc, kind, section);
 }
 
 } // namespace
@@ -126,6 +129,8 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
             return;
     }
     const TLoc loc = Loc();
+    // A line silenced for all reports silences every check below: asked once, not once per check.
+    if (RunQueries().LineSilencedForAllReports(loc)) return;
     if (SelectedAndAudible(Manager, TExprReport::rsREDU19, loc, TDgxReport::prReduction, 19))
         CheckRedundantParens(Comments);
     if (SelectedAndAudible(Manager, TExprReport::rsWARN58, loc, TDgxReport::prWarnings, 58))
