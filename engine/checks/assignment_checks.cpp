@@ -116,9 +116,8 @@ bool FunctionResultKindMismatch(const TAbsElement* E, const TRef& R) {
 bool IsPlainVariableExpression(const TBaseExpression* X) {
     const TExpression* tree = AsTree(X);
     if (!tree) return false;
-    return std::all_of(tree->RawTokens().begin(), tree->RawTokens().end(), [](TExprToken t) {
-        return t == TExprToken::etVar || t == TExprToken::etDot;
-    });
+    return std::ranges::all_of(tree->RawTokens(),
+                               [](TExprToken t) { return t == TExprToken::etVar || t == TExprToken::etDot; });
 }
 
 // A member reached after a point is the variable assigned only when the left side names it through the

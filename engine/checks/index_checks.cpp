@@ -65,8 +65,8 @@ private:
     // The brackets after each occurrence of the element in the expression.
     void CollectIndexBrackets(const TExpression& X) {
         FBrackets.clear();
-        const TExprTokenArray& tokens = X.RawTokens();
-        const auto& objects = X.RawObjects();
+        const TExprTokenView tokens = X.RawTokens();
+        const TObjectView objects = X.RawObjects();
         for (std::size_t i = 0; i < objects.size() && i < tokens.size(); ++i) {
             if (objects[i] != FE) continue;
             const int open = FindLeftBracketFrom(tokens, static_cast<int>(i));

@@ -183,15 +183,13 @@ public:
 class FakeRunQueries : public TRunQueries {
 public:
     std::vector<TModuleIndex> UnreportedModules;
-    std::string LocToText(TLoc loc) const override {
-        if (loc.IsUndefined()) return {};
-        // Appended piecewise: g++ 12 reports a false -Wrestrict on "literal" + std::string chains.
-        std::string text = "M";
-        text += std::to_string(loc.GetModule());
-        text += ".pas(";
-        text += std::to_string(loc.GetLine() + 1);
-        text += ')';
-        return text;
+    void AppendLocText(std::string& Out, TLoc loc) const override {
+        if (loc.IsUndefined()) return;
+        Out += 'M';
+        Out += std::to_string(loc.GetModule());
+        Out += ".pas(";
+        Out += std::to_string(loc.GetLine() + 1);
+        Out += ')';
     }
     bool ReportingCoversLocation(TLoc loc) const override {
         if (loc.IsUndefined() || loc.GetModule() == kPredefinedModule) return false;

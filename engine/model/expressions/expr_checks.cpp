@@ -49,9 +49,12 @@ const TAbsSubprog* AsSubprog(const TAbsElement* e) {
     return e && e->IsSubprog() ? static_cast<const TAbsSubprog*>(e) : nullptr;
 }
 
+// The check is selected and its section is not suppressed on the line; the caller has made sure that
+// the line is not silenced for all reports.
 bool SelectedAndAudible(const TExprManager& manager, TExprReport report, TLoc loc, TDgxReport kind,
                         int section) {
-    return manager.SelectedReports().Contains(report) && !RunQueries().LineSilenced(loc, kind, section);
+    return manager.SelectedReports().Contains(report) &&
+           !RunQueries().LineSilencedForSection(loc, kind, section);
 }
 
 } // namespace
@@ -114,21 +117,25 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
     if (Typ() == TExprType::exArrayHighDeclaration || Typ() == TExprType::exArrayLowDeclaration) return;
     if (ValueType() == TExprValueType::vtUnknown) {
         bool symbolic = false;
-        for (T t : FProcessedTokens)
+        for (T t : ProcessedTokens())
             if (t == T::etSymbol || t == T::etConstSymbol || t == T::etSubCall || t == T::etType ||
                 t == T::etVar)
                 symbolic = true;
         if (symbolic && HasRawDot() && Typ() != TExprType::exToCondition) return;
-        if (FRawTokens.size() == 1 && (FRawTokens[0] == T::etSymbol || FRawTokens[0] == T::etSubCall)) return;
-        if (Typ() == TExprType::exParam && FProcessedTokens.size() == 1 && FProcessedTokens[0] == T::etSymbol)
+        if (RawTokens().size() == 1 && (RawTokens()[0] == T::etSymbol || RawTokens()[0] == T::etSubCall))
+            return;
+        if (Typ() == TExprType::exParam && ProcessedTokens().size() == 1 &&
+            ProcessedTokens()[0] == T::etSymbol)
             return;
     }
     const TLoc loc = Loc();
+    // A line silenced for all reports silences every check below: asked once, not once per check.
+    if (RunQueries().LineSilencedForAllReports(loc)) return;
     if (SelectedAndAudible(Manager, TExprReport::rsREDU19, loc, TDgxReport::prReduction, 19))
         CheckRedundantParens(Comments);
     if (SelectedAndAudible(Manager, TExprReport::rsWARN58, loc, TDgxReport::prWarnings, 58))
         CheckMixedOperators(Comments);
-    if (std::any_of(FProcessedTokens.begin(), FProcessedTokens.end(), IsRelationalToken) &&
+    if (std::ranges::any_of(ProcessedTokens(), IsRelationalToken) &&
         SelectedAndAudible(Manager, TExprReport::rsWARN59, loc, TDgxReport::prWarnings, 59))
         CheckFloatComparison(Comments);
     if (SelectedAndAudible(Manager, TExprReport::rsWARN60, loc, TDgxReport::prWarnings, 60))
@@ -258,7 +265,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
     }
     std::vector<TPathUses> uses;
     const TFlowQueries& flow = FlowQueries();
-    for (const TAbsElement* obj : FRawObjects) {
+    for (const TAbsElement* obj : RawObjects()) {
         if (!obj || !obj->IsLocal() || obj->IsArray()) continue;
         if (!obj->IsIntegerVariable() && !obj->IsEnumVariable() && !obj->IsObject()) continue;
         if (std::any_of(uses.begin(), uses.end(), [obj](const TPathUses& u) { return u.Element == obj; }))
@@ -295,7 +302,7 @@ namespace {
 
 // The level of the token at i as REDU19 weighs it: "mod" and "as" are read as reserved words, yet they
 // bind like "*" and "div", so (a + b) mod c needs its parentheses.
-int ParenOperatorLevel(const TExprTokenArray& Tokens, const std::vector<std::int32_t>& Keys, std::int32_t i) {
+int ParenOperatorLevel(TExprTokenView Tokens, TStringKeyView Keys, std::int32_t i) {
     const T t = Tokens[static_cast<std::size_t>(i)];
     if (t != T::etKeyword) return PrecedenceLevel(t);
     const std::int32_t key = Keys[static_cast<std::size_t>(i)];
@@ -314,10 +321,10 @@ bool IsNameToken(T t) {
 
 void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
     if (Parent() != nullptr || !HasRawParens()) return;
-    const TExprTokenArray& raw = FRawTokens;
+    const TExprTokenView raw = RawTokens();
     const auto n = static_cast<std::int32_t>(raw.size());
     const auto at = [&raw](std::int32_t i) { return raw[static_cast<std::size_t>(i)]; };
-    const auto level = [&](std::int32_t i) { return ParenOperatorLevel(raw, FRawStringsKey, i); };
+    const auto level = [&](std::int32_t i) { return ParenOperatorLevel(raw, RawStringsKey(), i); };
     std::int32_t from = 0;
     while (true) {
         const std::int32_t open = FindLeftParenFrom(raw, from);
@@ -357,12 +364,15 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
 
 void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
     // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
-    thread_local TExprTokenArray reduced;
-    thread_local TExprTokenArray list;
+    // Bound once: every use of a thread-local variable of a shared library asks for its address anew.
+    thread_local TExprTokenArray tReduced;
+    thread_local TExprTokenArray tList;
+    TExprTokenArray& reduced = tReduced;
+    TExprTokenArray& list = tList;
     reduced.clear();
     list.clear();
     int depth = 0;
-    for (T t : FRawTokens) {
+    for (T t : RawTokens()) {
         if (t == T::etLeftParen) {
             ++depth;
         } else if (t == T::etRightParen) {
@@ -428,10 +438,10 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
 void TExpression::CheckFloatComparison(const TCommentsBag& Comments) const {
     const TPredefinedQueries& predefined = PredefinedQueries();
     const auto counts = [&](std::size_t i) {
-        const T t = FProcessedTokens[i];
+        const T t = ProcessedTokens()[i];
         if (t == T::etConstFloat) return true;
         if (t != T::etVar) return false;
-        const TAbsElement* obj = FRawObjects[i];
+        const TAbsElement* obj = RawObjects()[i];
         if (!obj || !obj->IsTyped()) return false;
         const auto* typed = static_cast<const TAbsTypedElement*>(obj);
         if (const TPascalType* bottom = typed->BottomType();
@@ -440,13 +450,13 @@ void TExpression::CheckFloatComparison(const TCommentsBag& Comments) const {
         return typed->PasTypeKind() == TPascalKindOfType::ktFloat;
     };
     bool any = false;
-    for (std::size_t i = 0; i < FProcessedTokens.size() && !any; ++i) {
-        if (!IsRelationalToken(FProcessedTokens[i])) continue;
-        any = (i + 1 < FProcessedTokens.size() && counts(i + 1)) || (i > 0 && counts(i - 1));
+    for (std::size_t i = 0; i < ProcessedTokens().size() && !any; ++i) {
+        if (!IsRelationalToken(ProcessedTokens()[i])) continue;
+        any = (i + 1 < ProcessedTokens().size() && counts(i + 1)) || (i > 0 && counts(i - 1));
     }
     if (!any) return;
     const std::int32_t epsilon = NameTable() ? KeyOfName("epsilon") : -1;
-    for (const TAbsElement* obj : FRawObjects)
+    for (const TAbsElement* obj : RawObjects())
         if (obj && epsilon >= 0 && obj->NameKey() == epsilon) return;
     AddRemark(*this, Comments, TExprCommentType::ctFloatCompare);
 }
@@ -467,7 +477,7 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
         if (!outer || !outer->IsTree() || outer->Typ() != TExprType::exIfCondition) continue;
         if (RunQueries().LineSilencedForSection(outer->Loc(), TDgxReport::prReduction, 22)) continue;
         if (static_cast<const TExpression*>(outer)->RawStringsToString() != text) continue;
-        for (const TAbsElement* obj : FRawObjects) {
+        for (const TAbsElement* obj : RawObjects()) {
             if (!obj) continue;
             if (obj->IsAnyFunction()) return;
             if (obj->IsAbsBaseElementType() &&
@@ -518,7 +528,7 @@ bool IsGenericArgumentToken(T t) {
 // The "<" at Open starts the type arguments of a generic name (V.AsType<TGuid>): a name stands before it
 // and only names, points and commas (and nested argument lists) stand between it and its ">". Two
 // comparisons in a row (a < b > c) are no Delphi expression.
-bool OpensGenericArguments(const TExprTokenArray& Tokens, std::size_t Open) {
+bool OpensGenericArguments(TExprTokenView Tokens, std::size_t Open) {
     if (Open == 0 || Open >= Tokens.size() || Tokens[Open] != T::etLess) return false;
     if (!IsSymbolLikeToken(Tokens[Open - 1])) return false;
     int depth = 0;
@@ -536,7 +546,7 @@ bool OpensGenericArguments(const TExprTokenArray& Tokens, std::size_t Open) {
 }
 
 // The ">" at Close ends the type arguments of a generic name.
-bool ClosesGenericArguments(const TExprTokenArray& Tokens, std::size_t Close) {
+bool ClosesGenericArguments(TExprTokenView Tokens, std::size_t Close) {
     if (Close >= Tokens.size() || Tokens[Close] != T::etGreater) return false;
     int depth = 0;
     for (std::size_t i = Close + 1; i-- > 0;) {
@@ -552,7 +562,7 @@ bool ClosesGenericArguments(const TExprTokenArray& Tokens, std::size_t Close) {
     return false;
 }
 
-bool HoldsTopLevelComma(const TExprTokenArray& Tokens) {
+bool HoldsTopLevelComma(TExprTokenView Tokens) {
     int depth = 0;
     for (T t : Tokens) {
         if (t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket || t == T::etKnownFuncLParen)
@@ -571,19 +581,17 @@ bool HoldsTopLevelComma(const TExprTokenArray& Tokens) {
 bool TExpression::IsPossibleCse() const {
     if (Typ() != TExprType::exNone && Typ() != TExprType::exAssignment && Typ() != TExprType::exIfCondition)
         return false;
-    if (FRawTokens.size() < 3 || IsParam() || IsElement()) return false;
-    if (FRawTokens.back() == T::etCaret) return false;
-    if (std::all_of(FRawTokens.begin(), FRawTokens.end(),
-                    [](T t) { return t == T::etSymbol || t == T::etDot; }))
+    if (RawTokens().size() < 3 || IsParam() || IsElement()) return false;
+    if (RawTokens().back() == T::etCaret) return false;
+    if (std::ranges::all_of(RawTokens(), [](T t) { return t == T::etSymbol || t == T::etDot; })) return false;
+    if ((RawTokens()[0] == T::etMinus || RawTokens()[0] == T::etPlus) && RawTokens()[1] == T::etSymbol)
         return false;
-    if ((FRawTokens[0] == T::etMinus || FRawTokens[0] == T::etPlus) && FRawTokens[1] == T::etSymbol)
-        return false;
-    if (FRawTokens[0] == T::etAddressOf || FRawTokens[0] == T::etComma) return false;
-    if (HoldsTopLevelComma(FRawTokens)) return false;
+    if (RawTokens()[0] == T::etAddressOf || RawTokens()[0] == T::etComma) return false;
+    if (HoldsTopLevelComma(RawTokens())) return false;
     // A piece that the type arguments of a generic name cut off, as if they were comparisons: the name
     // (V.AsType of V.AsType<TGuid>), the arguments or what follows them.
     if (const TExpression* parent = Parent()) {
-        const TExprTokenArray& whole = parent->RawTokens();
+        const TExprTokenView whole = parent->RawTokens();
         const auto first = static_cast<std::size_t>(FirstParentIndex());
         const auto last = static_cast<std::size_t>(LastParentIndex());
         const auto generic = [&whole](std::size_t i) {
@@ -592,7 +600,7 @@ bool TExpression::IsPossibleCse() const {
         if (generic(first) || generic(last) || generic(last + 1) || (first > 0 && generic(first - 1)))
             return false;
     }
-    if (const TAbsElement* first = FRawObjects[0]) {
+    if (const TAbsElement* first = RawObjects()[0]) {
         if (first == IntrinsicFunction(TIntrinsicRoutineRole::rrAssigned) ||
             first == IntrinsicFunction(TIntrinsicRoutineRole::rrOrd) ||
             PredefinedQueries().CountsAsSafeReference(first) || first->IsExactlyType())
@@ -623,14 +631,14 @@ bool MemberInstanceSetBetween(const TAbsElement* Var, const TAbsElement* Member,
 } // namespace
 
 bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2) {
-    if (Expr1.FRawObjects != Expr2.FRawObjects) return true;
-    const TObjectArray& objs = Expr1.FRawObjects;
+    const TObjectView objs = Expr1.RawObjects();
+    if (!std::ranges::equal(objs, Expr2.RawObjects())) return true;
     for (std::size_t i = 0; i < objs.size(); ++i) {
         const TAbsElement* obj = objs[i];
         if (obj && obj->IsAbsBaseElementType() &&
             static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(Expr1.Loc(), Expr2.Loc()))
             return true;
-        if (i + 2 < objs.size() && Expr1.FRawTokens[i + 1] == T::etDot &&
+        if (i + 2 < objs.size() && Expr1.RawTokens()[i + 1] == T::etDot &&
             MemberInstanceSetBetween(obj, objs[i + 2], Expr1.Loc(), Expr2.Loc()))
             return true;
     }
@@ -643,9 +651,9 @@ bool TExpression::ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Rela
     for (const auto& child : FChildren)
         if (child->IsTree() && static_cast<const TExpression&>(*child).ChecksObjectAgainstNil(Obj, Relation))
             return true;
-    if (FRawTokens.size() != 3 || FRawTokens[1] != Relation) return false;
-    return (FRawObjects[0] == Obj && FRawTokens[2] == T::etNil) ||
-           (FRawObjects[2] == Obj && FRawTokens[0] == T::etNil);
+    if (RawTokens().size() != 3 || RawTokens()[1] != Relation) return false;
+    return (RawObjects()[0] == Obj && RawTokens()[2] == T::etNil) ||
+           (RawObjects()[2] == Obj && RawTokens()[0] == T::etNil);
 }
 
 bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {

@@ -156,14 +156,14 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-template <class Pred> int FindFrom(const TExprTokenArray& tokens, int from, Pred pred) {
+template <class Pred> int FindFrom(TExprTokenView tokens, int from, Pred pred) {
     if (from < 0) from = 0;
     for (std::size_t i = static_cast<std::size_t>(from); i < tokens.size(); ++i)
         if (pred(tokens[i])) return static_cast<int>(i);
     return -1;
 }
 
-int FindClosing(const TExprTokenArray& tokens, int from, T open, T close) {
+int FindClosing(TExprTokenView tokens, int from, T open, T close) {
     if (from < 0) from = 0;
     int depth = 0;
     for (std::size_t i = static_cast<std::size_t>(from); i < tokens.size(); ++i) {
@@ -350,33 +350,32 @@ TExprToken TokenOfText(std::string_view text) {
     return text.find('.') != std::string_view::npos ? T::etConstFloat : T::etConstInteger;
 }
 
-int FindComparisonFrom(const TExprTokenArray& tokens, int from) {
+int FindComparisonFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, IsRelationalToken);
 }
-int FindLeftBracketFrom(const TExprTokenArray& tokens, int from) {
+int FindLeftBracketFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftBracket; });
 }
-int FindGroupOpenFrom(const TExprTokenArray& tokens, int from) {
+int FindGroupOpenFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftBracket || t == T::etLeftParen; });
 }
-int FindLeftParenFrom(const TExprTokenArray& tokens, int from) {
+int FindLeftParenFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftParen; });
 }
-int FindLeftSubParenFrom(const TExprTokenArray& tokens, int from) {
+int FindLeftSubParenFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, [](T t) { return t == T::etLeftSubParen; });
 }
-int FindClosingBracket(const TExprTokenArray& tokens, int from) {
+int FindClosingBracket(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftBracket, T::etRightBracket);
 }
-int FindClosingParen(const TExprTokenArray& tokens, int from) {
+int FindClosingParen(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftParen, T::etRightParen);
 }
-int FindClosingSubParen(const TExprTokenArray& tokens, int from) {
+int FindClosingSubParen(TExprTokenView tokens, int from) {
     return FindClosing(tokens, from, T::etLeftSubParen, T::etRightSubParen);
 }
 
-std::vector<int> TopLevelCommas(const TExprTokenArray& tokens, int from, int to) {
-    std::vector<int> commas;
+int NextTopLevelComma(TExprTokenView tokens, int from, int to) {
     if (from < 0) from = 0;
     if (to >= static_cast<int>(tokens.size())) to = static_cast<int>(tokens.size()) - 1;
     int brackets = 0, subParens = 0;
@@ -395,12 +394,20 @@ std::vector<int> TopLevelCommas(const TExprTokenArray& tokens, int from, int to)
             --subParens;
             break;
         case T::etComma:
-            if (brackets == 0 && subParens == 0) commas.push_back(i);
+            if (brackets == 0 && subParens == 0) return i;
             break;
         default:
             break;
         }
     }
+    return -1;
+}
+
+std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to) {
+    // Both counts are zero at a comma found, so the search goes on from there as if it had not stopped.
+    std::vector<int> commas;
+    for (int at = NextTopLevelComma(tokens, from, to); at >= 0; at = NextTopLevelComma(tokens, at + 1, to))
+        commas.push_back(at);
     return commas;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,8 @@ static_assert(static_cast<int>(TExprToken::et_Assigned) == 7 &&
               static_cast<int>(TExprToken::et_SizeOf) == 12);
 
 using TExprTokenArray = std::vector<TExprToken>;
+// Tokens to read, wherever they are kept (an expression's arrays, a scratch vector).
+using TExprTokenView = std::span<const TExprToken>;
 
 // One of et_Assigned .. et_SizeOf.
 constexpr bool IsHandledFuncToken(TExprToken t) {
@@ -109,19 +112,21 @@ TExprToken TokenOfText(std::string_view text);
 TExprToken TokenForElement(const TAbsElement* element);
 
 // Searches from a 0-based position; -1 when nothing is found (also for From beyond the end).
-int FindComparisonFrom(const TExprTokenArray& tokens, int from);
-int FindLeftBracketFrom(const TExprTokenArray& tokens, int from);
-int FindGroupOpenFrom(const TExprTokenArray& tokens, int from);
-int FindLeftParenFrom(const TExprTokenArray& tokens, int from);
-int FindLeftSubParenFrom(const TExprTokenArray& tokens, int from);
+int FindComparisonFrom(TExprTokenView tokens, int from);
+int FindLeftBracketFrom(TExprTokenView tokens, int from);
+int FindGroupOpenFrom(TExprTokenView tokens, int from);
+int FindLeftParenFrom(TExprTokenView tokens, int from);
+int FindLeftSubParenFrom(TExprTokenView tokens, int from);
 // The closing token of the group whose opening token stands just before From; each kind of group is
 // counted on its own.
-int FindClosingBracket(const TExprTokenArray& tokens, int from);
-int FindClosingParen(const TExprTokenArray& tokens, int from);
-int FindClosingSubParen(const TExprTokenArray& tokens, int from);
+int FindClosingBracket(TExprTokenView tokens, int from);
+int FindClosingParen(TExprTokenView tokens, int from);
+int FindClosingSubParen(TExprTokenView tokens, int from);
 // The commas in From .. To outside every bracket group and argument list of that stretch (grouping
 // parentheses are not counted).
-std::vector<int> TopLevelCommas(const TExprTokenArray& tokens, int from, int to);
+std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to);
+// The first of those commas; -1 when there is none.
+int NextTopLevelComma(TExprTokenView tokens, int from, int to);
 void DropEmptyTokens(TExprTokenArray& tokens);
 
 // The float reading of a text with "." as decimal separator, whatever the locale: optional blanks, a

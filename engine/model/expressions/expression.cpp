@@ -48,28 +48,25 @@ TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam,
     SetFlag(TExprFlag::eIsElement, AnIsElement);
     SetFlag(TExprFlag::eIsParam, AnIsParam);
     if (SL.empty()) return;
-    const std::size_t n = SL.size();
-    FRawStringsKey.reserve(n);
-    FRawObjects.reserve(n);
-    FRawTokens.reserve(n);
+    FArrays.Reset(SL.size());
+    const std::span<std::int32_t> keys = FArrays.RawKeys();
+    const std::span<TAbsElement*> objects = FArrays.RawObjects();
+    const std::span<T> tokens = FArrays.RawTokens();
     TTextKeySlot* const texts = ThreadTextKeys();
-    for (const TRecordedToken& entry : SL) {
-        const std::string_view text = entry.Text;
+    for (std::size_t i = 0; i < SL.size(); ++i) {
+        const std::string_view text = SL[i].Text;
         if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') {
-            FRawStringsKey.push_back(CachedTextKey(texts, text.substr(1, text.size() - 2)));
-            FRawObjects.push_back(nullptr);
-            FRawTokens.push_back(T::etConstString);
+            keys[i] = CachedTextKey(texts, text.substr(1, text.size() - 2));
+            tokens[i] = T::etConstString;
         } else {
-            FRawStringsKey.push_back(CachedTextKey(texts, text));
-            FRawObjects.push_back(entry.Obj);
-            FRawTokens.push_back(T::etNone);
+            keys[i] = CachedTextKey(texts, text);
+            objects[i] = SL[i].Obj;
         }
     }
     ClassifyRawTokens(SL);
     MarkEmptySets();
     DropEmptyRawItems();
-    FProcessedStringsKey = FRawStringsKey;
-    FProcessedTokens = FRawTokens;
+    FArrays.CopyRawToProcessed();
 }
 
 TExpression::~TExpression() {
@@ -95,23 +92,25 @@ std::unique_ptr<TExpression> TExpression::CreateClone(const TExpression& RawClon
     }
     clone->SetObjBefore(RawCloned.ObjBefore());
     clone->SetStructure(RawCloned.Structure());
-    clone->FProcessedStringsKey = RawCloned.FProcessedStringsKey;
-    clone->FProcessedTokens = RawCloned.FProcessedTokens;
-    clone->FRawObjects = RawCloned.FRawObjects;
-    clone->FRawStringsKey = RawCloned.FRawStringsKey;
-    clone->FRawTokens = RawCloned.FRawTokens;
+    clone->FArrays = RawCloned.FArrays;
     return clone;
 }
 
 void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
     const std::int32_t keyEqual = PreparedTextKey(TPreparedText::ptEqual);
     const std::int32_t keyGreater = PreparedTextKey(TPreparedText::ptGreater);
-    std::vector<T> openParens;
+    // The kinds of the parentheses open at i; a scratch stack of this thread, kept from call to call and
+    // bound once (each use of a thread-local variable of a shared library asks for its address).
+    thread_local std::vector<T> tOpenParens;
+    std::vector<T>& openParens = tOpenParens;
+    openParens.clear();
+    const std::span<std::int32_t> keys = FArrays.RawKeys();
+    const std::span<T> tokens = FArrays.RawTokens();
     T previous = T::etNone;
-    const std::size_t n = FRawTokens.size();
+    const std::size_t n = tokens.size();
     for (std::size_t i = 0; i < n; ++i) {
         // The recorded text is what the key at i was made of: nothing before i rewrites it.
-        T token = FRawTokens[i] == T::etConstString ? T::etConstString : TokenOfText(SL[i].Text);
+        T token = tokens[i] == T::etConstString ? T::etConstString : TokenOfText(SL[i].Text);
         bool skipNext = false;
         switch (token) {
         case T::etUnkLeftParen:
@@ -135,14 +134,14 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
         case T::etUnkLeftChevron:
             SetFlag(TExprFlag::eHasRawComparison, true);
             token = T::etLess;
-            if (i + 1 < n && FRawTokens[i + 1] != T::etConstString) {
-                if (FRawStringsKey[i + 1] == keyEqual) {
+            if (i + 1 < n && tokens[i + 1] != T::etConstString) {
+                if (keys[i + 1] == keyEqual) {
                     token = T::etLessOrEqual;
-                    FRawStringsKey[i] = PreparedTextKey(TPreparedText::ptLessEqual);
+                    keys[i] = PreparedTextKey(TPreparedText::ptLessEqual);
                     skipNext = true;
-                } else if (FRawStringsKey[i + 1] == keyGreater) {
+                } else if (keys[i + 1] == keyGreater) {
                     token = T::etNotEqual;
-                    FRawStringsKey[i] = PreparedTextKey(TPreparedText::ptNotEqual);
+                    keys[i] = PreparedTextKey(TPreparedText::ptNotEqual);
                     skipNext = true;
                 }
             }
@@ -150,14 +149,14 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
         case T::etUnkRightChevron:
             SetFlag(TExprFlag::eHasRawComparison, true);
             token = T::etGreater;
-            if (i + 1 < n && FRawTokens[i + 1] != T::etConstString && FRawStringsKey[i + 1] == keyEqual) {
+            if (i + 1 < n && tokens[i + 1] != T::etConstString && keys[i + 1] == keyEqual) {
                 token = T::etGreaterOrEqual;
-                FRawStringsKey[i] = PreparedTextKey(TPreparedText::ptGreaterEqual);
+                keys[i] = PreparedTextKey(TPreparedText::ptGreaterEqual);
                 skipNext = true;
             }
             break;
         case T::etSymbol:
-            token = TokenForElement(FRawObjects[i]);
+            token = TokenForElement(RawObjects()[i]);
             if (IsHandledFuncToken(token)) {
                 SetFlag(TExprFlag::eHasRawHandledFunc, true);
                 SetFlag(TExprFlag::eHasRawAnySubCall, true);
@@ -180,48 +179,51 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
             break;
         case T::etConstHexInteger: {
             std::int64_t v = 0;
-            if (TryLiteralToInt64(SL[i].Text, v)) FRawStringsKey[i] = InternText(std::to_string(v));
+            if (TryLiteralToInt64(SL[i].Text, v)) keys[i] = InternText(std::to_string(v));
             token = T::etConstInteger;
             break;
         }
         default:
             break;
         }
-        FRawTokens[i] = token;
+        tokens[i] = token;
         previous = token;
         if (skipNext) {
-            FRawStringsKey[i + 1] = 0;
+            keys[i + 1] = 0;
             ++i;
         }
     }
 }
 
 void TExpression::MarkEmptySets() {
-    for (std::size_t i = 0; i + 1 < FRawTokens.size(); ++i) {
-        if (FRawTokens[i] == T::etLeftBracket && FRawTokens[i + 1] == T::etRightBracket) {
-            FRawTokens[i] = T::etEmptySet;
-            FRawStringsKey[i] = InternText("[]");
-            FRawStringsKey[i + 1] = 0;
+    const std::span<std::int32_t> keys = FArrays.RawKeys();
+    const std::span<T> tokens = FArrays.RawTokens();
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i] == T::etLeftBracket && tokens[i + 1] == T::etRightBracket) {
+            tokens[i] = T::etEmptySet;
+            keys[i] = InternText("[]");
+            keys[i + 1] = 0;
         }
     }
 }
 
 void TExpression::DropEmptyRawItems() {
+    const std::span<std::int32_t> keys = FArrays.RawKeys();
+    const std::span<TAbsElement*> objects = FArrays.RawObjects();
+    const std::span<T> tokens = FArrays.RawTokens();
     std::size_t out = 0;
-    for (std::size_t i = 0; i < FRawStringsKey.size(); ++i) {
-        if (FRawStringsKey[i] == 0) continue;
-        FRawStringsKey[out] = FRawStringsKey[i];
-        FRawObjects[out] = FRawObjects[i];
-        FRawTokens[out] = FRawTokens[i];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == 0) continue;
+        keys[out] = keys[i];
+        objects[out] = objects[i];
+        tokens[out] = tokens[i];
         ++out;
     }
-    FRawStringsKey.resize(out);
-    FRawObjects.resize(out);
-    FRawTokens.resize(out);
+    FArrays.Truncate(out);
 }
 
 void TExpression::SetFlags() {
-    for (T t : FRawTokens) {
+    for (T t : RawTokens()) {
         if (IsHandledFuncToken(t)) {
             SetFlag(TExprFlag::eHasRawAnySubCall, true);
             SetFlag(TExprFlag::eHasRawHandledFunc, true);
@@ -292,16 +294,17 @@ TExprToken TExpression::ValueAsToken() const {
 }
 
 bool TExpression::HasRawSymbol() const {
-    for (T t : FRawTokens)
+    for (T t : RawTokens())
         if (t == T::etSymbol) return true;
     return false;
 }
 
 bool TExpression::IsEmptySetExpression() const {
-    return FRawTokens.size() == 2 && FRawTokens[0] == T::etLeftBracket && FRawTokens[1] == T::etRightBracket;
+    return RawTokens().size() == 2 && RawTokens()[0] == T::etLeftBracket &&
+           RawTokens()[1] == T::etRightBracket;
 }
 
-bool TExpression::IsBracketBetween(const TExprTokenArray& Tokens, std::int32_t Idx1, std::int32_t Idx2) {
+bool TExpression::IsBracketBetween(TExprTokenView Tokens, std::int32_t Idx1, std::int32_t Idx2) {
     if (Idx1 > Idx2) std::swap(Idx1, Idx2);
     if (Idx1 < -1) Idx1 = -1;
     const std::int32_t stop = std::min<std::int32_t>(Idx2, static_cast<std::int32_t>(Tokens.size()));
@@ -331,7 +334,7 @@ void AppendRawText(std::string& out, const TExpression& e, std::size_t i) {
 } // namespace
 
 std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last) {
-    const auto n = static_cast<std::int32_t>(E.FRawTokens.size());
+    const auto n = static_cast<std::int32_t>(E.RawTokens().size());
     std::string out;
     if (n == 1) {
         AppendRawText(out, E, 0);
@@ -342,8 +345,8 @@ std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, 
     for (std::int32_t i = First; i <= Last; ++i) {
         const auto u = static_cast<std::size_t>(i);
         AppendRawText(out, E, u);
-        const T next = i + 1 < n ? E.FRawTokens[u + 1] : T::etNone;
-        if (NeedsBlankBetween(E.FRawTokens[u], next)) out += ' ';
+        const T next = i + 1 < n ? E.RawTokens()[u + 1] : T::etNone;
+        if (NeedsBlankBetween(E.RawTokens()[u], next)) out += ' ';
     }
     return Trim(out);
 }
@@ -354,19 +357,24 @@ std::string TExpression::RawStringsToString() const {
 
 std::string TExpression::RawTokensToString() const {
     std::string out;
-    for (std::size_t i = 0; i < FRawTokens.size(); ++i) {
-        if (i > 0) out += ' ';
-        out += ExprTokenName(FRawTokens[i]);
-    }
+    AppendRawTokens(out);
     return out;
 }
 
+void TExpression::AppendRawTokens(std::string& Out) const {
+    const TExprTokenView tokens = RawTokens();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i > 0) Out += ' ';
+        Out += ExprTokenName(tokens[i]);
+    }
+}
+
 std::string TExpression::ProcessedTokensToString() const {
-    if (FProcessedTokens.empty()) return {};
+    if (ProcessedTokens().empty()) return {};
     std::string out = "{";
-    for (std::size_t i = 0; i < FProcessedTokens.size(); ++i) {
+    for (std::size_t i = 0; i < ProcessedTokens().size(); ++i) {
         if (i > 0) out += ' ';
-        out += ExprTokenName(FProcessedTokens[i]);
+        out += ExprTokenName(ProcessedTokens()[i]);
     }
     out += '}';
     return out;
@@ -374,7 +382,7 @@ std::string TExpression::ProcessedTokensToString() const {
 
 std::string TExpression::ProcessedStringsToString() const {
     std::string out;
-    for (std::int32_t key : FProcessedStringsKey) {
+    for (std::int32_t key : ProcessedStringsKey()) {
         out += KeyText(key);
         out += ' ';
     }

@@ -1,7 +1,7 @@
 // TExpression (unit PExpression): a recorded expression that is not a plain literal. Five
-// index-aligned arrays (recorded texts as text keys, bound elements, raw tokens, and a processed copy
-// of texts and tokens that substitution and folding rewrite), a tree of child expressions built from
-// its argument lists, groups or comparison, and the folded value.
+// index-aligned arrays in one block (recorded texts as text keys, bound elements, raw tokens, and a
+// processed copy of texts and tokens that substitution and folding rewrite), a tree of child expressions
+// built from its argument lists, groups or comparison, and the folded value.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/model/expressions/base_expression.h"
+#include "engine/model/expressions/expr_arrays.h"
 #include "engine/model/expressions/expr_comment.h"
 
 namespace rux {
@@ -26,8 +27,6 @@ struct TRecordedToken {
     TAbsElement* Obj = nullptr;
 };
 
-using TStringKeyArray = std::vector<std::int32_t>;
-using TObjectArray = std::vector<TAbsElement*>;
 using TBaseExpressionArray = std::vector<std::unique_ptr<TBaseExpression>>;
 
 class TExpression final : public TBaseExpression {
@@ -46,16 +45,16 @@ public:
     static std::unique_ptr<TExpression> CreateClone(const TExpression& RawCloned);
 
     // --- arrays (all five have the same length)
-    std::int32_t Count() const { return static_cast<std::int32_t>(FRawTokens.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(FArrays.Count()); }
     const TBaseExpressionArray& Children() const { return FChildren; }
     bool HasChildren() const { return !FChildren.empty(); }
-    TStringKeyArray& ProcessedStringsKey() { return FProcessedStringsKey; }
-    const TStringKeyArray& ProcessedStringsKey() const { return FProcessedStringsKey; }
-    TExprTokenArray& ProcessedTokens() { return FProcessedTokens; }
-    const TExprTokenArray& ProcessedTokens() const { return FProcessedTokens; }
-    const TObjectArray& RawObjects() const { return FRawObjects; }
-    const TStringKeyArray& RawStringsKey() const { return FRawStringsKey; }
-    const TExprTokenArray& RawTokens() const { return FRawTokens; }
+    std::span<std::int32_t> ProcessedStringsKey() { return FArrays.ProcessedKeys(); }
+    TStringKeyView ProcessedStringsKey() const { return FArrays.ProcessedKeys(); }
+    std::span<TExprToken> ProcessedTokens() { return FArrays.ProcessedTokens(); }
+    TExprTokenView ProcessedTokens() const { return FArrays.ProcessedTokens(); }
+    TObjectView RawObjects() const { return FArrays.RawObjects(); }
+    TStringKeyView RawStringsKey() const { return FArrays.RawKeys(); }
+    TExprTokenView RawTokens() const { return FArrays.RawTokens(); }
 
     // --- value: written once in one step and read in one step, since workers read the values of
     // expressions that other workers fold: a reader sees no value (vtUnknown, key 0) or all of it.
@@ -102,6 +101,7 @@ public:
     // RawStringsToString of the stretch First .. Last.
     static std::string JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last);
     std::string RawTokensToString() const;
+    void AppendRawTokens(std::string& Out) const;
     std::string ProcessedTokensToString() const;
     std::string ProcessedStringsToString() const;
     std::string RawObjectsToString() const;
@@ -121,7 +121,7 @@ public:
     bool ChecksObjectForNotNil(const TAbsElement* Obj) const;
 
     // Bracket (etLeftBracket, etRightBracket) strictly between two positions, either order.
-    static bool IsBracketBetween(const TExprTokenArray& Tokens, std::int32_t Idx1, std::int32_t Idx2);
+    static bool IsBracketBetween(TExprTokenView Tokens, std::int32_t Idx1, std::int32_t Idx2);
 
 private:
     // Classifies the raw tokens made from the recorded entries SL (one per position).
@@ -155,11 +155,7 @@ private:
     bool ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Relation) const;
 
     TBaseExpressionArray FChildren;
-    TStringKeyArray FProcessedStringsKey;
-    TExprTokenArray FProcessedTokens;
-    TObjectArray FRawObjects;
-    TStringKeyArray FRawStringsKey;
-    TExprTokenArray FRawTokens;
+    TExprArrays FArrays;
     // Key, type and a "produced" bit of the value, for lock-free readers of key and type; the whole
     // record is written and copied under a lock shared by a few nodes.
     std::atomic<std::uint64_t> FPublished{0};

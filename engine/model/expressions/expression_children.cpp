@@ -36,14 +36,8 @@ std::unique_ptr<TBaseExpression> TExpression::MakeChild(TAbsElement* ChildObjBef
     if (!child) {
         auto tree = std::make_unique<TExpression>(this, IsElement(), IsParam(), Loc(), IsReported(),
                                                   TExprType::exNone, First, Last);
-        const auto from = static_cast<std::size_t>(First);
-        const auto to = static_cast<std::size_t>(Last) + 1;
-        tree->FProcessedStringsKey.assign(FProcessedStringsKey.begin() + from,
-                                          FProcessedStringsKey.begin() + to);
-        tree->FProcessedTokens.assign(FProcessedTokens.begin() + from, FProcessedTokens.begin() + to);
-        tree->FRawObjects.assign(FRawObjects.begin() + from, FRawObjects.begin() + to);
-        tree->FRawStringsKey.assign(FRawStringsKey.begin() + from, FRawStringsKey.begin() + to);
-        tree->FRawTokens.assign(FRawTokens.begin() + from, FRawTokens.begin() + to);
+        tree->FArrays.AssignSlice(FArrays, static_cast<std::size_t>(First),
+                                  static_cast<std::size_t>(Last) + 1);
         tree->SetFlags();
         child = std::move(tree);
     }
@@ -65,6 +59,8 @@ bool TExpression::MakeAndAddChild(TAbsElement* ChildObjBefore, TExprType ChildTy
         MakeChild(ChildObjBefore, ChildTyp, ChildParamIndex, First, Last, Highest);
     auto* tree = child->IsTree() ? static_cast<TExpression*>(child.get()) : nullptr;
     if (tree && tree->Count() == Count()) return false;
+    // Most nodes have a few children: room for them at once, not in three steps.
+    if (FChildren.empty()) FChildren.reserve(4);
     FChildren.push_back(std::move(child));
     if (tree && tree->Count() > 2) return tree->BuildChildren();
     return true;
@@ -73,20 +69,22 @@ bool TExpression::MakeAndAddChild(TAbsElement* ChildObjBefore, TExprType ChildTy
 bool TExpression::BuildChildrenBySubParens() {
     std::int32_t from = 0;
     while (true) {
-        const std::int32_t open = FindLeftSubParenFrom(FRawTokens, from);
+        const std::int32_t open = FindLeftSubParenFrom(RawTokens(), from);
         if (open < 0) return true;
-        TAbsElement* called = open > 0 ? FRawObjects[static_cast<std::size_t>(open - 1)] : nullptr;
+        TAbsElement* called = open > 0 ? RawObjects()[static_cast<std::size_t>(open - 1)] : nullptr;
         if (called == nullptr) throw ERuxError("FALSE SUB");
-        const std::int32_t close = FindClosingSubParen(FRawTokens, open + 1);
+        const std::int32_t close = FindClosingSubParen(RawTokens(), open + 1);
         if (close < 0) return true;
-        std::vector<int> bounds = TopLevelCommas(FRawTokens, open + 1, close - 1);
-        bounds.insert(bounds.begin(), open);
-        bounds.push_back(close);
-        const std::size_t numArgs = bounds.size() - 1;
-        for (std::size_t i = 0; i < numArgs; ++i) {
-            if (!MakeAndAddChild(called, TExprType::exParam, static_cast<std::int32_t>(i), bounds[i] + 1,
-                                 bounds[i + 1] - 1, i + 1 == numArgs))
+        // One argument per stretch between the parentheses and the top-level commas; the last is the
+        // highest.
+        std::int32_t before = open;
+        for (std::int32_t i = 0;; ++i) {
+            const std::int32_t comma = NextTopLevelComma(RawTokens(), before + 1, close - 1);
+            const std::int32_t after = comma < 0 ? close : comma;
+            if (!MakeAndAddChild(called, TExprType::exParam, i, before + 1, after - 1, comma < 0))
                 return false;
+            if (comma < 0) break;
+            before = comma;
         }
         from = close + 1;
     }
@@ -95,11 +93,11 @@ bool TExpression::BuildChildrenBySubParens() {
 bool TExpression::BuildChildrenByGroups() {
     std::int32_t from = 0;
     while (true) {
-        const std::int32_t open = FindGroupOpenFrom(FRawTokens, from);
+        const std::int32_t open = FindGroupOpenFrom(RawTokens(), from);
         if (open < 0) return true;
-        const bool bracket = FRawTokens[static_cast<std::size_t>(open)] == T::etLeftBracket;
+        const bool bracket = RawTokens()[static_cast<std::size_t>(open)] == T::etLeftBracket;
         const std::int32_t close =
-            bracket ? FindClosingBracket(FRawTokens, open + 1) : FindClosingParen(FRawTokens, open + 1);
+            bracket ? FindClosingBracket(RawTokens(), open + 1) : FindClosingParen(RawTokens(), open + 1);
         if (close < 0) return true;
         if (!MakeAndAddChild(nullptr, bracket ? TExprType::exIndex : Typ(), -1, open + 1, close - 1, false))
             return false;
@@ -110,7 +108,7 @@ bool TExpression::BuildChildrenByGroups() {
 bool TExpression::BuildChildrenByComparison() {
     std::int32_t from = 0;
     while (true) {
-        const std::int32_t at = FindComparisonFrom(FRawTokens, from);
+        const std::int32_t at = FindComparisonFrom(RawTokens(), from);
         if (at < 0) return true;
         if (!MakeAndAddChild(nullptr, Typ(), -1, from, at - 1, false)) return false;
         if (!MakeAndAddChild(nullptr, Typ(), -1, at + 1, Count() - 1, false)) return false;

@@ -61,7 +61,7 @@ bool TBaseExpression::IsReportableLoc() const {
 
 std::string TExpression::RawObjectsToString() const {
     std::string run;
-    for (const TAbsElement* obj : FRawObjects) {
+    for (const TAbsElement* obj : RawObjects()) {
         if (obj) {
             run += obj->Name();
             run += ',';
@@ -76,17 +76,19 @@ std::string TExpression::RawObjectsToString() const {
 void TExpression::LateSetObject(TAbsElement* Obj, TExprManager* Manager) {
     if (!Obj || NameTable() == nullptr) return;
     const std::int32_t names = Manager ? NameTable()->Count() : 0;
-    for (std::size_t i = FRawObjects.size(); i-- > 0;) {
-        if (FRawObjects[i] != nullptr || FRawTokens[i] == TExprToken::etConstString) continue;
-        const std::int32_t key = FRawStringsKey[i];
+    const std::span<TAbsElement*> objects = FArrays.RawObjects();
+    const std::span<TExprToken> tokens = FArrays.RawTokens();
+    for (std::size_t i = objects.size(); i-- > 0;) {
+        if (objects[i] != nullptr || tokens[i] == TExprToken::etConstString) continue;
+        const std::int32_t key = RawStringsKey()[i];
         if (key == 0) continue;
         if (Manager ? Manager->NameKeyOfText(key, names) != Obj->NameKey()
                     : !ElementNameMatches(Obj, TextOfKey(key)))
             continue;
         const TExprToken token = TokenForElement(Obj);
-        FRawObjects[i] = Obj;
-        FRawTokens[i] = token;
-        FProcessedTokens[i] = token;
+        objects[i] = Obj;
+        tokens[i] = token;
+        ProcessedTokens()[i] = token;
         return;
     }
 }

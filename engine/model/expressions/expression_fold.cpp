@@ -193,13 +193,13 @@ bool TExpression::ProduceResult() {
     SetHasResult(true);
     TExprValue value;
     bool found = false;
-    const auto& tokens = FProcessedTokens;
-    bool foldable = !FRawTokens.empty() && !HasRawComma();
+    const TExprTokenView tokens = ProcessedTokens();
+    bool foldable = !RawTokens().empty() && !HasRawComma();
     for (T t : tokens)
         if (BlocksFolding(t)) foldable = false;
     std::string text;
     if (foldable) {
-        for (std::int32_t key : FProcessedStringsKey) {
+        for (std::int32_t key : ProcessedStringsKey()) {
             if (key != 0) text += TextOfKey(key);
             text += ' ';
         }
@@ -242,7 +242,7 @@ bool TExpression::ProduceResult() {
             }
         } else if (tokens.size() == 1 && tokens[0] == T::etConstString) {
             value.VType = TExprValueType::vtString;
-            value.VStringKey = FRawStringsKey[0];
+            value.VStringKey = RawStringsKey()[0];
             found = true;
         } else if (stringCount == 0) {
             SetThreadErrorDetail(text);
@@ -275,8 +275,8 @@ bool TExpression::ProduceResult() {
             const std::int32_t first = FirstParentIndex();
             const std::int32_t last = std::min(LastParentIndex(), parent->Count() - 1);
             if (first >= 0 && first < parent->Count()) {
-                parent->FProcessedStringsKey[static_cast<std::size_t>(first)] = ValueAsStringKey();
-                parent->FProcessedTokens[static_cast<std::size_t>(first)] = ValueAsToken();
+                parent->ProcessedStringsKey()[static_cast<std::size_t>(first)] = ValueAsStringKey();
+                parent->ProcessedTokens()[static_cast<std::size_t>(first)] = ValueAsToken();
                 parent->EmptyProcessed(first + 1, last);
             }
         }
@@ -292,15 +292,15 @@ void TExpression::EmptyProcessed(std::int32_t From, std::int32_t To) {
     if (From < 0) From = 0;
     To = std::min(To, Count() - 1);
     for (std::int32_t i = From; i <= To; ++i) {
-        FProcessedStringsKey[static_cast<std::size_t>(i)] = 0;
-        FProcessedTokens[static_cast<std::size_t>(i)] = T::etNone;
+        ProcessedStringsKey()[static_cast<std::size_t>(i)] = 0;
+        ProcessedTokens()[static_cast<std::size_t>(i)] = T::etNone;
     }
 }
 
 void TExpression::WriteInteger(std::int32_t Pos, std::int64_t Value) {
     if (Pos < 0 || Pos >= Count()) return;
-    FProcessedStringsKey[static_cast<std::size_t>(Pos)] = InternText(std::to_string(Value));
-    FProcessedTokens[static_cast<std::size_t>(Pos)] = T::etConstInteger;
+    ProcessedStringsKey()[static_cast<std::size_t>(Pos)] = InternText(std::to_string(Value));
+    ProcessedTokens()[static_cast<std::size_t>(Pos)] = T::etConstInteger;
 }
 
 } // namespace rux

@@ -87,26 +87,26 @@ const TInt64Expression* FirstInt64(const TExpressionList& list) {
 void TExpression::SetExpressionValue(const TAbsElement* Obj, const TBaseExpression& SourceExpr) {
     const std::int32_t key = SourceExpr.ValueAsStringKey();
     const T token = SourceExpr.ValueAsToken();
-    for (std::size_t i = 0; i < FRawObjects.size(); ++i) {
-        if (FRawObjects[i] != Obj) continue;
-        FProcessedStringsKey[i] = key;
-        FProcessedTokens[i] = token;
+    for (std::size_t i = 0; i < RawObjects().size(); ++i) {
+        if (RawObjects()[i] != Obj) continue;
+        ProcessedStringsKey()[i] = key;
+        ProcessedTokens()[i] = token;
     }
 }
 
 void TExpression::SetExpressionEnumValue(const TAbsElement* Obj, std::uint32_t Value) {
     std::int32_t key = -1;
-    for (std::size_t i = 0; i < FRawObjects.size(); ++i) {
-        if (FRawObjects[i] != Obj) continue;
+    for (std::size_t i = 0; i < RawObjects().size(); ++i) {
+        if (RawObjects()[i] != Obj) continue;
         if (key < 0) key = InternText(std::to_string(Value));
-        FProcessedStringsKey[i] = key;
-        FProcessedTokens[i] = T::etConstInteger;
+        ProcessedStringsKey()[i] = key;
+        ProcessedTokens()[i] = T::etConstInteger;
     }
 }
 
 void TExpression::ResolveConstants() {
-    for (std::size_t i = 0; i < FRawObjects.size(); ++i) {
-        const TAbsElement* obj = FRawObjects[i];
+    for (std::size_t i = 0; i < RawObjects().size(); ++i) {
+        const TAbsElement* obj = RawObjects()[i];
         if (!obj || !obj->IsExactlyConstant() || obj->IsTypedConst()) continue;
         const auto* constant = static_cast<const TPascalConstant*>(obj);
         if (constant->IsEnumConst()) {
@@ -120,8 +120,8 @@ void TExpression::ResolveConstants() {
 }
 
 void TExpression::ResolveFixedValues() {
-    for (std::size_t i = 0; i < FRawObjects.size(); ++i) {
-        const TAbsElement* obj = FRawObjects[i];
+    for (std::size_t i = 0; i < RawObjects().size(); ++i) {
+        const TAbsElement* obj = RawObjects()[i];
         if (!obj || !obj->IsAbsBaseElementType()) continue;
         const auto* element = static_cast<const TAbsBaseElement*>(obj);
         const bool integer = element->IsIntegerVariable() || element->IsIntegerTypedConst();
@@ -159,18 +159,18 @@ void TExpression::ResolveFunctions() {
     // From the last position back, so that a call nested in another call's argument is written first.
     for (std::int32_t i = n - 1; i >= 0; --i) {
         const auto u = static_cast<std::size_t>(i);
-        const TAbsElement* obj = FRawObjects[u];
-        if (!obj || !obj->IsAnyFunction() || !IsHandledFuncToken(FProcessedTokens[u])) continue;
+        const TAbsElement* obj = RawObjects()[u];
+        if (!obj || !obj->IsAnyFunction() || !IsHandledFuncToken(ProcessedTokens()[u])) continue;
         const TFolded* which = nullptr;
         for (const TFolded& f : folded)
             if (f.Routine == obj) which = &f;
         if (!which) continue;
         // The call's own argument list: a call never reaches into the tokens after it.
-        if (i + 1 >= n || !IsOpenSub(FProcessedTokens[u + 1])) continue;
+        if (i + 1 >= n || !IsOpenSub(ProcessedTokens()[u + 1])) continue;
         std::int32_t close = -1;
         int depth = 0;
         for (std::int32_t k = i + 2; k < n && close < 0; ++k) {
-            const T t = FProcessedTokens[static_cast<std::size_t>(k)];
+            const T t = ProcessedTokens()[static_cast<std::size_t>(k)];
             if (IsOpenSub(t))
                 ++depth;
             else if (IsCloseSub(t) && depth-- == 0)
@@ -179,27 +179,27 @@ void TExpression::ResolveFunctions() {
         if (close < 0) continue;
         std::int32_t single = -1, realCount = 0, firstSymbol = -1;
         for (std::int32_t k = i + 2; k < close; ++k) {
-            const T t = FProcessedTokens[static_cast<std::size_t>(k)];
+            const T t = ProcessedTokens()[static_cast<std::size_t>(k)];
             if (t == T::etNone) continue;
             ++realCount;
             single = k;
             if (firstSymbol < 0 && IsSymbolPosition(t)) firstSymbol = k;
         }
         if (realCount != 1) single = -1;
-        const T arg = single >= 0 ? FProcessedTokens[static_cast<std::size_t>(single)] : T::etNone;
+        const T arg = single >= 0 ? ProcessedTokens()[static_cast<std::size_t>(single)] : T::etNone;
         const std::string argText =
-            single >= 0 ? TextOfKey(FProcessedStringsKey[static_cast<std::size_t>(single)]) : std::string();
+            single >= 0 ? TextOfKey(ProcessedStringsKey()[static_cast<std::size_t>(single)]) : std::string();
         switch (which->Role) {
         case TIntrinsicRoutineRole::rrAssigned:
             if (arg == T::etNil) {
-                FProcessedStringsKey[u] = PreparedTextKey(TPreparedText::ptFalse);
-                FProcessedTokens[u] = T::etConstBoolean;
+                ProcessedStringsKey()[u] = PreparedTextKey(TPreparedText::ptFalse);
+                ProcessedTokens()[u] = T::etConstBoolean;
                 EmptyProcessed(i + 1, close);
             }
             break;
         case TIntrinsicRoutineRole::rrOrd: {
-            FProcessedTokens[u + 1] = T::etKnownFuncLParen;
-            FProcessedTokens[static_cast<std::size_t>(close)] = T::etKnownFuncRParen;
+            ProcessedTokens()[u + 1] = T::etKnownFuncLParen;
+            ProcessedTokens()[static_cast<std::size_t>(close)] = T::etKnownFuncRParen;
             std::int64_t value = 0;
             bool write = false;
             if (arg == T::etConstInteger)
@@ -222,7 +222,7 @@ void TExpression::ResolveFunctions() {
         case TIntrinsicRoutineRole::rrHigh:
         case TIntrinsicRoutineRole::rrSizeOf: {
             if (firstSymbol < 0) break;
-            const TAbsElement* target = FRawObjects[static_cast<std::size_t>(firstSymbol)];
+            const TAbsElement* target = RawObjects()[static_cast<std::size_t>(firstSymbol)];
             if (target && target->IsTyped()) {
                 const auto* typed = static_cast<const TAbsTypedElement*>(target);
                 if (which->Role == TIntrinsicRoutineRole::rrLow) {
@@ -260,12 +260,13 @@ void TExpression::ResolveFunctions() {
 void TExpression::ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
                               TFlowPaths* Paths, bool Analyze) {
     if (Analyze) {
-        // One buffer per thread: the context is written for every expression processed.
-        thread_local std::string context;
+        // One buffer per thread, written in place: the context is written for every expression processed.
+        thread_local std::string tContext;
+        std::string& context = tContext;
         context.assign("Expr: ");
-        context += RawTokensToString();
+        AppendRawTokens(context);
         context += ' ';
-        context += RunQueries().LocToText(Loc());
+        RunQueries().AppendLocText(context, Loc());
         SetThreadErrorContext(context);
     }
     if (!Analyze || Parent() == nullptr) {

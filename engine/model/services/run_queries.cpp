@@ -5,14 +5,13 @@
 
 namespace rux {
 
-std::string TRunQueries::LocToText(TLoc loc) const {
-    if (loc.IsUndefined()) return {};
-    std::string text = "#";
-    text += std::to_string(loc.GetModule());
-    text += '(';
-    text += std::to_string(RealLineOfLoc(loc));
-    text += ')';
-    return text;
+void TRunQueries::AppendLocText(std::string& Out, TLoc loc) const {
+    if (loc.IsUndefined()) return;
+    Out += '#';
+    Out += std::to_string(loc.GetModule());
+    Out += '(';
+    Out += std::to_string(RealLineOfLoc(loc));
+    Out += ')';
 }
 
 std::string TRunQueries::ModuleNameOfIndex(TModuleIndex module) const {

@@ -32,7 +32,14 @@ public:
     // A run's source modules answer: their names and lines are known.
     virtual bool HasModules() const { return false; }
     // "<path>(<real line>)" for a defined location, empty for the undefined one.
-    virtual std::string LocToText(TLoc loc) const;
+    std::string LocToText(TLoc loc) const {
+        std::string text;
+        AppendLocText(text, loc);
+        return text;
+    }
+    // Appends the text of LocToText to Out: the expression pass writes it for every expression into a
+    // buffer it keeps.
+    virtual void AppendLocText(std::string& Out, TLoc loc) const;
     // The path of the file (module or include file) that holds the location's line.
     virtual std::string LocFilePath(TLoc) const { return {}; }
     virtual TRealLine ExpandedToRealLine(TExpandedLine line, TModuleIndex) const { return line + 1; }

@@ -438,9 +438,9 @@ bool FirstExpressionIsAssignment(const TRef& R) {
 bool AssignmentNames(const TBaseExpression* Assignment, const TAbsElement* E) {
     if (!Assignment || !Assignment->IsTree()) return true;
     const auto* x = static_cast<const TExpression*>(Assignment);
-    const TObjectArray& objects = x->RawObjects();
-    const TStringKeyArray& keys = x->RawStringsKey();
-    const TExprTokenArray& tokens = x->RawTokens();
+    const TObjectView objects = x->RawObjects();
+    const TStringKeyView keys = x->RawStringsKey();
+    const TExprTokenView tokens = x->RawTokens();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (objects[i] == E) return true;
         if (objects[i] || tokens[i] == TExprToken::etConstString || keys[i] == 0) continue;

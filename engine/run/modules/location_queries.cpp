@@ -1,5 +1,7 @@
 #include "engine/run/modules/location_queries.h"
 
+#include <charconv>
+
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/dfm_object.h"
 #include "engine/run/modules/source_module.h"
@@ -18,14 +20,15 @@ const TSourceModule* TSourceLocationQueries::LinesOf(TModuleIndex Module) const 
     return Module == kPredefinedModule ? nullptr : ModuleOfIndex(Module);
 }
 
-std::string TSourceLocationQueries::LocToText(TLoc Loc) const {
-    if (Loc.IsUndefined()) return {};
+void TSourceLocationQueries::AppendLocText(std::string& Out, TLoc Loc) const {
+    if (Loc.IsUndefined()) return;
     const TSourceModule* m = ModuleOfIndex(Loc.GetModule());
-    std::string text = m ? m->GetLoc2Path(Loc.GetLine()) : std::string("???");
-    text += '(';
-    text += std::to_string(RealLineOfLoc(Loc));
-    text += ')';
-    return text;
+    Out += m ? m->GetLoc2Path(Loc.GetLine()) : std::string_view("???");
+    char line[16];
+    const auto written = std::to_chars(line, line + sizeof line, RealLineOfLoc(Loc));
+    Out += '(';
+    Out.append(line, written.ptr);
+    Out += ')';
 }
 
 std::string TSourceLocationQueries::LocFilePath(TLoc Loc) const {
@@ -61,7 +64,7 @@ std::string TSourceLocationQueries::ModuleNameOfLocation(TLoc Loc) const {
     if (Loc.GetModule() == kPredefinedModule) return "System";
     const TSourceModule* m = ModuleOfIndex(Loc.GetModule());
     if (!m) return {};
-    const std::string path = m->GetLoc2Path(Loc.GetLine());
+    const std::string_view path = m->GetLoc2Path(Loc.GetLine());
     std::string_view name = ExtractFileName(path);
     if (SameTextAscii(ExtractFileExt(name), ".pas")) name.remove_suffix(4);
     return std::string(name);

@@ -23,7 +23,7 @@ public:
 
     bool HasModules() const override { return true; }
     // "<file or module>(<real line>)" for a defined location; empty otherwise.
-    std::string LocToText(TLoc Loc) const override;
+    void AppendLocText(std::string& Out, TLoc Loc) const override;
     // The path of the file that holds the line: empty when the line has no file, "???" when its file is
     // beyond the module's source paths.
     std::string LocFilePath(TLoc Loc) const override;

@@ -92,7 +92,7 @@ void TSourceModule::NoteSubprogramCodeEnds(const TAbsSubprog* Sub, TExpandedLine
         }
 }
 
-std::string TSourceModule::GetLoc2Path(TExpandedLine Index) const {
+std::string_view TSourceModule::GetLoc2Path(TExpandedLine Index) const {
     const std::int32_t file = FCodeLines.GetFileIndex(Index);
     if (file == 0) return QualifiedName();
     if (file < 0 || file >= FSourcePaths->Count()) return "???";

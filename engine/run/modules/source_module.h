@@ -129,8 +129,8 @@ public:
     // The 1-based line of a form line in the form file.
     TRealLine FormLine2RealLine(std::int32_t Index) const { return FFormLines.GetLineIndex(Index) + 1; }
     // For a line from an include file that file's path; for a line of the module file the module's
-    // qualified name; "???" when the line's file is unknown.
-    std::string GetLoc2Path(TExpandedLine Index) const;
+    // qualified name; "???" when the line's file is unknown. Valid while the module lives.
+    std::string_view GetLoc2Path(TExpandedLine Index) const;
     // The path of the file that holds the line: empty when the line has no file, "???" beyond the
     // module's files.
     std::string LocFilePath(TExpandedLine Index) const;

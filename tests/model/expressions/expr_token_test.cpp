@@ -115,14 +115,16 @@ TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
                                  T::etRightParen, T::etRightParen, T::etSymbol};
     EXPECT_EQ(FindClosingParen(parens, 1), 5);
     EXPECT_EQ(FindClosingParen(parens, 3), 4);
-    EXPECT_EQ(FindClosingParen({T::etLeftParen, T::etSymbol}, 1), -1);
+    EXPECT_EQ(FindClosingParen(TExprTokenArray{T::etLeftParen, T::etSymbol}, 1), -1);
     EXPECT_EQ(FindClosingParen(parens, 99), -1);
     EXPECT_EQ(FindLeftParenFrom(parens, 1), 2);
     EXPECT_EQ(FindLeftParenFrom(parens, 7), -1);
     // [ a ( ] ) ]: brackets ignore parentheses.
-    EXPECT_EQ(FindClosingBracket({T::etLeftBracket, T::etSymbol, T::etLeftParen, T::etRightBracket}, 1), 3);
-    EXPECT_EQ(FindComparisonFrom({T::etSymbol, T::etIn, T::etGreaterOrEqual}, 0), 2);
-    EXPECT_EQ(FindGroupOpenFrom({T::etSymbol, T::etLeftBracket}, 0), 1);
+    EXPECT_EQ(FindClosingBracket(
+                  TExprTokenArray{T::etLeftBracket, T::etSymbol, T::etLeftParen, T::etRightBracket}, 1),
+              3);
+    EXPECT_EQ(FindComparisonFrom(TExprTokenArray{T::etSymbol, T::etIn, T::etGreaterOrEqual}, 0), 2);
+    EXPECT_EQ(FindGroupOpenFrom(TExprTokenArray{T::etSymbol, T::etLeftBracket}, 0), 1);
 
     // f ( a , [ b , c ] , g ( d , e ) ): the commas between the three arguments.
     const TExprTokenArray call{T::etSubCall,      T::etLeftSubParen, T::etSymbol,  T::etComma,
@@ -133,6 +135,14 @@ TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
     EXPECT_EQ(FindClosingSubParen(call, 2), 16);
     EXPECT_EQ(TopLevelCommas(call, 2, 15), (std::vector<int>{3, 9}));
     EXPECT_TRUE(TopLevelCommas(call, 5, 4).empty());
+    EXPECT_EQ(NextTopLevelComma(call, 4, 15), 9);
+    EXPECT_EQ(NextTopLevelComma(call, 10, 15), -1);
+    // ] , [ , ] , : a comma counts only where the brackets before it in the stretch balance, whether the
+    // search starts there or goes on from an earlier comma.
+    const TExprTokenArray unbalanced{T::etRightBracket, T::etComma,        T::etLeftBracket,
+                                     T::etComma,        T::etRightBracket, T::etComma};
+    EXPECT_EQ(TopLevelCommas(unbalanced, 0, 5), (std::vector<int>{3}));
+    EXPECT_EQ(TopLevelCommas(unbalanced, 1, 5), (std::vector<int>{1, 5}));
 
     TExprTokenArray holes{T::etNone, T::etPlus, T::etNone, T::etSymbol, T::etNone};
     DropEmptyTokens(holes);

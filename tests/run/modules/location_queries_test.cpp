@@ -46,6 +46,10 @@ TEST_F(LocationQueries, NamesPathsAndLinesOfLocations) {
     EXPECT_EQ(Q().LocToText(At(5)), "M(5)");
     EXPECT_EQ(Q().LocToText(At(3)), W.PathOf("x.inc") + "(1)");
     EXPECT_EQ(Q().LocToText(At(99)), "\?\?\?(0)");
+    std::string text = "Expr: a ";
+    Q().AppendLocText(text, At(3));
+    Q().AppendLocText(text, UndefinedLoc);
+    EXPECT_EQ(text, "Expr: a " + W.PathOf("x.inc") + "(1)");
 
     EXPECT_EQ(Q().LocFilePath(At(3)), W.PathOf("x.inc"));
     EXPECT_EQ(Q().LocFilePath(At(5)), W.PathOf("M.pas"));
