@@ -141,6 +141,32 @@ TEST(CodePaths, BodyShapes) {
     }
 }
 
+// The structures of a body are those that start in it, however the module's structures were recorded:
+// in the order of their starts or not, around the body, and asked for body after body by one handler.
+TEST(CodePaths, EachBodyHasItsOwnStructuresInAnyRecordedOrder) {
+    for (const bool reversed : {false, true}) {
+        FlowWorld W;
+        const TExpandedLine starts[] = {11, 21, 31};
+        for (int k = 0; k < 3; ++k) {
+            const TExpandedLine at = starts[reversed ? 2 - k : k];
+            W.If(at, at + 1, at + 1, at + 1);
+            W.Loop<TWhileStructure>(at + 2, at + 3);
+        }
+        TAbsSubprog* before = W.Sub("Before", 1, 4);
+        TAbsSubprog* middle = W.Sub("Middle", 20, 25);
+        TAbsSubprog* first = W.Sub("First", 10, 15);
+        TAbsSubprog* last = W.Sub("Last", 30, 35);
+        TAbsSubprog* after = W.Sub("After", 40, 42);
+        W.Loaded();
+        TCodePathsHandler handler(nullptr, &W.Structures);
+        const Masks body = {"......", "..x...", "..x.x.", "....x."};
+        for (TAbsSubprog* sub : {middle, first, last})
+            EXPECT_EQ(FlowWorld::Masks(handler.Process(sub)), body) << sub->Name() << " reversed " << reversed;
+        EXPECT_EQ(FlowWorld::Masks(handler.Process(before)), Masks({"...."})) << reversed;
+        EXPECT_EQ(FlowWorld::Masks(handler.Process(after)), Masks({"..."})) << reversed;
+    }
+}
+
 TEST(CodePaths, IdsFollowTheEnumerationAndSurviveDuplicateRemoval) {
     FlowWorld W;
     W.If(12, 13, 13, 13);
