@@ -68,7 +68,10 @@ void ReadIssue(std::string_view Line, TMessageLine& Result) {
 std::string ElementIssueLine(std::uint8_t Category, std::string_view Element, std::string_view File,
                              std::string_view CheckCode, std::string_view Description, std::int32_t Line,
                              std::int32_t HelpNumber) {
-    std::string line = "@";
+    std::string line;
+    // The separators, the category and the two numbers take at most 32 bytes.
+    line.reserve(Element.size() + File.size() + CheckCode.size() + Description.size() + 32);
+    line += '@';
     line += std::to_string(Category);
     line += ';';
     line += Element;
@@ -83,7 +86,9 @@ std::string ElementIssueLine(std::uint8_t Category, std::string_view Element, st
 
 std::string LocationIssueLine(std::uint8_t Category, std::string_view File, std::string_view CheckCode,
                               std::string_view Description, std::int32_t Line, std::int32_t HelpNumber) {
-    std::string line = "@";
+    std::string line;
+    line.reserve(File.size() + CheckCode.size() + Description.size() + 32);
+    line += '@';
     line += std::to_string(Category);
     line += ";;";
     line += File;

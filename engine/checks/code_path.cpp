@@ -134,6 +134,45 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
     return any;
 }
 
+std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths, std::span<const std::int64_t> Lines) {
+    // Each line splits the classes so far by the status of the line: a class and a status make the
+    // next class, numbered as the paths meet it. The slots of one line are told from those of the
+    // lines before by a stamp, so that no line clears the table.
+    constexpr std::size_t kStatuses = 8;
+    static_assert(static_cast<std::size_t>(TLineStatus::vsValidCondition) < kStatuses);
+    const std::size_t n = Paths.size();
+    std::vector<std::uint32_t> classes(n, 0);
+    if (n <= 1) return classes;
+    std::vector<const TLineStatus*> masks(n);
+    std::size_t shortest = SIZE_MAX;
+    for (std::size_t p = 0; p < n; ++p) {
+        masks[p] = Paths[p]->ValidLines.data();
+        shortest = std::min(shortest, Paths[p]->ValidLines.size());
+    }
+    // Grown with the classes: most lines split few of them.
+    std::vector<std::uint64_t> slots;
+    std::uint64_t stamp = 0;
+    std::size_t count = 1;
+    for (const std::int64_t at : Lines) {
+        // Once every path has a class of its own, no line can split one.
+        if (count == n) break;
+        if (at < 0) continue; // vsUnknown on every path
+        const auto line = static_cast<std::size_t>(at);
+        if (slots.size() < count * kStatuses) slots.resize(count * kStatuses, 0);
+        ++stamp;
+        std::uint32_t made = 0;
+        for (std::size_t p = 0; p < n; ++p) {
+            const TLineStatus s = line < shortest || line < Paths[p]->ValidLines.size() ? masks[p][line]
+                                                                                      : TLineStatus::vsUnknown;
+            std::uint64_t& slot = slots[classes[p] * kStatuses + (static_cast<std::size_t>(s) & (kStatuses - 1))];
+            if (slot >> 32 != stamp) slot = stamp << 32 | made++;
+            classes[p] = static_cast<std::uint32_t>(slot);
+        }
+        count = made;
+    }
+    return classes;
+}
+
 const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID) {
     for (const auto& p : Paths)
         if (p && p->ID() == ID) return p.get();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/model/references/ref_list.h"
@@ -78,5 +79,11 @@ using TCodePathList = std::vector<std::unique_ptr<TCodePath>>;
 
 // The first path of the list with the ID, nil when none.
 const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID);
+
+// Numbers the paths by the statuses they give the lines at the indexes (into their masks; an index
+// outside a mask reads vsUnknown): paths that give every line the same status share a number. The
+// numbers count up from 0 in the order of each number's first path, so a path starts a new number
+// exactly when no earlier path gave the lines the statuses it gives them.
+std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths, std::span<const std::int64_t> Lines);
 
 } // namespace rux

@@ -96,14 +96,42 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
     const TLoc ends = Sub->CodeEndsLoc();
     const TModuleIndex module = begins.GetModule();
 
+    if (FOrderRecord != FStructuresRecord) {
+        FStartsInOrder.clear();
+        FOrderRecord = FStructuresRecord;
+    }
     const auto collect = [&](TStructureType type, const auto& list, const auto& take) {
         std::int32_t start = 0, stop = 0;
         if (!cs.GetStartStopIndexa(module, type, start, stop)) return;
         const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(list.size()) - 1);
-        for (std::int64_t i = std::max(start, 0); i <= last; ++i) {
-            const auto& s = list[static_cast<std::size_t>(i)];
-            if (s && StructureStartsBetween(begins, ends, s.get())) take(*s);
+        std::int64_t first = std::max(start, 0);
+        if (first > last) return;
+        const auto at = [&](std::int64_t i) { return list[static_cast<std::size_t>(i)].get(); };
+        // The parser makes a module's structures in the order of their starts: the first that starts in
+        // the body is then found by halving, and the walk ends at the first that starts after it. The
+        // order is checked once per module and kind; without it every structure of the module is asked.
+        const std::uint64_t key = static_cast<std::uint64_t>(type) << 32 | static_cast<std::uint32_t>(module);
+        auto [order, made] = FStartsInOrder.try_emplace(key);
+        if (made || order->second.Size != list.size()) {
+            bool ordered = true;
+            for (std::int64_t i = first; i <= last && ordered; ++i)
+                ordered = at(i) && (i == first || !(at(i)->StartLoc() < at(i - 1)->StartLoc()));
+            order->second = {list.size(), ordered};
         }
+        if (!order->second.Ordered) {
+            for (std::int64_t i = first; i <= last; ++i)
+                if (const auto* s = at(i); s && StructureStartsBetween(begins, ends, s)) take(*s);
+            return;
+        }
+        for (std::int64_t hi = last + 1; first < hi;) {
+            const std::int64_t mid = first + (hi - first) / 2;
+            if (at(mid)->StartLoc() < begins)
+                first = mid + 1;
+            else
+                hi = mid;
+        }
+        for (std::int64_t i = first; i <= last && !(ends < at(i)->StartLoc()); ++i)
+            if (StructureStartsBetween(begins, ends, at(i))) take(*at(i));
     };
     collect(TStructureType::stIf, cs.IfStructures, [&](const TIfStructure& s) { FStructures.push_back(&s); });
     // A case statement branches through its labels, each an if structure whose else block holds the next.

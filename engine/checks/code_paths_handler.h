@@ -116,6 +116,14 @@ private:
     // The raise statements that go on past their first line: start and end, sorted by start.
     std::vector<std::pair<TLoc, TLoc>> FLongRaises;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
+    // Per kind of structure and module of the record FOrderRecord: whether the module's structures of
+    // the kind, as many as Size, lie in the order of their starts (Prepare).
+    struct TStartOrder {
+        std::size_t Size = 0;
+        bool Ordered = false;
+    };
+    std::unordered_map<std::uint64_t, TStartOrder> FStartsInOrder;
+    const TCodeStructures* FOrderRecord = nullptr;
 };
 
 using ICodePathsHandler = std::shared_ptr<TCodePathsHandler>;

@@ -136,34 +136,40 @@ bool TElementPass::GatePasses(const TElementCheck& Check, const TAbsElement* E) 
     return false;
 }
 
-void TElementPass::CheckElement(TAbsElement* E) {
-    const std::vector<const TElementCheck*>& plan = FPlans[static_cast<int>(E->ElementClass())];
-    if (plan.empty()) return;
-    // The name of the previous element is not this one's, even if this one lies at its address.
-    FName = TCheckName();
-    for (const TElementCheck* check : plan) {
-        if (FSuppressedLines &&
-            FContext.IsDeclSuppressedForSection(E, SuppressionReport(check->Check.Prefix), check->Check.Number))
-            continue;
-        if (!GatePasses(*check, E)) continue;
-        TCheckCall call{.E = E, .Context = FContext, .Indexes = FIndexes, .Locs = FLocs, .Entries = FEntries,
-                        .RunWideLocs = FRunWideLocs, .RunWideObjs = FRunWideObjs, .First = nullptr,
-                        .Second = nullptr, .Prefix = {}, .NameCache = &FName};
-        if (check->Gate == TCheckGate::cgPrefix) call.Prefix = FPrefixes[check->Check.Number - 24];
-        if (RunPredicate(*check, call)) Report(*check, call);
-    }
-}
-
-bool TElementPass::RunPredicate(const TElementCheck& Check, TCheckCall& Call) {
+// Inlined into CheckElement, its only caller.
+inline bool TElementPass::RunPredicate(const TElementCheck& Check, TCheckCall& Call) {
     // Clearing a list gives back its storage: only a list that holds something is cleared.
     if (FLocs.AnyItems()) FLocs.Clear();
-    FEntries.clear();
+    if (!FEntries.empty()) FEntries.clear();
     if (Check.Site == TCheckSite::csRunWideLocations) {
         if (!FRunWideLocs || !FRunWideObjs) return false;
         FRunWideLocs->Clear();
         FRunWideObjs->clear();
     }
     return Check.Predicate(Call);
+}
+
+void TElementPass::CheckElement(TAbsElement* E) {
+    const std::vector<const TElementCheck*>& plan = FPlans[static_cast<int>(E->ElementClass())];
+    if (plan.empty()) return;
+    // The name of the previous element is not this one's, even if this one lies at its address.
+    FName = TCheckName();
+    // One call serves every check of the element: what a predicate returns in it is reset before the next.
+    TCheckCall call{.E = E, .Context = FContext, .Indexes = FIndexes, .Locs = FLocs, .Entries = FEntries,
+                    .RunWideLocs = FRunWideLocs, .RunWideObjs = FRunWideObjs, .First = nullptr,
+                    .Second = nullptr, .Prefix = {}, .NameCache = &FName};
+    for (const TElementCheck* check : plan) {
+        if (FSuppressedLines &&
+            FContext.IsDeclSuppressedForSection(E, SuppressionReport(check->Check.Prefix), check->Check.Number))
+            continue;
+        const TCheckGate gate = check->Gate;
+        if (gate != TCheckGate::cgNone && gate != TCheckGate::cgPrefix && !GatePasses(*check, E)) continue;
+        call.First = nullptr;
+        call.Second = nullptr;
+        call.Prefix = gate == TCheckGate::cgPrefix ? std::string_view(FPrefixes[check->Check.Number - 24])
+                                                   : std::string_view();
+        if (RunPredicate(*check, call)) Report(*check, call);
+    }
 }
 
 void TElementPass::ReportRetargeted(const TElementCheck& Check, const TAbsElement* Target,

@@ -58,10 +58,6 @@ std::string ElementTextName(const TAbsElement* E) {
     return E && E->NameKey() != 0 ? E->Name() : std::string();
 }
 
-void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) {
-    StoreElementCrashContext(CheckID, Element, true);
-}
-
 void MaterializeCrashContext() {
     MaterializeElementCrashContext();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/model/elements/element_debug_text.h"
+
 namespace rux {
 
 class TAbsElement;
@@ -23,7 +25,9 @@ std::string ElementTextName(const TAbsElement* E);
 // thread's first crash-context buffer (which keeps 1,023 characters). The code is stored at once; the
 // element's text, which lists its references, only when MaterializeCrashContext is called before the
 // element goes (the report passes do so when a failure leaves them). Never throws.
-void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element);
+inline void StoreCrashContext(std::string_view CheckID, const TAbsElement* Element) {
+    StoreElementCrashContext(CheckID, Element, true);
+}
 // Writes the description of the element last stored on this thread (by this or by the code model's
 // StoreElementCrashContext) into its crash context.
 void MaterializeCrashContext();

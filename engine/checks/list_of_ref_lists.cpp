@@ -1,6 +1,7 @@
 #include "engine/checks/list_of_ref_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -92,6 +93,28 @@ bool TListOfRefLists::SynchIndexInList() {
             return std::hash<std::int64_t>()(k.ModuleLine) ^ (std::hash<std::uint64_t>()(k.Kind) * 0x9E3779B97F4A7C15ull);
         }
     };
+    std::size_t total = 0;
+    for (const IRefList& L : FLists)
+        if (L) total += static_cast<std::size_t>(L->Count());
+    // Most questions hold a few dozen references: their keys are searched in a short list, in the
+    // order of their numbers, without a node per key.
+    constexpr std::size_t kShortList = 48;
+    if (total <= kShortList) {
+        std::array<TKey, kShortList> keys;
+        std::size_t count = 0;
+        for (const IRefList& L : FLists) {
+            if (!L) continue;
+            for (TRef& r : L->GetList()) {
+                const TKey key{r.Loc.ModuleLine, r.Kind.ToBits()};
+                std::size_t k = 0;
+                while (k < count && !(keys[k] == key))
+                    ++k;
+                if (k == count) keys[count++] = key;
+                r.IndexInList = static_cast<std::uint16_t>(first + k);
+            }
+        }
+        return first + count <= 65536;
+    }
     std::unordered_map<TKey, std::uint16_t, THash> seen;
     for (const IRefList& L : FLists) {
         if (!L) continue;

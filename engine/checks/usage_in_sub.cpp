@@ -260,9 +260,11 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         std::vector<TSeenKeys> seenSelections(
             uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0);
         // A path that gives every line of the lists' references the status that an earlier path gave it
-        // takes the same references of every list: it adds nothing, unless empty lists are kept too.
+        // takes the same references of every list as that path: its combinations are all seen already.
+        // Only the empty lists of its own, when they are kept, remain to add: they carry the path's ID
+        // and end.
         std::vector<std::int64_t> refLines;
-        if (!IncludeEmpty) {
+        {
             const TLoc begins = Sub->CodeBeginsLoc();
             const TLoc ends = Sub->CodeEndsLoc();
             for (const IRefList& L : Combined.Lists())
@@ -272,20 +274,34 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             std::sort(refLines.begin(), refLines.end());
             refLines.erase(std::unique(refLines.begin(), refLines.end()), refLines.end());
         }
-        TSeenKeys seenStatuses;
-        std::string statuses;
-        for (const auto& P : paths) {
-            if (!IncludeEmpty) {
-                const TValidLinesArray& lines = P->ValidLines;
-                const auto size = static_cast<std::int64_t>(lines.size());
-                statuses.resize(refLines.size());
-                for (std::size_t k = 0; k < refLines.size(); ++k) {
-                    const std::int64_t at = refLines[k];
-                    statuses[k] = static_cast<char>(at >= 0 && at < size ? lines[static_cast<std::size_t>(at)]
-                                                                         : TLineStatus::vsUnknown);
-                }
-                if (!seenStatuses.Insert(statuses)) continue;
+        const std::vector<std::uint32_t> classes = PathClassesAtLines(paths, refLines);
+        std::uint32_t classesMet = 0;
+        // Per class met, when empty lists are kept: the lists that its first path took nothing of, end
+        // to end, from emptyStart[class].
+        std::vector<std::uint32_t> emptyLists;
+        std::vector<std::uint32_t> emptyStart;
+        const auto addEmpty = [&](const TCodePath& P) {
+            scratch.Assign(none);
+            scratch.SetFlags(TRefListFlags{});
+            scratch.SetID(P.ID());
+            CopyPathEnd(P, scratch);
+            const IRefList T = TRefList::Create(8, 0);
+            T->Clone(&scratch);
+            ResultList.Add(T);
+        };
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            const auto& P = paths[p];
+            const std::uint32_t pathClass = classes[p];
+            if (pathClass < classesMet) {
+                if (!IncludeEmpty) continue;
+                const std::uint32_t stop =
+                    pathClass + 1 < classesMet ? emptyStart[pathClass + 1] : static_cast<std::uint32_t>(emptyLists.size());
+                for (std::uint32_t e = emptyStart[pathClass]; e < stop; ++e)
+                    addEmpty(*P);
+                continue;
             }
+            ++classesMet;
+            if (IncludeEmpty) emptyStart.push_back(static_cast<std::uint32_t>(emptyLists.size()));
             for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
                 const IRefList& L = Combined.Lists()[li];
                 scratch.Assign(none); // empties it and keeps its storage
@@ -309,7 +325,9 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 } else if (!IncludeEmpty) {
                     continue;
                 } else {
-                    CopyPathEnd(*P, scratch);
+                    emptyLists.push_back(static_cast<std::uint32_t>(li));
+                    addEmpty(*P);
+                    continue;
                 }
                 const IRefList T = TRefList::Create(8, 0);
                 T->Clone(&scratch);

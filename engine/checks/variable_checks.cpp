@@ -414,6 +414,8 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
     const TRefList* refs = RefsOf(E);
     if (!refs) return false;
     const TCodeStructures& structures = Call.Structures();
+    // The subprogram of each reference is looked up once: as B of one pair and A of the next.
+    const TAbsSubprog* subOfB = refs->Count() > 1 ? SubprogramAtLoc((*refs)[0].Loc) : nullptr;
     for (int i = 0; i + 1 < refs->Count(); ++i) {
         const TRef& A = (*refs)[i];
         const TRef& B = (*refs)[i + 1];
@@ -421,7 +423,9 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
         // of different subprograms end the walk there, two sets in one subprogram (outside loops) are
         // the finding. The cheap questions come first; the walks over the statements only for a pair
         // that they would decide.
-        const bool otherSubprogram = SubprogramAtLoc(A.Loc) != SubprogramAtLoc(B.Loc);
+        const TAbsSubprog* subOfA = subOfB;
+        subOfB = SubprogramAtLoc(B.Loc);
+        const bool otherSubprogram = subOfA != subOfB;
         if (!otherSubprogram) {
             if (A.InLoop() || B.InLoop()) continue;
             // A set in an anonymous method's body runs when the method is called, not in this order.

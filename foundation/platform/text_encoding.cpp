@@ -450,20 +450,24 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-    // The ASCII start of the text (most texts are ASCII throughout) is found four code units at a time
-    // and written in one go.
+    // The ASCII start of the text (most texts are ASCII throughout) is narrowed four code units at a
+    // time.
+    std::string out(s.size(), '\0');
+    char* const to = out.data();
     std::size_t ascii = 0;
     for (; ascii + 4 <= s.size(); ascii += 4) {
         std::uint64_t units;
         std::memcpy(&units, s.data() + ascii, sizeof units);
         if ((units & 0xFF80FF80FF80FF80ull) != 0) break;
+        for (std::size_t k = 0; k < 4; ++k)
+            to[ascii + k] = static_cast<char>(s[ascii + k]);
     }
-    while (ascii < s.size() && s[ascii] < 0x80)
+    while (ascii < s.size() && s[ascii] < 0x80) {
+        to[ascii] = static_cast<char>(s[ascii]);
         ++ascii;
-    std::string out(ascii, '\0');
-    for (std::size_t i = 0; i < ascii; ++i)
-        out[i] = static_cast<char>(s[i]);
+    }
     if (ascii == s.size()) return out;
+    out.resize(ascii);
     out.reserve(s.size() + (s.size() - ascii) * 2);
     for (std::size_t i = ascii; i < s.size(); ++i) {
         const char16_t u = s[i];

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 #include "tests/support/flow_world.h"
@@ -137,6 +138,32 @@ TEST(CodePaths, BodyShapes) {
         W.Loaded();
         TCodePathsHandler handler(nullptr, &W.Structures);
         EXPECT_EQ(FlowWorld::Masks(handler.Process(sub)), shape.Expected) << shape.Name;
+    }
+}
+
+// The structures of a body are those that start in it, however the module's structures were recorded:
+// in the order of their starts or not, around the body, and asked for body after body by one handler.
+TEST(CodePaths, EachBodyHasItsOwnStructuresInAnyRecordedOrder) {
+    for (const bool reversed : {false, true}) {
+        FlowWorld W;
+        const TExpandedLine starts[] = {11, 21, 31};
+        for (int k = 0; k < 3; ++k) {
+            const TExpandedLine at = starts[reversed ? 2 - k : k];
+            W.If(at, at + 1, at + 1, at + 1);
+            W.Loop<TWhileStructure>(at + 2, at + 3);
+        }
+        TAbsSubprog* before = W.Sub("Before", 1, 4);
+        TAbsSubprog* middle = W.Sub("Middle", 20, 25);
+        TAbsSubprog* first = W.Sub("First", 10, 15);
+        TAbsSubprog* last = W.Sub("Last", 30, 35);
+        TAbsSubprog* after = W.Sub("After", 40, 42);
+        W.Loaded();
+        TCodePathsHandler handler(nullptr, &W.Structures);
+        const Masks body = {"......", "..x...", "..x.x.", "....x."};
+        for (TAbsSubprog* sub : {middle, first, last})
+            EXPECT_EQ(FlowWorld::Masks(handler.Process(sub)), body) << sub->Name() << " reversed " << reversed;
+        EXPECT_EQ(FlowWorld::Masks(handler.Process(before)), Masks({"...."})) << reversed;
+        EXPECT_EQ(FlowWorld::Masks(handler.Process(after)), Masks({"..."})) << reversed;
     }
 }
 
@@ -294,6 +321,41 @@ TEST(CodePaths, ReferencesOnAPath) {
         EXPECT_EQ(got, p == 0 ? std::vector<int>({2, 3, 5}) : std::vector<int>({2, 4, 5}));
         EXPECT_EQ(bitmap.AsWord(0), p == 0 ? 0b101100 : 0b110100);
     }
+}
+
+// The classes of paths by the statuses of chosen lines are those of the status texts: equal texts share
+// a number, and the numbers count up in the order of their first path. Lines outside a mask read
+// vsUnknown, repeated lines and no lines at all are allowed.
+TEST(CodePaths, PathClassesAreThoseOfTheStatusTexts) {
+    TCodePathList paths;
+    std::uint32_t seed = 12345;
+    const auto random = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (std::uint16_t id = 0; id < 60; ++id) {
+        // Mostly two statuses, so that many paths agree; one mask is shorter than the others.
+        TValidLinesArray mask(id == 7 ? 3 : 12);
+        for (TLineStatus& s : mask)
+            s = static_cast<TLineStatus>(random(5) == 0 ? random(7) : 1 + random(2));
+        paths.push_back(std::make_unique<TCodePath>(id, std::move(mask)));
+    }
+    const std::vector<std::vector<std::int64_t>> cases = {
+        {}, {0}, {5}, {2, 5, 9}, {-1, 4, 20}, {1, 1, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+    for (const std::vector<std::int64_t>& lines : cases) {
+        std::map<std::string, std::uint32_t> numbers;
+        std::vector<std::uint32_t> expected;
+        for (const auto& P : paths) {
+            std::string text;
+            for (const std::int64_t at : lines)
+                text += static_cast<char>(at >= 0 && at < static_cast<std::int64_t>(P->ValidLines.size())
+                                              ? P->ValidLines[static_cast<std::size_t>(at)]
+                                              : TLineStatus::vsUnknown);
+            expected.push_back(numbers.try_emplace(text, static_cast<std::uint32_t>(numbers.size())).first->second);
+        }
+        EXPECT_EQ(PathClassesAtLines(paths, lines), expected) << lines.size() << " lines";
+    }
+    EXPECT_TRUE(PathClassesAtLines(TCodePathList(), std::vector<std::int64_t>{1}).empty());
 }
 
 } // namespace rux

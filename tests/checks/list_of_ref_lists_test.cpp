@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -116,6 +117,26 @@ TEST(ListOfRefLists, SynchIndexInListNumbersEqualReferencesAlike) {
     EXPECT_EQ(Indexes(*high.GetList(0)), std::vector<int>({65534, 65535}));
     EXPECT_FALSE(high.SynchIndexInList());
     EXPECT_EQ(Indexes(*high.GetList(0)), std::vector<int>({0, 1}));
+
+    // Short and long questions alike: the numbers follow the first reference of each line and kinds.
+    for (const int size : {10, 48, 49, 120}) {
+        TListOfRefLists many;
+        std::vector<int> expected;
+        std::vector<std::pair<int, bool>> keys;
+        const IRefList refs = TRefList::Create();
+        for (int i = 0; i < size; ++i) {
+            const int line = 10 + (i * 7) % 31;
+            const bool set = i % 3 == 0;
+            refs->Add(Ref(line, set ? TKindSet{kfSet} : TKindSet{kfRead}));
+            const auto key = std::pair(line, set);
+            const auto at = std::find(keys.begin(), keys.end(), key);
+            expected.push_back(1 + static_cast<int>(at - keys.begin()));
+            if (at == keys.end()) keys.push_back(key);
+        }
+        many.Add(refs);
+        EXPECT_TRUE(many.SynchIndexInList());
+        EXPECT_EQ(Indexes(*many.GetList(0)), expected) << size;
+    }
 }
 
 TEST(ListOfRefLists, SynchListsPutsAListWithoutPlaceholdersInOrder) {

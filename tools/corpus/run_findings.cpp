@@ -1,5 +1,7 @@
 #include "tools/corpus/run_findings.h"
 
+#include <cstring>
+
 
 namespace rux {
 
@@ -8,9 +10,29 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-void WriteField(std::ostream& Out, std::string_view Text) {
-    for (const char c : Text)
-        Out.put(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+char Blanked(char C) {
+    return C == '\t' || C == '\n' || C == '\r' ? ' ' : C;
+}
+
+// Appends the field with its tabs and line breaks made blanks.
+void AppendField(std::string& Row, std::string_view Text) {
+    const std::size_t start = Row.size();
+    Row += Text;
+    char* const p = Row.data() + start;
+    const std::size_t n = Text.size();
+    std::size_t i = 0;
+    // Such characters are rare: eight bytes are passed over at once while none of them is below 14,
+    // one more than '\r' (a byte-wise "less than" test on the word; bytes of 0x80 and up never match).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (((w - kOnes * 14) & ~w & kOnes * 0x80) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            p[k] = Blanked(p[k]);
+    }
+    for (; i < n; ++i)
+        p[i] = Blanked(p[i]);
 }
 
 // "file:line: CODE text [element]", the element part only when there is one.
@@ -31,12 +53,23 @@ bool AnnouncesModule(std::string_view Line) {
 void TRunFindings::Digest(std::string_view Text) {
     if (!FAnyLine) FDigest = kFnvOffset;
     FAnyLine = true;
-    for (const char c : Text) {
-        FDigest ^= static_cast<unsigned char>(c);
-        FDigest *= kFnvPrime;
+    // FNV-1a, byte by byte; the loop takes eight bytes a round.
+    std::uint64_t h = FDigest;
+    const char* p = Text.data();
+    std::size_t n = Text.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        for (std::size_t k = 0; k < 8; ++k) {
+            h ^= static_cast<unsigned char>(p[k]);
+            h *= kFnvPrime;
+        }
     }
-    FDigest ^= '\n';
-    FDigest *= kFnvPrime;
+    for (; n > 0; --n, ++p) {
+        h ^= static_cast<unsigned char>(*p);
+        h *= kFnvPrime;
+    }
+    h ^= '\n';
+    h *= kFnvPrime;
+    FDigest = h;
 }
 
 void TRunFindings::Take(std::string_view Raw, const TMessageLine& Line) {
@@ -85,16 +118,23 @@ void TRunFindings::Conclude(TCorpusResult& Result) const {
 }
 
 void WriteFindingRow(std::ostream& Out, std::string_view Project, const TMessageLine& Finding) {
-    WriteField(Out, Project);
-    Out.put('\t');
-    WriteField(Out, Finding.File);
-    Out << '\t' << Finding.Line << '\t';
-    WriteField(Out, Finding.Code);
-    Out.put('\t');
-    WriteField(Out, Finding.Text);
-    Out.put('\t');
-    WriteField(Out, Finding.Element);
-    Out.put('\n');
+    // The row is made in one text and written at once.
+    std::string row;
+    row.reserve(Project.size() + Finding.File.size() + Finding.Code.size() + Finding.Text.size() +
+                Finding.Element.size() + 24);
+    AppendField(row, Project);
+    row += '\t';
+    AppendField(row, Finding.File);
+    row += '\t';
+    row += std::to_string(Finding.Line);
+    row += '\t';
+    AppendField(row, Finding.Code);
+    row += '\t';
+    AppendField(row, Finding.Text);
+    row += '\t';
+    AppendField(row, Finding.Element);
+    row += '\n';
+    Out.write(row.data(), static_cast<std::streamsize>(row.size()));
 }
 
 } // namespace rux

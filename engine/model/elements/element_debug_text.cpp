@@ -385,10 +385,6 @@ std::string CrashContextDebugText(const TAbsElement* E) {
     return E->DebugDisplayAsString(0);
 }
 
-void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element, bool FullText) {
-    SetThreadErrorCode(CheckID, Element, FullText);
-}
-
 void MaterializeElementCrashContext() {
     const TThreadErrorSubject pending = TakeThreadErrorSubject();
     const auto* element = static_cast<const TAbsElement*>(pending.Subject);

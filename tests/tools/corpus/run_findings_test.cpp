@@ -38,6 +38,45 @@ TEST(RunFindings, CountsEachCodeWithItsFirstFindingAsExample) {
     EXPECT_NE(r.Digest, 0u);
 }
 
+// The table's fields lose their tabs and line breaks wherever they stand, also among bytes that look
+// alike (a vertical tab, 0x0E) or are not ASCII; and the digest is FNV-1a over the lines it keeps, each
+// with a line break, whatever the length of a line.
+TEST(RunFindings, TableFieldsAndDigestOfEveryShape) {
+    for (const char c : {'\t', '\n', '\r'}) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            const std::string_view base = "\x0b\x0e" "abc\xC3\xA4" "defghijklm\x7f";
+            std::string text(base.substr(0, at));
+            text.push_back(c);
+            text.append(base.substr(at));
+            std::string expected(text);
+            expected[at] = ' ';
+            TMessageLine finding;
+            finding.File = text;
+            finding.Text = text;
+            finding.Code.push_back('W');
+            std::ostringstream row;
+            WriteFindingRow(row, "p", finding);
+            std::ostringstream want;
+            want << "p\t" << expected << "\t0\tW\t" << expected << "\t\n";
+            EXPECT_EQ(row.str(), want.str()) << int(c) << " at " << at;
+        }
+    }
+    const auto fnv = [](std::string_view Text) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : Text) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    };
+    for (std::size_t length = 0; length < 20; ++length) {
+        std::ostringstream status, lines;
+        status << "Status " << std::string(length, 'x');
+        lines << status.str() << '\n' << kWarn1 << '\n';
+        EXPECT_EQ(Feed({status.str(), kWarn1}).Digest, fnv(lines.str())) << length;
+    }
+}
+
 TEST(RunFindings, DigestKeepsWhatTwoRunsMustShareAndDropsTimings) {
     const std::vector<std::string> run = {"Parsing main module: app", "Parsing unit interface: u1", kWarn1, kConv,
                                           "=== Parsed 120 lines in 0.01 seconds (12000 lines/sec)", EndLine(2)};
