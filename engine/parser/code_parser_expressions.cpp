@@ -707,9 +707,21 @@ bool TCodeParser::InWithOfUnseenType() const {
     if (InWithOfUnknownType()) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
         const TAbsTypedElement* T = FWithStack->PeekType(I);
-        // An alias stands for the type it names.
-        if (T && T->IsExactlyType()) T = static_cast<const TPascalType*>(T)->BottomType();
-        if (T && !T->HasSource() && !T->PreDefined()) return true;
+        if (!T) continue;
+        // An alias stands for the type it names, and a class holds the members of its ancestors: one
+        // of them not seen may hold any member.
+        const TPascalType* Typ =
+            T->IsExactlyType() ? static_cast<const TPascalType*>(T)->BottomType() : nullptr;
+        if (!Typ) {
+            if (!T->HasSource()) return true;
+            continue;
+        }
+        for (int Step = 0; Typ && Step < kMaxLinkChain; ++Step) {
+            if (!Typ->HasSource()) return true;
+            const TPascalType* Next =
+                Typ->IsClassOrObject() || Typ->IsInterface() ? Typ->Ancestor() : nullptr;
+            Typ = Next && Next != Typ ? Next->BottomType() : nullptr;
+        }
     }
     return false;
 }
