@@ -694,6 +694,13 @@ bool TCodeParser::InArgumentOfUnknownCall() const {
     return FConstructorBrackets.empty() || FConstructorBrackets.back() != Depth;
 }
 
+// A value cast to a procedural type, or to a type of a unit that was not found, may be called.
+bool TCodeParser::CallsThroughCast(const TPascalType* Cast) {
+    const TPascalType* T = Cast->BottomType();
+    return T->PasTypeKind() == TPascalKindOfType::ktProcedure ||
+           (T->PasTypeKind() == TPascalKindOfType::ktUnknown && !T->HasSource());
+}
+
 bool TCodeParser::InWithOfUnknownType() const {
     if (FUnknownWithDepth > 0) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
@@ -821,8 +828,12 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         if (!C.CurrSymbol().empty()) Resolve(false, Filter);
         return D.Result;
     };
+    // The type of a cast that has just closed: a parenthesis after it calls the routine cast to that type.
+    const TPascalType* ClosedCast = nullptr;
     for (;;) {
         const TToken Tok0 = Tok();
+        const TPascalType* CastBefore = ClosedCast;
+        ClosedCast = nullptr;
         if (Tok0 == T::toEndOfFile) return Finish();
         if (Tok0 == T::toSymbol) {
             const bool AfterDot = C.PrevToken() == T::toDot;
@@ -931,6 +942,15 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 Next();
                 continue;
             }
+            if (CastBefore && C.CurrSymbol().empty() && CallsThroughCast(CastBefore)) {
+                // TKeyEvent(Items[I])(Sender, Key, Shift): the arguments go to a routine that the analysis
+                // does not know, passed as the type's parameter list says where it has one.
+                FLastNameUnresolved = !CastBefore->HasRoutineSignature();
+                FLastNameUncertain = false;
+                FLastNameSignature = CastBefore->HasRoutineSignature() ? CastBefore : nullptr;
+                ParseCallTail(nullptr);
+                continue;
+            }
             TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
             if (E && E->IsExactlyType()) {
                 auto* Ty = static_cast<TPascalType*>(E);
@@ -960,6 +980,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 ParseExpression(1, D.CalledSub, E, ArgOfUnknown || VarArg ? D.ArgIndex : -1);
                 if (ReadThrough) C.LeaveCastReadThrough();
                 C.StopTypecast();
+                if (Tok() == T::toRightPar) ClosedCast = Ty;
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
                 D.AfterDot = false;
                 continue;
