@@ -265,7 +265,10 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
     const bool InArguments = Callee && ArgIndex >= 0;
-    if (!E && InArguments && Callee->IsOverloaded() && OverloadCalls().AnyItems() && Lookup)
+    // A name that resolves to nothing leaves the argument's value unknown, also a member after a point
+    // that its type does not show (L.Text with L of a class whose unit was not found is not L).
+    if (!E && InArguments && Callee->IsOverloaded() && OverloadCalls().AnyItems() &&
+        (Lookup || (D.AfterDot && !D.StopResolving)))
         AddNamedCallParam(nullptr, ArgIndex, nullptr, Name);
 
     FLastNameUnresolved = !E;
