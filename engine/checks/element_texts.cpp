@@ -34,7 +34,8 @@ std::string ElementDisplayName(const TAbsElement* E) {
         const auto* t = static_cast<const TPascalType*>(E);
         const TPascalKindOfType k = t->PasTypeKind();
         const TPascalType* b = t->PasType();
-        if (b)
+        // An alias of a type that was not found shows the kind its uses gave it.
+        if (b && !b->Unseen())
             text += " = " + b->Name();
         else if (k != TPascalKindOfType::ktSimple)
             text += " = " + KindOfTypeDisplayText(k);

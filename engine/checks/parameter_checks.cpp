@@ -52,8 +52,13 @@ bool OwnerHasInterface(const TAbsSubprog* S) {
 bool AssignedAsMethodPointer(const TAbsSubprog* S) {
     // A handler named in a form file (OnAction = HandlerAction, also in a data or web module's) is stored
     // in the component's event when the file is loaded.
-    return S->FormRef() || AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; }) ||
-           RoutineTakenAsValue(S);
+    if (S->FormRef() || AnyRefOf(S, [](const TRef& r) { return r.IsAssignTarget() && r.Tag4; }) ||
+        RoutineTakenAsValue(S))
+        return true;
+    // A procedure yields no value: as the source of an assignment it is stored, also in an event whose
+    // type is not known (of a class whose unit was not found).
+    return (S->IsExactlyProcedure() || S->IsExactlyStrucProcedure()) &&
+           AnyRefOf(S, [](const TRef& r) { return r.IsAssignSource(); });
 }
 
 bool IsMethodClass(const TAbsElement* S) {

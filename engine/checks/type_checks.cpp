@@ -139,9 +139,10 @@ bool STWA9_GenericInterfaceWithGuid(const TPascalType* E) {
 
 bool STWA10_InterfaceWithoutGuid(const TPascalType* E) {
     StoreCrashContext("STWA10", E);
+    // An alias of an interface of a unit that was not found: whether that one has a GUID is not known.
     const TPascalType* b = E->BottomType();
-    return b && b->PasTypeKind() == K::ktInterface && !b->HasGuid() && !b->HasGenericParams() &&
-           !b->HasGenericArgs();
+    return b && b->HasSource() && b->PasTypeKind() == K::ktInterface && !b->HasGuid() &&
+           !b->HasGenericParams() && !b->HasGenericArgs();
 }
 
 bool WARN17_SeveralDestructors(const TPascalType* E) {

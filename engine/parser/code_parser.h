@@ -333,6 +333,7 @@ protected:
     TAbsBaseElement* WithObjectOf(const TAbsBaseElement* E) const;
     // Some with statement around the code is of an object whose type is not known.
     bool InWithOfUnknownType() const;
+    static bool CallsThroughCast(const TPascalType* Cast);
     // Some with statement around the code is of an object whose type's members are not known: its kind
     // is not known, or it is declared in a unit that was not found.
     bool InWithOfUnseenType() const;

@@ -265,7 +265,10 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     TAbsSubprog* Callee = C.PeekCallStack();
     const int32_t ArgIndex = C.PeekCallParamIndexStack();
     const bool InArguments = Callee && ArgIndex >= 0;
-    if (!E && InArguments && Callee->IsOverloaded() && OverloadCalls().AnyItems() && Lookup)
+    // A name that resolves to nothing leaves the argument's value unknown, also a member after a point
+    // that its type does not show (L.Text with L of a class whose unit was not found is not L).
+    if (!E && InArguments && Callee->IsOverloaded() && OverloadCalls().AnyItems() &&
+        (Lookup || (D.AfterDot && !D.StopResolving)))
         AddNamedCallParam(nullptr, ArgIndex, nullptr, Name);
 
     FLastNameUnresolved = !E;
@@ -694,6 +697,13 @@ bool TCodeParser::InArgumentOfUnknownCall() const {
     return FConstructorBrackets.empty() || FConstructorBrackets.back() != Depth;
 }
 
+// A value cast to a procedural type, or to a type of a unit that was not found, may be called.
+bool TCodeParser::CallsThroughCast(const TPascalType* Cast) {
+    const TPascalType* T = Cast->BottomType();
+    return T->PasTypeKind() == TPascalKindOfType::ktProcedure ||
+           (T->PasTypeKind() == TPascalKindOfType::ktUnknown && !T->HasSource());
+}
+
 bool TCodeParser::InWithOfUnknownType() const {
     if (FUnknownWithDepth > 0) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
@@ -707,9 +717,21 @@ bool TCodeParser::InWithOfUnseenType() const {
     if (InWithOfUnknownType()) return true;
     for (int32_t I = 0; I < FWithStack->Count(); ++I) {
         const TAbsTypedElement* T = FWithStack->PeekType(I);
-        // An alias stands for the type it names.
-        if (T && T->IsExactlyType()) T = static_cast<const TPascalType*>(T)->BottomType();
-        if (T && !T->HasSource() && !T->PreDefined()) return true;
+        if (!T) continue;
+        // An alias stands for the type it names, and a class holds the members of its ancestors: one
+        // of them not seen may hold any member.
+        const TPascalType* Typ =
+            T->IsExactlyType() ? static_cast<const TPascalType*>(T)->BottomType() : nullptr;
+        if (!Typ) {
+            if (!T->HasSource()) return true;
+            continue;
+        }
+        for (int Step = 0; Typ && Step < kMaxLinkChain; ++Step) {
+            if (!Typ->HasSource()) return true;
+            const TPascalType* Next =
+                Typ->IsClassOrObject() || Typ->IsInterface() ? Typ->Ancestor() : nullptr;
+            Typ = Next && Next != Typ ? Next->BottomType() : nullptr;
+        }
     }
     return false;
 }
@@ -809,8 +831,12 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         if (!C.CurrSymbol().empty()) Resolve(false, Filter);
         return D.Result;
     };
+    // The type of a cast that has just closed: a parenthesis after it calls the routine cast to that type.
+    const TPascalType* ClosedCast = nullptr;
     for (;;) {
         const TToken Tok0 = Tok();
+        const TPascalType* CastBefore = ClosedCast;
+        ClosedCast = nullptr;
         if (Tok0 == T::toEndOfFile) return Finish();
         if (Tok0 == T::toSymbol) {
             const bool AfterDot = C.PrevToken() == T::toDot;
@@ -919,6 +945,15 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 Next();
                 continue;
             }
+            if (CastBefore && C.CurrSymbol().empty() && CallsThroughCast(CastBefore)) {
+                // TKeyEvent(Items[I])(Sender, Key, Shift): the arguments go to a routine that the analysis
+                // does not know, passed as the type's parameter list says where it has one.
+                FLastNameUnresolved = !CastBefore->HasRoutineSignature();
+                FLastNameUncertain = false;
+                FLastNameSignature = CastBefore->HasRoutineSignature() ? CastBefore : nullptr;
+                ParseCallTail(nullptr);
+                continue;
+            }
             TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
             if (E && E->IsExactlyType()) {
                 auto* Ty = static_cast<TPascalType*>(E);
@@ -948,6 +983,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 ParseExpression(1, D.CalledSub, E, ArgOfUnknown || VarArg ? D.ArgIndex : -1);
                 if (ReadThrough) C.LeaveCastReadThrough();
                 C.StopTypecast();
+                if (Tok() == T::toRightPar) ClosedCast = Ty;
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
                 D.AfterDot = false;
                 continue;

@@ -484,6 +484,13 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
         if (e && e->IsExactlyType()) {
             ApplyTypeToPending(e);
             Found = e;
+        } else if (!e && declaring && !PointerTarget && Tok() == T::toSemicolon && !declaring->PasType() &&
+                   declaring->PasTypeKind() == KT::ktUnknown) {
+            // TAlias = TUnseen, a type of a unit that was not found: the alias stands for a type whose
+            // members nobody knows, also once an ancestor or interface list has given it a kind.
+            TPascalType* unseen = TakePooledType(name, UndefinedLoc, Context().CurrScope(), KT::ktUnknown);
+            unseen->SetUnseen();
+            ApplyTypeToPending(unseen);
         }
         switch (Tok()) {
         case T::toDoubleDot:
@@ -573,7 +580,13 @@ TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClas
         return t;
     }
     if (!t) return MakePlaceholderType(name, Kind);
-    if (t->PasTypeKind() == KT::ktUnknown) t->SetPasTypeKind(Kind);
+    if (t->PasTypeKind() == KT::ktUnknown) {
+        t->SetPasTypeKind(Kind);
+        // So is the unseen type an alias stands for.
+        TPascalType* bottom = t->BottomType();
+        if (bottom != t && !bottom->HasSource() && bottom->PasTypeKind() == KT::ktUnknown)
+            bottom->SetPasTypeKind(Kind);
+    }
     return t;
 }
 

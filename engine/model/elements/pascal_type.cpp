@@ -77,6 +77,7 @@ void TPascalType::Clear() {
     FInterfaces.clear();
     FRoutineParamKinds.clear();
     FHasRoutineSignature = false;
+    FUnseen = false;
     FDefaultProperty = nullptr;
     FHelps = nullptr;
 }

@@ -58,6 +58,10 @@ public:
         FRoutineParamKinds = std::move(Kinds);
         FHasRoutineSignature = true;
     }
+    // The type an alias of a name that was not found stands for (TAlias = TUnseen): nothing of it is
+    // known but the kind that the alias's uses give it.
+    bool Unseen() const { return FUnseen; }
+    void SetUnseen() { FUnseen = true; }
     const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
     // Also tells the run's index of implementers.
     void AddInterface(TPascalType* Intf);
@@ -144,6 +148,7 @@ private:
     std::vector<TPascalType*> FInterfaces;
     std::vector<TElementFlags> FRoutineParamKinds;
     bool FHasRoutineSignature = false;
+    bool FUnseen = false;
     TMembers FMembers;
 };
 
