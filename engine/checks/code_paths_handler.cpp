@@ -249,6 +249,71 @@ TExpandedLine TCodePathsHandler::RaiseLastLine(TLoc Loc) const {
     return it != FLongRaises.end() && it->first == Loc ? it->second.GetLine() : Loc.GetLine();
 }
 
+const std::vector<std::pair<TLoc, bool>>& TCodePathsHandler::SortedLoopJumps() {
+    const TLocList& breaks = FStructuresRecord->LoopBreaks;
+    const TLocList& continues = FStructuresRecord->LoopContinues;
+    const auto count = static_cast<std::size_t>(breaks.GetCount()) + static_cast<std::size_t>(continues.GetCount());
+    if (FJumpsRecord != FStructuresRecord || FJumpsCount != count) {
+        FSortedJumps.clear();
+        FSortedJumps.reserve(count);
+        for (const TLoc l : breaks) FSortedJumps.emplace_back(l, true);
+        for (const TLoc l : continues) FSortedJumps.emplace_back(l, false);
+        std::sort(FSortedJumps.begin(), FSortedJumps.end());
+        FJumpsRecord = FStructuresRecord;
+        FJumpsCount = count;
+    }
+    return FSortedJumps;
+}
+
+const TLoopStructure* TCodePathsHandler::InnermostLoopAt(TLoc Loc) const {
+    const TCodeStructures& cs = *FStructuresRecord;
+    const TLoc begins = FSub->CodeBeginsLoc();
+    const TLoc ends = FSub->CodeEndsLoc();
+    const TLoopStructure* best = nullptr;
+    const auto consider = [&](TStructureType type, const auto& list) {
+        std::int32_t start = 0, stop = 0;
+        if (!cs.GetStartStopIndexa(Loc.GetModule(), type, start, stop)) return;
+        const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(list.size()) - 1);
+        for (std::int64_t i = std::max(start, 0); i <= last; ++i) {
+            const TLoopStructure* s = list[static_cast<std::size_t>(i)].get();
+            if (!s || !StructureStartsBetween(begins, ends, s)) continue;
+            const TStrucBlock* body = s->MainBlock();
+            if (body->StartLoc().IsUndefined() || body->StopLoc().IsUndefined() ||
+                !LocBetween(Loc, body->StartLoc(), body->StopLoc()))
+                continue;
+            // Of two loops holding Loc, the inner one starts later.
+            if (!best || best->StartLoc() < s->StartLoc()) best = s;
+        }
+    };
+    consider(TStructureType::stFor, cs.ForStructures);
+    consider(TStructureType::stWhile, cs.WhileStructures);
+    consider(TStructureType::stRepeat, cs.RepeatStructures);
+    return best;
+}
+
+bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys) {
+    const TLoopStructure* loop = nullptr;
+    bool looked = false;
+    bool changed = false;
+    for (const auto& p : FPaths) {
+        TCodePath& P = *p;
+        if (!P.IsValidLoc(Loc, FSub)) continue;
+        if (!looked) {
+            loop = InnermostLoopAt(Loc);
+            looked = true;
+        }
+        if (!loop) return false;
+        // The body ends on the line of the repeat statement's until: Continue still evaluates the
+        // condition, Break does not.
+        TExpandedLine last = loop->MainBlock()->StopLoc().GetLine();
+        if (!Break && loop->IsRepeatStructure()) --last;
+        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(Loc.GetLine()), last);
+        AdjustFinallyParts(P, Trys);
+        changed = true;
+    }
+    return changed;
+}
+
 void TCodePathsHandler::RemoveDuplicatePaths() {
     // Of equal masks the last path stays; the others keep their order and IDs.
     std::unordered_multimap<std::size_t, const TCodePath*> later;
@@ -298,6 +363,15 @@ void TCodePathsHandler::BuildPaths() {
         }
     }
     const std::vector<TTryStructure*>* finallyTrys = hasFinally ? &trys : nullptr;
+
+    // Break and Continue first, in source order: a path that leaves the loop's body there reaches no
+    // Exit or raise later in that body.
+    if (FStructuresRecord) {
+        const std::vector<std::pair<TLoc, bool>>& jumps = SortedLoopJumps();
+        for (auto it = std::lower_bound(jumps.begin(), jumps.end(), std::pair<TLoc, bool>(begins, false));
+             it != jumps.end() && it->first <= ends; ++it)
+            changed |= EndLoopRunAt(it->first, it->second, trys);
+    }
 
     // Exit: the run indexes the references of the intrinsic Exit by module.
     if (FStructuresRecord) {
