@@ -7,6 +7,7 @@
 #include "engine/checks/path_ref_lists.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
+#include "engine/model/services/flow_queries.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/code_structures.h"
@@ -265,6 +266,15 @@ const std::vector<std::pair<TLoc, bool>>& TCodePathsHandler::SortedLoopJumps() {
     return FSortedJumps;
 }
 
+namespace {
+
+bool LoopsForever(const TLoopStructure* Loop) {
+    if (Loop->IsWhileStructure()) return static_cast<const TWhileStructure*>(Loop)->LoopsAtLeastOnce();
+    return Loop->IsRepeatStructure() && static_cast<const TRepeatStructure*>(Loop)->LoopsForever();
+}
+
+} // namespace
+
 const TLoopStructure* TCodePathsHandler::InnermostLoopAt(TLoc Loc) const {
     const TCodeStructures& cs = *FStructuresRecord;
     const TLoc begins = FSub->CodeBeginsLoc();
@@ -295,14 +305,27 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
     const TLoopStructure* loop = nullptr;
     bool looked = false;
     bool changed = false;
+    // On the path on which a try block's except part runs, the exception may come before a jump in its
+    // try part: that path goes on after the try block.
+    const auto exceptionBefore = [&](const TCodePath& P) {
+        for (const TTryStructure* T : Trys) {
+            if (T->ExceptLine() == -1 || T->StartLoc().IsUndefined()) continue;
+            if (T->StartLoc() <= Loc && Loc.GetLine() < T->ExceptLine() &&
+                P.StatusAtLine(FSub, T->ExceptLine()) != TLineStatus::vsInvalid)
+                return true;
+        }
+        return false;
+    };
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
-        if (!P.IsValidLoc(Loc, FSub)) continue;
+        if (!P.IsValidLoc(Loc, FSub) || exceptionBefore(P)) continue;
         if (!looked) {
             loop = InnermostLoopAt(Loc);
             looked = true;
         }
-        if (!loop) return false;
+        // A loop that only Break or Exit leaves (while True, until False) runs again after Continue:
+        // the path does not go on after it, and the next run takes one of the other paths.
+        if (!loop || (!Break && LoopsForever(loop))) return false;
         // The body ends on the line of the repeat statement's until: Continue still evaluates the
         // condition, Break does not.
         TExpandedLine last = loop->MainBlock()->StopLoc().GetLine();
@@ -365,8 +388,8 @@ void TCodePathsHandler::BuildPaths() {
     const std::vector<TTryStructure*>* finallyTrys = hasFinally ? &trys : nullptr;
 
     // Break and Continue first, in source order: a path that leaves the loop's body there reaches no
-    // Exit or raise later in that body.
-    if (FStructuresRecord) {
+    // Exit or raise later in that body. Where labels allow goto, the lines after a jump may still run.
+    if (FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub)) {
         const std::vector<std::pair<TLoc, bool>>& jumps = SortedLoopJumps();
         for (auto it = std::lower_bound(jumps.begin(), jumps.end(), std::pair<TLoc, bool>(begins, false));
              it != jumps.end() && it->first <= ends; ++it)

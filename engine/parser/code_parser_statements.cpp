@@ -755,8 +755,14 @@ bool TCodeParser::ParseRepeatStatement() {
     ParseStatementList();
     if (Repeat && Repeat->StopLoc().IsUndefined()) Repeat->SetStopLoc(Location());
     if (IsKw(K::sUntil)) {
+        const bool untilFalse = PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "false");
         ParseExpression(0, nullptr, nullptr, -1);
-        if (Repeat) NoteStructure(Repeat);
+        if (Repeat) {
+            NoteStructure(Repeat);
+            // The condition is the one word False when the two tokens before the next are until and False.
+            if (untilFalse && C.PrevToken() == T::toSymbol && C.Prev2Token() == T::toSymbol)
+                Repeat->SetLoopsForever(true);
+        }
     }
     if (Repeat && C.CurrStructure() == Repeat) C.SetCurrStructure(nullptr);
     ClearPendingJumps();
