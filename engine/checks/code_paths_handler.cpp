@@ -79,6 +79,11 @@ const TCodePathList& TCodePathsHandler::Process(const TAbsSubprog* Sub) {
     return Paths();
 }
 
+bool TCodePathsHandler::PathsCutOf(const TAbsElement* Sub) const {
+    return std::any_of(FCut.begin(), FCut.end(),
+                       [Sub](const TAbsSubprog* S) { return static_cast<const TAbsElement*>(S) == Sub; });
+}
+
 const TCodePathList* TCodePathsHandler::CachedPathsOf(const TAbsSubprog* Sub) const {
     const auto it = FSubCache.find(Sub);
     return it == FSubCache.end() ? nullptr : &it->second;

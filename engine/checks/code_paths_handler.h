@@ -59,6 +59,7 @@ public:
     // Building the paths of Sub reached a limit (of paths or of mask bytes): some of its paths are left
     // out, so what holds on every path built need not hold on every path. False before Sub is built.
     bool PathsCut(const TAbsSubprog* Sub) const { return FCut.contains(Sub); }
+    bool PathsCutOf(const TAbsElement* Sub) const override;
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
     // The structures record that the handler reads now: the one given to it, else the run's; nil

@@ -146,6 +146,19 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
 
 // --- WARN60 and possible values
 
+namespace {
+
+// The subprogram whose paths the possible values at Loc follow: the outermost one holding Loc.
+const TAbsElement* PathsSubprogramAt(TLoc Loc) {
+    const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc);
+    if (found && found->IsAbsBaseElementType())
+        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
+            return top;
+    return found;
+}
+
+} // namespace
+
 void TExpression::CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths) {
     if (Parent() != nullptr || Typ() != TExprType::exIfCondition) return;
     const TFlowQueries& flow = FlowQueries();
@@ -154,6 +167,8 @@ void TExpression::CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths) {
     if (const TCodeStructures* structures = RunQueries().CodeStructures())
         if (WithinLoopBody(Loc(), *structures)) return;
     const TExprValueArray values = GetPossibleResults(Paths, {});
+    // A value that every path built gives is not proven constant when some paths were left out.
+    if (!values.empty() && Paths && Paths->PathsCutOf(PathsSubprogramAt(Loc()))) return;
     const bool ownBoolean = ValueType() == TExprValueType::vtBoolean;
     const bool report =
         (values.empty() && HasResult() && ownBoolean) ||
@@ -192,12 +207,8 @@ struct TPathListsMemo {
 
 TExprValueArray TExpression::GetPossibleResults(TFlowPaths* Paths, const TFirstLastArray& Limits) const {
     TExprValueArray answer;
-    const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc());
-    if (!found) return answer;
-    const TAbsElement* sub = found;
-    if (found->IsAbsBaseElementType())
-        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
-            sub = top;
+    const TAbsElement* sub = PathsSubprogramAt(Loc());
+    if (!sub) return answer;
     TPathListsMemo uses;
     CollectPossibleValues(sub, Paths, Limits, answer, uses);
     return answer;
