@@ -216,7 +216,10 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
             P.HasExit = false;
             break;
         }
-        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, LineAfter(std::max(Loc.GetLine(), LastLine)));
+        const TExpandedLine next = LineAfter(std::max(Loc.GetLine(), LastLine));
+        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, next);
+        // Halt ends the program where it stands: no finally part runs after it either.
+        if (End == TPathEnd::peHalt) TCodePath::SetInValid(P.ValidLines, FSub, next, FSub->CodeEndsLoc().GetLine());
         if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
         changed = true;
     }
