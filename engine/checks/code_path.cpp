@@ -67,7 +67,12 @@ void TCodePath::SetValidInFinally(TValidLinesArray& Arr, const TAbsSubprog* Sub,
 }
 
 void TCodePath::InvalidateLinesFrom(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine) {
-    const TIndexRange r = ClippedRange(Arr, Sub, StartLine, static_cast<TExpandedLine>(INT32_MAX));
+    InvalidateLinesBetween(Arr, Sub, StartLine, static_cast<TExpandedLine>(INT32_MAX));
+}
+
+void TCodePath::InvalidateLinesBetween(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                                       TExpandedLine StopLine) {
+    const TIndexRange r = ClippedRange(Arr, Sub, StartLine, StopLine);
     // A condition after the end of the path is not evaluated either; finally parts and shared lines keep
     // their status.
     for (std::int64_t i = r.First; i <= r.Last; ++i) {

@@ -63,6 +63,9 @@ public:
                                   TExpandedLine StopLine);
     // The vsValid lines from StartLine to the end become vsInvalid; finally parts keep their status.
     static void InvalidateLinesFrom(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine);
+    // The same for the lines from StartLine to StopLine.
+    static void InvalidateLinesBetween(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
+                                       TExpandedLine StopLine);
     // The lines of the block become vsInvalid; nothing for a block with an undefined end.
     static void InvalidateBlock(TValidLinesArray& Arr, const TAbsSubprog* Sub, const TBlock* Block);
 

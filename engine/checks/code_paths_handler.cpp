@@ -7,6 +7,7 @@
 #include "engine/checks/path_ref_lists.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
+#include "engine/model/services/flow_queries.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/code_structures.h"
@@ -76,6 +77,11 @@ const TCodePathList& TCodePathsHandler::Process(const TAbsSubprog* Sub) {
     Prepare(Sub);
     BuildPaths();
     return Paths();
+}
+
+bool TCodePathsHandler::PathsCutOf(const TAbsElement* Sub) const {
+    return std::any_of(FCut.begin(), FCut.end(),
+                       [Sub](const TAbsSubprog* S) { return static_cast<const TAbsElement*>(S) == Sub; });
 }
 
 const TCodePathList* TCodePathsHandler::CachedPathsOf(const TAbsSubprog* Sub) const {
@@ -238,7 +244,10 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
             P.HasExit = false;
             break;
         }
-        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, LineAfter(std::max(Loc.GetLine(), LastLine)));
+        const TExpandedLine next = LineAfter(std::max(Loc.GetLine(), LastLine));
+        TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, next);
+        // Halt ends the program where it stands: no finally part runs after it either.
+        if (End == TPathEnd::peHalt) TCodePath::SetInValid(P.ValidLines, FSub, next, FSub->CodeEndsLoc().GetLine());
         if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
         changed = true;
     }
@@ -275,6 +284,93 @@ TExpandedLine TCodePathsHandler::RaiseLastLine(TLoc Loc) const {
     const auto it = std::lower_bound(FLongRaises.begin(), FLongRaises.end(), Loc,
                                      [](const std::pair<TLoc, TLoc>& e, TLoc l) { return e.first < l; });
     return it != FLongRaises.end() && it->first == Loc ? it->second.GetLine() : Loc.GetLine();
+}
+
+const std::vector<std::pair<TLoc, bool>>& TCodePathsHandler::SortedLoopJumps() {
+    const TLocList& breaks = FStructuresRecord->LoopBreaks;
+    const TLocList& continues = FStructuresRecord->LoopContinues;
+    const auto count = static_cast<std::size_t>(breaks.GetCount()) + static_cast<std::size_t>(continues.GetCount());
+    if (FJumpsRecord != FStructuresRecord || FJumpsCount != count) {
+        FSortedJumps.clear();
+        FSortedJumps.reserve(count);
+        for (const TLoc l : breaks) FSortedJumps.emplace_back(l, true);
+        for (const TLoc l : continues) FSortedJumps.emplace_back(l, false);
+        std::sort(FSortedJumps.begin(), FSortedJumps.end());
+        FJumpsRecord = FStructuresRecord;
+        FJumpsCount = count;
+    }
+    return FSortedJumps;
+}
+
+namespace {
+
+bool LoopsForever(const TLoopStructure* Loop) {
+    if (Loop->IsWhileStructure()) return static_cast<const TWhileStructure*>(Loop)->LoopsAtLeastOnce();
+    return Loop->IsRepeatStructure() && static_cast<const TRepeatStructure*>(Loop)->LoopsForever();
+}
+
+} // namespace
+
+const TLoopStructure* TCodePathsHandler::InnermostLoopAt(TLoc Loc) const {
+    const TCodeStructures& cs = *FStructuresRecord;
+    const TLoc begins = FSub->CodeBeginsLoc();
+    const TLoc ends = FSub->CodeEndsLoc();
+    const TLoopStructure* best = nullptr;
+    const auto consider = [&](TStructureType type, const auto& list) {
+        std::int32_t start = 0, stop = 0;
+        if (!cs.GetStartStopIndexa(Loc.GetModule(), type, start, stop)) return;
+        const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(list.size()) - 1);
+        for (std::int64_t i = std::max(start, 0); i <= last; ++i) {
+            const TLoopStructure* s = list[static_cast<std::size_t>(i)].get();
+            if (!s || !StructureStartsBetween(begins, ends, s)) continue;
+            const TStrucBlock* body = s->MainBlock();
+            if (body->StartLoc().IsUndefined() || body->StopLoc().IsUndefined() ||
+                !LocBetween(Loc, body->StartLoc(), body->StopLoc()))
+                continue;
+            // Of two loops holding Loc, the inner one starts later.
+            if (!best || best->StartLoc() < s->StartLoc()) best = s;
+        }
+    };
+    consider(TStructureType::stFor, cs.ForStructures);
+    consider(TStructureType::stWhile, cs.WhileStructures);
+    consider(TStructureType::stRepeat, cs.RepeatStructures);
+    return best;
+}
+
+bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys) {
+    const TLoopStructure* loop = nullptr;
+    bool looked = false;
+    bool changed = false;
+    // On the path on which a try block's except part runs, the exception may come before a jump in its
+    // try part: that path goes on after the try block.
+    const auto exceptionBefore = [&](const TCodePath& P) {
+        for (const TTryStructure* T : Trys) {
+            if (T->ExceptLine() == -1 || T->StartLoc().IsUndefined()) continue;
+            if (T->StartLoc() <= Loc && Loc.GetLine() < T->ExceptLine() &&
+                P.StatusAtLine(FSub, T->ExceptLine()) != TLineStatus::vsInvalid)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& p : FPaths) {
+        TCodePath& P = *p;
+        if (!P.IsValidLoc(Loc, FSub) || exceptionBefore(P)) continue;
+        if (!looked) {
+            loop = InnermostLoopAt(Loc);
+            looked = true;
+        }
+        // A loop that only Break or Exit leaves (while True, until False) runs again after Continue:
+        // the path does not go on after it, and the next run takes one of the other paths.
+        if (!loop || (!Break && LoopsForever(loop))) return false;
+        // The body ends on the line of the repeat statement's until: Continue still evaluates the
+        // condition, Break does not.
+        TExpandedLine last = loop->MainBlock()->StopLoc().GetLine();
+        if (!Break && loop->IsRepeatStructure()) --last;
+        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(Loc.GetLine()), last);
+        AdjustFinallyParts(P, Trys);
+        changed = true;
+    }
+    return changed;
 }
 
 void TCodePathsHandler::RemoveDuplicatePaths() {
@@ -326,6 +422,15 @@ void TCodePathsHandler::BuildPaths() {
         }
     }
     const std::vector<TTryStructure*>* finallyTrys = hasFinally ? &trys : nullptr;
+
+    // Break and Continue first, in source order: a path that leaves the loop's body there reaches no
+    // Exit or raise later in that body. Where labels allow goto, the lines after a jump may still run.
+    if (FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub)) {
+        const std::vector<std::pair<TLoc, bool>>& jumps = SortedLoopJumps();
+        for (auto it = std::lower_bound(jumps.begin(), jumps.end(), std::pair<TLoc, bool>(begins, false));
+             it != jumps.end() && it->first <= ends; ++it)
+            changed |= EndLoopRunAt(it->first, it->second, trys);
+    }
 
     // Exit: the run indexes the references of the intrinsic Exit by module.
     if (FStructuresRecord) {

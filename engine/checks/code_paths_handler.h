@@ -1,7 +1,8 @@
 // TCodePathsHandler (unit PCodePaths): enumerates the execution paths through the body of a subprogram
 // from the structures the parser recorded (if statements, case labels, loops that may not run, try
 // blocks) and from the places of Exit, Halt and raise, and caches them per subprogram for its own life.
-// Goto, Break and Continue are not followed, and a loop body is either entered or skipped.
+// A loop body is either entered or skipped, and runs once; Break and Continue end that run, so the rest
+// of the body does not run after them on the path. Goto is not followed.
 //
 // A handler is used only by the thread that made it: the report passes have one, and the expression
 // pass makes one per unit of parallel work.
@@ -25,6 +26,7 @@ class TAbsSubprog;
 class TCodeHandler;
 class TCodeStructures;
 class TCondStructure;
+class TLoopStructure;
 class TTryStructure;
 class TUsageAnswers;
 
@@ -57,6 +59,7 @@ public:
     // Building the paths of Sub reached a limit (of paths or of mask bytes): some of its paths are left
     // out, so what holds on every path built need not hold on every path. False before Sub is built.
     bool PathsCut(const TAbsSubprog* Sub) const { return FCut.contains(Sub); }
+    bool PathsCutOf(const TAbsElement* Sub) const override;
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
     // The structures record that the handler reads now: the one given to it, else the run's; nil
@@ -91,7 +94,13 @@ private:
     enum class TPathEnd : std::uint8_t { peExit, peHalt, peRaise };
     bool EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
                     TExpandedLine LastLine = -1);
+    // Break (or Continue, when Break is false) at Loc ends the run of its innermost loop's body.
+    bool EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys);
+    // The innermost for, while or repeat loop of the subprogram whose body holds Loc; nil when none.
+    const TLoopStructure* InnermostLoopAt(TLoc Loc) const;
     void RemoveDuplicatePaths();
+    // The Break and Continue statements of the structures record (true for Break), sorted once per record.
+    const std::vector<std::pair<TLoc, bool>>& SortedLoopJumps();
     // The raise locations of the structures record, sorted once per record.
     const std::vector<TLoc>& SortedRaises();
     // The last line of the raise statement at Loc (a location of SortedRaises).
@@ -115,6 +124,9 @@ private:
     std::vector<TLoc> FSortedRaises;
     // The raise statements that go on past their first line: start and end, sorted by start.
     std::vector<std::pair<TLoc, TLoc>> FLongRaises;
+    const TCodeStructures* FJumpsRecord = nullptr;
+    std::size_t FJumpsCount = 0;
+    std::vector<std::pair<TLoc, bool>> FSortedJumps;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
     // Per kind of structure and module of the record FOrderRecord: whether the module's structures of
     // the kind, as many as Size, lie in the order of their starts (Prepare).

@@ -1,5 +1,6 @@
 #include "engine/checks/index_checks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/checks/code_paths_handler.h"
@@ -56,16 +57,27 @@ public:
             if (v.VType == TExprValueType::vtInt64) any = OutOfRange(D, v.VInt64, Loc) || any;
         if (any || tree.Children().size() != 1) return;
         const TBaseExpression* child = tree.Children().front().get();
-        if (child && AnyRangeOverlaps(child->GetTopParentIndex(child->FirstParentIndex()),
-                                      child->GetTopParentIndex(child->LastParentIndex()), FBrackets))
-            Scan(child, D, Loc);
+        if (!child) return;
+        const std::int32_t first = child->GetTopParentIndex(child->FirstParentIndex());
+        const std::int32_t last = child->GetTopParentIndex(child->LastParentIndex());
+        if (AnyRangeOverlaps(first, last, FBrackets) && !HoldsBrackets(first, last)) Scan(child, D, Loc);
     }
 
 private:
+    // The tokens First .. Last hold an index of their own (A[B[2]]): what the brackets hold is the index
+    // of another array, and the value of B[2] is not known.
+    bool HoldsBrackets(std::int32_t First, std::int32_t Last) const {
+        const auto n = static_cast<std::int32_t>(FTokens.size());
+        for (std::int32_t i = std::max(First, 0); i <= Last && i < n; ++i)
+            if (FTokens[static_cast<std::size_t>(i)] == TExprToken::etLeftBracket) return true;
+        return false;
+    }
+
     // The brackets after each occurrence of the element in the expression.
     void CollectIndexBrackets(const TExpression& X) {
         FBrackets.clear();
         const TExprTokenView tokens = X.RawTokens();
+        FTokens = tokens;
         const TObjectView objects = X.RawObjects();
         for (std::size_t i = 0; i < objects.size() && i < tokens.size(); ++i) {
             if (objects[i] != FE) continue;
@@ -90,6 +102,7 @@ private:
     const TExpressionList* FLow;
     const TExpressionList* FHigh;
     TFirstLastArray FBrackets;
+    TExprTokenView FTokens;
 };
 
 } // namespace

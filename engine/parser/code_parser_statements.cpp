@@ -29,6 +29,7 @@
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
 #include "engine/parser/with_stack.h"
+#include "engine/predefined/intrinsic_routine.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"
 
@@ -395,8 +396,15 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
         FPendingRaise = UndefinedLoc;
     }
     const bool IsExit = TokKey() >= 0 && TokKey() == WellKnownNameKey(TWellKnownName::wnExit);
+    const TLoc NameLoc = Location();
     TAbsBaseElement* E = ParseDesignator(TIdKindFilter{}, SteerType, nullptr, -1, nullptr);
     const bool Assigned = FDesignatorAssigned;
+    if (FReported && FStructures && E && !C.InAnonymousCode()) {
+        if (IsIntrinsicRoutineVar(E, TIntrinsicRoutine::irBreak))
+            FStructures->LoopBreaks.AddLocation(NameLoc);
+        else if (IsIntrinsicRoutineVar(E, TIntrinsicRoutine::irContinue))
+            FStructures->LoopContinues.AddLocation(NameLoc);
+    }
     if (IsExit && (!E || E->PreDefined())) {
         if (Compiler() >= TCompilerVersion::D2009Win && Tok() == T::toLeftPar) {
             TAbsSubprog* Sub = C.CurrSubProg();
@@ -747,8 +755,14 @@ bool TCodeParser::ParseRepeatStatement() {
     ParseStatementList();
     if (Repeat && Repeat->StopLoc().IsUndefined()) Repeat->SetStopLoc(Location());
     if (IsKw(K::sUntil)) {
+        const bool untilFalse = PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "false");
         ParseExpression(0, nullptr, nullptr, -1);
-        if (Repeat) NoteStructure(Repeat);
+        if (Repeat) {
+            NoteStructure(Repeat);
+            // The condition is the one word False when the two tokens before the next are until and False.
+            if (untilFalse && C.PrevToken() == T::toSymbol && C.Prev2Token() == T::toSymbol)
+                Repeat->SetLoopsForever(true);
+        }
     }
     if (Repeat && C.CurrStructure() == Repeat) C.SetCurrStructure(nullptr);
     ClearPendingJumps();

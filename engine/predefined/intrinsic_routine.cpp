@@ -129,6 +129,8 @@ constexpr std::array<std::string_view, kTIntrinsicRoutineCount> kNames = {
     "Val",
     "VarCast",
     "VarCopy",
+    "Break",
+    "Continue",
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 //   SetLength (string) = SetLength_1, SetLength (array) = SetLength_2,
 //   SetTextBuf (2 parameters) = SetTextBuf_1, SetTextBuf (3 parameters) = SetTextBuf_2,
 //   Read (Text) = Read.
+// Break and Continue, which only the path builder asks for, follow the alphabetical ones, so that the
+// slot numbers the System-unit tables are documented with stay.
 // AllocMem, GetMemory and Move are filled by the System-unit tables, all others by the intrinsic lists.
 #pragma once
 
@@ -141,9 +143,11 @@ enum class TIntrinsicRoutine : uint8_t {
     irVal,
     irVarCast,
     irVarCopy,
+    irBreak,
+    irContinue,
 };
-inline constexpr int kTIntrinsicRoutineCount = 121;
-static_assert(static_cast<int>(TIntrinsicRoutine::irVarCopy) == kTIntrinsicRoutineCount - 1);
+inline constexpr int kTIntrinsicRoutineCount = 123;
+static_assert(static_cast<int>(TIntrinsicRoutine::irContinue) == kTIntrinsicRoutineCount - 1);
 // Slot numbers that the System-unit tables are documented with.
 static_assert(static_cast<int>(TIntrinsicRoutine::irAllocMem) == 1);
 static_assert(static_cast<int>(TIntrinsicRoutine::irGetMemory) == 78);

@@ -19,7 +19,7 @@ void AddIntrinsicRoutines();
 
 bool IsIntrinsicDec(const TAbsElement* Routine);
 bool IsIntrinsicInc(const TAbsElement* Routine);
-// Any entry but Addr, Halt and Move.
+// Any entry but Addr, Halt, Move, Break and Continue.
 bool IsIntrinsicRoutine(const TAbsElement* Routine);
 // False for every ArgIndex but 0 (the ParamIndex of the formal parameter).
 bool OnlyReadsFirstArgument(const TAbsElement* Routine, int32_t ArgIndex);

@@ -150,8 +150,8 @@ TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
 // Filled IntrinsicRoutineVars per list; a target with a System table adds AllocMem, GetMemory and Move.
 TEST_F(PredefinedBuild, FilledRoutineSlotsPerList) {
     const std::pair<V, int> cases[] = {
-        {V::D2007Win, 60}, {V::D2007NET, 49}, {V::DXE2OSX, 60},   {V::D102Linux64, 60}, {V::D11OSXARM64, 60},
-        {V::D11Win32, 60}, {V::D11Win64, 60}, {V::D12Win32, 118}, {V::D12Win64, 88},    {V::D12OSX, 88},
+        {V::D2007Win, 62}, {V::D2007NET, 51}, {V::DXE2OSX, 62},   {V::D102Linux64, 62}, {V::D11OSXARM64, 62},
+        {V::D11Win32, 62}, {V::D11Win64, 62}, {V::D12Win32, 120}, {V::D12Win64, 90},    {V::D12OSX, 90},
     };
     for (const auto& [target, filled] : cases) {
         SCOPED_TRACE(CompilerDisplayName(target));

@@ -224,8 +224,8 @@ TEST(PredefinedTable, SystemTablesStartEndAndRecordTheirRoutines) {
 
 TEST(PredefinedTable, FilledSlotsPerRoutineList) {
     const std::pair<const char*, int> cases[] = {
-        {"routines/desktop_d2007_d11", 60}, {"routines/dotnet_d2007", 49}, {"routines/mobile_dxe2_d11", 60},
-        {"routines/win32_d12", 118},        {"routines/others_d12", 88},
+        {"routines/desktop_d2007_d11", 62}, {"routines/dotnet_d2007", 51}, {"routines/mobile_dxe2_d11", 62},
+        {"routines/win32_d12", 120},        {"routines/others_d12", 90},
     };
     for (const auto& [name, filled] : cases) {
         SCOPED_TRACE(name);
@@ -461,14 +461,14 @@ TEST(PredefinedTableData, RoutineListStatistics) {
     const TParamStats p = StatsOf(desktop, {K::pkProc});
     EXPECT_EQ(p.Entries, 55);
     EXPECT_EQ(p.Overloaded, 20);
-    EXPECT_EQ(p.Slots, 43);
+    EXPECT_EQ(p.Slots, 45);
     EXPECT_EQ(p.WithDefault, 12);
     EXPECT_EQ(p.Params, 100);
     EXPECT_EQ(p.Untyped, 34);
     EXPECT_EQ(p.Kinds, (std::map<int, int>{{46, 43}, {47, 4}, {49, 29}, {50, 24}}));
-    // Delphi 12 Win32: 88 functions and 61 procedures filling 118 slots.
+    // Delphi 12 Win32: 88 functions and 61 procedures filling 120 slots.
     const TPredefTable& d12 = *FindPredefTable("routines/win32_d12");
-    EXPECT_EQ(StatsOf(d12, {K::pkFunc, K::pkProc}).Slots, 118);
+    EXPECT_EQ(StatsOf(d12, {K::pkFunc, K::pkProc}).Slots, 120);
 }
 
 TEST(PredefinedTableData, SystemTableStatisticsOfDelphi11Win32) {

@@ -14,9 +14,11 @@
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/expressions/expression_elements.h"
+#include "engine/model/services/expression_facts.h"
 #include "engine/model/services/flow_queries.h"
 #include "engine/model/services/predefined_queries.h"
 #include "engine/model/services/run_queries.h"
+#include "engine/model/structures/code_structures.h"
 #include "engine/model/structures/structure.h"
 #include "engine/model/structures/structure_queries.h"
 #include "foundation/ascii_case.h"
@@ -153,6 +155,19 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
 
 // --- WARN60 and possible values
 
+namespace {
+
+// The subprogram whose paths the possible values at Loc follow: the outermost one holding Loc.
+const TAbsElement* PathsSubprogramAt(TLoc Loc) {
+    const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc);
+    if (found && found->IsAbsBaseElementType())
+        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
+            return top;
+    return found;
+}
+
+} // namespace
+
 void TExpression::CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths) {
     if (Parent() != nullptr || Typ() != TExprType::exIfCondition) return;
     const TFlowQueries& flow = FlowQueries();
@@ -161,6 +176,8 @@ void TExpression::CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths) {
     if (const TCodeStructures* structures = RunQueries().CodeStructures())
         if (WithinLoopBody(Loc(), *structures)) return;
     const TExprValueArray values = GetPossibleResults(Paths, {});
+    // A value that every path built gives is not proven constant when some paths were left out.
+    if (!values.empty() && Paths && Paths->PathsCutOf(PathsSubprogramAt(Loc()))) return;
     const bool ownBoolean = ValueType() == TExprValueType::vtBoolean;
     const bool report =
         (values.empty() && HasResult() && ownBoolean) ||
@@ -199,12 +216,8 @@ struct TPathListsMemo {
 
 TExprValueArray TExpression::GetPossibleResults(TFlowPaths* Paths, const TFirstLastArray& Limits) const {
     TExprValueArray answer;
-    const TAbsElement* found = FlowQueries().SubprogramAtLoc(Loc());
-    if (!found) return answer;
-    const TAbsElement* sub = found;
-    if (found->IsAbsBaseElementType())
-        if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(found)->GetTopSubProgOwner())
-            sub = top;
+    const TAbsElement* sub = PathsSubprogramAt(Loc());
+    if (!sub) return answer;
     TPathListsMemo uses;
     CollectPossibleValues(sub, Paths, Limits, answer, uses);
     return answer;
@@ -217,27 +230,63 @@ struct TPathUses {
     std::vector<IRefList> Lists;
 };
 
-// Writes the value of the last assignment before the expression along one code path into the copies.
-void SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TExpression& first,
-                       TExpression& second, bool& forLoop) {
+// Writes the value of the last assignment before the expression along one code path into the copies;
+// the assignment written, nil when none was.
+const TRef* SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TExpression& first,
+                              TExpression& second, bool& forLoop) {
     L.SetHandled(true);
     const int at = L.FindRefIndexAtLoc(exprLoc);
-    if (at < 0) return;
+    if (at < 0) return nullptr;
     const int prevSet = L.GetIndexPrevSet(at, element);
-    if (prevSet < 0 || L.PassedToUnknownBetween(prevSet, at)) return;
+    if (prevSet < 0 || L.PassedToUnknownBetween(prevSet, at)) return nullptr;
     for (int k = std::min(at, L.Count() - 1); k >= prevSet; --k) {
         const TRef& r = L[k];
         if (r.Expression1() == nullptr || !r.IsSet() || r.InExcept()) continue;
         // Passed for a var or out parameter: the expression is the value handed in, not the one set.
-        if (!r.IsSetClean()) return;
+        if (!r.IsSetClean()) return nullptr;
         first.SetExpressionValue(element, *r.Expression1());
         if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
             r.Expression2()->Typ() == TExprType::exToCondition) {
             second.SetExpressionValue(element, *r.Expression2());
             forLoop = true;
         }
-        return;
+        return &r;
     }
+    return nullptr;
+}
+
+// A while loop lies between the assignment Set and the expression at UseLoc, in the block that holds
+// the expression, and its condition holds for the value assigned. Set is the last assignment on the path, so the value still holds when the
+// loop is left; a loop without Break is left only when its condition is false, so the value cannot
+// reach the expression along that path.
+bool RuledOutByLoopExit(const TAbsElement* Element, const TRef& Set, TLoc UseLoc) {
+    const TCodeStructures* cs = RunQueries().CodeStructures();
+    std::int32_t start = 0, stop = 0;
+    if (!cs || !cs->GetStartStopIndexa(UseLoc.GetModule(), TStructureType::stWhile, start, stop)) return false;
+    const auto& loops = cs->WhileStructures;
+    const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(loops.size()) - 1);
+    const TExpressionFacts& exprs = ExpressionFacts();
+    for (std::int64_t i = std::max(start, 0); i <= last; ++i) {
+        const TWhileStructure* W = loops[static_cast<std::size_t>(i)].get();
+        if (!W || W->StartLoc().IsUndefined() || W->StopLoc().IsUndefined()) continue;
+        if (W->StartLoc() <= Set.Loc || !(W->StopLoc() < UseLoc)) continue;
+        // Only a loop in the block that holds the expression runs on every path that reaches it.
+        if (const TStrucBlock* block = W->ParentBlock();
+            block && !(block->StartLoc().IsDefined() && block->StopLoc().IsDefined() &&
+                       LocBetween(UseLoc, block->StartLoc(), block->StopLoc())))
+            continue;
+        const TBaseExpression* condition = exprs.ExpressionForStructure(W);
+        if (!condition || !condition->IsTree()) continue;
+        const std::unique_ptr<TExpression> copy = TExpression::CreateClone(static_cast<const TExpression&>(*condition));
+        copy->SetExpressionValue(Element, *Set.Expression1());
+        if (!copy->ProduceResult()) continue;
+        const TExprValue v = copy->FinalValue();
+        if (v.VType != TExprValueType::vtBoolean || !v.VBoolean) continue;
+        const auto inLoop = [W](TLoc L) { return LocBetween(L, W->StartLoc(), W->StopLoc()); };
+        if (std::any_of(cs->LoopBreaks.begin(), cs->LoopBreaks.end(), inLoop)) continue;
+        return true;
+    }
+    return false;
 }
 
 void AppendValue(const TExprValue& v, TExprValueArray& answer) {
@@ -284,11 +333,12 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
             const std::unique_ptr<TExpression> first = CreateClone(*this);
             const std::unique_ptr<TExpression> second = CreateClone(*this);
             bool forLoop = false;
-            SubstituteLastSet(*L, uses[k].Element, Loc(), *first, *second, forLoop);
+            const TRef* set = SubstituteLastSet(*L, uses[k].Element, Loc(), *first, *second, forLoop);
             for (std::size_t m = k + 1; m < uses.size(); ++m)
                 for (const IRefList& other : uses[m].Lists)
                     if (other && !other->GetHandled() && other->GetID() == L->GetID())
                         SubstituteLastSet(*other, uses[m].Element, Loc(), *first, *second, forLoop);
+            if (set && !forLoop && RuledOutByLoopExit(uses[k].Element, *set, Loc())) continue;
             first->ProduceResult();
             AppendValue(first->FinalValue(), Answer);
             if (forLoop && second->ProduceResult()) AppendValue(second->FinalValue(), Answer);

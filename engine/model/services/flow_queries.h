@@ -19,6 +19,9 @@ namespace rux {
 class TFlowPaths {
 public:
     virtual ~TFlowPaths() = default;
+    // Building the paths of the subprogram reached a limit: some of its paths are left out, so what
+    // holds on every path built need not hold on every path. False before they are built.
+    virtual bool PathsCutOf(const TAbsElement* /*Sub*/) const { return false; }
 };
 
 class TFlowQueries {

@@ -107,6 +107,9 @@ public:
     std::vector<std::unique_ptr<TRepeatStructure>> RepeatStructures;
     TStructIndexa RepeatIndexa;
     TStringLocArray ResourceStringLocs;
+    // The statements Break and Continue outside anonymous methods, each at its name, in source order.
+    TLocList LoopBreaks{64, 64};
+    TLocList LoopContinues{64, 64};
     std::vector<std::unique_ptr<TTryStructure>> TryStructures;
     TStructIndexa TryIndexa;
     std::vector<std::unique_ptr<TWhileStructure>> WhileStructures;

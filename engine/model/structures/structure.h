@@ -183,6 +183,12 @@ class TRepeatStructure : public TLoopStructure {
 public:
     using TLoopStructure::TLoopStructure;
     TStructureClass Class() const override { return TStructureClass::scRepeat; }
+    // The loop ends with "until False": only Break, Exit or raise leave it.
+    bool LoopsForever() const { return FLoopsForever; }
+    void SetLoopsForever(bool value) { FLoopsForever = value; }
+
+private:
+    bool FLoopsForever = false;
 };
 
 class TWhileStructure : public TLoopStructure {
