@@ -307,7 +307,10 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
             FLastNameUnresolved = true;
         }
     }
-    if (E) FLastExprElement = E;
+    if (E) {
+        FLastExprElement = E;
+        FLastExprElementDepth = C.CallStackCount();
+    }
     C.AfterIdentifierResolved(E);
     D.AnyResolved = true;
     D.Result = E;
@@ -1229,13 +1232,16 @@ void TCodeParser::TypeInlineVariable() {
         auto* Owner = E->Owner();
         if (!FPendingInlineVarTyped && !V->PasType() && Owner && Owner->IsExactlyType())
             V->SetPasType(static_cast<TPascalType*>(Owner));
+        // A constructor inside the arguments of a call (var X := F(TFoo.Create)) creates an argument.
+        TKindSet Created;
+        if (FLastExprElementDepth <= C.CallStackCount()) Created.Include(TKindType::kfCreated);
         if (V->NumRefs() == 1) {
             TRef R = V->LastRef();
-            R.Kind.Include(TKindType::kfCreated);
+            R.Kind |= Created;
             R.Tag2 = E;
             V->SetLastRef(R);
         } else if (V->NumRefs() == 0) {
-            V->AddRef(Location(), TKindSet{TKindType::kfSet, TKindType::kfCreated}, &C);
+            V->AddRef(Location(), TKindSet{TKindType::kfSet} | Created, &C);
             if (V->NumRefs() > 0) {
                 TRef R = V->LastRef();
                 R.Tag2 = E;
