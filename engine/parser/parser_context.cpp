@@ -492,7 +492,11 @@ void TParserContext::NoteCreationAssignment(TAbsBaseElement* Obj) {
     } else if (Obj->IsClassOrObjectType() && target->IsClassRef() && !inRaise) {
         target->SetLastSetAs(InConditionalCode() ? nullptr : Obj);
     } else if (Obj->IsSubprog() && target->IsProceduralTypeVariable()) {
-        target->SetLastSetAs(InConditionalCode() ? nullptr : Obj);
+        // A routine called there (P := F(X), P := F(X).Member) gives the value; it is not the value.
+        const TToken next = FCurrToken;
+        const bool called = next == TToken::toLeftPar || next == TToken::toDot || next == TToken::toLeftBrack ||
+                            next == TToken::toCaret;
+        target->SetLastSetAs(InConditionalCode() || called ? nullptr : Obj);
     }
 }
 
