@@ -306,6 +306,12 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
             // A call through it goes to a routine that the analysis does not know.
             FLastNameUnresolved = true;
         }
+    } else if (E && C.MajorCodeType() == TMajorCodeType::ctCode && E->IsAnyVariableKind() &&
+               !E->IsExactlyPropertyInstance() && Tok() == T::toLeftPar) {
+        // Any other variable called holds a routine of a type that the analysis does not know as one (a
+        // method reference whose type is not known): what it calls is not known either. A property of a
+        // generic instance (Event.Invoke) is typed by a type argument, whose routine type it then has.
+        FLastNameUnresolved = true;
     }
     if (E) {
         FLastExprElement = E;
