@@ -235,6 +235,8 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     const K kind = E->TypeKind();
     // A property of an object is not an object the routine owns: its instance is never judged.
     if (E->IsExactlyPropertyInstance()) return false;
+    // Nor is a field of a parameter: the caller's record or object holds it when the routine is done.
+    if (E->IsExactlyFieldInstance() && static_cast<const TAbsPascalVariable*>(E)->HasParameterOwner()) return false;
     if (E->IsExactlyField() || kind == K::ktInterface || kind == K::ktAnsiString || kind == K::ktShortString ||
         kind == K::ktUnicodeString || kind == K::ktWideString || IsArrayKind(kind))
         return false;

@@ -474,6 +474,8 @@ protected:
     bool FSymbolIsAssigned = false;
     // The element that the last name read by an expression resolved to (types an inline variable).
     TAbsBaseElement* FLastExprElement = nullptr;
+    // How many calls were open when that name was read.
+    int32_t FLastExprElementDepth = 0;
     // The last designator read an assignment to its name.
     bool FDesignatorAssigned = false;
     // The element that the first name of a range (A..B) resolved to, when the designator just read

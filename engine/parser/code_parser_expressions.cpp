@@ -309,8 +309,17 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
             // A call through it goes to a routine that the analysis does not know.
             FLastNameUnresolved = true;
         }
+    } else if (E && C.MajorCodeType() == TMajorCodeType::ctCode && E->IsAnyVariableKind() &&
+               !E->IsExactlyPropertyInstance() && Tok() == T::toLeftPar) {
+        // Any other variable called holds a routine of a type that the analysis does not know as one (a
+        // method reference whose type is not known): what it calls is not known either. A property of a
+        // generic instance (Event.Invoke) is typed by a type argument, whose routine type it then has.
+        FLastNameUnresolved = true;
     }
-    if (E) FLastExprElement = E;
+    if (E) {
+        FLastExprElement = E;
+        FLastExprElementDepth = C.CallStackCount();
+    }
     C.AfterIdentifierResolved(E);
     D.AnyResolved = true;
     D.Result = E;
@@ -1265,13 +1274,16 @@ void TCodeParser::TypeInlineVariable() {
         auto* Owner = E->Owner();
         if (!FPendingInlineVarTyped && !V->PasType() && Owner && Owner->IsExactlyType())
             V->SetPasType(static_cast<TPascalType*>(Owner));
+        // A constructor inside the arguments of a call (var X := F(TFoo.Create)) creates an argument.
+        TKindSet Created;
+        if (FLastExprElementDepth <= C.CallStackCount()) Created.Include(TKindType::kfCreated);
         if (V->NumRefs() == 1) {
             TRef R = V->LastRef();
-            R.Kind.Include(TKindType::kfCreated);
+            R.Kind |= Created;
             R.Tag2 = E;
             V->SetLastRef(R);
         } else if (V->NumRefs() == 0) {
-            V->AddRef(Location(), TKindSet{TKindType::kfSet, TKindType::kfCreated}, &C);
+            V->AddRef(Location(), TKindSet{TKindType::kfSet} | Created, &C);
             if (V->NumRefs() > 0) {
                 TRef R = V->LastRef();
                 R.Tag2 = E;

@@ -59,6 +59,7 @@ void TParserContext::Initiate() {
     FSteerStack.Clear();
     FWithBlocks.clear();
     FLastAssigned = nullptr;
+    FAssignCallDepth = 0;
     FLastFound = nullptr;
     FPrevLastFound = nullptr;
     FCurrExitHaltLoc = UndefinedLoc;
@@ -195,6 +196,7 @@ void TParserContext::TokenSideEffects(TToken Token, int8_t ReservedHint) {
             if (!InMinorCodeType(mtWithBlock)) FSteerStack.Clear();
             PushMinorCodeType(mtRightSideOfAssignment);
             FTypeOfStatement = TStatement::tsAssignment;
+            FAssignCallDepth = CallStackCount();
         }
         StopExprRecording();
         StartExprRecording(InMinorDeclType(TMinorDeclType::dtForLoopHeader) ? TExprType::exAssignmentForLoop
@@ -482,7 +484,7 @@ void TParserContext::NoteCreationAssignment(TAbsBaseElement* Obj) {
         !FLastAssigned)
         return;
     const bool inRaise = InMinorCodeType(TMinorCodeType::mtRaise);
-    if (!FLastAssigned->IsAnyVariableKind()) return;
+    if (!FLastAssigned->IsAnyVariableKind() || InArgumentOfAssignedCall()) return;
     auto* target = static_cast<TAbsPascalVariable*>(FLastAssigned);
     if (Obj->IsExactlyConstructor()) {
         if (!inRaise) target->SetLastSetAs(CurrSteerType());
@@ -490,13 +492,21 @@ void TParserContext::NoteCreationAssignment(TAbsBaseElement* Obj) {
     } else if (Obj->IsClassOrObjectType() && target->IsClassRef() && !inRaise) {
         target->SetLastSetAs(InConditionalCode() ? nullptr : Obj);
     } else if (Obj->IsSubprog() && target->IsProceduralTypeVariable()) {
-        target->SetLastSetAs(InConditionalCode() ? nullptr : Obj);
+        // A routine called there (P := F(X), P := F(X).Member) gives the value; it is not the value.
+        const TToken next = FCurrToken;
+        const bool called = next == TToken::toLeftPar || next == TToken::toDot || next == TToken::toLeftBrack ||
+                            next == TToken::toCaret;
+        target->SetLastSetAs(InConditionalCode() || called ? nullptr : Obj);
     }
+}
+
+bool TParserContext::InArgumentOfAssignedCall() const {
+    return CallStackCount() > FAssignCallDepth;
 }
 
 void TParserContext::CheckUnresolvedIdentifier(const TWithStack* WithStack) {
     if (SameTextAscii(FCurrSymbol, "create")) {
-        if (FLastAssigned && IsObjectTypedVariable(FLastAssigned))
+        if (FLastAssigned && IsObjectTypedVariable(FLastAssigned) && !InArgumentOfAssignedCall())
             static_cast<TAbsPascalVariable*>(FLastAssigned)->RegisterCreated(nullptr, nullptr);
         return;
     }

@@ -401,6 +401,8 @@ private:
     void StopExprRecording();
     void SteerAfterIdentifier(TAbsBaseElement* Obj);
     void NoteCreationAssignment(TAbsBaseElement* Obj);
+    // A call opened after the right side of the current assignment began is still open.
+    bool InArgumentOfAssignedCall() const;
     void AddDecisionPoints(int Delta);
 
     std::vector<TAbsSubprog*> FCallStack;
@@ -425,6 +427,9 @@ private:
     std::unique_ptr<TExprRecorder> FExprRecorder;
     IDynPointerArray FInterfacedIds;
     TAbsBaseElement* FLastAssigned = nullptr;
+    // How many calls were open when the right side of the current assignment began: a constructor
+    // named deeper down creates an argument of a call, not the assigned object.
+    int32_t FAssignCallDepth = 0;
     TAbsBaseElement* FLastFound = nullptr;
     bool FLastFoundWasSelf = false;
     TMajorCodeType FMajorCodeType = TMajorCodeType::ctUnknown;

@@ -389,9 +389,23 @@ void TStatementBuf::FindAssignment() {
 
 void TStatementBuf::CollectAssignSources() {
     const TSlots& s = *FSlots;
+    // Parentheses around the whole right side (X := (Y as I)) leave what they hold the source.
+    int first = FAssignIndex + 1, last = FNumLoaded - 1;
+    while (last > first && (s.Tokens[last] == T::toSemicolon ||
+                            (s.Tokens[last] == T::toSymbol && s.Keywords[last] != TCodeKind::sNone)))
+        --last;
+    for (int close = -1; first < last && s.Tokens[first] == T::toLeftPar; close = -1) {
+        for (int i = first, depth = 0; i <= last && close < 0; ++i) {
+            depth -= BackwardDepthStep(s.Tokens[i]);
+            if (depth == 0) close = i;
+        }
+        if (close != last) break;
+        ++first;
+        --last;
+    }
     int depth = 0;
     int dots = 0;
-    for (int i = FNumLoaded - 1; i > FAssignIndex; --i) {
+    for (int i = last; i >= first; --i) {
         const TToken token = s.Tokens[i];
         depth += BackwardDepthStep(token);
         if (depth != 0) continue;

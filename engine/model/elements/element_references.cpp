@@ -238,8 +238,11 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
     TKindSet k = Kind;
     const bool structure = IsStructureKind(PasTypeKind());
 
+    // X.M, X^.M and TFoo(X).M reach a member of X; in F(X).M the member is one of what F answers.
     if (structure && Context &&
-        (Context->CurrToken() == TToken::toDot || Context->PeekNextTokenNoFill() == TToken::toDot)) {
+        (Context->CurrToken() == TToken::toDot ||
+         (Context->PeekNextTokenNoFill() == TToken::toDot &&
+          (Context->CurrToken() != TToken::toRightPar || Context->BottomTypecast())))) {
         k.Include(K::kfRead);
         k.Include(K::kfAlsoMemberAccess);
         RecordRef(Loc, k, Context);
