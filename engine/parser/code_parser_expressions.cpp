@@ -798,6 +798,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         TModuleIndex Qualifier = kNoModule;
         if (DetectUnitQualifier(D.NameKey, Qualifier)) {
             D.Qualifier = Qualifier;
+            ++FUnitQualifiedNames;
             if (Tok() == T::toSymbol) TakeDesignatorName(D);
             if (Tok() != T::toEndOfFile) Next();
         }

@@ -553,9 +553,11 @@ TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClas
     const std::string name(TokText());
     const int32_t key = TokKey();
     const TLoc loc = Location();
+    const uint64_t qualifiedBefore = FUnitQualifiedNames;
     TAbsElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
     if (e) {
-        if (FReported) CheckAmbiguousUnitReference(e);
+        // An ancestor written with its unit (class(Unit.TBase)) is no ambiguous reference.
+        if (FReported && FUnitQualifiedNames == qualifiedBefore) CheckAmbiguousUnitReference(e);
     } else if (Tok() != T::toRightChevron) {
         FUnknownTypeRef.AddLocation(name, loc);
         bool isSelf = false;
