@@ -1047,8 +1047,11 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
                 if ((*params)[i]) t->ReplaceMemberType((*params)[i], args[i]);
     }
     inst->ClearGenericParams();
+    // An instance of one type argument (TArray<T>, a procedural type) takes it as its base type, but a
+    // record or object keeps its own: the names after a point are its members (Vector<Integer>.Clear).
     if (TAbsTypedElement* typed = AsTyped(inst);
-        typed && typed->PasTypeKind() != KT::ktClass && args.size() == 1) {
+        typed && typed->PasTypeKind() != KT::ktClass && typed->PasTypeKind() != KT::ktRecord &&
+        typed->PasTypeKind() != KT::ktObject && args.size() == 1) {
         typed->SetBaseType(args[0]);
         typed->SetBaseTypeKind(args[0]->PasTypeKind());
     }
