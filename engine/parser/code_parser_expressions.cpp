@@ -1409,6 +1409,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         OverloadCalls().Top()->CalledSub() == Sub) {
         FCalleeWritten = Written;
         if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
+        // The overload's result is used when a point or an index follows the call (F(X).Member).
+        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack))
+            static_cast<TPascalFunction*>(Sub)->SetCalledAsFunc(true);
     }
     if (PushedInc) C.PopMinorCodeType(M::mtInc);
     if (PushedDec) C.PopMinorCodeType(M::mtDec);
