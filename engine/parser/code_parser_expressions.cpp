@@ -566,11 +566,19 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                 if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
             }
         }
-        if (E->IsAnyVariableKind() && Head &&
-            IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))
+        if (SetThrough && Tok() == T::toCaret) {
+            // A pointer dereferenced for the argument is read, whichever overload takes it (Finalize(Data^)).
+            if (TOverloadCall* Call = OverloadCalls().Top();
+                Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+                TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
+                if (!A.Objs().empty() && A.Objs().front() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
+            }
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
-        else
+        } else if (E->IsAnyVariableKind() && Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        } else {
             RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        }
         return;
     }
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
