@@ -613,8 +613,12 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     // the target when := follows it.
     const bool IsTarget = (StatementBuf() && StatementBuf()->LastSymbolIsAssigned()) ||
                           (Tok() == T::toAssignment && IsReservedWord(Name));
-    // Obj[I] := X writes through the default property of a class: the object itself is only read.
-    if (!IsTarget || (E->IsClass() && Tok() == T::toLeftBrack))
+    // Obj[I] := X writes through the default property of a class, P[I] := X through a pointer: the object
+    // or the pointer itself is only read.
+    const TPascalKindOfType Kind = E->TypeKind();
+    const bool Pointer = Kind == TPascalKindOfType::ktPointer || Kind == TPascalKindOfType::ktPAnsiChar ||
+                         Kind == TPascalKindOfType::ktPWideChar;
+    if (!IsTarget || ((E->IsClass() || Pointer) && Tok() == T::toLeftBrack))
         RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
     else
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
