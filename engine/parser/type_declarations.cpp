@@ -1048,10 +1048,10 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
     }
     inst->ClearGenericParams();
     // An instance of one type argument (TArray<T>, a procedural type) takes it as its base type, but a
-    // record or object keeps its own: the names after a point are its members (Vector<Integer>.Clear).
+    // type with members keeps its own: the names after a point are its members (Vector<Integer>.Clear,
+    // IList<Integer>.Add).
     if (TAbsTypedElement* typed = AsTyped(inst);
-        typed && typed->PasTypeKind() != KT::ktClass && typed->PasTypeKind() != KT::ktRecord &&
-        typed->PasTypeKind() != KT::ktObject && args.size() == 1) {
+        typed && !TAbsElement::IsStructureKind(typed->PasTypeKind()) && args.size() == 1) {
         typed->SetBaseType(args[0]);
         typed->SetBaseTypeKind(args[0]->PasTypeKind());
     }
