@@ -546,8 +546,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
         else
             RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-        // An object created as an argument is handed on, even to a routine that is not known.
-        if (FReported && E->IsExactlyConstructor() && ArgIndex < 0) CheckObjectCreation(E, Loc);
+        // An object created as an argument is handed on, even to a routine that is not known, also when
+        // a typecast stands around it (B.Add(IThing(TThing.Create))).
+        if (FReported && E->IsExactlyConstructor() && ArgIndex < 0 &&
+            !(C.NumTypecasts() > 0 && C.CallStackCount() > 0))
+            CheckObjectCreation(E, Loc);
         if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, Loc);
         return;
     }
