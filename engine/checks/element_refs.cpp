@@ -20,7 +20,7 @@ bool IsHelperMemberOf(const TAbsElement* Member, const TAbsElement* E) {
 bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
     const TAbsElement* member = R.Tag2;
     if (!member || R.IsCreated()) return false;
-    if (E->TypeKind() == TPascalKindOfType::ktRecord ? !R.IsAlsoMemberAccess() : !IsHelperMemberOf(member, E))
+    if (IsValueStructure(E) ? !R.IsAlsoMemberAccess() : !IsHelperMemberOf(member, E))
         return false;
     if (member->IsSubprog()) return true;
     if (!R.InAssignLeftSide()) return false;

@@ -39,9 +39,14 @@ inline bool HasAsmRef(const TAbsElement* E) {
     return AnyRefOf(E, [](const TRef& r) { return r.Has(TKindType::kfAsmCode); });
 }
 
-// A method of the record (or of a helper of its type, which may also help a simple type) is called on
-// it, or a property of theirs is written through its setter: the call may set any part of it, which the
-// paths do not follow.
+// A record or an old-style object: a value whose methods and fields change the variable itself.
+inline bool IsValueStructure(const TAbsElement* E) {
+    return E->TypeKind() == TPascalKindOfType::ktRecord || E->TypeKind() == TPascalKindOfType::ktObject;
+}
+
+// A method of the record or object (or of a helper of its type, which may also help a simple type) is
+// called on it, or a property of theirs is written through its setter: the call may set any part of it,
+// which the paths do not follow.
 bool RecordMethodCalled(const TRef& R, const TAbsElement* E);
 
 inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {

@@ -147,8 +147,9 @@ bool WARN9_VarParamNeverSet(TCheckCall& Call) {
     const TPascalParameter* E = AsParameter(Call.E);
     StoreCrashContext("WARN9", Call.E);
     if (!E || E->IsManaged()) return false;
-    // A record whose field is set, or whose own method is called (which may set it), is set in part.
-    if (E->TypeKind() == K::ktRecord &&
+    // A record or object whose field is set, or whose own method is called (which may set it), is set in
+    // part.
+    if (IsValueStructure(E) &&
         (E->AnyFieldSet() || AnyRefOf(E, [E](const TRef& r) { return RecordMethodCalled(r, E); })))
         return false;
     if (!VarParamReadNeverSet(E, Call.Indexes) || HasUnkParamRef(E)) return false;

@@ -70,9 +70,11 @@ bool REDU12_ResultNeverUsed(const TAbsSubprog* E) {
     if (E->Owner() && E->Owner()->TypeKind() == TPascalKindOfType::ktInterface) return false;
     const TRefList* refs = E->RefsOrNil();
     if (!refs || !refs->AnyItems() || static_cast<const TPascalFunction*>(E)->CalledAsFunc()) return false;
+    // Given to a routine that the analysis cannot see (ShowMessage(GetName), TValue.From<T>(GetCurrent)),
+    // the function is either called for its result or handed on as a value: its result is not ignored.
     for (const TRef& r : *refs)
         if (r.Has(TKindType::kfValParam) || r.Has(TKindType::kfConstParam) || r.Has(TKindType::kfAssignSource) ||
-            r.Has(TKindType::kfPropDeclaration))
+            r.Has(TKindType::kfPropDeclaration) || r.IsUnkParam())
             return false;
     return true;
 }

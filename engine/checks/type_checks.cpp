@@ -194,18 +194,30 @@ bool REDU17_FieldInSingleMethod(const TPascalField* E, TReportIndexes& Indexes) 
     const TAbsTypedElement* owner = E->Owner();
     if (!owner || !owner->IsExactlyType()) return false;
     const auto* ownerType = static_cast<const TPascalType*>(owner);
-    const TRefList* refs = E->RefsOrNil();
-    if (!refs) return false;
+    // The uses through another variable (Other.FField, Entry.FData) are those of the field's instances
+    // of that variable: they count as uses of the field as well.
     const TAbsSubprog* met = nullptr;
-    for (const TRef& r : *refs) {
-        const TAbsSubprog* s = SubprogramAtLoc(r.Loc);
-        if (!s) continue;
-        const TAbsSubprog* top = s->SubProgOwner() ? s->GetTopSubProgOwner() : s;
-        if (!top || !ownerType->IsMethodOfMe(top)) return false;
-        if (met && met != s) return false;
-        met = s;
+    auto sameMethod = [&](const TRefList* refs) {
+        if (refs)
+            for (const TRef& r : *refs) {
+                const TAbsSubprog* s = SubprogramAtLoc(r.Loc);
+                if (!s) continue;
+                const TAbsSubprog* top = s->SubProgOwner() ? s->GetTopSubProgOwner() : s;
+                if (!top || !ownerType->IsMethodOfMe(top)) return false;
+                if (met && met != s) return false;
+                met = s;
+            }
+        return true;
+    };
+    const TRefList* refs = E->RefsOrNil();
+    if (!sameMethod(refs)) return false;
+    const TRef* first = refs && refs->AnyItems() ? &(*refs)[0] : nullptr;
+    for (const TAbsElement* i : Indexes.InstancesOf(E)) {
+        const TRefList* instanceRefs = static_cast<const TAbsBaseElement*>(i)->RefsOrNil();
+        if (!sameMethod(instanceRefs)) return false;
+        if (!first && instanceRefs && instanceRefs->AnyItems()) first = &(*instanceRefs)[0];
     }
-    return met && refs->AnyItems() && !(*refs)[0].IsRead();
+    return met && first && !first->IsRead();
 }
 
 } // namespace rux

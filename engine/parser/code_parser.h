@@ -520,6 +520,9 @@ protected:
     std::vector<std::string> FUnitNameStarts;
     std::array<const void*, 2> FUnitNameStartsLists{};
     std::array<int32_t, 2> FUnitNameStartsCounts{-1, -1};
+    // How many names have been read written with their unit (Unit.Name): a caller that checks the
+    // name it resolved once more sees from it whether the unit was given.
+    uint64_t FUnitQualifiedNames = 0;
     // The candidates of the overload resolution and what its filters leave of them, kept between calls
     // (the resolution reads nothing that resolves again before it has chosen).
     std::vector<TAbsSubprog*> FOverloadCandidates;

@@ -312,7 +312,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         else
             Result = Left.empty() ? nullptr : Left.front();
     }
-    if (Result) RecordResolvedCall(Result, Call);
+    if (Result)
+        RecordResolvedCall(Result, Call);
+    else
+        // No overload takes these arguments as far as they are known, but the receiver's type has one
+        // of them called on it all the same.
+        RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), Callee);
     return Result;
 }
 
@@ -327,6 +332,7 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
     const TLoc Loc = Location();
     F->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
     RefRegistrator().MarkUnitUsed(F->ModuleIndex());
+    RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
     if (F->IsAnyFunction()) {
         const bool Conditional = C.InConditionalCode();
         if ((C.LastAssigned() &&

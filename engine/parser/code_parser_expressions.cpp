@@ -558,8 +558,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
         else
             RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-        // An object created as an argument is handed on, even to a routine that is not known.
-        if (FReported && E->IsExactlyConstructor() && ArgIndex < 0) CheckObjectCreation(E, Loc);
+        // An object created as an argument is handed on, even to a routine that is not known, also when
+        // a typecast stands around it (B.Add(IThing(TThing.Create))).
+        if (FReported && E->IsExactlyConstructor() && ArgIndex < 0 &&
+            !(C.NumTypecasts() > 0 && C.CallStackCount() > 0))
+            CheckObjectCreation(E, Loc);
         if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, Loc);
         return;
     }
@@ -578,11 +581,19 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                 if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
             }
         }
-        if (E->IsAnyVariableKind() && Head &&
-            IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))
+        if (SetThrough && Tok() == T::toCaret) {
+            // A pointer dereferenced for the argument is read, whichever overload takes it (Finalize(Data^)).
+            if (TOverloadCall* Call = OverloadCalls().Top();
+                Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+                TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
+                if (!A.Objs().empty() && A.Objs().front() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
+            }
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
-        else
+        } else if (E->IsAnyVariableKind() && Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        } else {
             RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+        }
         return;
     }
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
@@ -617,8 +628,12 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
     // the target when := follows it.
     const bool IsTarget = (StatementBuf() && StatementBuf()->LastSymbolIsAssigned()) ||
                           (Tok() == T::toAssignment && IsReservedWord(Name));
-    // Obj[I] := X writes through the default property of a class: the object itself is only read.
-    if (!IsTarget || (E->IsClass() && Tok() == T::toLeftBrack))
+    // Obj[I] := X writes through the default property of a class, P[I] := X through a pointer: the object
+    // or the pointer itself is only read.
+    const TPascalKindOfType Kind = E->TypeKind();
+    const bool Pointer = Kind == TPascalKindOfType::ktPointer || Kind == TPascalKindOfType::ktPAnsiChar ||
+                         Kind == TPascalKindOfType::ktPWideChar;
+    if (!IsTarget || ((E->IsClass() || Pointer) && Tok() == T::toLeftBrack))
         RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
     else
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
@@ -829,6 +844,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         TModuleIndex Qualifier = kNoModule;
         if (DetectUnitQualifier(D.NameKey, Qualifier)) {
             D.Qualifier = Qualifier;
+            ++FUnitQualifiedNames;
             if (Tok() == T::toSymbol) TakeDesignatorName(D);
             if (Tok() != T::toEndOfFile) Next();
         }
@@ -1456,6 +1472,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         OverloadCalls().Top()->CalledSub() == Sub) {
         FCalleeWritten = Written;
         if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
+        // The overload's result is used when a point or an index follows the call (F(X).Member).
+        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack))
+            static_cast<TPascalFunction*>(Sub)->SetCalledAsFunc(true);
     }
     if (PushedInc) C.PopMinorCodeType(M::mtInc);
     if (PushedDec) C.PopMinorCodeType(M::mtDec);

@@ -102,6 +102,8 @@ TOverloadCallParam* TOverloadCall::AddParam() {
 void TOverloadCall::Reuse(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub) {
     FCalledSub = ACalledSub;
     FCalledBySub = ACalledBySub;
+    FReceiver = nullptr;
+    FReceiverRef = -1;
     if (FSpare)
         for (auto& p : FParams)
             FSpare->push_back(std::move(p));

@@ -92,6 +92,14 @@ public:
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TOverloadCallParams& Params() { return FParams; }
     TOverloadCallParam* AddParam();
+    // The variable before the point (R in R.Add(5)) and the index of its reference there, when the
+    // method is one of its type's: the overload chosen is noted on that reference as the member used.
+    TAbsBaseElement* Receiver() const { return FReceiver; }
+    int32_t ReceiverRef() const { return FReceiverRef; }
+    void SetReceiver(TAbsBaseElement* R, int32_t RefIndex) {
+        FReceiver = R;
+        FReceiverRef = RefIndex;
+    }
     // Makes the record that of another call; its parameters go to the spare list.
     void Reuse(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub);
 
@@ -100,6 +108,8 @@ private:
     TAbsSubprog* FCalledBySub;
     TOverloadCallParams* FSpare;
     TOverloadCallParams FParams;
+    TAbsBaseElement* FReceiver = nullptr;
+    int32_t FReceiverRef = -1;
 };
 
 // The overload calls of one module, shared by the code parser and its reference registrator. Whether a

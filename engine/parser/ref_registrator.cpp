@@ -180,7 +180,12 @@ void TRefRegistrator::AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, 
         // Which overload is called is known only when the arguments have been seen.
         TAbsSubprog* caller = FContext.CurrSubProg();
         auto* sub = static_cast<TAbsSubprog*>(Obj);
-        if (FOverloadCalls && !FOverloadCalls->ExistsCall(sub, caller)) FOverloadCalls->Add(sub, caller);
+        if (FOverloadCalls && !FOverloadCalls->ExistsCall(sub, caller)) {
+            TOverloadCall* call = FOverloadCalls->Add(sub, caller);
+            TAbsBaseElement* last = FContext.LastFound();
+            if (last && last->NumRefs() > 0 && IsMemberOfLastFound(Obj))
+                call->SetReceiver(last, last->NumRefs() - 1);
+        }
         return;
     }
     Kind.Include(TKindType::kfRead);
@@ -237,11 +242,27 @@ void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, s
     MemberLink(Obj);
 }
 
+bool TRefRegistrator::IsMemberOfLastFound(const TAbsBaseElement* Obj) const {
+    const TAbsBaseElement* last = FContext.LastFound();
+    const TAbsTypedElement* owner = Obj->Owner();
+    return last && owner && (InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar());
+}
+
+void TRefRegistrator::LinkResolvedOverload(TAbsBaseElement* Receiver, int32_t RefIndex, TAbsSubprog* Chosen) {
+    if (!Receiver || !Chosen || RefIndex < 0 || RefIndex >= Receiver->NumRefs()) return;
+    TRefList& refs = Receiver->Refs();
+    TRef v = refs[RefIndex];
+    if (v.Tag2) return;
+    if (!v.IsIs()) v.Kind.Include(TKindType::kfAlsoMemberAccess);
+    v.Tag2 = Chosen;
+    refs.SetLocation(RefIndex, v);
+}
+
 void TRefRegistrator::LinkMemberToLastFound(TAbsBaseElement* Obj) {
     TAbsBaseElement* last = FContext.LastFound();
     if (last->NumRefs() == 0 || !Obj->Owner()) return;
     const TAbsTypedElement* owner = Obj->Owner();
-    const bool linked = InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar();
+    const bool linked = IsMemberOfLastFound(Obj);
     // A member of a helper of the element's type (an enumeration's, a string's) reached through it: the
     // member is noted, but the element is no structure whose member is accessed.
     const bool helped = !linked && last->PasType() && owner->IsExactlyType() &&

@@ -58,6 +58,8 @@ public:
     void AddRefToElement(TLoc Loc, TAbsBaseElement* Obj, std::string_view Name, TKindSet Kind);
     void CheckNameCase(TLoc Loc, const TAbsBaseElement* Obj, std::string_view Name);
     void MarkUnitUsed(TModuleIndex ModIndex);
+    // The overload chosen for Receiver.Method(...) is the member used at Receiver's reference RefIndex.
+    void LinkResolvedOverload(TAbsBaseElement* Receiver, int32_t RefIndex, TAbsSubprog* Chosen);
     // The uses lists' module indexes have changed: every unit is marked afresh.
     void ForgetMarkedUnits() { FMarkedUnits.clear(); }
 
@@ -77,6 +79,8 @@ private:
     // nothing found before, is decided inline; the rest is out of line.
     void MemberLink(TAbsBaseElement* Obj);
     [[gnu::noinline]] void LinkMemberToLastFound(TAbsBaseElement* Obj);
+    // Obj is a member of the type of the element found before the point.
+    bool IsMemberOfLastFound(const TAbsBaseElement* Obj) const;
     void ClassRefToLastAssigned(const TAbsBaseElement* Prior);
 
     TParserContext& FContext;

@@ -560,9 +560,11 @@ TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClas
     const std::string name(TokText());
     const int32_t key = TokKey();
     const TLoc loc = Location();
+    const uint64_t qualifiedBefore = FUnitQualifiedNames;
     TAbsElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
     if (e) {
-        if (FReported) CheckAmbiguousUnitReference(e);
+        // An ancestor written with its unit (class(Unit.TBase)) is no ambiguous reference.
+        if (FReported && FUnitQualifiedNames == qualifiedBefore) CheckAmbiguousUnitReference(e);
     } else if (Tok() != T::toRightChevron) {
         FUnknownTypeRef.AddLocation(name, loc);
         bool isSelf = false;
@@ -1058,8 +1060,11 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
                 if ((*params)[i]) t->ReplaceMemberType((*params)[i], args[i]);
     }
     inst->ClearGenericParams();
+    // An instance of one type argument (TArray<T>, a procedural type) takes it as its base type, but a
+    // type with members keeps its own: the names after a point are its members (Vector<Integer>.Clear,
+    // IList<Integer>.Add).
     if (TAbsTypedElement* typed = AsTyped(inst);
-        typed && typed->PasTypeKind() != KT::ktClass && args.size() == 1) {
+        typed && !TAbsElement::IsStructureKind(typed->PasTypeKind()) && args.size() == 1) {
         typed->SetBaseType(args[0]);
         typed->SetBaseTypeKind(args[0]->PasTypeKind());
     }
