@@ -247,7 +247,8 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
         const TExpandedLine next = LineAfter(std::max(Loc.GetLine(), LastLine));
         TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, next);
         // Halt ends the program where it stands: no finally part runs after it either.
-        if (End == TPathEnd::peHalt) TCodePath::SetInValid(P.ValidLines, FSub, next, FSub->CodeEndsLoc().GetLine());
+        if (End == TPathEnd::peHalt)
+            TCodePath::SetInValid(P.ValidLines, FSub, next, FSub->CodeEndsLoc().GetLine());
         if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
         changed = true;
     }
@@ -289,12 +290,15 @@ TExpandedLine TCodePathsHandler::RaiseLastLine(TLoc Loc) const {
 const std::vector<std::pair<TLoc, bool>>& TCodePathsHandler::SortedLoopJumps() {
     const TLocList& breaks = FStructuresRecord->LoopBreaks;
     const TLocList& continues = FStructuresRecord->LoopContinues;
-    const auto count = static_cast<std::size_t>(breaks.GetCount()) + static_cast<std::size_t>(continues.GetCount());
+    const auto count =
+        static_cast<std::size_t>(breaks.GetCount()) + static_cast<std::size_t>(continues.GetCount());
     if (FJumpsRecord != FStructuresRecord || FJumpsCount != count) {
         FSortedJumps.clear();
         FSortedJumps.reserve(count);
-        for (const TLoc l : breaks) FSortedJumps.emplace_back(l, true);
-        for (const TLoc l : continues) FSortedJumps.emplace_back(l, false);
+        for (const TLoc l : breaks)
+            FSortedJumps.emplace_back(l, true);
+        for (const TLoc l : continues)
+            FSortedJumps.emplace_back(l, false);
         std::sort(FSortedJumps.begin(), FSortedJumps.end());
         FJumpsRecord = FStructuresRecord;
         FJumpsCount = count;

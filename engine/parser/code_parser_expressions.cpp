@@ -664,6 +664,13 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
             return;
         }
     }
+    // The with object is itself a member of an object that a pointer points to (with P^ do with
+    // Data[I] do X := 0): the write goes where P points, and the member is only read here.
+    if (const TAbsBaseElement* Outer = WithObjectOf(WithObject);
+        Outer && Outer->TypeKind() == TPascalKindOfType::ktPointer) {
+        ReadWithObject(WithObject, Loc);
+        return;
+    }
     RefRegistrator().AddSetRef(Location(), WithObject, TKindSet{}, WithObject->Name());
 }
 
@@ -941,7 +948,20 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                         C.PushSteer(Ty->DefaultProperty()->SteeringType(), TPurpose::puNone);
                 }
             }
+            // with Tags[I] do: the element of the array (or of the array a pointer points to) is the
+            // with object, not a name of the index.
+            TPascalType* Element = nullptr;
+            if (E && E->PasType() && C.InMinorCodeType(M::mtWithHeader) && C.PeekCallParamIndexStack() < 0) {
+                TPascalType* Indexed = E->PasType()->BaseType();
+                if (E->IsArray())
+                    Element = Indexed;
+                else if (E->IsPointerVar() && Indexed && Indexed->IsArray())
+                    Element = Indexed->BaseType();
+            }
+            const int32_t WithAt = Element ? FWithStack->Exists(C.NumPendingWith(), FMultiWithID) : -1;
+            TAbsBaseElement* WithItem = WithAt >= 0 ? FWithStack->PeekItem(WithAt) : nullptr;
             ParseExpression(2, D.CalledSub, E, -1);
+            if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
             if (Tok() == T::toRightBrack) Next();
             continue;
         }

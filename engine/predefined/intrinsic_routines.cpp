@@ -64,7 +64,8 @@ bool IsIntrinsicRoutine(const TAbsElement* Routine) {
     if (!Routine) return false;
     for (int i = 0; i < kTIntrinsicRoutineCount; ++i) {
         const auto r = static_cast<R>(i);
-        if (r == R::irAddr || r == R::irHalt || r == R::irMove || r == R::irBreak || r == R::irContinue) continue;
+        if (r == R::irAddr || r == R::irHalt || r == R::irMove || r == R::irBreak || r == R::irContinue)
+            continue;
         if (IsIntrinsicRoutineVar(Routine, r)) return true;
     }
     return false;

@@ -256,13 +256,14 @@ const TRef* SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc expr
 }
 
 // A while loop lies between the assignment Set and the expression at UseLoc, in the block that holds
-// the expression, and its condition holds for the value assigned. Set is the last assignment on the path, so the value still holds when the
-// loop is left; a loop without Break is left only when its condition is false, so the value cannot
-// reach the expression along that path.
+// the expression, and its condition holds for the value assigned. Set is the last assignment on the
+// path, so the value still holds when the loop is left; a loop without Break is left only when its
+// condition is false, so the value cannot reach the expression along that path.
 bool RuledOutByLoopExit(const TAbsElement* Element, const TRef& Set, TLoc UseLoc) {
     const TCodeStructures* cs = RunQueries().CodeStructures();
     std::int32_t start = 0, stop = 0;
-    if (!cs || !cs->GetStartStopIndexa(UseLoc.GetModule(), TStructureType::stWhile, start, stop)) return false;
+    if (!cs || !cs->GetStartStopIndexa(UseLoc.GetModule(), TStructureType::stWhile, start, stop))
+        return false;
     const auto& loops = cs->WhileStructures;
     const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(loops.size()) - 1);
     const TExpressionFacts& exprs = ExpressionFacts();
@@ -277,7 +278,8 @@ bool RuledOutByLoopExit(const TAbsElement* Element, const TRef& Set, TLoc UseLoc
             continue;
         const TBaseExpression* condition = exprs.ExpressionForStructure(W);
         if (!condition || !condition->IsTree()) continue;
-        const std::unique_ptr<TExpression> copy = TExpression::CreateClone(static_cast<const TExpression&>(*condition));
+        const std::unique_ptr<TExpression> copy =
+            TExpression::CreateClone(static_cast<const TExpression&>(*condition));
         copy->SetExpressionValue(Element, *Set.Expression1());
         if (!copy->ProduceResult()) continue;
         const TExprValue v = copy->FinalValue();

@@ -115,7 +115,8 @@ void TCodeStructures::Finalize() {
          {&AbsClassCreatedLoc, &AmbiguousUnitRefLoc, &AmbiguousWithLoc, &AnonymousRaises, &AnomalyInterfacedForward,
           &AnomalyMissingParams, &BadObjCreate, &BoolCompare, &DangerExits, &DangerRaises, &EmptyBlocks,
           &EmptyExcept, &EmptyFinally, &EmptyFor, &EmptyIf, &EmptyOn, &EmptyRepeat, &EmptyWhile,
-          &LongRaiseEnds, &LongRaiseStarts, &LoopBreaks, &LoopContinues, &MultiWithVariables, &WithStatements})
+          &LongRaiseEnds, &LongRaiseStarts, &LoopBreaks, &LoopContinues, &MultiWithVariables,
+          &WithStatements})
         list->Clear();
     AbsClassCreatedObj.clear();
     AmbiguousUnitRefObj.clear();
