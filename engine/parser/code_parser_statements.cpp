@@ -440,6 +440,9 @@ bool TCodeParser::ParseCaseStatement() {
     TParserContext& C = Context();
     C.IncDP();
     const int32_t StackSize = C.StructureStackCount();
+    // The statement read up to the first branch's end holds that branch's assignment (case F(X) of
+    // 0: Y := 1;): the selector is no left side of it; the branch takes the left side back.
+    C.PopAllMinorCodeType(M::mtLeftSideOfAssignment);
     ParseExpression(0, nullptr, nullptr, -1);
     TCaseStructure* Case = nullptr;
     if (FStructures) {
@@ -606,6 +609,8 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
                 continue;
             }
             if (Tok() == T::toSemicolon && BranchLabel) BranchLabel->SetEmpty(true);
+            if (C.TypeOfStatement() == TStatement::tsAssignment && !C.InMinorCodeType(M::mtLeftSideOfAssignment))
+                C.PushMinorCodeType(M::mtLeftSideOfAssignment);
             ParseStatementCore();
             continue;
         }
