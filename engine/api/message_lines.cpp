@@ -137,23 +137,37 @@ bool IsProgressLine(std::string_view Line) {
 
 TMessageLine ReadMessageLine(std::string_view Line) {
     TMessageLine result;
-    if (Line.starts_with('@')) {
-        ReadIssue(Line, result);
-    } else if (Line.starts_with(kStatisticsPrefix)) {
-        result.Kind = TMessageLine::TKind::Statistics;
-        result.Text = Line.substr(kStatisticsPrefix.size());
-    } else if (Line.starts_with(kEndLinePrefix)) {
-        result.Kind = TMessageLine::TKind::End;
-        std::int32_t count = 0;
-        if (ParseInt(Line.substr(kEndLinePrefix.size()), count)) result.IssueCount = count;
-    } else if (Line == kBusyLine) {
-        result.Kind = TMessageLine::TKind::Busy;
-        result.Text = Line;
-    } else {
-        result.Kind = IsProgressLine(Line) ? TMessageLine::TKind::Progress : TMessageLine::TKind::Status;
-        result.Text = Line;
-    }
+    ReadMessageLine(Line, result);
     return result;
+}
+
+void ReadMessageLine(std::string_view Line, TMessageLine& Result) {
+    // As a new TMessageLine, keeping the texts' storage.
+    Result.Kind = TMessageLine::TKind::Status;
+    Result.Category = 0;
+    Result.Element.clear();
+    Result.File.clear();
+    Result.Code.clear();
+    Result.Text.clear();
+    Result.Line = 0;
+    Result.HelpNumber = 0;
+    Result.IssueCount.reset();
+    if (Line.starts_with('@')) {
+        ReadIssue(Line, Result);
+    } else if (Line.starts_with(kStatisticsPrefix)) {
+        Result.Kind = TMessageLine::TKind::Statistics;
+        Result.Text = Line.substr(kStatisticsPrefix.size());
+    } else if (Line.starts_with(kEndLinePrefix)) {
+        Result.Kind = TMessageLine::TKind::End;
+        std::int32_t count = 0;
+        if (ParseInt(Line.substr(kEndLinePrefix.size()), count)) Result.IssueCount = count;
+    } else if (Line == kBusyLine) {
+        Result.Kind = TMessageLine::TKind::Busy;
+        Result.Text = Line;
+    } else {
+        Result.Kind = IsProgressLine(Line) ? TMessageLine::TKind::Progress : TMessageLine::TKind::Status;
+        Result.Text = Line;
+    }
 }
 
 std::optional<TSyntaxErrorLine> ReadSyntaxErrorLine(std::string_view Line) {

@@ -74,6 +74,8 @@ struct TMessageLine {
 };
 
 TMessageLine ReadMessageLine(std::string_view Line);
+// The same into Result, every field set anew; its texts keep their storage from one line to the next.
+void ReadMessageLine(std::string_view Line, TMessageLine& Result);
 
 // A syntax error line's file, line and text ("Syntax error type #" ...), read so that neither a path nor
 // a token with ";" of its own misleads; nothing for any other line.

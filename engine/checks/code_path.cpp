@@ -139,7 +139,8 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
     return any;
 }
 
-std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths, std::span<const std::int64_t> Lines) {
+std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths,
+                                              std::span<const std::int64_t> Lines) {
     // Each line splits the classes so far by the status of the line: a class and a status make the
     // next class, numbered as the paths meet it. The slots of one line are told from those of the
     // lines before by a stamp, so that no line clears the table.
@@ -167,9 +168,11 @@ std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths, std::s
         ++stamp;
         std::uint32_t made = 0;
         for (std::size_t p = 0; p < n; ++p) {
-            const TLineStatus s = line < shortest || line < Paths[p]->ValidLines.size() ? masks[p][line]
-                                                                                      : TLineStatus::vsUnknown;
-            std::uint64_t& slot = slots[classes[p] * kStatuses + (static_cast<std::size_t>(s) & (kStatuses - 1))];
+            const TLineStatus s = line < shortest || line < Paths[p]->ValidLines.size()
+                                      ? masks[p][line]
+                                      : TLineStatus::vsUnknown;
+            std::uint64_t& slot =
+                slots[classes[p] * kStatuses + (static_cast<std::size_t>(s) & (kStatuses - 1))];
             if (slot >> 32 != stamp) slot = stamp << 32 | made++;
             classes[p] = static_cast<std::uint32_t>(slot);
         }

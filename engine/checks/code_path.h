@@ -87,6 +87,7 @@ const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID);
 // outside a mask reads vsUnknown): paths that give every line the same status share a number. The
 // numbers count up from 0 in the order of each number's first path, so a path starts a new number
 // exactly when no earlier path gave the lines the statuses it gives them.
-std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths, std::span<const std::int64_t> Lines);
+std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths,
+                                              std::span<const std::int64_t> Lines);
 
 } // namespace rux

@@ -155,9 +155,17 @@ void TElementPass::CheckElement(TAbsElement* E) {
     // The name of the previous element is not this one's, even if this one lies at its address.
     FName = TCheckName();
     // One call serves every check of the element: what a predicate returns in it is reset before the next.
-    TCheckCall call{.E = E, .Context = FContext, .Indexes = FIndexes, .Locs = FLocs, .Entries = FEntries,
-                    .RunWideLocs = FRunWideLocs, .RunWideObjs = FRunWideObjs, .First = nullptr,
-                    .Second = nullptr, .Prefix = {}, .NameCache = &FName};
+    TCheckCall call{.E = E,
+                    .Context = FContext,
+                    .Indexes = FIndexes,
+                    .Locs = FLocs,
+                    .Entries = FEntries,
+                    .RunWideLocs = FRunWideLocs,
+                    .RunWideObjs = FRunWideObjs,
+                    .First = nullptr,
+                    .Second = nullptr,
+                    .Prefix = {},
+                    .NameCache = &FName};
     for (const TElementCheck* check : plan) {
         if (FSuppressedLines &&
             FContext.IsDeclSuppressedForSection(E, SuppressionReport(check->Check.Prefix), check->Check.Number))

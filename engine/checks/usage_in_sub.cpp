@@ -294,8 +294,9 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             const std::uint32_t pathClass = classes[p];
             if (pathClass < classesMet) {
                 if (!IncludeEmpty) continue;
-                const std::uint32_t stop =
-                    pathClass + 1 < classesMet ? emptyStart[pathClass + 1] : static_cast<std::uint32_t>(emptyLists.size());
+                const std::uint32_t stop = pathClass + 1 < classesMet
+                                               ? emptyStart[pathClass + 1]
+                                               : static_cast<std::uint32_t>(emptyLists.size());
                 for (std::uint32_t e = emptyStart[pathClass]; e < stop; ++e)
                     addEmpty(*P);
                 continue;

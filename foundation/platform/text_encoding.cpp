@@ -450,9 +450,15 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
+    std::string out;
+    Utf16ToUtf8(s, out);
+    return out;
+}
+
+void Utf16ToUtf8(std::u16string_view s, std::string& out) {
     // The ASCII start of the text (most texts are ASCII throughout) is narrowed four code units at a
     // time.
-    std::string out(s.size(), '\0');
+    out.resize(s.size());
     char* const to = out.data();
     std::size_t ascii = 0;
     for (; ascii + 4 <= s.size(); ascii += 4) {
@@ -466,7 +472,7 @@ std::string Utf16ToUtf8(std::u16string_view s) {
         to[ascii] = static_cast<char>(s[ascii]);
         ++ascii;
     }
-    if (ascii == s.size()) return out;
+    if (ascii == s.size()) return;
     out.resize(ascii);
     out.reserve(s.size() + (s.size() - ascii) * 2);
     for (std::size_t i = ascii; i < s.size(); ++i) {
@@ -482,7 +488,6 @@ std::string Utf16ToUtf8(std::u16string_view s) {
             AppendUtf8(out, u);
         }
     }
-    return out;
 }
 
 std::size_t Utf16Length(std::string_view s) {

@@ -75,6 +75,8 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // where a text must always come through (host ABI, options record, messages).
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The same into Out (emptied first), which keeps its storage from one text to the next.
+void Utf16ToUtf8(std::u16string_view utf16, std::string& Out);
 bool IsValidUtf8(std::string_view text);
 // The number of bytes before the first one above 0x7F (the whole length for ASCII text); eight bytes at
 // a time, and inline, since it runs over the text of every file and of every source line.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rux {
 namespace {
@@ -52,6 +53,32 @@ TEST(MessageLines, ReadOtherKinds) {
     EXPECT_EQ(ReadMessageLine("Parsing unit interface:  Alpha").Kind, K::Progress);
     EXPECT_EQ(ReadMessageLine("Processing expression 5/900 ").Kind, K::Progress);
     EXPECT_EQ(ReadMessageLine("Cannot find /p/A.dpr").Kind, K::Status);
+}
+
+// Read into one kept line, every kind after every other: the result is always that of a fresh read,
+// nothing of the line before it stays.
+TEST(MessageLines, ReadIntoAKeptLineAsIntoANewOne) {
+    const std::vector<std::string> lines = {
+        "@1;TStock.Count;/p/Unit1.pas;WARN7;Variable is read; never set;12;3107",
+        "@2;;/p/U.pas;CONV9;no numbers",
+        "#17",
+        "#",
+        "=== Parsed 120 lines in 0.1 seconds",
+        "Parsing main module: app",
+        "some status",
+        "@0;;;;Cancelled by user;0;0"};
+    const auto same = [](const TMessageLine& a, const TMessageLine& b) {
+        return a.Kind == b.Kind && a.Category == b.Category && a.Element == b.Element && a.File == b.File &&
+               a.Code == b.Code && a.Text == b.Text && a.Line == b.Line && a.HelpNumber == b.HelpNumber &&
+               a.IssueCount == b.IssueCount;
+    };
+    for (const std::string& before : lines)
+        for (const std::string& line : lines) {
+            TMessageLine kept;
+            ReadMessageLine(before, kept);
+            ReadMessageLine(line, kept);
+            EXPECT_TRUE(same(kept, ReadMessageLine(line))) << before << " then " << line;
+        }
 }
 
 TEST(MessageLines, ReadSyntaxErrors) {

@@ -161,7 +161,8 @@ TEST(CodePaths, EachBodyHasItsOwnStructuresInAnyRecordedOrder) {
         TCodePathsHandler handler(nullptr, &W.Structures);
         const Masks body = {"......", "..x...", "..x.x.", "....x."};
         for (TAbsSubprog* sub : {middle, first, last})
-            EXPECT_EQ(FlowWorld::Masks(handler.Process(sub)), body) << sub->Name() << " reversed " << reversed;
+            EXPECT_EQ(FlowWorld::Masks(handler.Process(sub)), body)
+                << sub->Name() << " reversed " << reversed;
         EXPECT_EQ(FlowWorld::Masks(handler.Process(before)), Masks({"...."})) << reversed;
         EXPECT_EQ(FlowWorld::Masks(handler.Process(after)), Masks({"..."})) << reversed;
     }
@@ -351,7 +352,8 @@ TEST(CodePaths, PathClassesAreThoseOfTheStatusTexts) {
                 text += static_cast<char>(at >= 0 && at < static_cast<std::int64_t>(P->ValidLines.size())
                                               ? P->ValidLines[static_cast<std::size_t>(at)]
                                               : TLineStatus::vsUnknown);
-            expected.push_back(numbers.try_emplace(text, static_cast<std::uint32_t>(numbers.size())).first->second);
+            expected.push_back(
+                numbers.try_emplace(text, static_cast<std::uint32_t>(numbers.size())).first->second);
         }
         EXPECT_EQ(PathClassesAtLines(paths, lines), expected) << lines.size() << " lines";
     }

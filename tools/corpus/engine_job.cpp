@@ -63,16 +63,19 @@ struct TCallbackState {
     TMessageClassifier Classifier;
     TRunFindings Findings;
     TFreeStringProc FreeString = nullptr;
+    // The line and what it says, kept so that their storage serves every line of the run.
+    std::string Line;
+    TMessageLine Parsed;
 };
 
 extern "C" void OnEngineLine(void* Data, const char16_t* P) {
     auto* state = static_cast<TCallbackState*>(Data);
     if (P == nullptr) return;
-    const std::string line = Utf16ToUtf8(std::u16string_view(P));
+    Utf16ToUtf8(std::u16string_view(P), state->Line);
     if (state->FreeString) state->FreeString(const_cast<char16_t*>(P));
-    const TMessageLine parsed = ReadMessageLine(line);
-    state->Classifier.Take(line, parsed);
-    state->Findings.Take(line, parsed);
+    ReadMessageLine(state->Line, state->Parsed);
+    state->Classifier.Take(state->Line, state->Parsed);
+    state->Findings.Take(state->Line, state->Parsed);
 }
 
 // A new file in Dir for the findings of one job; empty when none could be made.

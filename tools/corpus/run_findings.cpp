@@ -1,7 +1,7 @@
 #include "tools/corpus/run_findings.h"
 
+#include <charconv>
 #include <cstring>
-
 
 namespace rux {
 
@@ -83,7 +83,12 @@ void TRunFindings::Take(std::string_view Raw, const TMessageLine& Line) {
             FFindings.push_back({Line.Code, 0, std::move(example)});
         }
         ++FFindings[it->second].Count;
-        if (FTable) WriteFindingRow(*FTable, FProject, Line);
+        if (FTable) {
+            // One row buffer for the run: it keeps its storage from one finding to the next.
+            FRow.clear();
+            AppendFindingRow(FRow, FProject, Line);
+            FTable->write(FRow.data(), static_cast<std::streamsize>(FRow.size()));
+        }
         return;
     }
     case TMessageLine::TKind::Statistics: {
@@ -117,23 +122,26 @@ void TRunFindings::Conclude(TCorpusResult& Result) const {
     Result.Digest = FAnyLine ? FDigest : 0;
 }
 
+void AppendFindingRow(std::string& Row, std::string_view Project, const TMessageLine& Finding) {
+    AppendField(Row, Project);
+    Row += '\t';
+    AppendField(Row, Finding.File);
+    Row += '\t';
+    char number[16];
+    const auto [end, error] = std::to_chars(number, number + sizeof number, Finding.Line);
+    Row.append(number, error == std::errc() ? end : number);
+    Row += '\t';
+    AppendField(Row, Finding.Code);
+    Row += '\t';
+    AppendField(Row, Finding.Text);
+    Row += '\t';
+    AppendField(Row, Finding.Element);
+    Row += '\n';
+}
+
 void WriteFindingRow(std::ostream& Out, std::string_view Project, const TMessageLine& Finding) {
-    // The row is made in one text and written at once.
     std::string row;
-    row.reserve(Project.size() + Finding.File.size() + Finding.Code.size() + Finding.Text.size() +
-                Finding.Element.size() + 24);
-    AppendField(row, Project);
-    row += '\t';
-    AppendField(row, Finding.File);
-    row += '\t';
-    row += std::to_string(Finding.Line);
-    row += '\t';
-    AppendField(row, Finding.Code);
-    row += '\t';
-    AppendField(row, Finding.Text);
-    row += '\t';
-    AppendField(row, Finding.Element);
-    row += '\n';
+    AppendFindingRow(row, Project, Finding);
     Out.write(row.data(), static_cast<std::streamsize>(row.size()));
 }
 

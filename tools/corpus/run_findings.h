@@ -38,6 +38,7 @@ private:
     bool FAnyLine = false;
     std::ostream* FTable = nullptr;
     std::string FProject;
+    std::string FRow;
 };
 
 // The columns of the findings table: project, file, line, code, text, element.
@@ -45,5 +46,7 @@ inline constexpr std::string_view kFindingsTableHeader = "project\tfile\tline\tc
 
 // One finding as a line of the findings table; tabs and line breaks inside fields become blanks.
 void WriteFindingRow(std::ostream& Out, std::string_view Project, const TMessageLine& Finding);
+// The same row appended to Row.
+void AppendFindingRow(std::string& Row, std::string_view Project, const TMessageLine& Finding);
 
 } // namespace rux

@@ -66,7 +66,8 @@ std::string CrashContextDebugText(const TAbsElement* E);
 // element goes (the report passes and the run do so when a failure leaves them). A description for every
 // check of every element would cost more than the checks. With no element, the code alone. CheckID is kept,
 // not copied: a literal. Never throws.
-inline void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element, bool FullText = false) {
+inline void StoreElementCrashContext(std::string_view CheckID, const TAbsElement* Element,
+                                     bool FullText = false) {
     SetThreadErrorCode(CheckID, Element, FullText);
 }
 // Writes the description of the element last stored on this thread into its crash context.

@@ -44,7 +44,9 @@ TEST(RunFindings, CountsEachCodeWithItsFirstFindingAsExample) {
 TEST(RunFindings, TableFieldsAndDigestOfEveryShape) {
     for (const char c : {'\t', '\n', '\r'}) {
         for (std::size_t at = 0; at < 19; ++at) {
-            const std::string_view base = "\x0b\x0e" "abc\xC3\xA4" "defghijklm\x7f";
+            const std::string_view base = "\x0b\x0e"
+                                          "abc\xC3\xA4"
+                                          "defghijklm\x7f";
             std::string text(base.substr(0, at));
             text.push_back(c);
             text.append(base.substr(at));
