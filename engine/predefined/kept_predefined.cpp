@@ -275,6 +275,7 @@ struct TKept {
     void Clear() noexcept {
         Valid = false;
         InUse = false;
+        TextsNoted = false;
         Elements.clear();
         Snapshots.clear();
         Tests.clear();
