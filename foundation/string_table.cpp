@@ -26,25 +26,96 @@ std::atomic<std::uint64_t> GTextTableGeneration{0};
 // The prefixes noted by MarkNameTablePrefix and MarkTextTablePrefix; -1 when none.
 std::int32_t GNamePrefix = -1;
 std::int32_t GTextPrefix = -1;
-// The name table's tail (MarkNameTableTail): its end (-1 when none), its tag, and the table's count of
-// dropped hidden keys when it was noted (a drop since means the tail is gone).
-std::int32_t GNameTailEnd = -1;
-std::int32_t GNameTailTag = 0;
-std::uint64_t GDropsAtTail = 0;
+
+// A table's tail (MarkNameTableTail, MarkTextTableTail): its end (-1 when none), its tag, and the
+// table's count of dropped hidden keys when it was noted (a drop since means the tail is gone).
+struct TTableTail {
+    std::int32_t End = -1;
+    std::int32_t Tag = 0;
+    std::uint64_t DropsAtTail = 0;
+};
+TTableTail GNameTail;
+TTableTail GTextTail;
 // Changed with every reset (and freeing) of the name table, and with every change of its tail; the
 // drops of hidden keys of the current table count in too.
 std::atomic<std::uint64_t> GResetEpoch{0};
 std::atomic<std::uint64_t> GTailEpochBase{0};
+// The same for the text table's tail.
+std::atomic<std::uint64_t> GTextTailEpochBase{0};
 
 std::uint64_t HiddenDropsOfNames() {
     return GNameTable ? GNameTable->HiddenDrops() : 0;
 }
+std::uint64_t HiddenDropsOfTexts() {
+    return GTextTable ? GTextTable->HiddenDrops() : 0;
+}
+
+// What the rewinds and tails of one table work on.
+struct TTableMarks {
+    std::unique_ptr<TStringTable>& Table;
+    std::int32_t& Prefix;
+    TTableTail& Tail;
+    std::atomic<std::uint64_t>& Generation;
+    std::atomic<std::uint64_t>& TailEpoch;
+};
+
+TTableMarks NameMarks() {
+    return {GNameTable, GNamePrefix, GNameTail, GNameTableGeneration, GTailEpochBase};
+}
+TTableMarks TextMarks() {
+    return {GTextTable, GTextPrefix, GTextTail, GTextTableGeneration, GTextTailEpochBase};
+}
 
 // The keys from the prefix on change their meaning.
-void ForgetNameTail() {
-    if (GNameTailEnd < 0) return;
-    GNameTailEnd = -1;
-    GTailEpochBase.fetch_add(1, std::memory_order_acq_rel);
+void ForgetTail(const TTableMarks& M) {
+    if (M.Tail.End < 0) return;
+    M.Tail.End = -1;
+    M.TailEpoch.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool RewindTable(const TTableMarks& M) {
+    if (!M.Table || M.Prefix < 0) return false;
+    // Keys after the prefix (and the tail) mean something else from here on.
+    M.Generation.fetch_add(1, std::memory_order_release);
+    if (M.Tail.End >= 0 && M.Table->HiddenDrops() != M.Tail.DropsAtTail) ForgetTail(M);
+    if (M.Tail.End > M.Prefix) {
+        M.Table->Truncate(M.Tail.End);
+        M.Table->HideFrom(M.Prefix);
+    } else {
+        M.Table->Truncate(M.Prefix);
+    }
+    return true;
+}
+
+bool RevealTableTail(const TTableMarks& M, std::int32_t Tag) {
+    if (!M.Table || M.Prefix < 0) return false;
+    if (M.Tail.End >= 0 && M.Tail.Tag == Tag && M.Table->Hides() &&
+        M.Table->HiddenDrops() == M.Tail.DropsAtTail) {
+        M.Table->Reveal();
+        return true;
+    }
+    if (M.Tail.End >= 0 && M.Table->Hides()) {
+        M.Generation.fetch_add(1, std::memory_order_release);
+        M.Table->Truncate(M.Prefix);
+    }
+    ForgetTail(M);
+    return false;
+}
+
+bool MarkTableTail(const TTableMarks& M, std::int32_t Tag, std::int32_t CountBefore) {
+    if (!M.Table || M.Prefix < 0) return false;
+    const std::int32_t count = M.Table->Count();
+    const bool revealed = M.Tail.End >= 0 && M.Tail.Tag == Tag && CountBefore == M.Tail.End &&
+                          count == M.Tail.End && !M.Table->Hides();
+    if (revealed) return true;
+    ForgetTail(M);
+    if (CountBefore != M.Prefix || count <= M.Prefix) return false;
+    M.Tail.End = count;
+    M.Tail.Tag = Tag;
+    M.Tail.DropsAtTail = M.Table->HiddenDrops();
+    // Whoever noted the epoch before holds no keys of this tail.
+    M.TailEpoch.fetch_add(1, std::memory_order_acq_rel);
+    return true;
 }
 
 TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What) {
@@ -189,7 +260,7 @@ void ResetNameTable() {
     GTailEpochBase.fetch_add(HiddenDropsOfNames(), std::memory_order_acq_rel);
     GResetEpoch.fetch_add(1, std::memory_order_acq_rel);
     GNamePrefix = -1;
-    GNameTailEnd = -1;
+    GNameTail.End = -1;
     GNameTable.reset();
     GNameTable = std::make_unique<TStringTable>(false);
     GNameTable->AddNewString("");
@@ -200,7 +271,7 @@ void FreeNameTable() {
     GTailEpochBase.fetch_add(HiddenDropsOfNames(), std::memory_order_acq_rel);
     GResetEpoch.fetch_add(1, std::memory_order_acq_rel);
     GNamePrefix = -1;
-    GNameTailEnd = -1;
+    GNameTail.End = -1;
     GNameTable.reset();
 }
 
@@ -209,45 +280,15 @@ void MarkNameTablePrefix() {
 }
 
 bool RewindNameTable() {
-    if (!GNameTable || GNamePrefix < 0) return false;
-    // Keys after the prefix (and the tail) mean something else from here on.
-    GNameTableGeneration.fetch_add(1, std::memory_order_release);
-    if (GNameTailEnd >= 0 && GNameTable->HiddenDrops() != GDropsAtTail) ForgetNameTail();
-    if (GNameTailEnd > GNamePrefix) {
-        GNameTable->Truncate(GNameTailEnd);
-        GNameTable->HideFrom(GNamePrefix);
-    } else {
-        GNameTable->Truncate(GNamePrefix);
-    }
-    return true;
+    return RewindTable(NameMarks());
 }
 
 bool RevealNameTableTail(std::int32_t Tag) {
-    if (!GNameTable || GNamePrefix < 0) return false;
-    if (GNameTailEnd >= 0 && GNameTailTag == Tag && GNameTable->Hides() &&
-        GNameTable->HiddenDrops() == GDropsAtTail) {
-        GNameTable->Reveal();
-        return true;
-    }
-    if (GNameTailEnd >= 0 && GNameTable->Hides()) {
-        GNameTableGeneration.fetch_add(1, std::memory_order_release);
-        GNameTable->Truncate(GNamePrefix);
-    }
-    ForgetNameTail();
-    return false;
+    return RevealTableTail(NameMarks(), Tag);
 }
 
 void MarkNameTableTail(std::int32_t Tag, std::int32_t CountBefore) {
-    if (!GNameTable || GNamePrefix < 0) return;
-    const std::int32_t count = GNameTable->Count();
-    const bool revealed = GNameTailEnd >= 0 && GNameTailTag == Tag && CountBefore == GNameTailEnd &&
-                          count == GNameTailEnd && !GNameTable->Hides();
-    if (revealed) return;
-    ForgetNameTail();
-    if (CountBefore != GNamePrefix || count <= GNamePrefix) return;
-    GNameTailEnd = count;
-    GNameTailTag = Tag;
-    GDropsAtTail = GNameTable->HiddenDrops();
+    MarkTableTail(NameMarks(), Tag, CountBefore);
 }
 
 TNameTableMark NameTableMark() {
@@ -260,8 +301,8 @@ TNameTableMark NameTableMark() {
 std::int32_t NameKeysStillValid(const TNameTableMark& Mark) {
     const TNameTableMark now = NameTableMark();
     if (Mark.ResetEpoch != now.ResetEpoch || GNamePrefix < 0) return 0;
-    if (Mark.TailEpoch != now.TailEpoch || GNameTailEnd < 0 || GNameTable->Hides()) return GNamePrefix;
-    return GNameTailEnd;
+    if (Mark.TailEpoch != now.TailEpoch || GNameTail.End < 0 || GNameTable->Hides()) return GNamePrefix;
+    return GNameTail.End;
 }
 
 std::uint64_t NameTableGeneration() {
@@ -282,20 +323,24 @@ std::string TextOfKey(std::int32_t Key) {
 }
 
 std::uint64_t TextTableGeneration() {
-    return GTextTableGeneration.load(std::memory_order_acquire);
+    return GTextTableGeneration.load(std::memory_order_acquire) + HiddenDropsOfTexts();
 }
 
 void ResetTextTable() {
-    GTextTableGeneration.fetch_add(1, std::memory_order_release);
+    GTextTableGeneration.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_release);
+    GTextTailEpochBase.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_acq_rel);
     GTextPrefix = -1;
+    GTextTail.End = -1;
     GTextTable.reset();
     GTextTable = std::make_unique<TStringTable>(true, FirstTextSlots);
     GTextTable->AddNewString("");
 }
 
 void FreeTextTable() {
-    GTextTableGeneration.fetch_add(1, std::memory_order_release);
+    GTextTableGeneration.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_release);
+    GTextTailEpochBase.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_acq_rel);
     GTextPrefix = -1;
+    GTextTail.End = -1;
     GTextTable.reset();
 }
 
@@ -304,10 +349,19 @@ void MarkTextTablePrefix() {
 }
 
 bool RewindTextTable() {
-    if (!GTextTable || GTextPrefix < 0) return false;
-    GTextTableGeneration.fetch_add(1, std::memory_order_release);
-    GTextTable->Truncate(GTextPrefix);
-    return true;
+    return RewindTable(TextMarks());
+}
+
+bool RevealTextTableTail(std::int32_t Tag) {
+    return RevealTableTail(TextMarks(), Tag);
+}
+
+bool MarkTextTableTail(std::int32_t Tag, std::int32_t CountBefore) {
+    return MarkTableTail(TextMarks(), Tag, CountBefore);
+}
+
+std::uint64_t TextTableTailEpoch() {
+    return GTextTailEpochBase.load(std::memory_order_acquire) + HiddenDropsOfTexts();
 }
 
 TStringTable* NameTable() {

@@ -117,13 +117,23 @@ std::int32_t InternText(std::string_view Text);
 std::int32_t InternTextNew(std::string_view Text);
 std::int32_t KeyOfText(std::string_view Text);
 std::string TextOfKey(std::int32_t Key);
-// Changes with every reset, freeing and rewind of the text table: a cache of text keys that remembers
-// the generation it was filled in knows when its keys may stand for other texts.
+// Changes with every reset, freeing and rewind of the text table, and when its hidden keys are dropped:
+// a cache of text keys that remembers the generation it was filled in knows when its keys may stand for
+// other texts.
 std::uint64_t TextTableGeneration();
 void ResetTextTable();
 void FreeTextTable();
 void MarkTextTablePrefix();
 bool RewindTextTable();
+// A tail of the text table after its prefix, kept hidden by a rewind and revealed or dropped as the
+// name table's tail is (RevealNameTableTail, MarkNameTableTail). MarkTextTableTail answers whether the
+// keys from CountBefore on are now the tail (noted anew, or the revealed tail unchanged).
+bool RevealTextTableTail(std::int32_t Tag);
+bool MarkTextTableTail(std::int32_t Tag, std::int32_t CountBefore);
+// Changes with every reset and freeing of the text table and whenever its tail is noted anew, forgotten
+// or dropped: while it stays the same, a revealed tail holds the texts it held when it was noted, with
+// their keys.
+std::uint64_t TextTableTailEpoch();
 
 // The current tables, nullptr before the first reset and after freeing. Using a routine above while
 // its table is absent raises EInternalError.

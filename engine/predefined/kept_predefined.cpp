@@ -244,6 +244,10 @@ struct TKept {
     TCompilerVersion Target = TCompilerVersion::D12Win64;
     // The name table's state when the names of the build were noted as its tail.
     TNameTableMark Names;
+    // The text table's tail epoch after the build's texts were noted as its tail (with TextsNoted):
+    // while the tail is shown with the same epoch, the value keys of the build stand.
+    std::uint64_t Texts = 0;
+    bool TextsNoted = false;
     std::vector<TAbsElement*> Elements;
     std::vector<std::unique_ptr<TAbsElement>> Snapshots;
     // Per element, how the release tells that a run left it as it was (else it is copied back).
@@ -271,6 +275,7 @@ struct TKept {
     void Clear() noexcept {
         Valid = false;
         InUse = false;
+        TextsNoted = false;
         Elements.clear();
         Snapshots.clear();
         Tests.clear();
@@ -374,7 +379,7 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
 }
 
 // Enters the kept elements into the run as the build would.
-void TakeBack(TKept& K, TIdentifierLists& Lists) {
+void TakeBack(TKept& K, TIdentifierLists& Lists, bool TextsKept) {
     ClearPredefinedReferences();
     SetPredefinedTarget(K.Target);
     for (std::size_t i = 0; i < kLists.size(); ++i)
@@ -386,9 +391,15 @@ void TakeBack(TKept& K, TIdentifierLists& Lists) {
     SetGenericPlaceholderT(K.Placeholder);
     IntrinsicRoutineVars = K.RoutineVars;
     PredefinedIdsByNameKey().CopyArray(&K.IdsByNameKey);
-    // The value keys belong to the run's text table, which starts anew with every run.
-    for (const TPredefValueText& v : K.ValueTexts)
-        SetPredefConstantValue(v.Constant, v.Text);
+    // The value keys belong to the run's text table, which keeps the build's texts with their keys only
+    // as its tail; else the run interns them again.
+    if (TextsKept) {
+        for (const TPredefValueText& v : K.ValueTexts)
+            ApplyPredefConstantExpressionHook(v.Constant, v.Text);
+    } else {
+        for (const TPredefValueText& v : K.ValueTexts)
+            SetPredefConstantValue(v.Constant, v.Text);
+    }
 }
 
 template <class T>
@@ -427,21 +438,23 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
     RestoreKeptPredefined();
     const auto tag = static_cast<std::int32_t>(Target);
     const bool namesKept = RevealNameTableTail(tag);
+    const bool textsKept = RevealTextTableTail(tag);
+    const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
+    const std::int32_t textsBefore = TextTable() ? TextTable()->Count() : -1;
     if (!ListsEmpty(Lists)) {
         // Not the start of a run: build into the run's pools alone, as without keeping.
-        const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
         BuildPredefinedIdentifiers(Lists, Target);
         MarkNameTableTail(tag, namesBefore);
+        MarkTextTableTail(tag, textsBefore);
         return;
     }
     if (namesKept && k.Valid && k.Target == Target && SameTail(k.Names, NameTableMark())) {
-        TakeBack(k, Lists);
+        TakeBack(k, Lists, textsKept && k.TextsNoted && k.Texts == TextTableTailEpoch());
         k.InUse = true;
         ++k.TakeBacks;
         return;
     }
     DropKeptPredefined();
-    const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
     SetUpKeptElementPools();
     try {
         const TKeptElementsScope scope;
@@ -451,6 +464,8 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
         throw;
     }
     MarkNameTableTail(tag, namesBefore);
+    k.TextsNoted = MarkTextTableTail(tag, textsBefore);
+    k.Texts = TextTableTailEpoch();
     k.Target = Target;
     k.Names = NameTableMark();
     k.InUse = true;

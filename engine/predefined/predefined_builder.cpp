@@ -329,6 +329,10 @@ TPredefinedBuildScope::~TPredefinedBuildScope() {
 
 void SetPredefConstantValue(TPascalConstant* Constant, std::string_view ValueText) {
     Constant->SetValueKey(InternText(ValueText));
+    ApplyPredefConstantExpressionHook(Constant, ValueText);
+}
+
+void ApplyPredefConstantExpressionHook(TPascalConstant* Constant, std::string_view ValueText) {
     if (const TPredefConstantExpressionHook hook = Build().ExpressionHook) hook(Constant, ValueText);
 }
 

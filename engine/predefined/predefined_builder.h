@@ -40,6 +40,8 @@ void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target
 // Gives a predefined constant its value as the build does: the value key of the text in the running
 // analysis's text table, and its expression when the expression layer records them.
 void SetPredefConstantValue(TPascalConstant* Constant, std::string_view ValueText);
+// Only its expression, for a constant that still has its value key.
+void ApplyPredefConstantExpressionHook(TPascalConstant* Constant, std::string_view ValueText);
 // The same for the target of the running analysis (the Compiler of AnalysisGlobals); raises
 // EInternalError when no analysis runs.
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists);

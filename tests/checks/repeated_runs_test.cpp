@@ -17,10 +17,13 @@
 #include "engine/model/elements/variables.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/kept_predefined.h"
+#include "engine/predefined/predefined_builder.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
+#include "foundation/exceptions.h"
 #include "foundation/platform/temp_folder.h"
 #include "foundation/platform/text_encoding.h"
+#include "foundation/string_table.h"
 #include "plugin/analyzer_option_defaults.h"
 
 namespace rux {
@@ -217,6 +220,51 @@ TEST(RepeatedRuns, KeptPredefinedElementsKeepNothingOfARun) {
     }
     EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, FixtureMains().size() + 4);
     EXPECT_EQ(KeptElementsText(), fresh);
+}
+
+// Every predefined constant given its value in a run, and those whose value key did not name their
+// value text in the run's text table.
+struct TValueKeyCount {
+    int Given = 0;
+    std::vector<std::string> Wrong;
+};
+TValueKeyCount GValueKeys;
+
+void CheckValueKey(TPascalConstant* Constant, std::string_view ValueText) {
+    ++GValueKeys.Given;
+    std::string text;
+    try {
+        text = TextOfKey(Constant->ValueKey());
+    } catch (const EInternalError&) {
+        text = "(no text)";
+    }
+    if (text != ValueText) GValueKeys.Wrong.push_back(Constant->Name() + ": " + text);
+}
+
+// The value keys of the predefined constants belong to the run's text table: a run that takes them back
+// finds them naming their texts, whether the table kept the build's texts from the run before or a text
+// added between the runs took their keys.
+TEST(RepeatedRuns, KeptPredefinedConstantsNameTheirValueTexts) {
+    testing::TTempFolder folder;
+    const std::string unit =
+        folder.Write("Values.pas", "unit Values;\ninterface\nconst\n  V = RTLVersion;\n  S = 'text';\n"
+                                   "implementation\nend.\n");
+    GValueKeys = {};
+    SetPredefConstantExpressionHook(&CheckValueKey);
+    DropKeptPredefined();
+    const std::vector<std::string> fresh = Analyze(unit);
+    const int perRun = GValueKeys.Given;
+    EXPECT_GT(perRun, 0);
+    const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+    EXPECT_EQ(Analyze(unit), fresh) << "the texts kept";
+    InternText("between the runs");
+    EXPECT_EQ(Analyze(unit), fresh) << "the texts dropped";
+    EXPECT_EQ(Analyze(unit), fresh) << "the texts interned again";
+    SetPredefConstantExpressionHook(nullptr);
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 3u);
+    EXPECT_EQ(GValueKeys.Given, 4 * perRun);
+    EXPECT_TRUE(GValueKeys.Wrong.empty()) << GValueKeys.Wrong.size() << " wrong, the first "
+                                          << (GValueKeys.Wrong.empty() ? "" : GValueKeys.Wrong.front());
 }
 
 } // namespace

@@ -182,6 +182,58 @@ TEST_F(StringTables, HiddenTailsComeBackForTheirTagOnly) {
     EXPECT_EQ(KeyOfName("early"), 2);
 }
 
+// The text table keeps a tail as the name table does; MarkTextTableTail tells whether the texts added
+// from a count on are the tail, and the tail epoch says whether a tail shown now is the one noted.
+TEST_F(StringTables, TextTailsComeBackWithTheirKeysWhileTheEpochStands) {
+    InternText("fixed");
+    MarkTextTablePrefix(); // 2 keys
+    EXPECT_FALSE(MarkTextTableTail(3, 1)) << "not added right after the prefix";
+    InternText("33.00");
+    InternText("$FFFF");
+    ASSERT_TRUE(MarkTextTableTail(3, 2));
+    const std::uint64_t epoch = TextTableTailEpoch();
+    const std::uint64_t generation = TextTableGeneration();
+    InternText("parsed");
+    ASSERT_TRUE(RewindTextTable());
+    EXPECT_NE(TextTableGeneration(), generation);
+    EXPECT_EQ(TextTable()->Count(), 2) << "the tail is hidden";
+    EXPECT_EQ(KeyOfText("33.00"), -1);
+    ASSERT_TRUE(RevealTextTableTail(3));
+    EXPECT_EQ(TextTableTailEpoch(), epoch);
+    EXPECT_EQ(KeyOfText("$FFFF"), 3);
+    EXPECT_EQ(KeyOfText("parsed"), -1) << "what came after the tail went";
+    EXPECT_TRUE(MarkTextTableTail(3, 4)) << "the revealed tail, unchanged";
+    EXPECT_EQ(TextTableTailEpoch(), epoch);
+
+    // A text added while the tail is hidden takes its first key: the tail is gone for good.
+    ASSERT_TRUE(RewindTextTable());
+    const std::uint64_t hidden = TextTableGeneration();
+    EXPECT_EQ(InternText("early"), 2);
+    EXPECT_NE(TextTableTailEpoch(), epoch);
+    EXPECT_NE(TextTableGeneration(), hidden) << "key 2 names another text";
+    EXPECT_FALSE(RevealTextTableTail(3));
+    EXPECT_EQ(KeyOfText("33.00"), -1);
+    ASSERT_TRUE(RewindTextTable());
+    EXPECT_FALSE(RevealTextTableTail(3));
+
+    // Another tag drops the tail; a reset forgets it.
+    InternText("byte");
+    ASSERT_TRUE(MarkTextTableTail(4, 2));
+    const std::uint64_t fourth = TextTableTailEpoch();
+    EXPECT_NE(fourth, epoch) << "a tail noted anew";
+    ASSERT_TRUE(RewindTextTable());
+    EXPECT_FALSE(RevealTextTableTail(5));
+    EXPECT_NE(TextTableTailEpoch(), fourth);
+    EXPECT_EQ(InternText("word"), 2);
+    ASSERT_TRUE(MarkTextTableTail(5, 2));
+    const std::uint64_t fifth = TextTableTailEpoch();
+    ResetTextTable();
+    EXPECT_NE(TextTableTailEpoch(), fifth);
+    MarkTextTablePrefix();
+    ASSERT_TRUE(RewindTextTable());
+    EXPECT_FALSE(RevealTextTableTail(5));
+}
+
 TEST(StringTable, GrowsAtHalfItsBins) {
     TStringTable T(false);
     EXPECT_EQ(T.NumBins(), 65536u);
