@@ -96,6 +96,7 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
     FPaths.clear();
     FLastPaths = nullptr;
     FStructures.clear();
+    FLoops.clear();
     if (!Sub || Sub->CodeBeginsLoc().IsUndefined() || !FStructuresRecord) return;
     const TCodeStructures& cs = *FStructuresRecord;
     const TLoc begins = Sub->CodeBeginsLoc();
@@ -146,11 +147,15 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
             if (label) FStructures.push_back(label.get());
     });
     collect(TStructureType::stFor, cs.ForStructures, [&](const TForStructure& s) {
+        FLoops.push_back(&s);
         if (!s.LoopsAtLeastOnce()) FStructures.push_back(&s);
     });
     collect(TStructureType::stWhile, cs.WhileStructures, [&](const TWhileStructure& s) {
+        FLoops.push_back(&s);
         if (!s.LoopsAtLeastOnce()) FStructures.push_back(&s);
     });
+    collect(TStructureType::stRepeat, cs.RepeatStructures,
+            [&](const TRepeatStructure& s) { FLoops.push_back(&s); });
     // Block numbers follow the order in which the parser made the blocks: source order, outer first.
     std::stable_sort(FStructures.begin(), FStructures.end(),
                      [](const TCondStructure* a, const TCondStructure* b) { return a->ID() < b->ID(); });
@@ -316,28 +321,15 @@ bool LoopsForever(const TLoopStructure* Loop) {
 } // namespace
 
 const TLoopStructure* TCodePathsHandler::InnermostLoopAt(TLoc Loc) const {
-    const TCodeStructures& cs = *FStructuresRecord;
-    const TLoc begins = FSub->CodeBeginsLoc();
-    const TLoc ends = FSub->CodeEndsLoc();
     const TLoopStructure* best = nullptr;
-    const auto consider = [&](TStructureType type, const auto& list) {
-        std::int32_t start = 0, stop = 0;
-        if (!cs.GetStartStopIndexa(Loc.GetModule(), type, start, stop)) return;
-        const auto last = std::min<std::int64_t>(stop, static_cast<std::int64_t>(list.size()) - 1);
-        for (std::int64_t i = std::max(start, 0); i <= last; ++i) {
-            const TLoopStructure* s = list[static_cast<std::size_t>(i)].get();
-            if (!s || !StructureStartsBetween(begins, ends, s)) continue;
-            const TStrucBlock* body = s->MainBlock();
-            if (body->StartLoc().IsUndefined() || body->StopLoc().IsUndefined() ||
-                !LocBetween(Loc, body->StartLoc(), body->StopLoc()))
-                continue;
-            // Of two loops holding Loc, the inner one starts later.
-            if (!best || best->StartLoc() < s->StartLoc()) best = s;
-        }
-    };
-    consider(TStructureType::stFor, cs.ForStructures);
-    consider(TStructureType::stWhile, cs.WhileStructures);
-    consider(TStructureType::stRepeat, cs.RepeatStructures);
+    for (const TLoopStructure* s : FLoops) {
+        const TStrucBlock* body = s->MainBlock();
+        if (body->StartLoc().IsUndefined() || body->StopLoc().IsUndefined() ||
+            !LocBetween(Loc, body->StartLoc(), body->StopLoc()))
+            continue;
+        // Of two loops holding Loc, the inner one starts later.
+        if (!best || best->StartLoc() < s->StartLoc()) best = s;
+    }
     return best;
 }
 

@@ -96,7 +96,7 @@ private:
                     TExpandedLine LastLine = -1);
     // Break (or Continue, when Break is false) at Loc ends the run of its innermost loop's body.
     bool EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys);
-    // The innermost for, while or repeat loop of the subprogram whose body holds Loc; nil when none.
+    // The innermost loop of the body (of FLoops) whose own body holds Loc; nil when none.
     const TLoopStructure* InnermostLoopAt(TLoc Loc) const;
     void RemoveDuplicatePaths();
     // The Break and Continue statements of the structures record (true for Break), sorted once per record.
@@ -116,6 +116,8 @@ private:
     TCodePathList FPaths;
     const TCodePathList* FLastPaths = nullptr;
     std::vector<const TCondStructure*> FStructures;
+    // The for, while and repeat loops of the body (Prepare).
+    std::vector<const TLoopStructure*> FLoops;
     std::size_t FEnumerationLimit = kMaxEnumeratedPaths;
     std::size_t FPathLimit = kMaxPaths;
     std::size_t FNumLines = 0;
