@@ -388,6 +388,12 @@ enum class TPascalKindOfType : uint8_t {
 inline constexpr int kTPascalKindOfTypeCount = 39;
 static_assert(static_cast<int>(TPascalKindOfType::ktSubRange) == 38);
 
+// ktPAnsiChar, ktPWideChar, ktPointer: the kinds of a pointer.
+constexpr bool IsPointerKind(TPascalKindOfType Kind) {
+    return Kind == TPascalKindOfType::ktPAnsiChar || Kind == TPascalKindOfType::ktPWideChar ||
+           Kind == TPascalKindOfType::ktPointer;
+}
+
 // The kind of a declared identifier.
 enum class TPascalIdKind : uint8_t {
     ikUnknown,

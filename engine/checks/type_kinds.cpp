@@ -112,10 +112,6 @@ constexpr std::array<const char*, kTPascalKindOfTypeCount> kDisplayTexts{{
 
 } // namespace
 
-bool IsPointerKind(TPascalKindOfType Kind) {
-    return OneOf(Kind, {K::ktPAnsiChar, K::ktPWideChar, K::ktPointer});
-}
-
 bool IsStringKind(TPascalKindOfType Kind) {
     return OneOf(Kind, {K::ktAnsiString, K::ktShortString, K::ktUnicodeString, K::ktWideString});
 }

@@ -12,8 +12,6 @@ namespace rux {
 
 class TAbsElement;
 
-// ktPAnsiChar, ktPWideChar, ktPointer.
-bool IsPointerKind(TPascalKindOfType Kind);
 // ktAnsiString, ktShortString, ktUnicodeString, ktWideString.
 bool IsStringKind(TPascalKindOfType Kind);
 

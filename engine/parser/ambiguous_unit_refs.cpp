@@ -30,10 +30,6 @@ bool IsStringKind(KT K) {
            K == KT::ktWideString;
 }
 
-bool IsPointerKind(KT K) {
-    return K == KT::ktPAnsiChar || K == KT::ktPWideChar || K == KT::ktPointer;
-}
-
 bool IsWindowsUnit(TModuleIndex Module) {
     const std::string name = RunQueries().ModuleNameOfIndex(Module);
     return SameTextAscii(name, "WinApi.Windows") || SameTextAscii(name, "Windows");

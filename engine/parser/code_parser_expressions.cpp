@@ -386,8 +386,7 @@ bool PassedByAddress(const TAbsBaseElement* E, const TPascalParameter* Param, TT
         Param->ParamType() != TElementFlags::efValue_Param)
         return false;
     if (Next != TToken::toComma && Next != TToken::toRightPar) return false;
-    const K Kind = Param->TypeKind();
-    return Kind == K::ktPAnsiChar || Kind == K::ktPWideChar || Kind == K::ktPointer;
+    return IsPointerKind(Param->TypeKind());
 }
 
 bool IsSetParamKind(TElementFlags Kind) {
@@ -630,10 +629,7 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
                           (Tok() == T::toAssignment && IsReservedWord(Name));
     // Obj[I] := X writes through the default property of a class, P[I] := X through a pointer: the object
     // or the pointer itself is only read.
-    const TPascalKindOfType Kind = E->TypeKind();
-    const bool Pointer = Kind == TPascalKindOfType::ktPointer || Kind == TPascalKindOfType::ktPAnsiChar ||
-                         Kind == TPascalKindOfType::ktPWideChar;
-    if (!IsTarget || ((E->IsClass() || Pointer) && Tok() == T::toLeftBrack))
+    if (!IsTarget || ((E->IsClass() || IsPointerKind(E->TypeKind())) && Tok() == T::toLeftBrack))
         RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
     else
         RefRegistrator().AddSetRef(Loc, E, Through, Name);

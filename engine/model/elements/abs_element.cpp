@@ -237,9 +237,7 @@ bool TAbsElement::IsArray() const {
 
 bool TAbsElement::IsPointerVar() const {
     if (!IsAnyVariableKind()) return false;
-    const TPascalKindOfType k = TypeKind();
-    return k == TPascalKindOfType::ktPAnsiChar || k == TPascalKindOfType::ktPWideChar ||
-           k == TPascalKindOfType::ktPointer;
+    return IsPointerKind(TypeKind());
 }
 
 bool TAbsElement::IsResultVar() const {

@@ -272,7 +272,7 @@ bool FamilyTest(const TAbsElement& E, TIdCountFamily F) {
     case TIdCountFamily::cfTypeObject:
         return k == K::ktObject;
     case TIdCountFamily::cfTypePointer:
-        return KindIn(k, {K::ktPAnsiChar, K::ktPWideChar, K::ktPointer});
+        return IsPointerKind(k);
     case TIdCountFamily::cfTypeProcType:
         return k == K::ktProcedure;
     case TIdCountFamily::cfTypeRecord:
