@@ -276,10 +276,8 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         }
         const std::vector<std::uint32_t> classes = PathClassesAtLines(paths, refLines);
         std::uint32_t classesMet = 0;
-        // Per class met, when empty lists are kept: the lists that its first path took nothing of, end
-        // to end, from emptyStart[class].
-        std::vector<std::uint32_t> emptyLists;
-        std::vector<std::uint32_t> emptyStart;
+        // Per class met, when empty lists are kept: how many lists its first path took nothing of.
+        std::vector<std::uint32_t> emptyCount;
         const auto addEmpty = [&](const TCodePath& P) {
             scratch.Assign(none);
             scratch.SetFlags(TRefListFlags{});
@@ -294,15 +292,12 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             const std::uint32_t pathClass = classes[p];
             if (pathClass < classesMet) {
                 if (!IncludeEmpty) continue;
-                const std::uint32_t stop = pathClass + 1 < classesMet
-                                               ? emptyStart[pathClass + 1]
-                                               : static_cast<std::uint32_t>(emptyLists.size());
-                for (std::uint32_t e = emptyStart[pathClass]; e < stop; ++e)
+                for (std::uint32_t e = 0; e < emptyCount[pathClass]; ++e)
                     addEmpty(*P);
                 continue;
             }
             ++classesMet;
-            if (IncludeEmpty) emptyStart.push_back(static_cast<std::uint32_t>(emptyLists.size()));
+            if (IncludeEmpty) emptyCount.push_back(0);
             for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
                 const IRefList& L = Combined.Lists()[li];
                 scratch.Assign(none); // empties it and keeps its storage
@@ -326,7 +321,7 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 } else if (!IncludeEmpty) {
                     continue;
                 } else {
-                    emptyLists.push_back(static_cast<std::uint32_t>(li));
+                    ++emptyCount.back();
                     addEmpty(*P);
                     continue;
                 }
