@@ -53,18 +53,10 @@ bool AnnouncesModule(std::string_view Line) {
 void TRunFindings::Digest(std::string_view Text) {
     if (!FAnyLine) FDigest = kFnvOffset;
     FAnyLine = true;
-    // FNV-1a, byte by byte; the loop takes eight bytes a round.
+    // FNV-1a, byte by byte, in a local that the loop keeps in a register.
     std::uint64_t h = FDigest;
-    const char* p = Text.data();
-    std::size_t n = Text.size();
-    for (; n >= 8; n -= 8, p += 8) {
-        for (std::size_t k = 0; k < 8; ++k) {
-            h ^= static_cast<unsigned char>(p[k]);
-            h *= kFnvPrime;
-        }
-    }
-    for (; n > 0; --n, ++p) {
-        h ^= static_cast<unsigned char>(*p);
+    for (const char c : Text) {
+        h ^= static_cast<unsigned char>(c);
         h *= kFnvPrime;
     }
     h ^= '\n';
