@@ -60,9 +60,10 @@ void TCodePath::SetInValid(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpan
 void TCodePath::SetValidInFinally(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
                                   TExpandedLine StopLine) {
     const TIndexRange r = ClippedRange(Arr, Sub, StartLine, StopLine);
+    // Every byte of the range is written, so that the loop runs on whole vectors.
     for (std::int64_t i = r.First; i <= r.Last; ++i) {
         TLineStatus& s = Arr[static_cast<std::size_t>(i)];
-        if (s == TLineStatus::vsValid) s = TLineStatus::vsValidInFinally;
+        s = s == TLineStatus::vsValid ? TLineStatus::vsValidInFinally : s;
     }
 }
 
@@ -74,10 +75,10 @@ void TCodePath::InvalidateLinesBetween(TValidLinesArray& Arr, const TAbsSubprog*
                                        TExpandedLine StopLine) {
     const TIndexRange r = ClippedRange(Arr, Sub, StartLine, StopLine);
     // A condition after the end of the path is not evaluated either; finally parts and shared lines keep
-    // their status.
+    // their status. Every byte of the range is written, so that the loop runs on whole vectors.
     for (std::int64_t i = r.First; i <= r.Last; ++i) {
         TLineStatus& s = Arr[static_cast<std::size_t>(i)];
-        if (s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition) s = TLineStatus::vsInvalid;
+        s = s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition ? TLineStatus::vsInvalid : s;
     }
 }
 
@@ -139,46 +140,60 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
     return any;
 }
 
-std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths,
-                                              std::span<const std::int64_t> Lines) {
+const std::vector<std::uint32_t>& TPathClasses::AtLines(const TCodePathList& Paths,
+                                                       std::span<const std::int64_t> Lines) {
     // Each line splits the classes so far by the status of the line: a class and a status make the
     // next class, numbered as the paths meet it. The slots of one line are told from those of the
     // lines before by a stamp, so that no line clears the table.
     constexpr std::size_t kStatuses = 8;
     static_assert(static_cast<std::size_t>(TLineStatus::vsValidCondition) < kStatuses);
     const std::size_t n = Paths.size();
-    std::vector<std::uint32_t> classes(n, 0);
-    if (n <= 1) return classes;
-    std::vector<const TLineStatus*> masks(n);
+    FClasses.assign(n, 0);
+    if (n <= 1) return FClasses;
+    FMasks.resize(n);
     std::size_t shortest = SIZE_MAX;
     for (std::size_t p = 0; p < n; ++p) {
-        masks[p] = Paths[p]->ValidLines.data();
+        FMasks[p] = Paths[p]->ValidLines.data();
         shortest = std::min(shortest, Paths[p]->ValidLines.size());
     }
-    // Grown with the classes: most lines split few of them.
-    std::vector<std::uint64_t> slots;
-    std::uint64_t stamp = 0;
-    std::size_t count = 1;
+    // Grown with the classes (most lines split few of them), and cleared once per call: the stamps
+    // count from 1 within it.
+    FStamps.clear();
+    std::uint32_t stamp = 0;
+    std::uint32_t count = 1;
+    std::uint32_t* const classes = FClasses.data();
+    const TLineStatus* const* const masks = FMasks.data();
     for (const std::int64_t at : Lines) {
         // Once every path has a class of its own, no line can split one.
         if (count == n) break;
         if (at < 0) continue; // vsUnknown on every path
         const auto line = static_cast<std::size_t>(at);
-        if (slots.size() < count * kStatuses) slots.resize(count * kStatuses, 0);
+        if (FStamps.size() < count * kStatuses) {
+            FStamps.resize(count * kStatuses, 0);
+            FMade.resize(count * kStatuses);
+        }
         ++stamp;
         std::uint32_t made = 0;
-        for (std::size_t p = 0; p < n; ++p) {
-            const TLineStatus s = line < shortest || line < Paths[p]->ValidLines.size()
-                                      ? masks[p][line]
-                                      : TLineStatus::vsUnknown;
-            std::uint64_t& slot =
-                slots[classes[p] * kStatuses + (static_cast<std::size_t>(s) & (kStatuses - 1))];
-            if (slot >> 32 != stamp) slot = stamp << 32 | made++;
-            classes[p] = static_cast<std::uint32_t>(slot);
+        std::uint32_t* const stamps = FStamps.data();
+        std::uint32_t* const next = FMade.data();
+        const auto split = [&](std::size_t p, TLineStatus s) {
+            const std::size_t k = classes[p] * kStatuses + (static_cast<std::size_t>(s) & (kStatuses - 1));
+            if (stamps[k] != stamp) {
+                stamps[k] = stamp;
+                next[k] = made++;
+            }
+            classes[p] = next[k];
+        };
+        if (line < shortest) {
+            for (std::size_t p = 0; p < n; ++p)
+                split(p, masks[p][line]);
+        } else {
+            for (std::size_t p = 0; p < n; ++p)
+                split(p, line < Paths[p]->ValidLines.size() ? masks[p][line] : TLineStatus::vsUnknown);
         }
         count = made;
     }
-    return classes;
+    return FClasses;
 }
 
 const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID) {

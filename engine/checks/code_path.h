@@ -86,8 +86,18 @@ const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID);
 // Numbers the paths by the statuses they give the lines at the indexes (into their masks; an index
 // outside a mask reads vsUnknown): paths that give every line the same status share a number. The
 // numbers count up from 0 in the order of each number's first path, so a path starts a new number
-// exactly when no earlier path gave the lines the statuses it gives them.
-std::vector<std::uint32_t> PathClassesAtLines(const TCodePathList& Paths,
-                                              std::span<const std::int64_t> Lines);
+// exactly when no earlier path gave the lines the statuses it gives them. The storage is kept from one
+// call to the next; the numbers stay valid until the next call.
+class TPathClasses {
+public:
+    const std::vector<std::uint32_t>& AtLines(const TCodePathList& Paths, std::span<const std::int64_t> Lines);
+
+private:
+    std::vector<std::uint32_t> FClasses;
+    std::vector<const TLineStatus*> FMasks;
+    // Per class so far and status: the stamp of the line that last met the pair, and the class it made.
+    std::vector<std::uint32_t> FStamps;
+    std::vector<std::uint32_t> FMade;
+};
 
 } // namespace rux

@@ -1,10 +1,10 @@
 #include "engine/checks/code_paths_handler.h"
 
 #include <algorithm>
-#include <functional>
 #include <string_view>
 
 #include "engine/checks/path_ref_lists.h"
+#include "engine/checks/seen_keys.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/flow_queries.h"
@@ -370,21 +370,36 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
 }
 
 void TCodePathsHandler::RemoveDuplicatePaths() {
-    // Of equal masks the last path stays; the others keep their order and IDs.
-    std::unordered_multimap<std::size_t, const TCodePath*> later;
-    std::vector<bool> drop(FPaths.size(), false);
-    const std::hash<std::string_view> hasher;
-    for (std::size_t i = FPaths.size(); i-- > 0;) {
-        const std::string_view mask = MaskBytes(FPaths[i]->ValidLines);
-        const std::size_t h = hasher(mask);
-        const auto [first, last] = later.equal_range(h);
-        const bool duplicate = std::any_of(
-            first, last, [&](const auto& entry) { return MaskBytes(entry.second->ValidLines) == mask; });
-        if (duplicate)
-            drop[i] = true;
-        else
-            later.emplace(h, FPaths[i].get());
+    // Of equal masks the last path stays; the others keep their order and IDs. The paths are filed from
+    // the last one on in an open-addressing table of path indexes (kept for the next subprogram), each
+    // mask hashed once and compared byte for byte where a hash meets an equal one.
+    const std::size_t n = FPaths.size();
+    std::size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    FDuplicateSlots.assign(size, 0);
+    FDuplicateHashes.resize(n);
+    const std::size_t mask = size - 1;
+    std::vector<bool> drop(n, false);
+    bool any = false;
+    for (std::size_t i = n; i-- > 0;) {
+        const std::string_view bytes = MaskBytes(FPaths[i]->ValidLines);
+        const std::size_t h = SeenKeyHash(bytes);
+        FDuplicateHashes[i] = h;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = FDuplicateSlots[at];
+            if (slot == 0) {
+                FDuplicateSlots[at] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (FDuplicateHashes[slot - 1] == h && MaskBytes(FPaths[slot - 1]->ValidLines) == bytes) {
+                drop[i] = true;
+                any = true;
+                break;
+            }
+        }
     }
+    if (!any) return;
     std::size_t i = 0;
     std::erase_if(FPaths, [&](const std::unique_ptr<TCodePath>&) { return drop[i++]; });
 }

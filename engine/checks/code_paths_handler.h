@@ -74,6 +74,8 @@ public:
     // What the checks of the report passes have asked the usage analysis about the element under test,
     // kept for the other checks of that element (path_ref_lists.h); made on first use.
     TUsageAnswers& UsageAnswers();
+    // The usage analysis's classes of paths, with storage kept for the handler's life.
+    TPathClasses& PathClasses() { return FPathClasses; }
 
     // The steps of Process.
     void Prepare(const TAbsSubprog* Sub);
@@ -130,6 +132,10 @@ private:
     std::size_t FJumpsCount = 0;
     std::vector<std::pair<TLoc, bool>> FSortedJumps;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
+    TPathClasses FPathClasses;
+    // RemoveDuplicatePaths's table of path indexes + 1 and the paths' mask hashes, kept between calls.
+    std::vector<std::uint32_t> FDuplicateSlots;
+    std::vector<std::size_t> FDuplicateHashes;
     // Per kind of structure and module of the record FOrderRecord: whether the module's structures of
     // the kind, as many as Size, lie in the order of their starts (Prepare).
     struct TStartOrder {

@@ -4,11 +4,9 @@
 
 namespace rux {
 
-namespace {
-
 // Eight bytes at a time, the last word padded with zero bytes, the length mixed in: the keys are short
 // bit masks and status bytes, and an equal hash is always checked against the bytes.
-std::size_t HashOf(std::string_view Key) {
+std::size_t SeenKeyHash(std::string_view Key) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     std::uint64_t hash = Key.size() * kMultiplier;
     const char* p = Key.data();
@@ -29,11 +27,9 @@ std::size_t HashOf(std::string_view Key) {
     return static_cast<std::size_t>(hash ^ (hash >> 33));
 }
 
-} // namespace
-
 bool TSeenKeys::Insert(std::string_view Key) {
     if ((FEntries.size() + 1) * 2 > FSlots.size()) Grow();
-    const std::size_t hash = HashOf(Key);
+    const std::size_t hash = SeenKeyHash(Key);
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const std::uint32_t slot = FSlots[at];

@@ -10,6 +10,9 @@
 
 namespace rux {
 
+// The hash the set files its keys by: eight bytes at a time, well mixed in the low bits.
+std::size_t SeenKeyHash(std::string_view Key);
+
 class TSeenKeys {
 public:
     // True when Key was not in the set (it is now).

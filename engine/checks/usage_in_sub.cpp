@@ -274,7 +274,8 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             std::sort(refLines.begin(), refLines.end());
             refLines.erase(std::unique(refLines.begin(), refLines.end()), refLines.end());
         }
-        const std::vector<std::uint32_t> classes = PathClassesAtLines(paths, refLines);
+        // Read before anything else asks the handler for classes again.
+        const std::vector<std::uint32_t>& classes = FCodePathsHandler.PathClasses().AtLines(paths, refLines);
         std::uint32_t classesMet = 0;
         // Per class met, when empty lists are kept: how many lists its first path took nothing of.
         std::vector<std::uint32_t> emptyCount;

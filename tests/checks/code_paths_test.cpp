@@ -342,7 +342,10 @@ TEST(CodePaths, PathClassesAreThoseOfTheStatusTexts) {
         paths.push_back(std::make_unique<TCodePath>(id, std::move(mask)));
     }
     const std::vector<std::vector<std::int64_t>> cases = {
-        {}, {0}, {5}, {2, 5, 9}, {-1, 4, 20}, {1, 1, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+        {}, {0}, {5}, {2, 5, 9}, {-1, 4, 20}, {1, 1, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {4, 2}};
+    // One object answers every case in turn, as the usage analysis asks it: nothing of a case may stay
+    // in the storage kept for the next one.
+    TPathClasses classes;
     for (const std::vector<std::int64_t>& lines : cases) {
         std::map<std::string, std::uint32_t> numbers;
         std::vector<std::uint32_t> expected;
@@ -355,9 +358,21 @@ TEST(CodePaths, PathClassesAreThoseOfTheStatusTexts) {
             expected.push_back(
                 numbers.try_emplace(text, static_cast<std::uint32_t>(numbers.size())).first->second);
         }
-        EXPECT_EQ(PathClassesAtLines(paths, lines), expected) << lines.size() << " lines";
+        EXPECT_EQ(classes.AtLines(paths, lines), expected) << lines.size() << " lines";
+        // A subset of the paths after all of them, and one path alone.
+        TCodePathList few;
+        for (std::size_t p = 0; p < paths.size(); p += 7)
+            few.push_back(std::make_unique<TCodePath>(paths[p]->ID(), paths[p]->ValidLines));
+        std::vector<std::uint32_t> fewExpected;
+        std::map<std::uint32_t, std::uint32_t> renumbered;
+        for (std::size_t p = 0; p < paths.size(); p += 7)
+            fewExpected.push_back(
+                renumbered.try_emplace(expected[p], static_cast<std::uint32_t>(renumbered.size())).first->second);
+        EXPECT_EQ(classes.AtLines(few, lines), fewExpected) << lines.size() << " lines, every 7th path";
+        few.resize(1);
+        EXPECT_EQ(classes.AtLines(few, lines), std::vector<std::uint32_t>{0});
     }
-    EXPECT_TRUE(PathClassesAtLines(TCodePathList(), std::vector<std::int64_t>{1}).empty());
+    EXPECT_TRUE(classes.AtLines(TCodePathList(), std::vector<std::int64_t>{1}).empty());
 }
 
 } // namespace rux
