@@ -5,6 +5,7 @@
 
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/seen_keys.h"
+#include "engine/checks/usage_scratch.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/flow_queries.h"
@@ -66,6 +67,11 @@ TCodePathsHandler::~TCodePathsHandler() = default;
 TUsageAnswers& TCodePathsHandler::UsageAnswers() {
     if (!FUsageAnswers) FUsageAnswers = std::make_unique<TUsageAnswers>();
     return *FUsageAnswers;
+}
+
+TUsageScratch& TCodePathsHandler::UsageScratch() {
+    if (!FUsageScratch) FUsageScratch = std::make_unique<TUsageScratch>();
+    return *FUsageScratch;
 }
 
 const TCodeStructures* TCodePathsHandler::Structures() const {

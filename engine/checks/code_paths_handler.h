@@ -29,6 +29,7 @@ class TCondStructure;
 class TLoopStructure;
 class TTryStructure;
 class TUsageAnswers;
+struct TUsageScratch;
 
 // The code model holds a handler as the flow analysis's TFlowPaths.
 class TCodePathsHandler final : public TFlowPaths {
@@ -74,8 +75,8 @@ public:
     // What the checks of the report passes have asked the usage analysis about the element under test,
     // kept for the other checks of that element (path_ref_lists.h); made on first use.
     TUsageAnswers& UsageAnswers();
-    // The usage analysis's classes of paths, with storage kept for the handler's life.
-    TPathClasses& PathClasses() { return FPathClasses; }
+    // The usage analysis's working storage (usage_scratch.h), made on first use.
+    TUsageScratch& UsageScratch();
 
     // The steps of Process.
     void Prepare(const TAbsSubprog* Sub);
@@ -132,7 +133,7 @@ private:
     std::size_t FJumpsCount = 0;
     std::vector<std::pair<TLoc, bool>> FSortedJumps;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
-    TPathClasses FPathClasses;
+    std::unique_ptr<TUsageScratch> FUsageScratch;
     // RemoveDuplicatePaths's table of path indexes + 1 and the paths' mask hashes, kept between calls.
     std::vector<std::uint32_t> FDuplicateSlots;
     std::vector<std::size_t> FDuplicateHashes;

@@ -1,5 +1,6 @@
 #include "engine/checks/seen_keys.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rux {
@@ -42,6 +43,17 @@ bool TSeenKeys::Insert(std::string_view Key) {
         const TEntry& e = FEntries[slot - 1];
         if (e.Hash == hash && std::string_view(FBytes).substr(e.Offset, e.Size) == Key) return false;
     }
+}
+
+void TSeenKeys::Clear() {
+    FBytes.clear();
+    FEntries.clear();
+    // Clearing a large table for every small set after it would cost more than allocating anew.
+    constexpr std::size_t kKeptSlots = 1024;
+    if (FSlots.size() > kKeptSlots)
+        FSlots = {};
+    else
+        std::fill(FSlots.begin(), FSlots.end(), 0);
 }
 
 void TSeenKeys::Grow() {

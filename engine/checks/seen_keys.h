@@ -18,6 +18,8 @@ public:
     // True when Key was not in the set (it is now).
     bool Insert(std::string_view Key);
     std::size_t Count() const { return FEntries.size(); }
+    // Empties the set; it keeps its storage, unless the table has grown large.
+    void Clear();
 
 private:
     struct TEntry {

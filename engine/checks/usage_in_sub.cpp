@@ -9,6 +9,7 @@
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/code_paths_handler.h"
 #include "engine/checks/seen_keys.h"
+#include "engine/checks/usage_scratch.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/expression.h"
@@ -243,27 +244,46 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         const int numRefs = Combined.MaxIndexInList() + 1;
         const TCodePathList& paths = FCodePathsHandler.Process(Sub);
         FPathsCut = FPathsCut || FCodePathsHandler.PathsCut(Sub);
+        // The walk's storage is the handler's, kept between questions (a walk inside this one, which
+        // nothing makes today, would take storage of its own).
+        std::unique_ptr<TUsageScratch> own;
+        TUsageScratch* work = &FCodePathsHandler.UsageScratch();
+        if (work->InUse) {
+            own = std::make_unique<TUsageScratch>();
+            work = own.get();
+        }
+        work->InUse = true;
+        struct TRelease {
+            TUsageScratch* Work;
+            ~TRelease() { Work->InUse = false; }
+        } release{work};
         // Paths that hold the same references are one: exact sets, so that no distinct combination is
         // ever taken for a seen one.
-        TSeenKeys seenBitmaps;
+        TSeenKeys& seenBitmaps = work->SeenBitmaps;
+        seenBitmaps.Clear();
         // One bitmap serves every path: the bits a path set are cleared again after it.
         TRefListBitmap B(numRefs);
-        std::string key;
+        std::string& key = work->Key;
         // Each path's references are gathered in one scratch list; most paths repeat a combination seen
-        // before, and only a new one is copied into a list of its own.
+        // before, and only a new one is copied into a list of its own. (The list is the question's own:
+        // a copy takes the capacity of the list it copies.)
         TRefList scratch(8, 0);
         const std::vector<TRef> none;
         // Per list, the sets of its references that paths took so far. With one number per location and
         // set of kinds, references of one number lie on a path alike, so the bits name the references a
         // path takes; a path that takes the same references of a list as an earlier path makes the same
         // list, whose combination is seen already: it is passed over before its conditions are folded.
-        std::vector<TSeenKeys> seenSelections(
-            uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0);
+        std::vector<TSeenKeys>& seenSelections = work->SeenSelections;
+        const std::size_t selections = uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0;
+        if (seenSelections.size() < selections) seenSelections.resize(selections);
+        for (std::size_t li = 0; li < selections; ++li)
+            seenSelections[li].Clear();
         // A path that gives every line of the lists' references the status that an earlier path gave it
         // takes the same references of every list as that path: its combinations are all seen already.
         // Only the empty lists of its own, when they are kept, remain to add: they carry the path's ID
         // and end.
-        std::vector<std::int64_t> refLines;
+        std::vector<std::int64_t>& refLines = work->RefLines;
+        refLines.clear();
         {
             const TLoc begins = Sub->CodeBeginsLoc();
             const TLoc ends = Sub->CodeEndsLoc();
@@ -274,11 +294,11 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             std::sort(refLines.begin(), refLines.end());
             refLines.erase(std::unique(refLines.begin(), refLines.end()), refLines.end());
         }
-        // Read before anything else asks the handler for classes again.
-        const std::vector<std::uint32_t>& classes = FCodePathsHandler.PathClasses().AtLines(paths, refLines);
+        const std::vector<std::uint32_t>& classes = work->Classes.AtLines(paths, refLines);
         std::uint32_t classesMet = 0;
         // Per class met, when empty lists are kept: how many lists its first path took nothing of.
-        std::vector<std::uint32_t> emptyCount;
+        std::vector<std::uint32_t>& emptyCount = work->EmptyCount;
+        emptyCount.clear();
         const auto addEmpty = [&](const TCodePath& P) {
             scratch.Assign(none);
             scratch.SetFlags(TRefListFlags{});

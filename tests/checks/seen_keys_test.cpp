@@ -24,6 +24,18 @@ TEST(SeenKeys, AnswersAsASetOfStrings) {
             EXPECT_EQ(seen.Insert(k), model.insert(k).second);
         }
     EXPECT_EQ(seen.Count(), model.size());
+
+    // Emptied, after a large table and after a small one, the set forgets every key and answers anew.
+    for (const std::size_t size : {keys.size(), std::size_t{40}, std::size_t{3}}) {
+        seen.Clear();
+        EXPECT_EQ(seen.Count(), 0u);
+        std::set<std::string> again;
+        for (std::size_t i = 0; i < size; ++i) {
+            SCOPED_TRACE(keys[i]);
+            EXPECT_EQ(seen.Insert(keys[i]), again.insert(keys[i]).second);
+        }
+        EXPECT_EQ(seen.Count(), again.size());
+    }
 }
 
 } // namespace
