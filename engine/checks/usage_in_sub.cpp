@@ -268,6 +268,10 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         // before, and only a new one is copied into a list of its own. (The list is the question's own:
         // a copy takes the capacity of the list it copies.)
         TRefList scratch(8, 0);
+        std::size_t longest = 0;
+        for (const IRefList& L : Combined.Lists())
+            longest = std::max(longest, static_cast<std::size_t>(L->Count()));
+        scratch.Reserve(longest);
         const std::vector<TRef> none;
         // Per list, the sets of its references that paths took so far. With one number per location and
         // set of kinds, references of one number lie on a path alike, so the bits name the references a
@@ -456,8 +460,10 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
     if (const TSubprogList* calls = Sub->Calls()) {
         TSubprogSet done;
         for (TAbsSubprog* E : *calls) {
-            if (!E || E == Sub || !done.Insert(E)) continue;
+            // Only local routines go into the set: it stays small in a routine that calls many others.
+            if (!E || E == Sub) continue;
             if (!Sub->IsDirectLocalSubToMe(E) && !Sub->IsLocalSubSibling(E)) continue;
+            if (!done.Insert(E)) continue;
             const TRefList* sites = E->RefsOrNil();
             if (!sites) continue;
             int uses = -1;

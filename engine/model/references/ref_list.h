@@ -125,6 +125,8 @@ public:
     void DeleteLast();
     void DeleteLastRead();
     void Clear();
+    // Room for at least N references (the storage never shrinks).
+    void Reserve(std::size_t N) { FList.reserve(N); }
     // Takes Entries as the list's entries; flags and ID stay.
     void Assign(const std::vector<TRef>& Entries) { FList.assign(Entries.data(), Entries.size()); }
     // Takes Source's entries, flags and ID (the initial size stays); nothing for nil.
