@@ -1,6 +1,7 @@
 #include "engine/checks/code_path.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/structures/code_block.h"
@@ -142,54 +143,78 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
 
 const std::vector<std::uint32_t>& TPathClasses::AtLines(const TCodePathList& Paths,
                                                        std::span<const std::int64_t> Lines) {
-    // Each line splits the classes so far by the status of the line: a class and a status make the
-    // next class, numbered as the paths meet it. The slots of one line are told from those of the
-    // lines before by a stamp, so that no line clears the table.
-    constexpr std::size_t kStatuses = 8;
-    static_assert(static_cast<std::size_t>(TLineStatus::vsValidCondition) < kStatuses);
+    // The lines are taken a few at a time: a path's class so far and its statuses on the lines of the
+    // step, three bits each, make one 64-bit key that tells exactly what the path gave them, and the
+    // keys are numbered as the paths meet them. A line outside a mask reads vsUnknown (0).
+    static_assert(static_cast<std::size_t>(TLineStatus::vsValidCondition) < 8);
     const std::size_t n = Paths.size();
     FClasses.assign(n, 0);
     if (n <= 1) return FClasses;
+    // A negative index reads vsUnknown on every path: it splits no class.
+    FLines.clear();
+    std::size_t highest = 0;
+    for (const std::int64_t at : Lines)
+        if (at >= 0) {
+            FLines.push_back(static_cast<std::size_t>(at));
+            highest = std::max(highest, static_cast<std::size_t>(at));
+        }
+    if (FLines.empty()) return FClasses;
     FMasks.resize(n);
+    FSizes.resize(n);
     std::size_t shortest = SIZE_MAX;
     for (std::size_t p = 0; p < n; ++p) {
         FMasks[p] = Paths[p]->ValidLines.data();
-        shortest = std::min(shortest, Paths[p]->ValidLines.size());
+        FSizes[p] = Paths[p]->ValidLines.size();
+        shortest = std::min(shortest, FSizes[p]);
     }
-    // Grown with the classes (most lines split few of them), and cleared once per call: the stamps
-    // count from 1 within it.
-    FStamps.clear();
-    std::uint32_t stamp = 0;
-    std::uint32_t count = 1;
+    // Mostly every line lies inside every mask: the statuses are then read without a test of the size.
+    const bool inside = highest < shortest;
+    const auto classBits = static_cast<std::size_t>(std::bit_width(n - 1));
+    const std::size_t perStep = (64 - classBits) / 3;
+    std::size_t slots = 16;
+    while (slots < 2 * n)
+        slots *= 2;
+    const std::size_t mask = slots - 1;
+    if (FSlotStamps.size() < slots) {
+        FSlotStamps.assign(slots, 0);
+        FSlotKeys.resize(slots);
+        FSlotClasses.resize(slots);
+        FStamp = 0;
+    }
     std::uint32_t* const classes = FClasses.data();
-    const TLineStatus* const* const masks = FMasks.data();
-    for (const std::int64_t at : Lines) {
-        // Once every path has a class of its own, no line can split one.
-        if (count == n) break;
-        if (at < 0) continue; // vsUnknown on every path
-        const auto line = static_cast<std::size_t>(at);
-        if (FStamps.size() < count * kStatuses) {
-            FStamps.resize(count * kStatuses, 0);
-            FMade.resize(count * kStatuses);
+    std::size_t count = 1;
+    // Once every path has a class of its own, no line can split one.
+    for (std::size_t first = 0; first < FLines.size() && count < n; first += perStep) {
+        const std::size_t last = std::min(FLines.size(), first + perStep);
+        if (++FStamp == 0) {
+            std::fill(FSlotStamps.begin(), FSlotStamps.end(), 0);
+            FStamp = 1;
         }
-        ++stamp;
         std::uint32_t made = 0;
-        std::uint32_t* const stamps = FStamps.data();
-        std::uint32_t* const next = FMade.data();
-        const auto split = [&](std::size_t p, TLineStatus s) {
-            const std::size_t k = classes[p] * kStatuses + (static_cast<std::size_t>(s) & (kStatuses - 1));
-            if (stamps[k] != stamp) {
-                stamps[k] = stamp;
-                next[k] = made++;
+        for (std::size_t p = 0; p < n; ++p) {
+            const TLineStatus* const m = FMasks[p];
+            const std::size_t size = FSizes[p];
+            std::uint64_t key = classes[p];
+            if (inside) {
+                for (std::size_t j = first; j < last; ++j)
+                    key = key << 3 | (static_cast<std::uint64_t>(m[FLines[j]]) & 7);
+            } else {
+                for (std::size_t j = first; j < last; ++j) {
+                    const std::size_t at = FLines[j];
+                    key = key << 3 | (at < size ? static_cast<std::uint64_t>(m[at]) & 7 : 0);
+                }
             }
-            classes[p] = next[k];
-        };
-        if (line < shortest) {
-            for (std::size_t p = 0; p < n; ++p)
-                split(p, masks[p][line]);
-        } else {
-            for (std::size_t p = 0; p < n; ++p)
-                split(p, line < Paths[p]->ValidLines.size() ? masks[p][line] : TLineStatus::vsUnknown);
+            std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            for (;; at = (at + 1) & mask) {
+                if (FSlotStamps[at] != FStamp) {
+                    FSlotStamps[at] = FStamp;
+                    FSlotKeys[at] = key;
+                    FSlotClasses[at] = made++;
+                    break;
+                }
+                if (FSlotKeys[at] == key) break;
+            }
+            classes[p] = FSlotClasses[at];
         }
         count = made;
     }

@@ -94,10 +94,14 @@ public:
 
 private:
     std::vector<std::uint32_t> FClasses;
+    std::vector<std::size_t> FLines;
     std::vector<const TLineStatus*> FMasks;
-    // Per class so far and status: the stamp of the line that last met the pair, and the class it made.
-    std::vector<std::uint32_t> FStamps;
-    std::vector<std::uint32_t> FMade;
+    std::vector<std::size_t> FSizes;
+    // The keys met in one step, told from those of earlier steps by the stamp.
+    std::vector<std::uint32_t> FSlotStamps;
+    std::vector<std::uint64_t> FSlotKeys;
+    std::vector<std::uint32_t> FSlotClasses;
+    std::uint32_t FStamp = 0;
 };
 
 } // namespace rux
