@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -152,12 +153,15 @@ void TExprManager::FoldClosedConstants() {
     const std::int32_t n = Count();
     std::int32_t pos = FConstFoldedUpTo.load(std::memory_order_relaxed);
     if (pos >= n) return;
-    const TCommentsBag bag = FCommentsBag;
+    // This runs for every recorded expression and few are constant declarations: the bag is copied for
+    // the first of those only.
+    std::optional<TCommentsBag> bag;
     for (; pos < n; ++pos) {
         TBaseExpression* e = RawExpression(pos);
         if (e && e->IsTree() && !e->IsFinished() && e->Typ() == TExprType::exConstDeclaration) {
+            if (!bag) bag.emplace(FCommentsBag);
             try {
-                static_cast<TExpression*>(e)->ProcessConst(pos, bag);
+                static_cast<TExpression*>(e)->ProcessConst(pos, *bag);
             } catch (const ECancelled&) {
                 throw;
             } catch (...) {
