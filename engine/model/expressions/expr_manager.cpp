@@ -71,7 +71,8 @@ TExprManager::~TExprManager() {
 
 void TExprManager::AddString(std::string_view S) {
     if (S.empty()) return;
-    FAddedStrings.push_back(TRecordedToken{std::string(S), nullptr});
+    // The text is written in place: a token made first and moved in would be copied twice.
+    FAddedStrings.emplace_back().Text.assign(S);
     FAddedNameKeys.push_back(-1);
 }
 
