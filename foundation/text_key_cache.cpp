@@ -34,21 +34,22 @@ TTextKeySlot* ThreadTextKeys() {
     return cache.Slots.get();
 }
 
-std::int32_t CachedTextKey(TTextKeySlot* Slots, std::string_view Text) {
+TTextKeySlot* CachedTextSlot(TTextKeySlot* Slots, std::string_view Text) {
     const std::size_t size = Text.size();
     // The empty text has length 0, which marks a free slot: it asks the table, as long texts do.
-    if (!Slots || size == 0 || size > TTextKeySlot::kMaxLength) return InternText(Text);
+    if (!Slots || size == 0 || size > TTextKeySlot::kMaxLength) return nullptr;
     std::uint64_t words[2] = {0, 0};
     std::memcpy(words, Text.data(), size);
     const std::uint64_t hash = ((words[0] * kMultiplier) ^ words[1]) * kMultiplier;
     TTextKeySlot& slot = Slots[(hash >> 53) & (kSlots - 1)];
-    if (slot.Length == size && slot.Words[0] == words[0] && slot.Words[1] == words[1]) return slot.Key;
+    if (slot.Length == size && slot.Words[0] == words[0] && slot.Words[1] == words[1]) return &slot;
     const std::int32_t key = InternText(Text);
     slot.Words[0] = words[0];
     slot.Words[1] = words[1];
     slot.Key = key;
     slot.Length = static_cast<std::uint8_t>(size);
-    return key;
+    slot.Tag = 0;
+    return &slot;
 }
 
 } // namespace rux

@@ -267,35 +267,25 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
 }
 
 const std::vector<TLoc>& TCodePathsHandler::SortedRaises() {
-    const TStringLocArray& raises = FStructuresRecord->Raises;
-    if (FRaisesRecord != FStructuresRecord || FRaisesCount != static_cast<std::size_t>(raises.Count())) {
-        FSortedRaises.clear();
-        FSortedRaises.reserve(static_cast<std::size_t>(raises.Count()));
-        // A raise in an anonymous method ends a path of that method when it is called, never one of
-        // the routine that holds it.
-        std::vector<TLoc> anonymous(FStructuresRecord->AnonymousRaises.begin(),
-                                    FStructuresRecord->AnonymousRaises.end());
-        std::sort(anonymous.begin(), anonymous.end());
-        for (const TStringLoc& r : raises.Strings())
-            if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
-                FSortedRaises.push_back(r.Location);
-        std::sort(FSortedRaises.begin(), FSortedRaises.end());
-        FLongRaises.clear();
-        const TLocList& starts = FStructuresRecord->LongRaiseStarts;
-        const TLocList& ends = FStructuresRecord->LongRaiseEnds;
-        for (std::int32_t i = 0; i < starts.GetCount() && i < ends.GetCount(); ++i)
-            FLongRaises.emplace_back(starts.GetLocation(i), ends.GetLocation(i));
-        std::sort(FLongRaises.begin(), FLongRaises.end());
+    // The record shares one sorted copy among the handlers of all workers; it is asked again only when
+    // its lists grew since.
+    const TCodeStructures& record = *FStructuresRecord;
+    if (FRaisesRecord != FStructuresRecord || !FSortedRaises ||
+        FSortedRaises->RaisesCount != static_cast<std::size_t>(record.Raises.Count()) ||
+        FSortedRaises->AnonymousCount != static_cast<std::size_t>(record.AnonymousRaises.GetCount()) ||
+        FSortedRaises->LongCount != static_cast<std::size_t>(std::min(record.LongRaiseStarts.GetCount(),
+                                                                      record.LongRaiseEnds.GetCount()))) {
+        FSortedRaises = record.SortedRaises();
         FRaisesRecord = FStructuresRecord;
-        FRaisesCount = static_cast<std::size_t>(raises.Count());
     }
-    return FSortedRaises;
+    return FSortedRaises->Locations;
 }
 
 TExpandedLine TCodePathsHandler::RaiseLastLine(TLoc Loc) const {
-    const auto it = std::lower_bound(FLongRaises.begin(), FLongRaises.end(), Loc,
+    const std::vector<std::pair<TLoc, TLoc>>& longRaises = FSortedRaises->Long;
+    const auto it = std::lower_bound(longRaises.begin(), longRaises.end(), Loc,
                                      [](const std::pair<TLoc, TLoc>& e, TLoc l) { return e.first < l; });
-    return it != FLongRaises.end() && it->first == Loc ? it->second.GetLine() : Loc.GetLine();
+    return it != longRaises.end() && it->first == Loc ? it->second.GetLine() : Loc.GetLine();
 }
 
 const std::vector<std::pair<TLoc, bool>>& TCodePathsHandler::SortedLoopJumps() {

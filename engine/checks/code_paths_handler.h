@@ -25,6 +25,7 @@ namespace rux {
 class TAbsSubprog;
 class TCodeHandler;
 class TCodeStructures;
+struct TSortedRaises;
 class TCondStructure;
 class TLoopStructure;
 class TTryStructure;
@@ -104,7 +105,7 @@ private:
     void RemoveDuplicatePaths();
     // The Break and Continue statements of the structures record (true for Break), sorted once per record.
     const std::vector<std::pair<TLoc, bool>>& SortedLoopJumps();
-    // The raise locations of the structures record, sorted once per record.
+    // The raise locations of the structures record, sorted once per record and run.
     const std::vector<TLoc>& SortedRaises();
     // The last line of the raise statement at Loc (a location of SortedRaises).
     TExpandedLine RaiseLastLine(TLoc Loc) const;
@@ -125,10 +126,7 @@ private:
     std::size_t FPathLimit = kMaxPaths;
     std::size_t FNumLines = 0;
     const TCodeStructures* FRaisesRecord = nullptr;
-    std::size_t FRaisesCount = 0;
-    std::vector<TLoc> FSortedRaises;
-    // The raise statements that go on past their first line: start and end, sorted by start.
-    std::vector<std::pair<TLoc, TLoc>> FLongRaises;
+    std::shared_ptr<const TSortedRaises> FSortedRaises;
     const TCodeStructures* FJumpsRecord = nullptr;
     std::size_t FJumpsCount = 0;
     std::vector<std::pair<TLoc, bool>> FSortedJumps;

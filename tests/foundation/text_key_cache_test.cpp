@@ -33,6 +33,39 @@ TEST_F(TextKeyCache, EveryTextHasTheTableKey) {
     EXPECT_NE(CachedTextKey(slots, texts[4]), CachedTextKey(slots, texts[5]));
 }
 
+// A slot's tag belongs to the text it holds: it stays while the slot answers that text and starts again
+// at 0 once another text took the slot, or once the table was reset.
+TEST_F(TextKeyCache, TagBelongsToTheTextOfItsSlot) {
+    TTextKeySlot* slots = ThreadTextKeys();
+    EXPECT_EQ(CachedTextSlot(slots, ""), nullptr);
+    EXPECT_EQ(CachedTextSlot(slots, std::string(TTextKeySlot::kMaxLength + 1, 'x')), nullptr);
+    EXPECT_EQ(CachedTextSlot(nullptr, "a"), nullptr);
+    TTextKeySlot* first = CachedTextSlot(slots, "t0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Tag, 0);
+    first->Tag = 7;
+    EXPECT_EQ(CachedTextSlot(slots, "t0"), first);
+    EXPECT_EQ(first->Tag, 7);
+    // Another text of the same slot.
+    std::string other;
+    for (int i = 1; other.empty(); ++i) {
+        std::string t(1, 't');
+        t += std::to_string(i);
+        if (CachedTextSlot(slots, t) == first) other = t;
+        ASSERT_LT(i, 1'000'000);
+    }
+    EXPECT_EQ(first->Tag, 0);
+    EXPECT_EQ(first->Key, InternText(other));
+    first->Tag = 9;
+    EXPECT_EQ(CachedTextSlot(slots, "t0"), first);
+    EXPECT_EQ(first->Tag, 0);
+    first->Tag = 5;
+    ResetTextTable();
+    slots = ThreadTextKeys();
+    EXPECT_EQ(CachedTextSlot(slots, "t0")->Tag, 0);
+    EXPECT_EQ(CachedTextSlot(slots, "t0")->Key, KeyOfText("t0"));
+}
+
 // After a rewind or a reset the table gives other texts the keys the cache held: the cache forgets them
 // (after the reset, "alpha" follows the empty text and "gamma").
 TEST_F(TextKeyCache, KeysFollowTheTableAfterResetAndRewind) {

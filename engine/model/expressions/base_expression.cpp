@@ -80,13 +80,6 @@ TBaseExpression::TBaseExpression(TExprClass Class, TLoc ALoc, bool AnIsReported,
 
 TBaseExpression::~TBaseExpression() = default;
 
-void TBaseExpression::SetFlag(TExprFlag F, bool On) {
-    if (On)
-        FFlags.fetch_or(ExprFlagBit(F), std::memory_order_relaxed);
-    else
-        FFlags.fetch_and(static_cast<std::uint16_t>(~ExprFlagBit(F)), std::memory_order_relaxed);
-}
-
 std::string TBaseExpression::ValueText() const {
     if (ValueType() == TExprValueType::vtUnknown) return "??";
     return TextTable() ? TextOfKey(ValueAsStringKey()) : std::string();

@@ -43,7 +43,12 @@ public:
     // expressions that other workers process.
     std::uint16_t Flags() const { return FFlags.load(std::memory_order_relaxed); }
     bool HasFlag(TExprFlag F) const { return (Flags() & ExprFlagBit(F)) != 0; }
-    void SetFlag(TExprFlag F, bool On);
+    void SetFlag(TExprFlag F, bool On) {
+        if (On)
+            FFlags.fetch_or(ExprFlagBit(F), std::memory_order_relaxed);
+        else
+            FFlags.fetch_and(static_cast<std::uint16_t>(~ExprFlagBit(F)), std::memory_order_relaxed);
+    }
 
     bool IsElement() const { return HasFlag(TExprFlag::eIsElement); }
     bool IsFinished() const { return HasFlag(TExprFlag::eIsFinished); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
 
 #include "foundation/exceptions.h"
@@ -27,12 +28,13 @@ void TExprArrays::Allocate(std::size_t Count) {
 
 void TExprArrays::Reset(std::size_t Count) {
     Allocate(Count);
-    std::fill_n(At<TAbsElement*>(0), Count, nullptr);
-    // The arrays of a block with room to spare do not follow each other without a gap.
-    for (std::size_t which = 0; which < 2; ++which) {
-        std::fill_n(At<std::int32_t>(KeysOffset(which)), Count, 0);
-        std::fill_n(At<TExprToken>(TokensOffset(which)), Count, TExprToken::etNone);
-    }
+    // Nil, key 0 and etNone are all zero bytes, so the whole block is cleared at once, room to spare
+    // included (a fixed size when the positions lie inside the object).
+    static_assert(TExprToken::etNone == TExprToken{});
+    if (FHeap)
+        std::memset(FHeap.get(), 0, std::size_t{FCapacity} * kBytesPerPosition);
+    else
+        std::memset(FInline, 0, sizeof FInline);
 }
 
 void TExprArrays::AssignSlice(const TExprArrays& Source, std::size_t From, std::size_t To) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -56,20 +58,21 @@ TExprManager::~TExprManager() {
     UninstallExpressionFacts(this);
     try {
         FCommentsBag.FinalizeMe();
-        for (std::size_t c = FChunks.size(); c-- > 0;)
-            for (std::size_t i = kChunkSize; i-- > 0;)
-                (*FChunks[c])[i].reset();
-        FChunks.clear();
-        FRetired.clear();
     } catch (...) {
     }
+    // The nodes go before the arena that holds them; their destructors throw nothing.
+    for (std::size_t i = static_cast<std::size_t>(Count()); i-- > 0;)
+        std::destroy_at((*FChunks[i >> kChunkBits])[i & (kChunkSize - 1)]);
+    for (std::size_t i = FRetired.size(); i-- > 0;)
+        std::destroy_at(FRetired[i]);
 }
 
 // --- recording
 
 void TExprManager::AddString(std::string_view S) {
     if (S.empty()) return;
-    FAddedStrings.push_back(TRecordedToken{std::string(S), nullptr});
+    // The text is written in place: a token made first and moved in would be copied twice.
+    FAddedStrings.emplace_back().Text.assign(S);
     FAddedNameKeys.push_back(-1);
 }
 
@@ -121,15 +124,20 @@ void TExprManager::DeleteLastAdded() {
 TBaseExpression* TExprManager::RawExpression(std::int32_t Index) const {
     if (Index < 0 || Index >= Count()) return nullptr;
     const auto u = static_cast<std::size_t>(Index);
-    return (*FChunks[u >> kChunkBits])[u & (kChunkSize - 1)].get();
+    return (*FChunks[u >> kChunkBits])[u & (kChunkSize - 1)];
 }
 
-void TExprManager::Append(std::unique_ptr<TBaseExpression> E) {
+void TExprManager::Append(TBaseExpression* E) {
     const auto n = static_cast<std::size_t>(FCount.load(std::memory_order_relaxed));
     const std::size_t chunk = n >> kChunkBits;
-    if (chunk >= kMaxChunks) throw EInternalError("Too many recorded expressions");
-    if (chunk >= FChunks.size()) FChunks.push_back(std::make_unique<TChunk>());
-    (*FChunks[chunk])[n & (kChunkSize - 1)] = std::move(E);
+    try {
+        if (chunk >= kMaxChunks) throw EInternalError("Too many recorded expressions");
+        if (chunk >= FChunks.size()) FChunks.push_back(std::make_unique<TChunk>());
+    } catch (...) {
+        std::destroy_at(E);
+        throw;
+    }
+    (*FChunks[chunk])[n & (kChunkSize - 1)] = E;
     FCount.store(static_cast<std::int32_t>(n + 1), std::memory_order_release);
     // The expression thread is woken once per batch, not once per expression: a wake-up per
     // expression cost a context switch each and doubled the time of a parse. Whatever is left of
@@ -146,12 +154,15 @@ void TExprManager::FoldClosedConstants() {
     const std::int32_t n = Count();
     std::int32_t pos = FConstFoldedUpTo.load(std::memory_order_relaxed);
     if (pos >= n) return;
-    const TCommentsBag bag = FCommentsBag;
+    // This runs for every recorded expression and few are constant declarations: the bag is copied for
+    // the first of those only.
+    std::optional<TCommentsBag> bag;
     for (; pos < n; ++pos) {
         TBaseExpression* e = RawExpression(pos);
         if (e && e->IsTree() && !e->IsFinished() && e->Typ() == TExprType::exConstDeclaration) {
+            if (!bag) bag.emplace(FCommentsBag);
             try {
-                static_cast<TExpression*>(e)->ProcessConst(pos, bag);
+                static_cast<TExpression*>(e)->ProcessConst(pos, *bag);
             } catch (const ECancelled&) {
                 throw;
             } catch (...) {
@@ -165,13 +176,15 @@ TBaseExpression* TExprManager::MakeExpression(TLoc Loc, TExprType Typ, std::int3
                                               TAbsElement* ObjBefore, bool IsReported) {
     if (FAddedStrings.empty()) return nullptr;
     if (!AllAdded()) FoldClosedConstants();
-    std::unique_ptr<TBaseExpression> e;
+    TBaseExpression* e = nullptr;
     if (FAddedStrings.size() <= 2)
-        e = TryCreateSimpleExpression(FAddedStrings[0].Text,
-                                      FAddedStrings.size() == 2 ? std::string_view(FAddedStrings[1].Text)
-                                                                : std::string_view(),
-                                      Loc, IsReported, Typ);
-    if (!e) e = TExpression::CreateRoot(FAddedStrings, Loc, IsReported, Typ);
+        e = TryCreateSimpleExpressionIn(FRoots, FAddedStrings[0].Text,
+                                        FAddedStrings.size() == 2 ? std::string_view(FAddedStrings[1].Text)
+                                                                  : std::string_view(),
+                                        Loc, IsReported, Typ);
+    if (!e)
+        e = FRoots.New<TExpression>(nullptr, false, false, Loc, IsReported, Typ, 0, 0,
+                                    std::span<const TRecordedToken>(FAddedStrings));
     e->SetObjBefore(ObjBefore);
     e->SetParamIndex(ParamIndex);
     if (ObjBefore == nullptr && ParamIndex > 0) {
@@ -184,11 +197,10 @@ TBaseExpression* TExprManager::MakeExpression(TLoc Loc, TExprType Typ, std::int3
             }
         }
     }
-    TBaseExpression* result = e.get();
-    Append(std::move(e));
+    Append(e);
     FAddedStrings.clear();
     FAddedNameKeys.clear();
-    return result;
+    return e;
 }
 
 // --- queries
@@ -220,7 +232,7 @@ void TExprManager::Clear() {
     const std::int32_t n = Count();
     for (std::int32_t i = 0; i < n; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        FRetired.push_back(std::move((*FChunks[u >> kChunkBits])[u & (kChunkSize - 1)]));
+        FRetired.push_back((*FChunks[u >> kChunkBits])[u & (kChunkSize - 1)]);
     }
     FChunks.clear();
     FCount.store(0, std::memory_order_release);

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/model/expressions/expr_comment.h"
+#include "engine/model/expressions/expr_node_arena.h"
 #include "engine/model/expressions/expr_report.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/references/ref_expression_store.h"
@@ -137,7 +138,8 @@ public:
 private:
     // Folds the constant declarations recorded so far (analysis thread, during parsing).
     void FoldClosedConstants();
-    void Append(std::unique_ptr<TBaseExpression> E);
+    // Publishes E, a node of FRoots.
+    void Append(TBaseExpression* E);
     // One range on the calling worker, with code paths of its own (TFlowQueries::NewFlowPaths).
     void ProcessRange(const std::vector<std::int32_t>& Positions);
     void RunRanges(std::int32_t First, std::int32_t Last, int NumWorkers);
@@ -150,10 +152,13 @@ private:
     // How many appended expressions wake the expression thread once.
     static constexpr std::size_t kWakeBatch = 1024;
     static constexpr std::size_t kMaxChunks = 16384;
-    using TChunk = std::array<std::unique_ptr<TBaseExpression>, kChunkSize>;
+    // The recorded expressions are made in FRoots (on the analysis thread only) and destroyed by the
+    // manager; their children are owned by their parents.
+    TExprNodeArena FRoots;
+    using TChunk = std::array<TBaseExpression*, kChunkSize>;
     std::vector<std::unique_ptr<TChunk>> FChunks; // reserved to kMaxChunks, so it never reallocates
     std::atomic<std::int32_t> FCount{0};
-    std::vector<std::unique_ptr<TBaseExpression>> FRetired;
+    std::vector<TBaseExpression*> FRetired;
     TRefExpressionStore FRefExpressions;
 
     std::vector<TRecordedToken> FAddedStrings;

@@ -7,6 +7,7 @@
 #include "foundation/ascii_case.h"
 #include "foundation/num_evaluator.h"
 #include "foundation/string_table.h"
+#include "foundation/text_key_cache.h"
 
 namespace rux {
 
@@ -279,7 +280,11 @@ bool TryTextToFloat(std::string_view text, long double& value) {
     return true;
 }
 
-TExprToken TokenOfText(std::string_view text) {
+namespace {
+
+// The reading of a text as far as it depends on the text alone: etSymbol for a word, which may still
+// be a reserved word of the run's language level or an evaluator function of its name table.
+TExprToken TextTokenClass(std::string_view text) {
     if (text.size() == 1) {
         switch (text[0]) {
         case '(':
@@ -338,17 +343,43 @@ TExprToken TokenOfText(std::string_view text) {
     }
     if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') return T::etConstString;
     long double f = 0;
-    if (SameTextAscii(text, "E") || text == "." || !TryTextToFloat(text, f)) {
-        if (text == ";") return T::etSemicolon;
-        if (KeywordQueries().IsReservedWord(text)) return T::etKeyword;
-        if (IsEvaluatorFunctionName(text) && NameTable() != nullptr) {
-            const std::int32_t key = KeyOfName(text);
-            if (key >= 0 && IsEvaluatorFunctionKey(key)) return T::etMathFunc;
-        }
-        return T::etSymbol;
-    }
+    if (SameTextAscii(text, "E") || text == "." || !TryTextToFloat(text, f))
+        return text == ";" ? T::etSemicolon : T::etSymbol;
     return text.find('.') != std::string_view::npos ? T::etConstFloat : T::etConstInteger;
 }
+
+// The token of a word; EvaluatorName tells whether IsEvaluatorFunctionName holds for it.
+TExprToken WordToken(std::string_view text, bool evaluatorName) {
+    if (KeywordQueries().IsReservedWord(text)) return T::etKeyword;
+    if (evaluatorName && NameTable() != nullptr) {
+        const std::int32_t key = KeyOfName(text);
+        if (key >= 0 && IsEvaluatorFunctionKey(key)) return T::etMathFunc;
+    }
+    return T::etSymbol;
+}
+
+// A slot's tag: 1 + the text's class, with this bit for a word that names an evaluator function.
+constexpr std::uint8_t kEvaluatorNameTag = 0x80;
+static_assert(kTExprTokenCount < kEvaluatorNameTag);
+
+} // namespace
+
+TExprToken TokenOfText(std::string_view text) {
+    const T token = TextTokenClass(text);
+    return token == T::etSymbol ? WordToken(text, IsEvaluatorFunctionName(text)) : token;
+}
+
+TExprToken TokenOfCachedText(TTextKeySlot* slot, std::string_view text) {
+    if (!slot) return TokenOfText(text);
+    if (slot->Tag == 0) {
+        const T token = TextTokenClass(text);
+        slot->Tag = static_cast<std::uint8_t>(
+            (Ord(token) + 1) | (token == T::etSymbol && IsEvaluatorFunctionName(text) ? kEvaluatorNameTag : 0));
+    }
+    const auto token = static_cast<T>((slot->Tag & ~kEvaluatorNameTag) - 1);
+    return token == T::etSymbol ? WordToken(text, (slot->Tag & kEvaluatorNameTag) != 0) : token;
+}
+
 
 int FindComparisonFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, IsRelationalToken);

@@ -12,6 +12,8 @@
 
 namespace rux {
 
+struct TTextKeySlot;
+
 // The order is binding: several tests use ranges of ordinals.
 enum class TExprToken : std::uint8_t {
     etNone, // an emptied position (folded into a neighbour); arrays keep it so indexes stay stable
@@ -107,6 +109,9 @@ bool NeedsBlankBetween(TExprToken t, TExprToken next);
 
 // The reading of one recorded token text (before the element bound to it is known).
 TExprToken TokenOfText(std::string_view text);
+// The same for a text held by a slot of a text-key cache (CachedTextSlot; nullptr for none): the part of
+// the reading that depends on the text alone is kept in the slot's tag.
+TExprToken TokenOfCachedText(TTextKeySlot* slot, std::string_view text);
 // The token of an identifier bound to an element: the six folded intrinsic functions by identity,
 // then constant, variable, subprogram and type by class; etSymbol for anything else and for nil.
 TExprToken TokenForElement(const TAbsElement* element);

@@ -59,7 +59,9 @@ TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam,
             keys[i] = CachedTextKey(texts, text.substr(1, text.size() - 2));
             tokens[i] = T::etConstString;
         } else {
-            keys[i] = CachedTextKey(texts, text);
+            TTextKeySlot* const slot = CachedTextSlot(texts, text);
+            keys[i] = slot ? slot->Key : InternText(text);
+            tokens[i] = TokenOfCachedText(slot, text);
             objects[i] = SL[i].Obj;
         }
     }
@@ -109,8 +111,8 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
     T previous = T::etNone;
     const std::size_t n = tokens.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The recorded text is what the key at i was made of: nothing before i rewrites it.
-        T token = tokens[i] == T::etConstString ? T::etConstString : TokenOfText(SL[i].Text);
+        // The reading of the recorded text (TokenOfText), which nothing before i rewrites.
+        T token = tokens[i];
         bool skipNext = false;
         switch (token) {
         case T::etUnkLeftParen:
@@ -190,6 +192,7 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
         previous = token;
         if (skipNext) {
             keys[i + 1] = 0;
+            tokens[i + 1] = T::etNone;
             ++i;
         }
     }

@@ -124,7 +124,7 @@ public:
     static bool IsBracketBetween(TExprTokenView Tokens, std::int32_t Idx1, std::int32_t Idx2);
 
 private:
-    // Classifies the raw tokens made from the recorded entries SL (one per position).
+    // Classifies the raw tokens, which hold the readings of the recorded entries SL (one per position).
     void ClassifyRawTokens(std::span<const TRecordedToken> SL);
     void MarkEmptySets();
     void DropEmptyRawItems();

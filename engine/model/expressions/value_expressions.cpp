@@ -1,5 +1,10 @@
 #include "engine/model/expressions/value_expressions.h"
 
+#include <type_traits>
+#include <utility>
+
+#include "engine/model/expressions/expr_node_arena.h"
+
 #include "engine/model/expressions/expr_text.h"
 #include "engine/model/well_known_names.h"
 #include "foundation/ascii_case.h"
@@ -116,34 +121,62 @@ std::int64_t TLiteralStringExpression::ValueAsInt64() const {
     NotAnInteger("TLiteralStringExpression");
 }
 
-std::unique_ptr<TBaseExpression> TryCreateSimpleExpression(std::string_view S1, std::string_view S2, TLoc Loc,
-                                                           bool IsReported, TExprType Typ) {
+namespace {
+
+// TryCreateSimpleExpression with the node made by Make(std::type_identity<Node>, arguments...), which
+// returns what the caller holds a node by (Result, empty for none).
+template <class Result, class Make>
+Result CreateSimpleExpression(std::string_view S1, std::string_view S2, TLoc Loc, bool IsReported,
+                              TExprType Typ, Make&& make) {
+    using std::type_identity;
     if (!S2.empty()) {
-        if (S1 == "[" && S2 == "]") return std::make_unique<TEmptySetExpression>(Loc, IsReported, Typ);
+        if (S1 == "[" && S2 == "]") return make(type_identity<TEmptySetExpression>{}, Loc, IsReported, Typ);
         if (S1 == "-") {
             std::string joined(S1);
             joined += S2;
             std::int64_t i = 0;
             if (TryLiteralToInt64(joined, i))
-                return std::make_unique<TInt64Expression>(i, Loc, IsReported, Typ);
+                return make(type_identity<TInt64Expression>{}, i, Loc, IsReported, Typ);
             long double f = 0;
-            if (TryTextToFloat(joined, f)) return std::make_unique<TFloatExpression>(f, Loc, IsReported, Typ);
+            if (TryTextToFloat(joined, f))
+                return make(type_identity<TFloatExpression>{}, f, Loc, IsReported, Typ);
         }
-        return nullptr;
+        return Result{};
     }
-    if (SameTextAscii(S1, "True")) return std::make_unique<TBooleanExpression>(true, Loc, IsReported, Typ);
-    if (SameTextAscii(S1, "False")) return std::make_unique<TBooleanExpression>(false, Loc, IsReported, Typ);
+    if (SameTextAscii(S1, "True"))
+        return make(type_identity<TBooleanExpression>{}, true, Loc, IsReported, Typ);
+    if (SameTextAscii(S1, "False"))
+        return make(type_identity<TBooleanExpression>{}, false, Loc, IsReported, Typ);
     std::int64_t i = 0;
-    if (TryLiteralToInt64(S1, i)) return std::make_unique<TInt64Expression>(i, Loc, IsReported, Typ);
+    if (TryLiteralToInt64(S1, i)) return make(type_identity<TInt64Expression>{}, i, Loc, IsReported, Typ);
     long double f = 0;
-    if (TryTextToFloat(S1, f)) return std::make_unique<TFloatExpression>(f, Loc, IsReported, Typ);
-    if (SameTextAscii(S1, "nil")) return std::make_unique<TNilExpression>(Loc, IsReported, Typ);
+    if (TryTextToFloat(S1, f)) return make(type_identity<TFloatExpression>{}, f, Loc, IsReported, Typ);
+    if (SameTextAscii(S1, "nil")) return make(type_identity<TNilExpression>{}, Loc, IsReported, Typ);
     if (!S1.empty() && S1.front() == '\'' && S1.back() == '\'') {
         const std::string_view inner = S1.size() >= 2 ? S1.substr(1, S1.size() - 2) : std::string_view();
-        return std::make_unique<TLiteralStringExpression>(inner, Loc, IsReported, Typ);
+        return make(type_identity<TLiteralStringExpression>{}, inner, Loc, IsReported, Typ);
     }
-    if (S1 == "[]") return std::make_unique<TEmptySetExpression>(Loc, IsReported, Typ);
-    return nullptr;
+    if (S1 == "[]") return make(type_identity<TEmptySetExpression>{}, Loc, IsReported, Typ);
+    return Result{};
+}
+
+} // namespace
+
+std::unique_ptr<TBaseExpression> TryCreateSimpleExpression(std::string_view S1, std::string_view S2, TLoc Loc,
+                                                           bool IsReported, TExprType Typ) {
+    return CreateSimpleExpression<std::unique_ptr<TBaseExpression>>(
+        S1, S2, Loc, IsReported, Typ, []<class T>(std::type_identity<T>, auto&&... Args) {
+            return std::unique_ptr<TBaseExpression>(
+                std::make_unique<T>(std::forward<decltype(Args)>(Args)...));
+        });
+}
+
+TBaseExpression* TryCreateSimpleExpressionIn(TExprNodeArena& Arena, std::string_view S1, std::string_view S2,
+                                             TLoc Loc, bool IsReported, TExprType Typ) {
+    return CreateSimpleExpression<TBaseExpression*>(
+        S1, S2, Loc, IsReported, Typ, [&Arena]<class T>(std::type_identity<T>, auto&&... Args) {
+            return static_cast<TBaseExpression*>(Arena.New<T>(std::forward<decltype(Args)>(Args)...));
+        });
 }
 
 } // namespace rux

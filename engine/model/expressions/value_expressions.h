@@ -10,6 +10,8 @@
 
 namespace rux {
 
+class TExprNodeArena;
+
 class TBooleanExpression final : public TBaseExpression {
 public:
     TBooleanExpression(bool ARawValue, TLoc ALoc, bool AnIsReported, TExprType ATyp,
@@ -103,5 +105,8 @@ private:
 // literal; nil otherwise. Text comparisons ignore case.
 std::unique_ptr<TBaseExpression> TryCreateSimpleExpression(std::string_view S1, std::string_view S2, TLoc Loc,
                                                            bool IsReported, TExprType Typ);
+// The same node made in Arena, which owns its memory (the caller destroys the node); nil otherwise.
+TBaseExpression* TryCreateSimpleExpressionIn(TExprNodeArena& Arena, std::string_view S1, std::string_view S2,
+                                             TLoc Loc, bool IsReported, TExprType Typ);
 
 } // namespace rux

@@ -126,6 +126,39 @@ void TCodeStructures::Finalize() {
     for (TStringLocArray* array :
          {&ConstLitStrings, &CodeLitNumbers, &CodeLitStrings, &Raises, &ResourceStringLocs})
         array->Clear();
+    const std::lock_guard lock(FSortedRaisesLock);
+    FSortedRaises.reset();
+}
+
+std::shared_ptr<const TSortedRaises> TCodeStructures::SortedRaises() const {
+    const auto raisesCount = static_cast<std::size_t>(Raises.Count());
+    const auto anonymousCount = static_cast<std::size_t>(AnonymousRaises.GetCount());
+    const auto longCount =
+        static_cast<std::size_t>(std::min(LongRaiseStarts.GetCount(), LongRaiseEnds.GetCount()));
+    const std::lock_guard lock(FSortedRaisesLock);
+    if (FSortedRaises && FSortedRaises->RaisesCount == raisesCount &&
+        FSortedRaises->AnonymousCount == anonymousCount && FSortedRaises->LongCount == longCount)
+        return FSortedRaises;
+    auto sorted = std::make_shared<TSortedRaises>();
+    sorted->RaisesCount = raisesCount;
+    sorted->AnonymousCount = anonymousCount;
+    sorted->LongCount = longCount;
+    // A raise in an anonymous method ends a path of that method when it is called, never one of the
+    // routine that holds it.
+    std::vector<TLoc> anonymous(AnonymousRaises.begin(), AnonymousRaises.end());
+    std::sort(anonymous.begin(), anonymous.end());
+    sorted->Locations.reserve(raisesCount);
+    for (const TStringLoc& r : Raises.Strings())
+        if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
+            sorted->Locations.push_back(r.Location);
+    std::sort(sorted->Locations.begin(), sorted->Locations.end());
+    sorted->Long.reserve(longCount);
+    for (std::size_t i = 0; i < longCount; ++i)
+        sorted->Long.emplace_back(LongRaiseStarts.GetLocation(static_cast<std::int32_t>(i)),
+                                  LongRaiseEnds.GetLocation(static_cast<std::int32_t>(i)));
+    std::sort(sorted->Long.begin(), sorted->Long.end());
+    FSortedRaises = std::move(sorted);
+    return FSortedRaises;
 }
 
 } // namespace rux

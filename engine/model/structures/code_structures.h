@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/model/elements/bad_case_elements.h"
@@ -32,6 +34,17 @@ enum class TStructureType : std::uint8_t {
 struct TStructIndexa {
     std::vector<std::int32_t> Start;
     std::vector<std::int32_t> Stop;
+};
+
+// The raise statements of a record outside anonymous methods, sorted, and those of them that go on past
+// their first line with the location of their last line, sorted by start. Made from the record's lists
+// at the counts given.
+struct TSortedRaises {
+    std::vector<TLoc> Locations;
+    std::vector<std::pair<TLoc, TLoc>> Long;
+    std::size_t RaisesCount = 0;
+    std::size_t AnonymousCount = 0;
+    std::size_t LongCount = 0;
 };
 
 class TCodeStructures {
@@ -116,8 +129,15 @@ public:
     TStructIndexa WhileIndexa;
     TLocList WithStatements{64, 64};
 
+    // The sorted raise statements of the lists as they are now: made by the first caller and shared by
+    // all threads until the lists change (any thread may ask).
+    std::shared_ptr<const TSortedRaises> SortedRaises() const;
+
 private:
     template <class T> std::vector<std::unique_ptr<T>>& ListOf();
+
+    mutable std::mutex FSortedRaisesLock;
+    mutable std::shared_ptr<const TSortedRaises> FSortedRaises;
     const TStructIndexa* IndexaOf(TStructureType type) const;
 };
 

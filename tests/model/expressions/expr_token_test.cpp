@@ -3,6 +3,7 @@
 
 #include "engine/model/expressions/expr_token.h"
 #include "engine/model/services/keyword_queries.h"
+#include "foundation/text_key_cache.h"
 #include "tests/support/expr_world.h"
 
 namespace rux::test {
@@ -60,15 +61,30 @@ TEST(ExprTokens, TokenOfTextReadsEveryKindOfText) {
     };
     for (const auto& [text, token] : cases)
         EXPECT_EQ(ExprTokenName(TokenOfText(text)), ExprTokenName(token)) << text;
+    // Read through a text-key cache, first into a fresh slot and then from the slot's tag, each text
+    // reads alike; so does a text no slot holds.
+    TTextKeySlot* slots = ThreadTextKeys();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [text, token] : cases)
+            EXPECT_EQ(ExprTokenName(TokenOfCachedText(CachedTextSlot(slots, text), text)), ExprTokenName(token))
+                << text << " pass " << pass;
+    EXPECT_EQ(TokenOfCachedText(nullptr, "Sqrt"), T::etMathFunc);
 }
 
 TEST(ExprTokens, ReservedWordsComeFromTheInstalledKeywordTest) {
     struct OnlyFoo : TKeywordQueries {
         bool IsReservedWord(std::string_view w) const override { return w == "foo"; }
     } keywords;
+    ExprWorld w;
+    // A cache slot filled before the test was installed keeps no answer of the earlier language level.
+    TTextKeySlot* slots = ThreadTextKeys();
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "foo"), "foo"), T::etSymbol);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "mod"), "mod"), T::etKeyword);
     TScopedService<TKeywordQueries> scoped(KeywordQueriesSlot(), keywords);
     EXPECT_EQ(TokenOfText("foo"), T::etKeyword);
     EXPECT_EQ(TokenOfText("mod"), T::etSymbol);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "foo"), "foo"), T::etKeyword);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "mod"), "mod"), T::etSymbol);
 }
 
 TEST(ExprTokens, NamesAndSourceTexts) {

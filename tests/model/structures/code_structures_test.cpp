@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "engine/model/structures/structure_queries.h"
 #include "tests/model/model_fakes.h"
 
@@ -17,6 +22,59 @@ TLoc L(int line, TModuleIndex module = 2) {
     return BuildLoc(module, line);
 }
 } // namespace
+
+// The sorted raise statements leave out those of anonymous methods and keep the long ones with their
+// last lines; every thread that asks gets the one shared copy until a list grows, and a new run never
+// sees the copy of the run before, even with as many raise statements.
+TEST(CodeStructures, SortedRaisesAreSharedUntilTheListsChange) {
+    TCodeStructures S;
+    S.Raises.AddLocation("E3", L(30));
+    S.Raises.AddLocation("E1", L(10));
+    S.Raises.AddLocation("E2", L(20));
+    S.AnonymousRaises.AddLocation(L(20));
+    S.LongRaiseStarts.AddLocation(L(30));
+    S.LongRaiseEnds.AddLocation(L(32));
+    S.LongRaiseStarts.AddLocation(L(10));
+    S.LongRaiseEnds.AddLocation(L(11));
+    const std::shared_ptr<const TSortedRaises> first = S.SortedRaises();
+    EXPECT_EQ(first->Locations, (std::vector<TLoc>{L(10), L(30)}));
+    EXPECT_EQ(first->Long, (std::vector<std::pair<TLoc, TLoc>>{{L(10), L(11)}, {L(30), L(32)}}));
+
+    std::vector<std::shared_ptr<const TSortedRaises>> seen(8);
+    {
+        std::vector<std::jthread> workers;
+        for (auto& slot : seen)
+            workers.emplace_back([&S, &slot] { slot = S.SortedRaises(); });
+    }
+    for (const auto& p : seen)
+        EXPECT_EQ(p, first);
+
+    // Each list that grows makes a new copy.
+    S.Raises.AddLocation("E4", L(5));
+    const std::shared_ptr<const TSortedRaises> grown = S.SortedRaises();
+    EXPECT_EQ(grown->Locations, (std::vector<TLoc>{L(5), L(10), L(30)}));
+    S.AnonymousRaises.AddLocation(L(5));
+    EXPECT_EQ(S.SortedRaises()->Locations, (std::vector<TLoc>{L(10), L(30)}));
+    S.LongRaiseStarts.AddLocation(L(5));
+    S.LongRaiseEnds.AddLocation(L(7));
+    EXPECT_EQ(S.SortedRaises()->Long.front(), (std::pair<TLoc, TLoc>{L(5), L(7)}));
+    EXPECT_EQ(first->Locations, (std::vector<TLoc>{L(10), L(30)})); // a holder's copy stays as it was
+
+    // A new run with as many raise statements as before.
+    S.Initialize();
+    for (int line : {41, 42, 43, 44})
+        S.Raises.AddLocation("E", L(line));
+    S.AnonymousRaises.AddLocation(L(41));
+    S.AnonymousRaises.AddLocation(L(42));
+    for (const auto& [start, end] : {std::pair{44, 46}, std::pair{43, 44}, std::pair{42, 42}}) {
+        S.LongRaiseStarts.AddLocation(L(start));
+        S.LongRaiseEnds.AddLocation(L(end));
+    }
+    const std::shared_ptr<const TSortedRaises> next = S.SortedRaises();
+    EXPECT_EQ(next->Locations, (std::vector<TLoc>{L(43), L(44)}));
+    EXPECT_EQ(next->Long,
+              (std::vector<std::pair<TLoc, TLoc>>{{L(42), L(42)}, {L(43), L(44)}, {L(44), L(46)}}));
+}
 
 TEST(CodeStructures, IndexRangesTable) {
     struct Case {
