@@ -38,10 +38,12 @@ const TAbsSubprog* TSubprogramRangeIndex::Find(std::span<const TSubprogramCodeRa
                                                TExpandedLine Line) const {
     // The walk returns at the first range that ends at or after Line, unless it stopped before at the
     // first range that begins after Line.
+    // The largest begin lines only grow, so the walk stopped before the range that holds Line exactly
+    // when the largest begin line up to that range lies after Line.
     const auto holds = std::lower_bound(FEndsUpTo.begin(), FEndsUpTo.end(), Line) - FEndsUpTo.begin();
-    const auto stops = std::upper_bound(FBeginsUpTo.begin(), FBeginsUpTo.end(), Line) - FBeginsUpTo.begin();
-    if (holds >= stops) return nullptr;
-    return Ranges[static_cast<std::size_t>(holds)].Sub;
+    const auto at = static_cast<std::size_t>(holds);
+    if (at >= FBeginsUpTo.size() || FBeginsUpTo[at] > Line) return nullptr;
+    return Ranges[at].Sub;
 }
 
 TRefLocationIndex::TRefLocationIndex(const TRefList* Refs) : FRefs(Refs) {
