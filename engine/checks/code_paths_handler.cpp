@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/checks/kept_usages.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
@@ -66,6 +67,11 @@ TCodePathsHandler::~TCodePathsHandler() = default;
 TUsageAnswers& TCodePathsHandler::UsageAnswers() {
     if (!FUsageAnswers) FUsageAnswers = std::make_unique<TUsageAnswers>();
     return *FUsageAnswers;
+}
+
+TKeptUsages& TCodePathsHandler::KeptUsages() {
+    if (!FKeptUsages) FKeptUsages = std::make_unique<TKeptUsages>();
+    return *FKeptUsages;
 }
 
 const TCodeStructures* TCodePathsHandler::Structures() const {

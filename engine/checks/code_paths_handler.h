@@ -28,6 +28,7 @@ class TCodeStructures;
 class TCondStructure;
 class TLoopStructure;
 class TTryStructure;
+class TKeptUsages;
 class TUsageAnswers;
 
 // The code model holds a handler as the flow analysis's TFlowPaths.
@@ -74,6 +75,8 @@ public:
     // What the checks of the report passes have asked the usage analysis about the element under test,
     // kept for the other checks of that element (path_ref_lists.h); made on first use.
     TUsageAnswers& UsageAnswers();
+    // The usage answers of the expression pass's possible values, kept per subprogram (kept_usages.h).
+    TKeptUsages& KeptUsages();
 
     // The steps of Process.
     void Prepare(const TAbsSubprog* Sub);
@@ -130,6 +133,7 @@ private:
     std::size_t FJumpsCount = 0;
     std::vector<std::pair<TLoc, bool>> FSortedJumps;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
+    std::unique_ptr<TKeptUsages> FKeptUsages;
     // Per kind of structure and module of the record FOrderRecord: whether the module's structures of
     // the kind, as many as Size, lie in the order of their starts (Prepare).
     struct TStartOrder {

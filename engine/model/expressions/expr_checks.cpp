@@ -335,7 +335,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
             continue;
         TPathUses u{obj, {}};
         Uses.Get(obj, u.Lists,
-                 [&](std::vector<IRefList>& Lists) { flow.UsedInSub(Paths, obj, Sub, false, Lists); });
+                 [&](std::vector<IRefList>& Lists) { flow.KeptUsedInSub(Paths, obj, Sub, Lists); });
         uses.push_back(std::move(u));
     }
     if (uses.empty()) return;
