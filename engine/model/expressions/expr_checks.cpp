@@ -5,6 +5,7 @@
 #include "engine/model/expressions/expr_checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <ranges>
 
 #include "engine/model/elements/abs_element.h"
@@ -427,6 +428,11 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
 // --- WARN58
 
 void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
+    // A finding needs operators of two levels; most expressions hold operators of one level at most.
+    unsigned levels = 0;
+    for (T t : RawTokens())
+        levels |= 1u << PrecedenceLevel(t);
+    if (std::popcount(levels & ~1u) < 2) return;
     // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
     // Bound once: every use of a thread-local variable of a shared library asks for its address anew.
     thread_local TExprTokenArray tReduced;
