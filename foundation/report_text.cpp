@@ -21,7 +21,8 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view by) {
 
 std::string ReplaceSubprogramWord(std::string_view Text, std::string_view Word) {
     std::string result(Text);
-    if (Word.empty()) return result;
+    // Both spellings hold "ubprogram"; most descriptions hold neither.
+    if (Word.empty() || Text.find("ubprogram") == std::string_view::npos) return result;
     ReplaceAll(result, "subprogram", Word);
     std::string capitalised(Word);
     if (capitalised[0] >= 'a' && capitalised[0] <= 'z')

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/checks/kept_usages.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/seen_keys.h"
 #include "engine/checks/usage_scratch.h"
@@ -72,6 +73,11 @@ TUsageAnswers& TCodePathsHandler::UsageAnswers() {
 TUsageScratch& TCodePathsHandler::UsageScratch() {
     if (!FUsageScratch) FUsageScratch = std::make_unique<TUsageScratch>();
     return *FUsageScratch;
+}
+
+TKeptUsages& TCodePathsHandler::KeptUsages() {
+    if (!FKeptUsages) FKeptUsages = std::make_unique<TKeptUsages>();
+    return *FKeptUsages;
 }
 
 const TCodeStructures* TCodePathsHandler::Structures() const {

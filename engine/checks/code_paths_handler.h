@@ -29,6 +29,7 @@ struct TSortedRaises;
 class TCondStructure;
 class TLoopStructure;
 class TTryStructure;
+class TKeptUsages;
 class TUsageAnswers;
 struct TUsageScratch;
 
@@ -78,6 +79,8 @@ public:
     TUsageAnswers& UsageAnswers();
     // The usage analysis's working storage (usage_scratch.h), made on first use.
     TUsageScratch& UsageScratch();
+    // The usage answers of the expression pass's possible values, kept per subprogram (kept_usages.h).
+    TKeptUsages& KeptUsages();
 
     // The steps of Process.
     void Prepare(const TAbsSubprog* Sub);
@@ -135,6 +138,7 @@ private:
     // RemoveDuplicatePaths's table of path indexes + 1 and the paths' mask hashes, kept between calls.
     std::vector<std::uint32_t> FDuplicateSlots;
     std::vector<std::size_t> FDuplicateHashes;
+    std::unique_ptr<TKeptUsages> FKeptUsages;
     // Per kind of structure and module of the record FOrderRecord: whether the module's structures of
     // the kind, as many as Size, lie in the order of their starts (Prepare).
     struct TStartOrder {

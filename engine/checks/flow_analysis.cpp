@@ -3,6 +3,7 @@
 #include "engine/checks/code_paths_handler.h"
 #include "engine/checks/declaration_usage.h"
 #include "engine/checks/element_texts.h"
+#include "engine/checks/kept_usages.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/checks/usage_in_sub.h"
 #include "engine/model/elements/subprogram.h"
@@ -49,6 +50,18 @@ bool TFlowAnalysis::UsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const T
                                          static_cast<const TAbsSubprog*>(Sub), IncludeEmpty);
     PathLists.assign(lists.Lists().begin(), lists.Lists().end());
     return used;
+}
+
+void TFlowAnalysis::KeptUsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const TAbsElement* Sub,
+                                  std::vector<IRefList>& PathLists) const {
+    if (!Paths) {
+        UsedInSub(Paths, Obj, Sub, false, PathLists);
+        return;
+    }
+    if (!Obj || !Sub || !Obj->IsAnyVariableKind() || !Sub->IsSubprog()) return;
+    auto* handler = static_cast<TCodePathsHandler*>(Paths);
+    handler->KeptUsages().Get(*handler, static_cast<const TAbsPascalVariable*>(Obj),
+                              static_cast<const TAbsSubprog*>(Sub), PathLists);
 }
 
 std::unique_ptr<TFlowPaths> TFlowAnalysis::NewFlowPaths() const {

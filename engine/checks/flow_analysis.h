@@ -21,6 +21,9 @@ public:
     // makes one of its own.
     bool UsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const TAbsElement* Sub, bool IncludeEmpty,
                    std::vector<IRefList>& PathLists) const override;
+    // With a handler as Paths, the lists are kept in it for the questions of the same subprogram.
+    void KeptUsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const TAbsElement* Sub,
+                       std::vector<IRefList>& PathLists) const override;
     // A code-paths handler that reads the run's structures.
     std::unique_ptr<TFlowPaths> NewFlowPaths() const override;
 };

@@ -544,37 +544,65 @@ void TUsageInSubAnalyzer::FoldKnownIfConditions(TRefList& List, const TAbsPascal
     List.RemoveUndefined();
 }
 
+namespace {
+
+// The checks of FoldIfCondition before it evaluates: a condition of Sub's module that still has no value,
+// holds Obj, and follows an assignment of a known value.
+bool CanFoldCondition(const TBaseExpression* E, const TBaseExpression* Assigned,
+                      const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) {
+    if (!Assigned || Assigned->ValueType() == TExprValueType::vtUnknown) return false;
+    if (!E || E->ValueType() != TExprValueType::vtUnknown || !E->IsTree()) return false;
+    // A condition from a routine of another module (a method called on a field's object) may be in the
+    // hands of another worker of the expression pass, which rewrites its arrays: only the values of
+    // such expressions may be read, so it is not folded.
+    if (E->Loc().GetModule() != Sub->CodeBeginsLoc().GetModule()) return false;
+    const auto& objects = static_cast<const TExpression&>(*E).RawObjects();
+    return std::find(objects.begin(), objects.end(), Obj) != objects.end();
+}
+
+// The condition evaluated on a private copy with the variable's last assigned value put in: 1 true,
+// 0 false, -1 no boolean value.
+int EvaluateFoldedCondition(const TBaseExpression* E, const TBaseExpression* Assigned,
+                            const TAbsPascalVariable* Obj) {
+    const std::unique_ptr<TExpression> clone = TExpression::CreateClone(static_cast<const TExpression&>(*E));
+    if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *Assigned);
+    if (clone->HasRawHandledFunc()) clone->ResolveFunctions();
+    if (clone->ProduceResult() && clone->ValueType() == TExprValueType::vtBoolean)
+        return clone->FinalValue().VBoolean ? 1 : 0;
+    return -1;
+}
+
+} // namespace
+
+int TUsageInSubAnalyzer::FoldedConditionValue(const TFoldRead& Fold) {
+    return CanFoldCondition(Fold.Condition, Fold.Assigned, Fold.Obj, Fold.Sub)
+               ? EvaluateFoldedCondition(Fold.Condition, Fold.Assigned, Fold.Obj)
+               : -1;
+}
+
 void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPascalVariable* Obj,
                                           const TAbsSubprog* Sub, TRefListBitmap& Bitmap) const {
     const TRef R = List[I];
     int setIndex = -1;
     const TRef S = List.PrevSet(I, setIndex);
-    if (setIndex < 0 || !S.Expression1() || S.Expression1()->ValueType() == TExprValueType::vtUnknown) return;
+    if (setIndex < 0) return;
     const TBaseExpression* E = R.Expression1();
-    if (!E || E->ValueType() != TExprValueType::vtUnknown || !E->IsTree()) return;
-    // A condition from a routine of another module (a method called on a field's object) may be in the
-    // hands of another worker of the expression pass, which rewrites its arrays: only the values of
-    // such expressions may be read, so it is not folded.
-    if (E->Loc().GetModule() != Sub->CodeBeginsLoc().GetModule()) return;
-    const auto& condition = static_cast<const TExpression&>(*E);
-    const auto& objects = condition.RawObjects();
-    if (std::find(objects.begin(), objects.end(), Obj) == objects.end()) return;
-
+    const TBaseExpression* assigned = S.Expression1();
     int folded = -1;
+    if (!CanFoldCondition(E, assigned, Obj, Sub)) {
+        if (FFoldReads) FFoldReads->push_back({E, assigned, Obj, Sub, -1});
+        return;
+    }
     const auto known =
         std::find_if(FFoldedConditions.begin(), FFoldedConditions.end(), [&](const TFoldedCondition& f) {
-            return f.Condition == E && f.Obj == Obj && f.Assigned == S.Expression1();
+            return f.Condition == E && f.Obj == Obj && f.Assigned == assigned;
         });
     if (known != FFoldedConditions.end()) {
         folded = known->Value;
     } else {
-        // The condition is evaluated on a private copy with the variable's last assigned value put in.
-        const std::unique_ptr<TExpression> clone = TExpression::CreateClone(condition);
-        if (!clone->ProcessedTokens().empty()) clone->SetExpressionValue(Obj, *S.Expression1());
-        if (clone->HasRawHandledFunc()) clone->ResolveFunctions();
-        if (clone->ProduceResult() && clone->ValueType() == TExprValueType::vtBoolean)
-            folded = clone->FinalValue().VBoolean ? 1 : 0;
-        FFoldedConditions.push_back({E, Obj, S.Expression1(), folded});
+        folded = EvaluateFoldedCondition(E, assigned, Obj);
+        FFoldedConditions.push_back({E, Obj, assigned, folded});
+        if (FFoldReads) FFoldReads->push_back({E, assigned, Obj, Sub, folded});
     }
     if (folded < 0) return;
     const bool value = folded == 1;

@@ -64,6 +64,21 @@ public:
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
 
+    // A condition folded with a variable's assigned value: the only thing an answer reads of the
+    // expressions that the expression pass evaluates as it goes. Value is what the fold gave (1 true,
+    // 0 false, -1 not folded); an answer stays the same while each of its folds gives the same again.
+    struct TFoldRead {
+        const TBaseExpression* Condition;
+        const TBaseExpression* Assigned;
+        const TAbsPascalVariable* Obj;
+        const TAbsSubprog* Sub;
+        int Value;
+    };
+    // Notes the folds of the following questions in Reads (nil: none are noted).
+    void RecordFoldsInto(std::vector<TFoldRead>* Reads) { FFoldReads = Reads; }
+    // What the fold gives now.
+    static int FoldedConditionValue(const TFoldRead& Fold);
+
 private:
     // A finished analysis of a pair inside this question, kept so that a second call site of the same
     // local subprogram, or a second argument passed to the same routine, gets the same answer.
@@ -108,6 +123,7 @@ private:
     };
     mutable std::vector<TFoldedCondition> FFoldedConditions;
     mutable std::unordered_map<std::int64_t, TStructure*> FCondStructureAt;
+    std::vector<TFoldRead>* FFoldReads = nullptr;
 };
 
 using IUsageInSubAnalyzer = std::shared_ptr<TUsageInSubAnalyzer>;

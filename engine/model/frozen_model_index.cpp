@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/abs_element.h"
@@ -38,10 +39,12 @@ const TAbsSubprog* TSubprogramRangeIndex::Find(std::span<const TSubprogramCodeRa
                                                TExpandedLine Line) const {
     // The walk returns at the first range that ends at or after Line, unless it stopped before at the
     // first range that begins after Line.
+    // The largest begin lines only grow, so the walk stopped before the range that holds Line exactly
+    // when the largest begin line up to that range lies after Line.
     const auto holds = std::lower_bound(FEndsUpTo.begin(), FEndsUpTo.end(), Line) - FEndsUpTo.begin();
-    const auto stops = std::upper_bound(FBeginsUpTo.begin(), FBeginsUpTo.end(), Line) - FBeginsUpTo.begin();
-    if (holds >= stops) return nullptr;
-    return Ranges[static_cast<std::size_t>(holds)].Sub;
+    const auto at = static_cast<std::size_t>(holds);
+    if (at >= FBeginsUpTo.size() || FBeginsUpTo[at] > Line) return nullptr;
+    return Ranges[at].Sub;
 }
 
 TRefLocationIndex::TRefLocationIndex(const TRefList* Refs) : FRefs(Refs) {
@@ -68,6 +71,50 @@ bool TRefLocationIndex::Find(TLoc Lo, TLoc Hi, TLoc& Loc) const {
     if (first < 0) return false;
     Loc = (*FRefs)[first].Loc;
     return true;
+}
+
+TRefAtLocIndex::TRefAtLocIndex(const TRefList& Refs)
+    : FData(Refs.Items().data()), FCount(Refs.Items().size()) {
+    FSorted.reserve(FCount);
+    FPrevSet.resize(FCount + 1);
+    std::int32_t lastSet = -1;
+    for (std::size_t i = 0; i < FCount; ++i) {
+        const TRef& r = Refs[static_cast<int>(i)];
+        const auto at = static_cast<std::int32_t>(i);
+        FSorted.emplace_back(r.Loc.ModuleLine, at);
+        if (r.IsCalledLocal() && r.OrgLoc != r.Loc) FSorted.emplace_back(r.OrgLoc.ModuleLine, at);
+        FPrevSet[i] = lastSet;
+        if (r.IsSet()) lastSet = at;
+    }
+    FPrevSet[FCount] = lastSet;
+    std::sort(FSorted.begin(), FSorted.end());
+}
+
+bool TRefAtLocIndex::Covers(const TRefList& Refs) const {
+    return Refs.Items().data() == FData && Refs.Items().size() == FCount;
+}
+
+int TRefAtLocIndex::FindAt(TLoc Loc) const {
+    const auto it = std::lower_bound(FSorted.begin(), FSorted.end(),
+                                     std::pair<std::int64_t, std::int32_t>(Loc.ModuleLine, INT32_MIN));
+    return it != FSorted.end() && it->first == Loc.ModuleLine ? it->second : -1;
+}
+
+int TRefAtLocIndex::PrevSet(int CurrIndex) const {
+    if (CurrIndex <= 0) return -1;
+    return FPrevSet[std::min(static_cast<std::size_t>(CurrIndex), FCount)];
+}
+
+const TRefAtLocIndex* TFrozenModelIndex::RefsAtLoc(const TRefList& Refs) const {
+    if (Refs.Count() < kMinIndexedRefs) return nullptr;
+    const std::lock_guard lock(FRefIndexesLock);
+    std::unique_ptr<TRefAtLocIndex>& index = FRefIndexes[&Refs];
+    if (index && !index->Covers(Refs)) {
+        // The list changed: an index handed out before stays valid for the window.
+        FRetiredRefIndexes.push_back(std::move(index));
+    }
+    if (!index) index = std::make_unique<TRefAtLocIndex>(Refs);
+    return index.get();
 }
 
 TFrozenModelIndex::TFrozenModelIndex(TModuleIndex NumModules, const TRefList* ExitRefs)

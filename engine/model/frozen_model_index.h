@@ -1,14 +1,18 @@
-// Indexes of two lookups that the parallel expression pass makes for almost every expression: the
-// subprogram whose code holds a location, and whether some Exit call lies between two locations. Both
-// walk lists that keep changing while the parser runs, so the indexes are built only for the window in
-// which the model is frozen: the expression manager installs them (TScopedFrozenModelIndex) before its
-// workers start and drops them after they end. Outside that window, and for any list that is not the
-// one indexed, the lookups walk the lists as before; with or without an index the answers are the same.
+// Indexes of lookups that the parallel expression pass makes for almost every expression: the
+// subprogram whose code holds a location, whether some Exit call lies between two locations, and a
+// variable's reference at an expression with the set before it. They walk lists that keep changing
+// while the parser runs, so the indexes are built only for the window in which the model is frozen:
+// the expression manager installs them (TScopedFrozenModelIndex) before its workers start and drops
+// them after they end. Outside that window, and for any list that is not the one indexed, the lookups
+// walk the lists as before; with or without an index the answers are the same.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +62,24 @@ private:
     std::vector<std::pair<std::int64_t, std::int32_t>> FSorted; // location, position
 };
 
+// The positions of one reference list by location, for the expression pass's question of the reference
+// at an expression and the set before it. FindAt answers as TRefList::FindRefIndexAtLoc (the first entry
+// at the location, or moved from it by a local call), PrevSet as TAbsBaseElement::GetPrevSet on the list.
+class TRefAtLocIndex {
+public:
+    explicit TRefAtLocIndex(const TRefList& Refs);
+
+    bool Covers(const TRefList& Refs) const;
+    int FindAt(TLoc Loc) const;
+    int PrevSet(int CurrIndex) const;
+
+private:
+    const void* FData = nullptr;
+    std::size_t FCount = 0;
+    std::vector<std::pair<std::int64_t, std::int32_t>> FSorted; // location, position
+    std::vector<std::int32_t> FPrevSet; // per position, the last set before it (-1: none)
+};
+
 class TFrozenModelIndex {
 public:
     // Indexes the code ranges of modules 0 .. NumModules - 1 and the references of ExitRefs (may be nil).
@@ -69,6 +91,10 @@ public:
     const TRefLocationIndex* ExitCalls(const TRefList* Refs) const {
         return FExitCalls.Covers(Refs) ? &FExitCalls : nullptr;
     }
+    // The index of a list long enough that walking it costs more than the index, made at the first
+    // question (and made anew when the list changed); nil for a shorter list. Safe from any thread.
+    const TRefAtLocIndex* RefsAtLoc(const TRefList& Refs) const;
+    static constexpr int kMinIndexedRefs = 64;
     // Some label of the run's identifier lists belongs to Sub.
     bool DeclaresLabel(const TAbsElement* Sub) const {
         return std::binary_search(FLabelOwners.begin(), FLabelOwners.end(), Sub);
@@ -78,6 +104,9 @@ private:
     std::vector<TSubprogramRangeIndex> FModules;
     TRefLocationIndex FExitCalls;
     std::vector<const TAbsElement*> FLabelOwners; // sorted
+    mutable std::mutex FRefIndexesLock;
+    mutable std::unordered_map<const TRefList*, std::unique_ptr<TRefAtLocIndex>> FRefIndexes;
+    mutable std::vector<std::unique_ptr<TRefAtLocIndex>> FRetiredRefIndexes;
 };
 
 // The installed index, or nil outside the frozen window.

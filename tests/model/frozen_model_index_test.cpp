@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -98,6 +100,67 @@ TEST(FrozenModelIndex, ReferenceLocationsAnswerAsTheWalk) {
         EXPECT_FALSE(index.Covers(&refs)) << "a list that grew is walked";
     }
     EXPECT_FALSE(TRefLocationIndex(nullptr).Covers(nullptr));
+}
+
+// The last set before a position, as the element's walk finds it.
+int WalkPrevSet(const TRefList& Refs, int CurrIndex) {
+    for (int i = std::min(CurrIndex, Refs.Count()) - 1; i >= 0; --i)
+        if (Refs[i].IsSet()) return i;
+    return -1;
+}
+
+// Lists on both sides of the indexed length, with repeated locations, references moved by a local call
+// (found at the location they came from too) and sets: the index answers as the walks, for every
+// location and position; it is made once, and made anew for a list that grew, while the one handed out
+// before stays valid.
+TEST(FrozenModelIndex, ReferencesAtALocationAnswerAsTheWalk) {
+    const TScopedFrozenModelIndex scope(0);
+    const TFrozenModelIndex* frozen = FrozenModelIndex();
+    ASSERT_NE(frozen, nullptr);
+    std::mt19937 random(5);
+    const auto randomLoc = [&random]() {
+        return At(static_cast<TModuleIndex>(random() % 2), static_cast<TExpandedLine>(random() % 50));
+    };
+    // Every list lives as long as the index, as in the frozen window.
+    std::vector<std::unique_ptr<TRefList>> lists;
+    for (int round = 0; round < 60; ++round) {
+        TRefList& refs = *lists.emplace_back(std::make_unique<TRefList>());
+        const int n = static_cast<int>(random() % 150);
+        for (int i = 0; i < n; ++i) {
+            TRef r;
+            r.Loc = randomLoc();
+            if (random() % 3 == 0) r.Kind.Include(TKindType::kfSet);
+            if (random() % 5 == 0) {
+                r.Kind.Include(TKindType::kfCalledLocal);
+                r.OrgLoc = random() % 4 == 0 ? TLoc() : randomLoc();
+            }
+            refs.Add(r);
+        }
+        const TRefAtLocIndex* index = frozen->RefsAtLoc(refs);
+        if (refs.Count() < TFrozenModelIndex::kMinIndexedRefs) {
+            EXPECT_EQ(index, nullptr);
+            continue;
+        }
+        ASSERT_NE(index, nullptr);
+        ASSERT_TRUE(index->Covers(refs));
+        EXPECT_EQ(frozen->RefsAtLoc(refs), index) << "made once";
+        for (TExpandedLine line = -1; line < 52; ++line)
+            for (TModuleIndex module = 0; module < 2; ++module) {
+                const TLoc loc = line < 0 ? TLoc() : At(module, line);
+                ASSERT_EQ(index->FindAt(loc), refs.FindRefIndexAtLoc(loc)) << round << " " << line;
+            }
+        for (int at = -1; at <= refs.Count() + 2; ++at)
+            ASSERT_EQ(index->PrevSet(at), WalkPrevSet(refs, at)) << round << " " << at;
+        TRef extra;
+        extra.Loc = At(0, 7);
+        refs.Add(extra);
+        EXPECT_FALSE(index->Covers(refs));
+        const TRefAtLocIndex* anew = frozen->RefsAtLoc(refs);
+        ASSERT_NE(anew, nullptr);
+        EXPECT_TRUE(anew->Covers(refs)) << "a list that grew is indexed anew";
+        EXPECT_EQ(anew->FindAt(At(0, 7)), refs.FindRefIndexAtLoc(At(0, 7)));
+        EXPECT_EQ(index->FindAt(At(1, 60)), -1) << "the index handed out before stays readable";
+    }
 }
 
 // One index per process: a scope made while another is installed leaves it in place, and leaving the

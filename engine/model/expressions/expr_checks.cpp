@@ -5,6 +5,8 @@
 #include "engine/model/expressions/expr_checks.h"
 
 #include <algorithm>
+#include <bit>
+#include <ranges>
 
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/pascal_type.h"
@@ -230,10 +232,12 @@ struct TPathUses {
     std::vector<IRefList> Lists;
 };
 
-// Writes the value of the last assignment before the expression along one code path into the copies;
-// the assignment written, nil when none was.
-const TRef* SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc exprLoc, TExpression& first,
-                              TExpression& second, bool& forLoop) {
+// Writes the value of the last assignment before the expression along one code path into the copies of
+// Self; the assignment written, nil when none was. The second copy, which only the end values of for loops
+// go into, is made at the first of them.
+const TRef* SubstituteLastSet(TRefList& L, const TAbsElement* element, const TExpression& Self,
+                              TExpression& first, std::unique_ptr<TExpression>& second, bool& forLoop) {
+    const TLoc exprLoc = Self.Loc();
     L.SetHandled(true);
     const int at = L.FindRefIndexAtLoc(exprLoc);
     if (at < 0) return nullptr;
@@ -247,7 +251,8 @@ const TRef* SubstituteLastSet(TRefList& L, const TAbsElement* element, TLoc expr
         first.SetExpressionValue(element, *r.Expression1());
         if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
             r.Expression2()->Typ() == TExprType::exToCondition) {
-            second.SetExpressionValue(element, *r.Expression2());
+            if (!second) second = TExpression::CreateClone(Self);
+            second->SetExpressionValue(element, *r.Expression2());
             forLoop = true;
         }
         return &r;
@@ -301,7 +306,11 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
                                         const TFirstLastArray& Limits, TExprValueArray& Answer,
                                         TPathListsMemo& Uses) const {
     Answer.clear();
-    for (const auto& childPtr : FChildren) {
+    // A child's search begins by emptying the answer, so only the last child followed leaves its values
+    // in it. The searches before it change nothing that a later one reads (they work on copies, and the
+    // flags of the path lists they mark are given back with the lists), so they are not made.
+    const TExpression* followed = nullptr;
+    for (const auto& childPtr : std::ranges::reverse_view(FChildren)) {
         if (!childPtr->IsTree()) continue;
         const auto& child = static_cast<const TExpression&>(*childPtr);
         bool follow = Limits.empty();
@@ -312,8 +321,12 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
                 if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b))
                     follow = true;
         }
-        if (follow) child.CollectPossibleValues(Sub, Paths, Limits, Answer, Uses);
+        if (follow) {
+            followed = &child;
+            break;
+        }
     }
+    if (followed) followed->CollectPossibleValues(Sub, Paths, Limits, Answer, Uses);
     std::vector<TPathUses> uses;
     const TFlowQueries& flow = FlowQueries();
     for (const TAbsElement* obj : RawObjects()) {
@@ -323,7 +336,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
             continue;
         TPathUses u{obj, {}};
         Uses.Get(obj, u.Lists,
-                 [&](std::vector<IRefList>& Lists) { flow.UsedInSub(Paths, obj, Sub, false, Lists); });
+                 [&](std::vector<IRefList>& Lists) { flow.KeptUsedInSub(Paths, obj, Sub, Lists); });
         uses.push_back(std::move(u));
     }
     if (uses.empty()) return;
@@ -333,13 +346,13 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
             // Fresh copies for each path: a value substituted along another path must not stand for an
             // element that this path sets in a way the copies cannot show (through a var argument).
             const std::unique_ptr<TExpression> first = CreateClone(*this);
-            const std::unique_ptr<TExpression> second = CreateClone(*this);
+            std::unique_ptr<TExpression> second;
             bool forLoop = false;
-            const TRef* set = SubstituteLastSet(*L, uses[k].Element, Loc(), *first, *second, forLoop);
+            const TRef* set = SubstituteLastSet(*L, uses[k].Element, *this, *first, second, forLoop);
             for (std::size_t m = k + 1; m < uses.size(); ++m)
                 for (const IRefList& other : uses[m].Lists)
                     if (other && !other->GetHandled() && other->GetID() == L->GetID())
-                        SubstituteLastSet(*other, uses[m].Element, Loc(), *first, *second, forLoop);
+                        SubstituteLastSet(*other, uses[m].Element, *this, *first, second, forLoop);
             if (set && !forLoop && RuledOutByLoopExit(uses[k].Element, *set, Loc())) continue;
             first->ProduceResult();
             AppendValue(first->FinalValue(), Answer);
@@ -415,6 +428,11 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
 // --- WARN58
 
 void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
+    // A finding needs operators of two levels; most expressions hold operators of one level at most.
+    unsigned levels = 0;
+    for (T t : RawTokens())
+        levels |= 1u << PrecedenceLevel(t);
+    if (std::popcount(levels & ~1u) < 2) return;
     // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
     // Bound once: every use of a thread-local variable of a shared library asks for its address anew.
     thread_local TExprTokenArray tReduced;

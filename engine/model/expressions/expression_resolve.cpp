@@ -10,6 +10,7 @@
 #include "engine/model/expressions/expression.h"
 #include "engine/model/expressions/expression_elements.h"
 #include "engine/model/expressions/value_expressions.h"
+#include "engine/model/frozen_model_index.h"
 #include "engine/model/references/reference.h"
 #include "engine/model/services/predefined_queries.h"
 #include "engine/model/services/run_queries.h"
@@ -120,6 +121,7 @@ void TExpression::ResolveConstants() {
 }
 
 void TExpression::ResolveFixedValues() {
+    const TFrozenModelIndex* frozen = FrozenModelIndex();
     for (std::size_t i = 0; i < RawObjects().size(); ++i) {
         const TAbsElement* obj = RawObjects()[i];
         if (!obj || !obj->IsAbsBaseElementType()) continue;
@@ -128,10 +130,12 @@ void TExpression::ResolveFixedValues() {
         if (!integer && !element->IsPointerVar() && !element->IsEnumVariable()) continue;
         const TRefList* refs = element->RefsOrNil();
         if (!refs) continue;
-        const int at = refs->FindRefIndexAtLoc(Loc());
+        // The lists of much-used variables are long, and most expressions ask for their reference.
+        const TRefAtLocIndex* index = frozen ? frozen->RefsAtLoc(*refs) : nullptr;
+        const int at = index ? index->FindAt(Loc()) : refs->FindRefIndexAtLoc(Loc());
         if (at < 0) continue;
         if (integer && ((*refs)[at].IsParamToDec() || (*refs)[at].IsParamToInc())) continue;
-        const int prev = element->GetPrevSet(at);
+        const int prev = index ? index->PrevSet(at) : element->GetPrevSet(at);
         if (prev < 0 || prev >= refs->Count() || refs->PassedToUnknownBetween(prev, at)) continue;
         const TRef& set = (*refs)[prev];
         // A set through a var or out parameter carries the value handed in, not the one the routine set.

@@ -45,6 +45,13 @@ public:
                            bool /*IncludeEmpty*/, std::vector<IRefList>& /*PathLists*/) const {
         return false;
     }
+    // As UsedInSub without the empty lists, for a caller that changes nothing of the lists but their
+    // flags: the lists may be shared with earlier questions through Paths, their flags given back as
+    // they were made.
+    virtual void KeptUsedInSub(TFlowPaths* Paths, const TAbsElement* Obj, const TAbsElement* Sub,
+                               std::vector<IRefList>& PathLists) const {
+        UsedInSub(Paths, Obj, Sub, false, PathLists);
+    }
     // New code paths for one unit of parallel work, used by one thread only; nil without a flow
     // analysis.
     virtual std::unique_ptr<TFlowPaths> NewFlowPaths() const { return nullptr; }
