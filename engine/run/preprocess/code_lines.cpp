@@ -897,7 +897,7 @@ void TCodeLines::ConcludeAdding() {
 void TCodeLines::DropAddedLines() {
     std::vector<std::string_view>().swap(FViews);
     FExpansionRuns.clear();
-    std::deque<std::string>().swap(FOwned);
+    FOwned.clear();
     FKeptTexts.clear();
 }
 
