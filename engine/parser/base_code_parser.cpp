@@ -35,15 +35,22 @@ std::string NamespaceOf(std::string_view S) {
 } // namespace
 
 TUsesLists TUsesLists::CreateEmpty() {
+    // The eight lists in one allocation that each of them shares: every module makes a set, and most
+    // modules of a run (units that it names and never reads) leave all eight empty.
+    struct TLists {
+        TAutoStringList Names[6];
+        TUsesStatusArray Status[2];
+    };
+    const auto lists = std::make_shared<TLists>();
     TUsesLists l;
-    l.UsesIntf = NewAutoStringList();
-    l.UsesImpl = NewAutoStringList();
-    l.UsesIntfLines = NewAutoStringList();
-    l.UsesImplLines = NewAutoStringList();
-    l.UsesIntfNamespaces = NewAutoStringList();
-    l.UsesImplNamespaces = NewAutoStringList();
-    l.StatusUsesIntf = std::make_shared<TUsesStatusArray>();
-    l.StatusUsesImpl = std::make_shared<TUsesStatusArray>();
+    l.UsesIntf = IAutoStringList(lists, &lists->Names[0]);
+    l.UsesImpl = IAutoStringList(lists, &lists->Names[1]);
+    l.UsesIntfLines = IAutoStringList(lists, &lists->Names[2]);
+    l.UsesImplLines = IAutoStringList(lists, &lists->Names[3]);
+    l.UsesIntfNamespaces = IAutoStringList(lists, &lists->Names[4]);
+    l.UsesImplNamespaces = IAutoStringList(lists, &lists->Names[5]);
+    l.StatusUsesIntf = IUsesStatusArray(lists, &lists->Status[0]);
+    l.StatusUsesImpl = IUsesStatusArray(lists, &lists->Status[1]);
     return l;
 }
 

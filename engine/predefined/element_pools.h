@@ -48,14 +48,14 @@ public:
         FSetUp = true;
     }
     // Destroys every object, handed out or not, the highest slot first; their memory stays the arena's.
+    // The block and slot lists keep their storage for the next set-up, as the arena keeps its chunks:
+    // giving it back would only have the next run of the same size grow it again.
     void Release() noexcept {
         for (auto b = FBlocks.rbegin(); b != FBlocks.rend(); ++b)
             for (int32_t i = b->Count - 1; i >= 0; --i)
                 b->First[i].~T();
         FBlocks.clear();
-        FBlocks.shrink_to_fit();
         FSlots.clear();
-        FSlots.shrink_to_fit();
         FCapacity = 0;
         FSetUp = false;
     }

@@ -1,5 +1,6 @@
 #include "foundation/platform/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,27 @@ std::uint64_t KeyOfUpper(std::string_view upper) {
     for (const char c : upper)
         key = (key ^ static_cast<unsigned char>(c)) * kKeyPrime;
     return FinishKey(key);
+}
+
+// The names in Folder but "." and "..", each upper-cased beside it as written. Complete stays false when
+// the folder cannot be opened or read to its end. Plain directory reads: a directory iterator builds and
+// parses a path for every entry, which cost several times the read itself.
+void ReadFolderNames(const char* Folder, TFolderNames& Names) {
+    DIR* const dir = ::opendir(Folder);
+    if (dir == nullptr) return;
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(dir);
+        if (entry == nullptr) {
+            Names.Complete = errno == 0;
+            break;
+        }
+        const char* const name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        std::string actual(name);
+        Names.Names.emplace_back(UpperCaseText(actual), std::move(actual));
+    }
+    ::closedir(dir);
 }
 
 // Folder listings keyed by host folder, reused while the folder's change time stays the same; inside a
@@ -118,13 +140,7 @@ public:
             listing.Sec = st.st_mtim.tv_sec;
             listing.NSec = st.st_mtim.tv_nsec;
             auto names = std::make_shared<TFolderNames>();
-            std::error_code ec;
-            for (std::filesystem::directory_iterator d(folder.empty() ? "." : folder, ec), end;
-                 !ec && d != end; d.increment(ec)) {
-                std::string actual = d->path().filename().string();
-                names->Names.emplace_back(UpperCaseText(actual), std::move(actual));
-            }
-            names->Complete = !ec;
+            ReadFolderNames(folder.empty() ? "." : folder.c_str(), *names);
             std::sort(names->Names.begin(), names->Names.end());
             listing.Names = std::move(names);
             it = Store(folder, std::move(listing));

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 
 #include "foundation/platform/text_encoding.h"
@@ -38,14 +38,17 @@ TEngineLibrary::~TEngineLibrary() {
 }
 
 std::int64_t CountFileLines(const std::string& Path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(Path.c_str(), "rb"), &std::fclose);
-    if (!file) return 0;
+    // Plain descriptor reads into a buffer on the stack: a stream would allocate its own buffer and
+    // ask the size of the file first, for every job.
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
     std::int64_t lines = 0;
     char last = '\n';
     char buffer[65536];
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (n == 0) break;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         // memchr leaps over the bytes between line breaks many at a time.
         const char* const end = buffer + n;
         for (const char* p = buffer;
@@ -53,6 +56,7 @@ std::int64_t CountFileLines(const std::string& Path) {
             ++lines;
         last = buffer[n - 1];
     }
+    ::close(fd);
     if (last != '\n') ++lines;
     return lines;
 }

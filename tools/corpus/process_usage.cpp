@@ -21,12 +21,17 @@ std::int64_t PeakRssKiB() {
 }
 
 bool ResetPeakRss() {
-    // Linux: writing 5 to clear_refs sets the peak resident set size to the current one.
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool done = ::write(fd, "5", 1) == 1;
-    ::close(fd);
-    return done;
+    // Linux: writing 5 to clear_refs sets the peak resident set size to the current one. The file stays
+    // open for the process's next jobs; a worker forked from it opens its own, because the descriptor
+    // that it inherits names the parent's file.
+    static int fd = -1;
+    static pid_t opener = 0;
+    if (const pid_t self = ::getpid(); opener != self) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+        opener = self;
+    }
+    return fd >= 0 && ::write(fd, "5", 1) == 1;
 }
 
 } // namespace rux

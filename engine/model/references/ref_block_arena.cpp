@@ -1,5 +1,6 @@
 #include "engine/model/references/ref_block_arena.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rux {
@@ -12,7 +13,8 @@ void TRefBlockArena::Open() {
 
 void TRefBlockArena::Close() noexcept {
     FChunks.Reset();
-    FFree.fill(nullptr);
+    std::fill_n(FFree.begin(), FLargestGiven + 1, nullptr);
+    FLargestGiven = 0;
     FOwner = std::thread::id();
     FOpen = false;
 }
@@ -32,6 +34,7 @@ void TRefBlockArena::Give(TRef* Block, std::uint32_t Entries) noexcept {
     if (!Block || Entries == 0 || Entries > kMaxBlockEntries || !Usable()) return;
     std::memcpy(static_cast<void*>(Block), &FFree[Entries], sizeof(TRef*));
     FFree[Entries] = Block;
+    FLargestGiven = std::max(FLargestGiven, Entries);
 }
 
 TRefBlockArena& RunRefBlockArena() {

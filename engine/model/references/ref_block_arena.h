@@ -48,8 +48,10 @@ private:
     bool Usable() const { return FOpen && std::this_thread::get_id() == FOwner; }
 
     TChunkArena FChunks;
-    // Per block size in entries, the blocks given back, linked through their first bytes.
+    // Per block size in entries, the blocks given back, linked through their first bytes; none above
+    // FLargestGiven, so that a close clears only the sizes that a run gave back.
     std::array<TRef*, kMaxBlockEntries + 1> FFree{};
+    std::uint32_t FLargestGiven = 0;
     std::thread::id FOwner;
     bool FOpen = false;
 };

@@ -99,6 +99,7 @@ void TSourceModule::ReleaseParserEarly() {
 }
 
 bool TSourceModule::Locate(std::string& FoundPath, bool& Skip, TModuleIndex& SkipIndex) {
+    MakeSearchLists();
     const TAnalysisGlobals* g = FRun.Globals;
     TSourceSearchContext search;
     if (g) {
@@ -360,6 +361,7 @@ void TSourceModule::ExamineForm() {
         g->FilesParsedMode() != TSourceDfmMode::fpFormAndCode || IsMainModuleSource() ||
         (FCodeParser && FCodeParser->IsMainModule()) || FSourcePaths->Count() == 0)
         return;
+    MakeSearchLists();
     TSourceSearchContext search;
     search.Compiler = g->Compiler();
     search.ExcludedSearchDirs = g->ExcludedSearchDirs().get();

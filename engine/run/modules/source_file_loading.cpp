@@ -85,6 +85,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path) {
     FCodeLines.Reserve(FCodeLines.Count() + text.Lines.size() + text.Lines.size() / 4 + 256);
     const std::int32_t fileIndex = TakeFile(Path, text);
     const TAnalysisGlobals* g = FRun.Globals;
+    MakeSearchLists();
     TIncludeExpansion settings;
     settings.ModuleName = QualifiedName();
     settings.SearchFolders = FSearchDirsList.get();

@@ -34,22 +34,29 @@ TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelph
       FDelphiDPR(SourceType == TDelphiSourceFileType::sfProject), FLevel(Level),
       FSourcePaths(NewAutoStringList()), FExtraPaths(NewAutoStringList()), FFormLines(nullptr, nullptr),
       FCodeLines(this, FRun.DirHandler, ScanOptionsOf(FRun.Globals)), FUses(TModuleUses::CreateEmpty()),
-      FSearchDirsList(NewAutoStringList()), FMainFileDir(FRun.MainFileDir),
-      FExcludedFilesList(NewAutoStringList()), FFilesNotFound(NewAutoStringList()) {
-    FSearchDirsList->Add(FMainFileDir);
-    if (const TAnalysisGlobals* g = FRun.Globals) {
-        SemicolonTextToStrings(g->SearchDirs(), *FSearchDirsList, false);
-        SemicolonTextToStrings(g->ExcludedFiles(), *FExcludedFilesList, false);
-    }
+      FMainFileDir(FRun.MainFileDir), FFilesNotFound(NewAutoStringList()) {
     if (FPath.empty()) {
         // A unit that a program names with its file ("uses U in 'src\U.pas'") is read from that file by
         // every module that uses it, and the folder of that file is searched for what it includes.
         if (std::optional<std::string> inPath = UsesInUnits().PathOf(FName)) {
             FPath = IsRelativePath(*inPath) ? CombineCanonical(FMainFileDir, *inPath) : *inPath;
-            FSearchDirsList->Add(ExtractFileDir(FPath));
+            FUsesInFolder = std::string(ExtractFileDir(FPath));
         }
     }
     FInterfacedIds = TDynPointerArray::Create(0, kInterfacedIdsStep);
+}
+
+void TSourceModule::MakeSearchLists() {
+    if (FSearchListsMade) return;
+    FSearchListsMade = true;
+    FSearchDirsList = NewAutoStringList();
+    FExcludedFilesList = NewAutoStringList();
+    FSearchDirsList->Add(FMainFileDir);
+    if (const TAnalysisGlobals* g = FRun.Globals) {
+        SemicolonTextToStrings(g->SearchDirs(), *FSearchDirsList, false);
+        SemicolonTextToStrings(g->ExcludedFiles(), *FExcludedFilesList, false);
+    }
+    if (FUsesInFolder) FSearchDirsList->Add(*FUsesInFolder);
 }
 
 TSourceModule::~TSourceModule() = default;
@@ -108,6 +115,7 @@ std::string TSourceModule::LocFilePath(TExpandedLine Index) const {
 
 void TSourceModule::AfterAllParsing() {
     if (!FIsSystem) FreeParser();
+    FSearchListsMade = true;
     FSearchDirsList.reset();
     FExcludedFilesList.reset();
     FInterfacedIds.reset();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,7 +98,11 @@ public:
     const IAutoStringList& SourcePaths() const { return FSourcePaths; }
     const IAutoStringList& ExtraPaths() const { return FExtraPaths; }
     const IAutoStringList& FilesNotFound() const { return FFilesNotFound; }
-    const IAutoStringList& SearchDirs() const { return FSearchDirsList; }
+    // The folders that the module's files are searched in (made at the first search).
+    const IAutoStringList& SearchDirs() {
+        MakeSearchLists();
+        return FSearchDirsList;
+    }
     std::int32_t NumFiles() const { return FNumFiles; }
     // Raw lines read into the module so far (its file and its include files).
     std::int32_t CurrLine() const { return FCurrLine; }
@@ -212,9 +217,15 @@ private:
     // The module's position in the list: its index, unless it turned out to be a module already listed.
     std::int32_t FListIndex = -1;
     TModuleUses FUses;
+    // The search folders and the files that searches leave out, made by MakeSearchLists at the first
+    // search: most modules of a run are units that it names and never looks for. FUsesInFolder is the
+    // folder of the file that a program names for the unit ("uses U in 'src\U.pas'"), searched last.
     IAutoStringList FSearchDirsList;
     std::string FMainFileDir;
     IAutoStringList FExcludedFilesList;
+    std::optional<std::string> FUsesInFolder;
+    bool FSearchListsMade = false;
+    void MakeSearchLists();
     TSourceCodeRefs* FSourceRefs = nullptr;
     IDynPointerArray FInterfacedIds;
     bool FUsesIntfDone = false;

@@ -897,7 +897,7 @@ void TCodeLines::ConcludeAdding() {
 void TCodeLines::DropAddedLines() {
     std::vector<std::string_view>().swap(FViews);
     FExpansionRuns.clear();
-    std::deque<std::string>().swap(FOwned);
+    FOwned.clear();
     FKeptTexts.clear();
 }
 
@@ -918,10 +918,14 @@ void TCodeLines::BuildLineIndex() {
 }
 
 void TCodeLines::LoadFromText(std::string_view Text) {
-    const char* const end = Text.data() + Text.size();
-    for (const char* start = Text.data(); start != end;) {
+    // One copy of the text, kept for the views of its lines, rather than a string of each line.
+    auto kept = std::make_shared<const std::string>(Text);
+    const std::string_view text = *kept;
+    KeepText(std::move(kept));
+    const char* const end = text.data() + text.size();
+    for (const char* start = text.data(); start != end;) {
         const char* const eol = FindEitherByte(start, end, '\r', '\n');
-        AddLine(std::string(start, eol), 0, Count());
+        AddLineView(std::string_view(start, static_cast<std::size_t>(eol - start)), 0, Count());
         if (eol == end) break;
         start = eol + 1;
         if (*eol == '\r' && start != end && *start == '\n') ++start;

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <span>
 #include <string>
@@ -193,10 +193,11 @@ private:
     // Replaces Count bytes at Pos of stored line Line by With; the lines after it move.
     void ReplaceInStoredLine(std::size_t Line, std::size_t Pos, std::size_t Count, std::string_view With);
     // The lines added since, counted from the first of them: the text of each, a view of the texts
-    // kept for the views or of those added as strings (a deque does not move them).
+    // kept for the views or of those added as strings (a list does not move them, and unlike a deque
+    // it takes no storage while empty, as it stays in most modules).
     std::vector<std::string_view> FViews;
     std::vector<std::shared_ptr<const void>> FKeptTexts;
-    std::deque<std::string> FOwned;
+    std::list<std::string> FOwned;
     // The added lines that came from expansions, as runs: a run of lines of the same expansion shows
     // that their texts are equal to those of another run of the same lines without comparing them.
     struct TExpansionRun {

@@ -63,6 +63,30 @@ TEST(RefBlockArena, HandsOutBlocksOnlyWhenOpenToItsOwnThreadAndKeepsGivenBlocks)
 
 // An element's list grows through the arena while it is open and behaves exactly as a heap list: the
 // same edits leave the same entries in both.
+// A close forgets every block given back, of any size: the next run's first block of each size comes from
+// the chunks, not from the run before. Each case is one run's sizes given back, in that order.
+TEST(RefBlockArena, ACloseForgetsTheGivenBlocksOfEverySize) {
+    constexpr std::uint32_t kMax = TRefBlockArena::kMaxBlockEntries;
+    const std::vector<std::vector<std::uint32_t>> runs = {{1}, {kMax}, {3, kMax, 2}, {kMax, 1}, {5}, {}};
+    TRefBlockArena arena;
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+        arena.Open();
+        std::vector<TRef*> given;
+        for (const std::uint32_t size : runs[r]) {
+            ASSERT_NE(arena.Take(size), nullptr); // the chunk's first blocks, which a new run hands out again
+            TRef* block = arena.Take(size);
+            ASSERT_NE(block, nullptr);
+            arena.Give(block, size);
+            given.push_back(block);
+        }
+        arena.Close();
+        arena.Open();
+        for (std::size_t i = 0; i < given.size(); ++i)
+            EXPECT_NE(arena.Take(runs[r][i]), given[i]) << "run " << r << ", size " << runs[r][i];
+        arena.Close();
+    }
+}
+
 TEST(RefBlockArena, ElementListsEditAsHeapLists) {
     OpenRunArena open;
     TRefList element{TRefList::TElementList{}};

@@ -263,6 +263,22 @@ TEST_F(ModuleExamination, OneFileReachedUnderTwoNamesIsLoadedOnce) {
     EXPECT_EQ(W.JoinedLog(), "intf A, impl A, intf P");
 }
 
+// A unit that a program names with its file keeps that file's folder among its search folders, after
+// the search path: the include file of an include file in a subfolder is found there.
+TEST_F(ModuleExamination, TheFolderOfAUnitNamedWithItsFileIsSearchedForItsIncludes) {
+    W.Write("P.dpr", "program P;\nuses A in 'src/A.pas';\nbegin\nend.\n");
+    W.Write("src/A.pas", "unit A;\ninterface\n{$I sub/outer.inc}\nimplementation\nend.\n");
+    W.Write("src/sub/outer.inc", "{$I inner.inc}\n");
+    W.Write("src/inner.inc", "const X = 1;\n");
+    EXPECT_EQ(W.Examine("P.dpr"), "");
+    const TSourceModule* a = W.Module("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->CodeLoaded());
+    EXPECT_EQ(a->FilesNotFound()->Count(), 0) << a->FilesNotFound()->Get(0);
+    ASSERT_EQ(a->SourcePaths()->Count(), 3);
+    EXPECT_EQ(a->SourcePaths()->Get(2), W.PathOf("src/inner.inc"));
+}
+
 // Units are looked for in the main folder first, then in the search folders in order, under any letter
 // case of their file names; an excluded search folder (with or without its subfolders) and an excluded
 // file are never taken, and an empty or repeated search-folder entry changes nothing.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+#include <string>
 
 #include "tools/corpus/engine_job.h"
 
@@ -142,17 +144,22 @@ TEST(CorpusReport, MessageKind) {
 TEST(CorpusReport, CountFileLines) {
     const std::string path = ::testing::TempDir() + "rux_corpus_lines.txt";
     struct TCase {
-        const char* Text;
+        std::string Text;
         std::int64_t Lines;
     };
-    const TCase cases[] = {{"", 0}, {"a", 1}, {"a\n", 1}, {"a\nb", 2}, {"a\r\nb\r\n", 2}, {"\n\n", 2}};
+    // The file is read 64 KiB at a time: texts that end on, or break a line across, that boundary.
+    const std::string block(65536, 'a');
+    const TCase cases[] = {{"", 0},           {"a", 1},          {"a\n", 1},
+                           {"a\nb", 2},        {"a\r\nb\r\n", 2},  {"\n\n", 2},
+                           {block, 1},        {block + "\n", 1}, {block + "b\nc", 2},
+                           {block.substr(1) + "\n", 1}, {block.substr(1) + "\nb", 2}};
     for (const TCase& c : cases) {
         {
             std::FILE* f = std::fopen(path.c_str(), "wb");
-            std::fputs(c.Text, f);
+            std::fwrite(c.Text.data(), 1, c.Text.size(), f);
             std::fclose(f);
         }
-        EXPECT_EQ(CountFileLines(path), c.Lines) << c.Text;
+        EXPECT_EQ(CountFileLines(path), c.Lines) << c.Text.size() << " bytes";
     }
     std::remove(path.c_str());
     EXPECT_EQ(CountFileLines(path), 0);
