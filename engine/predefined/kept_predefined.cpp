@@ -277,6 +277,12 @@ struct TKept {
     // With the write check: see CopyForWriteCheck.
     std::vector<unsigned char> RunStartBytes;
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
+    // Per list, the slots of its kept elements (in the order of Lists).
+    std::array<std::vector<std::uint32_t>, kLists.size()> ListSlots;
+    // The lists of the run that holds the elements, which start with them.
+    std::array<const TIdList*, kLists.size()> RunLists{};
+    // Changes with every new kept set (see KeptListPrefix::Set).
+    std::uint64_t Set = 0;
     std::vector<TPredefValueText> ValueTexts;
     // The process-wide references to the elements, as the build left them.
     std::array<TPascalType*, kTIntrinsicTypeCount> TypeVars{};
@@ -307,6 +313,9 @@ struct TKept {
         RunStartBytes.clear();
         for (auto& l : Lists)
             l.clear();
+        for (auto& l : ListSlots)
+            l.clear();
+        RunLists.fill(nullptr);
         ValueTexts.clear();
         TypeVars.fill(nullptr);
         RootClass = RootInterface = Placeholder = nullptr;
@@ -417,7 +426,11 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         const auto items = (Lists.*kLists[i])->Items();
         K.Lists[i].assign(items.begin(), items.end());
+        for (const TAbsElement* e : items)
+            K.ListSlots[i].push_back(e ? e->KeptSlot() : 0);
+        K.RunLists[i] = (Lists.*kLists[i]).get();
     }
+    ++K.Set;
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         K.TypeVars[static_cast<std::size_t>(t)] = IntrinsicTypeVar(static_cast<TIntrinsicType>(t));
     K.RootClass = PredefRootClass();
@@ -432,8 +445,10 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
 void TakeBack(TKept& K, TIdentifierLists& Lists, bool TextsKept) {
     ClearPredefinedReferences();
     SetPredefinedTarget(K.Target);
-    for (std::size_t i = 0; i < kLists.size(); ++i)
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
         (Lists.*kLists[i])->AddIds(K.Lists[i]);
+        K.RunLists[i] = (Lists.*kLists[i]).get();
+    }
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         SetIntrinsicTypeVar(static_cast<TIntrinsicType>(t), K.TypeVars[static_cast<std::size_t>(t)]);
     SetPredefRootInterface(K.RootInterface);
@@ -647,6 +662,24 @@ bool KeptPredefinedInUse() {
 
 std::uint64_t KeptPredefinedTakeBacks() {
     return Kept().TakeBacks;
+}
+
+TKeptListPrefix KeptPrefixOf(const TIdList& List) {
+    const TKept& k = Kept();
+    if (!k.InUse || !k.Valid) return {};
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        if (k.RunLists[i] != &List) continue;
+        const std::vector<TAbsElement*>& kept = k.Lists[i];
+        const auto items = List.Items();
+        if (kept.empty() || items.size() < kept.size() ||
+            !std::equal(kept.begin(), kept.end(), items.begin()))
+            return {};
+        // Slot 0 (an entry that is no kept element) has no mark.
+        for (const std::uint32_t slot : k.ListSlots[i])
+            if (slot == 0 || k.Marks[slot] != 0) return {};
+        return {static_cast<std::int32_t>(kept.size()), static_cast<std::int32_t>(i), k.Set};
+    }
+    return {};
 }
 
 void SetKeptWriteCheck(bool On) {

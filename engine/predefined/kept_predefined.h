@@ -42,6 +42,19 @@ std::uint64_t KeptPredefinedTakeBacks();
 // variable RUX_CHECK_KEPT_WRITES (not empty, not "0") turns the check on from the start; then a miss is
 // also named on stderr and ends the process.
 void SetKeptWriteCheck(bool On);
+
+// The kept elements that one of the running analysis's identifier lists starts with, when none of them
+// was written since the run got them: they are as they were built.
+struct TKeptListPrefix {
+    // How many entries (0: the list does not start with its kept elements, or one of them was written,
+    // or the run holds no kept set).
+    std::int32_t Count = 0;
+    // Which of the lists it is (the same for the same list in every run of a kept set).
+    std::int32_t List = 0;
+    // The kept set: it changes whenever the kept elements are built anew.
+    std::uint64_t Set = 0;
+};
+TKeptListPrefix KeptPrefixOf(const TIdList& List);
 std::uint64_t KeptWritesUnmarked();
 
 } // namespace rux
