@@ -5,8 +5,25 @@
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/id_list.h"
 #include "engine/model/elements/typed_element.h"
+#include "engine/predefined/kept_predefined.h"
 
 namespace rux {
+
+namespace {
+
+// The indexes of the kept predefined elements that the run's lists start with, one per list of the
+// kept set, each made the first time a run found that list's kept elements unwritten.
+struct TKeptPrefixIndexes {
+    std::uint64_t Set = 0;
+    std::vector<std::unique_ptr<TIdListIndex>> Indexes;
+};
+
+TKeptPrefixIndexes& KeptPrefixIndexes() {
+    static TKeptPrefixIndexes indexes;
+    return indexes;
+}
+
+} // namespace
 
 void TIdListIndex::Reset() {
     FIndexed = 0;
@@ -16,6 +33,7 @@ void TIdListIndex::Reset() {
     FLastByOwner.Clear();
     FSeen.clear();
     FOwnerKeyed = 0;
+    FKeptIndexed = 0;
     FLastByOwnerKey.Clear();
     FPrevByOwnerKey.clear();
 }
@@ -29,13 +47,64 @@ void TIdListIndex::CatchUp(const TIdList& List) {
     const int32_t count = List.NumItems();
     const int32_t n = count > kTail ? count - kTail : 0;
     if (count < FIndexed || (FIndexed > 0 && List.GetListValue(FIndexed - 1) != FSeen.back())) Reset();
-    for (int32_t i = FIndexed; i < n; ++i) {
+    if (FIndexed == 0 && n > 0) TakeKeptPrefix(List);
+    IndexUpTo(List, n);
+}
+
+// A list that starts with kept predefined elements that no write changed since they were built indexes
+// them as every run before did. So the index of that part, but for its last kTail entries (which come
+// before the tail of a list that holds nothing else), is made once and copied: a list that holds the
+// kept elements is at least as long.
+void TIdListIndex::TakeKeptPrefix(const TIdList& List) {
+    const TKeptListPrefix prefix = KeptPrefixOf(List);
+    const int32_t count = prefix.Count - kTail;
+    if (count <= 0) return;
+    TKeptPrefixIndexes& kept = KeptPrefixIndexes();
+    if (kept.Set != prefix.Set) {
+        kept.Indexes.clear();
+        kept.Set = prefix.Set;
+    }
+    const auto at = static_cast<std::size_t>(prefix.List);
+    if (kept.Indexes.size() <= at) kept.Indexes.resize(at + 1);
+    std::unique_ptr<TIdListIndex>& index = kept.Indexes[at];
+    if (!index) {
+        index = std::make_unique<TIdListIndex>();
+        index->IndexUpTo(List, count);
+    }
+    FIndexed = index->FIndexed;
+    FFirstInModule = index->FFirstInModule;
+    FLastByKey = index->FLastByKey;
+    FPrevByKey = index->FPrevByKey;
+    FLastByOwner = index->FLastByOwner;
+    FSeen = index->FSeen;
+    FKeptIndexed = count;
+}
+
+// The same for the (owner, name key) part, which is made later, when the list is first asked by owner:
+// taken when the kept elements are still unwritten then.
+void TIdListIndex::TakeKeptOwnerKeys(const TIdList& List) {
+    const TKeptListPrefix prefix = KeptPrefixOf(List);
+    TKeptPrefixIndexes& kept = KeptPrefixIndexes();
+    const auto at = static_cast<std::size_t>(prefix.List);
+    if (prefix.Count - kTail != FKeptIndexed || prefix.Set != kept.Set || at >= kept.Indexes.size() ||
+        !kept.Indexes[at])
+        return;
+    TIdListIndex& index = *kept.Indexes[at];
+    index.CatchUpOwnerKeys();
+    FOwnerKeyed = index.FOwnerKeyed;
+    FLastByOwnerKey = index.FLastByOwnerKey;
+    FPrevByOwnerKey = index.FPrevByOwnerKey;
+}
+
+void TIdListIndex::IndexUpTo(const TIdList& List, int32_t N) {
+    for (int32_t i = FIndexed; i < N; ++i) {
         TAbsElement* e = List.GetListValue(i);
         FSeen.push_back(e);
         FPrevByKey.push_back(-1);
         if (!e) continue;
         FFirstInModule.TryEmplace(ModuleKey(e->ModuleIndex(), e->NameKey()), i);
-        if (const auto [last, fresh] = FLastByKey.TryEmplace(static_cast<uint32_t>(e->NameKey()), i); !fresh) {
+        if (const auto [last, fresh] = FLastByKey.TryEmplace(static_cast<uint32_t>(e->NameKey()), i);
+            !fresh) {
             FPrevByKey.back() = *last;
             *last = i;
         }
@@ -44,7 +113,7 @@ void TIdListIndex::CatchUp(const TIdList& List) {
             if (owner) *FLastByOwner.TryEmplace(owner, i).first = i;
         }
     }
-    if (n > FIndexed) FIndexed = n;
+    if (N > FIndexed) FIndexed = N;
 }
 
 TAbsElement* TIdListIndex::FirstInModule(const TIdList& List, TModuleIndex Module, int32_t NameKey) {
@@ -88,7 +157,8 @@ void TIdListIndex::CatchUpOwnerKeys() {
         if (e) {
             const TAbsElement* owner =
                 e->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(e)->Owner() : nullptr;
-            const auto [last, fresh] = FLastByOwnerKey.TryEmplace(TOwnerKey{owner, e->NameKey()}, FOwnerKeyed);
+            const auto [last, fresh] =
+                FLastByOwnerKey.TryEmplace(TOwnerKey{owner, e->NameKey()}, FOwnerKeyed);
             if (!fresh) {
                 prev = *last;
                 *last = FOwnerKeyed;
@@ -102,6 +172,7 @@ void TIdListIndex::AllWithKeyOwnedBy(const TIdList& List, int32_t NameKey,
                                      std::span<const TAbsElement* const> Owners,
                                      std::vector<TAbsElement*>& Found) {
     CatchUp(List);
+    if (FOwnerKeyed == 0 && FKeptIndexed > 0) TakeKeptOwnerKeys(List);
     CatchUpOwnerKeys();
     const std::size_t start = Found.size();
     auto ownedBy = [&](const TAbsElement* e) {

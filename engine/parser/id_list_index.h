@@ -4,7 +4,9 @@
 // grows and answers exactly what the walk in list order would answer; it rebuilds itself when the list
 // shrank or an indexed slot no longer holds the element it held. The newest kTail elements are not
 // indexed but walked: the parser still completes them (a generic type is renamed to carry its parameter
-// count, an operator gets its owner) right after it has added them.
+// count, an operator gets its owner) right after it has added them. A list that starts with the kept
+// predefined elements (kept_predefined.h), none of them written since the run got them, copies the index
+// of that part, made once for the kept set, instead of making it again.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,10 @@ public:
 private:
     void Reset();
     void CatchUp(const TIdList& List);
+    void TakeKeptPrefix(const TIdList& List);
+    void TakeKeptOwnerKeys(const TIdList& List);
+    // Indexes the entries before position N that are not indexed yet.
+    void IndexUpTo(const TIdList& List, int32_t N);
     void CatchUpOwnerKeys();
     void Rebuild(const TIdList& List);
 
@@ -54,7 +60,8 @@ private:
     };
     struct TOwnerKeyHash {
         uint64_t operator()(const TOwnerKey& K) const {
-            return HashBits(HashBits(reinterpret_cast<uintptr_t>(K.Owner)) ^ static_cast<uint32_t>(K.NameKey));
+            return HashBits(HashBits(reinterpret_cast<uintptr_t>(K.Owner)) ^
+                            static_cast<uint32_t>(K.NameKey));
         }
     };
     struct TNumberHash {
@@ -76,6 +83,9 @@ private:
     // Kept only for lists asked by owner, up to position FOwnerKeyed: the last position per (owner,
     // name key), and per position the one before it with the same pair (-1 for none).
     int32_t FOwnerKeyed = 0;
+    // How many of the first positions were taken from the index of the kept elements that the list
+    // starts with (0: none), see TakeKeptPrefix.
+    int32_t FKeptIndexed = 0;
     TPositionMap<TOwnerKey, TOwnerKeyHash> FLastByOwnerKey;
     std::vector<int32_t> FPrevByOwnerKey;
     std::vector<int32_t> FPositions;

@@ -1,7 +1,10 @@
 #include "engine/predefined/kept_predefined.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -149,6 +152,8 @@ struct TByteCheck {
     std::uint32_t Size = 0;
     // Its place in TKept::Elements.
     std::uint32_t Element = 0;
+    // Where the bytes it must have lie in TKept::Expected.
+    std::size_t ExpectedAt = 0;
 };
 
 // Checks of elements that lie one after the other in memory (as a pool's block holds them), compared
@@ -262,7 +267,22 @@ struct TKept {
     std::vector<unsigned char> Expected;
     // The places of the other elements in Elements.
     std::vector<std::uint32_t> OtherChecks;
+    // Per element, its check in ByteChecks (kNoByteCheck for the other elements).
+    std::vector<std::uint32_t> ByteCheckOf;
+    // The write marks (see TAbsElement::NoteWritten): element I has slot I + 1; slot 0 and the slots
+    // after the last element are never marked.
+    std::vector<std::uint8_t> Marks;
+    // The places of the marked elements (RestoreMarked's own).
+    std::vector<std::uint32_t> Marked;
+    // With the write check: see CopyForWriteCheck.
+    std::vector<unsigned char> RunStartBytes;
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
+    // Per list, the slots of its kept elements (in the order of Lists).
+    std::array<std::vector<std::uint32_t>, kLists.size()> ListSlots;
+    // The lists of the run that holds the elements, which start with them.
+    std::array<const TIdList*, kLists.size()> RunLists{};
+    // Changes with every new kept set (see KeptListPrefix::Set).
+    std::uint64_t Set = 0;
     std::vector<TPredefValueText> ValueTexts;
     // The process-wide references to the elements, as the build left them.
     std::array<TPascalType*, kTIntrinsicTypeCount> TypeVars{};
@@ -284,8 +304,18 @@ struct TKept {
         ByteRanges.clear();
         Expected.clear();
         OtherChecks.clear();
+        ByteCheckOf.clear();
+        // The elements still hold their slots until their pools are released; nothing writes them
+        // before that.
+        TAbsElement::SetKeptWriteMarks(nullptr);
+        Marks.clear();
+        Marked.clear();
+        RunStartBytes.clear();
         for (auto& l : Lists)
             l.clear();
+        for (auto& l : ListSlots)
+            l.clear();
+        RunLists.fill(nullptr);
         ValueTexts.clear();
         TypeVars.fill(nullptr);
         RootClass = RootInterface = Placeholder = nullptr;
@@ -294,9 +324,25 @@ struct TKept {
     }
 };
 
+constexpr std::uint32_t kNoByteCheck = UINT32_MAX;
+
 TKept& Kept() {
     static TKept kept;
     return kept;
+}
+
+// The write check (see SetKeptWriteCheck): -1 until the environment was asked.
+int gWriteCheck = -1;
+bool gWriteCheckAborts = false;
+std::uint64_t gUnmarkedWrites = 0;
+
+bool WriteCheckOn() {
+    if (gWriteCheck < 0) {
+        const char* value = std::getenv("RUX_CHECK_KEPT_WRITES");
+        gWriteCheck = value && *value && std::strcmp(value, "0") != 0 ? 1 : 0;
+        gWriteCheckAborts = gWriteCheck == 1;
+    }
+    return gWriteCheck == 1;
 }
 
 bool SameTail(const TNameTableMark& A, const TNameTableMark& B) {
@@ -312,10 +358,20 @@ bool ListsEmpty(const TIdentifierLists& Lists) {
 // Notes what the build made: every element with its snapshot, the lists' entries and the
 // process-wide references.
 void Capture(TKept& K, const TIdentifierLists& Lists) {
+    std::size_t count = 0;
+    ForEachKeptElement([&](TAbsElement*) { ++count; });
+    // Whole words of eight marks (see RestoreMarked).
+    K.Marks.assign((count + 1 + 7) / 8 * 8, 0);
+    TAbsElement::SetKeptWriteMarks(K.Marks.data());
     ForEachKeptElement([&](TAbsElement* e) {
         K.Elements.push_back(e);
+        // The slot first: the snapshot and the expected bytes hold it. A function's result variable is
+        // a part of it and marks it.
+        const auto slot = static_cast<std::uint32_t>(K.Elements.size());
+        e->SetKeptSlot(slot);
         WithConcrete(*e, [&](auto& concrete) {
             using T = std::remove_reference_t<decltype(concrete)>;
+            if constexpr (std::is_base_of_v<TPascalFunction, T>) concrete.ResultVar()->SetKeptSlot(slot);
             // Assigned over an empty element rather than copied, so that the parts that stay an object's
             // own through assignments (its reference list's use of the run's arena) are as in the element.
             std::unique_ptr<TAbsElement> snapshot = ZeroedEmpty<T>();
@@ -343,10 +399,13 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             // utBytes they equal the snapshot's.
             const auto index = static_cast<std::uint32_t>(K.Elements.size() - 1);
             if (test.BytesTell) {
-                K.ByteChecks.push_back({&concrete, static_cast<std::uint32_t>(sizeof(T)), index});
+                K.ByteCheckOf.push_back(static_cast<std::uint32_t>(K.ByteChecks.size()));
+                K.ByteChecks.push_back(
+                    {&concrete, static_cast<std::uint32_t>(sizeof(T)), index, K.Expected.size()});
                 const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
                 K.Expected.insert(K.Expected.end(), bytes, bytes + sizeof(T));
             } else {
+                K.ByteCheckOf.push_back(kNoByteCheck);
                 K.OtherChecks.push_back(index);
             }
             K.Tests.push_back(test);
@@ -367,7 +426,11 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         const auto items = (Lists.*kLists[i])->Items();
         K.Lists[i].assign(items.begin(), items.end());
+        for (const TAbsElement* e : items)
+            K.ListSlots[i].push_back(e ? e->KeptSlot() : 0);
+        K.RunLists[i] = (Lists.*kLists[i]).get();
     }
+    ++K.Set;
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         K.TypeVars[static_cast<std::size_t>(t)] = IntrinsicTypeVar(static_cast<TIntrinsicType>(t));
     K.RootClass = PredefRootClass();
@@ -382,8 +445,10 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
 void TakeBack(TKept& K, TIdentifierLists& Lists, bool TextsKept) {
     ClearPredefinedReferences();
     SetPredefinedTarget(K.Target);
-    for (std::size_t i = 0; i < kLists.size(); ++i)
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
         (Lists.*kLists[i])->AddIds(K.Lists[i]);
+        K.RunLists[i] = (Lists.*kLists[i]).get();
+    }
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         SetIntrinsicTypeVar(static_cast<TIntrinsicType>(t), K.TypeVars[static_cast<std::size_t>(t)]);
     SetPredefRootInterface(K.RootInterface);
@@ -417,7 +482,40 @@ bool Unchanged(const TKept& K, const TUnchangedTest& Test, const T& Element, con
     return false;
 }
 
-// Copies the snapshot of element I back over it unless the element's test shows it unchanged.
+// The write check's copy of every kept element's bytes as a run got them (after the build or at the
+// take-back), in element order.
+void CopyForWriteCheck(TKept& K) {
+    K.RunStartBytes.clear();
+    for (TAbsElement* e : K.Elements)
+        WithConcrete(*e, [&](auto& concrete) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
+            K.RunStartBytes.insert(K.RunStartBytes.end(), bytes, bytes + sizeof concrete);
+        });
+}
+
+// The write check at the end of a run: every element that no write marked must have the bytes it had
+// when the run got it, and the parts it owns (a type's members, a subprogram's parameters) must be as
+// the snapshot's. Each other one is named and counted.
+void CheckUnmarked(const TKept& K) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < K.Elements.size(); ++i) {
+        WithConcrete(*K.Elements[i], [&](auto& concrete) {
+            using T = std::remove_reference_t<decltype(concrete)>;
+            const bool same = std::memcmp(static_cast<const void*>(&concrete), K.RunStartBytes.data() + at,
+                                          sizeof(T)) == 0 &&
+                              OwnedPartsEqual(concrete, static_cast<const T&>(*K.Snapshots[i]));
+            at += sizeof(T);
+            if (same || K.Marks[i + 1] != 0) return;
+            ++gUnmarkedWrites;
+            std::fprintf(stderr,
+                         "kept predefined element %s (name key %d) was changed without a write mark\n",
+                         concrete.ClassName(), static_cast<int>(concrete.NameKey()));
+        });
+    }
+}
+
+// Copies the snapshot of element I back over it unless the element's test shows it unchanged (the
+// caller found that the bytes of an element whose bytes tell differ).
 void Restore(const TKept& K, std::size_t I) {
     const TUnchangedTest& test = K.Tests[I];
     const TAbsElement& snapshot = *K.Snapshots[I];
@@ -428,6 +526,48 @@ void Restore(const TKept& K, std::size_t I) {
         DropAllRefs(concrete);
         concrete = state;
     });
+}
+
+// Tests every kept element, marked or not (with the write check).
+void RestoreAll(const TKept& K) {
+    // Most elements are never touched by a run: their bytes tell, without a look at their class.
+    const unsigned char* expected = K.Expected.data();
+    for (const TByteRange& range : K.ByteRanges) {
+        if (std::memcmp(range.Bytes, expected, range.Size) != 0) {
+            const unsigned char* at = expected;
+            for (std::uint32_t c = range.FirstCheck; c < range.EndCheck; ++c) {
+                const TByteCheck& check = K.ByteChecks[c];
+                if (std::memcmp(check.Bytes, at, check.Size) != 0) Restore(K, check.Element);
+                at += check.Size;
+            }
+        }
+        expected += range.Size;
+    }
+    for (const std::uint32_t i : K.OtherChecks)
+        Restore(K, i);
+}
+
+// Tests the marked elements alone, in the order of RestoreAll: an element that no write marked is as
+// it was built.
+void RestoreMarked(TKept& K) {
+    // A run marks few elements: the marks are read eight at a time.
+    std::vector<std::uint32_t>& marked = K.Marked;
+    marked.clear();
+    const std::uint8_t* marks = K.Marks.data();
+    for (std::size_t w = 0; w < K.Marks.size(); w += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks + w, sizeof eight);
+        if (eight == 0) continue;
+        for (std::size_t slot = w; slot < w + 8; ++slot)
+            if (marks[slot] != 0) marked.push_back(static_cast<std::uint32_t>(slot - 1));
+    }
+    for (const std::uint32_t i : marked) {
+        if (K.ByteCheckOf[i] == kNoByteCheck) continue;
+        const TByteCheck& check = K.ByteChecks[K.ByteCheckOf[i]];
+        if (std::memcmp(check.Bytes, K.Expected.data() + check.ExpectedAt, check.Size) != 0) Restore(K, i);
+    }
+    for (const std::uint32_t i : marked)
+        if (K.ByteCheckOf[i] == kNoByteCheck) Restore(K, i);
 }
 
 } // namespace
@@ -449,6 +589,7 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
         return;
     }
     if (namesKept && k.Valid && k.Target == Target && SameTail(k.Names, NameTableMark())) {
+        if (WriteCheckOn()) CopyForWriteCheck(k);
         TakeBack(k, Lists, textsKept && k.TextsNoted && k.Texts == TextTableTailEpoch());
         k.InUse = true;
         ++k.TakeBacks;
@@ -471,6 +612,7 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
     k.InUse = true;
     try {
         Capture(k, Lists);
+        if (WriteCheckOn()) CopyForWriteCheck(k);
         k.Valid = true;
     } catch (...) {
         // Without snapshots the elements serve this run alone: its release drops them.
@@ -487,21 +629,18 @@ void RestoreKeptPredefined() noexcept {
         return;
     }
     try {
-        // Most elements are never touched by a run: their bytes tell, without a look at their class.
-        const unsigned char* expected = k.Expected.data();
-        for (const TByteRange& range : k.ByteRanges) {
-            if (std::memcmp(range.Bytes, expected, range.Size) != 0) {
-                const unsigned char* at = expected;
-                for (std::uint32_t c = range.FirstCheck; c < range.EndCheck; ++c) {
-                    const TByteCheck& check = k.ByteChecks[c];
-                    if (std::memcmp(check.Bytes, at, check.Size) != 0) Restore(k, check.Element);
-                    at += check.Size;
-                }
-            }
-            expected += range.Size;
+        if (WriteCheckOn() && !k.RunStartBytes.empty()) {
+            const std::uint64_t unmarked = gUnmarkedWrites;
+            CheckUnmarked(k);
+            if (gWriteCheckAborts && gUnmarkedWrites != unmarked) std::abort();
+            // Then every element is tested, marked or not: the check changes nothing that later runs see.
+            RestoreAll(k);
+            k.RunStartBytes.clear();
+        } else {
+            RestoreMarked(k);
         }
-        for (const std::uint32_t i : k.OtherChecks)
-            Restore(k, i);
+        // Restoring marks too (a dropped reference list).
+        std::fill(k.Marks.begin(), k.Marks.end(), std::uint8_t{0});
     } catch (...) {
         DropKeptPredefined();
     }
@@ -523,6 +662,33 @@ bool KeptPredefinedInUse() {
 
 std::uint64_t KeptPredefinedTakeBacks() {
     return Kept().TakeBacks;
+}
+
+TKeptListPrefix KeptPrefixOf(const TIdList& List) {
+    const TKept& k = Kept();
+    if (!k.InUse || !k.Valid) return {};
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        if (k.RunLists[i] != &List) continue;
+        const std::vector<TAbsElement*>& kept = k.Lists[i];
+        const auto items = List.Items();
+        if (kept.empty() || items.size() < kept.size() ||
+            !std::equal(kept.begin(), kept.end(), items.begin()))
+            return {};
+        // Slot 0 (an entry that is no kept element) has no mark.
+        for (const std::uint32_t slot : k.ListSlots[i])
+            if (slot == 0 || k.Marks[slot] != 0) return {};
+        return {static_cast<std::int32_t>(kept.size()), static_cast<std::int32_t>(i), k.Set};
+    }
+    return {};
+}
+
+void SetKeptWriteCheck(bool On) {
+    gWriteCheck = On ? 1 : 0;
+    gWriteCheckAborts = false;
+}
+
+std::uint64_t KeptWritesUnmarked() {
+    return gUnmarkedWrites;
 }
 
 } // namespace rux

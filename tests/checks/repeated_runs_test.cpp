@@ -182,6 +182,38 @@ std::string KeptElementsText() {
     return out.str();
 }
 
+// Runs that reference, call, derive from and help predefined elements: every check fixture, then a unit
+// of calls and one that ends in a syntax error, each with every check and with the front end alone (as
+// the corpus runner runs it, which keeps the references and calls of predefined routines that the
+// report passes drop). Answers the number of runs.
+std::size_t RunsThatTouchPredefinedElements(testing::TTempFolder& Folder) {
+    const std::string broken = Folder.Write(
+        "Broken.pas",
+        "unit Broken;\ninterface\ntype\n  TItem = class(TInterfacedObject)\n"
+        "    function Equals(Obj: TObject): Boolean; override;\n"
+        "    function ToString: string; override;\n  end;\nimplementation\n"
+        "function TItem.Equals(Obj: TObject): Boolean;\nvar B: array[0..3] of Byte;\nbegin\n"
+        "  Move(B[0], B[1], 2);\n  FillChar(B, SizeOf(B), 0);\n"
+        "  Result := inherited Equals(Obj) or Obj.InheritsFrom(TItem) or (FieldAddress('X') <> nil);\nend;\n"
+        "function TItem.ToString: string;\nbegin\n  Inc(FRefCount);\n  Result := Copy(ClassName, 1, "
+        "Length(UnitName)) + (;\n");
+    const std::string calls = Folder.Write(
+        "Calls.pas", "unit Calls;\ninterface\nprocedure Run(var A: TArray<Integer>; P: Pointer);\n"
+                     "implementation\nprocedure Run(var A: TArray<Integer>; P: Pointer);\nvar I: Integer;\n"
+                     "begin\n  if Assigned(P) then\n    SetLength(A, Length(A) + 1);\n"
+                     "  for I := Low(A) to High(A) do\n    Inc(A[I], SizeOf(I));\n"
+                     "  Writeln(Copy('abc', 1, 2));\nend;\nend.\n");
+    const std::vector<std::string> mains = FixtureMains();
+    for (const std::string& m : mains)
+        Analyze(m);
+    for (const bool frontEndOnly : {false, true}) {
+        const TRuxAnalyzerOptions options = frontEndOnly ? TRuxAnalyzerOptions{} : EveryCheck();
+        Analyze(calls, TCompilerVersion::D12Win64, frontEndOnly, options);
+        Analyze(broken, TCompilerVersion::D12Win64, frontEndOnly, options);
+    }
+    return mains.size() + 4;
+}
+
 // The same on the elements themselves: after runs that reference, call, derive from and help predefined
 // elements, and one that ended in a syntax error, each kept element is as a run that touched nothing
 // left it.
@@ -192,34 +224,71 @@ TEST(RepeatedRuns, KeptPredefinedElementsKeepNothingOfARun) {
     Analyze(empty);
     const std::string fresh = KeptElementsText();
     ASSERT_FALSE(fresh.empty());
-    const std::string broken = folder.Write(
-        "Broken.pas",
-        "unit Broken;\ninterface\ntype\n  TItem = class(TInterfacedObject)\n"
-        "    function Equals(Obj: TObject): Boolean; override;\n"
-        "    function ToString: string; override;\n  end;\nimplementation\n"
-        "function TItem.Equals(Obj: TObject): Boolean;\nvar B: array[0..3] of Byte;\nbegin\n"
-        "  Move(B[0], B[1], 2);\n  FillChar(B, SizeOf(B), 0);\n"
-        "  Result := inherited Equals(Obj) or Obj.InheritsFrom(TItem) or (FieldAddress('X') <> nil);\nend;\n"
-        "function TItem.ToString: string;\nbegin\n  Inc(FRefCount);\n  Result := Copy(ClassName, 1, "
-        "Length(UnitName)) + (;\n");
-    const std::string calls = folder.Write(
-        "Calls.pas", "unit Calls;\ninterface\nprocedure Run(var A: TArray<Integer>; P: Pointer);\n"
-                     "implementation\nprocedure Run(var A: TArray<Integer>; P: Pointer);\nvar I: Integer;\n"
-                     "begin\n  if Assigned(P) then\n    SetLength(A, Length(A) + 1);\n"
-                     "  for I := Low(A) to High(A) do\n    Inc(A[I], SizeOf(I));\n"
-                     "  Writeln(Copy('abc', 1, 2));\nend;\nend.\n");
     const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
-    for (const std::string& m : FixtureMains())
-        Analyze(m);
-    // The front end alone (no check selected, as the corpus runner runs it) keeps the references and
-    // calls of predefined routines that the report passes drop.
-    for (const bool frontEndOnly : {false, true}) {
-        const TRuxAnalyzerOptions options = frontEndOnly ? TRuxAnalyzerOptions{} : EveryCheck();
-        Analyze(calls, TCompilerVersion::D12Win64, frontEndOnly, options);
-        Analyze(broken, TCompilerVersion::D12Win64, frontEndOnly, options);
-    }
-    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, FixtureMains().size() + 4);
+    const std::size_t runs = RunsThatTouchPredefinedElements(folder);
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, runs);
     EXPECT_EQ(KeptElementsText(), fresh);
+}
+
+// The write check on for one test.
+struct TWriteCheck {
+    explicit TWriteCheck(bool On) { SetKeptWriteCheck(On); }
+    ~TWriteCheck() { SetKeptWriteCheck(false); }
+    TWriteCheck(const TWriteCheck&) = delete;
+    TWriteCheck& operator=(const TWriteCheck&) = delete;
+};
+
+// The release of a run tests only the kept elements that a write marked. The write check tests them all
+// and counts each that a run changed and no write marked: over the runs above, every change was marked
+// (a writer of an element class that forgets to note its write fails here), and the elements are as
+// freshly built.
+TEST(RepeatedRuns, EveryWriteToAKeptElementIsMarked) {
+    testing::TTempFolder folder;
+    const std::string empty = folder.Write("Empty.pas", "unit Empty;\ninterface\nimplementation\nend.\n");
+    DropKeptPredefined();
+    Analyze(empty);
+    const std::string fresh = KeptElementsText();
+    const TWriteCheck check(true);
+    const std::uint64_t unmarked = KeptWritesUnmarked();
+    const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+    const std::size_t runs = RunsThatTouchPredefinedElements(folder);
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, runs);
+    EXPECT_EQ(KeptWritesUnmarked() - unmarked, 0u);
+    EXPECT_EQ(KeptElementsText(), fresh);
+}
+
+// A write that bypasses the mark, made on the first predefined constant that a run takes back: the write
+// check finds it and its release restores the element; without the check the release trusts the marks
+// and the change stays.
+int GUnmarkedWrites = 0;
+
+void WriteUnmarked(TPascalConstant* Constant, std::string_view) {
+    if (GUnmarkedWrites++ != 0) return;
+    const std::uint32_t slot = Constant->KeptSlot();
+    Constant->SetKeptSlot(0);
+    Constant->SetFlag3(!Constant->Flag3());
+    Constant->SetKeptSlot(slot);
+}
+
+TEST(RepeatedRuns, TheWriteCheckFindsAWriteThatNoMarkNoted) {
+    testing::TTempFolder folder;
+    const std::string empty = folder.Write("Empty.pas", "unit Empty;\ninterface\nimplementation\nend.\n");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "with the write check" : "without");
+        DropKeptPredefined();
+        Analyze(empty);
+        const std::string fresh = KeptElementsText();
+        const TWriteCheck check(on);
+        const std::uint64_t unmarked = KeptWritesUnmarked();
+        GUnmarkedWrites = 0;
+        SetPredefConstantExpressionHook(&WriteUnmarked);
+        Analyze(empty);
+        SetPredefConstantExpressionHook(nullptr);
+        EXPECT_GT(GUnmarkedWrites, 0);
+        EXPECT_EQ(KeptWritesUnmarked() - unmarked, on ? 1u : 0u);
+        EXPECT_EQ(KeptElementsText() == fresh, on);
+    }
+    DropKeptPredefined();
 }
 
 // Every predefined constant given its value in a run, and those whose value key did not name their

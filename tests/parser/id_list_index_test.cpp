@@ -1,7 +1,11 @@
 // The identifier-list indexes answer what a walk over the list answers, while the list grows, after an
 // element near its end is renamed, and after the list is rebuilt.
+#include <set>
+
 #include "engine/model/elements/id_list.h"
+#include "engine/model/elements/identifier_lists.h"
 #include "engine/parser/id_list_index.h"
+#include "engine/predefined/kept_predefined.h"
 #include "parser_world.h"
 
 namespace rux::test {
@@ -112,6 +116,67 @@ TEST_F(IdListIndex, NamesakesOfGivenOwnersComeInListOrder) {
         list.SetListValue(i, nullptr);
     list.RemoveNilPointers();
     check();
+}
+
+// The lists of a run start with the kept predefined elements: a later run copies the index of that part
+// from the run that made it, and answers as the walk over the whole list, with the run's own elements
+// after the kept ones; so does a run that renamed a kept element before its first look-up (it makes
+// the index anew).
+TEST_F(IdListIndex, AListThatStartsWithTheKeptPredefinedElementsAnswersAsTheWalk) {
+    DropKeptPredefined();
+    const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        // Each run starts from the names and texts that every run adds first, as an analysis does.
+        if (run == 0) {
+            MarkNameTablePrefix();
+            MarkTextTablePrefix();
+        } else {
+            RewindNameTable();
+            RewindTextTable();
+            SetUpElementPools();
+        }
+        TIdentifierLists lists;
+        lists.Initialize();
+        TakePredefinedIdentifiers(lists, TCompilerVersion::D12Win32);
+        TIdList& list = *lists.FuncsList;
+        ASSERT_GT(list.NumItems(), 2 * TIdListIndex::kTail);
+        if (run == 3) list.GetListValue(1)->SetName("RenamedBeforeTheLookUp");
+        std::set<int32_t> keys = {KeyOfName("RenamedBeforeTheLookUp")};
+        for (TAbsElement* e : list)
+            keys.insert(e->NameKey());
+        TPascalType* type = TakePooledType("TOwn", At(2, 1), TElementFlags::efModuleGlobal_Scope,
+                                           TPascalKindOfType::ktRecord);
+        for (int i = 0; i < 80; ++i) {
+            TPascalFunction* own =
+                TakePooledFunction(i % 2 ? "Copy" : "Own", At(2, i), TElementFlags::efModuleGlobal_Scope);
+            if (i % 3 == 0) own->SetOwner(type);
+            list.AddId(own);
+        }
+        keys.insert(KeyOfName("Own"));
+        TIdListIndex index;
+        const std::vector<const TAbsElement*> owners = {nullptr, type};
+        for (const int32_t key : keys) {
+            for (TModuleIndex m = 1; m <= 2; ++m)
+                EXPECT_EQ(index.FirstInModule(list, m, key), LinearFirst(list, m, key)) << key;
+            std::vector<TAbsElement*> found, walked, ownedFound, ownedWalked;
+            index.AllWithKey(list, key, found);
+            index.AllWithKeyOwnedBy(list, key, owners, ownedFound);
+            for (TAbsElement* e : list) {
+                if (e->NameKey() != key) continue;
+                walked.push_back(e);
+                const TAbsElement* owner = static_cast<const TAbsBaseElement*>(e)->Owner();
+                if (owner == owners[0] || owner == owners[1]) ownedWalked.push_back(e);
+            }
+            EXPECT_EQ(found, walked) << key;
+            EXPECT_EQ(ownedFound, ownedWalked) << key;
+        }
+        lists.Finalize();
+        ReleaseElementPools();
+    }
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 3u);
+    DropKeptPredefined();
+    SetUpElementPools();
 }
 
 } // namespace

@@ -60,6 +60,7 @@ TAbsElement::TAbsElement(TElementClass Class, std::string_view AName, TLoc ALoca
 TAbsElement::~TAbsElement() = default;
 
 void TAbsElement::Clear() {
+    NoteWritten();
     FDeclarationBeginsLoc = BuildLoc(0, 0);
     FDeclarationEndsLine = 0;
     FDirectives.Clear();
@@ -69,6 +70,7 @@ void TAbsElement::Clear() {
 }
 
 void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, const IParserContext*) {
+    NoteWritten();
     FDirectives = Source.FDirectives;
     FFlags = Source.FFlags;
     FDeclarationBeginsLoc = Loc;
@@ -80,6 +82,7 @@ void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, c
 }
 
 void TAbsElement::SetNameKey(int32_t Key) {
+    NoteWritten();
     if (FListedAsMember && Key != FNameKey) {
         NoteMemberNameKey(Key);
         NoteMemberNameKeyChange();
@@ -88,6 +91,7 @@ void TAbsElement::SetNameKey(int32_t Key) {
 }
 
 void TAbsElement::SetName(std::string_view AName) {
+    NoteWritten();
     if (AName.empty()) return;
     SetNameKey(CachedNameKey(ThreadNameKeys(), AName));
     FUpperCasing = AsciiLetterMasks(AName.substr(0, 32)).Upper;
@@ -179,6 +183,7 @@ bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
 }
 
 void TAbsElement::SetDeclarationBeginsLoc(TLoc Loc) {
+    NoteWritten();
     FDeclarationBeginsLoc = Loc;
     FDeclarationEndsLine = Loc.GetLine();
     const TModuleIndex m = Loc.GetModule();
@@ -217,6 +222,7 @@ uint32_t TAbsElement::Address() const {
 }
 
 void TAbsElement::SetIntrinsic(bool On) {
+    NoteWritten();
     if (!On) throw ERuxError("Intrinsic=FALSE set");
     SetFlag(TElementFlags::efIntrinsic, true);
     SetPreDefined(true);
@@ -395,6 +401,7 @@ TAbsBaseElement::TAbsBaseElement(TElementClass Class, std::string_view AName, TL
 TAbsBaseElement::~TAbsBaseElement() = default;
 
 void TAbsBaseElement::Clear() {
+    NoteWritten();
     TAbsElement::Clear();
     FBaseGenericType = nullptr;
     FGenericArgs.reset();
@@ -409,6 +416,7 @@ void TAbsBaseElement::Clear() {
 
 void TAbsBaseElement::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                             const IParserContext* Context) {
+    NoteWritten();
     if (!Source.IsAbsBaseElementType()) throw EInternalError("Invalid class typecast in Clone");
     TAbsElement::Clone(Source, ObjHandler, Loc, Context);
     const auto& src = static_cast<const TAbsBaseElement&>(Source);
@@ -477,6 +485,7 @@ bool TAbsBaseElement::IsAtLocation(TLoc Loc) const {
 }
 
 void TAbsBaseElement::SetOwner(TAbsTypedElement* AOwner) {
+    NoteWritten();
     if (AOwner == FOwner) return;
     FOwner = AOwner;
     if (!AOwner || !AOwner->IsExactlyType()) return;
@@ -503,6 +512,7 @@ void TAbsBaseElement::SetOwner(TAbsTypedElement* AOwner) {
 }
 
 void TAbsBaseElement::SetPasType(TPascalType* AType) {
+    NoteWritten();
     if (AType == FPasType) return;
     FPasType = AType;
     if (AType && IsTyped()) static_cast<TAbsTypedElement*>(this)->SetPasTypeKind(AType->PasTypeKind());
@@ -587,16 +597,19 @@ bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* Caller) const {
 }
 
 void TAbsBaseElement::AddGenericParam(TPascalType* Typ) {
+    NoteWritten();
     if (!FGenericParams) FGenericParams = std::make_unique<TTypeList>();
     FGenericParams->push_back(Typ);
 }
 
 void TAbsBaseElement::AddGenericArg(TPascalType* Typ) {
+    NoteWritten();
     if (!FGenericArgs) FGenericArgs = std::make_unique<TTypeList>();
     FGenericArgs->push_back(Typ);
 }
 
 void TAbsBaseElement::ReplaceGenericParam(TPascalType* Typ) {
+    NoteWritten();
     if (!FGenericParams) FGenericParams = std::make_unique<TTypeList>();
     if (FGenericParams->empty())
         FGenericParams->push_back(Typ);
@@ -605,6 +618,7 @@ void TAbsBaseElement::ReplaceGenericParam(TPascalType* Typ) {
 }
 
 void TAbsBaseElement::SetNumGenericParams(int32_t Value) {
+    NoteWritten();
     if (Value == FNumGenericParams) return;
     FNumGenericParams = Value;
     if (Value <= 0) return;
@@ -646,6 +660,7 @@ std::string TAbsBaseElement::GetGenericInstanceFullName(const TAbsBaseElement& G
 }
 
 TRefList& TAbsBaseElement::Refs() {
+    NoteWritten();
     FHasRefs = true;
     return FRefs;
 }
@@ -676,11 +691,13 @@ TRef TAbsBaseElement::LastRef() const {
 }
 
 void TAbsBaseElement::SetLastRef(const TRef& R) {
+    NoteWritten();
     if (!FHasRefs || FRefs.Count() == 0 || R.Loc.GetModule() == kNoModule) return;
     FRefs.SetLocation(FRefs.Count() - 1, R);
 }
 
 void TAbsBaseElement::DeleteLastRead() {
+    NoteWritten();
     if (FHasRefs) FRefs.DeleteLastRead();
 }
 

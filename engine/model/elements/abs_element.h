@@ -4,6 +4,7 @@
 // else, other elements included, holds plain pointers to them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -54,10 +55,29 @@ public:
     virtual void Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                        const IParserContext* Context);
 
+    // --- writes
+    // Every member function that can change the element (its own bytes, or the parts it owns, or
+    // through a reference it hands out) notes the write first. The elements that outlive a run (the
+    // kept predefined elements) each have a slot in the write marks, so that the end of the run visits
+    // only the ones that a run may have changed; a run's own elements have slot 0 and note nothing.
+    // Expression workers write too, so the mark is an atomic store (every writer stores the same 1).
+    void NoteWritten() const noexcept {
+        if (FKeptSlot != 0)
+            std::atomic_ref<uint8_t>(FKeptWriteMarks[FKeptSlot]).store(1, std::memory_order_relaxed);
+    }
+    uint32_t KeptSlot() const { return FKeptSlot; }
+    // Slot 0 takes the element out of the marks. Clear and Clone leave the slot as it is.
+    void SetKeptSlot(uint32_t Slot) { FKeptSlot = Slot; }
+    // The marks of the elements with a slot, indexed by slot (nil while no element has one).
+    static void SetKeptWriteMarks(uint8_t* Marks) { FKeptWriteMarks = Marks; }
+
     // --- names
     // Called by a member list that takes the element in, see FListedAsMember.
     void NoteListedAsMember() {
-        if (!FListedAsMember) FListedAsMember = true;
+        if (!FListedAsMember) {
+            NoteWritten();
+            FListedAsMember = true;
+        }
     }
     // The declared spelling: the name table's text with the upper-case mask applied to its first 32
     // characters; with a generic parameter list, the generic part as the run has reached it.
@@ -74,7 +94,10 @@ public:
     void SetDeclarationBeginsLoc(TLoc Loc);
     TExpandedLine DeclarationBeginsLine() const { return FDeclarationBeginsLoc.GetLine(); }
     TExpandedLine DeclarationEndsLine() const { return FDeclarationEndsLine; }
-    void SetDeclarationEndsLine(TExpandedLine Line) { FDeclarationEndsLine = Line; }
+    void SetDeclarationEndsLine(TExpandedLine Line) {
+        NoteWritten();
+        FDeclarationEndsLine = Line;
+    }
     TLoc DeclarationEndsLoc() const;
     bool IsDeclaredAtLocation(TLoc Loc) const;
     TLoc ScopeBegins() const { return FDeclarationBeginsLoc; }
@@ -97,13 +120,25 @@ public:
 
     // --- flags and directives
     const TElementFlagsSet& Flags() const { return FFlags; }
-    TElementFlagsSet& MutableFlags() { return FFlags; }
+    TElementFlagsSet& MutableFlags() {
+        NoteWritten();
+        return FFlags;
+    }
     bool HasFlag(TElementFlags F) const { return FFlags.Contains(F); }
-    void SetFlag(TElementFlags F, bool On) { FFlags.Set(F, On); }
+    void SetFlag(TElementFlags F, bool On) {
+        NoteWritten();
+        FFlags.Set(F, On);
+    }
     const TDirectiveSet& Directives() const { return FDirectives; }
-    TDirectiveSet& MutableDirectives() { return FDirectives; }
+    TDirectiveSet& MutableDirectives() {
+        NoteWritten();
+        return FDirectives;
+    }
     bool HasDirective(TDirective D) const { return FDirectives.Contains(D); }
-    void SetDirective(TDirective D, bool On) { FDirectives.Set(D, On); }
+    void SetDirective(TDirective D, bool On) {
+        NoteWritten();
+        FDirectives.Set(D, On);
+    }
 
     bool Declared() const { return HasFlag(TElementFlags::efDeclared); }
     void SetDeclared(bool On) { SetFlag(TElementFlags::efDeclared, On); }
@@ -136,11 +171,11 @@ public:
     // Selectors: the first flag of the group that is set (efNone when none); the setters clear the
     // group first.
     TElementFlags Scope() const { return SelectedFlag(FFlags, kScopeGroup); }
-    void SetScope(TElementFlags F) { SelectFlag(FFlags, kScopeGroup, F); }
+    void SetScope(TElementFlags F) { SelectFlag(MutableFlags(), kScopeGroup, F); }
     TElementFlags ClassScope() const { return SelectedFlag(FFlags, kClassScopeGroup); }
-    void SetClassScope(TElementFlags F) { SelectFlag(FFlags, kClassScopeGroup, F); }
+    void SetClassScope(TElementFlags F) { SelectFlag(MutableFlags(), kClassScopeGroup, F); }
     TElementFlags ModuleKind() const { return SelectedFlag(FFlags, kModuleKindGroup); }
-    void SelectModuleKind(TElementFlags F) { SelectFlag(FFlags, kModuleKindGroup, F); }
+    void SelectModuleKind(TElementFlags F) { SelectFlag(MutableFlags(), kModuleKindGroup, F); }
     // The member visibility of a base element, efNone for the others.
     TElementFlags GetTheClassScope() const;
 
@@ -306,6 +341,8 @@ private:
     TDirectiveSet FDirectives;
     TLoc FDeclarationBeginsLoc;
     TExpandedLine FDeclarationEndsLine = -1;
+    // See NoteWritten.
+    uint32_t FKeptSlot = 0;
     TElementFlagsSet FFlags;
     int32_t FNameKey = 0;
     uint32_t FUpperCasing = 0;
@@ -321,6 +358,8 @@ protected:
 
 private:
     friend class TAbsBaseElement;
+
+    static inline uint8_t* FKeptWriteMarks = nullptr;
 };
 
 class TAbsBaseElement : public TAbsElement {
@@ -342,9 +381,15 @@ public:
     // Stores the type; a typed element takes its kind, a type alias the aliased type's members.
     void SetPasType(TPascalType* AType);
     TAbsSubprog* SubProgOwner() const { return FSubProgOwner; }
-    void SetSubProgOwner(TAbsSubprog* Sub) { FSubProgOwner = Sub; }
+    void SetSubProgOwner(TAbsSubprog* Sub) {
+        NoteWritten();
+        FSubProgOwner = Sub;
+    }
     TAbsBaseElement* BaseGenericType() const { return FBaseGenericType; }
-    void SetBaseGenericType(TAbsBaseElement* T) { FBaseGenericType = T; }
+    void SetBaseGenericType(TAbsBaseElement* T) {
+        NoteWritten();
+        FBaseGenericType = T;
+    }
     // The outermost subprogram of the SubProgOwner chain; nil without one.
     TAbsSubprog* GetTopSubProgOwner() const;
 
@@ -372,6 +417,7 @@ public:
     // Drops the formal parameters and their count: a generic instance made from its template keeps
     // only the arguments.
     void ClearGenericParams() {
+        NoteWritten();
         FGenericParams.reset();
         FNumGenericParams = 0;
     }
@@ -398,6 +444,7 @@ public:
     // The reference list, created on first use (analysis thread only).
     TRefList& Refs();
     void ClearRefs() {
+        NoteWritten();
         FRefs = TRefList();
         FHasRefs = false;
     }
@@ -436,7 +483,10 @@ protected:
                     TElementFlags AScope);
 
     // Owner is stored without any registration (clones copy the link as it stands).
-    void StoreOwner(TAbsTypedElement* AOwner) { FOwner = AOwner; }
+    void StoreOwner(TAbsTypedElement* AOwner) {
+        NoteWritten();
+        FOwner = AOwner;
+    }
 
 private:
     friend class TAbsElement;

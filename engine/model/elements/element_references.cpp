@@ -91,10 +91,12 @@ TPascalFieldInstance* FieldInstanceFor(TAbsPascalVariable* StrucVar, TPascalFiel
 // ---------------------------------------------------------------------------------------------------
 
 void TAbsBaseElement::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     RecordRef(Loc, Kind, Context);
 }
 
 void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* Context) {
+    NoteWritten();
     if (IsMember() && FOwner && (FOwner->IsClass() || FOwner->IsRecord())) FOwner->SetMustKeep(true);
     if (!Declared()) return;
 
@@ -189,6 +191,7 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
 // ---------------------------------------------------------------------------------------------------
 
 void TJumpLabel::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     if (Context && Context->CurrToken() == TToken::toColon) {
         SetLabelLocation(Loc);
         return;
@@ -197,10 +200,12 @@ void TJumpLabel::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) 
 }
 
 void TAbsSubprog::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     SubprogAddRef(Loc, Kind, Context);
 }
 
 void TAbsSubprog::SubprogAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     if (Kind.Contains(K::kfSet)) return;
     // Before the body has been parsed, references from outside declarations and bodies are not
     // recorded (a call site of the heading itself, say).
@@ -211,10 +216,12 @@ void TAbsSubprog::SubprogAddRef(TLoc Loc, TKindSet Kind, const IParserContext* C
 }
 
 void TPascalFunction::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     FunctionAddRef(Loc, Kind, Context);
 }
 
 void TPascalFunction::FunctionAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     // An assignment to the function's name sets its result.
     if (Kind.Contains(K::kfSet)) {
         AddResultSetLocation(Loc);
@@ -224,6 +231,7 @@ void TPascalFunction::FunctionAddRef(TLoc Loc, TKindSet Kind, const IParserConte
 }
 
 void TPascalStrucFunction::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     FunctionAddRef(Loc, Kind, Context);
     if (Context && Context->InMinorCodeType(TMinorCodeType::mtInInherited)) SetCalledAsFunc(true);
 }
@@ -231,10 +239,12 @@ void TPascalStrucFunction::AddRef(TLoc Loc, TKindSet Kind, const IParserContext*
 // ---------------------------------------------------------------------------------------------------
 
 void TAbsPascalVariable::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     VariableAddRef(Loc, Kind, Context);
 }
 
 void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     TKindSet k = Kind;
     const bool structure = IsStructureKind(PasTypeKind());
 
@@ -300,6 +310,7 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
 }
 
 void TPascalFieldInstance::CopyImplicitSets() {
+    NoteWritten();
     const TRefList* own = RefsOrNil();
     if (!own || own->Count() != 1) return;
     const TAbsTypedElement* owner = Owner();
@@ -319,10 +330,12 @@ void TPascalFieldInstance::CopyImplicitSets() {
 }
 
 void TPascalField::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     FieldAddRef(Loc, Kind, Context);
 }
 
 void TPascalField::FieldAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     // A field of a class object reads memory that the constructor zeroed.
     if (IsExactlyField() && Owner() && Owner()->PasTypeKind() == TPascalKindOfType::ktClass &&
         Kind.Contains(K::kfRead))
@@ -331,6 +344,7 @@ void TPascalField::FieldAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Co
 }
 
 void TPascalConstant::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     if (!TypedConstant()) {
         Replace(Kind, K::kfVarParam, K::kfValParam);
         Kind.Exclude(K::kfSet);
@@ -342,11 +356,13 @@ void TPascalConstant::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Cont
 // ---------------------------------------------------------------------------------------------------
 
 void TPascalProperty::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     FieldAddRef(Loc, Kind, Context);
     ForwardToAccessors(Loc, Kind, Context);
 }
 
 void TPascalProperty::ForwardToAccessors(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     const TForwardingGuard guard(this);
     if (!guard.Entered()) return;
     TKindSet k = Kind;
@@ -369,11 +385,13 @@ void TPascalProperty::ForwardToAccessors(TLoc Loc, TKindSet Kind, const IParserC
 }
 
 void TPascalPropertyInstance::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     RecordRef(Loc, Kind, Context);
     if (FProp) ForwardToAccessors(Loc, Kind, Context);
 }
 
 void TPascalPropertyInstance::ForwardToAccessors(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
+    NoteWritten();
     TPascalProperty* p = FProp;
     if (!p) return;
     const TForwardingGuard guard(p);

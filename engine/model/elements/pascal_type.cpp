@@ -69,6 +69,7 @@ TPascalType::TPascalType(std::string_view AName, TLoc ADeclarationBegins, TEleme
 TPascalType::~TPascalType() = default;
 
 void TPascalType::Clear() {
+    NoteWritten();
     TAbsTypedElement::Clear();
     FClassMembers.Clear();
     FMembers.Clear();
@@ -97,10 +98,12 @@ TPascalType* TPascalType::BottomType() const {
 }
 
 void TPascalType::SetOwner(TAbsTypedElement* AOwner) {
+    NoteWritten();
     StoreOwner(AOwner);
 }
 
 void TPascalType::SetPasTypeKind(TPascalKindOfType Kind) {
+    NoteWritten();
     TAbsTypedElement::SetPasTypeKind(Kind);
     // Without predefined roots (targets that declare none) the ancestor is left as it is.
     if (Kind == TPascalKindOfType::ktClass) {
@@ -118,6 +121,7 @@ TPascalType* TPascalType::Ancestor() const {
 }
 
 void TPascalType::RegisterMember(TAbsBaseElement* Element) {
+    NoteWritten();
     if (!Element) return;
     const bool classLevel = Element->IsClassMethod() || Element->IsClassVar() || Element->IsClassProp() ||
                             Element->IsExactlyOperator() ||
@@ -127,6 +131,7 @@ void TPascalType::RegisterMember(TAbsBaseElement* Element) {
 }
 
 void TPascalType::RemoveMember(int32_t NameKey) {
+    NoteWritten();
     if (FMembers.ExistsMember(NameKey))
         FMembers.RemoveFirst(NameKey);
     else if (FClassMembers.ExistsMember(NameKey))
@@ -265,11 +270,13 @@ bool TPascalType::MemberExistsInInterface(int32_t NameKey) const {
 }
 
 void TPascalType::AddHelpedBy(TPascalType* Helper) {
+    NoteWritten();
     std::vector<const TPascalType*> visited;
     AddHelpedByGuarded(Helper, visited);
 }
 
 void TPascalType::AddHelpedByGuarded(TPascalType* Helper, std::vector<const TPascalType*>& Visited) {
+    NoteWritten();
     if (!Helper || Helper == this || IsHelper()) return;
     // Ancestor cycles in broken code would lead back here.
     if (std::find(Visited.begin(), Visited.end(), this) != Visited.end()) return;
@@ -320,12 +327,14 @@ bool TPascalType::IsTypeAlias(const TPascalType* RefType) const {
 }
 
 void TPascalType::SetMembersFromTypeAlias(const TPascalType* Typ) {
+    NoteWritten();
     if (!Typ || Typ == this) return;
     FMembers.Assign(Typ->FMembers);
     FClassMembers.Assign(Typ->FClassMembers);
 }
 
 void TPascalType::ReplaceMemberType(TPascalType* OldType, TPascalType* NewType) {
+    NoteWritten();
     auto replace = [&](TAbsBaseElement* e) {
         if (!e) return;
         if (e->PasType() == OldType) e->SetPasType(NewType);
@@ -353,6 +362,7 @@ void TPascalType::ReplaceMemberType(TPascalType* OldType, TPascalType* NewType) 
 }
 
 void TPascalType::CheckManagedFields() {
+    NoteWritten();
     int fields = 0;
     int managed = 0;
     for (TAbsBaseElement* e : FMembers.Items()) {
@@ -442,6 +452,7 @@ bool TPascalType::IsStaticTextClass() const {
 
 void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                         const IParserContext* Context) {
+    NoteWritten();
     if (!Source.IsExactlyType()) throw EInternalError("Invalid class typecast in Clone");
     TAbsTypedElement::Clone(Source, ObjHandler, Loc, Context);
     const auto& src = static_cast<const TPascalType&>(Source);
@@ -456,11 +467,13 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
 }
 
 void TPascalType::AddInterface(TPascalType* Intf) {
+    NoteWritten();
     FInterfaces.push_back(Intf);
     if (TAnalysisGlobals* g = AnalysisGlobals()) g->Implementers().NoteInterfaceAdded(this, Intf);
 }
 
 void TPascalType::CloneMembers(const TPascalType& Source, IElementFactory* ObjHandler) {
+    NoteWritten();
     const bool ownerIsInterface = Source.PasTypeKind() == TPascalKindOfType::ktInterface;
     const bool fromTemplate = Source.GenericParams() != nullptr;
     auto cloneList = [&](const TMembers& from) {

@@ -39,29 +39,48 @@ public:
     // The ancestor of a class, object or interface type (the Owner link), when it is a type.
     TPascalType* Ancestor() const;
 
-    TMembers& Members() { return FMembers; }
+    TMembers& Members() {
+        NoteWritten();
+        return FMembers;
+    }
     const TMembers& Members() const { return FMembers; }
-    TMembers& ClassMembers() { return FClassMembers; }
+    TMembers& ClassMembers() {
+        NoteWritten();
+        return FClassMembers;
+    }
     const TMembers& ClassMembers() const { return FClassMembers; }
     TPascalProperty* DefaultProperty() const { return FDefaultProperty; }
-    void SetDefaultProperty(TPascalProperty* P) { FDefaultProperty = P; }
-    std::vector<TPascalProperty*>& EventProperties() { return FEventProperties; }
+    void SetDefaultProperty(TPascalProperty* P) {
+        NoteWritten();
+        FDefaultProperty = P;
+    }
+    std::vector<TPascalProperty*>& EventProperties() {
+        NoteWritten();
+        return FEventProperties;
+    }
     const std::vector<TPascalProperty*>& EventProperties() const { return FEventProperties; }
     TPascalType* Helps() const { return FHelps; }
-    void SetHelps(TPascalType* T) { FHelps = T; }
+    void SetHelps(TPascalType* T) {
+        NoteWritten();
+        FHelps = T;
+    }
     const std::vector<TPascalType*>& HelpedBy() const { return FHelpedBy; }
     // The parameter kinds (value, const, var, out) of a procedural or method-pointer type declared with
     // its parameter list; a call through a variable of the type passes its arguments by these kinds.
     bool HasRoutineSignature() const { return FHasRoutineSignature; }
     const std::vector<TElementFlags>& RoutineParamKinds() const { return FRoutineParamKinds; }
     void SetRoutineParamKinds(std::vector<TElementFlags> Kinds) {
+        NoteWritten();
         FRoutineParamKinds = std::move(Kinds);
         FHasRoutineSignature = true;
     }
     // The type an alias of a name that was not found stands for (TAlias = TUnseen): nothing of it is
     // known but the kind that the alias's uses give it.
     bool Unseen() const { return FUnseen; }
-    void SetUnseen() { FUnseen = true; }
+    void SetUnseen() {
+        NoteWritten();
+        FUnseen = true;
+    }
     const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
     // Also tells the run's index of implementers.
     void AddInterface(TPascalType* Intf);

@@ -46,6 +46,7 @@ std::string PadOf(int Indent) {
 TAbsSubprog::~TAbsSubprog() = default;
 
 void TAbsSubprog::Clear() {
+    NoteWritten();
     TAbsBaseElement::Clear();
     FCodeBeginsLoc = UndefinedLoc;
     FCodeEndsLoc = UndefinedLoc;
@@ -64,6 +65,7 @@ void TAbsSubprog::Clear() {
 
 void TAbsSubprog::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                         const IParserContext* Context) {
+    NoteWritten();
     if (!Source.IsSubprog()) throw EInternalError("Invalid class typecast in Clone");
     TAbsBaseElement::Clone(Source, ObjHandler, Loc, Context);
     const auto& src = static_cast<const TAbsSubprog&>(Source);
@@ -95,6 +97,7 @@ bool TAbsSubprog::Used() const {
 }
 
 void TAbsSubprog::SetOwner(TAbsTypedElement* AOwner) {
+    NoteWritten();
     StoreOwner(AOwner);
     if (!AOwner || !AOwner->IsExactlyType()) return;
     switch (AOwner->PasTypeKind()) {
@@ -132,21 +135,26 @@ bool TAbsSubprog::IsEqual(const TAbsSubprog* Sub) const {
 }
 
 void TAbsSubprog::AddParam(TPascalParameter* P) {
+    NoteWritten();
     AppendCreating(FParams, P);
 }
 void TAbsSubprog::AddCall(TAbsSubprog* Sub) {
+    NoteWritten();
     AppendCreating(FCalls, Sub);
 }
 void TAbsSubprog::AddCalledBy(TAbsSubprog* Sub) {
+    NoteWritten();
     AppendCreating(FCalledBy, Sub);
     if (FCalledBySet) FCalledBySet->insert(Sub);
 }
 
 void TAbsSubprog::AddCallIfNew(TAbsSubprog* Sub) {
+    NoteWritten();
     if (!FCalls || std::find(FCalls->begin(), FCalls->end(), Sub) == FCalls->end()) AddCall(Sub);
 }
 
 void TAbsSubprog::AddCalledByIfNew(TAbsSubprog* Sub) {
+    NoteWritten();
     constexpr std::size_t kSetFrom = 32;
     if (FCalledBySet) {
         if (FCalledBySet->contains(Sub)) return;
@@ -271,12 +279,14 @@ std::string TModuleBlock::QualifiedName() const {
 // TPascalStrucProcedure
 
 void TPascalStrucProcedure::Clear() {
+    NoteWritten();
     TPascalProcedure::Clear();
     FImplInterfaceProcedure = nullptr;
 }
 
 void TPascalStrucProcedure::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                                   const IParserContext* Context) {
+    NoteWritten();
     TPascalProcedure::Clone(Source, ObjHandler, Loc, Context);
     if (Source.IsExactlyStrucProcedure())
         FImplInterfaceProcedure = static_cast<const TPascalStrucProcedure&>(Source).FImplInterfaceProcedure;
@@ -310,6 +320,7 @@ TPascalFunction::TPascalFunction(TElementClass Class, std::string_view AName, TL
 TPascalFunction::~TPascalFunction() = default;
 
 void TPascalFunction::Clear() {
+    NoteWritten();
     TAbsSubprog::Clear();
     FCalledAsProc.reset();
     FResultSetLocations.clear();
@@ -319,6 +330,7 @@ void TPascalFunction::Clear() {
 
 void TPascalFunction::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                             const IParserContext* Context) {
+    NoteWritten();
     TAbsSubprog::Clone(Source, ObjHandler, Loc, Context);
     if (element_class::IsFunctionFamily(Source.ElementClass()))
         FResultVar.SetPasType(static_cast<const TPascalFunction&>(Source).FResultVar.PasType());
@@ -352,6 +364,7 @@ bool TPascalFunction::CalledAsFuncGuarded(int Depth) const {
 }
 
 void TPascalFunction::AddCalledAsProc(TLoc Loc, const IParserContext* Context) {
+    NoteWritten();
     if (!FCalledAsProc) FCalledAsProc = TRefList::Create(4, 0);
     TKindSet kind;
     if (Context && Context->InIfMain())
@@ -381,12 +394,14 @@ void TPascalFunction::DebugDisplay(TDebugLines& SL, int Indent) const {
 // TPascalStrucFunction, TPascalConstructor
 
 void TPascalStrucFunction::Clear() {
+    NoteWritten();
     TPascalFunction::Clear();
     FImplInterfaceFunction = nullptr;
 }
 
 void TPascalStrucFunction::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                                  const IParserContext* Context) {
+    NoteWritten();
     TPascalFunction::Clone(Source, ObjHandler, Loc, Context);
     if (Source.IsExactlyStrucFunction() || Source.IsExactlyOperator())
         FImplInterfaceFunction = static_cast<const TPascalStrucFunction&>(Source).FImplInterfaceFunction;

@@ -58,34 +58,67 @@ public:
 
     // --- locations
     TLoc CodeBeginsLoc() const { return FCodeBeginsLoc; }
-    void SetCodeBeginsLoc(TLoc L) { FCodeBeginsLoc = L; }
+    void SetCodeBeginsLoc(TLoc L) {
+        NoteWritten();
+        FCodeBeginsLoc = L;
+    }
     TLoc CodeEndsLoc() const { return FCodeEndsLoc; }
-    void SetCodeEndsLoc(TLoc L) { FCodeEndsLoc = L; }
+    void SetCodeEndsLoc(TLoc L) {
+        NoteWritten();
+        FCodeEndsLoc = L;
+    }
     TLoc ImplementationBeginsLoc() const { return FImplementationBeginsLoc; }
-    void SetImplementationBeginsLoc(TLoc L) { FImplementationBeginsLoc = L; }
+    void SetImplementationBeginsLoc(TLoc L) {
+        NoteWritten();
+        FImplementationBeginsLoc = L;
+    }
     // -1 without body; else the number of lines from the implementation heading to the end.
     int32_t LinesTotal() const;
 
     // --- flow figures
     int32_t BranchCallTree() const { return FBranchCallTree; }
-    void SetBranchCallTree(int32_t V) { FBranchCallTree = V; }
+    void SetBranchCallTree(int32_t V) {
+        NoteWritten();
+        FBranchCallTree = V;
+    }
     int32_t BranchException() const { return FBranchException; }
-    void SetBranchException(int32_t V) { FBranchException = V; }
+    void SetBranchException(int32_t V) {
+        NoteWritten();
+        FBranchException = V;
+    }
     int32_t BranchReverseCallTree() const { return FBranchReverseCallTree; }
-    void SetBranchReverseCallTree(int32_t V) { FBranchReverseCallTree = V; }
+    void SetBranchReverseCallTree(int32_t V) {
+        NoteWritten();
+        FBranchReverseCallTree = V;
+    }
     uint32_t DecisionPoints() const { return FDecisionPoints; }
-    void SetDecisionPoints(uint32_t V) { FDecisionPoints = V; }
+    void SetDecisionPoints(uint32_t V) {
+        NoteWritten();
+        FDecisionPoints = V;
+    }
     uint64_t NumCodePaths() const { return FNumCodePaths; }
-    void SetNumCodePaths(uint64_t V) { FNumCodePaths = V; }
+    void SetNumCodePaths(uint64_t V) {
+        NoteWritten();
+        FNumCodePaths = V;
+    }
     int32_t NumLocalSubprogs() const { return FNumLocalSubprogs; }
-    void SetNumLocalSubprogs(int32_t V) { FNumLocalSubprogs = V; }
+    void SetNumLocalSubprogs(int32_t V) {
+        NoteWritten();
+        FNumLocalSubprogs = V;
+    }
     bool HasLocalSubprogs() const { return FNumLocalSubprogs != 0; }
 
     // --- overloads
     TAbsSubprog* Overloads() const { return FOverloads; }
-    void SetOverloads(TAbsSubprog* S) { FOverloads = S; }
+    void SetOverloads(TAbsSubprog* S) {
+        NoteWritten();
+        FOverloads = S;
+    }
     TAbsSubprog* OverloadedBy() const { return FOverloadedBy; }
-    void SetOverloadedBy(TAbsSubprog* S) { FOverloadedBy = S; }
+    void SetOverloadedBy(TAbsSubprog* S) {
+        NoteWritten();
+        FOverloadedBy = S;
+    }
 
     // --- flags
     bool Implemented() const { return HasFlag(TElementFlags::efImplemented); }
@@ -175,7 +208,10 @@ public:
     void DebugDisplay(TDebugLines& SL, int Indent) const override;
 
     TPascalStrucProcedure* ImplInterfaceProcedure() const { return FImplInterfaceProcedure; }
-    void SetImplInterfaceProcedure(TPascalStrucProcedure* P) { FImplInterfaceProcedure = P; }
+    void SetImplInterfaceProcedure(TPascalStrucProcedure* P) {
+        NoteWritten();
+        FImplInterfaceProcedure = P;
+    }
 
 private:
     TPascalStrucProcedure* FImplInterfaceProcedure = nullptr;
@@ -202,7 +238,10 @@ public:
     TPascalVariable* ResultVar() const { return &FResultVar; }
     TPascalType* ResultType() const { return FResultVar.PasType(); }
     const std::vector<TLoc>& ResultSetLocations() const { return FResultSetLocations; }
-    void AddResultSetLocation(TLoc Loc) { FResultSetLocations.push_back(Loc); }
+    void AddResultSetLocation(TLoc Loc) {
+        NoteWritten();
+        FResultSetLocations.push_back(Loc);
+    }
     // Calls of the function as a statement; nil when there is none.
     const TRefList* CalledAsProc() const { return FCalledAsProc.get(); }
     void AddCalledAsProc(TLoc Loc, const IParserContext* Context);
@@ -245,7 +284,10 @@ public:
     void AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) override;
 
     TPascalStrucFunction* ImplInterfaceFunction() const { return FImplInterfaceFunction; }
-    void SetImplInterfaceFunction(TPascalStrucFunction* F) { FImplInterfaceFunction = F; }
+    void SetImplInterfaceFunction(TPascalStrucFunction* F) {
+        NoteWritten();
+        FImplInterfaceFunction = F;
+    }
 
 protected:
     explicit TPascalStrucFunction(TElementClass Class) : TPascalFunction(Class) {}

@@ -34,11 +34,13 @@ const TAbsTypedElement::TExpressionLists& TAbsTypedElement::ExpressionLists() co
 }
 
 TAbsTypedElement::TExpressionLists& TAbsTypedElement::MutableExpressionLists() {
+    NoteWritten();
     if (!FExpressionLists) FExpressionLists = std::make_unique<TExpressionLists>();
     return *FExpressionLists;
 }
 
 void TAbsTypedElement::Clear() {
+    NoteWritten();
     TAbsBaseElement::Clear();
     FBaseType = nullptr;
     FBaseTypeKind = TPascalKindOfType::ktUnknown;
@@ -49,6 +51,7 @@ void TAbsTypedElement::Clear() {
 
 void TAbsTypedElement::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                              const IParserContext* Context) {
+    NoteWritten();
     if (!Source.IsTyped()) throw EInternalError("Invalid class typecast in Clone");
     TAbsBaseElement::Clone(Source, ObjHandler, Loc, Context);
     const auto& src = static_cast<const TAbsTypedElement&>(Source);
@@ -75,6 +78,7 @@ TPascalType* TAbsTypedElement::SteeringType() const {
 }
 
 void TAbsTypedElement::SetNestedOuter(TPascalType* Outer) {
+    NoteWritten();
     if (Outer == FNestedOuter) return;
     FNestedOuter = Outer;
     if (Outer) Outer->RegisterMember(this);

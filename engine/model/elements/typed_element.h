@@ -26,11 +26,20 @@ public:
     TPascalType* SteeringType() const override;
 
     TPascalKindOfType PasTypeKind() const { return FPasTypeKind; }
-    virtual void SetPasTypeKind(TPascalKindOfType Kind) { FPasTypeKind = Kind; }
+    virtual void SetPasTypeKind(TPascalKindOfType Kind) {
+        NoteWritten();
+        FPasTypeKind = Kind;
+    }
     TPascalType* BaseType() const { return FBaseType; }
-    void SetBaseType(TPascalType* T) { FBaseType = T; }
+    void SetBaseType(TPascalType* T) {
+        NoteWritten();
+        FBaseType = T;
+    }
     TPascalKindOfType BaseTypeKind() const { return FBaseTypeKind; }
-    void SetBaseTypeKind(TPascalKindOfType K) { FBaseTypeKind = K; }
+    void SetBaseTypeKind(TPascalKindOfType K) {
+        NoteWritten();
+        FBaseTypeKind = K;
+    }
     TPascalType* NestedOuter() const { return FNestedOuter; }
     // When changed and assigned, the element becomes a member of the outer type.
     void SetNestedOuter(TPascalType* Outer);

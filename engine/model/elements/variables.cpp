@@ -31,6 +31,7 @@ void CopyInstances(std::unique_ptr<std::vector<T*>>& To, const std::unique_ptr<s
 TAbsPascalVariable::~TAbsPascalVariable() = default;
 
 void TAbsPascalVariable::Clear() {
+    NoteWritten();
     TAbsTypedElement::Clear();
     FLastSetAs = nullptr;
     FFieldInstances.reset();
@@ -39,6 +40,7 @@ void TAbsPascalVariable::Clear() {
 
 void TAbsPascalVariable::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                                const IParserContext* Context) {
+    NoteWritten();
     if (!Source.IsAnyVariableKind()) throw EInternalError("Invalid class typecast in Clone");
     TAbsTypedElement::Clone(Source, ObjHandler, Loc, Context);
     const auto& src = static_cast<const TAbsPascalVariable&>(Source);
@@ -68,6 +70,7 @@ bool TAbsPascalVariable::AnyRefThruClassRef() const {
 }
 
 void TAbsPascalVariable::SetIsForLoopVar(bool On) {
+    NoteWritten();
     SetFlag(TElementFlags::efIsForLoopVar, On);
     if (!On || NumRefs() == 0) return;
     TRef last = LastRef();
@@ -154,6 +157,7 @@ bool TAbsPascalVariable::HasParameterOwner() const {
 }
 
 void TAbsPascalVariable::RegisterCreated(TAbsBaseElement* TheConstructor, TAbsTypedElement* TheType) {
+    NoteWritten();
     if (TheType) TheType->SetClassInstantiated(true);
     if (NumRefs() == 0) return;
     TRef last = LastRef();
@@ -163,6 +167,7 @@ void TAbsPascalVariable::RegisterCreated(TAbsBaseElement* TheConstructor, TAbsTy
 }
 
 void TAbsPascalVariable::RegisterFreed() {
+    NoteWritten();
     if (NumRefs() == 0) return;
     TRef last = LastRef();
     last.Kind.Include(TKindType::kfFreed);
@@ -170,6 +175,7 @@ void TAbsPascalVariable::RegisterFreed() {
 }
 
 void TAbsPascalVariable::AddToLatestSet(TKindType Kind) {
+    NoteWritten();
     if (NumRefs() == 0) return;
     TRefList& refs = Refs();
     for (int i = refs.Count() - 1; i >= 0; --i) {
@@ -182,11 +188,13 @@ void TAbsPascalVariable::AddToLatestSet(TKindType Kind) {
 }
 
 void TAbsPascalVariable::AddFieldInstance(TPascalFieldInstance* Obj) {
+    NoteWritten();
     if (!FFieldInstances) FFieldInstances = std::make_unique<std::vector<TPascalFieldInstance*>>();
     FFieldInstances->push_back(Obj);
 }
 
 void TAbsPascalVariable::AddPropertyInstance(TPascalPropertyInstance* Obj) {
+    NoteWritten();
     if (!FPropertyInstances) FPropertyInstances = std::make_unique<std::vector<TPascalPropertyInstance*>>();
     FPropertyInstances->push_back(Obj);
 }
@@ -248,12 +256,14 @@ bool TAbsPascalVariable::AllFieldsSet(const TRefList* Refs, TLoc EndLoc) const {
 // TPascalField
 
 void TPascalField::Clear() {
+    NoteWritten();
     TAbsPascalVariable::Clear();
     FCaseBranchIndex = 0;
 }
 
 void TPascalField::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                          const IParserContext* Context) {
+    NoteWritten();
     TAbsPascalVariable::Clone(Source, ObjHandler, Loc, Context);
     if (element_class::IsFieldFamily(Source.ElementClass()))
         FCaseBranchIndex = static_cast<const TPascalField&>(Source).FCaseBranchIndex;
@@ -276,6 +286,7 @@ bool TPascalField::GetUsedInInterface() const {
 }
 
 TPascalFieldInstance* TPascalField::CreateFieldInstance(TAbsPascalVariable* StrucVar) {
+    NoteWritten();
     TPascalFieldInstance* inst = PredefinedQueries().TakePooledFieldInstance(
         Name(), StrucVar->DeclarationBeginsLoc(), StrucVar->Scope());
     inst->SetHasPropInOwnerChain((StrucVar->IsExactlyFieldInstance() &&
@@ -296,6 +307,7 @@ TPascalFieldInstance* TPascalField::CreateFieldInstance(TAbsPascalVariable* Stru
 // TPascalFieldInstance
 
 void TPascalFieldInstance::Clear() {
+    NoteWritten();
     TPascalVariable::Clear();
     FStrucField = nullptr;
     FHasPropInOwnerChain = false;
@@ -303,6 +315,7 @@ void TPascalFieldInstance::Clear() {
 
 void TPascalFieldInstance::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                                  const IParserContext* Context) {
+    NoteWritten();
     TPascalVariable::Clone(Source, ObjHandler, Loc, Context);
     if (Source.IsExactlyFieldInstance())
         FStrucField = static_cast<const TPascalFieldInstance&>(Source).FStrucField;
@@ -346,6 +359,7 @@ bool TPascalFieldInstance::Used() const {
 // TPascalProperty
 
 void TPascalProperty::Clear() {
+    NoteWritten();
     TPascalField::Clear();
     FImplInterfaceProperty = nullptr;
     FReadObj = nullptr;
@@ -355,6 +369,7 @@ void TPascalProperty::Clear() {
 
 void TPascalProperty::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                             const IParserContext* Context) {
+    NoteWritten();
     TPascalField::Clone(Source, ObjHandler, Loc, Context);
     if (!Source.IsExactlyProperty()) return;
     const auto& src = static_cast<const TPascalProperty&>(Source);
@@ -383,6 +398,7 @@ void TPascalProperty::DebugDisplay(TDebugLines& SL, int Indent) const {
 }
 
 TPascalPropertyInstance* TPascalProperty::CreatePropertyInstance(TAbsPascalVariable* StrucVar) {
+    NoteWritten();
     TPascalPropertyInstance* inst = PredefinedQueries().TakePooledPropertyInstance(
         Name(), StrucVar->DeclarationBeginsLoc(), StrucVar->Scope());
     inst->SetPasType(PasType());
@@ -408,6 +424,7 @@ TAbsBaseElement* TPascalProperty::FindOverriddenProperty() const {
 // TPascalPropertyInstance
 
 void TPascalPropertyInstance::Clear() {
+    NoteWritten();
     TPascalVariable::Clear();
     FProp = nullptr;
 }
@@ -475,6 +492,7 @@ bool TPascalParameter::SubprogBelongsToInterface() const {
 // TPascalConstant
 
 void TPascalConstant::Clear() {
+    NoteWritten();
     TAbsPascalVariable::Clear();
     FEnumOrdinal = 0;
     FValueKey = -1;
@@ -482,6 +500,7 @@ void TPascalConstant::Clear() {
 
 void TPascalConstant::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, TLoc Loc,
                             const IParserContext* Context) {
+    NoteWritten();
     TAbsPascalVariable::Clone(Source, ObjHandler, Loc, Context);
     if (!Source.IsExactlyConstant()) return;
     const auto& src = static_cast<const TPascalConstant&>(Source);

@@ -30,7 +30,10 @@ public:
     void AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) override;
 
     TAbsBaseElement* LastSetAs() const { return FLastSetAs; }
-    void SetLastSetAs(TAbsBaseElement* E) { FLastSetAs = E; }
+    void SetLastSetAs(TAbsBaseElement* E) {
+        NoteWritten();
+        FLastSetAs = E;
+    }
 
     bool IsForLoopVar() const { return HasFlag(TElementFlags::efIsForLoopVar); }
     // True also turns a read just recorded into a set (the for statement assigns the variable).
@@ -129,7 +132,10 @@ public:
 
     // 0 for the fixed part of a record, n for the n-th branch of its variant part.
     int32_t CaseBranchIndex() const { return FCaseBranchIndex; }
-    void SetCaseBranchIndex(int32_t I) { FCaseBranchIndex = I; }
+    void SetCaseBranchIndex(int32_t I) {
+        NoteWritten();
+        FCaseBranchIndex = I;
+    }
     bool ClassData() const { return HasFlag(TElementFlags::efClassVar); }
     void SetClassData(bool On) { SetFlag(TElementFlags::efClassVar, On); }
     bool IsVariantField() const { return HasFlag(TElementFlags::efIsVariantField); }
@@ -166,9 +172,15 @@ public:
     bool Used() const override;
 
     bool HasPropInOwnerChain() const { return FHasPropInOwnerChain; }
-    void SetHasPropInOwnerChain(bool On) { FHasPropInOwnerChain = On; }
+    void SetHasPropInOwnerChain(bool On) {
+        NoteWritten();
+        FHasPropInOwnerChain = On;
+    }
     TPascalField* StrucField() const { return FStrucField; }
-    void SetStrucField(TPascalField* F) { FStrucField = F; }
+    void SetStrucField(TPascalField* F) {
+        NoteWritten();
+        FStrucField = F;
+    }
     // Some element up the Owner chain is used.
     bool AnyOwnerUsed() const;
     // A field met for the first time after its record was set counts as set from those sets on.
@@ -192,15 +204,27 @@ public:
     void AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) override;
 
     TPascalProperty* ImplInterfaceProperty() const { return FImplInterfaceProperty; }
-    void SetImplInterfaceProperty(TPascalProperty* P) { FImplInterfaceProperty = P; }
+    void SetImplInterfaceProperty(TPascalProperty* P) {
+        NoteWritten();
+        FImplInterfaceProperty = P;
+    }
     TAbsBaseElement* ReadObj() const { return FReadObj; }
-    void SetReadObj(TAbsBaseElement* E) { FReadObj = E; }
+    void SetReadObj(TAbsBaseElement* E) {
+        NoteWritten();
+        FReadObj = E;
+    }
     TAbsBaseElement* WriteObj() const { return FWriteObj; }
-    void SetWriteObj(TAbsBaseElement* E) { FWriteObj = E; }
+    void SetWriteObj(TAbsBaseElement* E) {
+        NoteWritten();
+        FWriteObj = E;
+    }
     bool HasReadObj() const { return FReadObj != nullptr; }
     bool HasWriteObj() const { return FWriteObj != nullptr; }
     bool UsedFromOtherUnit() const { return FUsedFromOtherUnit; }
-    void SetUsedFromOtherUnit(bool On) { FUsedFromOtherUnit = On; }
+    void SetUsedFromOtherUnit(bool On) {
+        NoteWritten();
+        FUsedFromOtherUnit = On;
+    }
     bool ClassProperty() const { return HasFlag(TElementFlags::efClassProperty); }
     void SetClassProperty(bool On) { SetFlag(TElementFlags::efClassProperty, On); }
 
@@ -235,7 +259,10 @@ public:
     void AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) override;
 
     TPascalProperty* Prop() const { return FProp; }
-    void SetProp(TPascalProperty* P) { FProp = P; }
+    void SetProp(TPascalProperty* P) {
+        NoteWritten();
+        FProp = P;
+    }
 
     void ForwardToAccessors(TLoc Loc, TKindSet Kind, const IParserContext* Context);
 
@@ -280,10 +307,16 @@ public:
 
     // Position of an enumeration value in its type.
     uint32_t EnumOrdinal() const { return FEnumOrdinal; }
-    void SetEnumOrdinal(uint32_t N) { FEnumOrdinal = N; }
+    void SetEnumOrdinal(uint32_t N) {
+        NoteWritten();
+        FEnumOrdinal = N;
+    }
     // Key of the value text in the case-sensitive text table; -1 without a value.
     int32_t ValueKey() const { return FValueKey; }
-    void SetValueKey(int32_t K) { FValueKey = K; }
+    void SetValueKey(int32_t K) {
+        NoteWritten();
+        FValueKey = K;
+    }
     bool IsEnumerated() const { return HasFlag(TElementFlags::efIsEnumerated); }
     void SetIsEnumerated(bool On) { SetFlag(TElementFlags::efIsEnumerated, On); }
     bool IsInlineConst() const { return HasFlag(TElementFlags::efIsInlineConst); }
