@@ -369,7 +369,8 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
                 if (WithStack && WithStack->Count() > 0 &&
                     q->DeclarationBeginsLoc() < WithStack->PeekLocation(WithStack->Count() - 1)) {
                     bool stop = false;
-                    if (TAbsBaseElement* r = FindWithTypeMember(NameKey, callingSub, stop, WithStack)) return r;
+                    if (TAbsBaseElement* r = FindWithTypeMember(NameKey, callingSub, stop, WithStack))
+                        return r;
                 }
                 return q;
             }
