@@ -585,7 +585,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             if (TOverloadCall* Call = OverloadCalls().Top();
                 Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
                 TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
-                if (!A.Objs().empty() && A.Objs().front() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
+                if (A.RefObj() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
             }
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
         } else if (E->IsAnyVariableKind() && Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
