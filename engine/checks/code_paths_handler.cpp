@@ -241,12 +241,33 @@ void TCodePathsHandler::AdjustFinallyParts(TCodePath& P, const std::vector<TTryS
     }
 }
 
+const TTryStructure* TCodePathsHandler::ExceptionBeforeJump(TCodePath& P, TLoc Loc, TLoc From,
+                                                            const std::vector<TTryStructure*>& Trys) const {
+    const TTryStructure* inner = nullptr;
+    for (const TTryStructure* T : Trys) {
+        if (T->ExceptLine() == -1 || T->StartLoc().IsUndefined()) continue;
+        if (From.IsDefined() && T->StartLoc() < From) continue;
+        if (T->StartLoc() <= Loc && Loc.GetLine() < T->ExceptLine() &&
+            P.StatusAtLine(FSub, T->ExceptLine()) != TLineStatus::vsInvalid &&
+            (!inner || inner->StartLoc() < T->StartLoc()))
+            inner = T;
+    }
+    if (inner)
+        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(Loc.GetLine()), inner->ExceptLine() - 1);
+    return inner;
+}
+
 bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
-                                   TExpandedLine LastLine) {
+                                   TExpandedLine LastLine, const std::vector<TTryStructure*>* Trys) {
     bool changed = false;
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
         if (!P.IsValidLoc(Loc, FSub)) continue;
+        if (Trys && ExceptionBeforeJump(P, Loc, TLoc{}, *Trys)) {
+            if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
+            changed = true;
+            continue;
+        }
         switch (End) {
         case TPathEnd::peExit:
             P.HasExit = true;
@@ -339,20 +360,9 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
     const TLoopStructure* loop = nullptr;
     bool looked = false;
     bool changed = false;
-    // On the path on which a try block's except part runs, the exception may come before a jump in its
-    // try part: that path goes on after the try block.
-    const auto exceptionBefore = [&](const TCodePath& P) {
-        for (const TTryStructure* T : Trys) {
-            if (T->ExceptLine() == -1 || T->StartLoc().IsUndefined()) continue;
-            if (T->StartLoc() <= Loc && Loc.GetLine() < T->ExceptLine() &&
-                P.StatusAtLine(FSub, T->ExceptLine()) != TLineStatus::vsInvalid)
-                return true;
-        }
-        return false;
-    };
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
-        if (!P.IsValidLoc(Loc, FSub) || exceptionBefore(P)) continue;
+        if (!P.IsValidLoc(Loc, FSub)) continue;
         if (!looked) {
             loop = InnermostLoopAt(Loc);
             looked = true;
@@ -360,6 +370,13 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
         // A loop that only Break or Exit leaves (while True, until False) runs again after Continue:
         // the path does not go on after it, and the next run takes one of the other paths.
         if (!loop || (!Break && LoopsForever(loop))) return false;
+        // An exception before the jump, caught inside the loop's body: the body goes on after the try
+        // block. (Caught outside it, the loop is left either way.)
+        if (ExceptionBeforeJump(P, Loc, loop->MainBlock()->StartLoc(), Trys)) {
+            AdjustFinallyParts(P, Trys);
+            changed = true;
+            continue;
+        }
         // The body ends on the line of the repeat statement's until: Continue still evaluates the
         // condition, Break does not.
         TExpandedLine last = loop->MainBlock()->StopLoc().GetLine();
@@ -458,7 +475,8 @@ void TCodePathsHandler::BuildPaths() {
                 const TLoc loc = (*refs)[i].Loc;
                 // An Exit in an anonymous method leaves that method only.
                 if ((*refs)[i].Has(TKindType::kfInAnonymousCode)) continue;
-                if (LocBetween(loc, begins, ends)) changed |= EndPathsAt(loc, TPathEnd::peExit, finallyTrys);
+                if (LocBetween(loc, begins, ends))
+                    changed |= EndPathsAt(loc, TPathEnd::peExit, finallyTrys, -1, &trys);
             }
         }
     }

@@ -2,7 +2,8 @@
 // from the structures the parser recorded (if statements, case labels, loops that may not run, try
 // blocks) and from the places of Exit, Halt and raise, and caches them per subprogram for its own life.
 // A loop body is either entered or skipped, and runs once; Break and Continue end that run, so the rest
-// of the body does not run after them on the path. Goto is not followed.
+// of the body does not run after them on the path. Where the except part of a try block runs, a jump in
+// its try part ends only the try part: the exception may have come before it. Goto is not followed.
 //
 // A handler is used only by the thread that made it: the report passes have one, and the expression
 // pass makes one per unit of parallel work.
@@ -99,8 +100,16 @@ private:
     // The path ends at Loc (Exit, Halt or raise): the lines after it (after LastLine, the last line of
     // the statement, when it is given) do not run.
     enum class TPathEnd : std::uint8_t { peExit, peHalt, peRaise };
+    // Trys, when given, are the try blocks of the body: on a path on which the except part of one of them
+    // runs, an Exit in its try part ends only the try part (ExceptionBeforeJump).
     bool EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
-                    TExpandedLine LastLine = -1);
+                    TExpandedLine LastLine = -1, const std::vector<TTryStructure*>* Trys = nullptr);
+    // On P, the except part of a try block runs: the exception may have come before a jump at Loc in its
+    // try part, and the path goes on in the except part. The innermost such block that starts at or after
+    // From (the body of the loop a Break leaves; undefined for Exit), nil when none. The rest of its try
+    // part does not run on P.
+    const TTryStructure* ExceptionBeforeJump(TCodePath& P, TLoc Loc, TLoc From,
+                                             const std::vector<TTryStructure*>& Trys) const;
     // Break (or Continue, when Break is false) at Loc ends the run of its innermost loop's body.
     bool EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys);
     // The innermost loop of the body (of FLoops) whose own body holds Loc; nil when none.

@@ -346,7 +346,11 @@ protected:
     bool InArgumentOfUnknownCall() const;
     // Whether what is parsed now is an element of a set or array constructor given to such a call.
     bool InConstructorOfUnknownCall() const;
-    void UpdateWithStack(TAbsBaseElement* E, TLoc Loc);
+    // E, named in a with header at Loc, becomes the object of the header's entry. A name after a point
+    // that resolves to nothing, or to an element of no known type, leaves an entry whose object and
+    // members are not known (with Info.Canvas do: not Info's members).
+    void UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot);
+    static TPascalType* OwnElementType(const TAbsBaseElement* E);
     // The with object is read where a member of it is named.
     void ReadWithObject(TAbsBaseElement* WithObject, TLoc Loc);
     // with P^ do: the entry of the with header being parsed gets the pointed-to type.

@@ -151,13 +151,25 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         const bool Narrower = HasInt32Type(E) || HasInt16Type(E) || HasInt8Type(E);
         P->SetWidestOperand(HasInt64Type(Before) && Narrower ? Before : nullptr);
     }
-    if (E && P->Objs().empty()) P->SetRefIndex(E->NumRefs());
+    if (E && P->Objs().empty()) {
+        P->SetRefIndex(E->NumRefs());
+        P->SetRefObj(E);
+    }
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
     P->ActiveObjs().push_back(Active);
     // A typecast of the argument stands for the argument: Integer(X) counts as an Integer.
     auto& Objs = P->Objs();
     if (C.NumTypecasts() > 0 && Objs.size() >= 2 && Objs[Objs.size() - 2] == C.CurrTypecast()) {
+        // A variable cast alone is what the parameter passes (Release(RawByteString(S)) hands S on to a
+        // var parameter), not the type; not so a cast of an expression or of an address, nor one that is
+        // dereferenced or indexed (Finalize(PItems(P + 1)^)).
+        const T After = PeekToken();
+        if (E && P->RefObj() == Objs[Objs.size() - 2] && C.Prev2Token() == T::toLeftPar &&
+            Tok() == T::toRightPar && After != T::toCaret && After != T::toDot && After != T::toLeftBrack) {
+            P->SetRefObj(E);
+            P->SetRefIndex(E->NumRefs());
+        }
         Objs[Objs.size() - 1] = Objs[Objs.size() - 2];
         Objs.erase(Objs.end() - 2);
         P->ObjNames().erase(P->ObjNames().end() - 2);
@@ -347,8 +359,8 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
     auto& Args = Call.Params();
     for (int32_t I = 0; I < static_cast<int32_t>(Args.size()) && I < F->NumParameters(); ++I) {
         TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-        if (A.Objs().empty() || !A.Objs().front() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
-        AdjustArgumentRefKind(F, F->GetParam(I), A.Objs().front(), A.RefIndex());
+        if (A.Objs().empty() || !A.RefObj() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
+        AdjustArgumentRefKind(F, F->GetParam(I), A.RefObj(), A.RefIndex());
     }
 }
 

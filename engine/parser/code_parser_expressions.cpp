@@ -293,7 +293,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     }
     if (Compiler() >= TCompilerVersion::D5 && SameTextAscii(Name, "FreeAndNil"))
         C.PushMinorCodeType(M::mtInFreeAndNil);
-    if (E) UpdateWithStack(E, Loc);
+    UpdateWithStack(E, Loc, D.AfterDot);
     // A procedural variable in code stands for the routine last assigned to it.
     if (E && C.MajorCodeType() == TMajorCodeType::ctCode && E->IsProceduralTypeVariable()) {
         TAbsBaseElement* Routine = static_cast<TAbsPascalVariable*>(E)->LastSetAs();
@@ -585,7 +585,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             if (TOverloadCall* Call = OverloadCalls().Top();
                 Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
                 TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
-                if (!A.Objs().empty() && A.Objs().front() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
+                if (A.RefObj() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
             }
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
         } else if (E->IsAnyVariableKind() && Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
@@ -785,18 +785,51 @@ TAbsBaseElement* TCodeParser::WithObjectOf(const TAbsBaseElement* E) const {
     return nullptr;
 }
 
-void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
+// The element type of an array whose type is written out in its declaration (Tags: array of TTag); an
+// instance of such a field takes it from the field.
+TPascalType* TCodeParser::OwnElementType(const TAbsBaseElement* E) {
+    if (!E->IsTyped()) return nullptr;
+    if (TPascalType* T = static_cast<const TAbsTypedElement*>(E)->BaseType()) return T;
+    const TPascalField* Field =
+        E->IsExactlyFieldInstance() ? static_cast<const TPascalFieldInstance*>(E)->StrucField() : nullptr;
+    return Field ? Field->BaseType() : nullptr;
+}
+
+void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
     TParserContext& C = Context();
     bool Typecasted = false;
     TAbsTypedElement* TypecastType = C.CurrTypecast();
     // A name in the arguments of a call in the header (with TWriter.Create(Obj.Stream) do) is not the
     // with object.
     if (C.PeekCallParamIndexStack() >= 0) return;
-    if (!C.UpdateWithStackNeeded(E, Typecasted, TypecastType)) return;
-    TAbsTypedElement* Type = TypecastType;
-    if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     const int32_t Id = C.NumPendingWith();
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
+    // A member named after a cast that has closed (with TFoo(X).Canvas do) replaces the object cast.
+    const bool Replaces = Index >= 0 && (!FWithStack->PeekTypecasted(Index) || (AfterDot && !TypecastType));
+    if (!C.UpdateWithStackNeeded(E, Typecasted, TypecastType)) {
+        if (!C.InMinorCodeType(M::mtWithHeader) || C.InMinorCodeType(M::mtRightSideOfAssignment)) return;
+        // An array whose type is written out in its declaration (Tags: array of TTag) has no type of
+        // its own: the index after it gives the entry the element type.
+        const bool OwnArray = E && E->IsArray() && !E->PasType();
+        // A name after a point that names nothing known, or something of no known type (with
+        // Info.Canvas do, TCanvas of a unit not found), leaves an entry whose object and members are not
+        // known: they are not those of the object before the point. After a type the name is most often
+        // a constructor whose overload was not told apart (with TWriter.CreateOwned(Buf) do): the type
+        // stays.
+        if (!OwnArray && (!AfterDot || Index < 0)) return;
+        if (!OwnArray) {
+            const TAbsBaseElement* Before = FWithStack->PeekItem(Index);
+            if (Before && Before->IsExactlyType()) return;
+        }
+        TAbsBaseElement* Item = OwnArray ? E : nullptr;
+        if (Index < 0 && OwnArray)
+            FWithStack->Push(Item, nullptr, Id, FMultiWithID, false, Loc);
+        else if (Replaces)
+            FWithStack->PokeItem(Index, Item, nullptr, false);
+        return;
+    }
+    TAbsTypedElement* Type = TypecastType;
+    if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     // with Obj as TFoo do: the object stays the with object, seen as a TFoo.
     if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs)) {
         TAbsBaseElement* Item = FWithStack->PeekItem(Index);
@@ -807,7 +840,7 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc) {
     }
     if (Index < 0)
         FWithStack->Push(E, Type, Id, FMultiWithID, Typecasted, Loc);
-    else if (!FWithStack->PeekTypecasted(Index))
+    else if (Replaces)
         FWithStack->PokeItem(Index, E, Type, Typecasted);
 }
 
@@ -947,8 +980,8 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             // with Tags[I] do: the element of the array (or of the array a pointer points to) is the
             // with object, not a name of the index.
             TPascalType* Element = nullptr;
-            if (E && E->PasType() && C.InMinorCodeType(M::mtWithHeader) && C.PeekCallParamIndexStack() < 0) {
-                TPascalType* Indexed = E->PasType()->BaseType();
+            if (E && C.InMinorCodeType(M::mtWithHeader) && C.PeekCallParamIndexStack() < 0) {
+                TPascalType* Indexed = E->PasType() ? E->PasType()->BaseType() : OwnElementType(E);
                 if (E->IsArray())
                     Element = Indexed;
                 else if (E->IsPointerVar() && Indexed && Indexed->IsArray())

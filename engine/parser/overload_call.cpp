@@ -88,6 +88,7 @@ void TOverloadCallParam::Reset() {
     FFloatValue = 0;
     FParamDataType = TOverloadParamDataType::tpUnknown;
     FRefIndex = -1;
+    FRefObj = nullptr;
     FWidestOperand = nullptr;
 }
 

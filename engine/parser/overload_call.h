@@ -48,8 +48,12 @@ public:
     long double FloatValue() const { return FFloatValue; }
     TOverloadParamDataType ParamDataType() const { return FParamDataType; }
     void SetParamDataType(TOverloadParamDataType T) { FParamDataType = T; }
+    // The reference of RefObj (the first element named, or the one a cast stands around) that the
+    // chosen overload's parameter gives its kind.
     int32_t RefIndex() const { return FRefIndex; }
     void SetRefIndex(int32_t I) { FRefIndex = I; }
+    TAbsBaseElement* RefObj() const { return FRefObj; }
+    void SetRefObj(TAbsBaseElement* E) { FRefObj = E; }
     // The element that stands for the argument's value: the last one named, or, in a sum or product of
     // integers, a wider operand named before it (FPosition + Count is an Int64 when FPosition is one).
     TAbsBaseElement* ValueObj() const {
@@ -75,6 +79,7 @@ private:
     long double FFloatValue = 0;
     TOverloadParamDataType FParamDataType = TOverloadParamDataType::tpUnknown;
     int32_t FRefIndex = -1;
+    TAbsBaseElement* FRefObj = nullptr;
     TAbsBaseElement* FWidestOperand = nullptr;
 };
 

@@ -230,8 +230,11 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
                 while (at > 0 && WithStack->PeekType(at) != T)
                     --at;
                 TAbsBaseElement* v = WithStack->PeekItem(at);
-                // As after a point, a property of an object that is a property stays the property itself.
-                const bool propertyOfProperty = v && m->IsExactlyProperty() && v->IsExactlyProperty();
+                // As after a point, a property of an object that is a property stays the property itself,
+                // and so does any member of an element of an array property (with Items[I] do).
+                const bool propertyOfProperty =
+                    v && ((v->IsExactlyProperty() && m->IsExactlyProperty()) ||
+                          ((v->IsExactlyProperty() || v->IsExactlyPropertyInstance()) && !v->PasType()));
                 if (!propertyOfProperty && v && v->IsAnyVariableKind()) {
                     // The instance of an earlier access is the same member only when the variable's own
                     // type supplied it (an inner with type can supply a namesake).
@@ -360,7 +363,17 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
     } else {
         q = FSymbolTable.GetSymbol(NameKey);
         if (q) {
-            if (q->IsLocal()) return q;
+            if (q->IsLocal()) {
+                // A with statement opens a scope inside the routine's: a member of its object hides a
+                // local declared before it (with Tags[I] do case Kind of reads the tag's Kind).
+                if (WithStack && WithStack->Count() > 0 &&
+                    q->DeclarationBeginsLoc() < WithStack->PeekLocation(WithStack->Count() - 1)) {
+                    bool stop = false;
+                    if (TAbsBaseElement* r = FindWithTypeMember(NameKey, callingSub, stop, WithStack))
+                        return r;
+                }
+                return q;
+            }
             if (steer) {
                 bool stop = false;
                 if (TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer))
