@@ -440,6 +440,8 @@ protected:
     // Grows with the nesting of the body (every case label nests one level deeper).
     TCodePathCounter FNumCP;
     std::vector<std::string> FCurrGenericTypeParams;
+    // The type arguments of the last generic type named in an ancestor list (class(TBase<T>)).
+    std::vector<TPascalType*> FAncestorTypeArgs;
     bool FInAttribute = false;
     // Attributes stand before the next member of the class or record body being read.
     bool FAttributesBeforeMember = false;

@@ -338,8 +338,12 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
     TAbsSubprog* Callee = Call.CalledSub();
     C.OverloadCallResolved(Callee, F);
     if (TAbsSubprog* Caller = Call.CalledBySub()) {
-        F->AddCalledByIfNew(Caller);
-        Caller->AddCallIfNew(F);
+        // A method reached through a generic instance is its template's copy: the template is called.
+        TAbsSubprog* Called = F->BaseGenericType() && F->BaseGenericType()->IsSubprog()
+                                  ? static_cast<TAbsSubprog*>(F->BaseGenericType())
+                                  : F;
+        Called->AddCalledByIfNew(Caller);
+        Caller->AddCallIfNew(Called);
     }
     const TLoc Loc = Location();
     F->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);

@@ -44,7 +44,7 @@ TAbsSubprog* ResolveInterfaceMethodMapping(const TAbsSubprog* Method, const TPas
         TAbsElement* found = FirstWithKey(*list, Method->NameKey(), [&](TAbsElement* e) {
             if (!e->IsSubprog()) return false;
             auto* p = static_cast<TAbsSubprog*>(e);
-            return p->Owner() == intf && Method->IsEqual(p);
+            return p->Owner() == intf && Method->IsEqual(p, ClassType);
         });
         if (found) return static_cast<TAbsSubprog*>(found);
     }

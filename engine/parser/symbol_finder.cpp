@@ -214,6 +214,12 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
                                     !m->IsSubprog() && !m->IsExactlyConstant();
         if (instanceMember && !FContext.InPropertyDeclaration()) {
             TAbsBaseElement* last = FContext.LastFound();
+            // The token after a member (F(E.Name, X), E.Name + S) is read before the member is looked up,
+            // and a comma or an operator forgets the element before the point: the member is then no
+            // member of a with object either.
+            const bool forgottenAfterDot = !last && FContext.Prev2Token() == TToken::toDot &&
+                                           (parser_context_detail::TokenBit(FContext.CurrToken()) &
+                                            parser_context_detail::kTokensForgettingLastFound);
             const bool throughVar =
                 last && last->IsAnyVariableKind() &&
                 (T == last->PasType() ||
@@ -223,7 +229,7 @@ TAbsBaseElement* TSymbolFinder::FindTypeMember(int32_t NameKey, const TAbsSubpro
                 if (!((m->IsExactlyField() && last->IsExactlyField()) ||
                       (m->IsExactlyProperty() && last->IsExactlyProperty())))
                     m = InstanceFor(m, static_cast<TAbsPascalVariable*>(last), true, true);
-            } else if (WithStack && WithStack->Count() > 0) {
+            } else if (WithStack && WithStack->Count() > 0 && !forgottenAfterDot) {
                 // The object of the with entry whose type supplied the member; the oldest entry's when
                 // none did.
                 int32_t at = WithStack->Count() - 1;

@@ -600,7 +600,14 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
         own == KT::ktClass || own == KT::ktInterface || own == KT::ktObject || own == KT::ktDispInterface
             ? own
             : KT::ktInterface;
+    FAncestorTypeArgs.clear();
     TPascalType* first = ParseTypeReference(firstKind, false);
+    // The arguments given to a generic parent, for matching its members with the type's own.
+    auto noteTypeArgs = [&](const TPascalType* Parent) {
+        if (Parent && Parent->GenericParams() && !FAncestorTypeArgs.empty())
+            Typ->SetParentTypeArgs(Parent, std::move(FAncestorTypeArgs));
+        FAncestorTypeArgs.clear();
+    };
     // class(TAlias) with TAlias = TReal names TReal itself: the ancestor is the class the alias stands
     // for, so that its methods are overridden and its members inherited through the alias.
     if (first && !first->HasGenericArgs() && !first->HasGenericParams()) {
@@ -618,11 +625,17 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
             Typ->SetOwner(first);
             Typ->SetDefaultProperty(first->DefaultProperty());
         }
+        noteTypeArgs(first);
     }
     while (Tok() == T::toComma) {
         if (!MoreAllowed || !CompilerAtLeast(Compiler(), TCompilerVersion::D3)) SyntaxError(105);
-        if (TPascalType* intf = ParseTypeReference(KT::ktInterface, false)) Typ->AddInterface(intf);
+        FAncestorTypeArgs.clear();
+        if (TPascalType* intf = ParseTypeReference(KT::ktInterface, false)) {
+            Typ->AddInterface(intf);
+            noteTypeArgs(intf);
+        }
     }
+    FAncestorTypeArgs.clear();
     if (Tok() != T::toRightPar) SyntaxError(105);
     Next();
     c.PopMinorDeclType(TMinorDeclType::dtAncestorList);
@@ -1025,7 +1038,12 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         break;
     }
     c.PopMinorCodeType(TMinorCodeType::mtInGenericsUse);
-    if (!E || c.InMinorDeclType(TMinorDeclType::dtAncestorList)) return;
+    if (c.InMinorDeclType(TMinorDeclType::dtAncestorList)) {
+        // An ancestor or interface keeps its template; the arguments tell its type parameters apart.
+        FAncestorTypeArgs = std::move(args);
+        return;
+    }
+    if (!E) return;
     // Instances exist of generic types and methods only; a name before "<" that is something else
     // (a variable compared with "<" in code, a routine) keeps its element.
     switch (E->ElementClass()) {

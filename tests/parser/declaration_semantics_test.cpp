@@ -345,6 +345,29 @@ TEST_F(DeclarationSemantics, InterfaceMethodsAndResolutionClauses) {
     EXPECT_EQ("Status", getStatus->ImplInterfaceFunction()->Name());
 }
 
+TEST_F(DeclarationSemantics, MethodsOfGenericInterfacesMapThroughTheTypeArguments) {
+    // The interface's T is the argument each class gave it: V, Integer, or Integer where the class's
+    // parameter is a string and so maps to nothing.
+    Parse(Unit("type\n  IGet<T> = interface function Get(const I: T): T; end;\n"
+               "  TGet<V> = class(TInterfacedObject, IGet<V>) function Get(const I: V): V; end;\n"
+               "  TIntGet = class(TInterfacedObject, IGet<Integer>) function Get(const I: Integer): Integer; end;\n"
+               "  TBad = class(TInterfacedObject, IGet<Integer>) function Get(const I: string): Integer; end;"));
+    const TPascalStrucFunction* intfGet = nullptr;
+    for (TAbsElement* e : *Ids().StrucFuncsList)
+        if (static_cast<TPascalStrucFunction*>(e)->Owner() == TypeNamed("IGet<1>"))
+            intfGet = static_cast<TPascalStrucFunction*>(e);
+    ASSERT_TRUE(intfGet);
+    for (const auto& [owner, mapped] :
+         {std::pair{"TGet<1>", true}, std::pair{"TIntGet", true}, std::pair{"TBad", false}}) {
+        const TPascalStrucFunction* get = nullptr;
+        for (TAbsElement* e : *Ids().StrucFuncsList)
+            if (static_cast<TPascalStrucFunction*>(e)->Owner() == TypeNamed(owner))
+                get = static_cast<TPascalStrucFunction*>(e);
+        ASSERT_TRUE(get) << owner;
+        EXPECT_EQ(mapped ? intfGet : nullptr, get->ImplInterfaceFunction()) << owner;
+    }
+}
+
 TEST_F(DeclarationSemantics, ResultTypesAndResultVariable) {
     Parse(Unit("function S: string;\nfunction I: Integer;",
                "function S: string; begin end;\nfunction I: Integer; begin end;"));

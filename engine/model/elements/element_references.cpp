@@ -416,7 +416,8 @@ void TPascalPropertyInstance::ForwardToAccessors(TLoc Loc, TKindSet Kind, const 
     };
     if (k.Contains(K::kfRead)) forward(p->ReadObj(), k, false);
     if (k.Contains(K::kfSet)) forward(p->WriteObj(), k, true);
-    if (Loc.GetModule() != ModuleIndex()) p->SetUsedFromOtherUnit(true);
+    // The instance belongs to the variable's unit; the property's own unit is the one that counts.
+    if (Loc.GetModule() != p->ModuleIndex()) p->SetUsedFromOtherUnit(true);
 }
 
 } // namespace rux

@@ -188,13 +188,49 @@ void CollectOverloadCandidates(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>
     }
 }
 
+TPascalType* TypeSeenFromChild(TPascalType* T, const TPascalType* Parent, const TPascalType* Child) {
+    if (!T || !Parent || !Child) return T;
+    const TTypeList* params = Parent->GenericParams();
+    const TTypeList* args = Child->ParentTypeArgs(Parent);
+    if (!params || !args) return T;
+    const auto at = std::find(params->begin(), params->end(), T);
+    const auto i = static_cast<std::size_t>(at - params->begin());
+    return at != params->end() && i < args->size() && (*args)[i] ? (*args)[i] : T;
+}
+
+TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor, const TPascalType* Descendant) {
+    if (!T || !Ancestor || !Descendant || Ancestor == Descendant) return T;
+    std::vector<const TPascalType*> chain;
+    const TPascalType* c = Descendant;
+    for (int steps = 0; c && c != Ancestor && steps < kMaxLinkChain; ++steps, c = c->Ancestor())
+        chain.push_back(c);
+    if (c != Ancestor) return T;
+    // From the ancestor's own declaration down: each class reads its parent's type parameters as the
+    // arguments it gave them.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        T = TypeSeenFromChild(T, (*it)->Ancestor(), *it);
+    return T;
+}
+
+namespace {
+
+const TPascalType* OwnerTypeOf(const TAbsSubprog* Sub) {
+    const TAbsTypedElement* owner = Sub->Owner();
+    return owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
+}
+
+} // namespace
+
 bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B) {
     if (!A || !B || A->NumParameters() != B->NumParameters()) return false;
+    const TPascalType* ownerA = OwnerTypeOf(A);
+    const TPascalType* ownerB = OwnerTypeOf(B);
     for (int32_t i = 0; i < A->NumParameters(); ++i) {
         const TPascalParameter* p = A->GetParam(i);
         const TPascalParameter* q = B->GetParam(i);
         if (!p || !q) return p == q;
-        if (p->NameKey() != q->NameKey() || p->PasType() != q->PasType() || p->ParamType() != q->ParamType())
+        if (p->NameKey() != q->NameKey() || p->ParamType() != q->ParamType() ||
+            p->PasType() != TypeSeenFromDescendant(q->PasType(), ownerB, ownerA))
             return false;
     }
     return true;

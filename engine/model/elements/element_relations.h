@@ -55,7 +55,15 @@ void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdL
 // Same-named elements with the same owner from the list of Sub's kind, then from the complementary
 // function or procedure list.
 void CollectOverloadCandidates(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List);
-// The same number of parameters with pairwise the same name, type and parameter kind.
+// T, a type as generic Parent's declaration names it, as its direct descendant (or implementer) Child
+// sees it: one of Parent's type parameters is the argument Child's declaration gave it (TDict<K, V> =
+// class(TMap<K, V>) reads TMap's second parameter as V); any other type is itself.
+TPascalType* TypeSeenFromChild(TPascalType* T, const TPascalType* Parent, const TPascalType* Child);
+// The same along the ancestor chain from Descendant up to Ancestor, one step at a time; T itself where
+// Ancestor is not on that chain.
+TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor, const TPascalType* Descendant);
+// The same number of parameters with pairwise the same name, type and parameter kind; where B is a
+// method of a generic ancestor of A's class, B's types are read as A's class sees them.
 bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B);
 // A same-named abstract method of Method's class or an ancestor, with the same generic parameter count
 // and parameter list, is in MethodList; Found is the last element examined.

@@ -76,6 +76,7 @@ void TPascalType::Clear() {
     FEventProperties.clear();
     FHelpedBy.clear();
     FInterfaces.clear();
+    FParentTypeArgs.clear();
     FRoutineParamKinds.clear();
     FHasRoutineSignature = false;
     FUnseen = false;
@@ -356,6 +357,8 @@ void TPascalType::ReplaceMemberType(TPascalType* OldType, TPascalType* NewType) 
     const std::vector<TAbsBaseElement*> members = FMembers.Items();
     for (TAbsBaseElement* e : members)
         replace(e);
+    for (auto& entry : FParentTypeArgs)
+        std::replace(entry.second.begin(), entry.second.end(), OldType, NewType);
     const std::vector<TAbsBaseElement*> classMembers = FClassMembers.Items();
     for (TAbsBaseElement* e : classMembers)
         replace(e);
@@ -464,6 +467,22 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FHasRoutineSignature = src.FHasRoutineSignature;
     for (TPascalType* intf : src.FInterfaces)
         AddInterface(intf);
+    FParentTypeArgs = src.FParentTypeArgs;
+}
+
+const TTypeList* TPascalType::ParentTypeArgs(const TPascalType* Parent) const {
+    for (const auto& [parent, args] : FParentTypeArgs)
+        if (parent == Parent) return &args;
+    return nullptr;
+}
+
+void TPascalType::SetParentTypeArgs(const TPascalType* Parent, TTypeList Args) {
+    for (auto& [parent, args] : FParentTypeArgs)
+        if (parent == Parent) {
+            args = std::move(Args);
+            return;
+        }
+    FParentTypeArgs.emplace_back(Parent, std::move(Args));
 }
 
 void TPascalType::AddInterface(TPascalType* Intf) {

@@ -86,6 +86,10 @@ public:
     void AddInterface(TPascalType* Intf);
     int32_t NumInterfaces() const { return static_cast<int32_t>(FInterfaces.size()); }
     bool HasInterface() const { return !FInterfaces.empty(); }
+    // The type arguments the declaration gives a generic ancestor or interface (class(TBase<T, Integer>)),
+    // in the order of Parent's type parameters; nil where it gave none.
+    const TTypeList* ParentTypeArgs(const TPascalType* Parent) const;
+    void SetParentTypeArgs(const TPascalType* Parent, TTypeList Args);
     bool IsHelper() const { return FHelps != nullptr; }
     bool HasMembers() const { return !FMembers.Empty() || !FClassMembers.Empty(); }
 
@@ -165,6 +169,7 @@ private:
     TPascalType* FHelps = nullptr;
     std::vector<TPascalType*> FHelpedBy;
     std::vector<TPascalType*> FInterfaces;
+    std::vector<std::pair<const TPascalType*, TTypeList>> FParentTypeArgs;
     std::vector<TElementFlags> FRoutineParamKinds;
     bool FHasRoutineSignature = false;
     bool FUnseen = false;

@@ -117,7 +117,17 @@ void TAbsSubprog::SetOwner(TAbsTypedElement* AOwner) {
     }
 }
 
-bool TAbsSubprog::IsEqual(const TAbsSubprog* Sub) const {
+namespace {
+
+TPascalType* SeenType(TPascalType* T, const TAbsSubprog* Sub, const TPascalType* SeenBy) {
+    const TAbsTypedElement* owner = Sub->Owner();
+    if (!SeenBy || !owner || !owner->IsExactlyType()) return T;
+    return TypeSeenFromChild(T, static_cast<const TPascalType*>(owner), SeenBy);
+}
+
+} // namespace
+
+bool TAbsSubprog::IsEqual(const TAbsSubprog* Sub, const TPascalType* SeenBy) const {
     if (!Sub || Sub->NameKey() != NameKey() || Sub->NumParameters() != NumParameters()) return false;
     for (int32_t i = 0; i < NumParameters(); ++i) {
         const TPascalParameter* p = GetParam(i);
@@ -126,9 +136,12 @@ bool TAbsSubprog::IsEqual(const TAbsSubprog* Sub) const {
             if (p != q) return false;
             continue;
         }
-        if (p->ParamType() != q->ParamType() || p->PasType() != q->PasType() ||
-            p->PasTypeKind() != q->PasTypeKind() || p->BaseType() != q->BaseType() ||
-            p->BaseTypeKind() != q->BaseTypeKind())
+        if (p->ParamType() != q->ParamType() || p->PasType() != SeenType(q->PasType(), Sub, SeenBy) ||
+            p->BaseType() != SeenType(q->BaseType(), Sub, SeenBy))
+            return false;
+        // A type parameter's kind is only its constraint's; the argument's own kind then decides.
+        if ((p->PasTypeKind() != q->PasTypeKind() || p->BaseTypeKind() != q->BaseTypeKind()) &&
+            SeenType(q->PasType(), Sub, SeenBy) == q->PasType())
             return false;
     }
     return true;
@@ -340,12 +353,14 @@ TPascalType* TPascalFunction::SteeringType() const {
     return FResultVar.SteeringType();
 }
 
-bool TPascalFunction::IsEqual(const TAbsSubprog* Sub) const {
+bool TPascalFunction::IsEqual(const TAbsSubprog* Sub, const TPascalType* SeenBy) const {
     if (Sub && !element_class::IsFunctionFamily(Sub->ElementClass()))
         throw EInternalError("Invalid class typecast in IsEqual");
-    if (!TAbsSubprog::IsEqual(Sub)) return false;
+    if (!TAbsSubprog::IsEqual(Sub, SeenBy)) return false;
     const TPascalVariable* other = &static_cast<const TPascalFunction*>(Sub)->FResultVar;
-    return other->PasTypeKind() == FResultVar.PasTypeKind() && other->PasType() == FResultVar.PasType();
+    TPascalType* otherType = SeenType(other->PasType(), Sub, SeenBy);
+    return otherType == FResultVar.PasType() &&
+           (otherType != other->PasType() || other->PasTypeKind() == FResultVar.PasTypeKind());
 }
 
 bool TPascalFunction::CalledAsFunc() const {

@@ -33,8 +33,9 @@ public:
     bool Used() const override;
     void SetOwner(TAbsTypedElement* AOwner) override;
     void AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) override;
-    // Same name, same parameter count and pairwise equal parameter kinds and types.
-    virtual bool IsEqual(const TAbsSubprog* Sub) const;
+    // Same name, same parameter count and pairwise equal parameter kinds and types. With SeenBy, a class
+    // that implements or descends from Sub's generic owner, Sub's types are read as SeenBy sees them.
+    virtual bool IsEqual(const TAbsSubprog* Sub, const TPascalType* SeenBy = nullptr) const;
 
     // --- lists: the read accessors never create a list; the Add operations do
     const TParamList* Params() const { return FParams.get(); }
@@ -232,7 +233,7 @@ public:
     TPascalType* SteeringType() const override;
     void AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) override;
     // Also requires Sub to be a function whose result has the same kind and type.
-    bool IsEqual(const TAbsSubprog* Sub) const override;
+    bool IsEqual(const TAbsSubprog* Sub, const TPascalType* SeenBy = nullptr) const override;
 
     // The result variable, part of the function (never nil).
     TPascalVariable* ResultVar() const { return &FResultVar; }

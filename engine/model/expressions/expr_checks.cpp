@@ -536,6 +536,12 @@ void TExpression::CheckFloatComparison(const TCommentsBag& Comments) const {
 void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprManager& Manager) const {
     const TStructure* own = Structure();
     if (!own || !own->IsIfStructure() || !own->IsLeafStructure() || own->IsTopStructure()) return;
+    // A name the analysis could not resolve (a field of an ancestor in a unit not found) may be set
+    // anywhere between the two tests.
+    const TExprTokenView tokens = RawTokens();
+    const TObjectView objects = RawObjects();
+    for (std::size_t i = 0; i < tokens.size() && i < objects.size(); ++i)
+        if (tokens[i] == T::etSymbol && !objects[i]) return;
     const std::string text = RawStringsToString();
     int steps = 0;
     for (const TStructure* s = own->ParentStructure(); s != nullptr && steps < kMaxWalk;

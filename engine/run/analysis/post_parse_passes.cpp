@@ -495,9 +495,29 @@ bool IsGenericInstanceCopy(const TAbsBaseElement* E) {
 constexpr TListField kGenericMemberLists[] = {&L::ConstsList, &L::TypesList, &L::VarsList, &L::FieldsList,
                                               &L::PropsList};
 
+void FoldCopyRefs(const TAbsBaseElement* Copy, TAbsBaseElement* Template) {
+    const TRefList* refs = Copy->RefsOrNil();
+    if (!refs) return;
+    TRefList& into = Template->Refs();
+    // A copy starts with the references its template had when it was made; the others are the uses
+    // of this instance.
+    for (int r = 0, n = refs->Count(); r < n; ++r)
+        if (const TRef ref = (*refs)[r]; into.FindRefIndexAtLoc(ref.Loc) < 0) into.InsertByLine(ref);
+}
+
 } // namespace
 
 void FoldGenericInstanceCopies(TIdentifierLists& Ids) {
+    // The methods of a copy stay until the generic instances are removed; their calls are the
+    // template's calls already, their references are the template's from here on.
+    for (TListField field : kGenericSubprogLists)
+        for (TAbsElement* e : *(Ids.*field))
+            if (TAbsBaseElement* copy = AsBase(e); IsGenericInstanceCopy(copy) && copy->BaseGenericType()->IsSubprog()) {
+                TAbsBaseElement* templ = copy->BaseGenericType();
+                FoldCopyRefs(copy, templ);
+                if (copy->HasFlag(TElementFlags::efCalledAsFunc) && templ->IsAnyFunction())
+                    static_cast<TPascalFunction*>(templ)->SetCalledAsFunc(true);
+            }
     for (TListField field : kGenericMemberLists) {
         TIdList& list = *(Ids.*field);
         bool dropped = false;
@@ -505,14 +525,7 @@ void FoldGenericInstanceCopies(TIdentifierLists& Ids) {
             TAbsBaseElement* copy = AsBase(list.GetListValue(i));
             if (!IsGenericInstanceCopy(copy)) continue;
             TAbsBaseElement* templ = copy->BaseGenericType();
-            if (const TRefList* refs = copy->RefsOrNil()) {
-                TRefList& into = templ->Refs();
-                // A copy starts with the references its template had when it was made; the others
-                // are the uses of this instance.
-                for (int r = 0, n = refs->Count(); r < n; ++r)
-                    if (const TRef ref = (*refs)[r]; into.FindRefIndexAtLoc(ref.Loc) < 0)
-                        into.InsertByLine(ref);
-            }
+            FoldCopyRefs(copy, templ);
             if (copy->PossiblyUsed()) templ->SetPossiblyUsed(true);
             list.SetListValue(i, nullptr);
             dropped = true;
