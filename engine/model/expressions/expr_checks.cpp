@@ -680,13 +680,15 @@ bool MemberInstanceSetBetween(const TAbsElement* Var, const TAbsElement* Member,
     return inst && inst != Member && inst->IsSetBetweenNotIncluding(StartLoc, StopLoc);
 }
 
-// An element written through the element (P[I] := X with P a pointer, Obj[I] := X through a default
-// property): the element is only read there, but what its elements hold has changed.
-bool ElementWrittenBetween(const TAbsElement* Obj, TLoc StartLoc, TLoc StopLoc) {
+// An element or a member written through the element (P[I] := X with P a pointer, Obj[I] := X through a
+// default property, V.M := X with V's type not known): the element is only read there, but what its
+// elements or members hold has changed.
+bool PartWrittenBetween(const TAbsElement* Obj, TLoc StartLoc, TLoc StopLoc) {
     if (!Obj || !Obj->IsAbsBaseElementType()) return false;
     const TRefList* refs = static_cast<const TAbsBaseElement*>(Obj)->RefsOrNil();
     return refs && std::any_of(refs->begin(), refs->end(), [&](const TRef& r) {
-               return r.InAssignLeftSide() && r.IsElementFollows() && LocBetween(r.Loc, StartLoc, StopLoc);
+               return r.InAssignLeftSide() && (r.IsElementFollows() || r.IsMemberWritten()) &&
+                      LocBetween(r.Loc, StartLoc, StopLoc);
            });
 }
 
@@ -700,7 +702,7 @@ bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Exp
         if (obj && obj->IsAbsBaseElementType() &&
             static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(Expr1.Loc(), Expr2.Loc()))
             return true;
-        if (ElementWrittenBetween(obj, Expr1.Loc(), Expr2.Loc())) return true;
+        if (PartWrittenBetween(obj, Expr1.Loc(), Expr2.Loc())) return true;
         if (i + 2 < objs.size() && Expr1.RawTokens()[i + 1] == T::etDot &&
             MemberInstanceSetBetween(obj, objs[i + 2], Expr1.Loc(), Expr2.Loc()))
             return true;
