@@ -755,7 +755,8 @@ bool LineWritesMember(TLoc Loc, std::string_view Var, std::string_view Member) {
 // A member written through Obj, a variable whose type is not known (V.M := X), between the two
 // expressions: Obj may be a record that it changes. When the expression reads Obj.Member (Member at raw
 // index MemberAt), only a write of that member counts.
-bool MemberOfUnknownTypeWrittenBetween(const TExpression& Expr, std::size_t ObjAt, TLoc StartLoc, TLoc StopLoc) {
+bool MemberOfUnknownTypeWrittenBetween(const TExpression& Expr, std::size_t ObjAt, TLoc StartLoc,
+                                       TLoc StopLoc) {
     const TAbsElement* obj = Expr.RawObjects()[ObjAt];
     if (!obj || !obj->IsAbsBaseElementType()) return false;
     const TRefList* refs = static_cast<const TAbsBaseElement*>(obj)->RefsOrNil();
@@ -764,7 +765,8 @@ bool MemberOfUnknownTypeWrittenBetween(const TExpression& Expr, std::size_t ObjA
     const bool namesMember = memberAt < Expr.RawTokens().size() && Expr.RawTokens()[ObjAt + 1] == T::etDot &&
                              !Expr.RawObjects()[memberAt];
     return std::any_of(refs->begin(), refs->end(), [&](const TRef& r) {
-        if (!r.InAssignLeftSide() || !r.IsMemberWritten() || !LocBetween(r.Loc, StartLoc, StopLoc)) return false;
+        if (!r.InAssignLeftSide() || !r.IsMemberWritten() || !LocBetween(r.Loc, StartLoc, StopLoc))
+            return false;
         if (!namesMember) return true;
         const auto at = static_cast<std::int32_t>(ObjAt);
         const auto member = static_cast<std::int32_t>(memberAt);
