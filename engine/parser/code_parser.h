@@ -382,6 +382,7 @@ protected:
                            std::string_view Name);
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
+    void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
     void AdjustArgumentRefKind(TAbsSubprog* F, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex);
 
