@@ -152,6 +152,9 @@ bool WARN9_VarParamNeverSet(TCheckCall& Call) {
     if (IsValueStructure(E) &&
         (E->AnyFieldSet() || AnyRefOf(E, [E](const TRef& r) { return RecordMethodCalled(r, E); })))
         return false;
+    // Of a type that is not known, a member written may be a record's field.
+    if (E->TypeKind() == K::ktUnknown && AnyRefOf(E, [](const TRef& r) { return r.IsMemberWritten(); }))
+        return false;
     if (!VarParamReadNeverSet(E, Call.Indexes) || HasUnkParamRef(E)) return false;
     // Its address taken, or freed by FreeAndNil: it may be set after all.
     if (AnyRefOf(E, [](const TRef& r) {

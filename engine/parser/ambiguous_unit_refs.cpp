@@ -52,6 +52,12 @@ std::string LowerText(std::string_view S) {
     return s;
 }
 
+// Two aliases of one name of a unit that was not found (TMethod = TProc in two units) stand for one type,
+// though each has the unseen type of its own.
+bool SameUnseenType(const TPascalType* A, const TPascalType* B) {
+    return A && B && A->Unseen() && B->Unseen() && A->NameKey() == B->NameKey();
+}
+
 } // namespace
 
 std::string CompilerSourceFolder(TCompilerVersion Compiler) {
@@ -138,7 +144,7 @@ void TCodeParser::CheckAmbiguousUnitReferenceOf(TAbsElement* E) {
             other->IsExactlyType()) {
             const TPascalType* eb = static_cast<const TAbsBaseElement*>(E)->BottomType();
             const TPascalType* ob = static_cast<const TAbsBaseElement*>(other)->BottomType();
-            if ((eb && eb == ob) || eb == other || ob == E) continue;
+            if ((eb && eb == ob) || eb == other || ob == E || SameUnseenType(eb, ob)) continue;
         }
         if (E->IsExactlyConstant() && other->IsExactlyConstant()) {
             const TBaseExpression* ex = FirstExpression(E);

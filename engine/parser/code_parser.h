@@ -313,6 +313,9 @@ protected:
         // dereference later in the designator makes that reference a read.
         TAbsBaseElement* UnknownArgHead = nullptr;
         int32_t UnknownArgRef = -1;
+        // The last variable before a point whose type is not known: a name after it is one of its
+        // members, found or not.
+        TAbsBaseElement* UnknownTypeHead = nullptr;
     };
     // ParseExpression, starting at the current token (AtCurrent) or at the one after it.
     void ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex,
@@ -334,6 +337,7 @@ protected:
     // Some with statement around the code is of an object whose type is not known.
     bool InWithOfUnknownType() const;
     static bool CallsThroughCast(const TPascalType* Cast);
+    static void MarkMemberOfUnknownTypeWritten(TAbsBaseElement* V);
     // Some with statement around the code is of an object whose type's members are not known: its kind
     // is not known, or it is declared in a unit that was not found.
     bool InWithOfUnseenType() const;
@@ -382,6 +386,7 @@ protected:
                            std::string_view Name);
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
+    void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
     void AdjustArgumentRefKind(TAbsSubprog* F, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex);
 

@@ -155,6 +155,7 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->SetRefIndex(E->NumRefs());
         P->SetRefObj(E);
     }
+    P->SetCalled(E && E->IsAnyFunction() && Tok() == T::toLeftPar);
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
     P->ActiveObjs().push_back(Active);
@@ -227,8 +228,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 const KT PK = P->TypeKind();
                 switch (A.ParamDataType()) {
                 case DT::tpIdentifier: {
-                    const TAbsBaseElement* O = A.ValueObj();
-                    if (RoutineForProcedural(O, PK) || !O || !O->IsTyped()) break;
+                    // A function called in the argument gives a procedural parameter its result.
+                    const bool GivesResult = A.Called() && PK == KT::ktProcedure;
+                    const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
+                    if (!O ||
+                        (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
+                        break;
                     const KT OK = ArgumentKind(O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
                         PK != KT::ktUnknown && OK != KT::ktUnknown) {
@@ -278,10 +283,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         if (A.ParamDataType() == DT::tpInteger) {
                             Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
                         } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
-                            const TAbsBaseElement* O = A.ValueObj();
+                            const KT PK = P->PasType()->PasTypeKind();
+                            const bool GivesResult = A.Called() && PK == KT::ktProcedure;
+                            const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
                             Keep = P->PasType() == ArgumentType(O) ||
-                                   RoutineForProcedural(O, P->PasType()->PasTypeKind()) ||
-                                   KindsAssignable(P->PasType()->PasTypeKind(), ArgumentKind(O));
+                                   (!GivesResult && RoutineForProcedural(O, PK)) ||
+                                   KindsAssignable(PK, ArgumentKind(O));
                         }
                     }
                     if (Keep) Next0.push_back(S);
@@ -324,13 +331,25 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         else
             Result = Left.empty() ? nullptr : Left.front();
     }
-    if (Result)
+    if (Result) {
         RecordResolvedCall(Result, Call);
-    else
+        HandResolvedCallToOuterArgument(Callee, Result);
+    } else
         // No overload takes these arguments as far as they are known, but the receiver's type has one
         // of them called on it all the same.
         RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), Callee);
     return Result;
+}
+
+// F(G(X)) with G overloaded: the argument of F is what the overload of G chosen returns, not what the
+// name G found first returns.
+void TCodeParser::HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen) {
+    const TOverloadCallsStack& Calls = OverloadCalls();
+    if (Calls.Count() < 2) return;
+    auto& Args = Calls.At(Calls.Count() - 2)->Params();
+    if (Args.empty()) return;
+    TOverloadCallParam& A = *Args.back();
+    if (A.Called() && !A.Objs().empty() && A.Objs().back() == Named) A.SetCalledOverload(Chosen);
 }
 
 void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {

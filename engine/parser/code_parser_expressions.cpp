@@ -724,6 +724,16 @@ bool TCodeParser::InArgumentOfUnknownCall() const {
     return FConstructorBrackets.empty() || FConstructorBrackets.back() != Depth;
 }
 
+// V.M := X where V's type is not known and so M was not found: V's reference on the left side says that
+// a member of it is written, which changes V when it is a record.
+void TCodeParser::MarkMemberOfUnknownTypeWritten(TAbsBaseElement* V) {
+    if (V->NumRefs() == 0) return;
+    TRef R = V->LastRef();
+    if (!R.InAssignLeftSide()) return;
+    R.Kind.Include(TKindType::kfMemberWritten);
+    V->SetLastRef(R);
+}
+
 // A value cast to a procedural type, or to a type of a unit that was not found, may be called.
 bool TCodeParser::CallsThroughCast(const TPascalType* Cast) {
     const TPascalType* T = Cast->BottomType();
@@ -935,6 +945,8 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
                 TAbsBaseElement* E = Resolve(false, Filter);
                 FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
+                if (E && E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktUnknown)
+                    D.UnknownTypeHead = E;
                 if (E) {
                     E->SetHasDotMember(true);
                     if (E->IsAnyFunction()) {
@@ -1068,7 +1080,10 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             return Finish();
         case T::toAssignment: {
             if (FPendingInlineVar) FSymbolIsAssigned = true;
-            if (!C.CurrSymbol().empty()) Resolve(true, kAssignFilter);
+            if (!C.CurrSymbol().empty()) {
+                if (!Resolve(true, kAssignFilter) && D.UnknownTypeHead)
+                    MarkMemberOfUnknownTypeWritten(D.UnknownTypeHead);
+            }
             FDesignatorAssigned = true;
             ParseExpression(0, nullptr, nullptr, -1);
             return D.Result;

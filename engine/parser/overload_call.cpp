@@ -84,6 +84,8 @@ void TOverloadCallParam::Reset() {
     FObjNames.clear();
     FActiveObjs.clear();
     FAfterAt = false;
+    FCalled = false;
+    FCalledOverload = nullptr;
     FIntValue = 0;
     FFloatValue = 0;
     FParamDataType = TOverloadParamDataType::tpUnknown;

@@ -44,6 +44,14 @@ public:
     std::vector<TAbsBaseElement*>& ActiveObjs() { return FActiveObjs; }
     bool AfterAt() const { return FAfterAt; }
     void SetAfterAt(bool V) { FAfterAt = V; }
+    // The element last named is a function called with an argument list: the argument is its result,
+    // not the routine. Of an overloaded function, the overload that the call chose gives the result.
+    bool Called() const { return FCalled; }
+    void SetCalled(bool V) {
+        FCalled = V;
+        FCalledOverload = nullptr;
+    }
+    void SetCalledOverload(TAbsBaseElement* E) { FCalledOverload = E; }
     int64_t IntValue() const { return FIntValue; }
     long double FloatValue() const { return FFloatValue; }
     TOverloadParamDataType ParamDataType() const { return FParamDataType; }
@@ -59,6 +67,8 @@ public:
     TAbsBaseElement* ValueObj() const {
         return FWidestOperand ? FWidestOperand : FObjs.empty() ? nullptr : FObjs.back();
     }
+    // The function whose result the argument is, where it is a call.
+    TAbsBaseElement* CalledValueObj() const { return FCalledOverload ? FCalledOverload : ValueObj(); }
     TAbsBaseElement* WidestOperand() const { return FWidestOperand; }
     void SetWidestOperand(TAbsBaseElement* E) { FWidestOperand = E; }
 
@@ -75,6 +85,8 @@ private:
     std::vector<std::string> FObjNames;
     std::vector<TAbsBaseElement*> FActiveObjs;
     bool FAfterAt = false;
+    bool FCalled = false;
+    TAbsBaseElement* FCalledOverload = nullptr;
     int64_t FIntValue = 0;
     long double FFloatValue = 0;
     TOverloadParamDataType FParamDataType = TOverloadParamDataType::tpUnknown;

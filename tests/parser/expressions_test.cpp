@@ -529,5 +529,39 @@ end.
     EXPECT_TRUE(HasKind(Find("R"), 22, TKindType::kfSet));
 }
 
+// V.M := X where V's type is of a unit that was not found: V's reference says a member of it is written.
+// A member read, V used in the index of the target, V itself assigned or a member of a known type
+// written is no such write.
+TEST_F(ExpressionsTest, MembersWrittenThroughVariablesOfUnknownTypes) {
+    Parse(R"(unit U;
+interface
+implementation
+uses Missing;
+type
+  TRec = record
+    F: Integer;
+  end;
+procedure Use(var V: TMissingRect);
+var
+  W: TMissingRect;
+  K: TRec;
+  A: array[0..3] of Integer;
+begin
+  V.Left := 1;
+  W.TopLeft.X := 2;
+  A[W.Left] := V.Top;
+  W := V;
+  K.F := 3;
+  V.Left.Free;
+end;
+end.
+)");
+    EXPECT_TRUE(HasKind(Find("V"), 14, TKindType::kfMemberWritten));
+    EXPECT_TRUE(HasKind(Find("W"), 15, TKindType::kfMemberWritten));
+    for (const auto& [name, line] : std::vector<std::pair<const char*, int32_t>>{
+             {"W", 16}, {"V", 16}, {"W", 17}, {"V", 17}, {"K", 18}, {"V", 19}})
+        EXPECT_FALSE(HasKind(Find(name), line, TKindType::kfMemberWritten)) << name << " " << line;
+}
+
 } // namespace
 } // namespace rux::test

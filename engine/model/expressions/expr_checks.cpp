@@ -25,6 +25,7 @@
 #include "engine/model/structures/structure_queries.h"
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"
+#include "foundation/string_utils.h"
 
 namespace rux {
 
@@ -714,6 +715,90 @@ bool ElementWrittenBetween(const TAbsElement* Obj, TLoc StartLoc, TLoc StopLoc) 
            });
 }
 
+bool IsNameChar(char C) {
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
+}
+
+std::size_t SkipBlanks(std::string_view Text, std::size_t At) {
+    while (At < Text.size() && (Text[At] == ' ' || Text[At] == '\t'))
+        ++At;
+    return At;
+}
+
+std::size_t SkipName(std::string_view Text, std::size_t At) {
+    while (At < Text.size() && IsNameChar(Text[At]))
+        ++At;
+    return At;
+}
+
+// Past the rest of a designator that starts at At: further members, indexes and dereferences.
+std::size_t SkipDesignatorTail(std::string_view Text, std::size_t At) {
+    for (;;) {
+        At = SkipBlanks(Text, At);
+        if (At >= Text.size()) return At;
+        if (Text[At] == '.') {
+            At = SkipName(Text, SkipBlanks(Text, At + 1));
+        } else if (Text[At] == '^') {
+            ++At;
+        } else if (Text[At] == '[' || Text[At] == '(') {
+            int depth = 0;
+            for (; At < Text.size(); ++At) {
+                if (Text[At] == '[' || Text[At] == '(') ++depth;
+                if ((Text[At] == ']' || Text[At] == ')') && --depth == 0) break;
+            }
+            if (At < Text.size()) ++At;
+        } else {
+            return At;
+        }
+    }
+}
+
+// The line of a member write through a variable whose type is not known assigns Var.Member (or a part of
+// it): that member may have changed, while a record's other fields keep their values. A line on which no
+// assignment to a member of Var shows does not tell which member was written, and counts.
+bool LineWritesMember(TLoc Loc, std::string_view Var, std::string_view Member) {
+    const std::string line = AsciiLowerCase(RunQueries().SourceTextAtLoc(Loc, false));
+    const std::string var = AsciiLowerCase(Var);
+    if (var.empty()) return true;
+    bool anyWrite = false;
+    for (std::size_t at = line.find(var); at != std::string::npos; at = line.find(var, at + 1)) {
+        if ((at > 0 && IsNameChar(line[at - 1])) || SkipName(line, at) != at + var.size()) continue;
+        std::size_t p = SkipBlanks(line, at + var.size());
+        if (p >= line.size() || line[p] != '.') continue;
+        p = SkipBlanks(line, p + 1);
+        const std::size_t end = SkipName(line, p);
+        if (end == p) continue;
+        const std::size_t after = SkipDesignatorTail(line, end);
+        if (line.compare(after, 2, ":=") != 0) continue;
+        if (SameTextAscii(std::string_view(line).substr(p, end - p), Member)) return true;
+        anyWrite = true;
+    }
+    return !anyWrite;
+}
+
+// A member written through Obj, a variable whose type is not known (V.M := X), between the two
+// expressions: Obj may be a record that it changes. When the expression reads Obj.Member (Member at raw
+// index MemberAt), only a write of that member counts.
+bool MemberOfUnknownTypeWrittenBetween(const TExpression& Expr, std::size_t ObjAt, TLoc StartLoc,
+                                       TLoc StopLoc) {
+    const TAbsElement* obj = Expr.RawObjects()[ObjAt];
+    if (!obj || !obj->IsAbsBaseElementType()) return false;
+    const TRefList* refs = static_cast<const TAbsBaseElement*>(obj)->RefsOrNil();
+    if (!refs) return false;
+    const std::size_t memberAt = ObjAt + 2;
+    const bool namesMember = memberAt < Expr.RawTokens().size() && Expr.RawTokens()[ObjAt + 1] == T::etDot &&
+                             !Expr.RawObjects()[memberAt];
+    return std::any_of(refs->begin(), refs->end(), [&](const TRef& r) {
+        if (!r.InAssignLeftSide() || !r.IsMemberWritten() || !LocBetween(r.Loc, StartLoc, StopLoc))
+            return false;
+        if (!namesMember) return true;
+        const auto at = static_cast<std::int32_t>(ObjAt);
+        const auto member = static_cast<std::int32_t>(memberAt);
+        return LineWritesMember(r.Loc, Trim(TExpression::JoinRawTexts(Expr, at, at)),
+                                Trim(TExpression::JoinRawTexts(Expr, member, member)));
+    });
+}
+
 } // namespace
 
 bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2) {
@@ -724,7 +809,9 @@ bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Exp
         if (obj && obj->IsAbsBaseElementType() &&
             static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(Expr1.Loc(), Expr2.Loc()))
             return true;
-        if (ElementWrittenBetween(obj, Expr1.Loc(), Expr2.Loc())) return true;
+        if (ElementWrittenBetween(obj, Expr1.Loc(), Expr2.Loc()) ||
+            MemberOfUnknownTypeWrittenBetween(Expr1, i, Expr1.Loc(), Expr2.Loc()))
+            return true;
         if (i + 2 < objs.size() && Expr1.RawTokens()[i + 1] == T::etDot &&
             MemberInstanceSetBetween(obj, objs[i + 2], Expr1.Loc(), Expr2.Loc()))
             return true;

@@ -72,6 +72,7 @@ struct TRef {
     bool IsAssignTarget() const { return Has(TKindType::kfAssignTarget); }
     bool IsClassRef() const { return Has(TKindType::kfClassRef); }
     bool IsElementFollows() const { return Has(TKindType::kfElementFollows); }
+    bool IsMemberWritten() const { return Has(TKindType::kfMemberWritten); }
     bool IsForInit1() const { return Has(TKindType::kfForInit1); }
     bool IsForInit2() const { return Has(TKindType::kfForInit2); }
     bool IsImplicit() const { return Has(TKindType::kfImplicit); }

@@ -14,7 +14,7 @@ struct TKindLabel {
 };
 
 // The order in which a reference's debug text lists its kinds.
-constexpr std::array<TKindLabel, 37> kLabels{{
+constexpr std::array<TKindLabel, 38> kLabels{{
     {kfImplicit, "Implicit"},
     {kfRead, "Read"},
     {kfSet, "Set"},
@@ -52,6 +52,7 @@ constexpr std::array<TKindLabel, 37> kLabels{{
     {kfInExcept, "InExcept"},
     {kfInConditionalCode, "InCondCode"},
     {kfPropDeclaration, "PropDeclaration"},
+    {kfMemberWritten, "MemberWritten"},
 }};
 
 constexpr std::array<TKindType, kLabels.size()> MakeOrder() {

@@ -49,12 +49,14 @@ enum class TKindType : std::uint8_t {
     kfUnkParam,
     kfValParam,
     kfVarParam,
+    // V.M := X where V's type is not known: a member of V is written, which for a record changes V.
+    kfMemberWritten,
 };
-inline constexpr int kTKindTypeCount = 39;
+inline constexpr int kTKindTypeCount = 40;
 static_assert(static_cast<int>(TKindType::kfVarParam) == 38);
 
-// A set of reference kinds stored in 5 bytes: kind n is bit n mod 8 of byte n div 8. Bit 39 exists in
-// storage and has no name. Five bytes keep TRef small; every test is one byte test.
+// A set of reference kinds stored in 5 bytes: kind n is bit n mod 8 of byte n div 8. Five bytes keep
+// TRef small; every test is one byte test.
 class TKindSet {
 public:
     static constexpr int kBits = 40;

@@ -64,9 +64,10 @@ TEST(KindSet, ParamFlagsAndLabels) {
     EXPECT_EQ(KindOfParamFlag(0), kfUnkParam);
     EXPECT_TRUE(HasParamKind({kfOutParam}));
     EXPECT_FALSE(HasParamKind({kfRead, kfSet}));
-    EXPECT_EQ(KindLabelOrder().size(), 37u);
+    EXPECT_EQ(KindLabelOrder().size(), 38u);
     EXPECT_TRUE(KindLabel(kfInAnonymousCode).empty());
     EXPECT_EQ(KindOfLabel("InCondCode"), kfInConditionalCode);
+    EXPECT_EQ(KindOfLabel("MemberWritten"), kfMemberWritten);
     EXPECT_FALSE(KindOfLabel("Nope").has_value());
 }
 
