@@ -142,7 +142,7 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
 }
 
 const std::vector<std::uint32_t>& TPathClasses::AtLines(const TCodePathList& Paths,
-                                                       std::span<const std::int64_t> Lines) {
+                                                        std::span<const std::int64_t> Lines) {
     // The lines are taken a few at a time: a path's class so far and its statuses on the lines of the
     // step, three bits each, make one 64-bit key that tells exactly what the path gave them, and the
     // keys are numbered as the paths meet them. A line outside a mask reads vsUnknown (0).

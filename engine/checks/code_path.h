@@ -43,6 +43,11 @@ public:
     }
     // The line of Loc is exactly vsValid.
     bool IsValidLoc(TLoc Loc, const TAbsSubprog* Sub) const;
+    // The line at the index into the mask is exactly vsValid; false outside the mask (a negative index).
+    bool IsValidIndex(std::int64_t Index) const {
+        return Index >= 0 && Index < static_cast<std::int64_t>(ValidLines.size()) &&
+               ValidLines[static_cast<std::size_t>(Index)] == TLineStatus::vsValid;
+    }
     // False for a structure that starts before the code; else its start line is exactly vsValid.
     bool IsValidStructure(const TStructure* Struct, const TAbsSubprog* Sub) const;
     // Copies the references of SrcRefs that lie on this path (in the code range, on a line that runs, in
@@ -90,7 +95,8 @@ const TCodePath* FindCodePathByID(const TCodePathList& Paths, std::uint16_t ID);
 // call to the next; the numbers stay valid until the next call.
 class TPathClasses {
 public:
-    const std::vector<std::uint32_t>& AtLines(const TCodePathList& Paths, std::span<const std::int64_t> Lines);
+    const std::vector<std::uint32_t>& AtLines(const TCodePathList& Paths,
+                                              std::span<const std::int64_t> Lines);
 
 private:
     std::vector<std::uint32_t> FClasses;

@@ -189,7 +189,7 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
         const TCondStructure* S = FStructures[i];
         const TStrucBlock* elseBlock = ElseBlockOf(S);
         // Whether this path reaches S at all, as it stands before S is handled.
-        if (!P.IsValidStructure(S, FSub)) continue;
+        if (!P.IsValidIndex(MaskIndexOf(S->StartLoc()))) continue;
         // P stands for the path that enters S's main block; each recursive call makes the path that
         // skips it. Nothing changes P between taking the copy and branching, so the copy is taken only
         // where a branch is made.
@@ -220,9 +220,10 @@ bool TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& T
     const std::size_t n = FPaths.size();
     for (const TTryStructure* T : Trys) {
         if (T->ExceptLine() == -1) continue;
+        const std::int64_t start = MaskIndexOf(T->StartLoc());
         for (std::size_t k = 0; k < n; ++k) {
             const TCodePath& P = *FPaths[k];
-            if (!P.IsValidLoc(T->StartLoc(), FSub)) continue;
+            if (!P.IsValidIndex(start)) continue;
             if (!RoomForAnotherPath()) return false;
             // The twin is the path on which no exception occurs: the except part does not run.
             TValidLinesArray lines = P.ValidLines;
@@ -260,9 +261,10 @@ const TTryStructure* TCodePathsHandler::ExceptionBeforeJump(TCodePath& P, TLoc L
 bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
                                    TExpandedLine LastLine, const std::vector<TTryStructure*>* Trys) {
     bool changed = false;
+    const std::int64_t at = MaskIndexOf(Loc);
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
-        if (!P.IsValidLoc(Loc, FSub)) continue;
+        if (!P.IsValidIndex(at)) continue;
         if (Trys && ExceptionBeforeJump(P, Loc, TLoc{}, *Trys)) {
             if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
             changed = true;
@@ -360,9 +362,10 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
     const TLoopStructure* loop = nullptr;
     bool looked = false;
     bool changed = false;
+    const std::int64_t at = MaskIndexOf(Loc);
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
-        if (!P.IsValidLoc(Loc, FSub)) continue;
+        if (!P.IsValidIndex(at)) continue;
         if (!looked) {
             loop = InnermostLoopAt(Loc);
             looked = true;
@@ -431,6 +434,7 @@ void TCodePathsHandler::BuildPaths() {
     const TLoc begins = FSub->CodeBeginsLoc();
     const TLoc ends = FSub->CodeEndsLoc();
     FNumLines = LineCountOf(FSub);
+    FFirstLine = begins.GetLine();
     const std::size_t byBudget = std::max<std::size_t>(kMaxMaskBytes / FNumLines, 1);
     FEnumerationLimit = std::min(kMaxEnumeratedPaths, byBudget - 1);
     FPathLimit = std::min(kMaxPaths, byBudget);
@@ -445,8 +449,9 @@ void TCodePathsHandler::BuildPaths() {
         for (const TTryStructure* T : trys) {
             if (T->FinallyLine() == -1) continue;
             hasFinally = true;
+            const std::int64_t start = MaskIndexOf(T->StartLoc());
             for (const auto& p : FPaths)
-                if (p->IsValidLoc(T->StartLoc(), FSub))
+                if (p->IsValidIndex(start))
                     TCodePath::SetValidInFinally(p->ValidLines, FSub, T->FinallyLine(),
                                                  T->StopLoc().GetLine());
         }

@@ -93,6 +93,12 @@ private:
     bool AddPathsFrom(const TCondStructure* Parent, std::size_t StartIndex, std::int32_t Level,
                       TValidLinesArray Lines);
     bool RoomForAnotherPath() const;
+    // The index of Loc's line into the masks of the subprogram being built; -1 for an undefined
+    // location. The same for every path: found once where all paths are asked.
+    std::int64_t MaskIndexOf(TLoc Loc) const {
+        return Loc.IsDefined() && Loc.GetLine() >= 0 ? static_cast<std::int64_t>(Loc.GetLine()) - FFirstLine
+                                                     : -1;
+    }
     // False when the limit of paths left twins out.
     bool SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys);
     // The finally parts of try blocks that the path never entered do not run on it.
@@ -137,6 +143,8 @@ private:
     std::size_t FEnumerationLimit = kMaxEnumeratedPaths;
     std::size_t FPathLimit = kMaxPaths;
     std::size_t FNumLines = 0;
+    // The line of the code's beginning of the subprogram being built (BuildPaths).
+    std::int64_t FFirstLine = 0;
     const TCodeStructures* FRaisesRecord = nullptr;
     std::shared_ptr<const TSortedRaises> FSortedRaises;
     const TCodeStructures* FJumpsRecord = nullptr;

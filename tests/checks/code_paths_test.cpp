@@ -371,7 +371,8 @@ TEST(CodePaths, PathClassesAreThoseOfTheStatusTexts) {
         std::map<std::uint32_t, std::uint32_t> renumbered;
         for (std::size_t p = 0; p < paths.size(); p += 7)
             fewExpected.push_back(
-                renumbered.try_emplace(expected[p], static_cast<std::uint32_t>(renumbered.size())).first->second);
+                renumbered.try_emplace(expected[p], static_cast<std::uint32_t>(renumbered.size()))
+                    .first->second);
         EXPECT_EQ(classes.AtLines(few, lines), fewExpected) << lines.size() << " lines, every 7th path";
         few.resize(1);
         EXPECT_EQ(classes.AtLines(few, lines), std::vector<std::uint32_t>{0});
