@@ -1,8 +1,8 @@
-// The path lists of the variables that the possible values of the expression pass ask about, kept across
-// questions. Many conditions of a routine read the same variables, and each question would analyse their
-// usage anew. The usage analysis folds conditions with the values of
-// expressions, which the pass evaluates as it goes: a kept answer is handed out again only while every
-// fold it made gives what it gave then, so it is the answer a new analysis would make.
+// The path lists of the variables whose possible values the checks ask about (an expression's values
+// along the code paths), kept across questions: many conditions of a routine read the same variables,
+// and each question would analyse their usage anew. The usage analysis folds conditions with the values
+// of expressions, which the expression pass evaluates as it goes: a kept answer is handed out again only
+// while every fold it made gives what it gave then, so it is the answer a new analysis would make.
 #pragma once
 
 #include <cstddef>
