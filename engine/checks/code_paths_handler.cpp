@@ -298,13 +298,9 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
 const std::vector<TLoc>& TCodePathsHandler::SortedRaises() {
     // The record shares one sorted copy among the handlers of all workers; it is asked again only when
     // its lists grew since.
-    const TCodeStructures& record = *FStructuresRecord;
     if (FRaisesRecord != FStructuresRecord || !FSortedRaises ||
-        FSortedRaises->RaisesCount != static_cast<std::size_t>(record.Raises.Count()) ||
-        FSortedRaises->AnonymousCount != static_cast<std::size_t>(record.AnonymousRaises.GetCount()) ||
-        FSortedRaises->LongCount != static_cast<std::size_t>(std::min(record.LongRaiseStarts.GetCount(),
-                                                                      record.LongRaiseEnds.GetCount()))) {
-        FSortedRaises = record.SortedRaises();
+        FSortedRaises->Counts != TSortedRaises::CountsOf(*FStructuresRecord)) {
+        FSortedRaises = FStructuresRecord->SortedRaises();
         FRaisesRecord = FStructuresRecord;
     }
     return FSortedRaises->Locations;
@@ -318,22 +314,12 @@ TExpandedLine TCodePathsHandler::RaiseLastLine(TLoc Loc) const {
 }
 
 const std::vector<std::pair<TLoc, bool>>& TCodePathsHandler::SortedLoopJumps() {
-    const TLocList& breaks = FStructuresRecord->LoopBreaks;
-    const TLocList& continues = FStructuresRecord->LoopContinues;
-    const auto count =
-        static_cast<std::size_t>(breaks.GetCount()) + static_cast<std::size_t>(continues.GetCount());
-    if (FJumpsRecord != FStructuresRecord || FJumpsCount != count) {
-        FSortedJumps.clear();
-        FSortedJumps.reserve(count);
-        for (const TLoc l : breaks)
-            FSortedJumps.emplace_back(l, true);
-        for (const TLoc l : continues)
-            FSortedJumps.emplace_back(l, false);
-        std::sort(FSortedJumps.begin(), FSortedJumps.end());
+    if (FJumpsRecord != FStructuresRecord || !FSortedJumps ||
+        FSortedJumps->Counts != TSortedLoopJumps::CountsOf(*FStructuresRecord)) {
+        FSortedJumps = FStructuresRecord->SortedLoopJumps();
         FJumpsRecord = FStructuresRecord;
-        FJumpsCount = count;
     }
-    return FSortedJumps;
+    return FSortedJumps->Jumps;
 }
 
 namespace {

@@ -26,6 +26,7 @@ namespace rux {
 class TAbsSubprog;
 class TCodeHandler;
 class TCodeStructures;
+struct TSortedLoopJumps;
 struct TSortedRaises;
 class TCondStructure;
 class TLoopStructure;
@@ -121,7 +122,8 @@ private:
     // The innermost loop of the body (of FLoops) whose own body holds Loc; nil when none.
     const TLoopStructure* InnermostLoopAt(TLoc Loc) const;
     void RemoveDuplicatePaths();
-    // The Break and Continue statements of the structures record (true for Break), sorted once per record.
+    // The Break and Continue statements of the structures record (true for Break), sorted once per record
+    // and run.
     const std::vector<std::pair<TLoc, bool>>& SortedLoopJumps();
     // The raise locations of the structures record, sorted once per record and run.
     const std::vector<TLoc>& SortedRaises();
@@ -148,8 +150,7 @@ private:
     const TCodeStructures* FRaisesRecord = nullptr;
     std::shared_ptr<const TSortedRaises> FSortedRaises;
     const TCodeStructures* FJumpsRecord = nullptr;
-    std::size_t FJumpsCount = 0;
-    std::vector<std::pair<TLoc, bool>> FSortedJumps;
+    std::shared_ptr<const TSortedLoopJumps> FSortedJumps;
     std::unique_ptr<TUsageAnswers> FUsageAnswers;
     std::unique_ptr<TUsageScratch> FUsageScratch;
     // RemoveDuplicatePaths's table of path indexes + 1 and the paths' mask hashes, kept between calls.

@@ -121,12 +121,6 @@ void TExprManager::DeleteLastAdded() {
     FAddedNameKeys.pop_back();
 }
 
-TBaseExpression* TExprManager::RawExpression(std::int32_t Index) const {
-    if (Index < 0 || Index >= Count()) return nullptr;
-    const auto u = static_cast<std::size_t>(Index);
-    return (*FChunks[u >> kChunkBits])[u & (kChunkSize - 1)];
-}
-
 void TExprManager::Append(TBaseExpression* E) {
     const auto n = static_cast<std::size_t>(FCount.load(std::memory_order_relaxed));
     const std::size_t chunk = n >> kChunkBits;

@@ -83,8 +83,12 @@ public:
 
     // --- the recorded expressions (safe from every thread)
     std::int32_t Count() const { return FCount.load(std::memory_order_acquire); }
-    // The expression at a position below Count.
-    TBaseExpression* RawExpression(std::int32_t Index) const;
+    // The expression at a position below Count (nil for any other).
+    TBaseExpression* RawExpression(std::int32_t Index) const {
+        if (Index < 0 || Index >= Count()) return nullptr;
+        const auto u = static_cast<std::size_t>(Index);
+        return (*FChunks[u >> kChunkBits])[u & (kChunkSize - 1)];
+    }
 
     // --- queries
     // The first expression of the structure's module (outside its interface part) whose Structure is

@@ -203,20 +203,6 @@ bool IsSymbolLikeToken(TExprToken t) {
     }
 }
 
-bool IsRelationalToken(TExprToken t) {
-    switch (t) {
-    case T::etEqual:
-    case T::etGreater:
-    case T::etGreaterOrEqual:
-    case T::etLess:
-    case T::etLessOrEqual:
-    case T::etNotEqual:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsBooleanOperatorToken(TExprToken t) {
     return t == T::etNone || t == T::etAnd || t == T::etNot || t == T::etOr || t == T::etXor;
 }

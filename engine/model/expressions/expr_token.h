@@ -99,7 +99,19 @@ std::string_view ExprTokenText(TExprToken t);
 
 bool IsSymbolLikeToken(TExprToken t);
 // =, >, >=, <, <=, <> (not in, not is).
-bool IsRelationalToken(TExprToken t);
+inline bool IsRelationalToken(TExprToken t) {
+    switch (t) {
+    case TExprToken::etEqual:
+    case TExprToken::etGreater:
+    case TExprToken::etGreaterOrEqual:
+    case TExprToken::etLess:
+    case TExprToken::etLessOrEqual:
+    case TExprToken::etNotEqual:
+        return true;
+    default:
+        return false;
+    }
+}
 // etNone counts, so that emptied positions do not stop an "only Boolean operators" test.
 bool IsBooleanOperatorToken(TExprToken t);
 // 1 (binds tightest) .. 4, 0 for a token that is no operator.

@@ -126,39 +126,70 @@ void TCodeStructures::Finalize() {
     for (TStringLocArray* array :
          {&ConstLitStrings, &CodeLitNumbers, &CodeLitStrings, &Raises, &ResourceStringLocs})
         array->Clear();
-    const std::lock_guard lock(FSortedRaisesLock);
+    const std::lock_guard lock(FSortedLock);
     FSortedRaises.reset();
+    FSortedLoopJumps.reset();
+}
+
+namespace {
+
+// The shared copy in Cache when it was made at the counts of the record now, else a new one from Make,
+// kept in Cache; under Lock, so that one thread makes it while the others wait for it.
+template <class T, class Make>
+std::shared_ptr<const T> SharedSorted(const TCodeStructures& Record, std::mutex& Lock,
+                                      std::shared_ptr<const T>& Cache, Make&& make) {
+    const typename T::TCounts counts = T::CountsOf(Record);
+    const std::lock_guard lock(Lock);
+    if (!Cache || Cache->Counts != counts) {
+        auto sorted = std::make_shared<T>();
+        sorted->Counts = counts;
+        make(*sorted);
+        Cache = std::move(sorted);
+    }
+    return Cache;
+}
+
+} // namespace
+
+TSortedRaises::TCounts TSortedRaises::CountsOf(const TCodeStructures& Record) {
+    return {static_cast<std::size_t>(Record.Raises.Count()),
+            static_cast<std::size_t>(Record.AnonymousRaises.GetCount()),
+            static_cast<std::size_t>(std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount()))};
+}
+
+TSortedLoopJumps::TCounts TSortedLoopJumps::CountsOf(const TCodeStructures& Record) {
+    return {static_cast<std::size_t>(Record.LoopBreaks.GetCount()),
+            static_cast<std::size_t>(Record.LoopContinues.GetCount())};
 }
 
 std::shared_ptr<const TSortedRaises> TCodeStructures::SortedRaises() const {
-    const auto raisesCount = static_cast<std::size_t>(Raises.Count());
-    const auto anonymousCount = static_cast<std::size_t>(AnonymousRaises.GetCount());
-    const auto longCount =
-        static_cast<std::size_t>(std::min(LongRaiseStarts.GetCount(), LongRaiseEnds.GetCount()));
-    const std::lock_guard lock(FSortedRaisesLock);
-    if (FSortedRaises && FSortedRaises->RaisesCount == raisesCount &&
-        FSortedRaises->AnonymousCount == anonymousCount && FSortedRaises->LongCount == longCount)
-        return FSortedRaises;
-    auto sorted = std::make_shared<TSortedRaises>();
-    sorted->RaisesCount = raisesCount;
-    sorted->AnonymousCount = anonymousCount;
-    sorted->LongCount = longCount;
-    // A raise in an anonymous method ends a path of that method when it is called, never one of the
-    // routine that holds it.
-    std::vector<TLoc> anonymous(AnonymousRaises.begin(), AnonymousRaises.end());
-    std::sort(anonymous.begin(), anonymous.end());
-    sorted->Locations.reserve(raisesCount);
-    for (const TStringLoc& r : Raises.Strings())
-        if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
-            sorted->Locations.push_back(r.Location);
-    std::sort(sorted->Locations.begin(), sorted->Locations.end());
-    sorted->Long.reserve(longCount);
-    for (std::size_t i = 0; i < longCount; ++i)
-        sorted->Long.emplace_back(LongRaiseStarts.GetLocation(static_cast<std::int32_t>(i)),
-                                  LongRaiseEnds.GetLocation(static_cast<std::int32_t>(i)));
-    std::sort(sorted->Long.begin(), sorted->Long.end());
-    FSortedRaises = std::move(sorted);
-    return FSortedRaises;
+    return SharedSorted(*this, FSortedLock, FSortedRaises, [this](TSortedRaises& sorted) {
+        // A raise in an anonymous method ends a path of that method when it is called, never one of the
+        // routine that holds it.
+        std::vector<TLoc> anonymous(AnonymousRaises.begin(), AnonymousRaises.end());
+        std::sort(anonymous.begin(), anonymous.end());
+        sorted.Locations.reserve(sorted.Counts[0]);
+        for (const TStringLoc& r : Raises.Strings())
+            if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
+                sorted.Locations.push_back(r.Location);
+        std::sort(sorted.Locations.begin(), sorted.Locations.end());
+        sorted.Long.reserve(sorted.Counts[2]);
+        for (std::size_t i = 0; i < sorted.Counts[2]; ++i)
+            sorted.Long.emplace_back(LongRaiseStarts.GetLocation(static_cast<std::int32_t>(i)),
+                                     LongRaiseEnds.GetLocation(static_cast<std::int32_t>(i)));
+        std::sort(sorted.Long.begin(), sorted.Long.end());
+    });
+}
+
+std::shared_ptr<const TSortedLoopJumps> TCodeStructures::SortedLoopJumps() const {
+    return SharedSorted(*this, FSortedLock, FSortedLoopJumps, [this](TSortedLoopJumps& sorted) {
+        sorted.Jumps.reserve(sorted.Counts[0] + sorted.Counts[1]);
+        for (const TLoc l : LoopBreaks)
+            sorted.Jumps.emplace_back(l, true);
+        for (const TLoc l : LoopContinues)
+            sorted.Jumps.emplace_back(l, false);
+        std::sort(sorted.Jumps.begin(), sorted.Jumps.end());
+    });
 }
 
 } // namespace rux

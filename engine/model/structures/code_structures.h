@@ -4,6 +4,8 @@
 // owns one; the parser fills it; after LoadStructIndexa it is only read, also by worker threads.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -36,15 +38,30 @@ struct TStructIndexa {
     std::vector<std::int32_t> Stop;
 };
 
+class TCodeStructures;
+
 // The raise statements of a record outside anonymous methods, sorted, and those of them that go on past
 // their first line with the location of their last line, sorted by start. Made from the record's lists
 // at the counts given.
 struct TSortedRaises {
+    using TCounts = std::array<std::size_t, 3>;
+    // The counts of the lists it is made of: raises, raises of anonymous methods, long raises.
+    static TCounts CountsOf(const TCodeStructures& Record);
+
     std::vector<TLoc> Locations;
     std::vector<std::pair<TLoc, TLoc>> Long;
-    std::size_t RaisesCount = 0;
-    std::size_t AnonymousCount = 0;
-    std::size_t LongCount = 0;
+    TCounts Counts{};
+};
+
+// The Break (true) and Continue (false) statements of a record, sorted by location; made from the
+// record's lists at the counts given.
+struct TSortedLoopJumps {
+    using TCounts = std::array<std::size_t, 2>;
+    // The counts of the lists it is made of: breaks, continues.
+    static TCounts CountsOf(const TCodeStructures& Record);
+
+    std::vector<std::pair<TLoc, bool>> Jumps;
+    TCounts Counts{};
 };
 
 class TCodeStructures {
@@ -129,15 +146,17 @@ public:
     TStructIndexa WhileIndexa;
     TLocList WithStatements{64, 64};
 
-    // The sorted raise statements of the lists as they are now: made by the first caller and shared by
-    // all threads until the lists change (any thread may ask).
+    // The sorted raise statements and loop jumps of the lists as they are now: each made by the first
+    // caller and shared by all threads until its lists change (any thread may ask).
     std::shared_ptr<const TSortedRaises> SortedRaises() const;
+    std::shared_ptr<const TSortedLoopJumps> SortedLoopJumps() const;
 
 private:
     template <class T> std::vector<std::unique_ptr<T>>& ListOf();
 
-    mutable std::mutex FSortedRaisesLock;
+    mutable std::mutex FSortedLock;
     mutable std::shared_ptr<const TSortedRaises> FSortedRaises;
+    mutable std::shared_ptr<const TSortedLoopJumps> FSortedLoopJumps;
     const TStructIndexa* IndexaOf(TStructureType type) const;
 };
 

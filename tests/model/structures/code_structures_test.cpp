@@ -76,6 +76,28 @@ TEST(CodeStructures, SortedRaisesAreSharedUntilTheListsChange) {
               (std::vector<std::pair<TLoc, TLoc>>{{L(42), L(42)}, {L(43), L(44)}, {L(44), L(46)}}));
 }
 
+// The sorted loop jumps hold each Break (true) and Continue (false) in location order, shared until
+// either list grows, and a new run with as many jumps never sees the copy of the run before.
+TEST(CodeStructures, SortedLoopJumpsAreSharedUntilTheListsChange) {
+    TCodeStructures S;
+    S.LoopBreaks.AddLocation(L(30));
+    S.LoopContinues.AddLocation(L(20));
+    S.LoopBreaks.AddLocation(L(10));
+    const std::shared_ptr<const TSortedLoopJumps> first = S.SortedLoopJumps();
+    EXPECT_EQ(first->Jumps,
+              (std::vector<std::pair<TLoc, bool>>{{L(10), true}, {L(20), false}, {L(30), true}}));
+    EXPECT_EQ(S.SortedLoopJumps(), first);
+    S.LoopContinues.AddLocation(L(5));
+    EXPECT_EQ(S.SortedLoopJumps()->Jumps.front(), (std::pair<TLoc, bool>{L(5), false}));
+    S.Initialize();
+    S.LoopBreaks.AddLocation(L(41));
+    S.LoopBreaks.AddLocation(L(43));
+    S.LoopContinues.AddLocation(L(42));
+    S.LoopContinues.AddLocation(L(40));
+    EXPECT_EQ(S.SortedLoopJumps()->Jumps, (std::vector<std::pair<TLoc, bool>>{
+                                              {L(40), false}, {L(41), true}, {L(42), false}, {L(43), true}}));
+}
+
 TEST(CodeStructures, IndexRangesTable) {
     struct Case {
         std::vector<TModuleIndex> modules;
