@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -665,7 +666,7 @@ std::uint64_t KeptPredefinedTakeBacks() {
 }
 
 TKeptListPrefix KeptPrefixOf(const TIdList& List) {
-    const TKept& k = Kept();
+    TKept& k = Kept();
     if (!k.InUse || !k.Valid) return {};
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         if (k.RunLists[i] != &List) continue;
@@ -674,9 +675,12 @@ TKeptListPrefix KeptPrefixOf(const TIdList& List) {
         if (kept.empty() || items.size() < kept.size() ||
             !std::equal(kept.begin(), kept.end(), items.begin()))
             return {};
-        // Slot 0 (an entry that is no kept element) has no mark.
+        // Slot 0 (an entry that is no kept element) has no mark. The marks are read as they are
+        // written, atomically: nothing orders this look with the stores of other threads.
         for (const std::uint32_t slot : k.ListSlots[i])
-            if (slot == 0 || k.Marks[slot] != 0) return {};
+            if (slot == 0 ||
+                std::atomic_ref<std::uint8_t>(k.Marks[slot]).load(std::memory_order_relaxed) != 0)
+                return {};
         return {static_cast<std::int32_t>(kept.size()), static_cast<std::int32_t>(i), k.Set};
     }
     return {};
