@@ -89,6 +89,7 @@ void TOverloadCallParam::Reset() {
     FParamDataType = TOverloadParamDataType::tpUnknown;
     FRefIndex = -1;
     FWidestOperand = nullptr;
+    FPointedType = nullptr;
 }
 
 TOverloadCallParam* TOverloadCall::AddParam() {
