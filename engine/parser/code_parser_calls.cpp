@@ -176,6 +176,22 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->ObjNames().erase(P->ObjNames().end() - 2);
         P->ActiveObjs().erase(P->ActiveObjs().end() - 2);
     }
+    P->SetPointedType(PointedTypeAtEnd(E, Objs));
+}
+
+// The type pointed to when the argument ends in a dereference of a typed pointer right after E: E itself
+// the pointer (PS^), or a cast of E, alone in the argument, to a pointer type (PText(@S)^).
+TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const std::vector<TAbsBaseElement*>& Objs) {
+    if (!E || Objs.empty()) return nullptr;
+    auto EndsArgument = [](T X) { return X == T::toRightPar || X == T::toComma; };
+    const TAbsElement* PtrType = nullptr;
+    if (Objs.back() == E && Tok() == T::toCaret && EndsArgument(PeekToken()))
+        PtrType = ArgumentType(E);
+    else if (Objs.size() == 1 && Objs.back()->IsExactlyType() && Tok() == T::toRightPar &&
+             PeekToken() == T::toCaret && EndsArgument(PeekToken(1)))
+        PtrType = Objs.back();
+    if (!PtrType || PtrType->TypeKind() != KT::ktPointer) return nullptr;
+    return static_cast<const TPascalType*>(PtrType)->BaseType();
 }
 
 TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {

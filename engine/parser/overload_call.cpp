@@ -92,6 +92,7 @@ void TOverloadCallParam::Reset() {
     FRefIndex = -1;
     FRefObj = nullptr;
     FWidestOperand = nullptr;
+    FPointedType = nullptr;
 }
 
 TOverloadCallParam* TOverloadCall::AddParam() {

@@ -63,12 +63,18 @@ public:
     TAbsBaseElement* RefObj() const { return FRefObj; }
     void SetRefObj(TAbsBaseElement* E) { FRefObj = E; }
     // The element that stands for the argument's value: the last one named, or, in a sum or product of
-    // integers, a wider operand named before it (FPosition + Count is an Int64 when FPosition is one).
+    // integers, a wider operand named before it (FPosition + Count is an Int64 when FPosition is one), or
+    // the type pointed to when the argument ends in a dereference.
     TAbsBaseElement* ValueObj() const {
+        if (FPointedType) return FPointedType;
         return FWidestOperand ? FWidestOperand : FObjs.empty() ? nullptr : FObjs.back();
     }
     // The function whose result the argument is, where it is a call.
     TAbsBaseElement* CalledValueObj() const { return FCalledOverload ? FCalledOverload : ValueObj(); }
+    // The type that a typed pointer dereferenced at the end of the argument points to (PText(@P)^, and
+    // PS^ with PS: PText, pass a TText), nil when the argument ends otherwise.
+    TAbsBaseElement* PointedType() const { return FPointedType; }
+    void SetPointedType(TAbsBaseElement* T) { FPointedType = T; }
     TAbsBaseElement* WidestOperand() const { return FWidestOperand; }
     void SetWidestOperand(TAbsBaseElement* E) { FWidestOperand = E; }
 
@@ -93,6 +99,7 @@ private:
     int32_t FRefIndex = -1;
     TAbsBaseElement* FRefObj = nullptr;
     TAbsBaseElement* FWidestOperand = nullptr;
+    TAbsBaseElement* FPointedType = nullptr;
 };
 
 using TOverloadCallParams = std::vector<std::unique_ptr<TOverloadCallParam>>;
