@@ -35,15 +35,21 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
     return E && E->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(E) : nullptr;
 }
 
-// The base elements of a list by name key, in list order, as the list held them when grouped: per
-// name key its first and last position, and per position the next one with the same key. The groups
-// are made at the first question (most passes ask none), of the entries the list held when the
-// grouping was asked for; the passes that group change no entry of the list they group.
+bool HasOwner(const TAbsBaseElement* E) { return E->Owner() != nullptr; }
+bool Overrides(const TAbsBaseElement* E) { return E->IsOverriding(); }
+
+// The base elements of a list that a pass can act on (those that Keep accepts), by name key, in list
+// order, as the list held them when grouped: per name key its first and last position, and per position
+// the next one with the same key. The groups are made at the first question (most passes ask none), of
+// the entries the list held when the grouping was asked for; the passes that group change no entry of
+// the list they group, nor what Keep tests. Leaving out the entries that a pass skips anyway spares
+// hashing most of a list (the methods of the predefined units are rarely overrides).
 class TNameKeyGroups {
 public:
-    explicit TNameKeyGroups(const TIdList& List) : FList(List), FCount(List.NumItems()) {}
+    using TKeep = bool (*)(const TAbsBaseElement*);
+    TNameKeyGroups(const TIdList& List, TKeep Keep) : FList(List), FKeep(Keep), FCount(List.NumItems()) {}
 
-    // Calls F(Position, Element) for each element with the name key, in list order.
+    // Calls F(Position, Element) for each kept element with the name key, in list order.
     template <class F> void ForEach(std::int32_t NameKey, F f) {
         if (!FMade) Make();
         const std::int32_t* group = FGroupOf.Find(static_cast<std::uint32_t>(NameKey));
@@ -61,7 +67,7 @@ private:
         FNext.assign(count, -1);
         for (std::int32_t i = 0; i < FCount; ++i) {
             TAbsBaseElement* b = AsBase(FList.GetListValue(i));
-            if (!b) continue;
+            if (!b || !FKeep(b)) continue;
             FElements[static_cast<std::size_t>(i)] = b;
             const auto [group, fresh] = FGroupOf.TryEmplace(static_cast<std::uint32_t>(b->NameKey()),
                                                             static_cast<std::int32_t>(FGroups.size()));
@@ -83,6 +89,7 @@ private:
         std::int32_t Last;
     };
     const TIdList& FList;
+    TKeep FKeep;
     std::int32_t FCount;
     bool FMade = false;
     TPositionMap<std::uint64_t, TKeyHash> FGroupOf;
@@ -147,7 +154,7 @@ void ShareClassReferenceRefs(TIdentifierLists& Ids) {
     if (IsBP7Target()) return;
     for (TListField field : kClassRefMembers) {
         const TIdList& list = *(Ids.*field);
-        TNameKeyGroups groups(list);
+        TNameKeyGroups groups(list, HasOwner);
         for (TAbsElement* item : list) {
             TAbsBaseElement* p = AsBase(item);
             if (!p || !p->Owner() || !p->AnyRefThruClassRef() || !p->RefsOrNil()) continue;
@@ -199,7 +206,7 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
 
     for (TListField field : kMethodLists) {
         const TIdList& list = *(Ids.*field);
-        TNameKeyGroups groups(list);
+        TNameKeyGroups groups(list, Overrides);
         for (TAbsElement* item : list) {
             TAbsBaseElement* p = AsBase(item);
             if (!p || !p->IsSubprog() || !p->Declared() || p->PreDefined() || !p->IsVirtual() || !p->IsRead())
@@ -256,7 +263,7 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
     for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
         const TIdList& list = *(Ids.*field);
-        TNameKeyGroups groups(list);
+        TNameKeyGroups groups(list, Overrides);
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
             TAbsBaseElement* method = AsBase(list.GetListValue(i));
             if (!method || !method->HasDirective(TDirective::pdVirtual)) continue;

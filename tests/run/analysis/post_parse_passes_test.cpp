@@ -117,6 +117,7 @@ TEST_F(PostParsePasses, ReadsOfVirtualMethodsInsideTheirClassReachTheOverrides) 
     caller->SetCodeEndsLoc(At(2, 55));
     TPascalStrucProcedure* q = Method("Paint", derived, 11);
     q->SetDirective(TDirective::pdOverride, true);
+    TPascalStrucProcedure* hides = Method("Paint", derived, 12); // a namesake that does not override
     TPascalStrucProcedure* abstract = Method("Draw", base, 4);
     abstract->SetDirective(TDirective::pdAbstractMethod, true);
     abstract->Refs().Add(Ref(At(2, 70), {K::kfRead}));
@@ -128,6 +129,7 @@ TEST_F(PostParsePasses, ReadsOfVirtualMethodsInsideTheirClassReachTheOverrides) 
     ASSERT_NE(q->RefsOrNil(), nullptr);
     ASSERT_EQ(q->RefsOrNil()->Count(), 1);
     EXPECT_EQ((*q->RefsOrNil())[0].Loc, At(2, 50));
+    EXPECT_EQ(hides->RefsOrNil(), nullptr);
     EXPECT_EQ(abstract->RefsOrNil(), nullptr);
     EXPECT_EQ(p->RefsOrNil()->Count(), 3);
 }
