@@ -280,15 +280,20 @@ void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
 
 void MarkUnknownInterfaceImplementersUsed(TIdentifierLists& Ids) {
     std::unordered_map<const TAbsTypedElement*, bool> unknownInterface;
+    // A class's methods mostly follow each other in a list: the last answer is asked first.
+    const TAbsTypedElement* lastOwner = nullptr;
+    bool lastAnswer = false;
     const auto namesUnknownInterface = [&](const TAbsTypedElement* Owner) {
+        if (Owner == lastOwner) return lastAnswer;
+        lastOwner = Owner;
         const auto known = unknownInterface.find(Owner);
-        if (known != unknownInterface.end()) return known->second;
+        if (known != unknownInterface.end()) return lastAnswer = known->second;
         bool any = false;
         if (Owner->IsExactlyType())
             for (const TPascalType* intf : static_cast<const TPascalType*>(Owner)->Interfaces())
                 any = any || (intf && !intf->Declared());
         unknownInterface.emplace(Owner, any);
-        return any;
+        return lastAnswer = any;
     };
     for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList})
         for (TAbsElement* e : *(Ids.*field)) {

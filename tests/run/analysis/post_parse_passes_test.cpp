@@ -163,6 +163,28 @@ TEST_F(PostParsePasses, OverridingNamesakesOfVirtualMethodsArePossiblyUsed) {
     EXPECT_FALSE(drawInDerived->PossiblyUsed());
 }
 
+TEST_F(PostParsePasses, MethodsOfClassesThatNameAnUnknownInterfaceArePossiblyUsed) {
+    TPascalType* unknown = Class("IUnknownHere", nullptr, 1);
+    unknown->SetDeclared(false);
+    TPascalType* known = Class("IKnown", nullptr, 2);
+    TPascalType* a = Class("TA", nullptr, 10);
+    a->AddInterface(unknown);
+    TPascalType* b = Class("TB", nullptr, 20);
+    b->AddInterface(known);
+    TPascalType* c = Class("TC", nullptr, 30);
+    // A class's methods in a row, and again after another class's.
+    TPascalStrucProcedure* a1 = Method("One", a, 11);
+    TPascalStrucProcedure* a2 = Method("Two", a, 12);
+    TPascalStrucProcedure* b1 = Method("One", b, 21);
+    TPascalStrucProcedure* b2 = Method("Two", b, 22);
+    TPascalStrucProcedure* a3 = Method("Three", a, 13);
+    TPascalStrucProcedure* c1 = Method("One", c, 31);
+
+    MarkUnknownInterfaceImplementersUsed(Ids());
+    for (TPascalStrucProcedure* m : {a1, a2, a3}) EXPECT_TRUE(m->PossiblyUsed()) << m->Name();
+    for (TPascalStrucProcedure* m : {b1, b2, c1}) EXPECT_FALSE(m->PossiblyUsed()) << m->Name();
+}
+
 TEST_F(PostParsePasses, FilterKeepsReportedDeclarations) {
     TPascalType* type = Class("TShown", nullptr, 1);
     TPascalVariable* global = TakePooledVariable("Count", At(2, 5), F::efModuleGlobal_Scope);
