@@ -36,7 +36,10 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
 }
 
 bool HasOwner(const TAbsBaseElement* E) { return E->Owner() != nullptr; }
-bool Overrides(const TAbsBaseElement* E) { return E->IsOverriding(); }
+// IsOverriding with the target asked once per pass instead of once per element.
+bool HasOverrideDirective(const TAbsBaseElement* E) { return E->HasDirective(TDirective::pdOverride); }
+bool IsVirtualMethod(const TAbsBaseElement* E) { return E->IsVirtual(); }
+auto Overrides() { return IsBP7Target() ? IsVirtualMethod : HasOverrideDirective; }
 
 // The base elements of a list that a pass can act on (those that Keep accepts), by name key, in list
 // order, as the list held them when grouped: per name key its first and last position, and per position
@@ -206,7 +209,7 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
 
     for (TListField field : kMethodLists) {
         const TIdList& list = *(Ids.*field);
-        TNameKeyGroups groups(list, Overrides);
+        TNameKeyGroups groups(list, Overrides());
         for (TAbsElement* item : list) {
             TAbsBaseElement* p = AsBase(item);
             if (!p || !p->IsSubprog() || !p->Declared() || p->PreDefined() || !p->IsVirtual() || !p->IsRead())
@@ -263,7 +266,7 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
     for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
         const TIdList& list = *(Ids.*field);
-        TNameKeyGroups groups(list, Overrides);
+        TNameKeyGroups groups(list, Overrides());
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
             TAbsBaseElement* method = AsBase(list.GetListValue(i));
             if (!method || !method->HasDirective(TDirective::pdVirtual)) continue;
