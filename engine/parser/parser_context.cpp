@@ -366,7 +366,11 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         (IsIntrinsicRoutineVar(Obj, TIntrinsicRoutine::irExit) ||
          IsIntrinsicRoutineVar(Obj, TIntrinsicRoutine::irHalt))) {
         const TLoc at = FCurrExitHaltLoc.IsDefined() ? FCurrExitHaltLoc : Location();
-        Obj->Refs().FinalAddReference(Obj, at, TKindSet{}, nullptr, nullptr, nullptr, nullptr, nullptr);
+        // One inside an anonymous method leaves that method only: the paths of the routine holding it
+        // go on.
+        TKindSet kinds{};
+        if (InAnonymousCode()) kinds.Include(TKindType::kfInAnonymousCode);
+        Obj->Refs().FinalAddReference(Obj, at, kinds, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     if (Obj) FExprRecorder->UpdateAfterIdResolved(Obj);
     if (Obj && FCurrToken == toSymbol && SameTextAscii(FCurrTokenString, "is") && Obj->NumRefs() > 0) {
