@@ -15,6 +15,12 @@ constexpr char AsciiLower(char C) noexcept {
     return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
 }
 
+// A byte that may stand in a name of the analysed language outside its first place: an ASCII letter, digit
+// or underscore.
+constexpr bool IsAsciiNameChar(char C) noexcept {
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
+}
+
 inline bool SameTextAscii(std::string_view A, std::string_view B) noexcept {
     if (A.size() != B.size()) return false;
     for (std::size_t i = 0; i < A.size(); ++i)

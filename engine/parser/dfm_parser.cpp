@@ -52,19 +52,15 @@ bool Is(std::string_view A, std::string_view B) {
     return SameTextAscii(A, B);
 }
 
-bool IsWordChar(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
-}
-
 // The identifiers of a bracketed set text, compared ignoring case.
 TDelphiBorderIcons BorderIconsOf(std::string_view Text) {
     TDelphiBorderIcons Icons;
     std::size_t P = 0;
     while (P < Text.size()) {
-        while (P < Text.size() && !IsWordChar(Text[P]))
+        while (P < Text.size() && !IsAsciiNameChar(Text[P]))
             ++P;
         const std::size_t Start = P;
-        while (P < Text.size() && IsWordChar(Text[P]))
+        while (P < Text.size() && IsAsciiNameChar(Text[P]))
             ++P;
         const std::string_view Word = Text.substr(Start, P - Start);
         for (const auto& [Name, Icon] : kBorderIcons)

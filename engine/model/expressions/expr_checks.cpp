@@ -715,10 +715,6 @@ bool ElementWrittenBetween(const TAbsElement* Obj, TLoc StartLoc, TLoc StopLoc) 
            });
 }
 
-bool IsNameChar(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
-}
-
 std::size_t SkipBlanks(std::string_view Text, std::size_t At) {
     while (At < Text.size() && (Text[At] == ' ' || Text[At] == '\t'))
         ++At;
@@ -726,7 +722,7 @@ std::size_t SkipBlanks(std::string_view Text, std::size_t At) {
 }
 
 std::size_t SkipName(std::string_view Text, std::size_t At) {
-    while (At < Text.size() && IsNameChar(Text[At]))
+    while (At < Text.size() && IsAsciiNameChar(Text[At]))
         ++At;
     return At;
 }
@@ -762,7 +758,7 @@ bool LineWritesMember(TLoc Loc, std::string_view Var, std::string_view Member) {
     if (var.empty()) return true;
     bool anyWrite = false;
     for (std::size_t at = line.find(var); at != std::string::npos; at = line.find(var, at + 1)) {
-        if ((at > 0 && IsNameChar(line[at - 1])) || SkipName(line, at) != at + var.size()) continue;
+        if ((at > 0 && IsAsciiNameChar(line[at - 1])) || SkipName(line, at) != at + var.size()) continue;
         std::size_t p = SkipBlanks(line, at + var.size());
         if (p >= line.size() || line[p] != '.') continue;
         p = SkipBlanks(line, p + 1);

@@ -20,10 +20,6 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-bool IsIdentChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front()))
         s.remove_prefix(1);
@@ -655,8 +651,8 @@ bool TLineScanner::StringWord() {
     if (FOldDialect) return false;
     if (FSrc.size() - FPos < 6 || !SameTextAscii(std::string_view(FSrc).substr(FPos + 1, 5), "tring"))
         return false;
-    if (!Out().empty() && IsIdentChar(Out().back())) return false;
-    if (FPos + 6 < FSrc.size() && IsIdentChar(FSrc[FPos + 6])) return false;
+    if (!Out().empty() && IsAsciiNameChar(Out().back())) return false;
+    if (FPos + 6 < FSrc.size() && IsAsciiNameChar(FSrc[FPos + 6])) return false;
     FPending = true;
     FPendingLine = FLine;
     FPendingG = Out().size() + 5;
@@ -682,7 +678,7 @@ bool TLineScanner::ModuleEnds() {
     const std::string_view out = Out();
     const std::size_t n = out.size();
     if (n < 3 || !SameTextAscii(out.substr(n - 3, 3), "end")) return false;
-    if (n > 3 && (IsIdentChar(out[n - 4]) || out[n - 4] == '&')) return false;
+    if (n > 3 && (IsAsciiNameChar(out[n - 4]) || out[n - 4] == '&')) return false;
     Put('.');
     StoreLine();
     const std::size_t count = FLine + 1;

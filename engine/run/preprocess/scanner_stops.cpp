@@ -4,16 +4,14 @@
 #include <bit>
 #include <cstdint>
 
+#include "foundation/ascii_case.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 namespace rux {
 namespace {
-
-bool IsIdentChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // The bytes that may be a stop: those that always may, and those that may only when closers count.
 enum : std::uint8_t { kMayStop = 1, kCloser = 2 };
@@ -55,7 +53,7 @@ bool IsStop(std::string_view text, std::size_t pos, std::size_t i, bool closers)
         return i + 1 < n && text[i + 1] == '/';
     case 's':
     case 'S':
-        return (i == pos || !IsIdentChar(text[i - 1])) && i + 1 < n && Lower(text[i + 1]) == 't';
+        return (i == pos || !IsAsciiNameChar(text[i - 1])) && i + 1 < n && Lower(text[i + 1]) == 't';
     case '.':
         // Bytes before Pos may have been rewritten: only those from Pos on are known to stand as read.
         return i - pos < 3 ||
