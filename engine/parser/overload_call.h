@@ -72,8 +72,7 @@ public:
     // The function whose result the argument is, where it is a call.
     TAbsBaseElement* CalledValueObj() const { return FCalledOverload ? FCalledOverload : ValueObj(); }
     // The type that a typed pointer dereferenced at the end of the argument points to (PText(@P)^, and
-    // PS^ with PS: PText, pass a TText), nil when the argument ends otherwise.
-    TAbsBaseElement* PointedType() const { return FPointedType; }
+    // PS^ with PS: PText, pass a TText), nil when the argument ends otherwise; ValueObj answers it first.
     void SetPointedType(TAbsBaseElement* T) { FPointedType = T; }
     TAbsBaseElement* WidestOperand() const { return FWidestOperand; }
     void SetWidestOperand(TAbsBaseElement* E) { FWidestOperand = E; }
