@@ -1,6 +1,9 @@
 #include "tools/corpus/worker_pool.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "tools/corpus/process_usage.h"
+#include "tools/corpus/uninherited_bytes.h"
 
 // Present when the program is linked with the leak sanitizer (also part of the address sanitizer).
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
@@ -64,7 +68,8 @@ void CloseFd(int& Fd) {
     Fd = -1;
 }
 
-// --- The result as it travels from a worker to the parent: a length, then the fields in order. ------
+// --- The result as it travels from a worker to the parent, and as the parent keeps it until all jobs are
+// done: a length, then the fields in order. ---------------------------------------------------------
 
 class TFrameWriter {
 public:
@@ -131,6 +136,8 @@ std::string EncodeResult(const TCorpusResult& R) {
         w.Int(f.Count);
         w.Text(f.Example);
     }
+    w.Text(R.Diagnostics);
+    w.Int(R.OwnPeakRssKiB);
     return w.Frame();
 }
 
@@ -151,7 +158,7 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
     R.Findings.resize(static_cast<std::size_t>(codes));
     for (TCodeFindings& f : R.Findings)
         if (!r.Text(f.Code) || !r.Int(f.Count) || !r.Text(f.Example)) return false;
-    return true;
+    return r.Text(R.Diagnostics) && r.Int(R.OwnPeakRssKiB);
 }
 
 // What a sanitizer writes when it finds an error; a leak found by the check after a job is a leak.
@@ -223,7 +230,7 @@ public:
     TPool(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Run, const TWorkerPoolOptions& Options,
           const TResultSink& OnResult)
         : FJobs(Jobs), FRun(Run), FOptions(Options), FOnResult(OnResult),
-          FSlots(static_cast<std::size_t>(std::max(1, Options.Workers))), FResults(Jobs.size()) {}
+          FSlots(static_cast<std::size_t>(std::max(1, Options.Workers))), FKeptOf(Jobs.size(), kNoResult) {}
 
     std::vector<TCorpusResult> RunAll();
 
@@ -242,7 +249,11 @@ private:
     const TWorkerPoolOptions& FOptions;
     const TResultSink& FOnResult;
     std::vector<TSlot> FSlots;
-    std::vector<TCorpusResult> FResults;
+    // The finished jobs' results, encoded, where the workers forked later do not inherit them: a job's
+    // peak memory is then its own, not what the parent gathered from the jobs before it.
+    static constexpr std::size_t kNoResult = ~std::size_t{0};
+    TUninheritedBytes FKept;
+    std::vector<std::size_t> FKeptOf;
     std::size_t FDone = 0;
 };
 
@@ -261,6 +272,10 @@ bool TPool::Spawn(std::size_t SlotIndex) {
         return false;
     }
     const pid_t parent = ::getpid();
+#if defined(__GLIBC__)
+    // The heap's free memory would count in the worker's resident memory as long as the worker lives.
+    ::malloc_trim(0);
+#endif
     const pid_t pid = ::fork();
     if (pid < 0) {
         for (int fd : {jobs[0], jobs[1], results[0], results[1], errors[0], errors[1]})
@@ -351,12 +366,14 @@ void TPool::Finish(TSlot& Slot, TCorpusResult Result) {
         Result.Outcome = TCorpusOutcome::Sanitizer;
     const auto job = static_cast<std::size_t>(Slot.Job);
     Slot.Job = -1;
-    Slot.Frame.clear();
+    // Its buffer goes too: a large result's would stay in the parent, and in every worker forked later.
+    std::string().swap(Slot.Frame);
     // A worker that runs one job only measures that job's own peak.
     if (FOptions.FreshWorkerPerJob && Result.PeakRssKiB > 0) Result.OwnPeakRssKiB = Result.PeakRssKiB;
-    FResults[job] = std::move(Result);
+    const std::string frame = EncodeResult(Result);
+    FKeptOf[job] = FKept.Add(frame);
     ++FDone;
-    if (FOnResult) FOnResult(job, FResults[job]);
+    if (FOnResult) FOnResult(job, Result);
 }
 
 void TPool::ReadResults(TSlot& Slot) {
@@ -502,7 +519,10 @@ std::vector<TCorpusResult> TPool::RunAll() {
     for (TSlot& slot : FSlots)
         StopWorker(slot);
     ::sigaction(SIGPIPE, &previous, nullptr);
-    return std::move(FResults);
+    std::vector<TCorpusResult> results(FJobs.size());
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (FKeptOf[i] != kNoResult) DecodeResult(FKept.View(FKeptOf[i]).substr(sizeof(std::uint32_t)), results[i]);
+    return results;
 }
 
 } // namespace

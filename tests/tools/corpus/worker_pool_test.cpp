@@ -15,6 +15,19 @@
 
 #include "tools/corpus/process_usage.h"
 
+// The sanitizers' allocators keep freed memory resident for a while (their quarantine), so that what
+// the parent holds is more than its live data.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RUX_HEAP_FREES_AT_ONCE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RUX_HEAP_FREES_AT_ONCE 0
+#endif
+#endif
+#ifndef RUX_HEAP_FREES_AT_ONCE
+#define RUX_HEAP_FREES_AT_ONCE 1
+#endif
+
 namespace rux {
 namespace {
 
@@ -45,6 +58,10 @@ void FakeRun(const TCorpusJob& Job, TCorpusResult& Result) {
         for (std::size_t i = 0; i < size; i += 4096)
             static_cast<volatile char*>(block)[i] = 1;
         ::munmap(block, size);
+    }
+    if (what == "bulky") {
+        // A result of 12 MiB, which the parent holds until all jobs are done.
+        Result.Findings = {{"WARN1", 1, std::string(std::size_t{12} << 20, 'x')}};
     }
     if (what == "sanitizer") std::fputs("unit.cpp:12:5: runtime error: signed integer overflow\n", stderr);
     if (what == "findings") {
@@ -162,6 +179,27 @@ TEST(WorkerPool, OwnPeaksComeFromWorkersOfTheirOwn) {
     const auto alone = RunInWorkers(Jobs({"keep", "ok"}), FakeRun, fresh);
     EXPECT_EQ(alone[1].OwnPeakRssKiB, alone[1].PeakRssKiB);
     EXPECT_LT(alone[1].OwnPeakRssKiB, 32 * 1024);
+}
+
+// The results that the parent gathers from earlier jobs do not count in the peak of a later job's
+// worker, which is a fork of the parent.
+TEST(WorkerPool, WorkersDoNotInheritTheResultsGatheredBefore) {
+    if (!ResetPeakRss()) GTEST_SKIP() << "this system does not let a process lower its peak memory";
+    if (!RUX_HEAP_FREES_AT_ONCE) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory resident";
+    TWorkerPoolOptions fresh;
+    fresh.FreshWorkerPerJob = true;
+    const auto alone = RunInWorkers(Jobs({"ok"}), FakeRun, fresh);
+    const auto results = RunInWorkers(Jobs({"bulky", "ok", "bulky", "ok"}), FakeRun, fresh);
+    ASSERT_EQ(results.size(), 4u);
+    for (const std::size_t i : {0u, 2u}) {
+        ASSERT_EQ(results[i].Findings.size(), 1u);
+        EXPECT_EQ(results[i].Findings[0].Example.size(), std::size_t{12} << 20);
+    }
+    for (const std::size_t i : {1u, 3u}) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(results[i].PeakRssKiB, alone[0].PeakRssKiB + 6 * 1024);
+        EXPECT_EQ(results[i].OwnPeakRssKiB, results[i].PeakRssKiB);
+    }
 }
 
 TEST(WorkerPool, SeveralWorkersAtOnce) {
