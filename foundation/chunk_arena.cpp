@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::size_t kFirstChunkBytes = std::size_t{64} << 10;
 constexpr std::size_t kSmallPageBytes = std::size_t{4} << 10;
+// A chunk goes on large pages only once the run has this much in chunks before it: a large page is
+// resident whole however little of it a small run writes, and a small run gains little from fewer
+// faults.
+constexpr std::size_t kLargePagesFromBytes = std::size_t{8} << 20;
 
 } // namespace
 
@@ -62,7 +66,7 @@ void* TChunkArena::AllocateInNewChunk(std::size_t Bytes) {
                     FChunks.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     } else {
         FChunks.reserve(FChunks.size() + 1);
-        void* base = MapLargeChunk(bytes);
+        void* base = MapLargeChunk(bytes, FChunkBytes >= kLargePagesFromBytes);
         FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(FUsed), TChunk{base, bytes});
     }
     const TChunk& chunk = FChunks[FUsed++];

@@ -21,7 +21,7 @@ void* Registered(void* Chunk, std::size_t Bytes) {
 
 } // namespace
 
-void* MapLargeChunk(std::size_t Bytes) {
+void* MapLargeChunk(std::size_t Bytes, bool LargePages) {
     const bool large = Bytes % kLargePageBytes == 0;
     // An aligned stretch is cut out of a mapping one large page longer.
     const std::size_t mapped = large ? Bytes + kLargePageBytes : Bytes;
@@ -34,7 +34,7 @@ void* MapLargeChunk(std::size_t Bytes) {
     const std::uintptr_t end = aligned + Bytes;
     if (start + mapped > end) ::munmap(reinterpret_cast<void*>(end), start + mapped - end);
 #ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void*>(aligned), Bytes, MADV_HUGEPAGE);
+    if (LargePages) ::madvise(reinterpret_cast<void*>(aligned), Bytes, MADV_HUGEPAGE);
 #endif
     return Registered(reinterpret_cast<void*>(aligned), Bytes);
 }

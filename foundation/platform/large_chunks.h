@@ -11,8 +11,9 @@ namespace rux {
 inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 
 // Bytes bytes (a multiple of the small page size), aligned to kLargePageBytes when Bytes is a multiple
-// of it; std::bad_alloc when the system refuses.
-void* MapLargeChunk(std::size_t Bytes);
+// of it, and then laid on large pages unless LargePages is false; std::bad_alloc when the system
+// refuses. A large page is resident whole as soon as one byte of it is written.
+void* MapLargeChunk(std::size_t Bytes, bool LargePages = true);
 // Gives back a chunk that MapLargeChunk returned, with the same size.
 void UnmapLargeChunk(void* Chunk, std::size_t Bytes) noexcept;
 

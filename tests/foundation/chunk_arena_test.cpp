@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/platform/large_chunks.h"
@@ -73,6 +77,53 @@ TEST(ChunkArena, ResetKeepsChunksUpToTheBound) {
     EXPECT_GE(arena.ChunkBytes(), std::size_t{8} << 20);
     arena.Release();
     EXPECT_EQ(arena.HeldBytes(), 0u);
+}
+
+// Whether the mapping that holds At is advised onto large pages ("hg" among the flags that the system
+// shows for it); nothing when the system does not say.
+std::optional<bool> AdvisedOntoLargePages(const void* At) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(At);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0) return (line + ' ').find(" hg ") != std::string::npos;
+    }
+    return std::nullopt;
+}
+
+// Large pages come only once the run has several of them worth of chunks: a large page is resident
+// whole as soon as one byte of it is written, which a small run would pay for in memory it never uses.
+TEST(ChunkArena, OnlyARunWithManyChunksGetsLargePages) {
+    TChunkArena arena;
+    struct TChunkStart {
+        void* At;
+        std::size_t BytesBefore;
+    };
+    std::vector<TChunkStart> chunks;
+    std::size_t before = 0;
+    while (arena.ChunkBytes() < (std::size_t{16} << 20)) {
+        void* p = arena.Allocate(4096, 16);
+        static_cast<unsigned char*>(p)[0] = 1;
+        if (arena.ChunkBytes() != before) chunks.push_back({p, before});
+        before = arena.ChunkBytes();
+    }
+    const std::optional<bool> last = AdvisedOntoLargePages(chunks.back().At);
+    if (!last.has_value() || !*last) GTEST_SKIP() << "this system does not show or take the advice";
+    // 64 KiB doubling up to 2 MiB, then 2 MiB chunks: those made before 8 MiB of chunks stay small.
+    std::size_t small = 0;
+    for (const TChunkStart& c : chunks) {
+        const bool large = AdvisedOntoLargePages(c.At).value_or(false);
+        EXPECT_EQ(large, c.BytesBefore >= (std::size_t{8} << 20)) << "after " << c.BytesBefore << " bytes";
+        small += large ? 0 : 1;
+    }
+    EXPECT_EQ(small, 9u);
 }
 
 } // namespace
