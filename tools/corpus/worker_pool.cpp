@@ -161,6 +161,16 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
     return r.Text(R.Diagnostics) && r.Int(R.OwnPeakRssKiB);
 }
 
+// A result that waits in the parent, encoded, where the workers forked later do not inherit it: a job's
+// peak memory is then its own, not what the parent gathered from the jobs before it.
+std::size_t Keep(TUninheritedBytes& Store, const TCorpusResult& R) { return Store.Add(EncodeResult(R)); }
+
+TCorpusResult Kept(const TUninheritedBytes& Store, std::size_t Number) {
+    TCorpusResult r;
+    DecodeResult(Store.View(Number).substr(sizeof(std::uint32_t)), r);
+    return r;
+}
+
 // What a sanitizer writes when it finds an error; a leak found by the check after a job is a leak.
 bool HoldsSanitizerReport(const std::string& Diagnostics) {
     static constexpr std::string_view kMarkers[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
@@ -249,8 +259,7 @@ private:
     const TWorkerPoolOptions& FOptions;
     const TResultSink& FOnResult;
     std::vector<TSlot> FSlots;
-    // The finished jobs' results, encoded, where the workers forked later do not inherit them: a job's
-    // peak memory is then its own, not what the parent gathered from the jobs before it.
+    // The finished jobs' results (Keep).
     static constexpr std::size_t kNoResult = ~std::size_t{0};
     TUninheritedBytes FKept;
     std::vector<std::size_t> FKeptOf;
@@ -370,8 +379,7 @@ void TPool::Finish(TSlot& Slot, TCorpusResult Result) {
     std::string().swap(Slot.Frame);
     // A worker that runs one job only measures that job's own peak.
     if (FOptions.FreshWorkerPerJob && Result.PeakRssKiB > 0) Result.OwnPeakRssKiB = Result.PeakRssKiB;
-    const std::string frame = EncodeResult(Result);
-    FKeptOf[job] = FKept.Add(frame);
+    FKeptOf[job] = Keep(FKept, Result);
     ++FDone;
     if (FOnResult) FOnResult(job, Result);
 }
@@ -521,7 +529,7 @@ std::vector<TCorpusResult> TPool::RunAll() {
     ::sigaction(SIGPIPE, &previous, nullptr);
     std::vector<TCorpusResult> results(FJobs.size());
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (FKeptOf[i] != kNoResult) DecodeResult(FKept.View(FKeptOf[i]).substr(sizeof(std::uint32_t)), results[i]);
+        if (FKeptOf[i] != kNoResult) results[i] = Kept(FKept, FKeptOf[i]);
     return results;
 }
 
@@ -547,7 +555,24 @@ void MeasureOwnPeaks(const std::vector<TCorpusJob>& Jobs, const TJobFunction& Ru
     }
     Options.FreshWorkerPerJob = true;
     Options.LeakCheckPerJob = false;
-    const std::vector<TCorpusResult> measured = RunInWorkers(again, Run, Options);
+    // The results wait where the workers of the measurement do not inherit them (Keep).
+    TUninheritedBytes store;
+    for (const TCorpusResult& r : Results)
+        Keep(store, r);
+    std::vector<TCorpusResult>().swap(Results);
+    const auto restore = [&] {
+        Results.clear();
+        for (std::size_t i = 0; i < store.Count(); ++i)
+            Results.push_back(Kept(store, i));
+    };
+    std::vector<TCorpusResult> measured;
+    try {
+        measured = RunInWorkers(again, Run, Options);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
     for (std::size_t k = 0; k < measured.size(); ++k)
         if (measured[k].Outcome == Results[from[k]].Outcome)
             Results[from[k]].OwnPeakRssKiB = measured[k].OwnPeakRssKiB;

@@ -189,17 +189,27 @@ TEST(WorkerPool, WorkersDoNotInheritTheResultsGatheredBefore) {
     TWorkerPoolOptions fresh;
     fresh.FreshWorkerPerJob = true;
     const auto alone = RunInWorkers(Jobs({"ok"}), FakeRun, fresh);
-    const auto results = RunInWorkers(Jobs({"bulky", "ok", "bulky", "ok"}), FakeRun, fresh);
-    ASSERT_EQ(results.size(), 4u);
-    for (const std::size_t i : {0u, 2u}) {
-        ASSERT_EQ(results[i].Findings.size(), 1u);
-        EXPECT_EQ(results[i].Findings[0].Example.size(), std::size_t{12} << 20);
+    {
+        const auto results = RunInWorkers(Jobs({"bulky", "ok", "bulky", "ok"}), FakeRun, fresh);
+        ASSERT_EQ(results.size(), 4u);
+        for (const std::size_t i : {0u, 2u}) {
+            ASSERT_EQ(results[i].Findings.size(), 1u);
+            EXPECT_EQ(results[i].Findings[0].Example.size(), std::size_t{12} << 20);
+        }
+        for (const std::size_t i : {1u, 3u}) {
+            SCOPED_TRACE(i);
+            EXPECT_LT(results[i].PeakRssKiB, alone[0].PeakRssKiB + 6 * 1024);
+            EXPECT_EQ(results[i].OwnPeakRssKiB, results[i].PeakRssKiB);
+        }
     }
-    for (const std::size_t i : {1u, 3u}) {
-        SCOPED_TRACE(i);
-        EXPECT_LT(results[i].PeakRssKiB, alone[0].PeakRssKiB + 6 * 1024);
-        EXPECT_EQ(results[i].OwnPeakRssKiB, results[i].PeakRssKiB);
-    }
+    // Nor do the results that the measurement of own peaks holds while it runs the jobs again.
+    const auto jobs = Jobs({"bulky", "ok", "noisy"});
+    auto warm = RunInWorkers(jobs, FakeRun, TWorkerPoolOptions{});
+    MeasureOwnPeaks(jobs, FakeRun, TWorkerPoolOptions{}, warm);
+    ASSERT_EQ(warm.size(), 3u);
+    EXPECT_EQ(warm[0].Findings.at(0).Example.size(), std::size_t{12} << 20);
+    EXPECT_EQ(warm[2].Diagnostics, "a warning\n");
+    EXPECT_LT(warm[1].OwnPeakRssKiB, alone[0].PeakRssKiB + 6 * 1024);
 }
 
 TEST(WorkerPool, SeveralWorkersAtOnce) {
