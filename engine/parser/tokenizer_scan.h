@@ -139,6 +139,18 @@ template <bool Utf8, bool NoteUnicode>
     Keyword = TCodeKind::sNone;
     FTransient = false;
     FIsUnicode = false;
+    // The helpers that are not inline answer through locals of their own, so that Token and S, which
+    // they never see, can stay in registers of a caller that reads a statement in one loop.
+    const auto scanNumber = [&](const char* From, bool& Restart) {
+        TToken kind = T::toNone;
+        std::string_view number;
+        const char* const stop = ScanNumber<Utf8>(From, kind, number, Restart);
+        if (!Restart) {
+            Token = kind;
+            S = number;
+        }
+        return stop;
+    };
 
     for (;;) {
         while (p < end && U(*p) <= 32) {
@@ -186,7 +198,9 @@ template <bool Utf8, bool NoteUnicode>
                 const std::size_t quotes = static_cast<std::size_t>(q - p);
                 if (quotes >= 3 && quotes % 2 == 1 && q < end &&
                     (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
-                    p = ScanMultiLineString(p, quotes, Token);
+                    TToken kind = T::toNone;
+                    p = ScanMultiLineString(p, quotes, kind);
+                    Token = kind;
                     S = FScratch;
                     FTransient = true;
                     FSourcePtr = p;
@@ -194,12 +208,15 @@ template <bool Utf8, bool NoteUnicode>
                 }
             }
             [[fallthrough]];
-        case '#':
-            p = ScanString<Utf8>(p, Token);
+        case '#': {
+            TToken kind = T::toNone;
+            p = ScanString<Utf8>(p, kind);
+            Token = kind;
             S = FScratch;
             FTransient = true;
             FSourcePtr = p;
             return;
+        }
 
         case '0':
         case '1':
@@ -212,22 +229,27 @@ template <bool Utf8, bool NoteUnicode>
         case '8':
         case '9': {
             bool restart = false;
-            p = ScanNumber<Utf8>(p, Token, S, restart);
+            p = scanNumber(p, restart);
             if (restart) continue;
             FSourcePtr = p;
             return;
         }
 
-        case '$':
-            p = ScanPrefixedNumber(p, false, Utf8 && FDigitSeparators, S);
+        case '$': {
+            std::string_view number;
+            p = ScanPrefixedNumber(p, false, Utf8 && FDigitSeparators, number);
+            S = number;
             Token = T::toInteger;
             FSourcePtr = p;
             return;
+        }
 
         case '%':
             if (Utf8 && FDigitSeparators && (IsBinaryDigit(next) || next == '_')) {
                 // Without a binary digit after it (and its separators) the sign starts no number.
-                if (const char* q = ScanPrefixedNumber(p, true, true, S); q > p + 1) {
+                std::string_view number;
+                if (const char* q = ScanPrefixedNumber(p, true, true, number); q > p + 1) {
+                    S = number;
                     Token = T::toInteger;
                     FSourcePtr = q;
                     return;
@@ -239,7 +261,7 @@ template <bool Utf8, bool NoteUnicode>
             // The older compilers read a sign directly before a number as part of it.
             if (!Utf8 && (IsDigit(next) || (next == '.' && p + 2 < end && IsDigit(p[2])))) {
                 bool restart = false;
-                p = ScanNumber<Utf8>(p, Token, S, restart);
+                p = scanNumber(p, restart);
                 if (restart) continue;
                 FSourcePtr = p;
                 return;
