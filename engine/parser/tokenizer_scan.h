@@ -88,11 +88,24 @@ inline std::string_view View(const char* From, const char* To) {
 
 // The end of the run of identifier characters (letters, digits, "_", "&" and, for the UTF-8 tokenizer,
 // bytes of 0x80 and more) that begins at P, which lies before End; ORs the run's bytes of 0x80 and more
-// into Seen (when NoteHigh). Sixteen bytes at a time where they are readable: names are most of a text's
-// tokens.
+// into Seen (when NoteHigh). When it notes them, sixteen bytes at a time where they are readable (the
+// test for the high bytes comes with the vector test); else a byte at a time, the end tested once for eight.
 template <bool Utf8, bool NoteHigh>
 inline const char* IdentifierEnd(const char* P, const char* End, unsigned char& Seen) {
     constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
+    if constexpr (!NoteHigh) {
+        // Most names are a few bytes long: a look-up per byte, with the test of the end made once for
+        // eight bytes, costs less than the setting up of a sixteen-byte test.
+        while (End - P >= 8) {
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k)
+                if (!(kClasses[U(P[k])] & identPart)) return P + k;
+            P += 8;
+        }
+        while (P < End && (kClasses[U(*P)] & identPart))
+            ++P;
+        return P;
+    }
 #ifdef __SSE2__
     while (End - P >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
