@@ -88,11 +88,24 @@ inline std::string_view View(const char* From, const char* To) {
 
 // The end of the run of identifier characters (letters, digits, "_", "&" and, for the UTF-8 tokenizer,
 // bytes of 0x80 and more) that begins at P, which lies before End; ORs the run's bytes of 0x80 and more
-// into Seen (when NoteHigh). Sixteen bytes at a time where they are readable: names are most of a text's
-// tokens.
+// into Seen (when NoteHigh). When it notes them, sixteen bytes at a time where they are readable (the
+// test for the high bytes comes with the vector test); else a byte at a time, the end tested once for eight.
 template <bool Utf8, bool NoteHigh>
 inline const char* IdentifierEnd(const char* P, const char* End, unsigned char& Seen) {
     constexpr uint8_t identPart = ccIdentStart | ccDigit | (Utf8 ? ccHigh : 0);
+    if constexpr (!NoteHigh) {
+        // Most names are a few bytes long: a look-up per byte, with the test of the end made once for
+        // eight bytes, costs less than the setting up of a sixteen-byte test.
+        while (End - P >= 8) {
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k)
+                if (!(kClasses[U(P[k])] & identPart)) return P + k;
+            P += 8;
+        }
+        while (P < End && (kClasses[U(*P)] & identPart))
+            ++P;
+        return P;
+    }
 #ifdef __SSE2__
     while (End - P >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
@@ -139,6 +152,18 @@ template <bool Utf8, bool NoteUnicode>
     Keyword = TCodeKind::sNone;
     FTransient = false;
     FIsUnicode = false;
+    // The helpers that are not inline answer through locals of their own, so that Token and S, which
+    // they never see, can stay in registers of a caller that reads a statement in one loop.
+    const auto scanNumber = [&](const char* From, bool& Restart) {
+        TToken kind = T::toNone;
+        std::string_view number;
+        const char* const stop = ScanNumber<Utf8>(From, kind, number, Restart);
+        if (!Restart) {
+            Token = kind;
+            S = number;
+        }
+        return stop;
+    };
 
     for (;;) {
         while (p < end && U(*p) <= 32) {
@@ -186,7 +211,9 @@ template <bool Utf8, bool NoteUnicode>
                 const std::size_t quotes = static_cast<std::size_t>(q - p);
                 if (quotes >= 3 && quotes % 2 == 1 && q < end &&
                     (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
-                    p = ScanMultiLineString(p, quotes, Token);
+                    TToken kind = T::toNone;
+                    p = ScanMultiLineString(p, quotes, kind);
+                    Token = kind;
                     S = FScratch;
                     FTransient = true;
                     FSourcePtr = p;
@@ -194,12 +221,15 @@ template <bool Utf8, bool NoteUnicode>
                 }
             }
             [[fallthrough]];
-        case '#':
-            p = ScanString<Utf8>(p, Token);
+        case '#': {
+            TToken kind = T::toNone;
+            p = ScanString<Utf8>(p, kind);
+            Token = kind;
             S = FScratch;
             FTransient = true;
             FSourcePtr = p;
             return;
+        }
 
         case '0':
         case '1':
@@ -212,22 +242,27 @@ template <bool Utf8, bool NoteUnicode>
         case '8':
         case '9': {
             bool restart = false;
-            p = ScanNumber<Utf8>(p, Token, S, restart);
+            p = scanNumber(p, restart);
             if (restart) continue;
             FSourcePtr = p;
             return;
         }
 
-        case '$':
-            p = ScanPrefixedNumber(p, false, Utf8 && FDigitSeparators, S);
+        case '$': {
+            std::string_view number;
+            p = ScanPrefixedNumber(p, false, Utf8 && FDigitSeparators, number);
+            S = number;
             Token = T::toInteger;
             FSourcePtr = p;
             return;
+        }
 
         case '%':
             if (Utf8 && FDigitSeparators && (IsBinaryDigit(next) || next == '_')) {
                 // Without a binary digit after it (and its separators) the sign starts no number.
-                if (const char* q = ScanPrefixedNumber(p, true, true, S); q > p + 1) {
+                std::string_view number;
+                if (const char* q = ScanPrefixedNumber(p, true, true, number); q > p + 1) {
+                    S = number;
                     Token = T::toInteger;
                     FSourcePtr = q;
                     return;
@@ -239,7 +274,7 @@ template <bool Utf8, bool NoteUnicode>
             // The older compilers read a sign directly before a number as part of it.
             if (!Utf8 && (IsDigit(next) || (next == '.' && p + 2 < end && IsDigit(p[2])))) {
                 bool restart = false;
-                p = ScanNumber<Utf8>(p, Token, S, restart);
+                p = scanNumber(p, restart);
                 if (restart) continue;
                 FSourcePtr = p;
                 return;

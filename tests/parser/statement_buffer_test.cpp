@@ -271,6 +271,41 @@ TEST(StatementBuffer, NextAndLines) {
     EXPECT_EQ(token, T::toEndOfFile);
 }
 
+// The buffer reads names with a scan of its own: names of every length up to past three steps of
+// eight bytes, ending at the end of the text or before a stop, a name or a byte beyond ASCII, come out
+// of it as the tokenizer reads them one by one, with the same kinds, texts and columns.
+TEST(StatementBuffer, NamesOfEveryLengthReadAsTheTokenizerReadsThem) {
+    const std::string nameChars = "a_Z&9bQ0";
+    for (const TCompilerVersion compiler : {TCompilerVersion::D7, TCompilerVersion::D12Win32}) {
+        for (std::size_t n = 1; n <= 26; ++n) {
+            std::string name = "x";
+            for (std::size_t i = 1; i < n; ++i)
+                name += nameChars[(i * 3 + n) % nameChars.size()];
+            for (const std::string tail : {"", ";", " y", "\xC3\xA4;", "(y)", "\n  end."}) {
+                const std::string text = "begin " + name + tail;
+                SCOPED_TRACE(testing::Message() << "compiler " << static_cast<int>(compiler) << ": " << text);
+                auto single = CreateCompilerTokenizer(compiler);
+                single->Initialize(text);
+                TBuffered b(text, compiler);
+                for (;;) {
+                    TToken expected, token;
+                    TCodeKind expectedKeyword, keyword;
+                    std::string_view expectedText;
+                    single->NextToken(expected, expectedKeyword, expectedText);
+                    int32_t line;
+                    const std::string_view got = b.Buf.Next(token, keyword, line);
+                    ASSERT_EQ(token, expected);
+                    ASSERT_EQ(keyword, expectedKeyword);
+                    ASSERT_EQ(got, expectedText);
+                    ASSERT_EQ(line, single->SourceLine());
+                    ASSERT_EQ(b.Buf.LinePosAt(b.Buf.CurrIndex()), single->LinePos());
+                    if (token == T::toEndOfFile) break;
+                }
+            }
+        }
+    }
+}
+
 // A look-ahead that fills keeps the current token and its text readable.
 TEST(StatementBuffer, CurrentTokenSurvivesAFill) {
     TBuffered b("x := 'a''b'; y := #65; z");
