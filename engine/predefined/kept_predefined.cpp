@@ -280,8 +280,10 @@ struct TKept {
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
     // Per list, the slots of its kept elements (in the order of Lists).
     std::array<std::vector<std::uint32_t>, kLists.size()> ListSlots;
-    // The lists of the run that holds the elements, which start with them.
+    // The lists of the run that holds the elements, which start with them, and their counts of changes
+    // other than appending then (see TIdList::Edits): while a list's count stays, it starts with them.
     std::array<const TIdList*, kLists.size()> RunLists{};
+    std::array<std::uint32_t, kLists.size()> RunListEdits{};
     // Changes with every new kept set (see KeptListPrefix::Set).
     std::uint64_t Set = 0;
     // TAbsElement::KeptShapeChanges when the run got the elements (after the build or at the take-back).
@@ -432,6 +434,7 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
         for (const TAbsElement* e : items)
             K.ListSlots[i].push_back(e ? e->KeptSlot() : 0);
         K.RunLists[i] = (Lists.*kLists[i]).get();
+        K.RunListEdits[i] = K.RunLists[i]->Edits();
     }
     ++K.Set;
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
@@ -451,6 +454,7 @@ void TakeBack(TKept& K, TIdentifierLists& Lists, bool TextsKept) {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         (Lists.*kLists[i])->AddIds(K.Lists[i]);
         K.RunLists[i] = (Lists.*kLists[i]).get();
+        K.RunListEdits[i] = K.RunLists[i]->Edits();
     }
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         SetIntrinsicTypeVar(static_cast<TIntrinsicType>(t), K.TypeVars[static_cast<std::size_t>(t)]);
@@ -689,10 +693,7 @@ int KeptListOf(const TKept& K, const TIdList& List) {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         if (K.RunLists[i] != &List) continue;
         const std::vector<TAbsElement*>& kept = K.Lists[i];
-        const auto items = List.Items();
-        if (kept.empty() || items.size() < kept.size() ||
-            !std::equal(kept.begin(), kept.end(), items.begin()))
-            return -1;
+        if (kept.empty() || List.Edits() != K.RunListEdits[i] || List.Items().size() < kept.size()) return -1;
         return static_cast<int>(i);
     }
     return -1;

@@ -288,9 +288,9 @@ TEST_F(PostParsePasses, AmbiguousUnitReferencesWithoutModuleAreDropped) {
 }
 
 // A run that took the kept predefined elements back answers for them as saved for the kept set, unless
-// it changed the name or the predefined or declared flag of one of them; either way the collection of
-// third-party identifiers and the filter answer as over a copy of the lists (which they walk entry by
-// entry), with the run's own elements after the kept ones.
+// it changed the name or the predefined or declared flag of one of them, or took one out of its list;
+// either way the collection of third-party identifiers and the filter answer as over a copy of the lists
+// (which they walk entry by entry), with the run's own elements after the kept ones.
 TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
     struct TCase {
         const char* What;
@@ -308,6 +308,12 @@ TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
          [](TIdentifierLists& Lists) { Lists.FuncsList->GetListValue(1)->SetName("T"); }, false},
         {"a kept variable no longer predefined",
          [](TIdentifierLists& Lists) { Lists.VarsList->GetListValue(0)->SetPreDefined(false); }, false},
+        {"a kept function taken out of its list",
+         [](TIdentifierLists& Lists) {
+             Lists.FuncsList->SetListValue(0, nullptr);
+             Lists.FuncsList->RemoveNilPointers();
+         },
+         false},
         {"a kept constant declared in an interface",
          [](TIdentifierLists& Lists) {
              TAbsElement* e = Lists.ConstsList->GetListValue(0);
@@ -349,6 +355,9 @@ TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
         own->SetPreDefined(true);
         lists.VarsList->AddId(global);
         lists.VarsList->AddId(own);
+        TPascalFunction* function = TakePooledFunction("Own", At(2, 6), F::efModuleGlobal_Scope);
+        function->SetDeclared(true);
+        lists.FuncsList->AddId(function);
         TModule* module = TakePooledModule("Main", At(2, 0), F::efUnit_Module);
         module->SetDeclared(true);
         lists.ModulesList->AddId(module);
@@ -375,6 +384,7 @@ TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
         EXPECT_EQ(predefined, predefinedWalked);
         EXPECT_EQ(std::count(predefined.begin(), predefined.end(), own), 1);
         EXPECT_EQ(std::count(lists.VarsList->begin(), lists.VarsList->end(), global), 1);
+        EXPECT_EQ(std::count(lists.FuncsList->begin(), lists.FuncsList->end(), function), 1);
         walked.Finalize();
         lists.Finalize();
         ReleaseElementPools();
