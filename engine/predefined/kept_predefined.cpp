@@ -280,10 +280,14 @@ struct TKept {
     std::array<std::vector<TAbsElement*>, kLists.size()> Lists;
     // Per list, the slots of its kept elements (in the order of Lists).
     std::array<std::vector<std::uint32_t>, kLists.size()> ListSlots;
-    // The lists of the run that holds the elements, which start with them.
+    // The lists of the run that holds the elements, which start with them, and their counts of changes
+    // other than appending then (see TIdList::Edits): while a list's count stays, it starts with them.
     std::array<const TIdList*, kLists.size()> RunLists{};
+    std::array<std::uint32_t, kLists.size()> RunListEdits{};
     // Changes with every new kept set (see KeptListPrefix::Set).
     std::uint64_t Set = 0;
+    // TAbsElement::KeptShapeChanges when the run got the elements (after the build or at the take-back).
+    std::uint32_t ShapeChangesAtStart = 0;
     std::vector<TPredefValueText> ValueTexts;
     // The process-wide references to the elements, as the build left them.
     std::array<TPascalType*, kTIntrinsicTypeCount> TypeVars{};
@@ -430,6 +434,7 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
         for (const TAbsElement* e : items)
             K.ListSlots[i].push_back(e ? e->KeptSlot() : 0);
         K.RunLists[i] = (Lists.*kLists[i]).get();
+        K.RunListEdits[i] = K.RunLists[i]->Edits();
     }
     ++K.Set;
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
@@ -449,6 +454,7 @@ void TakeBack(TKept& K, TIdentifierLists& Lists, bool TextsKept) {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         (Lists.*kLists[i])->AddIds(K.Lists[i]);
         K.RunLists[i] = (Lists.*kLists[i]).get();
+        K.RunListEdits[i] = K.RunLists[i]->Edits();
     }
     for (int t = 0; t < kTIntrinsicTypeCount; ++t)
         SetIntrinsicTypeVar(static_cast<TIntrinsicType>(t), K.TypeVars[static_cast<std::size_t>(t)]);
@@ -496,12 +502,23 @@ void CopyForWriteCheck(TKept& K) {
 
 // The write check at the end of a run: every element that no write marked must have the bytes it had
 // when the run got it, and the parts it owns (a type's members, a subprogram's parameters) must be as
-// the snapshot's. Each other one is named and counted.
+// the snapshot's. While TAbsElement::KeptShapeChanges stayed the same, every element must have the
+// name key and the predefined and declared flags of its snapshot. Each other one is named and counted.
 void CheckUnmarked(const TKept& K) {
     std::size_t at = 0;
+    const bool shapeAsBuilt = TAbsElement::KeptShapeChanges() == K.ShapeChangesAtStart;
     for (std::size_t i = 0; i < K.Elements.size(); ++i) {
         WithConcrete(*K.Elements[i], [&](auto& concrete) {
             using T = std::remove_reference_t<decltype(concrete)>;
+            const TAbsElement& snapshot = *K.Snapshots[i];
+            if (shapeAsBuilt &&
+                (concrete.NameKey() != snapshot.NameKey() || concrete.PreDefined() != snapshot.PreDefined() ||
+                 concrete.Declared() != snapshot.Declared())) {
+                ++gUnmarkedWrites;
+                std::fprintf(stderr,
+                             "kept predefined element %s (name key %d) changed its shape without a note\n",
+                             concrete.ClassName(), static_cast<int>(concrete.NameKey()));
+            }
             const bool same = std::memcmp(static_cast<const void*>(&concrete), K.RunStartBytes.data() + at,
                                           sizeof(T)) == 0 &&
                               OwnedPartsEqual(concrete, static_cast<const T&>(*K.Snapshots[i]));
@@ -592,6 +609,7 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
     if (namesKept && k.Valid && k.Target == Target && SameTail(k.Names, NameTableMark())) {
         if (WriteCheckOn()) CopyForWriteCheck(k);
         TakeBack(k, Lists, textsKept && k.TextsNoted && k.Texts == TextTableTailEpoch());
+        k.ShapeChangesAtStart = TAbsElement::KeptShapeChanges();
         k.InUse = true;
         ++k.TakeBacks;
         return;
@@ -614,6 +632,7 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
     try {
         Capture(k, Lists);
         if (WriteCheckOn()) CopyForWriteCheck(k);
+        k.ShapeChangesAtStart = TAbsElement::KeptShapeChanges();
         k.Valid = true;
     } catch (...) {
         // Without snapshots the elements serve this run alone: its release drops them.
@@ -665,25 +684,41 @@ std::uint64_t KeptPredefinedTakeBacks() {
     return Kept().TakeBacks;
 }
 
+namespace {
+
+// Which of kLists List is, when it is one of the running analysis's lists and still starts with its
+// kept elements; -1 otherwise.
+int KeptListOf(const TKept& K, const TIdList& List) {
+    if (!K.InUse || !K.Valid) return -1;
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        if (K.RunLists[i] != &List) continue;
+        const std::vector<TAbsElement*>& kept = K.Lists[i];
+        if (kept.empty() || List.Edits() != K.RunListEdits[i] || List.Items().size() < kept.size()) return -1;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
 TKeptListPrefix KeptPrefixOf(const TIdList& List) {
     TKept& k = Kept();
-    if (!k.InUse || !k.Valid) return {};
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        if (k.RunLists[i] != &List) continue;
-        const std::vector<TAbsElement*>& kept = k.Lists[i];
-        const auto items = List.Items();
-        if (kept.empty() || items.size() < kept.size() ||
-            !std::equal(kept.begin(), kept.end(), items.begin()))
+    const int i = KeptListOf(k, List);
+    if (i < 0) return {};
+    // Slot 0 (an entry that is no kept element) has no mark. The marks are read as they are written,
+    // atomically: nothing orders this look with the stores of other threads.
+    for (const std::uint32_t slot : k.ListSlots[static_cast<std::size_t>(i)])
+        if (slot == 0 || std::atomic_ref<std::uint8_t>(k.Marks[slot]).load(std::memory_order_relaxed) != 0)
             return {};
-        // Slot 0 (an entry that is no kept element) has no mark. The marks are read as they are
-        // written, atomically: nothing orders this look with the stores of other threads.
-        for (const std::uint32_t slot : k.ListSlots[i])
-            if (slot == 0 ||
-                std::atomic_ref<std::uint8_t>(k.Marks[slot]).load(std::memory_order_relaxed) != 0)
-                return {};
-        return {static_cast<std::int32_t>(kept.size()), static_cast<std::int32_t>(i), k.Set};
-    }
-    return {};
+    return {static_cast<std::int32_t>(k.Lists[static_cast<std::size_t>(i)].size()), i, k.Set};
+}
+
+TKeptListPrefix KeptPrefixAsBuiltShape(const TIdList& List) {
+    const TKept& k = Kept();
+    if (TAbsElement::KeptShapeChanges() != k.ShapeChangesAtStart) return {};
+    const int i = KeptListOf(k, List);
+    if (i < 0) return {};
+    return {static_cast<std::int32_t>(k.Lists[static_cast<std::size_t>(i)].size()), i, k.Set};
 }
 
 void SetKeptWriteCheck(bool On) {

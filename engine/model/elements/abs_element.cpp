@@ -61,6 +61,7 @@ TAbsElement::~TAbsElement() = default;
 
 void TAbsElement::Clear() {
     NoteWritten();
+    NoteShapeChanged();
     FDeclarationBeginsLoc = BuildLoc(0, 0);
     FDeclarationEndsLine = 0;
     FDirectives.Clear();
@@ -71,6 +72,7 @@ void TAbsElement::Clear() {
 
 void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, const IParserContext*) {
     NoteWritten();
+    NoteShapeChanged();
     FDirectives = Source.FDirectives;
     FFlags = Source.FFlags;
     FDeclarationBeginsLoc = Loc;
@@ -83,6 +85,7 @@ void TAbsElement::Clone(const TAbsElement& Source, IElementFactory*, TLoc Loc, c
 
 void TAbsElement::SetNameKey(int32_t Key) {
     NoteWritten();
+    if (Key != FNameKey) NoteShapeChanged();
     if (FListedAsMember && Key != FNameKey) {
         NoteMemberNameKey(Key);
         NoteMemberNameKeyChange();

@@ -70,6 +70,10 @@ public:
     void SetKeptSlot(uint32_t Slot) { FKeptSlot = Slot; }
     // The marks of the elements with a slot, indexed by slot (nil while no element has one).
     static void SetKeptWriteMarks(uint8_t* Marks) { FKeptWriteMarks = Marks; }
+    // Counts the changes of an element with a slot in what passes over many kept elements read first, its
+    // shape: its name key and its predefined and declared flags (and every Clear and Clone). While the
+    // count stays the same, every kept element has the shape it had when the count was read last.
+    static uint32_t KeptShapeChanges() { return FKeptShapeChanges.load(std::memory_order_relaxed); }
 
     // --- names
     // Called by a member list that takes the element in, see FListedAsMember.
@@ -127,6 +131,8 @@ public:
     bool HasFlag(TElementFlags F) const { return FFlags.Contains(F); }
     void SetFlag(TElementFlags F, bool On) {
         NoteWritten();
+        if ((F == TElementFlags::efPredefined || F == TElementFlags::efDeclared) && FFlags.Contains(F) != On)
+            NoteShapeChanged();
         FFlags.Set(F, On);
     }
     const TDirectiveSet& Directives() const { return FDirectives; }
@@ -337,6 +343,10 @@ private:
     bool TypedKindIs(TPascalKindOfType K) const { return TypeKind() == K; }
     // Every change of the name key goes through here (see FListedAsMember).
     void SetNameKey(int32_t Key);
+    // See KeptShapeChanges.
+    void NoteShapeChanged() const noexcept {
+        if (FKeptSlot != 0) FKeptShapeChanges.fetch_add(1, std::memory_order_relaxed);
+    }
 
     TDirectiveSet FDirectives;
     TLoc FDeclarationBeginsLoc;
@@ -360,6 +370,7 @@ private:
     friend class TAbsBaseElement;
 
     static inline uint8_t* FKeptWriteMarks = nullptr;
+    static inline std::atomic<uint32_t> FKeptShapeChanges{0};
 };
 
 class TAbsBaseElement : public TAbsElement {

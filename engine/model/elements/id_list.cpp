@@ -347,6 +347,13 @@ void TIdList::RemoveNilPointers() {
     ++FEdits;
 }
 
+void TIdList::ReplaceFront(int32_t Count, std::span<TAbsElement* const> Keep) {
+    const auto front = FItems.begin();
+    std::copy(Keep.begin(), Keep.end(), front);
+    FItems.erase(front + static_cast<std::ptrdiff_t>(Keep.size()), front + Count);
+    ++FEdits;
+}
+
 bool TIdList::Passes(const TAbsElement& E, TIdCountFamily Family, TIdCountQualifier Qualifier) {
     if (!E.Declared() || !FamilyTest(E, Family)) return false;
     const TElementFlags scope = E.Scope();

@@ -86,6 +86,9 @@ public:
     void AddFirstId(TAbsElement* Id);
     // Removes every nil entry, keeping the order of the others.
     void RemoveNilPointers();
+    // Puts Keep (at most Count elements) in place of the first Count entries: for a filter pass that
+    // answers for them at once.
+    void ReplaceFront(int32_t Count, std::span<TAbsElement* const> Keep);
 
     int32_t NumItems() const { return static_cast<int32_t>(FItems.size()); }
     int32_t GetNumItems() const { return NumItems(); }

@@ -1,6 +1,7 @@
 #include "engine/run/analysis/post_parse_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/position_map.h"
+#include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/run_seams.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/windows_path.h"
@@ -130,6 +132,78 @@ constexpr TListField kGenericSubprogLists[] = {&L::ProcsList,      &L::FuncsList
                                                &L::StrucProcsList, &L::ConstructorsList, &L::DestructorsList,
                                                &L::OperatorsList};
 
+// What a pass answers for the kept predefined elements that a list starts with, saved for the kept set.
+// A pass that looks first at an entry's class and shape (name key, predefined and declared flags), which
+// stay as built while no run changes them (KeptPrefixAsBuiltShape), tells from these alone which entries
+// it must ask in every run, and what the others give.
+struct TKeptAnswer {
+    std::int32_t Count = 0;           // the kept entries it answers for; 0: none yet
+    std::vector<std::int32_t> Asked;  // the positions asked in every run, in list order
+    std::vector<std::size_t> Before;  // per asked position, how many of Listed come before it
+    std::vector<TAbsElement*> Listed; // what the other entries give, in list order
+
+    template <class TAsk, class TGives>
+    void Make(const TIdList& List, std::int32_t N, const TAsk& Ask, const TGives& Gives) {
+        Count = N;
+        Asked.clear();
+        Before.clear();
+        Listed.clear();
+        for (std::int32_t i = 0; i < N; ++i) {
+            TAbsElement* e = List.GetListValue(i);
+            if (Ask(e)) {
+                Asked.push_back(i);
+                Before.push_back(Listed.size());
+            } else if (Gives(e)) {
+                Listed.push_back(e);
+            }
+        }
+    }
+};
+
+// A pass's answers for its N lists. Context is whatever else they depend on (the same in every run of a
+// kept set as a rule).
+template <std::size_t N> struct TKeptAnswers {
+    std::uint64_t Set = 0;
+    std::int32_t Context = 0;
+    std::array<TKeptAnswer, N> Lists;
+    std::vector<TAbsElement*> Scratch;
+
+    // The answer for list F, which starts with the kept entries Kept; made anew when Made is false.
+    TKeptAnswer& For(std::size_t F, const TKeptListPrefix& Kept, std::int32_t AContext, bool& Made) {
+        if (Set != Kept.Set || Context != AContext) {
+            for (TKeptAnswer& a : Lists)
+                a.Count = 0;
+            Set = Kept.Set;
+            Context = AContext;
+        }
+        Made = Lists[F].Count == Kept.Count;
+        return Lists[F];
+    }
+};
+
+// Calls Visit for each entry of List, in list order, but for the kept entries whose class and shape
+// tell that Ask is false (Ask must tell by these alone when it is false); List is the pass's list F.
+template <std::size_t N, class TAsk, class TVisit>
+void ForEachAsked(const TIdList& List, TKeptAnswers<N>& Answers, std::size_t F, const TAsk& Ask,
+                  const TVisit& Visit) {
+    std::int32_t from = 0;
+    if (const TKeptListPrefix kept = KeptPrefixAsBuiltShape(List); kept.Count > 0) {
+        bool made = false;
+        TKeptAnswer& answer = Answers.For(F, kept, 0, made);
+        if (!made) answer.Make(List, kept.Count, Ask, [](const TAbsElement*) { return false; });
+        for (const std::int32_t i : answer.Asked)
+            Visit(List.GetListValue(i));
+        from = kept.Count;
+    }
+    for (std::int32_t i = from; i < List.NumItems(); ++i)
+        Visit(List.GetListValue(i));
+}
+
+TKeptAnswers<std::size(kThirdPartySources)>& KeptThirdPartyAnswers() {
+    static TKeptAnswers<std::size(kThirdPartySources)> answers;
+    return answers;
+}
+
 } // namespace
 
 void CollectThirdPartyIds(TIdentifierLists& Ids, std::string_view MainFileDir, bool AlsoSubFolders) {
@@ -144,13 +218,14 @@ void CollectThirdPartyIds(TIdentifierLists& Ids, std::string_view MainFileDir, b
         }
         return it->second;
     };
-    for (TListField field : kThirdPartySources) {
-        for (TAbsElement* e : *(Ids.*field)) {
-            if (!e || !e->Declared() || !e->IsInterfaced()) continue;
-            const TModuleIndex module = e->ModuleIndex();
-            if (module == kNoModule || !inside(module)) Ids.ThirdPartyIds->AddId(e);
-        }
-    }
+    const auto collect = [&](TAbsElement* E) {
+        if (!E || !E->Declared() || !E->IsInterfaced()) return;
+        const TModuleIndex module = E->ModuleIndex();
+        if (module == kNoModule || !inside(module)) Ids.ThirdPartyIds->AddId(E);
+    };
+    const auto declared = [](const TAbsElement* E) { return E && E->Declared(); };
+    for (std::size_t f = 0; f < std::size(kThirdPartySources); ++f)
+        ForEachAsked(*(Ids.*kThirdPartySources[f]), KeptThirdPartyAnswers(), f, declared, collect);
 }
 
 void ShareClassReferenceRefs(TIdentifierLists& Ids) {
@@ -339,22 +414,70 @@ bool AcceptedId(const TAbsElement* E, bool ShowLocalIds, bool SuppressedLines) {
     return !SuppressedLines || !SeamDeclarationSilencedForAllReports(E);
 }
 
+namespace {
+
+// A predefined element that the filter drops is listed among the predefined elements unless it is a
+// parameter or a field, an entry of the module blocks, or the generic placeholder.
+bool ListedPredefined(const TAbsElement* E, bool ModuleBlocks, std::int32_t Placeholder) {
+    return !E->IsExactlyParameter() && !E->IsExactlyField() && !ModuleBlocks && E->NameKey() != Placeholder;
+}
+
+TKeptAnswers<std::size(kFilteredLists)>& KeptFilterAnswers() {
+    static TKeptAnswers<std::size(kFilteredLists)> answers;
+    return answers;
+}
+
+} // namespace
+
 void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool SuppressedLines,
                        std::vector<TAbsElement*>& Predefined) {
     Predefined.clear();
     const std::int32_t placeholder = WellKnownNameKey(TWellKnownName::wnT);
-    for (TListField field : kFilteredLists) {
+    // Drops E unless it is accepted (true).
+    const auto keep = [&](TAbsElement* E, bool ModuleBlocks) {
+        // Most entries are predefined, and of those only a module can be accepted.
+        const bool predefined = E && E->PreDefined();
+        if ((!predefined || E->IsExactlyModule()) && AcceptedId(E, ShowLocalIds, SuppressedLines))
+            return true;
+        if (predefined && ListedPredefined(E, ModuleBlocks, placeholder)) Predefined.push_back(E);
+        return false;
+    };
+    // A predefined element other than a module is never accepted.
+    const auto ask = [](const TAbsElement* E) { return !(E && E->PreDefined() && !E->IsExactlyModule()); };
+    auto& answers = KeptFilterAnswers();
+    for (std::size_t f = 0; f < std::size(kFilteredLists); ++f) {
+        const TListField field = kFilteredLists[f];
+        const bool moduleBlocks = field == &L::ModuleBlocksList;
         TIdList& list = *(Ids.*field);
+        std::int32_t from = 0;
+        // The kept entries: the ones that the run may accept are asked, the others are dropped and give
+        // their saved part of the predefined elements, in list order.
+        if (const TKeptListPrefix kept = KeptPrefixAsBuiltShape(list); kept.Count > 0) {
+            bool made = false;
+            TKeptAnswer& answer = answers.For(f, kept, placeholder, made);
+            if (!made)
+                answer.Make(list, kept.Count, ask, [&](const TAbsElement* E) {
+                    return ListedPredefined(E, moduleBlocks, placeholder);
+                });
+            std::vector<TAbsElement*>& accepted = answers.Scratch;
+            accepted.clear();
+            std::size_t listed = 0;
+            for (std::size_t k = 0; k < answer.Asked.size(); ++k) {
+                Predefined.insert(Predefined.end(),
+                                  answer.Listed.begin() + static_cast<std::ptrdiff_t>(listed),
+                                  answer.Listed.begin() + static_cast<std::ptrdiff_t>(answer.Before[k]));
+                listed = answer.Before[k];
+                TAbsElement* e = list.GetListValue(answer.Asked[k]);
+                if (keep(e, moduleBlocks)) accepted.push_back(e);
+            }
+            Predefined.insert(Predefined.end(), answer.Listed.begin() + static_cast<std::ptrdiff_t>(listed),
+                              answer.Listed.end());
+            list.ReplaceFront(kept.Count, accepted);
+            from = static_cast<std::int32_t>(accepted.size());
+        }
         bool dropped = false;
-        for (std::int32_t i = 0; i < list.NumItems(); ++i) {
-            TAbsElement* e = list.GetListValue(i);
-            // Most entries are predefined, and of those only a module can be accepted.
-            const bool predefined = e && e->PreDefined();
-            if ((!predefined || e->IsExactlyModule()) && AcceptedId(e, ShowLocalIds, SuppressedLines))
-                continue;
-            if (predefined && !e->IsExactlyParameter() && !e->IsExactlyField() &&
-                field != &L::ModuleBlocksList && e->NameKey() != placeholder)
-                Predefined.push_back(e);
+        for (std::int32_t i = from; i < list.NumItems(); ++i) {
+            if (keep(list.GetListValue(i), moduleBlocks)) continue;
             list.SetListValue(i, nullptr);
             dropped = true;
         }

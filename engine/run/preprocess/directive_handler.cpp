@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <utility>
 
 #include "engine/run/preprocess/if_expression.h"
@@ -163,6 +164,49 @@ TDirectiveWord DirectiveWordOf(std::string_view w) {
     }
 }
 
+// The symbols that the settings define and the switches they set, sorted, from which every module
+// starts.
+struct TStartSymbols {
+    std::mutex Mutex;
+    bool Valid = false;
+    TCompilerVersion Compiler = TCompilerVersion::D12Win64;
+    std::string GlobalDefined;
+    std::vector<std::string> GlobalSwitches;
+    TCaselessTextSet Defined;
+    std::size_t MaxSymbolLength = 0;
+    std::vector<std::string> Switches;
+};
+
+TStartSymbols& KeptStartSymbols() {
+    static TStartSymbols symbols;
+    return symbols;
+}
+
+void MakeStartSymbols(TStartSymbols& S) {
+    S.Defined = TCaselessTextSet();
+    S.MaxSymbolLength = 0;
+    S.Switches.clear();
+    // Global symbols are taken as written (a blank stays part of the symbol); empty pieces define
+    // nothing.
+    for (std::string_view rest = S.GlobalDefined; !rest.empty();) {
+        const std::size_t semi = rest.find(';');
+        const std::string_view piece = rest.substr(0, semi);
+        if (!piece.empty() && S.Defined.Add(piece))
+            S.MaxSymbolLength = std::max(S.MaxSymbolLength, piece.size());
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    std::vector<std::string> target;
+    FillTargetSymbols(S.Compiler, target);
+    for (const std::string& s : target)
+        if (S.Defined.Add(s)) S.MaxSymbolLength = std::max(S.MaxSymbolLength, s.size());
+    if (S.Compiler == TCompilerVersion::BP7 && !S.Defined.Contains("MSDOS") &&
+        !S.Defined.Contains("WINDOWS") && !S.Defined.Contains("DPMI") && S.Defined.Add("MSDOS"))
+        S.MaxSymbolLength = std::max<std::size_t>(S.MaxSymbolLength, 5);
+    for (const std::string& s : S.GlobalSwitches)
+        AddSorted(S.Switches, s);
+}
+
 const std::string kMissingSymbol = "Missing or invalid conditional symbol in ";
 
 bool HasExtension(std::string_view path) {
@@ -179,26 +223,24 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
                                      std::shared_ptr<TDirectiveRecords> Records)
     : FCompiler(Compiler), FRecords(std::move(Records)), FScanCache(std::make_unique<TIncludeScanCache>()) {
     if (SameTextAscii(IFExpressions, "vrnDoltemp284")) throw ERuxError("xqh Test Exception");
-    // Global symbols are taken as written (a blank stays part of the symbol); empty pieces define
-    // nothing.
-    for (std::string_view rest = GlobalDefined; !rest.empty();) {
-        const std::size_t semi = rest.find(';');
-        const std::string_view piece = rest.substr(0, semi);
-        if (!piece.empty() && FInitialDefined.Add(piece))
-            FMaxSymbolLength = std::max(FMaxSymbolLength, piece.size());
-        if (semi == std::string_view::npos) break;
-        rest.remove_prefix(semi + 1);
+    {
+        // Runs one after another mostly have the same settings: the symbols and switches of the last
+        // settings are kept.
+        TStartSymbols& kept = KeptStartSymbols();
+        const std::lock_guard lock(kept.Mutex);
+        if (!kept.Valid || kept.Compiler != Compiler || kept.GlobalDefined != GlobalDefined ||
+            kept.GlobalSwitches != GlobalSwitches) {
+            kept.Valid = false;
+            kept.Compiler = Compiler;
+            kept.GlobalDefined.assign(GlobalDefined);
+            kept.GlobalSwitches = GlobalSwitches;
+            MakeStartSymbols(kept);
+            kept.Valid = true;
+        }
+        FInitialDefined.Assign(kept.Defined);
+        FMaxSymbolLength = kept.MaxSymbolLength;
+        FGlobalSwitches = kept.Switches;
     }
-    std::vector<std::string> target;
-    FillTargetSymbols(Compiler, target);
-    for (const std::string& s : target)
-        if (FInitialDefined.Add(s)) FMaxSymbolLength = std::max(FMaxSymbolLength, s.size());
-    if (Compiler == TCompilerVersion::BP7 && !FInitialDefined.Contains("MSDOS") &&
-        !FInitialDefined.Contains("WINDOWS") && !FInitialDefined.Contains("DPMI") &&
-        FInitialDefined.Add("MSDOS"))
-        FMaxSymbolLength = std::max<std::size_t>(FMaxSymbolLength, 5);
-    for (const std::string& s : GlobalSwitches)
-        AddSorted(FGlobalSwitches, s);
     for (std::string_view rest = IFExpressions; !rest.empty();) {
         const std::size_t semi = rest.find(';');
         const std::string_view piece = Trim(rest.substr(0, semi));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/model/elements/module_element.h"
 #include "engine/model/elements/pascal_type.h"
@@ -12,14 +14,18 @@
 #include "engine/model/elements/variables.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/predefined/element_pools.h"
+#include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/code_handler.h"
 #include "engine/run/analysis/parsed_lines.h"
+#include "foundation/string_table.h"
 
 namespace rux {
 namespace {
 
 using F = TElementFlags;
 using K = TKindType;
+using L = TIdentifierLists;
+using TListField = std::unique_ptr<TIdList> TIdentifierLists::*;
 
 TLoc At(TModuleIndex Module, TExpandedLine Line) {
     TLoc loc;
@@ -279,6 +285,113 @@ TEST_F(PostParsePasses, AmbiguousUnitReferencesWithoutModuleAreDropped) {
     DropSuppressedAmbiguousUnitRefs(s, true); // an unfinished unit list goes with suppression on
     EXPECT_EQ(s.AmbiguousUnitRefLoc.Count(), 0);
     EXPECT_TRUE(s.AmbiguousUnitRefUnits.empty());
+}
+
+// A run that took the kept predefined elements back answers for them as saved for the kept set, unless
+// it changed the name or the predefined or declared flag of one of them, or took one out of its list;
+// either way the collection of third-party identifiers and the filter answer as over a copy of the lists
+// (which they walk entry by entry), with the run's own elements after the kept ones.
+TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
+    struct TCase {
+        const char* What;
+        void (*Change)(TIdentifierLists&);
+        bool Saved; // the saved answer applies
+    };
+    const TCase cases[] = {
+        {"nothing changed", [](TIdentifierLists&) {}, true},
+        {"a kept function written",
+         [](TIdentifierLists& Lists) {
+             static_cast<TAbsBaseElement*>(Lists.FuncsList->GetListValue(1))->SetPossiblyUsed(true);
+         },
+         true},
+        {"a kept function renamed to the generic placeholder",
+         [](TIdentifierLists& Lists) { Lists.FuncsList->GetListValue(1)->SetName("T"); }, false},
+        {"a kept variable no longer predefined",
+         [](TIdentifierLists& Lists) { Lists.VarsList->GetListValue(0)->SetPreDefined(false); }, false},
+        {"a kept function taken out of its list",
+         [](TIdentifierLists& Lists) {
+             Lists.FuncsList->SetListValue(0, nullptr);
+             Lists.FuncsList->RemoveNilPointers();
+         },
+         false},
+        {"a kept constant declared in an interface",
+         [](TIdentifierLists& Lists) {
+             TAbsElement* e = Lists.ConstsList->GetListValue(0);
+             e->SetDeclared(true);
+             e->SetScope(F::efInterfaced_Scope);
+         },
+         false},
+    };
+    const TListField compared[] = {
+        &L::ConstsList,       &L::ModulesList,     &L::TypesList,      &L::ModuleBlocksList,
+        &L::FuncsList,        &L::ProcsList,       &L::StrucProcsList, &L::StrucFuncsList,
+        &L::ConstructorsList, &L::DestructorsList, &L::OperatorsList,  &L::VarsList,
+        &L::FieldsList,       &L::PropsList,       &L::ParamsList,     &L::ThirdPartyIds};
+    DropKeptPredefined();
+    const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+    // The first run builds the kept set; each case runs twice, changing only in the first run, so that
+    // the second one meets the kept elements as built again.
+    for (int run = 0; run <= 2 * static_cast<int>(std::size(cases)); ++run) {
+        const TCase& c = cases[static_cast<std::size_t>(std::max(run - 1, 0)) / 2];
+        SCOPED_TRACE(std::to_string(run) + ": " + c.What);
+        if (run == 0) {
+            MarkNameTablePrefix();
+            MarkTextTablePrefix();
+        } else {
+            RewindNameTable();
+            RewindTextTable();
+            SetUpElementPools();
+        }
+        TIdentifierLists lists;
+        lists.Initialize();
+        TakePredefinedIdentifiers(lists, TCompilerVersion::D12Win64);
+        ASSERT_GT(lists.FuncsList->NumItems(), 1);
+        ASSERT_GT(lists.VarsList->NumItems(), 0);
+        const bool changed = run % 2 == 1;
+        if (changed) c.Change(lists);
+        TPascalVariable* global = TakePooledVariable("Count", At(2, 5), F::efModuleGlobal_Scope);
+        global->SetDeclared(true);
+        TPascalVariable* own = TakePooledVariable("IsConsole", TLoc{}, F::efSystem_Scope);
+        own->SetPreDefined(true);
+        lists.VarsList->AddId(global);
+        lists.VarsList->AddId(own);
+        TPascalFunction* function = TakePooledFunction("Own", At(2, 6), F::efModuleGlobal_Scope);
+        function->SetDeclared(true);
+        lists.FuncsList->AddId(function);
+        TModule* module = TakePooledModule("Main", At(2, 0), F::efUnit_Module);
+        module->SetDeclared(true);
+        lists.ModulesList->AddId(module);
+        TPascalConstant* exported =
+            TakePooledConstant("Shared", TLoc{}, F::efInterfaced_Scope, TPascalKindOfType::ktUnknown);
+        exported->SetDeclared(true);
+        lists.ConstsList->AddId(exported);
+
+        TIdentifierLists walked;
+        walked.Initialize();
+        for (const TListField field : compared)
+            (walked.*field)->AddIds((lists.*field)->Items());
+        EXPECT_EQ(KeptPrefixAsBuiltShape(*lists.FuncsList).Count > 0, !changed || c.Saved);
+        EXPECT_EQ(KeptPrefixAsBuiltShape(*walked.FuncsList).Count, 0);
+        CollectThirdPartyIds(walked, "", false);
+        CollectThirdPartyIds(lists, "", false);
+        EXPECT_EQ(std::count(lists.ThirdPartyIds->begin(), lists.ThirdPartyIds->end(), exported), 1);
+        std::vector<TAbsElement*> predefined, predefinedWalked;
+        FilterAcceptedIds(walked, false, false, predefinedWalked);
+        FilterAcceptedIds(lists, false, false, predefined);
+        for (const TListField field : compared)
+            EXPECT_EQ(std::vector<TAbsElement*>((lists.*field)->begin(), (lists.*field)->end()),
+                      std::vector<TAbsElement*>((walked.*field)->begin(), (walked.*field)->end()));
+        EXPECT_EQ(predefined, predefinedWalked);
+        EXPECT_EQ(std::count(predefined.begin(), predefined.end(), own), 1);
+        EXPECT_EQ(std::count(lists.VarsList->begin(), lists.VarsList->end(), global), 1);
+        EXPECT_EQ(std::count(lists.FuncsList->begin(), lists.FuncsList->end(), function), 1);
+        walked.Finalize();
+        lists.Finalize();
+        ReleaseElementPools();
+    }
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 2 * std::size(cases));
+    DropKeptPredefined();
+    SetUpElementPools();
 }
 
 } // namespace

@@ -36,6 +36,37 @@ TEST(CaselessTextSet, NamesCompareIgnoringAsciiCaseOnly) {
     EXPECT_EQ(s.Size(), 3u);
 }
 
+// Texts of every length up to a few words, with the bytes next to the letters ('@' '[' '`' '{') and
+// bytes beyond ASCII at every place: each text is found in any ASCII case, and a text one byte off
+// (by the case bit of a byte that is no ASCII letter, or a byte at the end) is another text.
+TEST(CaselessTextSet, TextsOfAnyLengthFoldOnlyTheAsciiLetters) {
+    const std::string pattern = "aZ@[`{m\xe1\xc1zA_9\x80~";
+    TCaselessTextSet s;
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 26; ++length) {
+        std::string t;
+        for (std::size_t i = 0; i < length; ++i)
+            t += pattern[(i + length) % pattern.size()];
+        texts.push_back(t);
+        EXPECT_TRUE(s.Add(t)) << length;
+    }
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t.size());
+        EXPECT_TRUE(s.Contains(AsciiUpperCase(t)));
+        EXPECT_TRUE(s.Contains(AsciiLowerCase(t)));
+        EXPECT_FALSE(s.Add(AsciiLowerCase(t)));
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            if (AsciiUpper(t[i]) != t[i] || AsciiLower(t[i]) != t[i]) continue; // a letter
+            std::string other = t;
+            other[i] = static_cast<char>(c ^ 0x20);
+            EXPECT_FALSE(s.Contains(other)) << i;
+        }
+        EXPECT_FALSE(s.Contains(t + "a"));
+    }
+    EXPECT_EQ(s.Size(), texts.size());
+}
+
 // Many names (so that the table grows several times), removals and resets, checked step by step
 // against an ordered set that ignores case.
 TEST(CaselessTextSet, AgreesWithAnOrderedSetThroughGrowthRemovalsAndResets) {

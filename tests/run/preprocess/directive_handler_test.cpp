@@ -139,6 +139,42 @@ TEST(DirectiveHandler, GlobalWindowsSymbolStopsMsdos) {
     EXPECT_FALSE(d1.IsDefined("MSDOS"));
 }
 
+// Handlers made one after another, with the same settings or others, each start from their own
+// settings, whatever the handlers before them defined, undefined or switched.
+TEST(DirectiveHandler, EachHandlerStartsFromItsOwnSettings) {
+    struct TSettings {
+        TC Target;
+        const char* Defines;
+        std::vector<std::string> Switches;
+        const char* Defined;    // defined at the start
+        const char* NotDefined; // not defined at the start
+        const char* Switch;     // set at the start
+    };
+    const TSettings settings[] = {
+        {TC::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "extra", "WIN64", "R-"},
+        {TC::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "GLOBAL", "LOCAL", "Q+"},
+        {TC::D12Win32, "GLOBAL", {"R-", "Q+"}, "WIN32", "EXTRA", "Q+"},
+        {TC::D12Win32, "GLOBAL", {"R+"}, "GLOBAL", "EXTRA", "R+"},
+        {TC::D12Win64, "GLOBAL", {"R+"}, "WIN64", "WIN32", "R+"},
+        {TC::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "Extra", "LOCAL", "R-"},
+    };
+    for (const TSettings& s : settings) {
+        SCOPED_TRACE(std::string(s.Defines) + " " + s.Defined);
+        TDirectiveHandler h(s.Target, s.Defines, s.Switches, "");
+        EXPECT_TRUE(h.IsDefined(s.Defined));
+        EXPECT_FALSE(h.IsDefined(s.NotDefined));
+        EXPECT_TRUE(h.IsSwitch(s.Switch));
+        EXPECT_FALSE(h.IsSwitch("W+"));
+        std::string extra;
+        h.CheckExpression(" DEFINE LOCAL", extra, 0, 0);
+        h.CheckExpression(" UNDEF GLOBAL", extra, 0, 0);
+        h.CheckExpression(" UNDEF EXTRA", extra, 0, 0);
+        h.CheckExpression(" W+", extra, 0, 0);
+        EXPECT_TRUE(h.IsDefined("LOCAL"));
+        EXPECT_FALSE(h.IsDefined("GLOBAL"));
+    }
+}
+
 TEST(DirectiveHandler, SwitchesAndExtraPaths) {
     TDirectiveHandler h(TC::D12Win32, "", test::FactorySwitches(), "");
     std::string extra;
