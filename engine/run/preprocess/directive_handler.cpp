@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "engine/run/preprocess/if_expression.h"
@@ -68,6 +69,20 @@ std::vector<std::string>::const_iterator FindSorted(const std::vector<std::strin
         return LessIgnoringCase(e, v);
     });
     return (it != list.end() && SameTextAscii(*it, s)) ? it : list.end();
+}
+
+// The symbols that a target defines, made once per target on each thread: every run for the target
+// defines the same ones.
+const std::vector<std::string>& TargetSymbolsOf(TCompilerVersion Compiler) {
+    thread_local std::optional<TCompilerVersion> madeFor;
+    thread_local std::vector<std::string> symbols;
+    if (madeFor != Compiler) {
+        symbols.clear();
+        madeFor.reset();
+        FillTargetSymbols(Compiler, symbols);
+        madeFor = Compiler;
+    }
+    return symbols;
 }
 
 // Adds s to a list sorted ignoring case unless an equal text is there (the first spelling stays). A text
@@ -194,14 +209,13 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
         if (semi == std::string_view::npos) break;
         rest.remove_prefix(semi + 1);
     }
-    std::vector<std::string> target;
-    FillTargetSymbols(Compiler, target);
-    for (const std::string& s : target)
+    for (const std::string& s : TargetSymbolsOf(Compiler))
         if (FInitialDefined.Add(s)) FMaxSymbolLength = std::max(FMaxSymbolLength, s.size());
     if (Compiler == TCompilerVersion::BP7 && !FInitialDefined.Contains("MSDOS") &&
         !FInitialDefined.Contains("WINDOWS") && !FInitialDefined.Contains("DPMI") &&
         FInitialDefined.Add("MSDOS"))
         FMaxSymbolLength = std::max<std::size_t>(FMaxSymbolLength, 5);
+    FGlobalSwitches.reserve(GlobalSwitches.size());
     for (const std::string& s : GlobalSwitches)
         AddSorted(FGlobalSwitches, s);
     for (std::string_view rest = IFExpressions; !rest.empty();) {
