@@ -41,7 +41,9 @@ void TStringList::InsertLine(std::size_t Index, std::string_view S, void* AObjec
 
 std::int32_t TStringList::AddObject(std::string_view S, void* AObject) {
     std::int32_t Index = Count();
-    if (FSorted && Find(S, Index)) {
+    // A sorted list stays in order (the calls that would break it refuse a sorted list), so a line that
+    // sorts after the last one goes to the end without a search, as lines added in their order do.
+    if (FSorted && !FLines.empty() && CompareStrings(FLines.back().FText, S) >= 0 && Find(S, Index)) {
         if (FDuplicates == TDuplicates::dupIgnore) return Index;
         if (FDuplicates == TDuplicates::dupError) throw EListError("String list does not allow duplicates");
     }
@@ -55,6 +57,7 @@ void TStringList::AddStrings(const TStringList& Strings) {
         AddStrings(Copy);
         return;
     }
+    if (FLines.empty()) FLines.reserve(Strings.FLines.size());
     for (const TLine& L : Strings.FLines)
         AddObject(L.FText, L.FObject);
 }
@@ -75,6 +78,7 @@ bool TStringList::Equals(const TStringList& Strings) const {
 }
 
 void TStringList::Exchange(std::int32_t Index1, std::int32_t Index2) {
+    if (FSorted) SortedListError();
     std::swap(FLines[CheckedIndex(Index1)], FLines[CheckedIndex(Index2)]);
 }
 

@@ -4,20 +4,28 @@
 
 namespace rux {
 
+// The initial room is taken at the first entry: most lists of a run's code structures stay empty.
 TLocList::TLocList(int initialSize, int delta)
-    : FDelta(std::max(delta, 1)), FInitialSize(std::max(initialSize, 0)) {
-    FList.reserve(static_cast<std::size_t>(FInitialSize));
-}
+    : FDelta(std::max(delta, 1)), FInitialSize(std::max(initialSize, 0)) {}
 
-// Grows by the creator's step, or by half the length for long lists, so that appending stays linear.
+// Starts with the creator's initial room, then grows by its step, or by half the length for long
+// lists, so that appending stays linear.
 void TLocList::AddLocation(TLoc loc) {
     const std::size_t cap = FList.capacity();
-    if (FList.size() == cap)
+    if (cap == 0 && FInitialSize > 0)
+        FList.reserve(static_cast<std::size_t>(FInitialSize));
+    else if (FList.size() == cap)
         FList.reserve(cap + std::max<std::size_t>(static_cast<std::size_t>(FDelta), cap / 2));
     FList.push_back(loc);
 }
 
+// A list within its initial room keeps it (the code structures empty their lists several times a
+// run); a longer one gives its growth back and keeps the initial room.
 void TLocList::Clear() {
+    if (FList.capacity() <= static_cast<std::size_t>(FInitialSize)) {
+        FList.clear();
+        return;
+    }
     std::vector<TLoc> fresh;
     fresh.reserve(static_cast<std::size_t>(FInitialSize));
     FList.swap(fresh);

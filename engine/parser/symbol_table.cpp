@@ -1,6 +1,7 @@
 #include "engine/parser/symbol_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "engine/model/elements/abs_element.h"
@@ -14,9 +15,16 @@ namespace rux {
 
 namespace {
 
-// Empty slot arrays of finished tables. Nested units keep several tables alive at once; a few arrays
-// in reserve cover the usual depth without holding much memory after the run.
-using TSlotArrayPool = TSparePool<TZeroedPointerPages, 8>;
+// A finished table's slot array: its first Predefined slots hold the predefined identifiers it was
+// made with, every slot after them is empty.
+struct TPooledSlots {
+    TZeroedPointerPages Slots;
+    std::size_t Predefined = 0;
+};
+
+// Slot arrays of finished tables. Nested units keep several tables alive at once; a few arrays in
+// reserve cover the usual depth without holding much memory after the run.
+using TSlotArrayPool = TSparePool<TPooledSlots, 8>;
 
 TSlotArrayPool& SlotArrayPool() {
     static TSlotArrayPool Pool;
@@ -33,28 +41,44 @@ TSymbolTable::TSymbolTable() {
     const TDynPointerArray& predefined = PredefinedIdsByNameKey();
     const int32_t n = predefined.Count();
     FNumPredefined = static_cast<std::size_t>(std::max(n, 0));
-    // A pooled array has every slot empty.
-    FSymbols = SlotArrayPool().Take();
+    TPooledSlots pooled = SlotArrayPool().Take();
+    FSymbols = std::move(pooled.Slots);
     const std::size_t size = std::max(FNumPredefined, static_cast<std::size_t>(kInitialSlots));
     FSymbols.GrowTo(size);
-    for (int32_t k = 0; k < n; ++k)
-        FSymbols[static_cast<std::size_t>(k)] = predefined.GetListValue(k);
+    // Every run takes the same predefined identifiers back, so the pooled array mostly holds them
+    // already: comparing reads them, where copying wrote every slot.
+    const std::size_t bytes = FNumPredefined * sizeof(void*);
+    if (pooled.Predefined != FNumPredefined ||
+        (bytes > 0 && std::memcmp(FSymbols.data(), predefined.List(), bytes) != 0)) {
+        if (bytes > 0) std::memcpy(FSymbols.data(), predefined.List(), bytes);
+        if (pooled.Predefined > FNumPredefined)
+            std::fill(FSymbols.data() + FNumPredefined, FSymbols.data() + pooled.Predefined, nullptr);
+    }
 }
 
 TSymbolTable::~TSymbolTable() {
     if (FSymbols.empty()) return;
-    std::fill_n(FSymbols.data(), std::min(FNumPredefined, FSymbols.size()), nullptr);
+    for (auto it = FPrefixWrites.rbegin(); it != FPrefixWrites.rend(); ++it)
+        FSymbols[it->Key] = it->Before;
     for (const int32_t k : FFilledKeys)
         FSymbols[static_cast<std::size_t>(k)] = nullptr;
-    SlotArrayPool().Give(std::move(FSymbols));
+    SlotArrayPool().Give(TPooledSlots{std::move(FSymbols), FNumPredefined});
+}
+
+void TSymbolTable::WriteSlot(std::size_t Key, TAbsElement* Obj) {
+    if (Key < FNumPredefined) {
+        if (FSymbols[Key] != Obj) FPrefixWrites.push_back({Key, FSymbols[Key]});
+    } else if (Obj && !FSymbols[Key]) {
+        FFilledKeys.push_back(static_cast<int32_t>(Key));
+    }
+    FSymbols[Key] = Obj;
 }
 
 void TSymbolTable::PutSlot(int32_t NameKey, TAbsElement* Obj) {
     if (NameKey < 0) return;
     const auto k = static_cast<std::size_t>(NameKey);
     if (k >= FSymbols.size()) FSymbols.GrowTo(k + kSlotGrowth + 1);
-    if (Obj && !FSymbols[k] && k >= FNumPredefined) FFilledKeys.push_back(NameKey);
-    FSymbols[k] = Obj;
+    WriteSlot(k, Obj);
 }
 
 void TSymbolTable::AddModuleSymbols(TModuleIndex Module) {
@@ -114,8 +138,7 @@ TAbsElement* TSymbolTable::GetSymbol(int32_t NameKey) const {
 void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
     if (!Obj) return;
     const int32_t k = Obj->NameKey();
-    if (k >= 0 && static_cast<std::size_t>(k) < FSymbols.size())
-        FSymbols[static_cast<std::size_t>(k)] = nullptr;
+    if (k >= 0 && static_cast<std::size_t>(k) < FSymbols.size()) WriteSlot(static_cast<std::size_t>(k), nullptr);
 }
 
 bool TSymbolTable::ExistsReplaced(int32_t NameKey, int32_t& StartIndex, TAbsElement*& Obj) const {

@@ -9,7 +9,8 @@
 // so that ExistsReplaced costs no walk over every displaced element of the project. The slot arrays
 // are large and a run builds one per module: they are zero pages from the system, of which only the
 // touched ones cost anything, and a finished table hands its array back to a small pool with only the
-// slots it filled emptied again, so that the next module reuses the pages already faulted in.
+// slots it filled emptied again and the predefined slots it changed put back, so that the next module
+// reuses the pages already faulted in and copies the predefined identifiers only when they differ.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,14 @@ private:
     // Keys at or above FNumPredefined whose slot went from empty to filled (repeats allowed): the
     // slots to empty before the array goes back to the pool.
     std::vector<int32_t> FFilledKeys;
+    // Each change of a slot below FNumPredefined with the slot's value before it, in order: undone
+    // newest first before the array goes back to the pool.
+    struct TPrefixWrite {
+        std::size_t Key;
+        void* Before;
+    };
+    std::vector<TPrefixWrite> FPrefixWrites;
+    void WriteSlot(std::size_t Key, TAbsElement* Obj);
 };
 using ISymbolTable = std::shared_ptr<TSymbolTable>;
 

@@ -393,9 +393,11 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
         case K::sClass: {
             if (!declaring) SyntaxError(235);
             ParseClassBody(declaring);
-            // A use of the class's name before its declaration counts as a read of it.
+            // A use of the class's name before its declaration counts as a read of it. The name is
+            // made once for all the unknown references, not once for each.
+            const std::string name = FUnknownTypeRef.Count() > 0 ? declaring->Name() : std::string();
             for (int32_t i = 0; i < FUnknownTypeRef.Count(); ++i) {
-                if (!SameTextAscii(FUnknownTypeRef.GetCaption(i), declaring->Name())) continue;
+                if (!SameTextAscii(FUnknownTypeRef.GetCaption(i), name)) continue;
                 RefRegistrator().AddRefToElement(FUnknownTypeRef.GetLocation(i), declaring, "",
                                                  TKindSet{TKindType::kfRead});
                 FUnknownTypeRef.Delete(i);

@@ -20,6 +20,10 @@ class TWithStack {
 public:
     static constexpr int32_t kCapacity = 257;
 
+    // The entries are left unset: only the used ones are ever read, and a push sets every part of its
+    // entry. (A parser makes a stack per module; clearing it would write some 8 KB each time.)
+    TWithStack() {}
+
     int32_t Count() const { return FCount; }
     void Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, int32_t AnID, int32_t AMultiID,
               bool ATypecasted, TLoc Loc);
@@ -42,12 +46,12 @@ public:
 private:
     bool Valid(int32_t Index) const { return Index >= 0 && Index < FCount; }
 
-    std::array<TAbsBaseElement*, kCapacity> FItems{};
-    std::array<TAbsTypedElement*, kCapacity> FTypes{};
-    std::array<int32_t, kCapacity> FIDs{};
-    std::array<int32_t, kCapacity> FMultiIDs{};
-    std::array<bool, kCapacity> FTypecasted{};
-    std::array<TLoc, kCapacity> FLocations{};
+    std::array<TAbsBaseElement*, kCapacity> FItems;
+    std::array<TAbsTypedElement*, kCapacity> FTypes;
+    std::array<int32_t, kCapacity> FIDs;
+    std::array<int32_t, kCapacity> FMultiIDs;
+    std::array<bool, kCapacity> FTypecasted;
+    std::array<TLoc, kCapacity> FLocations;
     int32_t FCount = 0;
 };
 using IWithStack = std::shared_ptr<TWithStack>;

@@ -89,6 +89,40 @@ TEST(AutoStringList, AddingAndSorting) {
     EXPECT_EQ(U.Get(0), "Charlie") << "upper case sorts first when case counts";
 }
 
+// A sorted list puts a line after its last one at the end without a search; a line equal to the last
+// one still meets the duplicates rule, and any other goes to its place.
+TEST(AutoStringList, SortedAddsAtTheEndAndInside) {
+    struct TCase {
+        TDuplicates Duplicates;
+        std::vector<std::string> Adds;
+        std::vector<std::int32_t> Indexes;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<TCase> cases{
+        {TDuplicates::dupIgnore, {"a", "b", "B", "c", "a", "C"}, {0, 1, 1, 2, 0, 2}, {"a", "b", "c"}},
+        {TDuplicates::dupAccept, {"a", "b", "B", "c", "c"}, {0, 1, 1, 3, 3}, {"a", "B", "b", "c", "c"}},
+        {TDuplicates::dupIgnore, {"c", "a", "d", "b", "e"}, {0, 0, 2, 1, 4}, {"a", "b", "c", "d", "e"}},
+    };
+    for (const TCase& c : cases) {
+        TAutoStringList L(c.Duplicates, true);
+        std::vector<std::int32_t> indexes;
+        for (const std::string& x : c.Adds)
+            indexes.push_back(L.Add(x));
+        EXPECT_EQ(indexes, c.Indexes) << c.Adds.size();
+        EXPECT_EQ(Lines(L), c.Lines) << c.Adds.size();
+        if (c.Duplicates == TDuplicates::dupAccept) continue; // equal lines would come in reversed
+        TAutoStringList Copy(c.Duplicates, true);
+        Copy.AddStrings(L);
+        EXPECT_EQ(Lines(Copy), c.Lines) << c.Adds.size();
+    }
+    TAutoStringList E(TDuplicates::dupError, true);
+    E.Add("a");
+    E.Add("b");
+    EXPECT_THROW(E.Add("B"), EListError) << "equal to the last line";
+    EXPECT_THROW(E.Exchange(0, 1), EListError) << "it would break the order";
+    EXPECT_EQ(Lines(E), (std::vector<std::string>{"a", "b"}));
+}
+
 // An unsorted list finds a line as the folded comparison has it, also where ASCII and other letters
 // meet: dotless i and long s fold to I and S, yet stay apart from ASCII i and s.
 TEST(AutoStringList, UnsortedIndexOfAnswersAsTheFoldedComparison) {

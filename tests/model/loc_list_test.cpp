@@ -57,6 +57,26 @@ TEST(LocList, GrowthIsLinearOverall) {
     EXPECT_LT(l.Capacity(), 2 * l.Count());
 }
 
+// The code structures empty their lists several times a run: a list keeps its initial room (taken at
+// its first entry) and gives back only what it grew beyond it.
+TEST(LocList, ClearKeepsTheInitialRoomOnly) {
+    struct TCase {
+        int Adds;
+        int CapacityAfterClear;
+    };
+    for (const TCase& c : {TCase{0, 0}, TCase{3, 4}, TCase{4, 4}, TCase{40, 4}}) {
+        TLocList l(4, 4);
+        for (int i = 0; i < c.Adds; ++i)
+            l.AddLocation(BuildLoc(2, i + 1));
+        l.Clear();
+        EXPECT_EQ(l.Count(), 0) << c.Adds;
+        EXPECT_EQ(l.Capacity(), c.CapacityAfterClear) << c.Adds;
+        l.AddLocation(BuildLoc(3, 1));
+        EXPECT_EQ(Items(l), (std::vector<TLoc>{BuildLoc(3, 1)})) << c.Adds;
+        EXPECT_EQ(l.Capacity(), 4) << c.Adds;
+    }
+}
+
 TEST(RefListBitmap, WordsAndBits) {
     EXPECT_EQ(TRefListBitmap(16).WordCount(), 1);
     EXPECT_EQ(TRefListBitmap(17).WordCount(), 2);

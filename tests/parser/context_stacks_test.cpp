@@ -1,6 +1,8 @@
 // The push and pop rules of the code-context, declaration-context, with and steer stacks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -210,6 +212,28 @@ TEST(WithStack, EntriesByNumberAndPosition) {
     EXPECT_EQ(s.PeekLocation(3), UndefinedLoc);
     s.PokeItem(9, &b, &b, true);
     EXPECT_EQ(s.Count(), 1);
+}
+
+// A stack leaves its entries unset: made over stale bytes, it answers from the pushed entries alone.
+TEST(WithStack, OnlyPushedEntriesAreRead) {
+    alignas(TWithStack) unsigned char raw[sizeof(TWithStack)];
+    std::memset(raw, 0xAB, sizeof raw);
+    TAbsBaseElement* stale = nullptr;
+    std::memset(&stale, 0xAB, sizeof stale);
+    auto* s = new (raw) TWithStack;
+    EXPECT_EQ(s->Count(), 0);
+    EXPECT_EQ(s->PeekItem(0), nullptr);
+    EXPECT_EQ(s->PeekType(0), nullptr);
+    EXPECT_FALSE(s->PeekTypecasted(0));
+    EXPECT_EQ(s->PeekLocation(0), UndefinedLoc);
+    EXPECT_FALSE(s->HasItem(stale));
+    EXPECT_EQ(s->GetFirstClassObj(), nullptr);
+    s->Push(nullptr, nullptr, 4, 0, false, BuildLoc(2, 3));
+    EXPECT_EQ(s->Exists(4, 0), 0);
+    EXPECT_FALSE(s->HasItem(stale));
+    EXPECT_EQ(s->PeekLocation(0), BuildLoc(2, 3));
+    EXPECT_EQ(s->PeekLocation(1), UndefinedLoc);
+    s->~TWithStack();
 }
 
 TEST(WithStack, AFullStackThrows) {

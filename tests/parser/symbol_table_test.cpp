@@ -161,6 +161,60 @@ TEST_F(SymbolTable, EachTableStartsWithThePredefinedIdentifiersAlone) {
     expectFresh(last);
 }
 
+// A table reuses a finished table's array: it still starts with the predefined identifiers as they are
+// when it is made, also when one of them changed or there are fewer or more of them since, and a
+// predefined slot that the finished table changed or emptied is back.
+TEST_F(SymbolTable, ATableTakesThePredefinedIdentifiersAsTheyAreNow) {
+    TDynPointerArray& predefined = PredefinedIdsByNameKey();
+    const int32_t countBefore = predefined.Count();
+    TPascalVariable* const original = Var("zzPredefined", 4);
+    const int32_t key = original->NameKey();
+    ASSERT_GE(key, 0);
+    void* const slotBefore = key < countBefore ? predefined.GetListValue(key) : nullptr;
+    predefined.SetListValue(key, original);
+    const int32_t n = predefined.Count();
+    TPascalVariable* other = Var("zzOther", 4);
+    auto expectPredefined = [&](const TSymbolTable& t, const char* when) {
+        for (int32_t k = 0; k < n; ++k)
+            ASSERT_EQ(t.GetSymbol(k), k < predefined.Count() ? predefined.GetListValue(k) : nullptr)
+                << when << ", key " << k;
+    };
+    {
+        TSymbolTable t;
+        t.AddSymbol(Var("zzPredefined", 3)); // displaces the predefined element
+        EXPECT_NE(t.GetSymbol(key), original);
+        TSymbolTable inner;
+        inner.RemoveSymbol(original);
+        EXPECT_EQ(inner.GetSymbol(key), nullptr);
+    }
+    {
+        const TSymbolTable a;
+        const TSymbolTable b;
+        expectPredefined(a, "unchanged");
+        expectPredefined(b, "unchanged");
+    }
+    predefined.SafeSet(key, other);
+    {
+        const TSymbolTable t;
+        EXPECT_EQ(t.GetSymbol(key), other);
+        expectPredefined(t, "one changed");
+    }
+    predefined.SafeSet(key, original);
+    predefined.SetCount(key);
+    {
+        const TSymbolTable t;
+        expectPredefined(t, "fewer");
+    }
+    predefined.SetCount(n);
+    {
+        const TSymbolTable t;
+        EXPECT_EQ(t.GetSymbol(key), original);
+        expectPredefined(t, "as before");
+    }
+    predefined.SafeSet(key, slotBefore);
+    predefined.SetCount(countBefore);
+}
+
 // Units A (3) and B (4) both declare X in their interface; Main (2) uses A, B.
 TEST_F(SymbolTable, UsedUnitsInUsesOrder) {
     TestParser& a = NewParser(3, "UnitA");

@@ -1,5 +1,8 @@
 #include "engine/run/modules/source_module.h"
 
+#include <array>
+#include <memory>
+
 #include "engine/model/analysis_globals.h"
 #include "engine/run/modules/source_module_list.h"
 #include "engine/run/modules/uses_in_units.h"
@@ -25,6 +28,17 @@ TCodeScanOptions ScanOptionsOf(const TAnalysisGlobals* g) {
 // and fault in room for a thousand.
 constexpr std::int32_t kInterfacedIdsStep = 64;
 
+// The module's source paths, extra paths and files not found, in one allocation that each of the three
+// shares: most modules of a run are units that it names and never reads, which leave all three empty.
+std::array<IAutoStringList, 3> NewPathLists() {
+    struct TLists {
+        TAutoStringList Lists[3];
+    };
+    const auto lists = std::make_shared<TLists>();
+    return {IAutoStringList(lists, &lists->Lists[0]), IAutoStringList(lists, &lists->Lists[1]),
+            IAutoStringList(lists, &lists->Lists[2])};
+}
+
 } // namespace
 
 TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelphiSourceFileType SourceType,
@@ -32,9 +46,12 @@ TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelph
     : FList(List), FRun(List.Context()), FIsSystem(SameTextAscii(Name, "System")), FName(Name), FPath(Path),
       FDelphiDPK(SourceType == TDelphiSourceFileType::sfPackage),
       FDelphiDPR(SourceType == TDelphiSourceFileType::sfProject), FLevel(Level),
-      FSourcePaths(NewAutoStringList()), FExtraPaths(NewAutoStringList()), FFormLines(nullptr, nullptr),
-      FCodeLines(this, FRun.DirHandler, ScanOptionsOf(FRun.Globals)), FUses(TModuleUses::CreateEmpty()),
-      FMainFileDir(FRun.MainFileDir), FFilesNotFound(NewAutoStringList()) {
+      FFormLines(nullptr, nullptr), FCodeLines(this, FRun.DirHandler, ScanOptionsOf(FRun.Globals)),
+      FUses(TModuleUses::CreateEmpty()), FMainFileDir(FRun.MainFileDir) {
+    std::array<IAutoStringList, 3> pathLists = NewPathLists();
+    FSourcePaths = std::move(pathLists[0]);
+    FExtraPaths = std::move(pathLists[1]);
+    FFilesNotFound = std::move(pathLists[2]);
     if (FPath.empty()) {
         // A unit that a program names with its file ("uses U in 'src\U.pas'") is read from that file by
         // every module that uses it, and the folder of that file is searched for what it includes.

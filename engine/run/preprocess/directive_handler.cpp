@@ -71,8 +71,13 @@ std::vector<std::string>::const_iterator FindSorted(const std::vector<std::strin
     return (it != list.end() && SameTextAscii(*it, s)) ? it : list.end();
 }
 
-// Adds s to a list sorted ignoring case unless an equal text is there (the first spelling stays).
+// Adds s to a list sorted ignoring case unless an equal text is there (the first spelling stays). A text
+// after the last one (switches come in sorted) is appended without a search.
 void AddSorted(std::vector<std::string>& list, std::string_view s) {
+    if (list.empty() || LessIgnoringCase(list.back(), s)) {
+        list.emplace_back(s);
+        return;
+    }
     auto it = std::lower_bound(list.begin(), list.end(), s, [](const std::string& e, std::string_view v) {
         return LessIgnoringCase(e, v);
     });

@@ -20,10 +20,36 @@ void ResetParserOptions(TParserOptions& Options, bool ClearMainSource) {
     ResetGlobalSwitches(*Options.GlobSwitches);
 }
 
-void ResetGlobalSwitches(TStringList& Switches) {
-    Switches.Clear();
+namespace {
+
+void AddFactorySwitches(TStringList& Switches) {
     for (std::string_view entry : kFactorySwitches)
         Switches.Add(entry);
+}
+
+bool SameListSettings(const TStringList& A, const TStringList& B) {
+    return A.Sorted() == B.Sorted() && A.Duplicates() == B.Duplicates() && A.CaseSensitive() == B.CaseSensitive() &&
+           A.WriteBOM() == B.WriteBOM() && A.GetEncoding() == B.GetEncoding();
+}
+
+} // namespace
+
+void ResetGlobalSwitches(TStringList& Switches) {
+    // The factory list with the settings every run's list has (sorted, duplicates ignored), filled once:
+    // a list of those settings takes a copy instead of sorting the entries in again.
+    static const TStringList Factory = [] {
+        TStringList list;
+        list.SetDuplicates(TDuplicates::dupIgnore);
+        list.SetSorted(true);
+        AddFactorySwitches(list);
+        return list;
+    }();
+    if (SameListSettings(Switches, Factory)) {
+        Switches.Assign(Factory);
+        return;
+    }
+    Switches.Clear();
+    AddFactorySwitches(Switches);
 }
 
 } // namespace rux

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rux {
 namespace {
 
@@ -53,6 +56,45 @@ TEST(ParserOptions, FactorySwitchList) {
     EXPECT_FALSE(s.Find("HINTS+", index));
     for (std::string_view entry : {"HINTS ON", "WARNINGS ON", "YD", "SCOPEDENUMS OFF", "A+", "Z-"})
         EXPECT_GE(s.IndexOf(entry), 0) << entry;
+}
+
+// Whatever its settings, a list holds afterwards what adding the factory entries one by one to it when
+// empty gives, and keeps its settings (the usual settings take a copy made once).
+TEST(ParserOptions, ResetSwitchesKeepTheListsSettings) {
+    struct TCase {
+        bool Sorted;
+        TDuplicates Duplicates;
+        bool CaseSensitive;
+        bool WriteBOM;
+    };
+    for (const TCase& c : {TCase{true, TDuplicates::dupIgnore, false, true}, TCase{false, TDuplicates::dupIgnore, false, true},
+                           TCase{true, TDuplicates::dupIgnore, true, true}, TCase{true, TDuplicates::dupAccept, false, true},
+                           TCase{true, TDuplicates::dupIgnore, false, false}}) {
+        auto make = [&c] {
+            TStringList list;
+            list.SetDuplicates(c.Duplicates);
+            list.SetCaseSensitive(c.CaseSensitive);
+            list.SetSorted(c.Sorted);
+            list.SetWriteBOM(c.WriteBOM);
+            return list;
+        };
+        TStringList expected = make();
+        for (std::string_view entry : kFactorySwitches)
+            expected.Add(entry);
+        TStringList list = make();
+        list.Add("zz");
+        list.Add("R+");
+        for (int round = 0; round < 2; ++round) {
+            ResetGlobalSwitches(list);
+            EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()),
+                      std::vector<std::string>(expected.begin(), expected.end()))
+                << c.Sorted << c.CaseSensitive << c.WriteBOM << round;
+            EXPECT_EQ(list.Sorted(), c.Sorted);
+            EXPECT_EQ(list.Duplicates(), c.Duplicates);
+            EXPECT_EQ(list.CaseSensitive(), c.CaseSensitive);
+            EXPECT_EQ(list.WriteBOM(), c.WriteBOM);
+        }
+    }
 }
 
 TEST(ParserOptions, UnpreparedRecordGetsItsList) {
