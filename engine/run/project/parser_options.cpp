@@ -22,6 +22,20 @@ void ResetParserOptions(TParserOptions& Options, bool ClearMainSource) {
 
 void ResetGlobalSwitches(TStringList& Switches) {
     Switches.Clear();
+    // Every run refills the list: the factory entries as a list that sorts ignoring case and drops
+    // duplicates are made once, and a list of that rule takes them as they stand.
+    static const TStringList factory = [] {
+        TStringList list;
+        list.SetDuplicates(TDuplicates::dupIgnore);
+        list.SetSorted(true);
+        for (std::string_view entry : kFactorySwitches)
+            list.Add(entry);
+        return list;
+    }();
+    if (Switches.Sorted() && !Switches.CaseSensitive() && Switches.Duplicates() == TDuplicates::dupIgnore) {
+        Switches.AddStrings(factory);
+        return;
+    }
     for (std::string_view entry : kFactorySwitches)
         Switches.Add(entry);
 }

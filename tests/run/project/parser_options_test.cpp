@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rux {
 namespace {
 
@@ -53,6 +56,37 @@ TEST(ParserOptions, FactorySwitchList) {
     EXPECT_FALSE(s.Find("HINTS+", index));
     for (std::string_view entry : {"HINTS ON", "WARNINGS ON", "YD", "SCOPEDENUMS OFF", "A+", "Z-"})
         EXPECT_GE(s.IndexOf(entry), 0) << entry;
+}
+
+TEST(ParserOptions, FactorySwitchesFillListsOfEveryRuleAsAddingThemOneByOne) {
+    struct TRule {
+        bool Sorted;
+        bool CaseSensitive;
+        TDuplicates Duplicates;
+    };
+    const TRule rules[] = {
+        {true, false, TDuplicates::dupIgnore}, {true, true, TDuplicates::dupIgnore},
+        {true, false, TDuplicates::dupAccept}, {false, false, TDuplicates::dupIgnore},
+    };
+    for (const TRule& r : rules) {
+        auto fresh = [&] {
+            TStringList list;
+            list.SetCaseSensitive(r.CaseSensitive);
+            list.SetDuplicates(r.Duplicates);
+            list.SetSorted(r.Sorted);
+            list.Add("leftover");
+            return list;
+        };
+        TStringList expected = fresh();
+        expected.Clear();
+        for (std::string_view entry : kFactorySwitches)
+            expected.Add(entry);
+        TStringList refilled = fresh();
+        ResetGlobalSwitches(refilled);
+        EXPECT_EQ(std::vector<std::string>(refilled.begin(), refilled.end()),
+                  std::vector<std::string>(expected.begin(), expected.end()))
+            << r.Sorted << r.CaseSensitive << static_cast<int>(r.Duplicates);
+    }
 }
 
 TEST(ParserOptions, UnpreparedRecordGetsItsList) {
