@@ -281,7 +281,8 @@ std::vector<TCorpusJob> MakeJobs(const TArguments& A) {
     if (A.WithProjects) owners = ProjectsOfUnits(CollectFiles(A.Roots, projects));
     for (std::string& path : CollectFiles(A.Roots, A.Selection)) {
         std::string project;
-        if (const auto it = owners.find(UnitKey(path)); it != owners.end()) project = it->second;
+        if (!owners.empty())
+            if (const auto it = owners.find(UnitKey(path)); it != owners.end()) project = it->second;
         jobs.push_back({TCorpusJobKind::Unit, std::move(path), std::move(project)});
     }
     return jobs;
