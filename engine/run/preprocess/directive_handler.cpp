@@ -72,6 +72,11 @@ std::vector<std::string>::const_iterator FindSorted(const std::vector<std::strin
 
 // Adds s to a list sorted ignoring case unless an equal text is there (the first spelling stays).
 void AddSorted(std::vector<std::string>& list, std::string_view s) {
+    // Lists handed over in order (the run's switches) grow at their end.
+    if (list.empty() || LessIgnoringCase(list.back(), s)) {
+        list.emplace_back(s);
+        return;
+    }
     auto it = std::lower_bound(list.begin(), list.end(), s, [](const std::string& e, std::string_view v) {
         return LessIgnoringCase(e, v);
     });
