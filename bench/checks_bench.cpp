@@ -129,6 +129,7 @@ double ProcessCpuSeconds() {
 TRunFigures Analyze(const TRuxAnalyzerOptions& Options, const std::string& Path = ProjectPath()) {
     TRunFigures figures;
     TDelphiProjectAnalyzer analyzer;
+    analyzer.MeasureReportTime(true);
     std::string configuration;
     const double cpu = ProcessCpuSeconds();
     figures.Start = TClock::now();

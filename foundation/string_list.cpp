@@ -57,7 +57,18 @@ void TStringList::AddStrings(const TStringList& Strings) {
         AddStrings(Copy);
         return;
     }
-    if (FLines.empty()) FLines.reserve(Strings.FLines.size());
+    // Into an empty list, adding line by line keeps the lines as they stand when this list does not
+    // sort, or when they ascend strictly by this list's rule: each then goes after all before it,
+    // without a duplicate. They are then copied in one go (the per-run setup copies sorted lists).
+    if (FLines.empty()) {
+        bool ascending = true;
+        for (std::size_t i = 1; FSorted && ascending && i < Strings.FLines.size(); ++i)
+            ascending = CompareStrings(Strings.FLines[i - 1].FText, Strings.FLines[i].FText) < 0;
+        if (ascending) {
+            FLines = Strings.FLines;
+            return;
+        }
+    }
     for (const TLine& L : Strings.FLines)
         AddObject(L.FText, L.FObject);
 }

@@ -25,17 +25,32 @@ namespace rux {
 
 namespace {
 
-// The names in a folder: (upper-cased, actual) pairs, sorted.
+// One name in a folder: upper-cased, as written, and what the listing said it is (DT_REG, DT_DIR, ...;
+// DT_UNKNOWN where the file system does not tell, and for a link, which only a look at its target tells).
+struct TFolderEntry {
+    std::string Upper;
+    std::string Actual;
+    unsigned char Type = DT_UNKNOWN;
+
+    bool operator<(const TFolderEntry& other) const {
+        return Upper != other.Upper ? Upper < other.Upper : Actual < other.Actual;
+    }
+};
+
+// The names in a folder, sorted.
 struct TFolderNames {
     bool Complete = false; // the whole folder was read
-    std::vector<std::pair<std::string, std::string>> Names;
+    std::vector<TFolderEntry> Names;
 
     // The first entry whose upper-cased name is not below Upper.
     auto LowerBound(std::string_view upper) const {
         return std::lower_bound(Names.begin(), Names.end(), upper,
-                                [](const auto& entry, std::string_view key) { return entry.first < key; });
+                                [](const TFolderEntry& entry, std::string_view key) { return entry.Upper < key; });
     }
 };
+
+// What a look-up learnt of a file from its folder's listing (DT_UNKNOWN when it did not answer).
+using TEntryType = unsigned char;
 
 // The folder snapshot scope of this thread (0: none); scopes that nest share the outermost one's.
 thread_local std::uint64_t tSnapshotScope = 0;
@@ -74,7 +89,8 @@ void ReadFolderNames(const char* Folder, TFolderNames& Names) {
         const char* const name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         std::string actual(name);
-        Names.Names.emplace_back(UpperCaseText(actual), std::move(actual));
+        const unsigned char type = entry->d_type == DT_LNK ? static_cast<unsigned char>(DT_UNKNOWN) : entry->d_type;
+        Names.Names.push_back({UpperCaseText(actual), std::move(actual), type});
     }
     ::closedir(dir);
 }
@@ -94,15 +110,21 @@ public:
     // it); nullopt when none does.
     std::optional<std::string> Find(const std::string& folder, std::string_view name) {
         TSource source = TSource::soNone;
-        return Find(folder, name, source);
+        TEntryType type = DT_UNKNOWN;
+        return Find(folder, name, source, type);
     }
-    // The same, telling where the answer comes from.
-    std::optional<std::string> Find(const std::string& folder, std::string_view name, TSource& source) {
+    // The same, telling where the answer comes from and what the listing says the name is.
+    std::optional<std::string> Find(const std::string& folder, std::string_view name, TSource& source,
+                                    TEntryType& type) {
+        type = DT_UNKNOWN;
         const std::string upper = UpperCaseText(name);
         const std::shared_ptr<const TFolderNames> names = Listing(folder, source);
         if (!names) return std::nullopt;
         source = names->Complete ? TSource::soListing : TSource::soNone;
-        return Lookup(*names, upper, name);
+        const TFolderEntry* entry = Lookup(*names, upper, name);
+        if (!entry) return std::nullopt;
+        type = entry->Type;
+        return entry->Actual;
     }
 
     // The listing of Folder as Find takes it (null when the folder does not exist or is no folder).
@@ -171,15 +193,15 @@ private:
         return FListings.insert_or_assign(folder, std::move(listing)).first;
     }
 
-    static std::optional<std::string> Lookup(const TFolderNames& listing, const std::string& upper,
-                                             std::string_view name) {
+    static const TFolderEntry* Lookup(const TFolderNames& listing, const std::string& upper,
+                                      std::string_view name) {
         const auto& names = listing.Names;
         const auto hit = listing.LowerBound(upper);
-        if (hit == names.end() || hit->first != upper) return std::nullopt;
+        if (hit == names.end() || hit->Upper != upper) return nullptr;
         // The name as written when the folder has it, as opening it would find it.
-        for (auto same = hit; same != names.end() && same->first == upper; ++same)
-            if (same->second == name) return same->second;
-        return hit->second;
+        for (auto same = hit; same != names.end() && same->Upper == upper; ++same)
+            if (same->Actual == name) return &*same;
+        return &*hit;
     }
     std::mutex FLock;
     TListings FListings;
@@ -190,7 +212,12 @@ private:
 // and within the scope a listing's answer stands.
 class TResolvedPaths {
 public:
-    const std::optional<std::string>* Find(const std::string& host) {
+    struct TResolved {
+        std::optional<std::string> Path;
+        TEntryType Type = DT_UNKNOWN;
+    };
+
+    const TResolved* Find(const std::string& host) {
         if (tSnapshotScope != FScope) {
             FPaths.clear();
             FScope = tSnapshotScope;
@@ -198,16 +225,16 @@ public:
         const auto it = FPaths.find(host);
         return it == FPaths.end() ? nullptr : &it->second;
     }
-    void Remember(const std::string& host, const std::optional<std::string>& resolved) {
+    void Remember(const std::string& host, const std::optional<std::string>& resolved, TEntryType type) {
         if (FScope == 0) return;
         if (FPaths.size() >= kMaxPaths) FPaths.clear();
-        FPaths.try_emplace(host, resolved);
+        FPaths.try_emplace(host, TResolved{resolved, type});
     }
 
 private:
     static constexpr std::size_t kMaxPaths = 16384;
     std::uint64_t FScope = 0;
-    std::unordered_map<std::string, std::optional<std::string>> FPaths;
+    std::unordered_map<std::string, TResolved> FPaths;
 };
 
 thread_local TResolvedPaths tResolvedPaths;
@@ -247,14 +274,19 @@ bool IsPlainFolder(std::string_view folder) {
 }
 
 // Resolves the parts of a host path ignoring case. With AllowMissingTail, the parts from the first
-// missing one on are kept as written (for folders about to be created).
-std::optional<std::string> Resolve(const std::string& host, bool allowMissingTail) {
+// missing one on are kept as written (for folders about to be created). Type tells what the folder's
+// listing said the resolved path is, when a listing answered (DT_UNKNOWN otherwise).
+std::optional<std::string> Resolve(const std::string& host, bool allowMissingTail, TEntryType& type) {
+    type = DT_UNKNOWN;
     // Most paths are candidates in a folder (a unit looked for along a search path, many of them
     // missing): the folder's cached listing answers for the last part, exact spelling first, with one
     // look at the folder instead of one at every part from the root. A folder missing as written is
     // resolved the same way first. The walk below gives the same answers for all other paths.
     if (!allowMissingTail)
-        if (const auto* known = tResolvedPaths.Find(host)) return *known;
+        if (const auto* known = tResolvedPaths.Find(host)) {
+            type = known->Type;
+            return known->Path;
+        }
     if (const std::size_t slash = host.rfind('/');
         !allowMissingTail && slash != std::string::npos && slash + 1 < host.size()) {
         const std::string_view last = std::string_view(host).substr(slash + 1);
@@ -262,17 +294,22 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
         if (last != "." && last != ".." && IsPlainFolder(folder)) {
             using TSource = TListingCache::TSource;
             TSource source = TSource::soNone;
-            if (auto actual = Cache().Find(folder, last, source); source == TSource::soListing) {
+            TEntryType found = DT_UNKNOWN;
+            if (auto actual = Cache().Find(folder, last, source, found); source == TSource::soListing) {
                 std::optional<std::string> resolved;
                 if (actual) resolved = Join(folder, *actual);
-                tResolvedPaths.Remember(host, resolved);
+                tResolvedPaths.Remember(host, resolved, found);
+                type = found;
                 return resolved;
             }
             if (source == TSource::soMissing) {
-                const auto resolvedFolder = Resolve(folder, false);
+                TEntryType folderType = DT_UNKNOWN;
+                const auto resolvedFolder = Resolve(folder, false, folderType);
                 if (!resolvedFolder) return std::nullopt;
-                if (auto actual = Cache().Find(*resolvedFolder, last, source); source == TSource::soListing)
+                if (auto actual = Cache().Find(*resolvedFolder, last, source, found); source == TSource::soListing) {
+                    type = found;
                     return actual ? std::optional(Join(*resolvedFolder, *actual)) : std::nullopt;
+                }
             }
         }
     }
@@ -332,10 +369,28 @@ std::optional<std::string> HostPathOf(std::string_view path) {
     return out;
 }
 
-std::optional<std::string> ResolveHostPath(std::string_view path) {
+namespace {
+
+std::optional<std::string> ResolveHostPath(std::string_view path, TEntryType& type) {
+    type = DT_UNKNOWN;
     const auto host = HostPathOf(path);
     if (!host || host->empty()) return std::nullopt;
-    return Resolve(*host, false);
+    return Resolve(*host, false, type);
+}
+
+// Whether the host path is a file or folder of the given stat kind. A listing that told the kind of
+// its name answers without a look at the file; a link is followed, as its listing does not tell.
+bool IsOfKind(const std::string& host, TEntryType listed, bool folder) {
+    if (listed != DT_UNKNOWN) return (listed == DT_DIR) == folder;
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) == folder;
+}
+
+} // namespace
+
+std::optional<std::string> ResolveHostPath(std::string_view path) {
+    TEntryType type = DT_UNKNOWN;
+    return ResolveHostPath(path, type);
 }
 
 namespace {
@@ -378,17 +433,15 @@ std::string PathAsOnHost(std::string_view path) {
 }
 
 bool FileExists(std::string_view path) {
-    const auto host = ResolveHostPath(path);
-    if (!host) return false;
-    struct stat st {};
-    return ::stat(host->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    TEntryType type = DT_UNKNOWN;
+    const auto host = ResolveHostPath(path, type);
+    return host && IsOfKind(*host, type, false);
 }
 
 bool DirectoryExists(std::string_view path) {
-    const auto host = ResolveHostPath(path);
-    if (!host) return false;
-    struct stat st {};
-    return ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    TEntryType type = DT_UNKNOWN;
+    const auto host = ResolveHostPath(path, type);
+    return host && IsOfKind(*host, type, true);
 }
 
 std::string ReadFileBytes(std::string_view path) {
@@ -438,7 +491,8 @@ void ForceDirectories(std::string_view path) {
     const std::string shown(path);
     const auto host = HostPathOf(path);
     if (!host || host->empty()) throw EFileError("Cannot create folder \"" + shown + "\"");
-    const auto resolved = Resolve(*host, true);
+    TEntryType type = DT_UNKNOWN;
+    const auto resolved = Resolve(*host, true, type);
     std::error_code ec;
     std::filesystem::create_directories(*resolved, ec);
     if (ec || !std::filesystem::is_directory(*resolved, ec))
@@ -478,7 +532,8 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
     TSource source = TSource::soNone;
     std::shared_ptr<const TFolderNames> names = Cache().Listing(folder, source);
     if (source == TSource::soMissing) {
-        const auto resolvedFolder = Resolve(folder, false);
+        TEntryType type = DT_UNKNOWN;
+        const auto resolvedFolder = Resolve(folder, false, type);
         if (!resolvedFolder) {
             FNoFolder = true;
             return;
@@ -491,7 +546,7 @@ TFolderProbe::TFolderProbe(std::string_view prefix) {
         size *= 2;
     FKeys.assign(size, 0);
     for (const auto& entry : names->Names) {
-        const std::uint64_t key = KeyOfUpper(entry.first);
+        const std::uint64_t key = KeyOfUpper(entry.Upper);
         std::size_t i = key & (size - 1);
         while (FKeys[i] != 0 && FKeys[i] != key)
             i = (i + 1) & (size - 1);

@@ -214,6 +214,52 @@ TEST(AutoStringList, IndexingObjectsAndErrors) {
     EXPECT_EQ(Custom->Count(), 0);
 }
 
+TEST(AutoStringList, AddStringsIntoAnEmptyListGivesWhatAddingLineByLineGives) {
+    struct TCase {
+        std::vector<const char*> Source;
+        bool Sorted;
+        bool CaseSensitive;
+        TDuplicates Duplicates;
+    };
+    const TCase cases[] = {
+        {{"a", "B", "c"}, true, false, TDuplicates::dupIgnore},     // ascends: copied
+        {{"b", "A", "a", "B"}, true, false, TDuplicates::dupIgnore}, // unordered, duplicates
+        {{"a", "a", "b"}, true, true, TDuplicates::dupAccept},       // equal neighbours
+        {{"B", "a", "b"}, true, false, TDuplicates::dupIgnore},     // ascends exactly, not ignoring case
+        {{"a", "b"}, true, true, TDuplicates::dupError},
+        {{"c", "a", "c"}, false, false, TDuplicates::dupIgnore},    // an unsorted list keeps all
+        {{}, true, false, TDuplicates::dupIgnore},
+    };
+    int objects[4] = {};
+    for (const TCase& c : cases) {
+        TStringList source;
+        for (std::size_t i = 0; i < c.Source.size(); ++i)
+            source.AddObject(c.Source[i], &objects[i]);
+        auto fresh = [&] {
+            TStringList list;
+            list.SetCaseSensitive(c.CaseSensitive);
+            list.SetDuplicates(c.Duplicates);
+            list.SetSorted(c.Sorted);
+            return list;
+        };
+        TStringList byLine = fresh();
+        for (std::int32_t i = 0; i < source.Count(); ++i)
+            byLine.AddObject(source[i], source.GetObject(i));
+        TStringList added = fresh();
+        added.AddStrings(source);
+        ASSERT_EQ(Lines(added), Lines(byLine)) << testing::PrintToString(c.Source);
+        for (std::int32_t i = 0; i < added.Count(); ++i)
+            EXPECT_EQ(added.GetObject(i), byLine.GetObject(i)) << i;
+    }
+    TStringList strict;
+    strict.SetDuplicates(TDuplicates::dupError);
+    strict.SetSorted(true);
+    TStringList twice;
+    twice.Add("x");
+    twice.Add("X");
+    EXPECT_THROW(strict.AddStrings(twice), EListError);
+}
+
 TEST(AutoStringList, TextForm) {
     struct TCase {
         std::string In;

@@ -103,6 +103,28 @@ std::vector<std::string> ReferencedFiles(std::string_view Text) {
     return files;
 }
 
+// Whether a path is absolute and lexically normal already: no empty, "." or ".." part and no separator
+// at its end (the root alone aside).
+bool IsNormalAbsolute(std::string_view Path) {
+    if (Path.size() < 2 || Path.front() != '/' || Path.back() == '/') return false;
+    for (std::size_t i = 1; i <= Path.size();) {
+        std::size_t j = Path.find('/', i);
+        if (j == std::string_view::npos) j = Path.size();
+        const std::string_view part = Path.substr(i, j - i);
+        if (part.empty() || part == "." || part == "..") return false;
+        i = j + 1;
+    }
+    return true;
+}
+
+// The absolute, lexically normal form of a path; one that is so already (as the files named one by
+// one usually are) stands as it is, without the path objects that making it costs.
+std::string NormalAbsolute(const fs::path& Path) {
+    if (IsNormalAbsolute(Path.native())) return Path.native();
+    std::error_code error;
+    return fs::absolute(Path, error).lexically_normal().string();
+}
+
 } // namespace
 
 bool HoldsMarker(std::string_view Text, std::string_view Marker) {
@@ -135,7 +157,7 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& Roots,
     for (const std::string& root : Roots) {
         std::error_code error;
         if (fs::is_regular_file(root, error)) {
-            files.push_back(fs::absolute(root, error).lexically_normal().string());
+            files.push_back(NormalAbsolute(root));
             continue;
         }
         fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
@@ -150,7 +172,7 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& Roots,
             if (!Selection.Marker.empty() &&
                 !HoldsMarker(ReadHead(entry.path(), kMarkerWindow), Selection.Marker))
                 continue;
-            files.push_back(fs::absolute(entry.path(), error).lexically_normal().string());
+            files.push_back(NormalAbsolute(entry.path()));
         }
     }
     std::sort(files.begin(), files.end());

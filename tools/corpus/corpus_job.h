@@ -58,7 +58,7 @@ struct TCorpusResult {
     std::string Message;
     // The engine's count of parsed lines ("===Parsed N lines"), -1 when the run sent none.
     std::int64_t ParsedLines = -1;
-    // The lines of the job's own file.
+    // The lines of the job's own file, counted only when the run sent no count of parsed lines (0 then).
     std::int64_t FileLines = 0;
     // Of a project run: the modules that the run announced, those of them whose files were found, and
     // the lines of those files, each file counted once.

@@ -99,7 +99,6 @@ const std::string& JobProject(const TCorpusJob& Job) {
 
 void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settings, const TCorpusJob& Job,
                   TCorpusResult& Result) {
-    Result.FileLines = CountFileLines(Job.Path);
     TCallbackState state;
     state.FreeString = Engine.FreeString();
     std::ofstream table;
@@ -124,6 +123,9 @@ void RunEngineJob(const TEngineLibrary& Engine, const TEngineRunSettings& Settin
     Result.CpuSeconds = ProcessCpuSeconds() - cpuStart;
     state.Classifier.Conclude(Result);
     state.Findings.Conclude(Result);
+    // The file's own lines stand in only where the run sent no count of its own: reading every file
+    // once more for them cost each job four system calls.
+    if (Result.ParsedLines < 0) Result.FileLines = CountFileLines(Job.Path);
     if (table.is_open()) {
         table.close();
         if (!table) throw std::runtime_error("cannot write the findings to " + Result.FindingsFile);

@@ -3,6 +3,7 @@
 // bound, with the front end alone or with each check selection given, and the outcome of each file is
 // reported with the figures (parse rate, lines per second, peak memory) and the findings per check.
 // The exit code is 1 when the engine crashed, hung or leaked on any input.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -280,7 +281,8 @@ std::vector<TCorpusJob> MakeJobs(const TArguments& A) {
     if (A.WithProjects) owners = ProjectsOfUnits(CollectFiles(A.Roots, projects));
     for (std::string& path : CollectFiles(A.Roots, A.Selection)) {
         std::string project;
-        if (const auto it = owners.find(UnitKey(path)); it != owners.end()) project = it->second;
+        if (!owners.empty())
+            if (const auto it = owners.find(UnitKey(path)); it != owners.end()) project = it->second;
         jobs.push_back({TCorpusJobKind::Unit, std::move(path), std::move(project)});
     }
     return jobs;
@@ -318,7 +320,21 @@ void GatherFindings(const std::string& Path, const std::string& Dir, const std::
     std::filesystem::remove_all(Dir, ignored);
 }
 
+// The runner's process (and each worker forked from it) serves job after job, each of which builds
+// and drops a model of a few megabytes. By default the heap gives its free top back to the system
+// once it passes a limit that a freed large block raises, and maps large blocks afresh: the next job
+// then faults the same memory in again, page by page. Here the heap keeps what a job freed for the
+// next one, and blocks up to the larger limit come from the heap.
+void KeepFreedMemoryForTheNextJob() {
+#ifdef __GLIBC__
+    constexpr int kMiB = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, 16 * kMiB);
+    mallopt(M_TRIM_THRESHOLD, 64 * kMiB);
+#endif
+}
+
 int main(int argc, char** argv) {
+    KeepFreedMemoryForTheNextJob();
     TArguments args;
     std::string error;
     if (!ParseArguments(argc, argv, args, error)) {

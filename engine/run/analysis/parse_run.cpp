@@ -1,6 +1,7 @@
 // TCodeHandler's parse: the predefined identifiers, the expression thread, the start module and its
 // examination, the statistics text, the post-parse passes; and the release of the run's model.
 #include <memory>
+#include <optional>
 
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/predefined/element_pools.h"
@@ -36,6 +37,9 @@ void SplitRatio(const std::string& Ratio, std::string& Time, std::string& Speed)
 
 void TCodeHandler::Parse() {
     FLastError.clear();
+    // Loading reads files only: each search folder is listed once for the whole parse, the start
+    // file's own folder from the check that the file exists on, which the loading asks again.
+    std::optional<TFolderSnapshotScope> snapshot(std::in_place);
     if (FMainPath.empty() || !FileExists(FMainPath)) {
         FLastError = "Cannot find " + FMainPath;
         throw EOwnHandledError(FLastError);
@@ -53,11 +57,8 @@ void TCodeHandler::Parse() {
         // only start and end.
         if (const IExprManager& manager = FGlobals->ExprManager(); manager && !FExprSelectedReports.Empty())
             FExprThread = std::make_unique<TExprThread>(manager);
-        {
-            // Loading reads files only: each search folder is listed once for the whole parse.
-            const TFolderSnapshotScope snapshot;
-            SeamExamineStartModule(*this);
-        }
+        SeamExamineStartModule(*this);
+        snapshot.reset();
 
         const std::int32_t lines = ParsedLinesTotal() + 1;
         SplitRatio(StopMeasureRate(measurer, lines), FParseTime, FParseSpeed);

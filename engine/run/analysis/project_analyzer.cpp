@@ -144,14 +144,14 @@ double ThreadCpuSeconds() {
 } // namespace
 
 void TDelphiProjectAnalyzer::RunReports() {
-    const double start = ThreadCpuSeconds();
+    const double start = FMeasureReportTime ? ThreadCpuSeconds() : 0;
     FNumReportedIssues = 0;
     {
         TReportRun passes(*this);
         for (const TReportStep& step : kReportSteps)
             passes.RunStep(step);
     }
-    FReportCpuSeconds = ThreadCpuSeconds() - start;
+    if (FMeasureReportTime) FReportCpuSeconds = ThreadCpuSeconds() - start;
 }
 
 TModuleIndex TDelphiProjectAnalyzer::NumModules() const {

@@ -85,8 +85,10 @@ public:
     bool FullParse() const override { return FFullParse; }
     const std::string& OnlyReportedPath() const override { return FOnlyReportedPath; }
     std::int32_t NumReportedIssues() const { return FNumReportedIssues; }
-    // The processor time that the last RunReports took on its thread, in seconds (for measurements).
+    // The processor time that the last RunReports took on its thread, in seconds, once measurements are
+    // asked for (0 otherwise: reading a thread's clock is a system call, and most runs show no times).
     double ReportCpuSeconds() const { return FReportCpuSeconds; }
+    void MeasureReportTime(bool Measure) { FMeasureReportTime = Measure; }
     // The run manager while AnalyzeProject runs; null otherwise.
     TCodeHandler* CodeHandler() const override { return FCodeHandler.get(); }
 
@@ -109,6 +111,7 @@ private:
     int FExpressionWorkers = 0;
     std::int32_t FNumReportedIssues = 0;
     double FReportCpuSeconds = 0;
+    bool FMeasureReportTime = false;
     std::string FOnlyReportedPath;
     std::unique_ptr<TRuxAnalyzerOptions> FOptions;
     // The option SubprogramDisplay, the word that issue texts use for "subprogram".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "foundation/platform/drive_map.h"
 #include "tests/foundation/platform/temp_folder.h"
@@ -102,6 +103,43 @@ TEST_F(HostFilesTest, ASnapshotScopeListsAFolderOnceAndForgetsItWhenItEnds) {
     EXPECT_FALSE(FileExists(exact + "/d.pas"));
     ClearHostPathCache();
     EXPECT_TRUE(FileExists(exact + "/d.pas"));
+}
+
+TEST_F(HostFilesTest, FilesAndFoldersAreToldApartAsTheFolderListsThem) {
+    namespace fs = std::filesystem;
+    FTemp.Write("Lib/Unit.pas", "unit Unit;");
+    fs::create_directories(FTemp.Path() / "Lib/Folder.pas");
+    fs::create_symlink("Unit.pas", FTemp.Path() / "Lib/Link.pas");
+    fs::create_directory_symlink("Folder.pas", FTemp.Path() / "Lib/LinkedFolder");
+    fs::create_symlink("Nowhere.pas", FTemp.Path() / "Lib/Dangling.pas");
+    const std::string lib = FTemp.Str() + "/lib/";
+    struct TCase {
+        const char* Name;
+        bool File;
+        bool Folder;
+    };
+    const TCase cases[] = {
+        {"Unit.pas", true, false},     {"UNIT.PAS", true, false},     {"Folder.pas", false, true},
+        {"Link.pas", true, false},     {"linkedfolder", false, true}, {"Dangling.pas", false, false},
+        {"Missing.pas", false, false},
+    };
+    // Outside a scope, and twice inside one: the second answer comes from what the scope resolved.
+    for (const int round : {0, 1, 2}) {
+        std::optional<TFolderSnapshotScope> scope;
+        if (round > 0) scope.emplace();
+        for (int again = 0; again < (round > 0 ? 2 : 1); ++again)
+            for (const TCase& c : cases) {
+                EXPECT_EQ(FileExists(lib + c.Name), c.File) << c.Name << " round " << round;
+                EXPECT_EQ(DirectoryExists(lib + c.Name), c.Folder) << c.Name << " round " << round;
+            }
+    }
+    // A file that goes, or becomes a folder, is no file for the next look outside a scope.
+    fs::remove(FTemp.Path() / "Lib/Unit.pas");
+    EXPECT_FALSE(FileExists(lib + "Unit.pas"));
+    EXPECT_FALSE(FileExists(lib + "Link.pas"));
+    fs::create_directories(FTemp.Path() / "Lib/Unit.pas");
+    EXPECT_FALSE(FileExists(lib + "Unit.pas"));
+    EXPECT_TRUE(DirectoryExists(lib + "Unit.pas"));
 }
 
 TEST_F(HostFilesTest, DriveLettersGoThroughTheDriveMap) {
