@@ -311,9 +311,9 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
     // in it. The searches before it change nothing that a later one reads (they work on copies, and the
     // flags of the path lists they mark are given back with the lists), so they are not made.
     const TExpression* followed = nullptr;
-    for (const auto& childPtr : std::ranges::reverse_view(FChildren)) {
-        if (!childPtr->IsTree()) continue;
-        const auto& child = static_cast<const TExpression&>(*childPtr);
+    for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
+        if (!(*it)->IsTree()) continue;
+        const auto& child = static_cast<const TExpression&>(**it);
         bool follow = Limits.empty();
         if (!follow) {
             const std::int32_t a = child.GetTopParentIndex(child.FirstParentIndex());
