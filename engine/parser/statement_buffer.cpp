@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "engine/parser/operator_tokens.h"
 #include "engine/parser/tokenizer_scan.h"
@@ -53,8 +54,11 @@ int BackwardDepthStep(TToken Token) {
 } // namespace
 
 // Slot arrays of finished buffers (over 100 KB each, one per parser). A reused one holds the tokens of
-// an earlier text, which is the state of any buffer after Clear: only slots below NumLoaded are read.
+// an earlier text, which is the state of any buffer after Clear: only slots below NumLoaded are read. So
+// a new one is left unwritten, and only the pages that its longest statement reaches take memory.
 class TStatementBuf::TSlotsPool : public TSparePool<std::unique_ptr<TSlots>, 8> {
+    static_assert(std::is_trivially_default_constructible_v<TSlots>, "new slots are left unwritten");
+
 public:
     static TSlotsPool& Instance() {
         static TSlotsPool Pool;
@@ -62,7 +66,7 @@ public:
     }
     std::unique_ptr<TSlots> TakeOrMake() {
         std::unique_ptr<TSlots> Slots = Take();
-        return Slots ? std::move(Slots) : std::make_unique<TSlots>();
+        return Slots ? std::move(Slots) : std::make_unique_for_overwrite<TSlots>();
     }
 };
 
@@ -168,7 +172,7 @@ template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena, const
             s.ArenaOffset[n] = static_cast<uint32_t>(Arena.size());
             Arena.append(text);
             s.ArenaLength[n] = static_cast<uint32_t>(text.size());
-            s.Strings[n] = {};
+            s.Strings[n] = std::string_view();
             anyInArena = true;
         } else {
             s.Strings[n] = text;

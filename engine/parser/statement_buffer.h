@@ -117,10 +117,21 @@ public:
     int32_t LinePosAt(int Index) const { return FSlots->LinePos[Index]; }
 
 private:
+    // A token's text. Being trivial, it leaves a new buffer's slots unwritten (see TSlotsPool).
+    struct TSlotText {
+        const char* Data;
+        std::size_t Size;
+        TSlotText& operator=(std::string_view Text) {
+            Data = Text.data();
+            Size = Text.size();
+            return *this;
+        }
+        operator std::string_view() const { return {Data, Size}; }
+    };
     struct TSlots {
         std::array<TToken, kCapacity> Tokens;
         std::array<TCodeKind, kCapacity> Keywords;
-        std::array<std::string_view, kCapacity> Strings;
+        std::array<TSlotText, kCapacity> Strings;
         std::array<int32_t, kCapacity> LinePos;
         std::array<int32_t, kCapacity> SourceLine;
         std::array<uint32_t, kCapacity> ArenaOffset; // where a decoded text lies in the arena

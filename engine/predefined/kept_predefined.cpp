@@ -142,7 +142,7 @@ struct TUnchangedTest {
     TKind Kind = utNone;
     // Whether equal bytes tell alone, without a look at owned parts.
     bool BytesTell = false;
-    // For utImage when the bytes do not tell alone: where the image lies in TKept::Images.
+    // For utImage: where the image lies in TKept::Images.
     std::size_t ImageAt = 0;
 };
 
@@ -153,21 +153,10 @@ struct TByteCheck {
     std::uint32_t Size = 0;
     // Its place in TKept::Elements.
     std::uint32_t Element = 0;
-    // Where the bytes it must have lie in TKept::Expected.
-    std::size_t ExpectedAt = 0;
+    // The bytes it must have (as when its snapshot was taken): the snapshot itself when their bytes were
+    // equal, else the element's image in TKept::Images.
+    const void* Expected = nullptr;
 };
-
-// Checks of elements that lie one after the other in memory (as a pool's block holds them), compared
-// as one run of bytes first.
-struct TByteRange {
-    const unsigned char* Bytes = nullptr;
-    std::size_t Size = 0;
-    std::uint32_t FirstCheck = 0;
-    std::uint32_t EndCheck = 0;
-};
-
-// The most bytes a range takes: a run changes a few elements, and the range of each is compared twice.
-constexpr std::size_t kMaxRangeBytes = 4096;
 
 // Per byte of a T, whether it is padding: a byte that T's constructor leaves as it finds it. Copies
 // can leave their own bytes there, so that two equal copies need not be equal byte for byte.
@@ -258,14 +247,10 @@ struct TKept {
     std::vector<std::unique_ptr<TAbsElement>> Snapshots;
     // Per element, how the release tells that a run left it as it was (else it is copied back).
     std::vector<TUnchangedTest> Tests;
-    // The bytes of the elements of test utImage whose bytes do not tell alone, as they were when their
-    // snapshots were taken.
+    // The bytes of the elements of test utImage, as they were when their snapshots were taken.
     std::vector<unsigned char> Images;
-    // The elements whose bytes tell, in the order of Elements, and the bytes they must have (as when
-    // their snapshots were taken) one after the other: the release reads both in the order of memory.
+    // The elements whose bytes tell, in the order of Elements.
     std::vector<TByteCheck> ByteChecks;
-    std::vector<TByteRange> ByteRanges;
-    std::vector<unsigned char> Expected;
     // The places of the other elements in Elements.
     std::vector<std::uint32_t> OtherChecks;
     // Per element, its check in ByteChecks (kNoByteCheck for the other elements).
@@ -306,8 +291,6 @@ struct TKept {
         Tests.clear();
         Images.clear();
         ByteChecks.clear();
-        ByteRanges.clear();
-        Expected.clear();
         OtherChecks.clear();
         ByteCheckOf.clear();
         // The elements still hold their slots until their pools are released; nothing writes them
@@ -393,22 +376,19 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
                 if (known) {
                     test.Kind = TUnchangedTest::utImage;
                     test.BytesTell = !HasOwnedParts<T>;
-                    if (!test.BytesTell) {
-                        test.ImageAt = K.Images.size();
-                        const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
-                        K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
-                    }
+                    test.ImageAt = K.Images.size();
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
+                    K.Images.insert(K.Images.end(), bytes, bytes + sizeof(T));
                 }
             }
             // Both tests that bytes tell alone compare with the element's bytes as they are now: for
-            // utBytes they equal the snapshot's.
+            // utBytes they equal the snapshot's, which serves as their copy (an image's address is known
+            // once Images is whole).
             const auto index = static_cast<std::uint32_t>(K.Elements.size() - 1);
             if (test.BytesTell) {
                 K.ByteCheckOf.push_back(static_cast<std::uint32_t>(K.ByteChecks.size()));
-                K.ByteChecks.push_back(
-                    {&concrete, static_cast<std::uint32_t>(sizeof(T)), index, K.Expected.size()});
-                const auto* bytes = reinterpret_cast<const unsigned char*>(&concrete);
-                K.Expected.insert(K.Expected.end(), bytes, bytes + sizeof(T));
+                K.ByteChecks.push_back({&concrete, static_cast<std::uint32_t>(sizeof(T)), index,
+                                        test.Kind == TUnchangedTest::utBytes ? &state : nullptr});
             } else {
                 K.ByteCheckOf.push_back(kNoByteCheck);
                 K.OtherChecks.push_back(index);
@@ -417,17 +397,8 @@ void Capture(TKept& K, const TIdentifierLists& Lists) {
             K.Snapshots.push_back(std::move(snapshot));
         });
     });
-    for (std::uint32_t c = 0; c < K.ByteChecks.size(); ++c) {
-        const TByteCheck& check = K.ByteChecks[c];
-        const auto* bytes = static_cast<const unsigned char*>(check.Bytes);
-        TByteRange* last = K.ByteRanges.empty() ? nullptr : &K.ByteRanges.back();
-        if (last && last->Bytes + last->Size == bytes && last->Size + check.Size <= kMaxRangeBytes) {
-            last->Size += check.Size;
-            last->EndCheck = c + 1;
-        } else {
-            K.ByteRanges.push_back({bytes, check.Size, c, c + 1});
-        }
-    }
+    for (TByteCheck& check : K.ByteChecks)
+        if (!check.Expected) check.Expected = K.Images.data() + K.Tests[check.Element].ImageAt;
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         const auto items = (Lists.*kLists[i])->Items();
         K.Lists[i].assign(items.begin(), items.end());
@@ -549,18 +520,8 @@ void Restore(const TKept& K, std::size_t I) {
 // Tests every kept element, marked or not (with the write check).
 void RestoreAll(const TKept& K) {
     // Most elements are never touched by a run: their bytes tell, without a look at their class.
-    const unsigned char* expected = K.Expected.data();
-    for (const TByteRange& range : K.ByteRanges) {
-        if (std::memcmp(range.Bytes, expected, range.Size) != 0) {
-            const unsigned char* at = expected;
-            for (std::uint32_t c = range.FirstCheck; c < range.EndCheck; ++c) {
-                const TByteCheck& check = K.ByteChecks[c];
-                if (std::memcmp(check.Bytes, at, check.Size) != 0) Restore(K, check.Element);
-                at += check.Size;
-            }
-        }
-        expected += range.Size;
-    }
+    for (const TByteCheck& check : K.ByteChecks)
+        if (std::memcmp(check.Bytes, check.Expected, check.Size) != 0) Restore(K, check.Element);
     for (const std::uint32_t i : K.OtherChecks)
         Restore(K, i);
 }
@@ -582,7 +543,7 @@ void RestoreMarked(TKept& K) {
     for (const std::uint32_t i : marked) {
         if (K.ByteCheckOf[i] == kNoByteCheck) continue;
         const TByteCheck& check = K.ByteChecks[K.ByteCheckOf[i]];
-        if (std::memcmp(check.Bytes, K.Expected.data() + check.ExpectedAt, check.Size) != 0) Restore(K, i);
+        if (std::memcmp(check.Bytes, check.Expected, check.Size) != 0) Restore(K, i);
     }
     for (const std::uint32_t i : marked)
         if (K.ByteCheckOf[i] == kNoByteCheck) Restore(K, i);
