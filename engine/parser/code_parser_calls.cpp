@@ -85,6 +85,13 @@ KT ArgumentKind(const TAbsElement* O) {
     return O->TypeKind();
 }
 
+// The resolution cannot tell what the argument is: a name that is not found, an expression it does not
+// record, a value whose type is not known.
+bool ArgumentUnknown(const TOverloadCallParam& A) {
+    if (A.ParamDataType() == DT::tpUnknown) return true;
+    return A.ParamDataType() == DT::tpIdentifier && ArgumentKind(A.ValueObj()) == KT::ktUnknown;
+}
+
 // Steps from the class of an object argument up to the class of parameter P; kNotAnAncestor or
 // kUnknownAncestry when P takes no class or the argument is none.
 int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
@@ -195,6 +202,7 @@ TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const s
 }
 
 TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
+    FOverloadChoiceUnknown.clear();
     TOverloadCall* Top = OverloadCalls().Top();
     if (!Top) return nullptr;
     // The record is freed when the resolution ends, whatever its outcome.
@@ -342,13 +350,22 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         }
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
         // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
-        if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end())
+        if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end()) {
             Result = Callee;
-        else
+        } else {
             Result = Left.empty() ? nullptr : Left.front();
+            // An argument the resolution cannot see leaves more than one overload possible: the first is
+            // taken, but each of them may be the one called.
+            if (Left.size() > 1 &&
+                (NumRecorded < NumArgs ||
+                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); })))
+                FOverloadChoiceUnknown = Left;
+        }
     }
     if (Result) {
         RecordResolvedCall(Result, Call);
+        for (TAbsSubprog* S : FOverloadChoiceUnknown)
+            if (S != Result) NoteOverloadCalled(S, Call);
         HandResolvedCallToOuterArgument(Callee, Result);
     } else
         // No overload takes these arguments as far as they are known, but the receiver's type has one
@@ -380,6 +397,22 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
         Called->AddCalledByIfNew(Caller);
         Caller->AddCallIfNew(Called);
     }
+    NoteOverloadCalled(F, Call);
+    const TLoc Loc = Location();
+    // The call as written against the declaration of the overload it calls.
+    const std::string& Written = FCalleeWritten.empty() ? Callee->Name() : FCalleeWritten;
+    if (FReported && FStructures && F->NameKey() == Callee->NameKey() && F->Name() != Written)
+        FStructures->BadCaseElements.AddLocation(Written, Loc, F);
+    auto& Args = Call.Params();
+    for (int32_t I = 0; I < static_cast<int32_t>(Args.size()) && I < F->NumParameters(); ++I) {
+        TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+        if (A.Objs().empty() || !A.RefObj() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
+        AdjustArgumentRefKind(F, F->GetParam(I), A.RefObj(), A.RefIndex());
+    }
+}
+
+void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call) {
+    TParserContext& C = Context();
     const TLoc Loc = Location();
     F->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
     RefRegistrator().MarkUnitUsed(F->ModuleIndex());
@@ -391,16 +424,17 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
             (!C.LastAssigned() && Conditional))
             static_cast<TPascalFunction*>(F)->SetCalledAsFunc(true);
     }
-    // The call as written against the declaration of the overload it calls.
-    const std::string& Written = FCalleeWritten.empty() ? Callee->Name() : FCalleeWritten;
-    if (FReported && FStructures && F->NameKey() == Callee->NameKey() && F->Name() != Written)
-        FStructures->BadCaseElements.AddLocation(Written, Loc, F);
-    auto& Args = Call.Params();
-    for (int32_t I = 0; I < static_cast<int32_t>(Args.size()) && I < F->NumParameters(); ++I) {
-        TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-        if (A.Objs().empty() || !A.RefObj() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
-        AdjustArgumentRefKind(F, F->GetParam(I), A.RefObj(), A.RefIndex());
-    }
+}
+
+bool TCodeParser::CallResultUseUnknown(const TAbsSubprog* Called) {
+    const bool Mixed = std::any_of(FOverloadChoiceUnknown.begin(), FOverloadChoiceUnknown.end(),
+                                   [](const TAbsSubprog* S) { return !S->IsAnyFunction(); });
+    // A function that this call may not call is not known to have its result dropped here; with only
+    // functions to choose from, the call drops a result whichever it calls.
+    for (TAbsSubprog* S : FOverloadChoiceUnknown)
+        if (S->IsAnyFunction() && (Mixed || S != Called))
+            static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
+    return Mixed;
 }
 
 void TCodeParser::AdjustArgumentRefKind(TAbsSubprog*, TPascalParameter* P, TAbsBaseElement* E,
