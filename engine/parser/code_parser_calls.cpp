@@ -85,6 +85,13 @@ KT ArgumentKind(const TAbsElement* O) {
     return O->TypeKind();
 }
 
+// What argument A passes when O stands for it: a class named as a value (Register(TMyTree)) is a
+// reference to the class, but a cast to a class (Add(TMyTree(X))) is an object of it.
+KT ArgumentKind(const TOverloadCallParam& A, const TAbsElement* O) {
+    if (O && A.ClassNamed() && O == A.ValueObj()) return KT::ktClassRef;
+    return ArgumentKind(O);
+}
+
 // The resolution cannot tell what the argument is: a name that is not found, an expression it does not
 // record, a value whose type is not known.
 bool ArgumentUnknown(const TOverloadCallParam& A) {
@@ -163,6 +170,10 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->SetRefObj(E);
     }
     P->SetCalled(E && E->IsAnyFunction() && Tok() == T::toLeftPar);
+    // A class named alone: not cast to (TTree(X)), not the class of an "as" (Obj as TTree) and not the
+    // object Self of a method.
+    P->SetClassNamed(E && E->IsExactlyType() && E->TypeKind() == KT::ktClass && Tok() != T::toLeftPar &&
+                     !C.InMinorCodeType(TMinorCodeType::mtAs) && !SameTextAscii(Name, "Self"));
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
     P->ActiveObjs().push_back(Active);
@@ -258,7 +269,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (!O ||
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
-                    const KT OK = ArgumentKind(O);
+                    const KT OK = ArgumentKind(A, O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
                         PK != KT::ktUnknown && OK != KT::ktUnknown) {
                         Keep = false;
@@ -312,7 +323,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                             const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
                             Keep = P->PasType() == ArgumentType(O) ||
                                    (!GivesResult && RoutineForProcedural(O, PK)) ||
-                                   KindsAssignable(PK, ArgumentKind(O));
+                                   KindsAssignable(PK, ArgumentKind(A, O));
                         }
                     }
                     if (Keep) Next0.push_back(S);
