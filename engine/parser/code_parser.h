@@ -389,9 +389,10 @@ protected:
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
-    // F is called, or may be, by Call: its reference and whether its result is used. (Only the overload
-    // chosen joins the call graph: one that may be called makes no recursion.)
-    void NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call);
+    // F is called, or may be (Possible: the arguments leave the choice open), by Call: its reference and
+    // whether its result is used. (Only the overload chosen joins the call graph: one that may be called
+    // makes no recursion.)
+    void NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, bool Possible);
     // After a call of Called written as a statement: the overloads it may call mix functions and
     // procedures, so whether a result is dropped is not known. The functions among them that it may call
     // instead of Called count as used for their result.

@@ -376,7 +376,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     if (Result) {
         RecordResolvedCall(Result, Call);
         for (TAbsSubprog* S : FOverloadChoiceUnknown)
-            if (S != Result) NoteOverloadCalled(S, Call);
+            if (S != Result) NoteOverloadCalled(S, Call, true);
         HandResolvedCallToOuterArgument(Callee, Result);
     } else
         // No overload takes these arguments as far as they are known, but the receiver's type has one
@@ -408,7 +408,7 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
         Called->AddCalledByIfNew(Caller);
         Caller->AddCallIfNew(Called);
     }
-    NoteOverloadCalled(F, Call);
+    NoteOverloadCalled(F, Call, !FOverloadChoiceUnknown.empty());
     const TLoc Loc = Location();
     // The call as written against the declaration of the overload it calls.
     const std::string& Written = FCalleeWritten.empty() ? Callee->Name() : FCalleeWritten;
@@ -422,10 +422,11 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
     }
 }
 
-void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call) {
+void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, bool Possible) {
     TParserContext& C = Context();
     const TLoc Loc = Location();
-    F->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
+    F->AddRef(Loc, Possible ? TKindSet{TKindType::kfRead, TKindType::kfPossibleCall} : TKindSet{TKindType::kfRead},
+              &C);
     RefRegistrator().MarkUnitUsed(F->ModuleIndex());
     RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
     if (F->IsAnyFunction()) {
