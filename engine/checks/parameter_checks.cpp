@@ -202,7 +202,9 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
         if (L->IsSet()) {
             int index = -1;
             const TRef read = L->FirstUnsafeRead(index);
-            excused = L->IsSetBeforeRead(index) || !read.IsDefined() || read.IsTypecasted() || read.IsUnkParam();
+            // A read through its address (given to a routine that takes the address first) may be a set.
+            excused = L->IsSetBeforeRead(index) || !read.IsDefined() || read.IsTypecasted() || read.IsUnkParam() ||
+                      read.IsAfterAt();
         }
         // What a subprogram with unknown parameters is given first may be set by it.
         if (!excused && !L->IsSet()) {

@@ -175,7 +175,10 @@ bool OPTI9_NotInlined(const TAbsSubprog* E, std::vector<TCheckEntry>& Entries) {
     const TLoc impl = E->ImplementationBeginsLoc();
     bool found = false;
     for (const TRef& r : *refs) {
-        if (r.Loc.GetModule() != module || r.Has(K::kfPropDeclaration) || !(r.Loc < impl)) continue;
+        // A call that an argument not known may give to another overload is not known to stop the inlining.
+        if (r.Loc.GetModule() != module || r.Has(K::kfPropDeclaration) || r.Has(K::kfPossibleCall) ||
+            !(r.Loc < impl))
+            continue;
         std::string text = ElementTextName(E);
         text += ';';
         text += run.ModuleNameOfLocation(E->DeclarationBeginsLoc());

@@ -8,6 +8,7 @@
 
 #include "engine/checks/buffer_arguments.h"
 #include "engine/checks/code_paths_handler.h"
+#include "engine/checks/element_refs.h"
 #include "engine/checks/seen_keys.h"
 #include "engine/checks/usage_scratch.h"
 #include "engine/model/elements/subprogram.h"
@@ -47,19 +48,23 @@ const TAbsPascalVariable* StrucFieldOf(const TAbsPascalVariable* Obj) {
                                                 : nullptr;
 }
 
-// Whether the path reads the parameter before it sets it. A record parameter whose member is written
-// first is taken as filled by the routine, as routines that fill a record passed to them do, field by
-// field.
-bool ParamReadFirst(const TRefList& L, const TAbsPascalVariable* P) {
+// What the path does first with the parameter. A record parameter whose member is written first is
+// taken as filled by the routine, as routines that fill a record passed to them do, field by field. Its
+// address taken (@Dest, @Dest.Buffer) or a method of the record called on it (Dest.Init) may read or set
+// it there, which the path does not show.
+enum class TFirstUse { fuNone, fuRead, fuThroughAddress };
+
+TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P) {
     for (int i = 0; i < L.Count(); ++i) {
-        if (L.IsConsideredSet(i, P)) return false;
+        if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         const TRef& r = L[i];
+        if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
         if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
-            return false;
-        if (r.IsRead()) return true;
-        if (r.IsSet()) return false;
+            return TFirstUse::fuNone;
+        if (r.IsRead()) return TFirstUse::fuRead;
+        if (r.IsSet()) return TFirstUse::fuNone;
     }
-    return false;
+    return TFirstUse::fuNone;
 }
 
 // A call placeholder: the references inside the called routine replace it later.
@@ -380,9 +385,11 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
 int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
     TListOfRefLists lists;
     if (!BuildUsageLists(lists, P, O, false, true)) return 0;
-    if (std::none_of(lists.Lists().begin(), lists.Lists().end(),
-                     [&](const IRefList& L) { return L && ParamReadFirst(*L, P); }))
-        return 0;
+    const auto firstIs = [&](TFirstUse Use) {
+        return std::any_of(lists.Lists().begin(), lists.Lists().end(),
+                           [&](const IRefList& L) { return L && ParamFirstUse(*L, P) == Use; });
+    };
+    if (!firstIs(TFirstUse::fuRead)) return firstIs(TFirstUse::fuThroughAddress) ? 3 : 0;
     // A routine that gives the parameter first to a routine of its own that is not known may set it
     // there: how it uses the parameter is not known either.
     for (const IRefList& L : lists.Lists()) {
@@ -397,7 +404,7 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
                                            const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) {
     if (Sub->CodeBeginsLoc().IsUndefined()) return false;
     bool result = false;
-    enum class TArgUse { auNone, auRead, auReadAndSet, auSet };
+    enum class TArgUse { auNone, auRead, auReadAndSet, auThroughAddress, auSet };
 
     // 1. The variable's own references, with its arguments counted as the called routine uses them.
     if (ObjRefs) {
@@ -426,6 +433,8 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
                                 use = TArgUse::auReadAndSet;
                             else if (usage == 1)
                                 use = TArgUse::auRead;
+                            else if (usage == 3)
+                                use = TArgUse::auThroughAddress;
                         }
                     }
                 }
@@ -437,7 +446,8 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
             case TArgUse::auRead:
                 R.ChangeSetToRead();
                 break;
-            case TArgUse::auReadAndSet: {
+            case TArgUse::auReadAndSet:
+            case TArgUse::auThroughAddress: {
                 TRef read = R;
                 read.IndexInList = kMagicRefIndex;
                 read.Kind.Exclude(kfSet);
@@ -445,6 +455,9 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
                 read.Kind.Exclude(kfCalledLocal);
                 read.Kind.Include(kfRead);
                 read.Kind.Include(kfCallsLocal);
+                // What the routine does through the address it is given may read the value or set it: the
+                // read is not plain.
+                if (use == TArgUse::auThroughAddress) read.Kind.Include(kfAfterAt);
                 Target.Add(read);
                 break;
             }

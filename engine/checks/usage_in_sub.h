@@ -91,7 +91,8 @@ private:
                          bool IncludeEmpty, bool Nested);
     bool CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target, const TAbsPascalVariable* Obj,
                           const TAbsSubprog* Sub);
-    // How a routine uses its parameter P, analysed once per question: 0 unknown, 1 read, 2 read and set.
+    // How a routine uses its parameter P, analysed once per question: 0 unknown, 1 read, 2 read and set,
+    // 3 its address taken first (@P, or a method of its record called), which may read or set it.
     int ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O);
     // Some subprogram reachable from Sub through calls of local subprograms (and, for a field instance,
     // of methods called on its owner) has a reference of Obj in its code.

@@ -389,6 +389,14 @@ protected:
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
+    // F is called, or may be (Possible: the arguments leave the choice open), by Call: its reference and
+    // whether its result is used. (Only the overload chosen joins the call graph: one that may be called
+    // makes no recursion.)
+    void NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, bool Possible);
+    // After a call of Called written as a statement: the overloads it may call mix functions and
+    // procedures, so whether a result is dropped is not known. The functions among them that it may call
+    // instead of Called count as used for their result.
+    bool CallResultUseUnknown(const TAbsSubprog* Called);
     void AdjustArgumentRefKind(TAbsSubprog* F, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex);
 
     // --- name helpers of the statement half (code_parser_expressions.cpp)
@@ -541,6 +549,9 @@ protected:
     std::vector<TAbsSubprog*> FOverloadsLeft;
     std::vector<TAbsSubprog*> FOverloadsNext;
     std::string FCalleeWritten;
+    // The overloads that the call resolved last may call, when its arguments leave the choice unknown;
+    // empty when the choice is known.
+    std::vector<TAbsSubprog*> FOverloadChoiceUnknown;
     // Statements, expressions and calls nest by recursion; deeper than this, hostile or generated code
     // ends in a syntax error rather than in a stack overflow.
     static constexpr int32_t kMaxCodeNesting = 1000;

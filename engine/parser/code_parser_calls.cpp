@@ -85,6 +85,20 @@ KT ArgumentKind(const TAbsElement* O) {
     return O->TypeKind();
 }
 
+// What argument A passes when O stands for it: a class named as a value (Register(TMyTree)) is a
+// reference to the class, but a cast to a class (Add(TMyTree(X))) is an object of it.
+KT ArgumentKind(const TOverloadCallParam& A, const TAbsElement* O) {
+    if (O && A.ClassNamed() && O == A.ValueObj()) return KT::ktClassRef;
+    return ArgumentKind(O);
+}
+
+// The resolution cannot tell what the argument is: a name that is not found, an expression it does not
+// record, a value whose type is not known.
+bool ArgumentUnknown(const TOverloadCallParam& A) {
+    if (A.ParamDataType() == DT::tpUnknown) return true;
+    return A.ParamDataType() == DT::tpIdentifier && ArgumentKind(A.ValueObj()) == KT::ktUnknown;
+}
+
 // Steps from the class of an object argument up to the class of parameter P; kNotAnAncestor or
 // kUnknownAncestry when P takes no class or the argument is none.
 int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
@@ -156,6 +170,10 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->SetRefObj(E);
     }
     P->SetCalled(E && E->IsAnyFunction() && Tok() == T::toLeftPar);
+    // A class named alone: not cast to (TTree(X)), not the class of an "as" (Obj as TTree) and not the
+    // object Self of a method.
+    P->SetClassNamed(E && E->IsExactlyType() && E->TypeKind() == KT::ktClass && Tok() != T::toLeftPar &&
+                     !C.InMinorCodeType(TMinorCodeType::mtAs) && !SameTextAscii(Name, "Self"));
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
     P->ActiveObjs().push_back(Active);
@@ -195,6 +213,7 @@ TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const s
 }
 
 TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
+    FOverloadChoiceUnknown.clear();
     TOverloadCall* Top = OverloadCalls().Top();
     if (!Top) return nullptr;
     // The record is freed when the resolution ends, whatever its outcome.
@@ -250,7 +269,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (!O ||
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
-                    const KT OK = ArgumentKind(O);
+                    const KT OK = ArgumentKind(A, O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
                         PK != KT::ktUnknown && OK != KT::ktUnknown) {
                         Keep = false;
@@ -304,7 +323,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                             const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
                             Keep = P->PasType() == ArgumentType(O) ||
                                    (!GivesResult && RoutineForProcedural(O, PK)) ||
-                                   KindsAssignable(PK, ArgumentKind(O));
+                                   KindsAssignable(PK, ArgumentKind(A, O));
                         }
                     }
                     if (Keep) Next0.push_back(S);
@@ -342,13 +361,22 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         }
         if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
         // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
-        if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end())
+        if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end()) {
             Result = Callee;
-        else
+        } else {
             Result = Left.empty() ? nullptr : Left.front();
+            // An argument the resolution cannot see leaves more than one overload possible: the first is
+            // taken, but each of them may be the one called.
+            if (Left.size() > 1 &&
+                (NumRecorded < NumArgs ||
+                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); })))
+                FOverloadChoiceUnknown = Left;
+        }
     }
     if (Result) {
         RecordResolvedCall(Result, Call);
+        for (TAbsSubprog* S : FOverloadChoiceUnknown)
+            if (S != Result) NoteOverloadCalled(S, Call, true);
         HandResolvedCallToOuterArgument(Callee, Result);
     } else
         // No overload takes these arguments as far as they are known, but the receiver's type has one
@@ -380,17 +408,8 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
         Called->AddCalledByIfNew(Caller);
         Caller->AddCallIfNew(Called);
     }
+    NoteOverloadCalled(F, Call, !FOverloadChoiceUnknown.empty());
     const TLoc Loc = Location();
-    F->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
-    RefRegistrator().MarkUnitUsed(F->ModuleIndex());
-    RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
-    if (F->IsAnyFunction()) {
-        const bool Conditional = C.InConditionalCode();
-        if ((C.LastAssigned() &&
-             (C.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
-            (!C.LastAssigned() && Conditional))
-            static_cast<TPascalFunction*>(F)->SetCalledAsFunc(true);
-    }
     // The call as written against the declaration of the overload it calls.
     const std::string& Written = FCalleeWritten.empty() ? Callee->Name() : FCalleeWritten;
     if (FReported && FStructures && F->NameKey() == Callee->NameKey() && F->Name() != Written)
@@ -401,6 +420,33 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
         if (A.Objs().empty() || !A.RefObj() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
         AdjustArgumentRefKind(F, F->GetParam(I), A.RefObj(), A.RefIndex());
     }
+}
+
+void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, bool Possible) {
+    TParserContext& C = Context();
+    const TLoc Loc = Location();
+    F->AddRef(Loc, Possible ? TKindSet{TKindType::kfRead, TKindType::kfPossibleCall} : TKindSet{TKindType::kfRead},
+              &C);
+    RefRegistrator().MarkUnitUsed(F->ModuleIndex());
+    RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
+    if (F->IsAnyFunction()) {
+        const bool Conditional = C.InConditionalCode();
+        if ((C.LastAssigned() &&
+             (C.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
+            (!C.LastAssigned() && Conditional))
+            static_cast<TPascalFunction*>(F)->SetCalledAsFunc(true);
+    }
+}
+
+bool TCodeParser::CallResultUseUnknown(const TAbsSubprog* Called) {
+    const bool Mixed = std::any_of(FOverloadChoiceUnknown.begin(), FOverloadChoiceUnknown.end(),
+                                   [](const TAbsSubprog* S) { return !S->IsAnyFunction(); });
+    // A function that this call may not call is not known to have its result dropped here; with only
+    // functions to choose from, the call drops a result whichever it calls.
+    for (TAbsSubprog* S : FOverloadChoiceUnknown)
+        if (S->IsAnyFunction() && (Mixed || S != Called))
+            static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
+    return Mixed;
 }
 
 void TCodeParser::AdjustArgumentRefKind(TAbsSubprog*, TPascalParameter* P, TAbsBaseElement* E,

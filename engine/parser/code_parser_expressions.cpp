@@ -1532,6 +1532,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         }
         break;
     }
+    FOverloadChoiceUnknown.clear();
     if (Sub && Sub->IsOverloaded() && OverloadCalls().AnyItems() &&
         OverloadCalls().Top()->CalledSub() == Sub) {
         FCalleeWritten = Written;

@@ -423,7 +423,8 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
     if (E && E->IsSubprog() && !Assigned) {
         TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
         // In a raise statement (raise F(...), raise E at F) the function's result is used.
-        if (Called && Called->IsAnyFunction() && Tok() != T::toDot && !RaiseInStatement)
+        if (Called && Called->IsAnyFunction() && Tok() != T::toDot && !RaiseInStatement &&
+            !CallResultUseUnknown(Called))
             static_cast<TPascalFunction*>(Called)->AddCalledAsProc(Location(), &C);
     }
     return true;

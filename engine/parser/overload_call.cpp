@@ -85,6 +85,7 @@ void TOverloadCallParam::Reset() {
     FActiveObjs.clear();
     FAfterAt = false;
     FCalled = false;
+    FClassNamed = false;
     FCalledOverload = nullptr;
     FIntValue = 0;
     FFloatValue = 0;

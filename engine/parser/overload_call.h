@@ -52,6 +52,9 @@ public:
         FCalledOverload = nullptr;
     }
     void SetCalledOverload(TAbsBaseElement* E) { FCalledOverload = E; }
+    // The element last named is a class named as a value (Register(TMyTree)): not a cast, an "as" or Self.
+    bool ClassNamed() const { return FClassNamed; }
+    void SetClassNamed(bool V) { FClassNamed = V; }
     int64_t IntValue() const { return FIntValue; }
     long double FloatValue() const { return FFloatValue; }
     TOverloadParamDataType ParamDataType() const { return FParamDataType; }
@@ -91,6 +94,7 @@ private:
     std::vector<TAbsBaseElement*> FActiveObjs;
     bool FAfterAt = false;
     bool FCalled = false;
+    bool FClassNamed = false;
     TAbsBaseElement* FCalledOverload = nullptr;
     int64_t FIntValue = 0;
     long double FFloatValue = 0;

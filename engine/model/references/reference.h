@@ -28,8 +28,8 @@ struct TRefExpressions {
     friend bool operator==(const TRefExpressions&, const TRefExpressions&) = default;
 };
 
-// References are the most numerous objects of a run, so the fields are ordered to leave one spare byte
-// (kept zero) and no other padding: 64 bytes on 64-bit targets, a cache line. Equality is byte equality;
+// References are the most numerous objects of a run, so the fields are ordered to leave no padding: 64
+// bytes on 64-bit targets, a cache line. Equality is byte equality;
 // since linked triples are interned, equal expressions are equal links.
 struct TRef {
     TLoc Loc;                    // where the reference counts as occurring
@@ -42,7 +42,6 @@ struct TRef {
     std::uintptr_t ExpressionLink = 0;
     std::uint16_t IndexInList = 0; // identity within the lists of one flow analysis
     TKindSet Kind;
-    std::uint8_t Spare = 0; // keeps the padding byte defined for byte comparisons
 
     bool Has(TKindType k) const { return Kind.Contains(k); }
 

@@ -14,7 +14,7 @@ struct TKindLabel {
 };
 
 // The order in which a reference's debug text lists its kinds.
-constexpr std::array<TKindLabel, 38> kLabels{{
+constexpr std::array<TKindLabel, 39> kLabels{{
     {kfImplicit, "Implicit"},
     {kfRead, "Read"},
     {kfSet, "Set"},
@@ -53,6 +53,7 @@ constexpr std::array<TKindLabel, 38> kLabels{{
     {kfInConditionalCode, "InCondCode"},
     {kfPropDeclaration, "PropDeclaration"},
     {kfMemberWritten, "MemberWritten"},
+    {kfPossibleCall, "PossibleCall"},
 }};
 
 constexpr std::array<TKindType, kLabels.size()> MakeOrder() {

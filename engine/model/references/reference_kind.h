@@ -1,4 +1,4 @@
-// The kinds of a reference (read, set, call, creation, free, parameter pass ...) and their 5-byte set.
+// The kinds of a reference (read, set, call, creation, free, parameter pass ...) and their 6-byte set.
 #pragma once
 
 #include <cstdint>
@@ -51,15 +51,17 @@ enum class TKindType : std::uint8_t {
     kfVarParam,
     // V.M := X where V's type is not known: a member of V is written, which for a record changes V.
     kfMemberWritten,
+    // A call that the arguments leave possible: an overload that an argument not known may choose.
+    kfPossibleCall,
 };
-inline constexpr int kTKindTypeCount = 40;
+inline constexpr int kTKindTypeCount = 41;
 static_assert(static_cast<int>(TKindType::kfVarParam) == 38);
 
-// A set of reference kinds stored in 5 bytes: kind n is bit n mod 8 of byte n div 8. Five bytes keep
-// TRef small; every test is one byte test.
+// A set of reference kinds stored in 6 bytes: kind n is bit n mod 8 of byte n div 8. Six bytes keep
+// TRef at a cache line; every test is one byte test.
 class TKindSet {
 public:
-    static constexpr int kBits = 40;
+    static constexpr int kBits = 48;
 
     constexpr TKindSet() = default;
     constexpr TKindSet(std::initializer_list<TKindType> kinds) {
@@ -72,13 +74,13 @@ public:
         return n >= 0 && n < kBits && (FBytes[n >> 3] & (1u << (n & 7))) != 0;
     }
     constexpr bool ContainsAny(const TKindSet& o) const {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kBytes; ++i)
             if (FBytes[i] & o.FBytes[i]) return true;
         return false;
     }
     constexpr void Include(TKindType k) { IncludeOrd(static_cast<int>(k)); }
     constexpr void Exclude(TKindType k) { ExcludeOrd(static_cast<int>(k)); }
-    // Values outside the 40 bits of storage are ignored.
+    // Values outside the 48 bits of storage are ignored.
     constexpr void IncludeOrd(int n) {
         if (n >= 0 && n < kBits) FBytes[n >> 3] = static_cast<std::uint8_t>(FBytes[n >> 3] | (1u << (n & 7)));
     }
@@ -86,28 +88,28 @@ public:
         if (n >= 0 && n < kBits)
             FBytes[n >> 3] = static_cast<std::uint8_t>(FBytes[n >> 3] & ~(1u << (n & 7)));
     }
-    constexpr bool Empty() const { return (FBytes[0] | FBytes[1] | FBytes[2] | FBytes[3] | FBytes[4]) == 0; }
+    constexpr bool Empty() const { return (FBytes[0] | FBytes[1] | FBytes[2] | FBytes[3] | FBytes[4] | FBytes[5]) == 0; }
     constexpr std::uint8_t Byte(int n) const { return FBytes[n]; }
     constexpr std::uint64_t ToBits() const {
         std::uint64_t bits = 0;
-        for (int i = 4; i >= 0; --i)
+        for (int i = kBytes - 1; i >= 0; --i)
             bits = (bits << 8) | FBytes[i];
         return bits;
     }
     static constexpr TKindSet FromBits(std::uint64_t bits) {
         TKindSet s;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kBytes; ++i)
             s.FBytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
         return s;
     }
 
     constexpr TKindSet& operator|=(const TKindSet& o) {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kBytes; ++i)
             FBytes[i] = static_cast<std::uint8_t>(FBytes[i] | o.FBytes[i]);
         return *this;
     }
     constexpr TKindSet& operator-=(const TKindSet& o) {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kBytes; ++i)
             FBytes[i] = static_cast<std::uint8_t>(FBytes[i] & ~o.FBytes[i]);
         return *this;
     }
@@ -116,18 +118,19 @@ public:
     friend constexpr bool operator==(const TKindSet& a, const TKindSet& b) = default;
 
 private:
-    std::uint8_t FBytes[5] = {0, 0, 0, 0, 0};
+    static constexpr int kBytes = kBits / 8;
+    std::uint8_t FBytes[kBytes] = {0, 0, 0, 0, 0, 0};
 };
-static_assert(sizeof(TKindSet) == 5);
+static_assert(sizeof(TKindSet) == 6);
 
-// Adds K; a value above 39 is ignored.
+// Adds K; a value above 47 is ignored.
 constexpr void IncludeKind(TKindSet& kind, int k) {
     kind.IncludeOrd(k);
 }
 constexpr void IncludeKind(TKindSet& kind, TKindType k) {
     kind.Include(k);
 }
-// A copy without Remove and with Add; a value above 39 is ignored.
+// A copy without Remove and with Add; a value above 47 is ignored.
 constexpr TKindSet ReplaceKind(TKindSet kind, int remove, int add) {
     kind.ExcludeOrd(remove);
     kind.IncludeOrd(add);

@@ -14,23 +14,26 @@ using test::FakeExpression;
 using test::FakeModel;
 using test::ParseRef;
 
-TEST(KindSet, LayoutIsFiveBytesLowBitFirst) {
+TEST(KindSet, LayoutIsSixBytesLowBitFirst) {
     TKindSet s{kfAfterAt, kfVarParam};
     EXPECT_EQ(s.Byte(0), 0x02);
     EXPECT_EQ(s.Byte(4), 0x40); // 38 = byte 4, bit 6
     EXPECT_EQ(s.ToBits(), (1ull << 1) | (1ull << 38));
     EXPECT_EQ(TKindSet::FromBits(s.ToBits()), s);
+    const TKindSet last{kfPossibleCall};
+    EXPECT_EQ(last.Byte(5), 0x01); // 40 = byte 5, bit 0
+    EXPECT_EQ(TKindSet::FromBits(last.ToBits()), last);
 }
 
 TEST(KindSet, IncludeKindIgnoresValuesBeyondStorage) {
     TKindSet s;
-    IncludeKind(s, 39);
-    EXPECT_EQ(s.ToBits(), 1ull << 39);
+    IncludeKind(s, 47);
+    EXPECT_EQ(s.ToBits(), 1ull << 47);
     TKindSet t;
-    IncludeKind(t, 40);
+    IncludeKind(t, 48);
     IncludeKind(t, 255);
     EXPECT_TRUE(t.Empty());
-    EXPECT_EQ(ReplaceKind(TKindSet{kfRead}, 40, static_cast<int>(kfSet)), (TKindSet{kfRead, kfSet}));
+    EXPECT_EQ(ReplaceKind(TKindSet{kfRead}, 48, static_cast<int>(kfSet)), (TKindSet{kfRead, kfSet}));
     EXPECT_EQ(ReplaceKind(TKindSet{kfRead}, kfRead, kfSet), TKindSet{kfSet});
 }
 
@@ -64,10 +67,11 @@ TEST(KindSet, ParamFlagsAndLabels) {
     EXPECT_EQ(KindOfParamFlag(0), kfUnkParam);
     EXPECT_TRUE(HasParamKind({kfOutParam}));
     EXPECT_FALSE(HasParamKind({kfRead, kfSet}));
-    EXPECT_EQ(KindLabelOrder().size(), 38u);
+    EXPECT_EQ(KindLabelOrder().size(), 39u);
     EXPECT_TRUE(KindLabel(kfInAnonymousCode).empty());
     EXPECT_EQ(KindOfLabel("InCondCode"), kfInConditionalCode);
     EXPECT_EQ(KindOfLabel("MemberWritten"), kfMemberWritten);
+    EXPECT_EQ(KindOfLabel("PossibleCall"), kfPossibleCall);
     EXPECT_FALSE(KindOfLabel("Nope").has_value());
 }
 
