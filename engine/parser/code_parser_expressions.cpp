@@ -805,6 +805,13 @@ TPascalType* TCodeParser::OwnElementType(const TAbsBaseElement* E) {
     return Field ? Field->BaseType() : nullptr;
 }
 
+// The class a class-reference type names (TWriterClass = class of TWriter), nullptr for any other type.
+TAbsTypedElement* TCodeParser::ClassNamedByReference(const TAbsTypedElement* T) {
+    if (!T || !T->IsExactlyType() || !T->IsClassRef()) return nullptr;
+    TAbsTypedElement* Named = T->Owner();
+    return Named && Named->IsClassOrObjectType() ? Named : nullptr;
+}
+
 void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
     TParserContext& C = Context();
     bool Typecasted = false;
@@ -830,6 +837,15 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
         if (!OwnArray) {
             const TAbsBaseElement* Before = FWithStack->PeekItem(Index);
             if (Before && Before->IsExactlyType()) return;
+            // A constructor called through a class reference (with WriterClass.CreateOwned(Buf) do) makes
+            // an object of the class the reference names: the entry is that class, as when it is named.
+            if (TAbsTypedElement* Named = E && E->IsExactlyConstructor()
+                                              ? ClassNamedByReference(FWithStack->PeekType(Index))
+                                              : nullptr;
+                Named && Replaces) {
+                FWithStack->PokeItem(Index, Named, Named, false);
+                return;
+            }
         }
         TAbsBaseElement* Item = OwnArray ? E : nullptr;
         if (Index < 0 && OwnArray)
