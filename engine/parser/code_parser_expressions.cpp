@@ -1581,6 +1581,18 @@ int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
     // an argument, only the with objects around the call do. The call's steering types are back once
     // the arguments end.
     TParserContext& C = Context();
+    // The arguments of a call in a with header are read before the with statement opens: the entry the
+    // header is making (with TWriter.Create(Name) do) supplies none of their names.
+    struct TSetAside {
+        TWithStack& Stack;
+        TWithStack::TEntry Entry;
+        bool Taken = false;
+        ~TSetAside() {
+            if (Taken) Stack.PutBack(Entry);
+        }
+    } Pending{*FWithStack, {}, false};
+    if (C.InMinorCodeType(M::mtWithHeader))
+        Pending.Taken = FWithStack->SetAside(C.NumPendingWith(), FMultiWithID, Pending.Entry);
     const int32_t SteerCount = C.SteerStack().Count();
     int32_t Index = 0;
     for (;;) {

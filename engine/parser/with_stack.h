@@ -39,6 +39,20 @@ public:
     // The first element from the bottom that is a variable of a class or object type, nil when none.
     TAbsBaseElement* GetFirstClassObj() const;
 
+    // One entry, as SetAside takes it off the top and PutBack puts it back.
+    struct TEntry {
+        TAbsBaseElement* Item = nullptr;
+        TAbsTypedElement* Type = nullptr;
+        int32_t ID = 0;
+        int32_t MultiID = 0;
+        bool Typecasted = false;
+        TLoc Loc = UndefinedLoc;
+    };
+    // Takes the top entry off when it is entry (ID, MultiID); false when the top is another entry.
+    bool SetAside(int32_t ID, int32_t MultiID, TEntry& Out);
+    // Puts an entry back on top; never throws (an entry set aside has room).
+    void PutBack(const TEntry& Entry) noexcept;
+
 private:
     bool Valid(int32_t Index) const { return Index >= 0 && Index < FCount; }
 
