@@ -820,6 +820,8 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
     // with object.
     if (C.PeekCallParamIndexStack() >= 0) return;
     const int32_t Id = C.NumPendingWith();
+    // A name read while the entry is set aside (in an index inside a call's arguments) leaves it be.
+    if (FWithStack->IsSetAside(Id, FMultiWithID)) return;
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
     // A member named after a cast that has closed (with TFoo(X).Canvas do) replaces the object cast.
     const bool Replaces = Index >= 0 && (!FWithStack->PeekTypecasted(Index) || (AfterDot && !TypecastType));
@@ -1583,16 +1585,8 @@ int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
     TParserContext& C = Context();
     // The arguments of a call in a with header are read before the with statement opens: the entry the
     // header is making (with TWriter.Create(Name) do) supplies none of their names.
-    struct TSetAside {
-        TWithStack& Stack;
-        TWithStack::TEntry Entry;
-        bool Taken = false;
-        ~TSetAside() {
-            if (Taken) Stack.PutBack(Entry);
-        }
-    } Pending{*FWithStack, {}, false};
-    if (C.InMinorCodeType(M::mtWithHeader))
-        Pending.Taken = FWithStack->SetAside(C.NumPendingWith(), FMultiWithID, Pending.Entry);
+    const TWithEntryAside Aside(*FWithStack, C.InMinorCodeType(M::mtWithHeader), C.NumPendingWith(),
+                                FMultiWithID);
     const int32_t SteerCount = C.SteerStack().Count();
     int32_t Index = 0;
     for (;;) {

@@ -44,10 +44,18 @@ bool TWithStack::SetAside(int32_t ID, int32_t MultiID, TEntry& Out) {
     FItems[i] = nullptr;
     FTypes[i] = nullptr;
     --FCount;
+    FAside.emplace_back(ID, MultiID);
     return true;
 }
 
+bool TWithStack::IsSetAside(int32_t ID, int32_t MultiID) const {
+    for (const auto& [AsideID, AsideMultiID] : FAside)
+        if (AsideID == ID && AsideMultiID == MultiID) return true;
+    return false;
+}
+
 void TWithStack::PutBack(const TEntry& Entry) noexcept {
+    if (!FAside.empty()) FAside.pop_back();
     if (FCount >= kCapacity) return;
     const auto i = static_cast<std::size_t>(FCount++);
     FItems[i] = Entry.Item;

@@ -205,7 +205,10 @@ TEST(WithStack, EntriesByNumberAndPosition) {
     EXPECT_FALSE(s.SetAside(2, 0, e));
     ASSERT_TRUE(s.SetAside(2, 1, e));
     EXPECT_EQ(s.Count(), 2);
+    EXPECT_TRUE(s.IsSetAside(2, 1));
+    EXPECT_FALSE(s.IsSetAside(2, 0));
     s.PutBack(e);
+    EXPECT_FALSE(s.IsSetAside(2, 1));
     EXPECT_EQ(s.Exists(2, 1), 2);
     EXPECT_EQ(s.PeekItem(2), &a);
     EXPECT_EQ(s.PeekType(2), &b);
