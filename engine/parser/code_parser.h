@@ -354,6 +354,7 @@ protected:
     // that resolves to nothing, or to an element of no known type, leaves an entry whose object and
     // members are not known (with Info.Canvas do: not Info's members).
     void UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot);
+    static TAbsTypedElement* ClassNamedByReference(const TAbsTypedElement* T);
     static TPascalType* OwnElementType(const TAbsBaseElement* E);
     // The with object is read where a member of it is named.
     void ReadWithObject(TAbsBaseElement* WithObject, TLoc Loc);

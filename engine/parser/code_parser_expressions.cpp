@@ -805,6 +805,13 @@ TPascalType* TCodeParser::OwnElementType(const TAbsBaseElement* E) {
     return Field ? Field->BaseType() : nullptr;
 }
 
+// The class a class-reference type names (TWriterClass = class of TWriter), nullptr for any other type.
+TAbsTypedElement* TCodeParser::ClassNamedByReference(const TAbsTypedElement* T) {
+    if (!T || !T->IsExactlyType() || !T->IsClassRef()) return nullptr;
+    TAbsTypedElement* Named = T->Owner();
+    return Named && Named->IsClassOrObjectType() ? Named : nullptr;
+}
+
 void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
     TParserContext& C = Context();
     bool Typecasted = false;
@@ -813,6 +820,8 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
     // with object.
     if (C.PeekCallParamIndexStack() >= 0) return;
     const int32_t Id = C.NumPendingWith();
+    // A name read while the entry is set aside (in an index inside a call's arguments) leaves it be.
+    if (FWithStack->IsSetAside(Id, FMultiWithID)) return;
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
     // A member named after a cast that has closed (with TFoo(X).Canvas do) replaces the object cast.
     const bool Replaces = Index >= 0 && (!FWithStack->PeekTypecasted(Index) || (AfterDot && !TypecastType));
@@ -830,6 +839,15 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
         if (!OwnArray) {
             const TAbsBaseElement* Before = FWithStack->PeekItem(Index);
             if (Before && Before->IsExactlyType()) return;
+            // A constructor called through a class reference (with WriterClass.CreateOwned(Buf) do) makes
+            // an object of the class the reference names: the entry is that class, as when it is named.
+            if (TAbsTypedElement* Named = E && E->IsExactlyConstructor()
+                                              ? ClassNamedByReference(FWithStack->PeekType(Index))
+                                              : nullptr;
+                Named && Replaces) {
+                FWithStack->PokeItem(Index, Named, Named, false);
+                return;
+            }
         }
         TAbsBaseElement* Item = OwnArray ? E : nullptr;
         if (Index < 0 && OwnArray)
@@ -1566,6 +1584,10 @@ int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
     // an argument, only the with objects around the call do. The call's steering types are back once
     // the arguments end.
     TParserContext& C = Context();
+    // The arguments of a call in a with header are read before the with statement opens: the entry the
+    // header is making (with TWriter.Create(Name) do) supplies none of their names.
+    const TWithEntryAside Aside(*FWithStack, C.InMinorCodeType(M::mtWithHeader), C.NumPendingWith(),
+                                FMultiWithID);
     const int32_t SteerCount = C.SteerStack().Count();
     int32_t Index = 0;
     for (;;) {

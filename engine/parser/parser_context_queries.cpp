@@ -211,8 +211,10 @@ bool TParserContext::UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Type
         return false;
     if (!FoundObj->PasType() && !FoundObj->IsExactlyType() && !FoundObj->IsAnyFunction()) return false;
     Typecasted = false;
+    // A record, a class, an object, a class reference or a property keeps the type it is cast to
+    // (with TWriterClass(C).Create do), else takes its own.
     if (FoundObj->IsRecord() || FoundObj->IsClassOrObjectType() || FoundObj->IsClassObjectVar() ||
-        FoundObj->IsExactlyProperty()) {
+        FoundObj->IsClassRefVar() || FoundObj->IsExactlyProperty()) {
         if (!TypecastType)
             TypecastType = FoundObj->PasType() ? FoundObj->PasType() : FoundObj->SteeringType();
         else

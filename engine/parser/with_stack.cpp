@@ -36,6 +36,36 @@ void TWithStack::PopByID(int32_t AnID) {
     }
 }
 
+bool TWithStack::SetAside(int32_t ID, int32_t MultiID, TEntry& Out) {
+    if (FCount == 0) return false;
+    const auto i = static_cast<std::size_t>(FCount - 1);
+    if (FIDs[i] != ID || FMultiIDs[i] != MultiID) return false;
+    Out = TEntry{FItems[i], FTypes[i], FIDs[i], FMultiIDs[i], FTypecasted[i], FLocations[i]};
+    FItems[i] = nullptr;
+    FTypes[i] = nullptr;
+    --FCount;
+    FAside.emplace_back(ID, MultiID);
+    return true;
+}
+
+bool TWithStack::IsSetAside(int32_t ID, int32_t MultiID) const {
+    for (const auto& [AsideID, AsideMultiID] : FAside)
+        if (AsideID == ID && AsideMultiID == MultiID) return true;
+    return false;
+}
+
+void TWithStack::PutBack(const TEntry& Entry) noexcept {
+    if (!FAside.empty()) FAside.pop_back();
+    if (FCount >= kCapacity) return;
+    const auto i = static_cast<std::size_t>(FCount++);
+    FItems[i] = Entry.Item;
+    FTypes[i] = Entry.Type;
+    FIDs[i] = Entry.ID;
+    FMultiIDs[i] = Entry.MultiID;
+    FTypecasted[i] = Entry.Typecasted;
+    FLocations[i] = Entry.Loc;
+}
+
 TAbsBaseElement* TWithStack::PeekItem(int32_t Index) const {
     return Valid(Index) ? FItems[static_cast<std::size_t>(Index)] : nullptr;
 }

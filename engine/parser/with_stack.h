@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/model/source_location.h"
 
@@ -43,6 +45,22 @@ public:
     // The first element from the bottom that is a variable of a class or object type, nil when none.
     TAbsBaseElement* GetFirstClassObj() const;
 
+    // One entry, as SetAside takes it off the top and PutBack puts it back.
+    struct TEntry {
+        TAbsBaseElement* Item = nullptr;
+        TAbsTypedElement* Type = nullptr;
+        int32_t ID = 0;
+        int32_t MultiID = 0;
+        bool Typecasted = false;
+        TLoc Loc = UndefinedLoc;
+    };
+    // Takes the top entry off when it is entry (ID, MultiID); false when the top is another entry.
+    bool SetAside(int32_t ID, int32_t MultiID, TEntry& Out);
+    // Puts the entry set aside last back on top; never throws (an entry set aside has room).
+    void PutBack(const TEntry& Entry) noexcept;
+    // True while entry (ID, MultiID) is set aside: nothing may take its place meanwhile.
+    bool IsSetAside(int32_t ID, int32_t MultiID) const;
+
 private:
     bool Valid(int32_t Index) const { return Index >= 0 && Index < FCount; }
 
@@ -53,7 +71,29 @@ private:
     std::array<bool, kCapacity> FTypecasted;
     std::array<TLoc, kCapacity> FLocations;
     int32_t FCount = 0;
+    // The numbers of the entries set aside, the last one set aside at the back.
+    std::vector<std::pair<int32_t, int32_t>> FAside;
 };
 using IWithStack = std::shared_ptr<TWithStack>;
+
+// Keeps the entry (ID, MultiID) out of sight while it lives, when that entry is on top and Active: the
+// parts of a with header read before the with statement opens (a call's arguments, an index) do not see
+// the object the header is making.
+class TWithEntryAside {
+public:
+    TWithEntryAside(TWithStack& Stack, bool Active, int32_t ID, int32_t MultiID) : FStack(Stack) {
+        if (Active) FTaken = Stack.SetAside(ID, MultiID, FEntry);
+    }
+    ~TWithEntryAside() {
+        if (FTaken) FStack.PutBack(FEntry);
+    }
+    TWithEntryAside(const TWithEntryAside&) = delete;
+    TWithEntryAside& operator=(const TWithEntryAside&) = delete;
+
+private:
+    TWithStack& FStack;
+    TWithStack::TEntry FEntry;
+    bool FTaken = false;
+};
 
 } // namespace rux

@@ -202,6 +202,20 @@ TEST(WithStack, EntriesByNumberAndPosition) {
     EXPECT_EQ(s.PeekLocation(0), BuildLoc(2, 12));
     EXPECT_TRUE(s.PeekTypecasted(2));
     EXPECT_TRUE(s.HasItem(&b));
+    // Only the top entry is set aside, and it comes back whole.
+    TWithStack::TEntry e;
+    EXPECT_FALSE(s.SetAside(2, 0, e));
+    ASSERT_TRUE(s.SetAside(2, 1, e));
+    EXPECT_EQ(s.Count(), 2);
+    EXPECT_TRUE(s.IsSetAside(2, 1));
+    EXPECT_FALSE(s.IsSetAside(2, 0));
+    s.PutBack(e);
+    EXPECT_FALSE(s.IsSetAside(2, 1));
+    EXPECT_EQ(s.Exists(2, 1), 2);
+    EXPECT_EQ(s.PeekItem(2), &a);
+    EXPECT_EQ(s.PeekType(2), &b);
+    EXPECT_TRUE(s.PeekTypecasted(2));
+    EXPECT_EQ(s.PeekLocation(0), BuildLoc(2, 12));
     s.PopByID(7);
     EXPECT_EQ(s.Count(), 3);
     s.PopByID(2);
