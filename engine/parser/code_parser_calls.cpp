@@ -11,6 +11,7 @@
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/references/reference_kind.h"
+#include "engine/model/services/predefined_queries.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/parser/ambiguous_unit_refs.h"
 #include "engine/parser/class_queries.h"
@@ -144,6 +145,7 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P = Params[static_cast<std::size_t>(ArgIndex)].get();
     }
     P->SetAfterAt(C.Prev2Token() == T::toAt);
+    const bool StartsWithAddress = P->Objs().empty() && P->AfterAt();
     // An operand of a sum, difference or product: the argument is as wide as its widest integer operand.
     TAbsBaseElement* Before = P->ValueObj();
     const T Op = C.Prev2Token();
@@ -177,6 +179,13 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->ActiveObjs().erase(P->ActiveObjs().end() - 2);
     }
     P->SetPointedType(PointedTypeAtEnd(E, Objs));
+    // @X is an untyped pointer, except the address of a routine, which a procedural parameter takes as
+    // the routine itself.
+    if (StartsWithAddress)
+        P->SetAddressType(E && !E->IsSubprog() ? PredefinedQueries().PredefinedTypeOfKind(KT::ktPointer)
+                                               : nullptr);
+    else if (P->Objs().size() > 1 && E && E->IsSubprog())
+        P->SetAddressType(nullptr);
 }
 
 // The type pointed to when the argument ends in a dereference of a typed pointer right after E: E itself

@@ -93,6 +93,7 @@ void TOverloadCallParam::Reset() {
     FRefObj = nullptr;
     FWidestOperand = nullptr;
     FPointedType = nullptr;
+    FAddressType = nullptr;
 }
 
 TOverloadCallParam* TOverloadCall::AddParam() {
