@@ -5,6 +5,7 @@
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/predefined/intrinsic_routine.h"
+#include "engine/predefined/intrinsic_types.h"
 #include "engine/predefined/predefined_build_ops.h"
 #include "engine/predefined/predefined_table.h"
 
@@ -22,6 +23,7 @@ public:
     void Run() {
         for (std::size_t i = 0; i < FTable.Entries.size(); ++i)
             Apply(i, FTable.Entries[i]);
+        LinkPointerTargets();
     }
 
 private:
@@ -50,6 +52,28 @@ private:
         if (e.Kind == K::pkRoot)
             return e.TypeKind == TPascalKindOfType::ktClass ? PredefRootClass() : PredefRootInterface();
         return FTypes[static_cast<std::size_t>(Entry)];
+    }
+
+    // A pointer type is often declared before the type it points to (PGUID before TGUID), so its target
+    // is looked up once the whole table is made: the first type of that name, or none when no type bears
+    // it (no fallback to the type made last, which would dereference to an unrelated type).
+    void LinkPointerTargets() {
+        for (std::size_t i = 0; i < FTable.Entries.size(); ++i) {
+            const TPredefEntry& e = FTable.Entries[i];
+            if (e.Kind != K::pkType || e.Target == 0 || !FTypes[i]) continue;
+            if (TPascalType* target = Target(FTable.TypeNames[e.Target])) FTypes[i]->SetBaseType(target);
+        }
+    }
+
+    static TPascalType* Target(const TPredefTypeName& n) {
+        if (n.Word == TPredefTypeWord::twLookup) {
+            bool found = false;
+            const predef::TResolvedType r = predef::ResolveLookup(n.Lower, n.Text, found);
+            return found ? r.Type : nullptr;
+        }
+        // "string" points to the string type of the target, "pointer" to Pointer.
+        const predef::TResolvedType r = predef::ResolveWord(n.Word);
+        return r.Type ? r.Type : PredefinedTypeOfKind(r.Kind);
     }
 
     void Params(TAbsSubprog* Sub, const TPredefEntry& e, bool Intrinsic) {

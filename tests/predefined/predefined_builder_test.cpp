@@ -561,6 +561,37 @@ TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
     EXPECT_EQ(static_cast<TPascalConstant*>(ByName("tkMRecord"))->EnumOrdinal(), 22u);
 }
 
+// A pointer type of a System table points to the type its line names, even one made later (PGUID before
+// TGUID), and to nothing where the line names none; "string" points to the target's string type.
+TEST_F(PredefinedBuild, SystemPointerTypesPointToTheirTargets) {
+    struct TCase {
+        V Target;
+        std::string_view Pointer;
+        std::string_view Pointed; // empty: none
+    };
+    const TCase cases[] = {
+        {V::D12Win64, "PInteger", "Integer"},
+        {V::D12Win64, "PGUID", "TGUID"},
+        {V::D12Win64, "PVarRec", "TVarRec"},
+        {V::D12Win64, "PPAnsiChar", "PAnsiChar"},
+        {V::D12Win64, "PRawByteString", "RawByteString"},
+        {V::D12Win64, "PString", "UnicodeString"},
+        {V::D12Win64, "PPointer", "Pointer"},
+        {V::D2007Win, "PString", "AnsiString"},
+        {V::D12Linux64, "PUnwind_Context", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(CompilerDisplayName(c.Target)) + " " + std::string(c.Pointer));
+        EndRun();
+        StartRun();
+        Build(c.Target);
+        TPascalType* p = Type(c.Pointer);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->PasTypeKind(), K::ktPointer);
+        EXPECT_EQ(p->BaseType(), c.Pointed.empty() ? nullptr : Type(c.Pointed));
+    }
+}
+
 TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
     for (V target : {V::D12OSX, V::D12iOSDev, V::D11OSX, V::D104iOSDev}) {
         SCOPED_TRACE(CompilerDisplayName(target));
@@ -666,6 +697,25 @@ TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
         EXPECT_EQ(PredefRootClass() != nullptr, system);
         EXPECT_EQ(IntrinsicRoutineVar(TIntrinsicRoutine::irAllocMem) != nullptr, system);
         EXPECT_EQ(PredefinedTarget(), target);
+        // Every target a System table names for a pointer type is a type of that target, or an
+        // intrinsic type the target lacks (the ANSI types of the mobile compilers).
+        if (!system) continue;
+        auto lackedIntrinsic = [](std::string_view name) {
+            for (int i = 0; i < kTIntrinsicTypeCount; ++i)
+                if (IntrinsicTypeName(static_cast<T>(i)) == name) return !IntrinsicTypeVar(static_cast<T>(i));
+            return false;
+        };
+        const TPredefTable& table = *FindPredefTable(SystemUnitTableName(target));
+        std::map<std::string_view, int> seen;
+        for (const TPredefEntry& e : table.Entries) {
+            if (e.Kind != TPredefEntryKind::pkType) continue;
+            const int nth = seen[e.Name]++;
+            if (e.Target == 0) continue;
+            const TPascalType* p = Type(e.Name, nth);
+            ASSERT_NE(p, nullptr) << e.Name;
+            const std::string_view pointed = table.TypeNames[e.Target].Text;
+            EXPECT_TRUE(p->BaseType() || lackedIntrinsic(pointed)) << e.Name << " -> " << pointed;
+        }
     }
 }
 

@@ -400,8 +400,8 @@ constexpr char kD10Controller[] = R"(- field FController IInterface TAggregatedO
 // No UTF-8 and raw-byte string types.
 constexpr char kD10StringTypes[] = R"(- type UTF8String ktUnknown pre 0 -
 - type RawByteString ktUnknown pre 0 -
-- type PUTF8String ktPointer pre 0 -
-- type PRawByteString ktPointer pre 0 -
+- type PUTF8String ktPointer pre 0 - UTF8String
+- type PRawByteString ktPointer pre 0 - RawByteString
 )";
 
 // No 8-bit character and string fields of TVarRec.
@@ -474,7 +474,7 @@ after field IOffset Integer TInterfaceEntry public -
 - const NumSmallBlockTypes ktUnknown intr - "55"
 + const NumSmallBlockTypes ktUnknown intr - "46"
 after field VType Byte TVarRec public -
-+ type TVarArgList ktPointer pre 0 -
++ type TVarArgList ktPointer pre 0 - -
 - func RaiseList () Pointer deprecated pre -
 - func SetRaiseList (Pointer) Pointer deprecated pre -
 - var RaiseExceptionProc Pointer - pre
@@ -517,7 +517,7 @@ after const feeALLEXCEPT ktUnknown intr - "$003F"
 after field ThreadID TThreadID TInitContext public -
 + field ExitDllJmpBuf __TExitDllJumpBuf TInitContext public -
 after type TRaiseExceptObjProc ktProcedure pre 0 -
-+ type PExceptionPointers ktPointer pre 0 -
++ type PExceptionPointers ktPointer pre 0 - TExceptionPointers
 + type TExceptionPointers ktRecord pre 0 -
 + field ContextRecord _PContext TExceptionPointers public -
 - proc FPower10 () deprecated pre -

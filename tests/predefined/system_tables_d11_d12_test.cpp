@@ -409,11 +409,11 @@ after field IOffset Integer TInterfaceEntry public -
 + field _Filler UInt32 TInterfaceEntry public -
 - type CheckForCyclesProc ktProcedure pre 0 -
 after type TNoRefCountObject ktClass pre 0 -
-+ type PShortString ktPointer pre 0 -
-+ type PAnsiString ktPointer pre 0 -
-+ type PWideString ktPointer pre 0 -
-after type PPWideChar ktPointer pre 0 -
-+ type PPAnsiChar ktPointer pre 0 -
++ type PShortString ktPointer pre 0 - ShortString
++ type PAnsiString ktPointer pre 0 - AnsiString
++ type PWideString ktPointer pre 0 - WideString
+after type PPWideChar ktPointer pre 0 - PWideChar
++ type PPAnsiChar ktPointer pre 0 - PAnsiChar
 after field VExtended PExtended TVarRec public -
 + field VString _PShortStr TVarRec public -
 after var VarToLStrProc - - pre
@@ -783,7 +783,7 @@ TEST(SystemTablesD12, Delphi12DiffersFromDelphi11InItsOwnChanges) {
 )";
     auto after = [](const char* line) { return std::string("after ") + line + "\n"; };
     const std::string avx = "+ var TestAVX Cardinal - pre\n";
-    const std::string pinterface = "+ type PInterface ktPointer pre 0 -\n";
+    const std::string pinterface = "+ type PInterface ktPointer pre 0 - IInterface\n";
     struct TCase {
         const char* D11;
         const char* D12;
@@ -792,32 +792,35 @@ TEST(SystemTablesD12, Delphi12DiffersFromDelphi11InItsOwnChanges) {
     const TCase cases[] = {
         {"system/d11_iosdev64", "system/d12_iosdev64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("const LibCPP ktUnknown intr - \"c++\"") + functions},
         {"system/d11_osx64", "system/d12_osx64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
-             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface +
+             after("var TestSSE Cardinal - pre") + avx + handle +
+             after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
         {"system/d11_osxarm64", "system/d12_osxarm64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + disposeOf +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("const LibCPP ktUnknown intr - \"c++\"") + functions},
         {"system/d11_android", "system/d12_android",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("var EnableReallocMemoryGap Boolean - pre") + functions},
         {"system/d11_android64", "system/d12_android64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("var EnableReallocMemoryGap Boolean - pre") + functions},
         {"system/d11_iossim64", "system/d12_iossim64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
-             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface +
+             after("var TestSSE Cardinal - pre") + avx + handle +
+             after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
         {"system/d11_linux64", "system/d12_linux64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + disposeOf +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
-             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface +
+             after("var TestSSE Cardinal - pre") + avx + handle +
+             after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.D12);
