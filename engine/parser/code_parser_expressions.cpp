@@ -1446,6 +1446,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     int32_t NumArgs = 0;
     bool Steer = true;
     bool EndedBySeparator = false;
+    bool Dereferenced = false;
     for (;;) {
         const TToken Tok0 = Tok();
         if (Tok0 == T::toEndOfFile) SyntaxError(83);
@@ -1494,6 +1495,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             SyntaxError(81);
         }
         if (Tok0 == T::toCaret) {
+            Dereferenced = true;
             Next();
             continue;
         }
@@ -1536,8 +1538,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         OverloadCalls().Top()->CalledSub() == Sub) {
         FCalleeWritten = Written;
         if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
-        // The overload's result is used when a point or an index follows the call (F(X).Member).
-        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack))
+        // The overload's result is used when a point, an index or a dereference follows the call
+        // (F(X).Member, F(X)^).
+        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack || Dereferenced))
             static_cast<TPascalFunction*>(Sub)->SetCalledAsFunc(true);
     }
     if (PushedInc) C.PopMinorCodeType(M::mtInc);
