@@ -165,11 +165,18 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
     auto& Objs = P->Objs();
     if (C.NumTypecasts() > 0 && Objs.size() >= 2 && Objs[Objs.size() - 2] == C.CurrTypecast()) {
         // A variable cast alone is what the parameter passes (Release(RawByteString(S)) hands S on to a
-        // var parameter), not the type; not so a cast of an expression or of an address, nor one that is
-        // dereferenced or indexed (Finalize(PItems(P + 1)^)).
+        // var parameter), not the type; so is a variable whose address is cast to a pointer type and
+        // dereferenced (Release(PText(@S)^)). Not so a cast of an expression or a cast of the variable
+        // that is dereferenced or indexed (Finalize(PItems(P + 1)^)).
         const T After = PeekToken();
-        if (E && P->RefObj() == Objs[Objs.size() - 2] && C.Prev2Token() == T::toLeftPar &&
-            Tok() == T::toRightPar && After != T::toCaret && After != T::toDot && After != T::toLeftBrack) {
+        const bool CastAlone = C.Prev2Token() == T::toLeftPar && After != T::toCaret && After != T::toDot &&
+                               After != T::toLeftBrack;
+        const bool AddressSeenThrough = C.Prev2Token() == T::toAt && After == T::toCaret &&
+                                        (PeekToken(1) == T::toRightPar || PeekToken(1) == T::toComma) &&
+                                        Objs[Objs.size() - 2] &&
+                                        Objs[Objs.size() - 2]->TypeKind() == KT::ktPointer;
+        if (E && P->RefObj() == Objs[Objs.size() - 2] && Tok() == T::toRightPar &&
+            (CastAlone || AddressSeenThrough)) {
             P->SetRefObj(E);
             P->SetRefIndex(E->NumRefs());
         }
