@@ -65,6 +65,11 @@ constexpr std::array<std::string_view, kTPredefEntryKindCount> kEntryWords = {
 // The number of columns after the kind word, by entry kind; a pointer type has one more, its target.
 constexpr std::array<int, kTPredefEntryKindCount> kColumnCounts = {4, 5, 5, 2, 5, 8, 6, 5};
 
+// The kinds of type whose line names the type they point or refer to.
+bool HasTarget(TPascalKindOfType k) {
+    return k == TPascalKindOfType::ktPointer || k == TPascalKindOfType::ktClassRef;
+}
+
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
@@ -201,11 +206,11 @@ private:
             e.GenericCount = SmallNumber(cols[4]);
             e.Outer = TypeEntry(cols[5], "outer type");
             if (pointerTarget) {
-                if (e.TypeKind != TPascalKindOfType::ktPointer)
-                    Fail("only a pointer type has a target:", cols[1]);
+                if (!HasTarget(e.TypeKind))
+                    Fail("only a pointer or class reference type has a target:", cols[1]);
                 e.Target = TypeName(cols[6]);
-            } else if (e.TypeKind == TPascalKindOfType::ktPointer) {
-                Fail("a pointer type needs its target or -:", cols[1]);
+            } else if (HasTarget(e.TypeKind)) {
+                Fail("a pointer or class reference type needs its target or -:", cols[1]);
             }
             break;
         case TPredefEntryKind::pkRoot:

@@ -518,14 +518,25 @@ TEST_F(PredefinedBuild, SystemTablesFillTheListsWithTheirEntries) {
 TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
     Build(V::D12Win64);
     TPascalType* tobject = PredefRootClass();
-    // A member of TObject that names a type made later gets TObject itself.
+    // A member of TObject that names a type made later gets that type once the table is made: ClassType
+    // gives a TClass, a reference to TObject. A name that no entry makes gets the type made last before
+    // its entry (FieldAddress names "_ShortStr").
     TPascalStrucFunction* classType = nullptr;
-    for (TAbsElement* e : *Lists.StrucFuncsList)
-        if (e->Name() == "ClassType" && static_cast<TAbsBaseElement*>(e)->Owner() == tobject)
-            classType = static_cast<TPascalStrucFunction*>(e);
+    TPascalStrucFunction* fieldAddress = nullptr;
+    for (TAbsElement* e : *Lists.StrucFuncsList) {
+        if (static_cast<TAbsBaseElement*>(e)->Owner() != tobject) continue;
+        if (e->Name() == "ClassType") classType = static_cast<TPascalStrucFunction*>(e);
+        if (!fieldAddress && e->Name() == "FieldAddress")
+            fieldAddress = static_cast<TPascalStrucFunction*>(e);
+    }
     ASSERT_NE(classType, nullptr);
-    EXPECT_EQ(classType->ResultVar()->PasType(), tobject);
-    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), K::ktClass);
+    ASSERT_NE(Type("TClass"), nullptr);
+    EXPECT_EQ(classType->ResultVar()->PasType(), Type("TClass"));
+    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), K::ktClassRef);
+    EXPECT_EQ(Type("TClass")->Owner(), tobject);
+    ASSERT_NE(fieldAddress, nullptr);
+    ASSERT_GT(fieldAddress->NumParameters(), 0);
+    EXPECT_EQ(fieldAddress->GetParam(0)->PasType(), tobject);
     // The generic IEnumerable's GetEnumerator finds the generic IEnumerator by its registered name.
     TPascalType* genericEnumerable = Type("IEnumerable<1>");
     TPascalType* genericEnumerator = Type("IEnumerator<1>");
@@ -697,8 +708,8 @@ TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
         EXPECT_EQ(PredefRootClass() != nullptr, system);
         EXPECT_EQ(IntrinsicRoutineVar(TIntrinsicRoutine::irAllocMem) != nullptr, system);
         EXPECT_EQ(PredefinedTarget(), target);
-        // Every target a System table names for a pointer type is a type of that target, or an
-        // intrinsic type the target lacks (the ANSI types of the mobile compilers).
+        // Every target a System table names for a pointer or class reference type is a type of that target,
+        // or an intrinsic type the target lacks (the ANSI types of the mobile compilers).
         if (!system) continue;
         auto lackedIntrinsic = [](std::string_view name) {
             for (int i = 0; i < kTIntrinsicTypeCount; ++i)
@@ -714,7 +725,9 @@ TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
             const TPascalType* p = Type(e.Name, nth);
             ASSERT_NE(p, nullptr) << e.Name;
             const std::string_view pointed = table.TypeNames[e.Target].Text;
-            EXPECT_TRUE(p->BaseType() || lackedIntrinsic(pointed)) << e.Name << " -> " << pointed;
+            const bool linked =
+                e.TypeKind == K::ktClassRef ? p->Owner() != nullptr : p->BaseType() != nullptr;
+            EXPECT_TRUE(linked || lackedIntrinsic(pointed)) << e.Name << " -> " << pointed;
         }
     }
 }

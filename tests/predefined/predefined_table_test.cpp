@@ -372,7 +372,8 @@ TEST(PredefinedTable, MalformedLinesAreRejectedWithTheirLine) {
         {"type T ktRecord pre 0 -\nmember ikDispInterfaceFunc M T () public - - -", "no member kind"},
         {"var X In(teger - pre", "bad character in type name"},
         {"type P ktPointer pre 0 -", "needs its target"},
-        {"type R ktRecord pre 0 - Integer", "only a pointer type has a target"},
+        {"type C ktClassRef pre 0 -", "needs its target"},
+        {"type R ktRecord pre 0 - Integer", "only a pointer or class reference type has a target"},
         {"type P ktPointer pre 0 - Integer extra", "wrong number of columns"},
     };
     for (const auto& [text, what] : cases) {
