@@ -327,6 +327,20 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     return E;
 }
 
+// An argument of an overloaded call that ends in a dereferenced function result (F(X)^) passes what the
+// result points to, as a dereferenced pointer variable does.
+void TCodeParser::NoteDereferencedResult(TAbsSubprog* Sub) {
+    if (!Sub || !Sub->IsAnyFunction() || !OverloadCalls().AnyItems()) return;
+    if (PeekToken() != T::toRightPar && PeekToken() != T::toComma) return;
+    TOverloadCall* Outer = OverloadCalls().Top();
+    if (!Outer || Outer->Params().empty()) return;
+    TOverloadCallParam& P = *Outer->Params().back();
+    if (P.Objs().empty() || P.Objs().back() != Sub) return;
+    const TPascalType* Result = static_cast<TPascalFunction*>(Sub)->ResultType();
+    if (Result && Result->TypeKind() == TPascalKindOfType::ktPointer && Result->BaseType())
+        P.SetPointedType(Result->BaseType());
+}
+
 namespace {
 
 // A value of the kind refers to what its members or elements are (an object, a pointer, a dynamic array,
@@ -1496,6 +1510,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         }
         if (Tok0 == T::toCaret) {
             Dereferenced = true;
+            NoteDereferencedResult(Sub);
             Next();
             continue;
         }
