@@ -386,6 +386,7 @@ protected:
     void AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBaseElement* Active,
                            std::string_view Name);
     TAbsBaseElement* PointedTypeAtEnd(const TAbsBaseElement* E, const std::vector<TAbsBaseElement*>& Objs);
+    void NoteDereferencedResult(TAbsSubprog* Sub);
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);

@@ -11,6 +11,7 @@
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/references/reference_kind.h"
+#include "engine/model/services/predefined_queries.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/parser/ambiguous_unit_refs.h"
 #include "engine/parser/class_queries.h"
@@ -158,6 +159,7 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P = Params[static_cast<std::size_t>(ArgIndex)].get();
     }
     P->SetAfterAt(C.Prev2Token() == T::toAt);
+    const bool StartsWithAddress = P->Objs().empty() && P->AfterAt();
     // An operand of a sum, difference or product: the argument is as wide as its widest integer operand.
     TAbsBaseElement* Before = P->ValueObj();
     const T Op = C.Prev2Token();
@@ -181,11 +183,18 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
     auto& Objs = P->Objs();
     if (C.NumTypecasts() > 0 && Objs.size() >= 2 && Objs[Objs.size() - 2] == C.CurrTypecast()) {
         // A variable cast alone is what the parameter passes (Release(RawByteString(S)) hands S on to a
-        // var parameter), not the type; not so a cast of an expression or of an address, nor one that is
-        // dereferenced or indexed (Finalize(PItems(P + 1)^)).
+        // var parameter), not the type; so is a variable whose address is cast to a pointer type and
+        // dereferenced (Release(PText(@S)^)). Not so a cast of an expression or a cast of the variable
+        // that is dereferenced or indexed (Finalize(PItems(P + 1)^)).
         const T After = PeekToken();
-        if (E && P->RefObj() == Objs[Objs.size() - 2] && C.Prev2Token() == T::toLeftPar &&
-            Tok() == T::toRightPar && After != T::toCaret && After != T::toDot && After != T::toLeftBrack) {
+        const bool CastAlone = C.Prev2Token() == T::toLeftPar && After != T::toCaret && After != T::toDot &&
+                               After != T::toLeftBrack;
+        const bool AddressSeenThrough = C.Prev2Token() == T::toAt && After == T::toCaret &&
+                                        (PeekToken(1) == T::toRightPar || PeekToken(1) == T::toComma) &&
+                                        Objs[Objs.size() - 2] &&
+                                        Objs[Objs.size() - 2]->TypeKind() == KT::ktPointer;
+        if (E && P->RefObj() == Objs[Objs.size() - 2] && Tok() == T::toRightPar &&
+            (CastAlone || AddressSeenThrough)) {
             P->SetRefObj(E);
             P->SetRefIndex(E->NumRefs());
         }
@@ -195,6 +204,13 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->ActiveObjs().erase(P->ActiveObjs().end() - 2);
     }
     P->SetPointedType(PointedTypeAtEnd(E, Objs));
+    // @X is an untyped pointer, except the address of a routine, which a procedural parameter takes as
+    // the routine itself.
+    if (StartsWithAddress)
+        P->SetAddressType(E && !E->IsSubprog() ? PredefinedQueries().PredefinedTypeOfKind(KT::ktPointer)
+                                               : nullptr);
+    else if (P->Objs().size() > 1 && E && E->IsSubprog())
+        P->SetAddressType(nullptr);
 }
 
 // The type pointed to when the argument ends in a dereference of a typed pointer right after E: E itself

@@ -327,6 +327,20 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     return E;
 }
 
+// An argument of an overloaded call that ends in a dereferenced function result (F(X)^) passes what the
+// result points to, as a dereferenced pointer variable does.
+void TCodeParser::NoteDereferencedResult(TAbsSubprog* Sub) {
+    if (!Sub || !Sub->IsAnyFunction() || !OverloadCalls().AnyItems()) return;
+    if (PeekToken() != T::toRightPar && PeekToken() != T::toComma) return;
+    TOverloadCall* Outer = OverloadCalls().Top();
+    if (!Outer || Outer->Params().empty()) return;
+    TOverloadCallParam& P = *Outer->Params().back();
+    if (P.Objs().empty() || P.Objs().back() != Sub) return;
+    const TPascalType* Result = static_cast<TPascalFunction*>(Sub)->ResultType();
+    if (Result && Result->TypeKind() == TPascalKindOfType::ktPointer && Result->BaseType())
+        P.SetPointedType(Result->BaseType());
+}
+
 namespace {
 
 // A value of the kind refers to what its members or elements are (an object, a pointer, a dynamic array,
@@ -1464,6 +1478,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     int32_t NumArgs = 0;
     bool Steer = true;
     bool EndedBySeparator = false;
+    bool Dereferenced = false;
     for (;;) {
         const TToken Tok0 = Tok();
         if (Tok0 == T::toEndOfFile) SyntaxError(83);
@@ -1512,6 +1527,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             SyntaxError(81);
         }
         if (Tok0 == T::toCaret) {
+            Dereferenced = true;
+            NoteDereferencedResult(Sub);
             Next();
             continue;
         }
@@ -1555,8 +1572,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         OverloadCalls().Top()->CalledSub() == Sub) {
         FCalleeWritten = Written;
         if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
-        // The overload's result is used when a point or an index follows the call (F(X).Member).
-        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack))
+        // The overload's result is used when a point, an index or a dereference follows the call
+        // (F(X).Member, F(X)^).
+        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack || Dereferenced))
             static_cast<TPascalFunction*>(Sub)->SetCalledAsFunc(true);
     }
     if (PushedInc) C.PopMinorCodeType(M::mtInc);

@@ -94,6 +94,7 @@ void TOverloadCallParam::Reset() {
     FRefObj = nullptr;
     FWidestOperand = nullptr;
     FPointedType = nullptr;
+    FAddressType = nullptr;
 }
 
 TOverloadCallParam* TOverloadCall::AddParam() {

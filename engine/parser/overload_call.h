@@ -44,6 +44,9 @@ public:
     std::vector<TAbsBaseElement*>& ActiveObjs() { return FActiveObjs; }
     bool AfterAt() const { return FAfterAt; }
     void SetAfterAt(bool V) { FAfterAt = V; }
+    // The argument takes an address (@R.Field, @Buffer): its value is an untyped pointer, whatever the
+    // element named after the @ is; nil otherwise. ValueObj answers it first.
+    void SetAddressType(TAbsBaseElement* T) { FAddressType = T; }
     // The element last named is a function called with an argument list: the argument is its result,
     // not the routine. Of an overloaded function, the overload that the call chose gives the result.
     bool Called() const { return FCalled; }
@@ -67,8 +70,9 @@ public:
     void SetRefObj(TAbsBaseElement* E) { FRefObj = E; }
     // The element that stands for the argument's value: the last one named, or, in a sum or product of
     // integers, a wider operand named before it (FPosition + Count is an Int64 when FPosition is one), or
-    // the type pointed to when the argument ends in a dereference.
+    // the type pointed to when the argument ends in a dereference, or Pointer when it takes an address.
     TAbsBaseElement* ValueObj() const {
+        if (FAddressType) return FAddressType;
         if (FPointedType) return FPointedType;
         return FWidestOperand ? FWidestOperand : FObjs.empty() ? nullptr : FObjs.back();
     }
@@ -103,6 +107,7 @@ private:
     TAbsBaseElement* FRefObj = nullptr;
     TAbsBaseElement* FWidestOperand = nullptr;
     TAbsBaseElement* FPointedType = nullptr;
+    TAbsBaseElement* FAddressType = nullptr;
 };
 
 using TOverloadCallParams = std::vector<std::unique_ptr<TOverloadCallParam>>;

@@ -15,6 +15,7 @@ namespace rux {
 class TAbsSubprog;
 class TPascalConstant;
 class TPascalFunction;
+class TAbsTypedElement;
 class TPascalProcedure;
 class TPascalType;
 struct TIdentifierLists;
@@ -40,13 +41,17 @@ TPascalConstant* MakeConstant(std::string_view Name, TPascalKindOfType Kind, boo
 TPascalType* MakeType(std::string_view Name, TPascalKindOfType Kind, bool Intrinsic,
                       int32_t GenericParamCount, TPascalType* NestedOuter);
 TPascalType* MakeRootType(std::string_view Name, TPascalKindOfType Kind);
-void MakeVariable(std::string_view Name, TResolvedType Type, const TDirectiveSet& Directives, bool Intrinsic);
+TAbsTypedElement* MakeVariable(std::string_view Name, TResolvedType Type, const TDirectiveSet& Directives,
+                               bool Intrinsic);
 TPascalFunction* MakeFunction(std::string_view Name, TResolvedType Result, const TDirectiveSet& Directives,
                               bool Intrinsic);
 TPascalProcedure* MakeProcedure(std::string_view Name, const TDirectiveSet& Directives, bool Intrinsic);
-void MakeParameter(TAbsSubprog* Subprog, uint8_t Kind, TResolvedType Type, bool HasDefault, bool Intrinsic);
-void MakeField(std::string_view Name, TResolvedType Type, TPascalType* OwnerType, TElementFlags ClassScope,
-               const TDirectiveSet& Directives);
+TAbsTypedElement* MakeParameter(TAbsSubprog* Subprog, uint8_t Kind, TResolvedType Type, bool HasDefault,
+                                bool Intrinsic);
+TAbsTypedElement* MakeField(std::string_view Name, TResolvedType Type, TPascalType* OwnerType,
+                            TElementFlags ClassScope, const TDirectiveSet& Directives);
+// Gives a made element (variable, field, parameter, result) another type.
+void Retype(TAbsTypedElement* Element, TResolvedType Type);
 // Step 1 of AddPredefMember: takes the member of its kind and appends it to its list.
 TAbsSubprog* TakeMember(TPascalIdKind IdKind, std::string_view Name, TElementFlags ClassScope,
                         bool ClassMethod);

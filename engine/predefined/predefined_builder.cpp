@@ -196,8 +196,8 @@ TPascalType* MakeRootType(std::string_view Name, TPascalKindOfType Kind) {
     return r;
 }
 
-void MakeVariable(std::string_view Name, TResolvedType Type, const TDirectiveSet& Directives,
-                  bool Intrinsic) {
+TAbsTypedElement* MakeVariable(std::string_view Name, TResolvedType Type, const TDirectiveSet& Directives,
+                               bool Intrinsic) {
     TIdentifierLists& lists = Lists();
     TPascalVariable* v = TakePooledVariable(Name, PredefinedLoc(), kSystem);
     Mark(v, Intrinsic);
@@ -205,6 +205,7 @@ void MakeVariable(std::string_view Name, TResolvedType Type, const TDirectiveSet
     SetType(v, Type);
     lists.VarsList->AddId(v);
     RecordByNameKey(v);
+    return v;
 }
 
 TPascalFunction* MakeFunction(std::string_view Name, TResolvedType Result, const TDirectiveSet& Directives,
@@ -229,7 +230,8 @@ TPascalProcedure* MakeProcedure(std::string_view Name, const TDirectiveSet& Dire
     return p;
 }
 
-void MakeParameter(TAbsSubprog* Subprog, uint8_t Kind, TResolvedType Type, bool HasDefault, bool Intrinsic) {
+TAbsTypedElement* MakeParameter(TAbsSubprog* Subprog, uint8_t Kind, TResolvedType Type, bool HasDefault,
+                                bool Intrinsic) {
     TPascalParameter* p =
         TakePooledParameter("x", PredefinedLoc(), kSystem, static_cast<TElementFlags>(Kind));
     Mark(p, Intrinsic);
@@ -237,16 +239,22 @@ void MakeParameter(TAbsSubprog* Subprog, uint8_t Kind, TResolvedType Type, bool 
     SetType(p, Type);
     p->SetIsDefaultParam(HasDefault);
     Subprog->AddParam(p);
+    return p;
 }
 
-void MakeField(std::string_view Name, TResolvedType Type, TPascalType* OwnerType, TElementFlags ClassScope,
-               const TDirectiveSet& Directives) {
+TAbsTypedElement* MakeField(std::string_view Name, TResolvedType Type, TPascalType* OwnerType,
+                            TElementFlags ClassScope, const TDirectiveSet& Directives) {
     TPascalField* f = TakePooledField(Name, PredefinedLoc(), kSystem, ClassScope, false);
     f->SetPreDefined(true);
     f->MutableDirectives() = Directives;
     SetType(f, Type);
     f->SetOwner(OwnerType);
     if (OwnerType) OwnerType->SetHasField(true);
+    return f;
+}
+
+void Retype(TAbsTypedElement* Element, TResolvedType Type) {
+    SetType(Element, Type);
 }
 
 TAbsSubprog* TakeMember(TPascalIdKind IdKind, std::string_view Name, TElementFlags ClassScope,

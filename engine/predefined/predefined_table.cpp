@@ -62,8 +62,13 @@ constexpr std::array<std::string_view, kTPredefEntryKindCount> kEntryWords = {
     "var", "const", "type", "root", "field", "member", "func", "proc",
 };
 
-// The number of columns after the kind word, by entry kind.
+// The number of columns after the kind word, by entry kind; a pointer type has one more, its target.
 constexpr std::array<int, kTPredefEntryKindCount> kColumnCounts = {4, 5, 5, 2, 5, 8, 6, 5};
+
+// The kinds of type whose line names the type they point or refer to.
+bool HasTarget(TPascalKindOfType k) {
+    return k == TPascalKindOfType::ktPointer || k == TPascalKindOfType::ktClassRef;
+}
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
@@ -169,7 +174,10 @@ private:
         const int kindIndex = IndexOf(kEntryWords, cols[0]);
         if (kindIndex < 0) Fail("unknown entry kind", cols[0]);
         const auto kind = static_cast<TPredefEntryKind>(kindIndex);
-        if (static_cast<int>(cols.size()) - 1 != kColumnCounts[kindIndex])
+        const int numCols = static_cast<int>(cols.size()) - 1;
+        const bool pointerTarget =
+            kind == TPredefEntryKind::pkType && numCols == kColumnCounts[kindIndex] + 1;
+        if (numCols != kColumnCounts[kindIndex] && !pointerTarget)
             Fail("wrong number of columns for", cols[0]);
 
         TPredefEntry e;
@@ -197,6 +205,13 @@ private:
             e.Intrinsic = Flag(cols[3]);
             e.GenericCount = SmallNumber(cols[4]);
             e.Outer = TypeEntry(cols[5], "outer type");
+            if (pointerTarget) {
+                if (!HasTarget(e.TypeKind))
+                    Fail("only a pointer or class reference type has a target:", cols[1]);
+                e.Target = TypeName(cols[6]);
+            } else if (HasTarget(e.TypeKind)) {
+                Fail("a pointer or class reference type needs its target or -:", cols[1]);
+            }
             break;
         case TPredefEntryKind::pkRoot:
             e.Name = Name(cols[1]);

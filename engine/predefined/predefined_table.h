@@ -66,6 +66,8 @@ struct TPredefEntry {
     uint8_t GenericCount = 0;
     int16_t Slot = kNoSlot; // TIntrinsicRoutine ordinal
     uint16_t Type = 0;      // variable and field type, function and member result: TypeNames index
+    uint16_t Target = 0;    // what a pointer type points to, a class reference refers to: TypeNames
+                            // index, 0 = not known
     int32_t Owner = -1;     // entry index of the owning type, -1 for none
     int32_t Outer = -1;     // entry index of the enclosing type of a nested type, -1 for none
     uint32_t FirstParam = 0;

@@ -518,14 +518,25 @@ TEST_F(PredefinedBuild, SystemTablesFillTheListsWithTheirEntries) {
 TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
     Build(V::D12Win64);
     TPascalType* tobject = PredefRootClass();
-    // A member of TObject that names a type made later gets TObject itself.
+    // A member of TObject that names a type made later gets that type once the table is made: ClassType
+    // gives a TClass, a reference to TObject. A name that no entry makes gets the type made last before
+    // its entry (FieldAddress names "_ShortStr").
     TPascalStrucFunction* classType = nullptr;
-    for (TAbsElement* e : *Lists.StrucFuncsList)
-        if (e->Name() == "ClassType" && static_cast<TAbsBaseElement*>(e)->Owner() == tobject)
-            classType = static_cast<TPascalStrucFunction*>(e);
+    TPascalStrucFunction* fieldAddress = nullptr;
+    for (TAbsElement* e : *Lists.StrucFuncsList) {
+        if (static_cast<TAbsBaseElement*>(e)->Owner() != tobject) continue;
+        if (e->Name() == "ClassType") classType = static_cast<TPascalStrucFunction*>(e);
+        if (!fieldAddress && e->Name() == "FieldAddress")
+            fieldAddress = static_cast<TPascalStrucFunction*>(e);
+    }
     ASSERT_NE(classType, nullptr);
-    EXPECT_EQ(classType->ResultVar()->PasType(), tobject);
-    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), K::ktClass);
+    ASSERT_NE(Type("TClass"), nullptr);
+    EXPECT_EQ(classType->ResultVar()->PasType(), Type("TClass"));
+    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), K::ktClassRef);
+    EXPECT_EQ(Type("TClass")->Owner(), tobject);
+    ASSERT_NE(fieldAddress, nullptr);
+    ASSERT_GT(fieldAddress->NumParameters(), 0);
+    EXPECT_EQ(fieldAddress->GetParam(0)->PasType(), tobject);
     // The generic IEnumerable's GetEnumerator finds the generic IEnumerator by its registered name.
     TPascalType* genericEnumerable = Type("IEnumerable<1>");
     TPascalType* genericEnumerator = Type("IEnumerator<1>");
@@ -559,6 +570,37 @@ TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
     TPascalType* typeKind = Type("TTypeKind");
     EXPECT_EQ(typeKind->Members().Count(), 23);
     EXPECT_EQ(static_cast<TPascalConstant*>(ByName("tkMRecord"))->EnumOrdinal(), 22u);
+}
+
+// A pointer type of a System table points to the type its line names, even one made later (PGUID before
+// TGUID), and to nothing where the line names none; "string" points to the target's string type.
+TEST_F(PredefinedBuild, SystemPointerTypesPointToTheirTargets) {
+    struct TCase {
+        V Target;
+        std::string_view Pointer;
+        std::string_view Pointed; // empty: none
+    };
+    const TCase cases[] = {
+        {V::D12Win64, "PInteger", "Integer"},
+        {V::D12Win64, "PGUID", "TGUID"},
+        {V::D12Win64, "PVarRec", "TVarRec"},
+        {V::D12Win64, "PPAnsiChar", "PAnsiChar"},
+        {V::D12Win64, "PRawByteString", "RawByteString"},
+        {V::D12Win64, "PString", "UnicodeString"},
+        {V::D12Win64, "PPointer", "Pointer"},
+        {V::D2007Win, "PString", "AnsiString"},
+        {V::D12Linux64, "PUnwind_Context", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(CompilerDisplayName(c.Target)) + " " + std::string(c.Pointer));
+        EndRun();
+        StartRun();
+        Build(c.Target);
+        TPascalType* p = Type(c.Pointer);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->PasTypeKind(), K::ktPointer);
+        EXPECT_EQ(p->BaseType(), c.Pointed.empty() ? nullptr : Type(c.Pointed));
+    }
 }
 
 TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
@@ -666,6 +708,27 @@ TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
         EXPECT_EQ(PredefRootClass() != nullptr, system);
         EXPECT_EQ(IntrinsicRoutineVar(TIntrinsicRoutine::irAllocMem) != nullptr, system);
         EXPECT_EQ(PredefinedTarget(), target);
+        // Every target a System table names for a pointer or class reference type is a type of that target,
+        // or an intrinsic type the target lacks (the ANSI types of the mobile compilers).
+        if (!system) continue;
+        auto lackedIntrinsic = [](std::string_view name) {
+            for (int i = 0; i < kTIntrinsicTypeCount; ++i)
+                if (IntrinsicTypeName(static_cast<T>(i)) == name) return !IntrinsicTypeVar(static_cast<T>(i));
+            return false;
+        };
+        const TPredefTable& table = *FindPredefTable(SystemUnitTableName(target));
+        std::map<std::string_view, int> seen;
+        for (const TPredefEntry& e : table.Entries) {
+            if (e.Kind != TPredefEntryKind::pkType) continue;
+            const int nth = seen[e.Name]++;
+            if (e.Target == 0) continue;
+            const TPascalType* p = Type(e.Name, nth);
+            ASSERT_NE(p, nullptr) << e.Name;
+            const std::string_view pointed = table.TypeNames[e.Target].Text;
+            const bool linked =
+                e.TypeKind == K::ktClassRef ? p->Owner() != nullptr : p->BaseType() != nullptr;
+            EXPECT_TRUE(linked || lackedIntrinsic(pointed)) << e.Name << " -> " << pointed;
+        }
     }
 }
 

@@ -261,9 +261,16 @@ TEST(PredefinedTable, ColumnsOfOneLineOfEachKind) {
         "overload TRec\r\n"
         "func Fn () - - intr Addr\n"
         "proc P (-;uconst:-=) overload intr AssignFile_2\n"
-        "root TObject ktClass\n";
+        "root TObject ktClass\n"
+        "type PRec ktPointer pre 0 - TRec\n"
+        "type PPtr ktPointer pre 0 - -\n";
     const TPredefTable t = ParsePredefTable(text, "test");
-    ASSERT_EQ(t.Entries.size(), 11u);
+    ASSERT_EQ(t.Entries.size(), 13u);
+    // A pointer type names its target as a type name; no other entry has one.
+    EXPECT_EQ(t.TypeNames[t.Entries[11].Target].Text, "TRec");
+    EXPECT_EQ(t.Entries[11].Type, 0);
+    EXPECT_EQ(t.Entries[12].Target, 0);
+    EXPECT_EQ(t.Entries[0].Target, 0);
     // Owners and outer types name the most recent type of that name.
     EXPECT_EQ(t.Entries[2].Outer, 1);
     EXPECT_EQ(t.Entries[1].GenericCount, 1);
@@ -364,6 +371,10 @@ TEST(PredefinedTable, MalformedLinesAreRejectedWithTheirLine) {
         {"type T ktRecord pre 0 -\nmember ikFunc M T () public - - -", "no member kind"},
         {"type T ktRecord pre 0 -\nmember ikDispInterfaceFunc M T () public - - -", "no member kind"},
         {"var X In(teger - pre", "bad character in type name"},
+        {"type P ktPointer pre 0 -", "needs its target"},
+        {"type C ktClassRef pre 0 -", "needs its target"},
+        {"type R ktRecord pre 0 - Integer", "only a pointer or class reference type has a target"},
+        {"type P ktPointer pre 0 - Integer extra", "wrong number of columns"},
     };
     for (const auto& [text, what] : cases) {
         SCOPED_TRACE(text);

@@ -19,6 +19,7 @@
 #include "engine/predefined/predefined_table.h"
 #include "foundation/ascii_case.h"
 #include "foundation/compiler_version.h"
+#include "foundation/parser_vocabulary_names.h"
 #include "tests/predefined/predefined_world.h"
 #include "tests/predefined/system_table_lines.h"
 
@@ -336,8 +337,8 @@ inline constexpr char kDelphi11Head[] = R"(- const RTLVersion ktUnknown intr - "
 + const RTLVersion112 ktUnknown intr - -
 + const RTLVersion113 ktUnknown intr - -
 after type TCustomAttribute ktClass pre 0 -
-+ type TCustomAttributeClass ktClassRef pre 0 -
-after type TClassHelperBaseClass ktClassRef pre 0 -
++ type TCustomAttributeClass ktClassRef pre 0 - TCustomAttribute
+after type TClassHelperBaseClass ktClassRef pre 0 - TClassHelperBase
 + type TNoRefCountObject ktClass pre 0 -
 )";
 inline constexpr char kDelphi11Marshal[] =
@@ -565,7 +566,9 @@ protected:
             ASSERT_TRUE(e->IsTyped()) << Path;
             typed = static_cast<const TAbsTypedElement*>(e);
         }
-        EXPECT_EQ(typed->PasTypeKind(), Kind) << Path;
+        EXPECT_EQ(typed->PasTypeKind(), Kind)
+            << Path << ": " << (typed->PasType() ? typed->PasType()->Name() : "-") << " "
+            << KindOfTypeName(typed->PasTypeKind());
         if (!TypeName) {
             EXPECT_EQ(typed->PasType(), nullptr) << Path;
             return;

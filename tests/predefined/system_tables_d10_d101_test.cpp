@@ -160,8 +160,8 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D101Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
         {V::D101Win32, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
         {V::D101Win32, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
-        {V::D101Win32, "member TObject.ClassType", -1, K::ktClass, "TObject"},
-        {V::D101Win32, "member TObject.GetInterface", 0, K::ktClass, "TObject"},
+        {V::D101Win32, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
+        {V::D101Win32, "member TObject.GetInterface", 0, K::ktRecord, "TGUID"},
         {V::D101Win32, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
         {V::D101Win32, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
         {V::D101Win32, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
@@ -191,7 +191,7 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D101Win64, "func FPower10", 1, K::ktInt32, "Integer"},
         // Delphi 10.1 macOS: uint32 before UInt32, a single HINST.
         {V::D101OSX, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
-        {V::D101OSX, "member TMachEHData.Get", 1, K::ktRecord, "TMachEHData"},
+        {V::D101OSX, "member TMachEHData.Get", 1, K::ktUnknown, "uint32"},
         {V::D101OSX, "member TMachEHData.Get", -1, K::ktInt32, "Integer"},
         {V::D101OSX, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
         {V::D101OSX, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
@@ -208,8 +208,8 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D101OSX, "func LocaleCharsFromUnicode#1", 1, K::ktUInt32, "Cardinal"},
         {V::D101OSX, "func StringRefCount#2", -1, K::ktInt32, "Integer"},
         // Delphi 10.1 iOS device 32-bit and 64-bit.
-        {V::D101iOSDev, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
-        {V::D101iOSDev, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D101iOSDev, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
+        {V::D101iOSDev, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D101iOSDev, "func FGetRound", -1, K::ktUnknown, "uint32"},
         {V::D101iOSDev, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
         {V::D101iOSDev, "field TObject.FRefCount", -1, K::ktInt32, "Integer"},
@@ -225,7 +225,7 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D10iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
         {V::D10iOSDev64, "field TAggregatedObject.FController", -1, K::ktPointer, "Pointer"},
         {V::D10iOSDev64, "member TAggregatedObject.GetController", -1, K::ktInterface, "IInterface"},
-        {V::D10iOSDev64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D10iOSDev64, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D10iOSDev64, "field TUnwindException.exception_cleanup", -1, K::ktRecord, "TUnwindException"},
         // Delphi 10 iOS simulator.
         {V::D10iOSSim, "proc VclInit", 2, K::ktInt32, "LongInt"},
@@ -400,8 +400,8 @@ constexpr char kD10Controller[] = R"(- field FController IInterface TAggregatedO
 // No UTF-8 and raw-byte string types.
 constexpr char kD10StringTypes[] = R"(- type UTF8String ktUnknown pre 0 -
 - type RawByteString ktUnknown pre 0 -
-- type PUTF8String ktPointer pre 0 -
-- type PRawByteString ktPointer pre 0 -
+- type PUTF8String ktPointer pre 0 - UTF8String
+- type PRawByteString ktPointer pre 0 - RawByteString
 )";
 
 // No 8-bit character and string fields of TVarRec.
@@ -474,7 +474,7 @@ after field IOffset Integer TInterfaceEntry public -
 - const NumSmallBlockTypes ktUnknown intr - "55"
 + const NumSmallBlockTypes ktUnknown intr - "46"
 after field VType Byte TVarRec public -
-+ type TVarArgList ktPointer pre 0 -
++ type TVarArgList ktPointer pre 0 - -
 - func RaiseList () Pointer deprecated pre -
 - func SetRaiseList (Pointer) Pointer deprecated pre -
 - var RaiseExceptionProc Pointer - pre
@@ -517,7 +517,7 @@ after const feeALLEXCEPT ktUnknown intr - "$003F"
 after field ThreadID TThreadID TInitContext public -
 + field ExitDllJmpBuf __TExitDllJumpBuf TInitContext public -
 after type TRaiseExceptObjProc ktProcedure pre 0 -
-+ type PExceptionPointers ktPointer pre 0 -
++ type PExceptionPointers ktPointer pre 0 - TExceptionPointers
 + type TExceptionPointers ktRecord pre 0 -
 + field ContextRecord _PContext TExceptionPointers public -
 - proc FPower10 () deprecated pre -

@@ -253,9 +253,9 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
     const TResolvedCase cases[] = {
         // macOS ARM 64-bit: the head, uint32 before UInt32, the early HINST, PackageInfo and PInitContext,
         // TObject's forward references, the generic names.
-        {V::D11OSXARM64, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
+        {V::D11OSXARM64, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
         {V::D11OSXARM64, "member TMachEHData.Get", -1, K::ktInt32, "Integer"},
-        {V::D11OSXARM64, "member TMachEHData.Apply", 0, K::ktRecord, "TMachEHData"},
+        {V::D11OSXARM64, "member TMachEHData.Apply", 0, K::ktUnknown, "uint32"},
         {V::D11OSXARM64, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
         {V::D11OSXARM64, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
         {V::D11OSXARM64, "var ExcThreadPort", -1, K::ktUInt64, "UInt64"},
@@ -265,14 +265,14 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11OSXARM64, "proc SetFPSCR", 0, K::ktUnknown, "uint32"},
         {V::D11OSXARM64, "func GetFPSCR", -1, K::ktUnknown, "uint32"},
         {V::D11OSXARM64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D11OSXARM64, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D11OSXARM64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
         {V::D11OSXARM64, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
         {V::D11OSXARM64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
         {V::D11OSXARM64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
         {V::D11OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D11OSXARM64, "member TObject.ClassType", -1, K::ktClass, "TObject"},
-        {V::D11OSXARM64, "member TObject.InheritsFrom", 0, K::ktClass, "TObject"},
+        {V::D11OSXARM64, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
+        {V::D11OSXARM64, "member TObject.InheritsFrom", 0, K::ktClassRef, "TClass"},
         {V::D11OSXARM64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
         {V::D11OSXARM64, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
         {V::D11OSXARM64, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
@@ -294,7 +294,7 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11iOSDev64, "member TObject.__SetDisposed", -1, K::ktBoolean, "Boolean"},
         {V::D11iOSDev64, "member TObject.__ObjAddRef", -1, K::ktInt32, "Integer"},
         {V::D11iOSDev64, "proc ChDir#1", 0, K::ktPWideChar, "PChar"},
-        {V::D11iOSDev64, "member TObject.ClassType", -1, K::ktClass, "TObject"},
+        {V::D11iOSDev64, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
         // iOS simulator 64-bit: a single HINST, the x86 items, the fallbacks of the string routines.
         {V::D11iOSSim64, "proc VclInit", 2, K::ktInt32, "LongInt"},
         {V::D11iOSSim64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
@@ -317,7 +317,7 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
         {V::D11Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
         {V::D11Android, "func UTF8CompareCollator", -1, K::ktPointer, "Pointer"},
-        {V::D11Android, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D11Android, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D11Android, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
         {V::D11Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
         {V::D11Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
@@ -344,7 +344,7 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D11Linux64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
         {V::D11Linux64, "field TVarArgList.__F3", -1, K::ktPointer, "Pointer"},
         {V::D11Linux64, "var TlsIndex", -1, K::ktUInt32, "Cardinal"},
-        {V::D11Linux64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D11Linux64, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D11Linux64, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
         {V::D11Linux64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
         {V::D11Linux64, "func GetMemory", 0, K::ktInt64, "NativeInt"},
@@ -409,11 +409,11 @@ after field IOffset Integer TInterfaceEntry public -
 + field _Filler UInt32 TInterfaceEntry public -
 - type CheckForCyclesProc ktProcedure pre 0 -
 after type TNoRefCountObject ktClass pre 0 -
-+ type PShortString ktPointer pre 0 -
-+ type PAnsiString ktPointer pre 0 -
-+ type PWideString ktPointer pre 0 -
-after type PPWideChar ktPointer pre 0 -
-+ type PPAnsiChar ktPointer pre 0 -
++ type PShortString ktPointer pre 0 - ShortString
++ type PAnsiString ktPointer pre 0 - AnsiString
++ type PWideString ktPointer pre 0 - WideString
+after type PPWideChar ktPointer pre 0 - PWideChar
++ type PPAnsiChar ktPointer pre 0 - PAnsiChar
 after field VExtended PExtended TVarRec public -
 + field VString _PShortStr TVarRec public -
 after var VarToLStrProc - - pre
@@ -783,7 +783,7 @@ TEST(SystemTablesD12, Delphi12DiffersFromDelphi11InItsOwnChanges) {
 )";
     auto after = [](const char* line) { return std::string("after ") + line + "\n"; };
     const std::string avx = "+ var TestAVX Cardinal - pre\n";
-    const std::string pinterface = "+ type PInterface ktPointer pre 0 -\n";
+    const std::string pinterface = "+ type PInterface ktPointer pre 0 - IInterface\n";
     struct TCase {
         const char* D11;
         const char* D12;
@@ -792,32 +792,35 @@ TEST(SystemTablesD12, Delphi12DiffersFromDelphi11InItsOwnChanges) {
     const TCase cases[] = {
         {"system/d11_iosdev64", "system/d12_iosdev64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("const LibCPP ktUnknown intr - \"c++\"") + functions},
         {"system/d11_osx64", "system/d12_osx64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
-             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface +
+             after("var TestSSE Cardinal - pre") + avx + handle +
+             after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
         {"system/d11_osxarm64", "system/d12_osxarm64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + disposeOf +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("const LibCPP ktUnknown intr - \"c++\"") + functions},
         {"system/d11_android", "system/d12_android",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("var EnableReallocMemoryGap Boolean - pre") + functions},
         {"system/d11_android64", "system/d12_android64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + handle +
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface + handle +
              after("var EnableReallocMemoryGap Boolean - pre") + functions},
         {"system/d11_iossim64", "system/d12_iossim64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + flags +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
-             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface +
+             after("var TestSSE Cardinal - pre") + avx + handle +
+             after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
         {"system/d11_linux64", "system/d12_linux64",
          version + after("const hfMonitorOffset ktUnknown intr - \"0\"") + visibility + disposeOf +
-             after("type PPUnknown ktPointer pre 0 -") + pinterface + after("var TestSSE Cardinal - pre") +
-             avx + handle + after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
+             after("type PPUnknown ktPointer pre 0 - PUnknown") + pinterface +
+             after("var TestSSE Cardinal - pre") + avx + handle +
+             after("const LibCPP ktUnknown intr - \"stdc++\"") + functions},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.D12);
@@ -960,8 +963,8 @@ TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D12iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
         {V::D12iOSDev64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
         {V::D12iOSDev64, "func UTF8EncodeToShortString#0", -1, K::ktProcedure, "TRandomizeProc"},
-        {V::D12iOSDev64, "member TMachEHData.Get", 0, K::ktRecord, "TMachEHData"},
-        {V::D12iOSDev64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D12iOSDev64, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
+        {V::D12iOSDev64, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D12iOSDev64, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
         {V::D12iOSDev64, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
         {V::D12iOSDev64, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
@@ -1021,7 +1024,7 @@ TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
         {V::D12Linux64, "field pthread_attr_t.__guardsize", -1, K::ktUInt32, "TSize_T"},
         {V::D12Linux64, "field TVarArgList.__F3", -1, K::ktPointer, "Pointer"},
         {V::D12Linux64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
-        {V::D12Linux64, "proc VclInit", 2, K::ktUnknown, "PackageInfo#0"},
+        {V::D12Linux64, "proc VclInit", 2, K::ktUnknown, "HINST"},
         {V::D12Linux64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
         {V::D12Linux64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
         {V::D12Linux64, "field TFileRec.Handle", -1, K::ktUInt64, "THandle"},

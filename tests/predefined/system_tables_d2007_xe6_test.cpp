@@ -581,12 +581,12 @@ TEST(SystemTablesD2007ToXE6, TellingRowsOfTheMasterList) {
           "var HInstance - - pre", "var HInstance - - pre", "var HInstance - - pre", "var HInstance - - pre",
           "var HInstance - - pre"}},
         {"type PLongInt ",
-         {"type PLongint ktPointer pre 0 -", "type PLongint ktPointer pre 0 -",
-          "type PLongint ktPointer pre 0 -", "type PLongint ktPointer pre 0 -",
-          "type PLongInt ktPointer pre 0 -", "type PLongInt ktPointer pre 0 -",
-          "type PLongInt ktPointer pre 0 -", "type PLongInt ktPointer pre 0 -",
-          "type PLongInt ktPointer pre 0 -", "type PLongInt ktPointer pre 0 -",
-          "type PLongInt ktPointer pre 0 -"}},
+         {"type PLongint ktPointer pre 0 - LongInt", "type PLongint ktPointer pre 0 - LongInt",
+          "type PLongint ktPointer pre 0 - LongInt", "type PLongint ktPointer pre 0 - LongInt",
+          "type PLongInt ktPointer pre 0 - LongInt", "type PLongInt ktPointer pre 0 - LongInt",
+          "type PLongInt ktPointer pre 0 - LongInt", "type PLongInt ktPointer pre 0 - LongInt",
+          "type PLongInt ktPointer pre 0 - LongInt", "type PLongInt ktPointer pre 0 - LongInt",
+          "type PLongInt ktPointer pre 0 - LongInt"}},
         {"field name ",
          {"field name ShortString TDynArrayTypeInfo public -",
           "field name ShortString TDynArrayTypeInfo public -",
@@ -718,7 +718,7 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
                "member ikClassProc CPP_ABI_2 TObject () protected - virtual -",
                "member ikClassProc CPP_ABI_3 TObject () protected - virtual -", spin, spinCount,
                "const _URC_FAILURE ktUnknown intr TUnwindReasonCode -",
-               "type PUnwind_Context ktPointer pre 0 -"})},
+               "type PUnwind_Context ktPointer pre 0 - -"})},
         {"system/dxe6_iossim", "system/dxe5_iossim", join({rtl("27.00")}, vtWithout, {}),
          join({rtl("26.00")}, vtWith, varRecFields)},
         {"system/dxe6_android", "system/dxe5_android",
@@ -915,23 +915,22 @@ protected:
     }
 };
 
-// The references that name no type registered when their entry is made, as the descriptions list them:
-// each goes to the type made last before it.
+// The references that name a type no entry of the table makes, as the descriptions list them: each goes
+// to the type made last before it. A name that the table makes only after the entry (TClass, TGUID and
+// HRESULT in the members of TObject, Comp in the .NET CompToDouble, HINST in VclInit) takes that type.
 TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
-    const std::vector<TFallback> rootOnly = {{"TObject", 0, 8}};
-    EXPECT_EQ(Fallbacks(V::D2007Win, false), rootOnly);
-    EXPECT_EQ(Fallbacks(V::D2009Win, false), rootOnly);
-    EXPECT_EQ(Fallbacks(V::D2010Win, false), rootOnly);
-    EXPECT_EQ(Fallbacks(V::DXEWin, false), rootOnly);
-    EXPECT_EQ(Fallbacks(V::DXE2Win32, false), rootOnly);
-    EXPECT_EQ(Fallbacks(V::DXE2OSX, false), rootOnly);
+    const std::vector<TFallback> none;
+    EXPECT_EQ(Fallbacks(V::D2007Win, false), none);
+    EXPECT_EQ(Fallbacks(V::D2009Win, false), none);
+    EXPECT_EQ(Fallbacks(V::D2010Win, false), none);
+    EXPECT_EQ(Fallbacks(V::DXEWin, false), none);
+    EXPECT_EQ(Fallbacks(V::DXE2Win32, false), none);
+    EXPECT_EQ(Fallbacks(V::DXE2OSX, false), none);
     // .NET: the parameter of CompToDouble names Comp one row before the table makes it.
-    EXPECT_EQ(Fallbacks(V::D2007NET, false),
-              (std::vector<TFallback>{{"TObject", 0, 8}, {"TDLLProcEx", 0, 1}}));
-    EXPECT_EQ(Fallbacks(V::DXE2Win64, false),
-              (std::vector<TFallback>{{"TObject", 0, 8}, {"TExceptionPointers", 0, 1}}));
+    EXPECT_EQ(Fallbacks(V::D2007NET, false), none);
+    EXPECT_EQ(Fallbacks(V::DXE2Win64, false), (std::vector<TFallback>{{"TExceptionPointers", 0, 1}}));
     const std::vector<TFallback> xe6Win32 = {
-        {"TDelayedLoadHook", 0, 2},     {"TObject", 0, 10},   {"TVarRec", 0, 3},  {"TMarshal", 0, 18},
+        {"TDelayedLoadHook", 0, 2},     {"TObject", 0, 2},    {"TVarRec", 0, 3},  {"TMarshal", 0, 18},
         {"TPackageTypeInfo", 0, 1},     {"TCVModInfo", 0, 2}, {"TFileRec", 0, 1}, {"TFileIOFunc", 0, 33},
         {"TRaiseExceptObjProc", 0, 15}, {"PLongBool", 0, 3},
     };
@@ -940,7 +939,7 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
     xe6Win64[8] = {"TInitContext", 0, 1};
     xe6Win64.insert(xe6Win64.begin() + 9, {"TExceptionPointers", 0, 16});
     EXPECT_EQ(Fallbacks(V::DXE6Win64, false), xe6Win64);
-    EXPECT_EQ(Fallbacks(V::DXE6OSX, false), (std::vector<TFallback>{{"TObject", 0, 10},
+    EXPECT_EQ(Fallbacks(V::DXE6OSX, false), (std::vector<TFallback>{{"TObject", 0, 2},
                                                                     {"TVarRec", 0, 3},
                                                                     {"TMarshal", 0, 18},
                                                                     {"TPackageTypeInfo", 0, 1},
@@ -949,7 +948,7 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
                                                                     {"TFileIOFunc", 0, 33},
                                                                     {"TExceptionRecord", 0, 18},
                                                                     {"PLongBool", 0, 8}}));
-    EXPECT_EQ(Fallbacks(V::DXE6iOSSim, false), (std::vector<TFallback>{{"TObject", 0, 10},
+    EXPECT_EQ(Fallbacks(V::DXE6iOSSim, false), (std::vector<TFallback>{{"TObject", 0, 2},
                                                                        {"TMarshal", 0, 18},
                                                                        {"TPackageTypeInfo", 0, 1},
                                                                        {"TRaiseExceptionProc", 0, 1},
@@ -958,20 +957,14 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
                                                                        {"TExceptionRecord", 0, 18},
                                                                        {"PLongBool", 0, 8}}));
     const std::vector<TFallback> xe6Device = {
-        {"PackageInfo", 0, 1},
-        {"TObject", 0, 10},
-        {"TMarshal", 0, 18},
-        {"TPackageTypeInfo", 0, 1},
-        {"TRaiseExceptionProc", 0, 1},
-        {"TFileRec", 0, 1},
-        {"TFileIOFunc", 0, 33},
-        {"TUnwindException", 0, 1},
-        {"TGetExceptionObject", 0, 18},
+        {"TObject", 0, 2},          {"TMarshal", 0, 18},
+        {"TPackageTypeInfo", 0, 1}, {"TRaiseExceptionProc", 0, 1},
+        {"TFileRec", 0, 1},         {"TFileIOFunc", 0, 33},
+        {"TUnwindException", 0, 1}, {"TGetExceptionObject", 0, 18},
         {"PLongBool", 0, 8},
     };
     EXPECT_EQ(Fallbacks(V::DXE6iOSDev, false), xe6Device);
-    EXPECT_EQ(Fallbacks(V::DXE6Android, true), (std::vector<TFallback>{{"PackageInfo", 17, 1},
-                                                                       {"TObject", 124, 10},
+    EXPECT_EQ(Fallbacks(V::DXE6Android, true), (std::vector<TFallback>{{"TObject", 124, 2},
                                                                        {"TMarshal", 590, 18},
                                                                        {"TPackageTypeInfo", 678, 1},
                                                                        {"TRaiseExceptionProc", 694, 1},
@@ -980,8 +973,7 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
                                                                        {"TUnwindException", 1041, 1},
                                                                        {"TGetExceptionObject", 1068, 18},
                                                                        {"PLongBool", 1154, 8}}));
-    EXPECT_EQ(Fallbacks(V::DXE5Android, true), (std::vector<TFallback>{{"PackageInfo", 16, 1},
-                                                                       {"TObject", 123, 10},
+    EXPECT_EQ(Fallbacks(V::DXE5Android, true), (std::vector<TFallback>{{"TObject", 123, 2},
                                                                        {"TVarRec", 522, 3},
                                                                        {"TMarshal", 593, 18},
                                                                        {"TPackageTypeInfo", 681, 1},
@@ -1023,10 +1015,11 @@ TEST_F(SystemTablesBuild, EveryTargetBuildsItsTable) {
             EXPECT_TRUE(ByName(name)->IsExactlyVariable()) << name;
             EXPECT_FALSE(ByName(name)->Intrinsic()) << name;
         }
-        // A member of TObject that names TClass, made later, has TObject itself.
+        // A member of TObject that names TClass, made later, has TClass, which refers to TObject.
         for (TAbsElement* e : *Lists.StrucFuncsList)
             if (e->Name() == "ClassType" && static_cast<TAbsBaseElement*>(e)->Owner() == PredefRootClass()) {
-                EXPECT_EQ(static_cast<TPascalFunction*>(e)->ResultType(), PredefRootClass());
+                EXPECT_EQ(static_cast<TPascalFunction*>(e)->ResultType(), Type("TClass"));
+                EXPECT_EQ(Type("TClass")->Owner(), PredefRootClass());
             }
         // TObject.Create is a constructor without a result type, although the table names one.
         bool create = false;

@@ -821,9 +821,18 @@ bool TExpression::ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Rela
     for (const auto& child : FChildren)
         if (child->IsTree() && static_cast<const TExpression&>(*child).ChecksObjectAgainstNil(Obj, Relation))
             return true;
-    if (RawTokens().size() != 3 || RawTokens()[1] != Relation) return false;
-    return (RawObjects()[0] == Obj && RawTokens()[2] == T::etNil) ||
-           (RawObjects()[2] == Obj && RawTokens()[0] == T::etNil);
+    const auto Compares = [&](std::size_t At) {
+        return RawTokens()[At + 1] == Relation &&
+               ((RawObjects()[At] == Obj && RawTokens()[At + 2] == T::etNil) ||
+                (RawObjects()[At + 2] == Obj && RawTokens()[At] == T::etNil));
+    };
+    const std::size_t N = RawTokens().size();
+    if (N == 3) return Compares(0);
+    // A comparison in parentheses among other operands: (P = nil) or not Valid(P).
+    for (std::size_t I = 1; I + 3 < N; ++I)
+        if (RawTokens()[I - 1] == T::etLeftParen && RawTokens()[I + 3] == T::etRightParen && Compares(I))
+            return true;
+    return false;
 }
 
 bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {
