@@ -12,7 +12,7 @@ namespace rux {
 namespace {
 
 // The indexes of the kept predefined elements that the run's lists start with, one per list of the
-// kept set, each made the first time a run found that list's kept elements unwritten.
+// kept set, each made the first time a run found that list's kept elements with their shape as built.
 struct TKeptPrefixIndexes {
     std::uint64_t Set = 0;
     std::vector<std::unique_ptr<TIdListIndex>> Indexes;
@@ -51,12 +51,12 @@ void TIdListIndex::CatchUp(const TIdList& List) {
     IndexUpTo(List, n);
 }
 
-// A list that starts with kept predefined elements that no write changed since they were built indexes
-// them as every run before did. So the index of that part, but for its last kTail entries (which come
+// A list that starts with kept predefined elements none of which changed its shape (name key, flags,
+// module, owner) since they were built indexes them as every run before did. So the index of that part, but for its last kTail entries (which come
 // before the tail of a list that holds nothing else), is made once and copied: a list that holds the
 // kept elements is at least as long.
 void TIdListIndex::TakeKeptPrefix(const TIdList& List) {
-    const TKeptListPrefix prefix = KeptPrefixOf(List);
+    const TKeptListPrefix prefix = KeptPrefixAsBuiltShape(List);
     const int32_t count = prefix.Count - kTail;
     if (count <= 0) return;
     TKeptPrefixIndexes& kept = KeptPrefixIndexes();
@@ -81,9 +81,9 @@ void TIdListIndex::TakeKeptPrefix(const TIdList& List) {
 }
 
 // The same for the (owner, name key) part, which is made later, when the list is first asked by owner:
-// taken when the kept elements are still unwritten then.
+// taken when the kept elements still have their shape as built then.
 void TIdListIndex::TakeKeptOwnerKeys(const TIdList& List) {
-    const TKeptListPrefix prefix = KeptPrefixOf(List);
+    const TKeptListPrefix prefix = KeptPrefixAsBuiltShape(List);
     TKeptPrefixIndexes& kept = KeptPrefixIndexes();
     const auto at = static_cast<std::size_t>(prefix.List);
     if (prefix.Count - kTail != FKeptIndexed || prefix.Set != kept.Set || at >= kept.Indexes.size() ||

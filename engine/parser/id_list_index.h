@@ -5,7 +5,7 @@
 // shrank or an indexed slot no longer holds the element it held. The newest kTail elements are not
 // indexed but walked: the parser still completes them (a generic type is renamed to carry its parameter
 // count, an operator gets its owner) right after it has added them. A list that starts with the kept
-// predefined elements (kept_predefined.h), none of them written since the run got them, copies the index
+// predefined elements (kept_predefined.h), none of which changed its shape since, copies the index
 // of that part, made once for the kept set, instead of making it again.
 #pragma once
 

@@ -471,10 +471,16 @@ void CopyForWriteCheck(TKept& K) {
         });
 }
 
+// The owner of an element (nil for one that is no base element).
+const TAbsElement* OwnerOf(const TAbsElement& E) {
+    return E.IsAbsBaseElementType() ? static_cast<const TAbsBaseElement&>(E).Owner() : nullptr;
+}
+
 // The write check at the end of a run: every element that no write marked must have the bytes it had
 // when the run got it, and the parts it owns (a type's members, a subprogram's parameters) must be as
 // the snapshot's. While TAbsElement::KeptShapeChanges stayed the same, every element must have the
-// name key and the predefined and declared flags of its snapshot. Each other one is named and counted.
+// name key, the predefined and declared flags, the module and the owner of its snapshot. Each other one
+// is named and counted.
 void CheckUnmarked(const TKept& K) {
     std::size_t at = 0;
     const bool shapeAsBuilt = TAbsElement::KeptShapeChanges() == K.ShapeChangesAtStart;
@@ -484,7 +490,8 @@ void CheckUnmarked(const TKept& K) {
             const TAbsElement& snapshot = *K.Snapshots[i];
             if (shapeAsBuilt &&
                 (concrete.NameKey() != snapshot.NameKey() || concrete.PreDefined() != snapshot.PreDefined() ||
-                 concrete.Declared() != snapshot.Declared())) {
+                 concrete.Declared() != snapshot.Declared() ||
+                 concrete.ModuleIndex() != snapshot.ModuleIndex() || OwnerOf(concrete) != OwnerOf(snapshot))) {
                 ++gUnmarkedWrites;
                 std::fprintf(stderr,
                              "kept predefined element %s (name key %d) changed its shape without a note\n",

@@ -56,7 +56,8 @@ struct TKeptListPrefix {
 };
 TKeptListPrefix KeptPrefixOf(const TIdList& List);
 // The same for a list that starts with its kept elements when they may have been written since the run
-// got them, but none changed its shape (name key, predefined and declared flags; see
+// got them, but none changed its shape (name key, predefined and declared flags, declaration module,
+// owner; see
 // TAbsElement::KeptShapeChanges): their classes and shapes are as built.
 TKeptListPrefix KeptPrefixAsBuiltShape(const TIdList& List);
 std::uint64_t KeptWritesUnmarked();

@@ -120,15 +120,36 @@ TEST_F(IdListIndex, NamesakesOfGivenOwnersComeInListOrder) {
 
 // The lists of a run start with the kept predefined elements: a later run copies the index of that part
 // from the run that made it, and answers as the walk over the whole list, with the run's own elements
-// after the kept ones; so does a run that renamed a kept element before its first look-up (it makes
-// the index anew).
+// after the kept ones; so does a run that changed a kept element before its first look-up, whether in
+// what the index holds (it makes the index anew) or not.
 TEST_F(IdListIndex, AListThatStartsWithTheKeptPredefinedElementsAnswersAsTheWalk) {
+    struct TCase {
+        const char* What;
+        void (*Change)(TIdList& List, TPascalType* Type);
+    };
+    const TCase cases[] = {
+        {"the kept set built", [](TIdList&, TPascalType*) {}},
+        {"nothing changed", [](TIdList&, TPascalType*) {}},
+        {"a kept function written",
+         [](TIdList& List, TPascalType*) {
+             static_cast<TAbsBaseElement*>(List.GetListValue(1))->SetPossiblyUsed(true);
+         }},
+        {"a kept function renamed",
+         [](TIdList& List, TPascalType*) { List.GetListValue(1)->SetName("RenamedBeforeTheLookUp"); }},
+        {"a kept function given an owner",
+         [](TIdList& List, TPascalType* Type) {
+             static_cast<TAbsBaseElement*>(List.GetListValue(1))->SetOwner(Type);
+         }},
+        {"a kept function declared in a module",
+         [](TIdList& List, TPascalType*) { List.GetListValue(1)->SetDeclarationBeginsLoc(At(2, 90)); }},
+    };
     DropKeptPredefined();
     const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
-    for (int run = 0; run < 4; ++run) {
-        SCOPED_TRACE(run);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const bool first = &c == &cases[0];
         // Each run starts from the names and texts that every run adds first, as an analysis does.
-        if (run == 0) {
+        if (first) {
             MarkNameTablePrefix();
             MarkTextTablePrefix();
         } else {
@@ -141,12 +162,12 @@ TEST_F(IdListIndex, AListThatStartsWithTheKeptPredefinedElementsAnswersAsTheWalk
         TakePredefinedIdentifiers(lists, TCompilerVersion::D12Win32);
         TIdList& list = *lists.FuncsList;
         ASSERT_GT(list.NumItems(), 2 * TIdListIndex::kTail);
-        if (run == 3) list.GetListValue(1)->SetName("RenamedBeforeTheLookUp");
+        TPascalType* type = TakePooledType("TOwn", At(2, 1), TElementFlags::efModuleGlobal_Scope,
+                                           TPascalKindOfType::ktRecord);
+        c.Change(list, type);
         std::set<int32_t> keys = {KeyOfName("RenamedBeforeTheLookUp")};
         for (TAbsElement* e : list)
             keys.insert(e->NameKey());
-        TPascalType* type = TakePooledType("TOwn", At(2, 1), TElementFlags::efModuleGlobal_Scope,
-                                           TPascalKindOfType::ktRecord);
         for (int i = 0; i < 80; ++i) {
             TPascalFunction* own =
                 TakePooledFunction(i % 2 ? "Copy" : "Own", At(2, i), TElementFlags::efModuleGlobal_Scope);
@@ -156,25 +177,29 @@ TEST_F(IdListIndex, AListThatStartsWithTheKeptPredefinedElementsAnswersAsTheWalk
         keys.insert(KeyOfName("Own"));
         TIdListIndex index;
         const std::vector<const TAbsElement*> owners = {nullptr, type};
+        const std::vector<const TAbsElement*> typeOnly = {type};
         for (const int32_t key : keys) {
             for (TModuleIndex m = 1; m <= 2; ++m)
                 EXPECT_EQ(index.FirstInModule(list, m, key), LinearFirst(list, m, key)) << key;
-            std::vector<TAbsElement*> found, walked, ownedFound, ownedWalked;
+            std::vector<TAbsElement*> found, walked, ownedFound, ownedWalked, typeFound, typeWalked;
             index.AllWithKey(list, key, found);
             index.AllWithKeyOwnedBy(list, key, owners, ownedFound);
+            index.AllWithKeyOwnedBy(list, key, typeOnly, typeFound);
             for (TAbsElement* e : list) {
                 if (e->NameKey() != key) continue;
                 walked.push_back(e);
                 const TAbsElement* owner = static_cast<const TAbsBaseElement*>(e)->Owner();
                 if (owner == owners[0] || owner == owners[1]) ownedWalked.push_back(e);
+                if (owner == type) typeWalked.push_back(e);
             }
             EXPECT_EQ(found, walked) << key;
             EXPECT_EQ(ownedFound, ownedWalked) << key;
+            EXPECT_EQ(typeFound, typeWalked) << key;
         }
         lists.Finalize();
         ReleaseElementPools();
     }
-    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 3u);
+    EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, std::size(cases) - 1);
     DropKeptPredefined();
     SetUpElementPools();
 }

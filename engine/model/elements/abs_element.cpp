@@ -187,9 +187,10 @@ bool TAbsElement::WarnIsBadNameCase(std::string_view CheckedName) const {
 
 void TAbsElement::SetDeclarationBeginsLoc(TLoc Loc) {
     NoteWritten();
+    const TModuleIndex m = Loc.GetModule();
+    if (m != FDeclarationBeginsLoc.GetModule()) NoteShapeChanged();
     FDeclarationBeginsLoc = Loc;
     FDeclarationEndsLine = Loc.GetLine();
-    const TModuleIndex m = Loc.GetModule();
     SetDeclared(m != kPredefinedModule && m != kNoModule);
 }
 
@@ -490,6 +491,7 @@ bool TAbsBaseElement::IsAtLocation(TLoc Loc) const {
 void TAbsBaseElement::SetOwner(TAbsTypedElement* AOwner) {
     NoteWritten();
     if (AOwner == FOwner) return;
+    NoteShapeChanged();
     FOwner = AOwner;
     if (!AOwner || !AOwner->IsExactlyType()) return;
     auto* owner = static_cast<TPascalType*>(AOwner);

@@ -71,8 +71,9 @@ public:
     // The marks of the elements with a slot, indexed by slot (nil while no element has one).
     static void SetKeptWriteMarks(uint8_t* Marks) { FKeptWriteMarks = Marks; }
     // Counts the changes of an element with a slot in what passes over many kept elements read first, its
-    // shape: its name key and its predefined and declared flags (and every Clear and Clone). While the
-    // count stays the same, every kept element has the shape it had when the count was read last.
+    // shape: its name key, its predefined and declared flags, the module of its declaration and its owner
+    // (and every Clear and Clone). While the count stays the same, every kept element has the shape it
+    // had when the count was read last.
     static uint32_t KeptShapeChanges() { return FKeptShapeChanges.load(std::memory_order_relaxed); }
 
     // --- names
@@ -496,6 +497,7 @@ protected:
     // Owner is stored without any registration (clones copy the link as it stands).
     void StoreOwner(TAbsTypedElement* AOwner) {
         NoteWritten();
+        if (AOwner != FOwner) NoteShapeChanged();
         FOwner = AOwner;
     }
 
