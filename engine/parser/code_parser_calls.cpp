@@ -337,7 +337,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                             const KT PK = P->PasType()->PasTypeKind();
                             const bool GivesResult = A.Called() && PK == KT::ktProcedure;
                             const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
-                            Keep = P->PasType() == ArgumentType(O) ||
+                            // A parameter of a type not known may take anything.
+                            Keep = PK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
                                    (!GivesResult && RoutineForProcedural(O, PK)) ||
                                    KindsAssignable(PK, ArgumentKind(A, O));
                         }
@@ -381,11 +382,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             Result = Callee;
         } else {
             Result = Left.empty() ? nullptr : Left.front();
-            // An argument the resolution cannot see leaves more than one overload possible: the first is
-            // taken, but each of them may be the one called.
+            // An argument the resolution cannot see, or a parameter of a type it does not know, leaves more
+            // than one overload possible: the first is taken, but each of them may be the one called.
+            auto ParamTypeUnknown = [&](const TAbsSubprog* S) {
+                for (int32_t I = 0; I < NumRecorded && I < S->NumParameters(); ++I)
+                    if (S->GetParam(I)->TypeKind() == KT::ktUnknown) return true;
+                return false;
+            };
             if (Left.size() > 1 &&
                 (NumRecorded < NumArgs ||
-                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); })))
+                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); }) ||
+                 std::any_of(Left.begin(), Left.end(), ParamTypeUnknown)))
                 FOverloadChoiceUnknown = Left;
         }
     }
@@ -409,7 +416,15 @@ void TCodeParser::HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbs
     auto& Args = Calls.At(Calls.Count() - 2)->Params();
     if (Args.empty()) return;
     TOverloadCallParam& A = *Args.back();
-    if (A.Called() && !A.Objs().empty() && A.Objs().back() == Named) A.SetCalledOverload(Chosen);
+    if (!A.Called() || A.Objs().empty() || A.Objs().back() != Named) return;
+    A.SetCalledOverload(Chosen);
+    // The result is handed to the outer call, whichever of the overloads left this call reaches.
+    auto MarkResultUsed = [](TAbsSubprog* S) {
+        if (S->IsAnyFunction()) static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
+    };
+    MarkResultUsed(Chosen);
+    for (TAbsSubprog* S : FOverloadChoiceUnknown)
+        MarkResultUsed(S);
 }
 
 void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
