@@ -111,6 +111,19 @@ int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
     return AncestorDistance(AT, PT);
 }
 
+// A parameter whose type is not known: a type of a unit not found, not a type parameter of the routine
+// or of its class (which any argument fits and an overload of a stated type wins over).
+bool ParamTypeUnknown(const TAbsSubprog* S, const TPascalParameter* P) {
+    if (!P) return false;
+    const TPascalType* T = P->PasType();
+    if ((T ? T->PasTypeKind() : P->TypeKind()) != KT::ktUnknown) return false;
+    auto TypeParamOf = [T](const TAbsBaseElement* E) {
+        const TTypeList* Params = E ? E->GenericParams() : nullptr;
+        return Params && std::find(Params->begin(), Params->end(), T) != Params->end();
+    };
+    return !T || !(TypeParamOf(S) || TypeParamOf(S->Owner()));
+}
+
 } // namespace
 
 void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
@@ -337,7 +350,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                             const KT PK = P->PasType()->PasTypeKind();
                             const bool GivesResult = A.Called() && PK == KT::ktProcedure;
                             const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
-                            Keep = P->PasType() == ArgumentType(O) ||
+                            // A parameter of a type not known may take anything.
+                            Keep = ParamTypeUnknown(S, P) || P->PasType() == ArgumentType(O) ||
                                    (!GivesResult && RoutineForProcedural(O, PK)) ||
                                    KindsAssignable(PK, ArgumentKind(A, O));
                         }
@@ -381,12 +395,22 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             Result = Callee;
         } else {
             Result = Left.empty() ? nullptr : Left.front();
-            // An argument the resolution cannot see leaves more than one overload possible: the first is
-            // taken, but each of them may be the one called.
+            // An argument the resolution cannot see, or a parameter of a type it does not know, leaves more
+            // than one overload possible: each of them may be the one called. The first is taken, unless
+            // it is the routine making the call and another is left (an overload that hands its
+            // argument on to a sibling, not a recursion).
+            auto AnyParamTypeUnknown = [&](const TAbsSubprog* S) {
+                for (int32_t I = 0; I < NumRecorded && I < S->NumParameters(); ++I)
+                    if (ParamTypeUnknown(S, S->GetParam(I))) return true;
+                return false;
+            };
             if (Left.size() > 1 &&
                 (NumRecorded < NumArgs ||
-                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); })))
+                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); }) ||
+                 std::any_of(Left.begin(), Left.end(), AnyParamTypeUnknown))) {
                 FOverloadChoiceUnknown = Left;
+                if (Result == Call.CalledBySub()) Result = Left[1];
+            }
         }
     }
     if (Result) {
@@ -409,7 +433,15 @@ void TCodeParser::HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbs
     auto& Args = Calls.At(Calls.Count() - 2)->Params();
     if (Args.empty()) return;
     TOverloadCallParam& A = *Args.back();
-    if (A.Called() && !A.Objs().empty() && A.Objs().back() == Named) A.SetCalledOverload(Chosen);
+    if (!A.Called() || A.Objs().empty() || A.Objs().back() != Named) return;
+    A.SetCalledOverload(Chosen);
+    // The result is handed to the outer call, whichever of the overloads left this call reaches.
+    auto MarkResultUsed = [](TAbsSubprog* S) {
+        if (S->IsAnyFunction()) static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
+    };
+    MarkResultUsed(Chosen);
+    for (TAbsSubprog* S : FOverloadChoiceUnknown)
+        MarkResultUsed(S);
 }
 
 void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
