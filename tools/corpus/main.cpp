@@ -320,11 +320,11 @@ void GatherFindings(const std::string& Path, const std::string& Dir, const std::
     std::filesystem::remove_all(Dir, ignored);
 }
 
-// The runner's process (and each worker forked from it) serves job after job, each of which builds
-// and drops a model of a few megabytes. By default the heap gives its free top back to the system
-// once it passes a limit that a freed large block raises, and maps large blocks afresh: the next job
-// then faults the same memory in again, page by page. Here the heap keeps what a job freed for the
-// next one, and blocks up to the larger limit come from the heap.
+// When the jobs run in process or in reused workers, a process serves job after job, each of which
+// builds and drops a model of a few megabytes. By default the heap gives its free top back to the
+// system once it passes a limit that a freed large block raises, and maps large blocks afresh: the
+// next job then faults the same memory in again, page by page. Here the heap keeps what a job freed
+// for the next one, and blocks up to the larger limit come from the heap.
 void KeepFreedMemoryForTheNextJob() {
 #ifdef __GLIBC__
     constexpr int kMiB = 1024 * 1024;
@@ -334,7 +334,6 @@ void KeepFreedMemoryForTheNextJob() {
 }
 
 int main(int argc, char** argv) {
-    KeepFreedMemoryForTheNextJob();
     TArguments args;
     std::string error;
     if (!ParseArguments(argc, argv, args, error)) {
@@ -343,6 +342,8 @@ int main(int argc, char** argv) {
         return error.empty() ? kExitClean : kExitUsage;
     }
     if (!args.Compare.empty()) return Compare(args.Compare[0], args.Compare[1]);
+    // A worker of its own per job measures the job's own peak: memory the heap kept would count in it.
+    if (args.InProcess || !args.Pool.FreshWorkerPerJob) KeepFreedMemoryForTheNextJob();
     const std::vector<TCheckRun> checkRuns = MakeCheckRuns(args);
     const std::vector<TCorpusJob> jobs = PerSelection(MakeJobs(args), checkRuns.size());
     if (args.List) {
