@@ -7,6 +7,7 @@
 #include "engine/parser/id_list_index.h"
 #include "engine/predefined/kept_predefined.h"
 #include "parser_world.h"
+#include "tests/support/parse_run_state.h"
 
 namespace rux::test {
 namespace {
@@ -149,14 +150,7 @@ TEST_F(IdListIndex, AListThatStartsWithTheKeptPredefinedElementsAnswersAsTheWalk
         SCOPED_TRACE(c.What);
         const bool first = &c == &cases[0];
         // Each run starts from the names and texts that every run adds first, as an analysis does.
-        if (first) {
-            MarkNameTablePrefix();
-            MarkTextTablePrefix();
-        } else {
-            RewindNameTable();
-            RewindTextTable();
-            SetUpElementPools();
-        }
+        rux::testing::BeginRunOverKeptElements(first);
         TIdentifierLists lists;
         lists.Initialize();
         TakePredefinedIdentifiers(lists, TCompilerVersion::D12Win32);

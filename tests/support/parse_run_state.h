@@ -20,6 +20,19 @@
 
 namespace rux::testing {
 
+// Starts a run as an analysis does over the kept predefined elements: the first run marks the names and
+// texts that every run adds first, a later one goes back to them and takes fresh element pools.
+inline void BeginRunOverKeptElements(bool First) {
+    if (First) {
+        MarkNameTablePrefix();
+        MarkTextTablePrefix();
+    } else {
+        RewindNameTable();
+        RewindTextTable();
+        SetUpElementPools();
+    }
+}
+
 class TParseRunState {
 public:
     TParseRunState() = default;

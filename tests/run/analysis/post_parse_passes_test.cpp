@@ -17,6 +17,7 @@
 #include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/code_handler.h"
 #include "engine/run/analysis/parsed_lines.h"
+#include "tests/support/parse_run_state.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -334,14 +335,7 @@ TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
     for (int run = 0; run <= 2 * static_cast<int>(std::size(cases)); ++run) {
         const TCase& c = cases[static_cast<std::size_t>(std::max(run - 1, 0)) / 2];
         SCOPED_TRACE(std::to_string(run) + ": " + c.What);
-        if (run == 0) {
-            MarkNameTablePrefix();
-            MarkTextTablePrefix();
-        } else {
-            RewindNameTable();
-            RewindTextTable();
-            SetUpElementPools();
-        }
+        rux::testing::BeginRunOverKeptElements(run == 0);
         TIdentifierLists lists;
         lists.Initialize();
         TakePredefinedIdentifiers(lists, TCompilerVersion::D12Win64);
