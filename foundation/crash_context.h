@@ -33,12 +33,13 @@ extern constinit thread_local TPendingCode tPendingCode;
 // the next store on this thread) until the next store, and Subject is what the text would describe,
 // for TakeThreadErrorSubject. One thread-local access and no copy, inline in the check.
 inline void SetThreadErrorCode(std::string_view Code, const void* Subject, bool FullText) noexcept {
-    crash_context_detail::TPendingCode& pending = crash_context_detail::tPendingCode;
-    // A code never holds more than the text keeps; bytes bound the characters.
-    pending.Code = Code.data() != nullptr ? Code.data() : "";
-    pending.CodeSize = Code.size() < kCrashContextChars ? Code.size() : kCrashContextChars;
-    pending.Subject = Subject;
-    pending.FullText = FullText;
+    // A code never holds more than the text keeps; bytes bound the characters. The record is named directly,
+    // not through a reference: the sanitizer's null check misreads a thread-local's address in another file.
+    using crash_context_detail::tPendingCode;
+    tPendingCode.Code = Code.data() != nullptr ? Code.data() : "";
+    tPendingCode.CodeSize = Code.size() < kCrashContextChars ? Code.size() : kCrashContextChars;
+    tPendingCode.Subject = Subject;
+    tPendingCode.FullText = FullText;
 }
 // The code, subject and flag of the last SetThreadErrorCode on this thread; nil Subject when none is
 // pending. Taking it leaves no subject pending (the code stays the context text).
