@@ -10,19 +10,12 @@ namespace {
 struct TCrashText {
     char Text[kCrashContextChars * 4];
     std::size_t Size;
-    // Set by SetThreadErrorCode: the text is then Code, not Text.
-    const char* Code;
-    std::size_t CodeSize;
-    const void* Subject;
-    bool FullText;
 };
 
 thread_local TCrashText tContext;
 thread_local TCrashText tDetail;
 
 void Store(TCrashText& into, std::string_view text) {
-    into.Code = nullptr;
-    into.Subject = nullptr;
     // The usual short text has no more characters than bytes, so it fits whole without counting.
     if (text.size() <= kCrashContextChars) {
         if (!text.empty()) std::memcpy(into.Text, text.data(), text.size());
@@ -47,24 +40,20 @@ void Store(TCrashText& into, std::string_view text) {
 
 } // namespace
 
+// Set by SetThreadErrorCode: the context text is then its Code, not the context's Text.
+constinit thread_local crash_context_detail::TPendingCode crash_context_detail::tPendingCode{};
+
 void SetThreadErrorContext(std::string_view Text) noexcept {
+    crash_context_detail::tPendingCode.Code = nullptr;
+    crash_context_detail::tPendingCode.Subject = nullptr;
     Store(tContext, Text);
 }
 void SetThreadErrorDetail(std::string_view Text) noexcept {
     Store(tDetail, Text);
 }
 
-void SetThreadErrorCode(std::string_view Code, const void* Subject, bool FullText) noexcept {
-    TCrashText& context = tContext;
-    // A code never holds more than the text keeps; bytes bound the characters.
-    context.Code = Code.data() != nullptr ? Code.data() : "";
-    context.CodeSize = Code.size() < kCrashContextChars ? Code.size() : kCrashContextChars;
-    context.Subject = Subject;
-    context.FullText = FullText;
-}
-
 TThreadErrorSubject TakeThreadErrorSubject() noexcept {
-    TCrashText& context = tContext;
+    crash_context_detail::TPendingCode& context = crash_context_detail::tPendingCode;
     if (!context.Code || !context.Subject) return {};
     const TThreadErrorSubject subject{{context.Code, context.CodeSize}, context.Subject, context.FullText};
     context.Subject = nullptr;
@@ -72,8 +61,9 @@ TThreadErrorSubject TakeThreadErrorSubject() noexcept {
 }
 
 std::string_view ThreadErrorContext() noexcept {
+    const crash_context_detail::TPendingCode& pending = crash_context_detail::tPendingCode;
+    if (pending.Code) return {pending.Code, pending.CodeSize};
     const TCrashText& context = tContext;
-    if (context.Code) return {context.Code, context.CodeSize};
     return {context.Text, context.Size};
 }
 std::string_view ThreadErrorDetail() noexcept {

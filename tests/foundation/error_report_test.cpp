@@ -103,6 +103,10 @@ TEST(CrashContext, CodeWithSubjectIsTakenOnce) {
     int subject = 0;
     SetThreadErrorCode("WARN7", &subject, true);
     EXPECT_EQ(ThreadErrorContext(), "WARN7");
+    // A detail text is a store of the other text: the code stays pending.
+    SetThreadErrorDetail("operand");
+    EXPECT_EQ(ThreadErrorContext(), "WARN7");
+    SetThreadErrorDetail("");
     const TThreadErrorSubject taken = TakeThreadErrorSubject();
     EXPECT_EQ(taken.Code, "WARN7");
     EXPECT_EQ(taken.Subject, &subject);
@@ -131,6 +135,10 @@ TEST(CrashContextThreaded, EachThreadHasItsOwnTexts) {
                 SetThreadErrorContext(mine);
                 SetThreadErrorDetail(mine);
                 good = good && ThreadErrorContext() == mine && ThreadErrorDetail() == mine;
+                // The pending code and subject are the thread's own as well.
+                SetThreadErrorCode(t % 2 ? "WARN7" : "MEMO1", &ok[t], false);
+                const TThreadErrorSubject taken = TakeThreadErrorSubject();
+                good = good && taken.Subject == &ok[t] && taken.Code == (t % 2 ? "WARN7" : "MEMO1");
             }
             ok[t] = good;
         });
