@@ -22,7 +22,32 @@ bool TryLiteralToInt64(std::string_view text, std::int64_t& value) {
     return TryStrToInt64(text, value);
 }
 
+namespace {
+
+// The text holds a parenthesis without its partner (outside quotes).
+bool HasUnmatchedParens(std::string_view text) {
+    std::size_t depth = 0;
+    bool inQuote = false;
+    for (const char c : text) {
+        if (c == '\'') {
+            inQuote = !inQuote;
+        } else if (inQuote) {
+            continue;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth == 0) return true;
+            --depth;
+        }
+    }
+    return depth != 0;
+}
+
+} // namespace
+
 std::string RemoveUnmatchedParens(std::string_view text) {
+    // Nearly every text is balanced: it is copied without the working lists.
+    if (!HasUnmatchedParens(text)) return std::string(text);
     std::vector<std::size_t> open;
     std::vector<bool> drop(text.size(), false);
     bool any = false;

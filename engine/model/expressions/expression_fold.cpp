@@ -195,8 +195,12 @@ bool TExpression::ProduceResult() {
     bool found = false;
     const TExprTokenView tokens = ProcessedTokens();
     bool foldable = !RawTokens().empty() && !HasRawComma();
-    for (T t : tokens)
-        if (BlocksFolding(t)) foldable = false;
+    if (foldable)
+        for (T t : tokens)
+            if (BlocksFolding(t)) {
+                foldable = false;
+                break;
+            }
     std::string text;
     if (foldable) {
         for (std::int32_t key : ProcessedStringsKey()) {
@@ -252,17 +256,17 @@ bool TExpression::ProduceResult() {
                 !SameTextAscii(result, "NAN") && !SameTextAscii(result, "-NAN")) {
                 value.VStringKey = InternText(result);
                 long double f = 0;
-                const bool isFloat = TryTextToFloat(result, f);
                 if (anyFloat) {
                     value.VType = TExprValueType::vtFloat;
+                    found = TryTextToFloat(result, f);
                     value.VFloat = f;
-                    found = isFloat;
                 } else {
                     value.VType = TExprValueType::vtInt64;
                     std::int64_t i = 0;
+                    // The float reading is slow and only needed for a result that is no integer.
                     if (TryStrToInt64(result, i))
                         value.VInt64 = i;
-                    else if (isFloat && std::fabs(f) < 9.2E18L)
+                    else if (TryTextToFloat(result, f) && std::fabs(f) < 9.2E18L)
                         value.VInt64 = static_cast<std::int64_t>(f); // truncated, as Trunc would
                     found = true;
                 }

@@ -2,6 +2,7 @@
 // Boolean folder and the comparison rules.
 #include <gtest/gtest.h>
 
+#include "engine/model/expressions/expr_text.h"
 #include "engine/model/well_known_names.h"
 #include "foundation/exceptions.h"
 #include "tests/support/expr_world.h"
@@ -65,11 +66,30 @@ TEST(ExpressionFold, RecordedTextToTokensToValue) {
         {"Length ( 'abc' )", "et_Length etLeftSubParen etConstString etRightSubParen", "Int64:3"},
         {"Assigned ( nil )", "et_Assigned etLeftSubParen etNil etRightSubParen", "Boolean:False"},
         {"[ ] = [ ]", "etEmptySet etEqual etEmptySet", "Boolean:True"},
+        // Without a float literal the value is an integer that keeps the evaluator's text.
+        {"10 / 4", "etConstInteger etDiv etConstInteger", "Int64:2.5"},
+        {"sqrt ( 2 ) + 1", "etMathFunc etLeftParen etConstInteger etRightParen etPlus etConstInteger",
+         "Int64:2.41421356237309"},
     };
     for (const FoldCase& c : cases) {
         auto e = w.Root(c.Text, TExprType::exConstDeclaration);
         EXPECT_EQ(e->RawTokensToString(), c.Tokens) << c.Text;
         EXPECT_EQ(Fold(w, c.Text), c.Value) << c.Text;
+    }
+}
+
+TEST(ExpressionFold, IntegerValueOfAFractionIsTruncated) {
+    ExprWorld w;
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"10 / 4", 2}, {"- 10 / 4", -2}, {"sqrt ( 2 ) + 1", 2}, {"7 div 2", 3}, {"2 * 3", 6}, {"- 5", -5},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto e = w.Root(text, TExprType::exConstDeclaration);
+        TCommentsBag bag;
+        bag.InitializeMe();
+        e->ProcessConst(0, bag);
+        EXPECT_EQ(e->ValueType(), TExprValueType::vtInt64) << text;
+        EXPECT_EQ(e->ValueAsInt64(), expected) << text;
     }
 }
 
@@ -180,6 +200,28 @@ TEST(ExpressionFold, FoldBooleanText) {
         const bool ok = FoldBooleanText(text, value);
         EXPECT_EQ(ok ? (value ? 1 : 0) : -1, expected) << text;
     }
+}
+
+TEST(ExpressionFold, RemoveUnmatchedParens) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"1 + 2", "1 + 2"},
+        {"( 1 + 2 ) * ( 3 )", "( 1 + 2 ) * ( 3 )"},
+        {"((1))", "((1))"},
+        {"( 1 + 2", " 1 + 2"},
+        {"1 + 2 )", "1 + 2 "},
+        {") 1 (", " 1 "},
+        {"(( 1 )", "( 1 )"},
+        {"( 1 ))", "( 1 )"},
+        {")(", ""},
+        // Parentheses inside a string literal are text.
+        {"'(' + 'a'", "'(' + 'a'"},
+        {"( ')' + 'a'", " ')' + 'a'"},
+        {"'(' )", "'(' "},
+        {"'it''s (' + ( 1", "'it''s (' +  1"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(RemoveUnmatchedParens(text), expected) << text;
 }
 
 TEST(ExpressionFold, ComparisonRules) {
