@@ -29,16 +29,11 @@ std::optional<TElementIssuePlace> ElementIssuePlace(const TAbsElement* Element, 
         const TRunQueries& queries = RunQueries();
         const TLoc declared = Element->DeclarationBeginsLoc();
         if (!queries.ReportingCoversLocation(declared)) return std::nullopt;
-        place.File = queries.LocFilePath(declared);
-        place.Line = queries.RealLineOfLoc(declared);
-        if (ShowImplLineNumber) {
-            // The implementation may lie in another file than the declaration (an include file).
-            const TLoc implemented = ImplementationLocOf(Element);
-            if (!implemented.IsUndefined()) {
-                place.File = queries.LocFilePath(implemented);
-                place.Line = queries.RealLineOfLoc(implemented);
-            }
-        }
+        // The implementation may lie in another file than the declaration (an include file).
+        const TLoc implemented = ShowImplLineNumber ? ImplementationLocOf(Element) : TLoc();
+        const TLoc shown = implemented.IsUndefined() ? declared : implemented;
+        place.File = queries.LocFilePath(shown);
+        place.Line = queries.RealLineOfLoc(shown);
     } else {
         const TModuleIndex module = Element->ModuleIndex();
         if (!SeamModuleReported(module)) return std::nullopt;
