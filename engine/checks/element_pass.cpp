@@ -58,8 +58,14 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
                 continue;
             for (const TElementCheck& check : group) {
                 if ((check.Classes & ClassBit(cls)) == 0 || !SectionEnabled(options, check.Check)) continue;
-                if (check.Gate == TCheckGate::cgPrefix && FPrefixes[check.Check.Number - 24].empty()) continue;
-                FPlans[c].push_back(&check);
+                const bool prefixed = check.Gate == TCheckGate::cgPrefix;
+                if (prefixed && FPrefixes[check.Check.Number - 24].empty()) continue;
+                FPlans[c].push_back(
+                    {.Predicate = check.Predicate,
+                     .Check = &check,
+                     .Prefix = prefixed ? std::string_view(FPrefixes[check.Check.Number - 24]) : std::string_view(),
+                     .Guarded = (check.Gate != TCheckGate::cgNone && !prefixed) ||
+                                check.Site == TCheckSite::csRunWideLocations});
             }
         }
     }
@@ -137,20 +143,23 @@ bool TElementPass::GatePasses(const TElementCheck& Check, const TAbsElement* E) 
 }
 
 // Inlined into CheckElement, its only caller.
-inline bool TElementPass::RunPredicate(const TElementCheck& Check, TCheckCall& Call) {
-    // Clearing a list gives back its storage: only a list that holds something is cleared.
-    if (FLocs.AnyItems()) FLocs.Clear();
-    if (!FEntries.empty()) FEntries.clear();
-    if (Check.Site == TCheckSite::csRunWideLocations) {
+inline bool TElementPass::StepAdmits(const TPlanStep& Step, const TAbsElement* E) {
+    const TElementCheck& check = *Step.Check;
+    if (FSuppressedLines &&
+        FContext.IsDeclSuppressedForSection(E, SuppressionReport(check.Check.Prefix), check.Check.Number))
+        return false;
+    const TCheckGate gate = check.Gate;
+    if (gate != TCheckGate::cgNone && gate != TCheckGate::cgPrefix && !GatePasses(check, E)) return false;
+    if (check.Site == TCheckSite::csRunWideLocations) {
         if (!FRunWideLocs || !FRunWideObjs) return false;
         FRunWideLocs->Clear();
         FRunWideObjs->clear();
     }
-    return Check.Predicate(Call);
+    return true;
 }
 
 void TElementPass::CheckElement(TAbsElement* E) {
-    const std::vector<const TElementCheck*>& plan = FPlans[static_cast<int>(E->ElementClass())];
+    const std::vector<TPlanStep>& plan = FPlans[static_cast<int>(E->ElementClass())];
     if (plan.empty()) return;
     // The name of the previous element is not this one's, even if this one lies at its address.
     FName = TCheckName();
@@ -166,17 +175,17 @@ void TElementPass::CheckElement(TAbsElement* E) {
                     .Second = nullptr,
                     .Prefix = {},
                     .NameCache = &FName};
-    for (const TElementCheck* check : plan) {
-        if (FSuppressedLines &&
-            FContext.IsDeclSuppressedForSection(E, SuppressionReport(check->Check.Prefix), check->Check.Number))
-            continue;
-        const TCheckGate gate = check->Gate;
-        if (gate != TCheckGate::cgNone && gate != TCheckGate::cgPrefix && !GatePasses(*check, E)) continue;
+    // Most steps of most plans are neither guarded nor suppressed: the loop asks one flag for them.
+    const bool eachStepAsks = FSuppressedLines;
+    for (const TPlanStep& step : plan) {
+        if ((step.Guarded || eachStepAsks) && !StepAdmits(step, E)) continue;
         call.First = nullptr;
         call.Second = nullptr;
-        call.Prefix = gate == TCheckGate::cgPrefix ? std::string_view(FPrefixes[check->Check.Number - 24])
-                                                   : std::string_view();
-        if (RunPredicate(*check, call)) Report(*check, call);
+        call.Prefix = step.Prefix;
+        // Clearing a list gives back its storage: only a list that holds something is cleared.
+        if (FLocs.AnyItems()) FLocs.Clear();
+        if (!FEntries.empty()) FEntries.clear();
+        if (step.Predicate(call)) Report(*step.Check, call);
     }
 }
 

@@ -34,10 +34,22 @@ public:
     bool ElementReported(const TAbsElement* E);
 
 private:
+    // One check of a class's plan, with what the loop over the plan reads of it at hand.
+    struct TPlanStep {
+        TElementPredicate Predicate = nullptr;
+        const TElementCheck* Check = nullptr;
+        // The prefix option of CONV24 to CONV27; empty for every other check.
+        std::string_view Prefix;
+        // The check has a gate to pass or run-wide lists to prepare (StepAdmits has work to do).
+        bool Guarded = false;
+    };
+
     void CheckElement(TAbsElement* E);
+    // The per-check gates of a step before its predicate: the section's suppression on the declaration,
+    // the check's gate, and for a run-wide check its lists (cleared; false when the run has none).
+    bool StepAdmits(const TPlanStep& Step, const TAbsElement* E);
     bool GatePasses(const TElementCheck& Check, const TAbsElement* E);
     bool HasUnknownParamRef(const TAbsElement* E);
-    bool RunPredicate(const TElementCheck& Check, TCheckCall& Call);
     void Report(const TElementCheck& Check, TCheckCall& Call);
     // Sends an element issue for Target, which the check found through E: Target must pass the gates that
     // E passed (total and section suppression, the module of a module run).
@@ -57,7 +69,7 @@ private:
     std::string FPrefixes[4];
     // Per exact element class, the checks that can run on it in table order: those of a switched-on
     // category whose section is selected and whose class test admits the class.
-    std::vector<const TElementCheck*> FPlans[kTElementClassCount];
+    std::vector<TPlanStep> FPlans[kTElementClassCount];
     // What the run says for every element: asked once.
     bool FFullParse = false;
     bool FSuppressedLines = false;
