@@ -224,11 +224,27 @@ std::int32_t TStringTable::GetKey(std::string_view S) const {
     return FHiddenFrom >= 0 && Key >= FHiddenFrom ? -1 : Key;
 }
 
+namespace {
+
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowKeyNotInTable(std::int32_t Key) {
+    throw EInternalError("String key " + std::to_string(Key) + " is not in the table");
+}
+
+} // namespace
+
+inline const std::string& TStringTable::TextLocked(std::int32_t Key) const {
+    if (Key < 0 || Key >= (FHiddenFrom >= 0 ? FHiddenFrom : FSL.Count())) ThrowKeyNotInTable(Key);
+    return FSL.GetListValue(Key);
+}
+
 std::string TStringTable::GetString(std::int32_t Key) const {
     std::shared_lock Read(FLock);
-    if (Key < 0 || Key >= (FHiddenFrom >= 0 ? FHiddenFrom : FSL.Count()))
-        throw EInternalError("String key " + std::to_string(Key) + " is not in the table");
-    return FSL.GetListValue(Key);
+    return TextLocked(Key);
+}
+
+void TStringTable::AppendString(std::string& Out, std::int32_t Key) const {
+    std::shared_lock Read(FLock);
+    Out += TextLocked(Key);
 }
 
 std::int32_t TStringTable::Count() const {
@@ -320,6 +336,9 @@ std::int32_t KeyOfText(std::string_view Text) {
 }
 std::string TextOfKey(std::int32_t Key) {
     return Need(GTextTable, "text").GetString(Key);
+}
+void AppendTextOfKey(std::string& Out, std::int32_t Key) {
+    Need(GTextTable, "text").AppendString(Out, Key);
 }
 
 std::uint64_t TextTableGeneration() {

@@ -34,6 +34,8 @@ public:
     std::int32_t GetKey(std::string_view S) const;
     // The text of a key that the table returned; any other key raises EInternalError.
     std::string GetString(std::int32_t Key) const;
+    // Appends the text of Key to Out, as Out += GetString(Key) would, without the copy between.
+    void AppendString(std::string& Out, std::int32_t Key) const;
     // Number of texts (the next key).
     std::int32_t Count() const;
 
@@ -59,6 +61,8 @@ public:
 private:
     std::int32_t AppendLocked(std::string_view S, std::uint32_t Hash);
     void TruncateLocked(std::int32_t Count);
+    // Under the lock (either): the text of a key that the table returned; any other key raises EInternalError.
+    const std::string& TextLocked(std::int32_t Key) const;
     // Under the exclusive lock: drops the hidden keys, if any.
     void DropHiddenLocked();
 
@@ -117,6 +121,7 @@ std::int32_t InternText(std::string_view Text);
 std::int32_t InternTextNew(std::string_view Text);
 std::int32_t KeyOfText(std::string_view Text);
 std::string TextOfKey(std::int32_t Key);
+void AppendTextOfKey(std::string& Out, std::int32_t Key);
 // Changes with every reset, freeing and rewind of the text table, and when its hidden keys are dropped:
 // a cache of text keys that remembers the generation it was filled in knows when its keys may stand for
 // other texts.

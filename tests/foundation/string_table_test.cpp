@@ -88,6 +88,9 @@ TEST_F(StringTables, TextsSurviveTheGrowthOfTheirLists) {
     }
     for (const int i : {1, 511, 512, 513, 4096, 4608, 4609, 9000}) {
         EXPECT_EQ(TextOfKey(i), Numbered("t", i));
+        std::string appended = "<";
+        AppendTextOfKey(appended, i);
+        EXPECT_EQ(appended, "<" + Numbered("t", i));
         EXPECT_EQ(KeyOfText(Numbered("t", i)), i);
         EXPECT_EQ(NameOfKey(i), Numbered("n", i));
     }
@@ -97,6 +100,10 @@ TEST_F(StringTables, TextsSurviveTheGrowthOfTheirLists) {
 TEST_F(StringTables, BadKeysAndMissingTables) {
     EXPECT_THROW(NameOfKey(-1), EInternalError);
     EXPECT_THROW(TextOfKey(1), EInternalError);
+    std::string out = "kept";
+    EXPECT_THROW(AppendTextOfKey(out, 1), EInternalError);
+    EXPECT_THROW(AppendTextOfKey(out, -1), EInternalError);
+    EXPECT_EQ(out, "kept");
     FreeNameTable();
     EXPECT_EQ(NameTable(), nullptr);
     EXPECT_THROW(InternName("x"), EInternalError);

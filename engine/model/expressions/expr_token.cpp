@@ -203,29 +203,8 @@ bool IsSymbolLikeToken(TExprToken t) {
     }
 }
 
-bool IsBooleanOperatorToken(TExprToken t) {
-    return t == T::etNone || t == T::etAnd || t == T::etNot || t == T::etOr || t == T::etXor;
-}
-
 int PrecedenceLevel(TExprToken t) {
     return Ord(t) < kLevels.size() ? kLevels[Ord(t)] : 0;
-}
-
-namespace {
-
-// The operators written as words besides the Boolean ones: printed back without blanks they would run
-// into their operands (A div 2 as "Adiv2").
-bool IsWordOperatorToken(TExprToken t) {
-    return t == T::etIntegerDiv || t == T::etModulus || t == T::etShl || t == T::etShr || t == T::etIn ||
-           t == T::etIs || t == T::etAs;
-}
-
-} // namespace
-
-bool NeedsBlankBetween(TExprToken t, TExprToken next) {
-    if (t == T::etSymbol && (next == T::etSymbol || next == T::etLeftParen)) return true;
-    if (IsBooleanOperatorToken(t) || IsWordOperatorToken(t)) return true;
-    return (IsBooleanOperatorToken(next) || IsWordOperatorToken(next)) && t != T::etLeftParen;
 }
 
 bool TryTextToFloat(std::string_view text, long double& value) {

@@ -113,11 +113,26 @@ inline bool IsRelationalToken(TExprToken t) {
     }
 }
 // etNone counts, so that emptied positions do not stop an "only Boolean operators" test.
-bool IsBooleanOperatorToken(TExprToken t);
+inline bool IsBooleanOperatorToken(TExprToken t) {
+    using T = TExprToken;
+    return t == T::etNone || t == T::etAnd || t == T::etNot || t == T::etOr || t == T::etXor;
+}
 // 1 (binds tightest) .. 4, 0 for a token that is no operator.
 int PrecedenceLevel(TExprToken t);
+// The operators written as words besides the Boolean ones: printed back without blanks they would run
+// into their operands (A div 2 as "Adiv2").
+inline bool IsWordOperatorToken(TExprToken t) {
+    using T = TExprToken;
+    return t == T::etIntegerDiv || t == T::etModulus || t == T::etShl || t == T::etShr || t == T::etIn ||
+           t == T::etIs || t == T::etAs;
+}
 // Whether a blank goes between the texts of two neighbouring tokens when an expression is printed.
-bool NeedsBlankBetween(TExprToken t, TExprToken next);
+inline bool NeedsBlankBetween(TExprToken t, TExprToken next) {
+    using T = TExprToken;
+    if (t == T::etSymbol && (next == T::etSymbol || next == T::etLeftParen)) return true;
+    if (IsBooleanOperatorToken(t) || IsWordOperatorToken(t)) return true;
+    return (IsBooleanOperatorToken(next) || IsWordOperatorToken(next)) && t != T::etLeftParen;
+}
 
 // The reading of one recorded token text (before the element bound to it is known).
 TExprToken TokenOfText(std::string_view text);

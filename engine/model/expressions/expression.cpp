@@ -34,8 +34,9 @@ std::uint64_t Pack(const TExprValue& v) {
            (std::uint64_t{static_cast<std::uint8_t>(v.VType)} << 32) | kProducedBit;
 }
 
-std::string KeyText(std::int32_t key) {
-    return key == 0 ? std::string() : TextOfKey(key);
+// Appends the text of key; key 0 is the empty text.
+void AppendKeyText(std::string& out, std::int32_t key) {
+    if (key != 0) AppendTextOfKey(out, key);
 }
 
 } // namespace
@@ -327,10 +328,10 @@ void AppendRawText(std::string& out, const TExpression& e, std::size_t i) {
     const std::int32_t key = e.RawStringsKey()[i];
     if (e.RawTokens()[i] == T::etConstString) {
         out += '\'';
-        out += KeyText(key);
+        AppendKeyText(out, key);
         out += '\'';
     } else {
-        out += KeyText(key);
+        AppendKeyText(out, key);
     }
 }
 
@@ -386,7 +387,7 @@ std::string TExpression::ProcessedTokensToString() const {
 std::string TExpression::ProcessedStringsToString() const {
     std::string out;
     for (std::int32_t key : ProcessedStringsKey()) {
-        out += KeyText(key);
+        AppendKeyText(out, key);
         out += ' ';
     }
     return out;

@@ -204,7 +204,7 @@ bool TExpression::ProduceResult() {
     std::string text;
     if (foldable) {
         for (std::int32_t key : ProcessedStringsKey()) {
-            if (key != 0) text += TextOfKey(key);
+            if (key != 0) AppendTextOfKey(text, key);
             text += ' ';
         }
         text = Trim(RemoveUnmatchedParens(Trim(text)));
