@@ -337,12 +337,26 @@ void AppendRawText(std::string& out, const TExpression& e, std::size_t i) {
 
 } // namespace
 
+namespace {
+
+// Trims Text as Trim would, in place: nearly every joined text has nothing to trim.
+void TrimInPlace(std::string& Text) {
+    const std::string_view kept = TrimView(Text);
+    if (kept.size() == Text.size()) return;
+    const auto from = static_cast<std::size_t>(kept.data() - Text.data());
+    Text.resize(from + kept.size());
+    Text.erase(0, from);
+}
+
+} // namespace
+
 std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last) {
     const auto n = static_cast<std::int32_t>(E.RawTokens().size());
     std::string out;
     if (n == 1) {
         AppendRawText(out, E, 0);
-        return Trim(out);
+        TrimInPlace(out);
+        return out;
     }
     if (First < 0) First = 0;
     if (Last >= n) Last = n - 1;
@@ -352,7 +366,8 @@ std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, 
         const T next = i + 1 < n ? E.RawTokens()[u + 1] : T::etNone;
         if (NeedsBlankBetween(E.RawTokens()[u], next)) out += ' ';
     }
-    return Trim(out);
+    TrimInPlace(out);
+    return out;
 }
 
 std::string TExpression::RawStringsToString() const {

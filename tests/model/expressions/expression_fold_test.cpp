@@ -265,6 +265,12 @@ TEST(ExpressionFold, DebugTexts) {
     // String literals print with their quotes.
     EXPECT_EQ(w.Root("a + 'b'")->RawStringsToString(), "a+'b'");
     EXPECT_EQ(w.Root("a and b")->RawStringsToString(), "a and b");
+    // The blank after a word operator at either end goes; a blank inside a literal stays.
+    EXPECT_EQ(w.Root("not a")->RawStringsToString(), "not a");
+    EXPECT_EQ(w.Root("a and")->RawStringsToString(), "a and");
+    EXPECT_EQ(w.Root("not")->RawStringsToString(), "not");
+    EXPECT_EQ(w.Root("' b '")->RawStringsToString(), "' b '");
+    EXPECT_EQ(w.Root("x + ' '")->RawStringsToString(), "x+' '");
 }
 
 } // namespace rux::test
