@@ -1,6 +1,7 @@
 #include "engine/checks/element_pass.h"
 
 #include <charconv>
+#include <optional>
 
 #include "engine/checks/element_check_timing.h"
 #include "engine/checks/element_texts.h"
@@ -32,6 +33,29 @@ std::string_view SemicolonField(std::string_view Text, int Index) {
     return Text.substr(0, Text.find(';'));
 }
 
+// What is left of a check's gate once the run's full-parse answer is known: cgNone when it always passes,
+// nothing when it never does.
+std::optional<TCheckGate> GateOfRun(TCheckGate Gate, bool FullParse) {
+    using G = TCheckGate;
+    switch (Gate) {
+    case G::cgNone:
+    case G::cgPrefix: // the pass leaves out a check whose prefix option is empty
+        return G::cgNone;
+    case G::cgRef:
+    case G::cgInterfacedRef:
+    case G::cgInterfaced:
+        return FullParse ? G::cgNone : Gate;
+    case G::cgFullParse:
+        if (!FullParse) return std::nullopt;
+        return G::cgNone;
+    case G::cgFullParseInterfaced:
+    case G::cgFullParseRef:
+        if (!FullParse) return std::nullopt;
+        return Gate;
+    }
+    return Gate;
+}
+
 } // namespace
 
 TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLocList* RunWideLocs,
@@ -60,12 +84,14 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
                 if ((check.Classes & ClassBit(cls)) == 0 || !SectionEnabled(options, check.Check)) continue;
                 const bool prefixed = check.Gate == TCheckGate::cgPrefix;
                 if (prefixed && FPrefixes[check.Check.Number - 24].empty()) continue;
+                const std::optional<TCheckGate> gate = GateOfRun(check.Gate, FFullParse);
+                if (!gate) continue;
                 FPlans[c].push_back(
                     {.Predicate = check.Predicate,
                      .Check = &check,
                      .Prefix = prefixed ? std::string_view(FPrefixes[check.Check.Number - 24]) : std::string_view(),
-                     .Guarded = (check.Gate != TCheckGate::cgNone && !prefixed) ||
-                                check.Site == TCheckSite::csRunWideLocations});
+                     .Gate = *gate,
+                     .Guarded = *gate != TCheckGate::cgNone || check.Site == TCheckSite::csRunWideLocations});
             }
         }
     }
@@ -120,9 +146,9 @@ bool TElementPass::HasUnknownParamRef(const TAbsElement* E) {
     return FUnknownParam;
 }
 
-bool TElementPass::GatePasses(const TElementCheck& Check, const TAbsElement* E) {
+bool TElementPass::GatePasses(TCheckGate Gate, const TAbsElement* E) {
     const bool full = FFullParse;
-    switch (Check.Gate) {
+    switch (Gate) {
     case TCheckGate::cgNone:
     case TCheckGate::cgPrefix:
         return true;
@@ -148,8 +174,7 @@ inline bool TElementPass::StepAdmits(const TPlanStep& Step, const TAbsElement* E
     if (FSuppressedLines &&
         FContext.IsDeclSuppressedForSection(E, SuppressionReport(check.Check.Prefix), check.Check.Number))
         return false;
-    const TCheckGate gate = check.Gate;
-    if (gate != TCheckGate::cgNone && gate != TCheckGate::cgPrefix && !GatePasses(check, E)) return false;
+    if (Step.Gate != TCheckGate::cgNone && !GatePasses(Step.Gate, E)) return false;
     if (check.Site == TCheckSite::csRunWideLocations) {
         if (!FRunWideLocs || !FRunWideObjs) return false;
         FRunWideLocs->Clear();

@@ -40,7 +40,10 @@ private:
         const TElementCheck* Check = nullptr;
         // The prefix option of CONV24 to CONV27; empty for every other check.
         std::string_view Prefix;
-        // The check has a gate to pass or run-wide lists to prepare (StepAdmits has work to do).
+        // The part of the check's gate that depends on the element (the run's full parse is known when
+        // the plan is made): cgNone when the gate always passes. A gate that never passes has no step.
+        TCheckGate Gate = TCheckGate::cgNone;
+        // The step has a gate to pass or run-wide lists to prepare (StepAdmits has work to do).
         bool Guarded = false;
     };
 
@@ -48,7 +51,7 @@ private:
     // The per-check gates of a step before its predicate: the section's suppression on the declaration,
     // the check's gate, and for a run-wide check its lists (cleared; false when the run has none).
     bool StepAdmits(const TPlanStep& Step, const TAbsElement* E);
-    bool GatePasses(const TElementCheck& Check, const TAbsElement* E);
+    bool GatePasses(TCheckGate Gate, const TAbsElement* E);
     bool HasUnknownParamRef(const TAbsElement* E);
     void Report(const TElementCheck& Check, TCheckCall& Call);
     // Sends an element issue for Target, which the check found through E: Target must pass the gates that

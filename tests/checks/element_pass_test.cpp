@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     }
 
     const TRuxAnalyzerOptions& Options() const override { return FOptions; }
-    bool FullParse() const override { return true; }
+    bool FullParse() const override { return Full; }
     const std::string& OnlyReportedPath() const override { return OnlyPath; }
     bool Cancelled() const override { return CancelAfter >= 0 && static_cast<int>(Found.size()) >= CancelAfter; }
     bool IsDeclSuppressed(const TAbsElement*) const override { return false; }
@@ -47,6 +48,7 @@ public:
 
     TRuxAnalyzerOptions FOptions;
     std::string OnlyPath;
+    bool Full = true;
     int CancelAfter = -1; // cancelled once this many findings were sent
     std::vector<std::string> Found;
 
@@ -121,6 +123,30 @@ TEST(ElementPass, GatesBeforeThePredicates) {
     TFakeRun onEmpty;
     selected(onEmpty);
     EXPECT_TRUE(RunPass(onEmpty, empty).empty());
+}
+
+// The gates that ask the run's full parse: REDU1 judges an interfaced identifier only in a full parse;
+// WARN1 runs only there (and only on interfaced identifiers).
+TEST(ElementPass, GatesOfTheFullParse) {
+    test::ElementWorld w;
+    TTwoFiles files;
+    TScopedService<TRunQueries> run(RunQueriesSlot(), files);
+    TIdList& vars = *w.Ids().VarsList;
+    vars.AddId(w.Declare<TPascalVariable>("Inner", 3));
+    vars.AddId(w.Declare<TPascalVariable>("Outer", 4, TElementFlags::efInterfaced_Scope));
+    const auto found = [&](bool Full, TCheckIdentity Check) {
+        TFakeRun r;
+        r.FOptions.ReductionsEnabled = true;
+        r.Full = Full;
+        Select(r.FOptions, Check);
+        return RunPass(r, vars);
+    };
+    const TCheckIdentity redu1{TCheckPrefix::cpREDU, 1};
+    EXPECT_EQ(found(true, redu1), (std::vector<std::string>{"REDU1 Inner", "REDU1 Outer"}));
+    EXPECT_EQ(found(false, redu1), std::vector<std::string>{"REDU1 Inner"});
+    const std::vector<std::string> exposed = found(true, {TCheckPrefix::cpWARN, 1});
+    EXPECT_TRUE(std::ranges::none_of(exposed, [](const std::string& f) { return f == "WARN1 Inner"; }));
+    EXPECT_TRUE(found(false, {TCheckPrefix::cpWARN, 1}).empty());
 }
 
 } // namespace
