@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_debug_text.h"
 #include "engine/model/expressions/expr_checks.h"
 #include "engine/model/expressions/expr_model_facts.h"
 #include "engine/model/expressions/expr_results_dump.h"
@@ -319,6 +320,15 @@ void TExprManager::BuildModuleRanges() {
 void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions) {
     const std::unique_ptr<TFlowPaths> paths = FlowQueries().NewFlowPaths();
     const TCommentsBag bag = FCommentsBag;
+    // The crash context names the last expression analysed (or an element that its checks named) until it
+    // is made into text, which must happen while the expression exists: when the range is done, or left by
+    // a failure. A range that analysed nothing leaves the context as it found it.
+    struct TDescribeLastExpression {
+        bool Analysed = false;
+        ~TDescribeLastExpression() {
+            if (Analysed) MaterializeElementCrashContext();
+        }
+    } describeLast;
     for (const std::int32_t pos : Positions) {
         TBaseExpression* e = RawExpression(pos);
         if (!e->IsFinished() && e->IsReportableLoc()) {
@@ -330,6 +340,7 @@ void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions) {
                     else
                         CheckWARN60Simple(*e, bag);
                 } else if (e->IsTree()) {
+                    describeLast.Analysed = true;
                     static_cast<TExpression*>(e)->ProcessAndAnalyze(pos, bag, *this, paths.get());
                 }
             } catch (const ECancelled&) {

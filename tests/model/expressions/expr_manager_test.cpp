@@ -3,7 +3,10 @@
 // handling of failures in the parallel pass.
 #include <gtest/gtest.h>
 
+#include "engine/model/elements/element_debug_text.h"
 #include "engine/model/expressions/expr_thread.h"
+#include "engine/model/services/run_queries.h"
+#include "foundation/crash_context.h"
 #include "foundation/exceptions.h"
 #include "tests/support/expr_world.h"
 
@@ -255,6 +258,64 @@ TEST_F(Manager, AFailingExpressionIsDroppedAndThePassGoesOn) {
     EXPECT_EQ(M->NumCommentsByTypeAndLoc(TExprCommentType::ctConstant, L(11), L(11)), 1);
     EXPECT_EQ(M->NumCommentsByTypeAndLoc(TExprCommentType::ctConstant, L(10), L(10)), 0);
     EXPECT_TRUE(failing->HasResult());
+}
+
+namespace {
+
+// Flow answers that note the crash context of the pass when asked about one element: as it stands, and
+// as a failure would make it into text.
+struct NotingFlow : ExprFlow {
+    const TAbsElement* Watched = nullptr;
+    mutable std::vector<std::string> Pending, Described;
+    bool UsedInSub(TFlowPaths* paths, const TAbsElement* obj, const TAbsElement* sub, bool includeEmpty,
+                   std::vector<IRefList>& lists) const override {
+        if (obj == Watched) {
+            Pending.emplace_back(ThreadErrorContext());
+            MaterializeElementCrashContext();
+            Described.emplace_back(ThreadErrorContext());
+        }
+        return ExprFlow::UsedInSub(paths, obj, sub, includeEmpty, lists);
+    }
+};
+
+} // namespace
+
+// The crash context names the expression under analysis: its code at once, its tokens and location when a
+// failure needs them, and the last expression of a range in full once the range is done.
+TEST_F(Manager, TheCrashContextNamesTheExpressionUnderAnalysis) {
+    NotingFlow flow;
+    TScopedService<TFlowQueries> scoped(FlowQueriesSlot(), flow);
+    auto* sub = W.Declare<TPascalProcedure>("P", 1);
+    flow.Subs.push_back({L(1), L(99), sub});
+    auto* watched = W.Declare<TPascalVariable>("watched", 1, TElementFlags::efLocal_Scope);
+    watched->SetPasTypeKind(K::ktInt32);
+    flow.Watched = watched;
+    TExprSelectedReports reports;
+    reports.Include(TExprReport::rsWARN60);
+    M->SetSelectedReports(reports);
+    W.Record(*M, "watched > 0", TExprType::exIfCondition, L(10), {{"watched", watched}});
+    W.Record(*M, "1 + 2 > 0", TExprType::exIfCondition, L(11));
+    SetThreadErrorContext("before");
+    M->ProcessAll(1);
+    // The context is that of the last node analysed: a parent's checks run after its children's.
+    ASSERT_FALSE(flow.Pending.empty());
+    EXPECT_EQ(flow.Pending.front(), "Expr:");
+    EXPECT_EQ(flow.Described.front(), "Expr: etVar " + RunQueries().LocToText(L(10)));
+    EXPECT_EQ(ThreadErrorContext(),
+              "Expr: etConstInteger etPlus etConstInteger " + RunQueries().LocToText(L(11)));
+
+    // A range without an expression to analyse leaves a subject stored before it (which may be gone by
+    // then) as it is: it is not described.
+    IExprManager values = TExprManager::Create();
+    W.Record(*values, "7", TExprType::exAssignment, L(12));
+    static int described = 0;
+    int subject = 0;
+    SetThreadErrorSubject("Kept", &subject, [](const void*, std::string&) { ++described; });
+    values->ProcessAll(1);
+    EXPECT_EQ(described, 0);
+    EXPECT_EQ(ThreadErrorContext(), "Kept");
+    EXPECT_EQ(TakeThreadErrorSubject().Subject, &subject);
+    SetThreadErrorContext("");
 }
 
 TEST_F(Manager, CancellationFromAProgressCaptionEndsThePass) {
