@@ -70,11 +70,19 @@ TExprManager::~TExprManager() {
 
 // --- recording
 
-void TExprManager::AddString(std::string_view S) {
+void TExprManager::AddEntry(std::string_view S, std::int32_t NameKey) {
     if (S.empty()) return;
     // The text is written in place: a token made first and moved in would be copied twice.
     FAddedStrings.emplace_back().Text.assign(S);
-    FAddedNameKeys.push_back(-1);
+    FAddedNameKeys.push_back(NameKey);
+}
+
+void TExprManager::AddString(std::string_view S) {
+    AddEntry(S, -1);
+}
+
+void TExprManager::AddNamelessString(std::string_view S) {
+    AddEntry(S, kNameless);
 }
 
 void TExprManager::AddOneCharStrings(std::string_view S) {
@@ -105,6 +113,7 @@ void TExprManager::SetObject(TAbsElement* Obj) {
     for (std::size_t i = FAddedStrings.size(); i-- > 0;) {
         // As ElementNameMatches, with the name key of each entry looked up once: a key, once given, stays.
         std::int32_t key = FAddedNameKeys[i];
+        if (key == kNameless) continue;
         if (key < 0) {
             key = CachedKnownNameKey(names, FAddedStrings[i].Text);
             if (key >= 0) FAddedNameKeys[i] = key;

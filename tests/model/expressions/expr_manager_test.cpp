@@ -75,6 +75,11 @@ TEST_F(Manager, SetObjectBindsTheLastEntryOfTheName) {
     EXPECT_EQ(M->AddedStrings()[0].Obj, nullptr);
     EXPECT_EQ(M->AddedStrings()[2].Obj, a);
     M->SetObject(W.Declare<TPascalVariable>("zz", 1)); // no entry of that name
+    // An entry added as naming no element is passed over, whatever its text.
+    M->AddNamelessString("a");
+    M->SetObject(a);
+    EXPECT_EQ(M->AddedStrings()[3].Obj, nullptr);
+    M->DeleteLastAdded();
     auto* e = static_cast<TExpression*>(M->MakeExpression(L(1), TExprType::exAssignment, -1, nullptr, true));
     EXPECT_EQ(e->RawObjectsToString(), "[nil,nil,a]");
 }
