@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"
+#include "tests/support/thread_slots.h"
 
 namespace rux {
 namespace {
@@ -161,30 +159,13 @@ TEST_F(NameKeyCache, ARewindForgetsEveryKeyAfterThePrefix) {
 // Each thread has slots of its own, made at its first call and the same at every later one; a key from
 // another thread's slots is the table's key.
 TEST_F(NameKeyCache, EachThreadHasSlotsOfItsOwn) {
-    TNameKeySlots* const mine = ThreadNameKeys();
-    const int32_t shared = CachedNameKey(mine, "Shared");
-    constexpr int kThreads = 4;
-    std::vector<TNameKeySlots*> theirs(kThreads, nullptr);
-    std::vector<int> good(kThreads, 0);
-    std::latch allHaveSlots(kThreads);
-    {
-        std::vector<std::jthread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&, t] {
-                TNameKeySlots* const slots = ThreadNameKeys();
-                theirs[t] = slots;
-                good[t] = ThreadNameKeys() == slots && CachedNameKey(slots, "SHARED") == shared &&
-                          CachedNameKey(ThreadNameKeys(), "shared") == shared;
-                allHaveSlots.arrive_and_wait(); // no thread ends (and frees its slots) before all have theirs
-            });
-    }
-    for (int t = 0; t < kThreads; ++t) {
-        EXPECT_TRUE(good[t]) << t;
-        EXPECT_NE(theirs[t], mine) << t;
-        for (int u = 0; u < t; ++u)
-            EXPECT_NE(theirs[t], theirs[u]) << t << " " << u;
-    }
-    EXPECT_EQ(ThreadNameKeys(), mine);
+    const int32_t shared = CachedNameKey(ThreadNameKeys(), "Shared");
+    test::ExpectSlotsOfEachThread<TNameKeySlots>([] { return ThreadNameKeys(); },
+                                                 [&](TNameKeySlots* slots) {
+                                                     return CachedNameKey(slots, "SHARED") == shared &&
+                                                            CachedNameKey(ThreadNameKeys(), "shared") ==
+                                                                shared;
+                                                 });
 }
 
 } // namespace

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/string_table.h"
+#include "tests/support/thread_slots.h"
 
 namespace rux {
 namespace {
@@ -89,29 +88,10 @@ TEST_F(TextKeyCache, KeysFollowTheTableAfterResetAndRewind) {
 
 // Each thread has slots of its own, made at its first call and the same at every later one.
 TEST_F(TextKeyCache, EachThreadHasSlotsOfItsOwn) {
-    TTextKeySlot* const mine = ThreadTextKeys();
-    const std::int32_t shared = CachedTextKey(mine, "shared");
-    constexpr int kThreads = 4;
-    std::vector<TTextKeySlot*> theirs(kThreads, nullptr);
-    std::vector<int> good(kThreads, 0);
-    std::latch allHaveSlots(kThreads);
-    {
-        std::vector<std::jthread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&, t] {
-                TTextKeySlot* const slots = ThreadTextKeys();
-                theirs[t] = slots;
-                good[t] = ThreadTextKeys() == slots && CachedTextKey(slots, "shared") == shared;
-                allHaveSlots.arrive_and_wait(); // no thread ends (and frees its slots) before all have theirs
-            });
-    }
-    for (int t = 0; t < kThreads; ++t) {
-        EXPECT_TRUE(good[t]) << t;
-        EXPECT_NE(theirs[t], mine) << t;
-        for (int u = 0; u < t; ++u)
-            EXPECT_NE(theirs[t], theirs[u]) << t << " " << u;
-    }
-    EXPECT_EQ(ThreadTextKeys(), mine);
+    const std::int32_t shared = CachedTextKey(ThreadTextKeys(), "shared");
+    test::ExpectSlotsOfEachThread<TTextKeySlot>(
+        [] { return ThreadTextKeys(); },
+        [&](TTextKeySlot* slots) { return CachedTextKey(slots, "shared") == shared; });
 }
 
 } // namespace
