@@ -40,7 +40,8 @@ void Store(TCrashText& into, std::string_view text) {
 
 } // namespace
 
-// Set by SetThreadErrorCode: the context text is then its Code, not the context's Text.
+// Set by SetThreadErrorCode and SetThreadErrorSubject: the context text is then its Code, not the
+// context's Text.
 constinit thread_local crash_context_detail::TPendingCode crash_context_detail::tPendingCode{};
 
 void SetThreadErrorContext(std::string_view Text) noexcept {
@@ -55,7 +56,11 @@ void SetThreadErrorDetail(std::string_view Text) noexcept {
 TThreadErrorSubject TakeThreadErrorSubject() noexcept {
     crash_context_detail::TPendingCode& context = crash_context_detail::tPendingCode;
     if (!context.Code || !context.Subject) return {};
-    const TThreadErrorSubject subject{{context.Code, context.CodeSize}, context.Subject, context.FullText};
+    const bool described = context.Form == crash_context_detail::kDescribed;
+    const TThreadErrorSubject subject{{context.Code, context.CodeSize},
+                                      context.Subject,
+                                      context.Form == crash_context_detail::kFullText,
+                                      described ? context.Describe : nullptr};
     context.Subject = nullptr;
     return subject;
 }

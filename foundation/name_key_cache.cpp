@@ -17,10 +17,12 @@ using name_key_cache_detail::SlotIndex;
 
 namespace {
 
+// Owns the thread's slots, with the mark of the name table they were filled at; reached only when the
+// cache is made or renewed. When the thread ends, the record of ThreadNameKeys forgets the slots.
 struct TNameKeyCache {
-    std::uint64_t Generation = 0;
     TNameTableMark Mark;
     std::unique_ptr<TNameKeySlots> Slots;
+    ~TNameKeyCache() { name_key_cache_detail::tThreadSlots.Slots = nullptr; }
 };
 
 thread_local TNameKeyCache GNameKeyCache;
@@ -49,18 +51,20 @@ void ForgetKeysFrom(TNameKeySlots& Slots, std::int32_t Valid) {
 
 } // namespace
 
-TNameKeySlots* ThreadNameKeys() {
+constinit thread_local name_key_cache_detail::TThreadSlots name_key_cache_detail::tThreadSlots{};
+
+TNameKeySlots* name_key_cache_detail::RenewThreadNameKeys(std::uint64_t Generation) {
     TNameKeyCache& cache = GNameKeyCache;
-    const std::uint64_t generation = NameTableGeneration();
     if (!cache.Slots) {
         cache.Slots = std::make_unique<TNameKeySlots>();
         cache.Mark = NameTableMark();
-    } else if (cache.Generation != generation) {
+    } else if (tThreadSlots.Generation != Generation) {
         // The keys that the table kept (its first words, the predefined names of the target) stay.
         ForgetKeysFrom(*cache.Slots, NameKeysStillValid(cache.Mark));
         cache.Mark = NameTableMark();
     }
-    cache.Generation = generation;
+    tThreadSlots.Generation = Generation;
+    tThreadSlots.Slots = cache.Slots.get();
     return cache.Slots.get();
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/string_table.h"
+
 namespace rux {
 
 struct TNameKeySlot {
@@ -48,9 +50,31 @@ struct TNameKeySlots {
     }
 };
 
+namespace name_key_cache_detail {
+
+// The thread's cache as ThreadNameKeys reads it: a record without constructor or destructor, so that
+// reaching it takes one thread-local access and no initialisation check.
+struct TThreadSlots {
+    std::uint64_t Generation;
+    TNameKeySlots* Slots; // nil until the thread's first call
+};
+extern constinit thread_local TThreadSlots tThreadSlots;
+
+// ThreadNameKeys for a thread without a cache yet, or after the name table changed its generation.
+TNameKeySlots* RenewThreadNameKeys(std::uint64_t Generation);
+
+} // namespace name_key_cache_detail
+
 // This thread's cache, emptied first when the name table was reset since the cache was filled. Valid
 // on this thread until the name table is reset again.
-TNameKeySlots* ThreadNameKeys();
+inline TNameKeySlots* ThreadNameKeys() {
+    // The record is named directly, not through a reference: the sanitizer's null check misreads a
+    // thread-local's address in another file.
+    using name_key_cache_detail::tThreadSlots;
+    const std::uint64_t generation = NameTableGeneration();
+    if (tThreadSlots.Slots != nullptr && tThreadSlots.Generation == generation) return tThreadSlots.Slots;
+    return name_key_cache_detail::RenewThreadNameKeys(generation);
+}
 
 // The key that InternName gives Text with its ASCII letters in lower case, answered from Slots (a
 // thread's cache, or nullptr for none) when it holds the text.

@@ -12,25 +12,29 @@ namespace {
 constexpr std::size_t kSlots = 2048;
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 
+// Owns the thread's slots; reached only when the cache is made or renewed. When the thread ends, the
+// record of ThreadTextKeys forgets the slots.
 struct TTextKeyCache {
-    std::uint64_t Generation = 0;
     std::unique_ptr<TTextKeySlot[]> Slots;
+    ~TTextKeyCache() { text_key_cache_detail::tThreadSlots.Slots = nullptr; }
 };
 
 thread_local TTextKeyCache GTextKeyCache;
 
 } // namespace
 
-TTextKeySlot* ThreadTextKeys() {
+constinit thread_local text_key_cache_detail::TThreadSlots text_key_cache_detail::tThreadSlots{};
+
+TTextKeySlot* text_key_cache_detail::RenewThreadTextKeys(std::uint64_t Generation) {
     TTextKeyCache& cache = GTextKeyCache;
-    const std::uint64_t generation = TextTableGeneration();
     if (!cache.Slots) {
         cache.Slots = std::make_unique<TTextKeySlot[]>(kSlots);
-    } else if (cache.Generation != generation) {
+    } else if (tThreadSlots.Generation != Generation) {
         for (std::size_t i = 0; i < kSlots; ++i)
             cache.Slots[i].Length = 0;
     }
-    cache.Generation = generation;
+    tThreadSlots.Generation = Generation;
+    tThreadSlots.Slots = cache.Slots.get();
     return cache.Slots.get();
 }
 

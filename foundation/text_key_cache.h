@@ -21,9 +21,30 @@ struct TTextKeySlot {
     std::uint8_t Tag = 0;
 };
 
+namespace text_key_cache_detail {
+
+// The thread's cache as ThreadTextKeys reads it: a record without constructor or destructor, so that
+// reaching it takes one thread-local access and no initialisation check.
+struct TThreadSlots {
+    std::uint64_t Generation;
+    TTextKeySlot* Slots; // nil until the thread's first call
+};
+extern constinit thread_local TThreadSlots tThreadSlots;
+
+// ThreadTextKeys for a thread without a cache yet, or after the text table changed its generation.
+TTextKeySlot* RenewThreadTextKeys(std::uint64_t Generation);
+
+} // namespace text_key_cache_detail
+
 // This thread's cache, emptied first when the text table changed its generation since the cache was
 // filled. Valid on this thread until the text table is reset, freed or rewound.
-TTextKeySlot* ThreadTextKeys();
+inline TTextKeySlot* ThreadTextKeys() {
+    // Named directly, not through a reference, as in ThreadNameKeys.
+    using text_key_cache_detail::tThreadSlots;
+    const std::uint64_t generation = TextTableGeneration();
+    if (tThreadSlots.Slots != nullptr && tThreadSlots.Generation == generation) return tThreadSlots.Slots;
+    return text_key_cache_detail::RenewThreadTextKeys(generation);
+}
 
 // The slot of Slots (a thread's cache) that holds Text with the key that InternText gives it; nullptr
 // for no cache, the empty text and texts of more than 16 bytes, which only the table answers.

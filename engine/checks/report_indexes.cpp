@@ -41,12 +41,6 @@ const void* LinkOf(const TAbsElement* E, int Link) {
 
 } // namespace
 
-bool TReportIndexes::VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit) {
-    for (TAbsElement* e : Group)
-        if (Visit(e)) return true;
-    return false;
-}
-
 const TReportIndexes::TLinkGroups& TReportIndexes::ByLink(const TIdList* List, int Link) const {
     auto [it, made] = FLinked[Link].try_emplace(List);
     if (made)
@@ -85,17 +79,20 @@ bool TReportIndexes::VisitNamed(const TIdList& List, std::int32_t NameKey, const
     return VisitGroup(Named(&List, NameKey), Visit);
 }
 
+const TReportIndexes::TScopedNameGroups& TReportIndexes::MakeNamedIn(const TIdList& List) const {
+    TScopedNameGroups& groups = FNamedIn[&List];
+    groups.Build(List, [](const TAbsElement* e, TScopedName& key) {
+        if (!e->IsAbsBaseElementType()) return false;
+        const auto* b = static_cast<const TAbsBaseElement*>(e);
+        key = {e->NameKey(), e->ModuleIndex(), b->SubProgOwner() ? b->GetTopSubProgOwner() : nullptr};
+        return true;
+    });
+    return groups;
+}
+
 bool TReportIndexes::VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module,
                                   const TAbsElement* TopSubprog, const TListVisitor& Visit) const {
-    auto [it, made] = FNamedIn.try_emplace(&List);
-    if (made)
-        it->second.Build(List, [](const TAbsElement* e, TScopedName& key) {
-            if (!e->IsAbsBaseElementType()) return false;
-            const auto* b = static_cast<const TAbsBaseElement*>(e);
-            key = {e->NameKey(), e->ModuleIndex(), b->SubProgOwner() ? b->GetTopSubProgOwner() : nullptr};
-            return true;
-        });
-    return VisitGroup(it->second.Find({NameKey, Module, TopSubprog}), Visit);
+    return VisitGroup(NamedIn(List).Find({NameKey, Module, TopSubprog}), Visit);
 }
 
 bool TReportIndexes::VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,

@@ -96,13 +96,25 @@ private:
         }
     };
     using TLinkGroups = TElementGroups<const void*, TPointerHash>;
+    using TScopedNameGroups = TElementGroups<TScopedName, TScopedNameHash>;
 
-    static bool VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit);
+    // Inline: most groups asked for are empty.
+    static bool VisitGroup(std::span<TAbsElement* const> Group, const TListVisitor& Visit) {
+        for (TAbsElement* e : Group)
+            if (Visit(e)) return true;
+        return false;
+    }
+    // The groups of List by scoped name; made at the first question about List, out of line.
+    const TScopedNameGroups& NamedIn(const TIdList& List) const {
+        const auto it = FNamedIn.find(&List);
+        return it != FNamedIn.end() ? it->second : MakeNamedIn(List);
+    }
+    const TScopedNameGroups& MakeNamedIn(const TIdList& List) const;
     const TLinkGroups& ByLink(const TIdList* List, int Link) const;
 
     const TIdentifierLists& FAllIds;
     mutable std::unordered_map<const TIdList*, TElementGroups<std::int32_t, TNumberHash>> FNamed;
-    mutable std::unordered_map<const TIdList*, TElementGroups<TScopedName, TScopedNameHash>> FNamedIn;
+    mutable std::unordered_map<const TIdList*, TScopedNameGroups> FNamedIn;
     mutable std::unordered_map<const TIdList*, TElementGroups<TOwnedName, TOwnedNameHash>> FNamedOwned;
     // Per list and kind of link (the field of an instance, the type, the subprogram owner, the ancestor).
     mutable std::unordered_map<const TIdList*, TLinkGroups> FLinked[4];

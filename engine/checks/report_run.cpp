@@ -13,6 +13,7 @@
 #include "engine/model/analysis_globals.h"
 #include "engine/model/frozen_model_index.h"
 #include "engine/model/services/service_slot.h"
+#include "foundation/crash_context.h"
 
 namespace rux {
 
@@ -40,8 +41,12 @@ TReportRun::TReportRun(TReportContext& Context)
 
 TReportRun::~TReportRun() {
     // A failure that leaves the passes keeps the text of the element under test in its crash context,
-    // while the element still exists.
-    if (std::uncaught_exceptions() > 0) MaterializeCrashContext();
+    // while the element still exists. Otherwise the context keeps the last check code only: the elements
+    // go with the run, and a failure of a later run on this thread must not describe one of them.
+    if (std::uncaught_exceptions() > 0)
+        MaterializeCrashContext();
+    else
+        TakeThreadErrorSubject();
 }
 
 void TReportRun::ElementPass(TReportList List) {

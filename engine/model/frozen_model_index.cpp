@@ -33,6 +33,16 @@ TSubprogramRangeIndex::TSubprogramRangeIndex(std::span<const TSubprogramCodeRang
         FEndsUpTo.push_back(FEndsUpTo.empty() ? code.Ends : std::max(FEndsUpTo.back(), code.Ends));
         FBeginsUpTo.push_back(FBeginsUpTo.empty() ? code.Begins : std::max(FBeginsUpTo.back(), code.Begins));
     }
+    if (FEndsUpTo.empty() || FEndsUpTo.back() < 0) return;
+    const auto blocks = (static_cast<std::size_t>(FEndsUpTo.back()) >> kBlockShift) + 1;
+    FBlockStarts.resize(blocks + 1);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b <= blocks; ++b) {
+        const auto first = static_cast<std::int64_t>(b << kBlockShift);
+        while (at < FEndsUpTo.size() && FEndsUpTo[at] < first)
+            ++at;
+        FBlockStarts[b] = static_cast<std::uint32_t>(at);
+    }
 }
 
 const TAbsSubprog* TSubprogramRangeIndex::Find(std::span<const TSubprogramCodeRange> Ranges,
@@ -41,8 +51,15 @@ const TAbsSubprog* TSubprogramRangeIndex::Find(std::span<const TSubprogramCodeRa
     // first range that begins after Line.
     // The largest begin lines only grow, so the walk stopped before the range that holds Line exactly
     // when the largest begin line up to that range lies after Line.
-    const auto holds = std::lower_bound(FEndsUpTo.begin(), FEndsUpTo.end(), Line) - FEndsUpTo.begin();
-    const auto at = static_cast<std::size_t>(holds);
+    auto from = FEndsUpTo.begin(), to = FEndsUpTo.end();
+    if (Line >= 0) {
+        // Positions before the block's start end before it; the next block's start ends after Line.
+        const auto block = static_cast<std::size_t>(Line) >> kBlockShift;
+        if (block + 1 >= FBlockStarts.size()) return nullptr; // after the last end line
+        to = from + FBlockStarts[block + 1];
+        from += FBlockStarts[block];
+    }
+    const auto at = static_cast<std::size_t>(std::lower_bound(from, to, Line) - FEndsUpTo.begin());
     if (at >= FBeginsUpTo.size() || FBeginsUpTo[at] > Line) return nullptr;
     return Ranges[at].Sub;
 }

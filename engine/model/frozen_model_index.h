@@ -43,6 +43,10 @@ private:
     // found by binary search.
     std::vector<TExpandedLine> FEndsUpTo;
     std::vector<TExpandedLine> FBeginsUpTo;
+    // Per block of lines from line 0 on, the first position whose largest end line reaches the block's
+    // first line, and one more for the end: the search for a line stays within its block's positions.
+    static constexpr int kBlockShift = 6;
+    std::vector<std::uint32_t> FBlockStarts;
 };
 
 // The locations of one reference list, sorted, each with its position. Find answers what a walk in list

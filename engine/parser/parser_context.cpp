@@ -139,9 +139,12 @@ void TParserContext::TokenSideEffects(TToken Token, int8_t ReservedHint) {
             quoted += '\'';
             quoted += FCurrTokenString;
             quoted += '\'';
-            port.AddString(quoted);
-        } else {
+            port.AddNamelessString(quoted);
+        } else if (Token == toSymbol) {
             port.AddString(FCurrTokenString);
+        } else {
+            // A number or an operator: the parser resolves only identifiers to elements.
+            port.AddNamelessString(FCurrTokenString);
         }
     }
     switch (Token) {

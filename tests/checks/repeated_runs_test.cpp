@@ -20,6 +20,7 @@
 #include "engine/predefined/predefined_builder.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
+#include "foundation/crash_context.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform/temp_folder.h"
 #include "foundation/platform/text_encoding.h"
@@ -58,6 +59,9 @@ std::vector<std::string> Analyze(const std::string& Main,
     std::string configuration;
     analyzer.AnalyzeProject(Options, {&TLines::Callback, &host}, static_cast<std::uint8_t>(Target),
                             configuration, Main, "", Quick);
+    // The run's elements are gone: a failure of the next run must not describe one of them.
+    EXPECT_EQ(TakeThreadErrorSubject().Subject, nullptr)
+        << Main << ": the crash context still names an element";
     return host.Lines;
 }
 

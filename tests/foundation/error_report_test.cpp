@@ -120,6 +120,19 @@ TEST(CrashContext, CodeWithSubjectIsTakenOnce) {
     SetThreadErrorCode("REDU1", nullptr, false);
     EXPECT_EQ(ThreadErrorContext(), "REDU1");
     EXPECT_EQ(TakeThreadErrorSubject().Subject, nullptr);
+    // A subject with a describer of its own: the describer comes with it, and only with it.
+    const TErrorSubjectDescriber describe = [](const void*, std::string& text) { text += " described"; };
+    SetThreadErrorSubject("Expr:", &subject, describe);
+    EXPECT_EQ(ThreadErrorContext(), "Expr:");
+    const TThreadErrorSubject described = TakeThreadErrorSubject();
+    EXPECT_EQ(described.Code, "Expr:");
+    EXPECT_EQ(described.Subject, &subject);
+    EXPECT_EQ(described.Describe, describe);
+    EXPECT_FALSE(described.FullText);
+    SetThreadErrorCode("WARN7", &subject, true);
+    const TThreadErrorSubject element = TakeThreadErrorSubject();
+    EXPECT_EQ(element.Describe, nullptr);
+    EXPECT_TRUE(element.FullText);
     SetThreadErrorContext("");
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/ascii_case.h"
 #include "foundation/string_table.h"
+#include "tests/support/thread_slots.h"
 
 namespace rux {
 namespace {
@@ -153,6 +154,18 @@ TEST_F(NameKeyCache, ARewindForgetsEveryKeyAfterThePrefix) {
             slots = ThreadNameKeys();
         }
     }
+}
+
+// Each thread has slots of its own, made at its first call and the same at every later one; a key from
+// another thread's slots is the table's key.
+TEST_F(NameKeyCache, EachThreadHasSlotsOfItsOwn) {
+    const int32_t shared = CachedNameKey(ThreadNameKeys(), "Shared");
+    test::ExpectSlotsOfEachThread<TNameKeySlots>([] { return ThreadNameKeys(); },
+                                                 [&](TNameKeySlots* slots) {
+                                                     return CachedNameKey(slots, "SHARED") == shared &&
+                                                            CachedNameKey(ThreadNameKeys(), "shared") ==
+                                                                shared;
+                                                 });
 }
 
 } // namespace

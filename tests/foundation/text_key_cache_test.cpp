@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/string_table.h"
+#include "tests/support/thread_slots.h"
 
 namespace rux {
 namespace {
@@ -83,6 +84,14 @@ TEST_F(TextKeyCache, KeysFollowTheTableAfterResetAndRewind) {
     const std::int32_t again = CachedTextKey(ThreadTextKeys(), "alpha");
     EXPECT_EQ(again, KeyOfText("alpha"));
     EXPECT_EQ(again, 2);
+}
+
+// Each thread has slots of its own, made at its first call and the same at every later one.
+TEST_F(TextKeyCache, EachThreadHasSlotsOfItsOwn) {
+    const std::int32_t shared = CachedTextKey(ThreadTextKeys(), "shared");
+    test::ExpectSlotsOfEachThread<TTextKeySlot>(
+        [] { return ThreadTextKeys(); },
+        [&](TTextKeySlot* slots) { return CachedTextKey(slots, "shared") == shared; });
 }
 
 } // namespace

@@ -49,17 +49,20 @@ TEST(FrozenModelIndex, SubprogramRangesAnswerAsTheWalk) {
     for (int round = 0; round < 300; ++round) {
         std::vector<TSubprogramCodeRange> ranges;
         const int n = static_cast<int>(random() % 12);
+        // Lines a few apart, and ranges over many blocks of lines of the index.
+        const int scale = round % 3 == 0 ? 1 : round % 3 == 1 ? 13 : 50;
         int begin = 0;
         for (int i = 0; i < n; ++i) {
             // Mostly in begin order, sometimes not; ends before, inside or after the next ranges.
             begin = (random() % 5 == 0) ? static_cast<int>(random() % 60)
                                         : begin + static_cast<int>(random() % 8);
             const int end = begin + static_cast<int>(random() % 20) - 3;
-            ranges.push_back({begin, end, sub(static_cast<std::size_t>(i))});
+            ranges.push_back({begin * scale, end * scale + static_cast<int>(random() % scale),
+                              sub(static_cast<std::size_t>(i))});
         }
         const TSubprogramRangeIndex index(ranges);
         ASSERT_TRUE(index.Covers(ranges));
-        for (TExpandedLine line = -2; line < 90; ++line)
+        for (TExpandedLine line = -2 * scale; line < 90 * scale; ++line)
             ASSERT_EQ(index.Find(ranges, line), WalkRanges(ranges, line))
                 << "round " << round << " line " << line;
     }

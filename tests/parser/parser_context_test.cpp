@@ -24,12 +24,20 @@ struct FakeRecording : TExpressionRecording {
     std::vector<TAbsBaseElement*> Objects;
     std::vector<TExprType> Made;
     std::vector<int> Storage = std::vector<int>(64);
+    // Every text added, and whether it was added as naming no element.
+    std::vector<std::pair<std::string, bool>> Log;
 
     bool HasManager() const override { return true; }
     bool AnySelectedReports() const override { return true; }
     void AddString(std::string_view T) override {
         Texts.emplace_back(T);
         Objects.push_back(nullptr);
+        Log.emplace_back(T, false);
+    }
+    void AddNamelessString(std::string_view T) override {
+        Texts.emplace_back(T);
+        Objects.push_back(nullptr);
+        Log.emplace_back(T, true);
     }
     void SetObject(TAbsBaseElement* Obj) override {
         if (!Objects.empty()) Objects.back() = Obj;
@@ -218,6 +226,20 @@ TEST_F(ParserContextTest, RecordingsOfBoundsAndIndexes) {
     C().SetReported(false);
     Walk("A[i] := X;");
     EXPECT_TRUE(rec.Made.empty()) << "modules not reported record nothing";
+}
+
+// Only identifiers (reserved words among them) may name an element; literals, numbers and operators are
+// recorded as naming none.
+TEST_F(ParserContextTest, OnlyIdentifiersAreRecordedAsNames) {
+    FakeRecording rec;
+    TScopedService<TExpressionRecording> port(ExpressionRecordingSlot(), rec);
+    C().SetReported(true);
+    Walk("X := 'a' + Y * $1F - F(2.5, #13) and not Z;");
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"'a'", true},  {"+", true},    {"Y", false},  {"*", true}, {"$1F", true},  {"-", true},
+        {"F", false},   {"(", true},    {"2.5", true}, {",", true}, {"'\r'", true}, {")", true},
+        {"and", false}, {"not", false}, {"Z", false},  {";", true}};
+    EXPECT_EQ(rec.Log, expected);
 }
 
 TEST_F(ParserContextTest, WithoutAnExpressionManagerNothingIsRecorded) {

@@ -387,11 +387,13 @@ std::string CrashContextDebugText(const TAbsElement* E) {
 
 void MaterializeElementCrashContext() {
     const TThreadErrorSubject pending = TakeThreadErrorSubject();
+    if (!pending.Subject) return;
     const auto* element = static_cast<const TAbsElement*>(pending.Subject);
-    if (!element) return;
     try {
         std::string text(pending.Code);
-        if (pending.FullText) {
+        if (pending.Describe) {
+            pending.Describe(pending.Subject, text);
+        } else if (pending.FullText) {
             text += '\n';
             text += CrashContextDebugText(element);
         } else {

@@ -70,7 +70,8 @@ inline void StoreElementCrashContext(std::string_view CheckID, const TAbsElement
                                      bool FullText = false) {
     SetThreadErrorCode(CheckID, Element, FullText);
 }
-// Writes the description of the element last stored on this thread into its crash context.
+// Writes the description of the element (or other subject) last stored on this thread into its crash
+// context.
 void MaterializeElementCrashContext();
 
 } // namespace rux

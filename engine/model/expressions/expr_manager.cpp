@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/model/elements/abs_element.h"
+#include "engine/model/elements/element_debug_text.h"
 #include "engine/model/expressions/expr_checks.h"
 #include "engine/model/expressions/expr_model_facts.h"
 #include "engine/model/expressions/expr_results_dump.h"
@@ -69,11 +70,19 @@ TExprManager::~TExprManager() {
 
 // --- recording
 
-void TExprManager::AddString(std::string_view S) {
+void TExprManager::AddEntry(std::string_view S, std::int32_t NameKey) {
     if (S.empty()) return;
     // The text is written in place: a token made first and moved in would be copied twice.
     FAddedStrings.emplace_back().Text.assign(S);
-    FAddedNameKeys.push_back(-1);
+    FAddedNameKeys.push_back(NameKey);
+}
+
+void TExprManager::AddString(std::string_view S) {
+    AddEntry(S, -1);
+}
+
+void TExprManager::AddNamelessString(std::string_view S) {
+    AddEntry(S, kNameless);
 }
 
 void TExprManager::AddOneCharStrings(std::string_view S) {
@@ -104,6 +113,7 @@ void TExprManager::SetObject(TAbsElement* Obj) {
     for (std::size_t i = FAddedStrings.size(); i-- > 0;) {
         // As ElementNameMatches, with the name key of each entry looked up once: a key, once given, stays.
         std::int32_t key = FAddedNameKeys[i];
+        if (key == kNameless) continue;
         if (key < 0) {
             key = CachedKnownNameKey(names, FAddedStrings[i].Text);
             if (key >= 0) FAddedNameKeys[i] = key;
@@ -319,6 +329,15 @@ void TExprManager::BuildModuleRanges() {
 void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions) {
     const std::unique_ptr<TFlowPaths> paths = FlowQueries().NewFlowPaths();
     const TCommentsBag bag = FCommentsBag;
+    // The crash context names the last expression analysed (or an element that its checks named) until it
+    // is made into text, which must happen while the expression exists: when the range is done, or left by
+    // a failure. A range that analysed nothing leaves the context as it found it.
+    struct TDescribeLastExpression {
+        bool Analysed = false;
+        ~TDescribeLastExpression() {
+            if (Analysed) MaterializeElementCrashContext();
+        }
+    } describeLast;
     for (const std::int32_t pos : Positions) {
         TBaseExpression* e = RawExpression(pos);
         if (!e->IsFinished() && e->IsReportableLoc()) {
@@ -330,6 +349,7 @@ void TExprManager::ProcessRange(const std::vector<std::int32_t>& Positions) {
                     else
                         CheckWARN60Simple(*e, bag);
                 } else if (e->IsTree()) {
+                    describeLast.Analysed = true;
                     static_cast<TExpression*>(e)->ProcessAndAnalyze(pos, bag, *this, paths.get());
                 }
             } catch (const ECancelled&) {

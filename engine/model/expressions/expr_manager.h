@@ -60,6 +60,9 @@ public:
     // --- recording (analysis thread)
     // Appends S when it is not empty.
     void AddString(std::string_view S);
+    // The same for a text that names no element (a literal, a number, an operator): SetObject passes
+    // over it without looking it up.
+    void AddNamelessString(std::string_view S);
     // Appends each character of S as an entry of its own.
     void AddOneCharStrings(std::string_view S);
     // Binds Obj to the last entry whose text equals Obj's name ignoring case.
@@ -166,8 +169,12 @@ private:
     TRefExpressionStore FRefExpressions;
 
     std::vector<TRecordedToken> FAddedStrings;
-    // Per entry its name key once looked up (-1: not yet, or not in the name table then).
+    // Per entry its name key once looked up (-1: not yet, or not in the name table then; kNameless: an
+    // entry that names no element).
+    static constexpr std::int32_t kNameless = -2;
     std::vector<std::int32_t> FAddedNameKeys;
+    // Appends S (when not empty) with what is known of its name key.
+    void AddEntry(std::string_view S, std::int32_t NameKey);
     // Per text key its name key once found, or -2 - the name table's number of names when the text was
     // looked up and found to be no name (-1: not looked up yet).
     std::vector<std::int32_t> FNameKeysOfTexts;

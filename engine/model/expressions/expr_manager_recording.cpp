@@ -39,6 +39,10 @@ void TExprManagerRecording::AddString(std::string_view Text) {
     if (TExprManager* m = Manager()) m->AddString(Text);
 }
 
+void TExprManagerRecording::AddNamelessString(std::string_view Text) {
+    if (TExprManager* m = Manager()) m->AddNamelessString(Text);
+}
+
 void TExprManagerRecording::SetObject(TAbsBaseElement* Obj) {
     if (TExprManager* m = Manager()) m->SetObject(Obj);
 }

@@ -15,6 +15,7 @@ public:
     bool HasManager() const override;
     bool AnySelectedReports() const override;
     void AddString(std::string_view Text) override;
+    void AddNamelessString(std::string_view Text) override;
     void SetObject(TAbsBaseElement* Obj) override;
     void DeleteLastAdded() override;
     std::int32_t NumAddedStrings() const override;

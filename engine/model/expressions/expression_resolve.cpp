@@ -261,18 +261,24 @@ void TExpression::ResolveFunctions() {
     }
 }
 
+namespace {
+
+// The crash context of an expression under analysis, after its code: the tokens and the location.
+void DescribeExpression(const void* Subject, std::string& Text) {
+    const auto* e = static_cast<const TExpression*>(Subject);
+    Text += ' ';
+    e->AppendRawTokens(Text);
+    Text += ' ';
+    RunQueries().AppendLocText(Text, e->Loc());
+}
+
+} // namespace
+
 void TExpression::ProcessTree(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager* Manager,
                               TFlowPaths* Paths, bool Analyze) {
-    if (Analyze) {
-        // One buffer per thread, written in place: the context is written for every expression processed.
-        thread_local std::string tContext;
-        std::string& context = tContext;
-        context.assign("Expr: ");
-        AppendRawTokens(context);
-        context += ' ';
-        RunQueries().AppendLocText(context, Loc());
-        SetThreadErrorContext(context);
-    }
+    // The text is made only when a failure needs it: making it for every expression processed would cost
+    // as much as several checks.
+    if (Analyze) SetThreadErrorSubject("Expr:", this, DescribeExpression);
     if (!Analyze || Parent() == nullptr) {
         ResolveConstants();
         ResolveFixedValues();

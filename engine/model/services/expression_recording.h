@@ -27,6 +27,9 @@ public:
 
     // Appends a token text to the expression being collected.
     virtual void AddString(std::string_view /*Text*/) {}
+    // The same for a token text that names no element (a literal, a number, an operator): SetObject
+    // passes over it.
+    virtual void AddNamelessString(std::string_view Text) { AddString(Text); }
     // Binds Obj to the token text collected last.
     virtual void SetObject(TAbsBaseElement* /*Obj*/) {}
     // Drops the token text collected last (nothing when none is).

@@ -37,8 +37,7 @@ public:
         AppendLocText(text, loc);
         return text;
     }
-    // Appends the text of LocToText to Out: the expression pass writes it for every expression into a
-    // buffer it keeps.
+    // Appends the text of LocToText to Out (a crash context's text, say, without a string of its own).
     virtual void AppendLocText(std::string& Out, TLoc loc) const;
     // The path of the file (module or include file) that holds the location's line.
     virtual std::string LocFilePath(TLoc) const { return {}; }

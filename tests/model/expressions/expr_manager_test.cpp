@@ -3,7 +3,13 @@
 // handling of failures in the parallel pass.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
+#include "engine/model/elements/element_debug_text.h"
 #include "engine/model/expressions/expr_thread.h"
+#include "engine/model/services/run_queries.h"
+#include "foundation/crash_context.h"
 #include "foundation/exceptions.h"
 #include "tests/support/expr_world.h"
 
@@ -72,6 +78,11 @@ TEST_F(Manager, SetObjectBindsTheLastEntryOfTheName) {
     EXPECT_EQ(M->AddedStrings()[0].Obj, nullptr);
     EXPECT_EQ(M->AddedStrings()[2].Obj, a);
     M->SetObject(W.Declare<TPascalVariable>("zz", 1)); // no entry of that name
+    // An entry added as naming no element is passed over, whatever its text.
+    M->AddNamelessString("a");
+    M->SetObject(a);
+    EXPECT_EQ(M->AddedStrings()[3].Obj, nullptr);
+    M->DeleteLastAdded();
     auto* e = static_cast<TExpression*>(M->MakeExpression(L(1), TExprType::exAssignment, -1, nullptr, true));
     EXPECT_EQ(e->RawObjectsToString(), "[nil,nil,a]");
 }
@@ -223,30 +234,42 @@ TEST_F(Manager, ClearKeepsRemovedExpressionsAliveForTheirHolders) {
 
 namespace {
 
-// Flow answers that fail for one element, as a broken model might.
-struct ThrowingFlow : ExprFlow {
-    const TAbsElement* Broken = nullptr;
+// Flow answers that call OnAsked when asked about the watched element (to fail, as a broken model might,
+// or to note what the pass has made of its state).
+struct WatchingFlow : ExprFlow {
+    const TAbsElement* Watched = nullptr;
+    std::function<void()> OnAsked;
     bool UsedInSub(TFlowPaths* paths, const TAbsElement* obj, const TAbsElement* sub, bool includeEmpty,
                    std::vector<IRefList>& lists) const override {
-        if (obj == Broken) throw std::runtime_error("broken flow");
+        if (obj == Watched) OnAsked();
         return ExprFlow::UsedInSub(paths, obj, sub, includeEmpty, lists);
     }
 };
 
+// A local integer variable of a procedure over lines 1 to 99, watched by Flow, with WARN60 and Reports
+// selected, so that the pass asks the flow about it.
+TPascalVariable* WatchedLocal(ExprWorld& W, TExprManager& M, WatchingFlow& Flow, const char* Name,
+                              std::initializer_list<TExprReport> Reports) {
+    auto* sub = W.Declare<TPascalProcedure>("P", 1);
+    Flow.Subs.push_back({L(1), L(99), sub});
+    auto* v = W.Declare<TPascalVariable>(Name, 1, TElementFlags::efLocal_Scope);
+    v->SetPasTypeKind(K::ktInt32);
+    Flow.Watched = v;
+    TExprSelectedReports reports;
+    reports.Include(TExprReport::rsWARN60);
+    for (const TExprReport r : Reports)
+        reports.Include(r);
+    M.SetSelectedReports(reports);
+    return v;
+}
+
 } // namespace
 
 TEST_F(Manager, AFailingExpressionIsDroppedAndThePassGoesOn) {
-    ThrowingFlow flow;
+    WatchingFlow flow;
+    flow.OnAsked = [] { throw std::runtime_error("broken flow"); };
     TScopedService<TFlowQueries> scoped(FlowQueriesSlot(), flow);
-    auto* sub = W.Declare<TPascalProcedure>("P", 1);
-    flow.Subs.push_back({L(1), L(99), sub});
-    auto* broken = W.Declare<TPascalVariable>("broken", 1, TElementFlags::efLocal_Scope);
-    broken->SetPasTypeKind(K::ktInt32);
-    flow.Broken = broken;
-    TExprSelectedReports reports;
-    reports.Include(TExprReport::rsWARN60);
-    reports.Include(TExprReport::rsREDU19);
-    M->SetSelectedReports(reports);
+    TPascalVariable* broken = WatchedLocal(W, *M, flow, "broken", {TExprReport::rsREDU19});
     TBaseExpression* failing =
         W.Record(*M, "( broken > 0 )", TExprType::exIfCondition, L(10), {{"broken", broken}});
     W.Record(*M, "( 1 > 0 )", TExprType::exIfCondition, L(11));
@@ -255,6 +278,43 @@ TEST_F(Manager, AFailingExpressionIsDroppedAndThePassGoesOn) {
     EXPECT_EQ(M->NumCommentsByTypeAndLoc(TExprCommentType::ctConstant, L(11), L(11)), 1);
     EXPECT_EQ(M->NumCommentsByTypeAndLoc(TExprCommentType::ctConstant, L(10), L(10)), 0);
     EXPECT_TRUE(failing->HasResult());
+}
+
+// The crash context names the expression under analysis: its code at once, its tokens and location when a
+// failure needs them, and the last expression of a range in full once the range is done.
+TEST_F(Manager, TheCrashContextNamesTheExpressionUnderAnalysis) {
+    WatchingFlow flow;
+    std::vector<std::string> pending, described;
+    flow.OnAsked = [&] {
+        pending.emplace_back(ThreadErrorContext());
+        MaterializeElementCrashContext();
+        described.emplace_back(ThreadErrorContext());
+    };
+    TScopedService<TFlowQueries> scoped(FlowQueriesSlot(), flow);
+    TPascalVariable* watched = WatchedLocal(W, *M, flow, "watched", {});
+    W.Record(*M, "watched > 0", TExprType::exIfCondition, L(10), {{"watched", watched}});
+    W.Record(*M, "1 + 2 > 0", TExprType::exIfCondition, L(11));
+    SetThreadErrorContext("before");
+    M->ProcessAll(1);
+    // The context is that of the last node analysed: a parent's checks run after its children's.
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(pending.front(), "Expr:");
+    EXPECT_EQ(described.front(), "Expr: etVar " + RunQueries().LocToText(L(10)));
+    EXPECT_EQ(ThreadErrorContext(),
+              "Expr: etConstInteger etPlus etConstInteger " + RunQueries().LocToText(L(11)));
+
+    // A range without an expression to analyse leaves a subject stored before it (which may be gone by
+    // then) as it is: it is not described.
+    IExprManager values = TExprManager::Create();
+    W.Record(*values, "7", TExprType::exAssignment, L(12));
+    static int describedKept = 0;
+    int subject = 0;
+    SetThreadErrorSubject("Kept", &subject, [](const void*, std::string&) { ++describedKept; });
+    values->ProcessAll(1);
+    EXPECT_EQ(describedKept, 0);
+    EXPECT_EQ(ThreadErrorContext(), "Kept");
+    EXPECT_EQ(TakeThreadErrorSubject().Subject, &subject);
+    SetThreadErrorContext("");
 }
 
 TEST_F(Manager, CancellationFromAProgressCaptionEndsThePass) {
