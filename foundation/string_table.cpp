@@ -2,6 +2,7 @@
 #include "foundation/string_table.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/hash_dict_base.h"
 
 #include <atomic>
 #include <memory>
@@ -126,8 +127,7 @@ TStringTable& Need(const std::unique_ptr<TStringTable>& Table, const char* What)
 } // namespace
 
 TStringTable::TStringTable(bool CaseSensitive, std::int32_t InitialTexts)
-    : FHashDict(CaseSensitive, TableSize), FInitialBins(FHashDict.NumBins()),
-      FSL(InitialTexts, TextGrowth, CaseSensitive) {}
+    : FCaseSensitive(CaseSensitive), FBins(TableSize, 0), FSL(InitialTexts, TextGrowth, CaseSensitive) {}
 
 void TStringTable::Truncate(std::int32_t Count) {
     std::unique_lock Write(FLock);
@@ -157,70 +157,110 @@ void TStringTable::DropHiddenLocked() {
     FHiddenDrops.fetch_add(1, std::memory_order_acq_rel);
 }
 
+std::int32_t TStringTable::FindLocked(std::string_view S, std::uint32_t Hash) const {
+    for (std::uint32_t at = FBins[Hash % static_cast<std::uint32_t>(FBins.size())]; at != 0;
+         at = FNext[at - 1]) {
+        const std::size_t key = at - 1;
+        if (FHashes[key] != Hash) continue;
+        const std::string& text = FSL.GetListValue(static_cast<std::int32_t>(key));
+        if (FCaseSensitive ? text == S : SameTextAscii(text, S)) return static_cast<std::int32_t>(key);
+    }
+    return -1;
+}
+
+void TStringTable::FileLocked(std::int32_t Key) {
+    const auto key = static_cast<std::size_t>(Key);
+    std::uint32_t& head = FBins[FHashes[key] % static_cast<std::uint32_t>(FBins.size())];
+    FNext[key] = head;
+    head = static_cast<std::uint32_t>(key + 1);
+    // Keys 0 .. Key are filed: grow when they reach half the bins.
+    if (2 * (static_cast<std::uint64_t>(Key) + 1) >= FBins.size())
+        RefileLocked(TAbstractDictionary::NextBinCountFrom(static_cast<std::uint32_t>(FBins.size())));
+}
+
+void TStringTable::RefileLocked(std::size_t BinCount) {
+    std::vector<std::uint32_t> old(BinCount, 0);
+    old.swap(FBins);
+    for (const std::uint32_t first : old) {
+        for (std::uint32_t at = first; at != 0;) {
+            const std::size_t key = at - 1;
+            const std::uint32_t next = FNext[key];
+            std::uint32_t& head = FBins[FHashes[key] % static_cast<std::uint32_t>(BinCount)];
+            FNext[key] = head;
+            head = at;
+            at = next;
+        }
+    }
+}
+
 void TStringTable::TruncateLocked(std::int32_t Count) {
     if (Count < 0 || Count >= FSL.Count()) return;
-    if (FHashDict.NumBins() != FInitialBins) {
+    if (FBins.size() != static_cast<std::size_t>(TableSize)) {
         // A table that grew files its texts in other chains than a new one: the kept texts are filed
         // again, in their order, in bins as many as a new table has.
-        FHashDict.Clear();
-        FHashDict.Rehash(FInitialBins);
         FSL.SetCount(Count);
         FHashes.resize(static_cast<std::size_t>(Count));
+        FNext.resize(static_cast<std::size_t>(Count));
+        FBins.assign(static_cast<std::size_t>(TableSize), 0);
         for (std::int32_t k = 0; k < Count; ++k)
-            FHashDict.InsertHashed(FSL.GetListValue(k), FHashes[static_cast<std::size_t>(k)], IntToPtr(k));
+            FileLocked(k);
         return;
     }
-    // The newest entries first: each is then at the head of its chain.
-    for (std::int32_t k = FSL.Count() - 1; k >= Count; --k)
-        FHashDict.DeleteEntry(FHashes[static_cast<std::size_t>(k)], IntToPtr(k));
+    // The newest keys first: each is then at the head of its chain.
+    for (std::int32_t k = FSL.Count() - 1; k >= Count; --k) {
+        const auto key = static_cast<std::size_t>(k);
+        std::uint32_t* link = &FBins[FHashes[key] % static_cast<std::uint32_t>(FBins.size())];
+        while (*link != 0 && *link != key + 1)
+            link = &FNext[*link - 1];
+        if (*link != 0) *link = FNext[key];
+    }
     FSL.SetCount(Count);
     FHashes.resize(static_cast<std::size_t>(Count));
+    FNext.resize(static_cast<std::size_t>(Count));
 }
 
 std::int32_t TStringTable::AppendLocked(std::string_view S, std::uint32_t Hash) {
     const std::int32_t Key = FSL.Add(S);
     try {
         FHashes.push_back(Hash);
-        FHashDict.InsertHashed(S, Hash, IntToPtr(Key));
+        FNext.push_back(0);
+        FileLocked(Key);
     } catch (...) {
         FSL.SetCount(Key);
         FHashes.resize(static_cast<std::size_t>(Key));
+        FNext.resize(static_cast<std::size_t>(Key));
         throw;
     }
     return Key;
 }
 
 std::int32_t TStringTable::AddString(std::string_view S) {
-    const std::uint32_t Hash = FHashDict.HashOf(S);
+    const std::uint32_t Hash = HashOf(S);
     {
         // Most calls find the text: they share the lock, so that threads interning known names do
         // not wait for each other.
         std::shared_lock Read(FLock);
-        if (const THashNode* N = FHashDict.FindHashed(S, Hash)) {
-            const auto Key = static_cast<std::int32_t>(PtrToInt(N->Data()));
-            if (FHiddenFrom < 0 || Key < FHiddenFrom) return Key;
-        }
+        if (const std::int32_t Key = FindLocked(S, Hash); Key >= 0 && (FHiddenFrom < 0 || Key < FHiddenFrom))
+            return Key;
     }
     std::unique_lock Write(FLock);
     DropHiddenLocked();
     // Another thread may have added S in between: look again under the exclusive lock.
-    if (const THashNode* N = FHashDict.FindHashed(S, Hash))
-        return static_cast<std::int32_t>(PtrToInt(N->Data()));
+    if (const std::int32_t Key = FindLocked(S, Hash); Key >= 0) return Key;
     return AppendLocked(S, Hash);
 }
 
 std::int32_t TStringTable::AddNewString(std::string_view S) {
-    const std::uint32_t Hash = FHashDict.HashOf(S);
+    const std::uint32_t Hash = HashOf(S);
     std::unique_lock Write(FLock);
     DropHiddenLocked();
     return AppendLocked(S, Hash);
 }
 
 std::int32_t TStringTable::GetKey(std::string_view S) const {
-    const std::uint32_t Hash = FHashDict.HashOf(S);
+    const std::uint32_t Hash = HashOf(S);
     std::shared_lock Read(FLock);
-    const THashNode* N = FHashDict.FindHashed(S, Hash);
-    const std::int32_t Key = N ? static_cast<std::int32_t>(PtrToInt(N->Data())) : -1;
+    const std::int32_t Key = FindLocked(S, Hash);
     return FHiddenFrom >= 0 && Key >= FHiddenFrom ? -1 : Key;
 }
 
@@ -254,7 +294,7 @@ std::int32_t TStringTable::Count() const {
 
 std::uint32_t TStringTable::NumBins() const {
     std::shared_lock Read(FLock);
-    return FHashDict.NumBins();
+    return static_cast<std::uint32_t>(FBins.size());
 }
 
 std::int32_t InternName(std::string_view Name) {

@@ -8,8 +8,9 @@
 // read.
 #pragma once
 
+#include "foundation/ascii_case.h"
 #include "foundation/dyn_string_array.h"
-#include "foundation/hash_dict_string.h"
+#include "foundation/hash_funcs.h"
 
 #include <atomic>
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
     // Number of texts (the next key).
     std::int32_t Count() const;
 
-    // Bin count of the underlying dictionary (65,536 at creation, then the prime ladder).
+    // Bin count of the key index (65,536 at creation, then the prime ladder of the hash dictionaries).
     std::uint32_t NumBins() const;
 
     // Drops every key from Count on, so that the table is the one that adding its first Count texts to a
@@ -59,16 +60,32 @@ public:
     std::uint64_t HiddenDrops() const { return FHiddenDrops.load(std::memory_order_acquire); }
 
 private:
+    std::uint32_t HashOf(std::string_view S) const {
+        return FCaseSensitive ? PrimStringHash(S) : PrimStringHashAsciiUpper(S);
+    }
+    // The newest key of S, -1 when there is none (hidden keys included).
+    std::int32_t FindLocked(std::string_view S, std::uint32_t Hash) const;
     std::int32_t AppendLocked(std::string_view S, std::uint32_t Hash);
+    // Files key Key (the newest) at the head of its chain, and grows when the keys reach half the bins.
+    void FileLocked(std::int32_t Key);
+    // Files every key in BinCount new bins: the old bins in index order, each chain from its head, each
+    // key to the head of its new chain.
+    void RefileLocked(std::size_t BinCount);
     void TruncateLocked(std::int32_t Count);
     // Under the lock (either): the text of a key that the table returned; any other key raises EInternalError.
     const std::string& TextLocked(std::int32_t Key) const;
     // Under the exclusive lock: drops the hidden keys, if any.
     void DropHiddenLocked();
 
-    THashStringDictionary FHashDict;
-    std::uint32_t FInitialBins;
-    // The primary hash of every key's text, so that a truncation finds an entry without hashing again.
+    bool FCaseSensitive;
+    // The keys by the primary hash of their texts, in chains: per bin (hash mod the bin count) the head
+    // of its chain, and per key the next key of its chain, each as the key plus one (0: none). A key
+    // joins its chain at the head, so that of equal texts the newest is found first. Keys are dense: a bin
+    // and a link take four bytes each, and no entry needs a node of its own.
+    std::vector<std::uint32_t> FBins;
+    std::vector<std::uint32_t> FNext;
+    // The primary hash of every key's text, so that a look-up compares texts only where hashes agree
+    // and a truncation finds an entry without hashing again.
     std::vector<std::uint32_t> FHashes;
     std::int32_t FHiddenFrom = -1; // the first hidden key; -1 when none is hidden
     std::atomic<std::uint64_t> FHiddenDrops{0};

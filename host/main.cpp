@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +138,9 @@ int RunRaw(const THostArguments& Args, const std::string& Project, const std::st
 }
 
 int Run(const THostArguments& Args) {
+    // The host runs one analysis and exits: the engine keeps nothing for a later one (unless the
+    // environment says otherwise).
+    ::setenv("RUX_ONE_ANALYSIS", "1", 0);
     const std::string project = AbsolutePath(Args.Project);
     if (const std::string reason = UnreadableReason(project); !reason.empty()) {
         std::cerr << "rux: cannot read " << Args.Project << ": " << reason << '\n';

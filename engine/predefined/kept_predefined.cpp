@@ -333,6 +333,14 @@ bool WriteCheckOn() {
     return gWriteCheck == 1;
 }
 
+// Whether the process runs one analysis only (the environment variable RUX_ONE_ANALYSIS, not empty,
+// not "0"): no later run takes the elements back, so they are built into the run's pools without
+// snapshots, and the lists' indexes save nothing for a later run either.
+bool OneAnalysisOnly() {
+    const char* value = std::getenv("RUX_ONE_ANALYSIS");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
 bool SameTail(const TNameTableMark& A, const TNameTableMark& B) {
     return A.ResetEpoch == B.ResetEpoch && A.TailEpoch == B.TailEpoch;
 }
@@ -567,8 +575,9 @@ void TakePredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target)
     const bool textsKept = RevealTextTableTail(tag);
     const std::int32_t namesBefore = NameTable() ? NameTable()->Count() : -1;
     const std::int32_t textsBefore = TextTable() ? TextTable()->Count() : -1;
-    if (!ListsEmpty(Lists)) {
-        // Not the start of a run: build into the run's pools alone, as without keeping.
+    if (!ListsEmpty(Lists) || OneAnalysisOnly()) {
+        // Not the start of a run, or no run follows this one (the snapshots would serve nobody): build
+        // into the run's pools alone, as without keeping.
         BuildPredefinedIdentifiers(Lists, Target);
         MarkNameTableTail(tag, namesBefore);
         MarkTextTableTail(tag, textsBefore);

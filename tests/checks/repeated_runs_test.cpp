@@ -4,6 +4,7 @@
 // far beyond their first size and that build another target's identifiers; both runs send the same lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,6 +138,36 @@ TEST(RepeatedRuns, KeptPredefinedIdentifiersAreAsFreshlyBuilt) {
         EXPECT_EQ(Analyze(mains[i]), fresh[i]);
     }
     EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, 2 * mains.size()) << "every run took them back";
+}
+
+// A process that runs one analysis only (RUX_ONE_ANALYSIS set, as a worker per job and the host set it)
+// builds the predefined identifiers into its run and keeps nothing; every run still finds what a run
+// that keeps them finds. Any other value keeps them as before.
+TEST(RepeatedRuns, ARunOfAProcessThatRunsOnceKeepsNothingAndFindsTheSame) {
+    const std::vector<std::string> mains = FixtureMains();
+    ASSERT_FALSE(mains.empty());
+    std::vector<std::vector<std::string>> kept;
+    for (const std::string& m : mains)
+        kept.push_back(Analyze(m));
+    struct TCase {
+        const char* Value;
+        bool Keeps;
+    };
+    const TCase cases[] = {{"1", false}, {"yes", false}, {"0", true}, {"", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string("RUX_ONE_ANALYSIS=") + c.Value);
+        ::setenv("RUX_ONE_ANALYSIS", c.Value, 1);
+        for (std::size_t i = 0; i < mains.size(); ++i) {
+            SCOPED_TRACE(mains[i]);
+            DropKeptPredefined();
+            const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
+            EXPECT_EQ(Analyze(mains[i]), kept[i]);
+            EXPECT_EQ(KeptPredefinedExist(), c.Keeps);
+            EXPECT_EQ(Analyze(mains[i]), kept[i]);
+            EXPECT_EQ(KeptPredefinedTakeBacks() - takeBacks, c.Keeps ? 1u : 0u);
+        }
+        ::unsetenv("RUX_ONE_ANALYSIS");
+    }
 }
 
 // What a run can leave on a kept element, as its accessors show it: flags, directives, references and

@@ -254,6 +254,43 @@ TEST(StringTable, GrowsAtHalfItsBins) {
     EXPECT_EQ(T.GetString(12345), "n12345");
 }
 
+// A truncated table answers as a new table given its first texts: the same keys, the newest of equal
+// texts first, no dropped text found, as many bins; and both give the next texts the same keys. The
+// texts repeat (AddNewString files a second entry of a text) and share bins; the large runs grow the
+// table once or twice before the truncation, and the truncation of one keeps more than half its bins.
+TEST(StringTable, ATruncatedTableAnswersAsANewTableGivenItsFirstTexts) {
+    struct TCase {
+        int Added;
+        int Kept;
+    };
+    const TCase cases[] = {{40, 25}, {40, 0}, {5000, 1200}, {40000, 30}, {60000, 33000}, {60000, 59999}};
+    // Text I: every seventh a second entry of an earlier text, the rest numbered.
+    auto text = [](int I) { return I % 7 == 6 ? Numbered("t", I / 3) : Numbered("T", I); };
+    auto add = [&](TStringTable& T, int I) {
+        return I % 7 == 6 ? T.AddNewString(text(I)) : T.AddString(text(I));
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Added << " texts, " << c.Kept << " kept");
+        TStringTable truncated(false);
+        TStringTable fresh(false);
+        for (int i = 0; i < c.Added; ++i)
+            add(truncated, i);
+        truncated.Truncate(c.Kept);
+        for (int i = 0; i < c.Kept; ++i)
+            add(fresh, i);
+        ASSERT_EQ(truncated.Count(), fresh.Count());
+        EXPECT_EQ(truncated.NumBins(), fresh.NumBins());
+        int differing = 0;
+        for (int i = 0; i < c.Added; ++i)
+            differing += truncated.GetKey(text(i)) != fresh.GetKey(text(i));
+        EXPECT_EQ(differing, 0);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(add(truncated, c.Added + i), add(fresh, c.Added + i)) << i;
+        for (int i = 0; i < c.Added + 200; i += 97)
+            EXPECT_EQ(truncated.GetKey(text(i)), fresh.GetKey(text(i))) << i;
+    }
+}
+
 // Both tables interned from many threads at once: every spelling of one name gets one key, keys are
 // dense, and readers running alongside see only complete entries.
 TEST(ThreadedStringTables, ConcurrentInterning) {

@@ -342,8 +342,12 @@ int main(int argc, char** argv) {
         return error.empty() ? kExitClean : kExitUsage;
     }
     if (!args.Compare.empty()) return Compare(args.Compare[0], args.Compare[1]);
+    const bool workerPerJob = !args.InProcess && args.Pool.FreshWorkerPerJob;
     // A worker of its own per job measures the job's own peak: memory the heap kept would count in it.
-    if (args.InProcess || !args.Pool.FreshWorkerPerJob) KeepFreedMemoryForTheNextJob();
+    if (!workerPerJob) KeepFreedMemoryForTheNextJob();
+    // Such a worker runs one analysis: its engine keeps nothing for a later one (unless the environment
+    // says otherwise).
+    if (workerPerJob) ::setenv("RUX_ONE_ANALYSIS", "1", 0);
     const std::vector<TCheckRun> checkRuns = MakeCheckRuns(args);
     const std::vector<TCorpusJob> jobs = PerSelection(MakeJobs(args), checkRuns.size());
     if (args.List) {
