@@ -75,6 +75,16 @@ bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
     return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
 }
 
+// A value of a procedural function type (a variable of it, a cast to it) given where no routine is taken
+// is called there: it passes its result. O itself otherwise, and where the result's type is not known.
+const TAbsBaseElement* ValueCalledFor(const TAbsBaseElement* O, KT ParamKind) {
+    if (!O || ParamKind == KT::ktProcedure || ParamKind == KT::ktUnknown || O->IsSubprog()) return O;
+    const TAbsElement* Typ = O->IsExactlyType() ? O : ArgumentType(O);
+    if (!Typ || !Typ->IsExactlyType() || Typ->TypeKind() != KT::ktProcedure) return O;
+    const TPascalType* R = static_cast<const TPascalType*>(Typ)->RoutineResultType();
+    return R && R->PasTypeKind() != KT::ktUnknown ? R : O;
+}
+
 KT ArgumentKind(const TAbsElement* O) {
     if (!O) return KT::ktUnknown;
     // A procedure has no value but itself.
@@ -294,7 +304,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 case DT::tpIdentifier: {
                     // A function called in the argument gives a procedural parameter its result.
                     const bool GivesResult = A.Called() && PK == KT::ktProcedure;
-                    const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
+                    const TAbsBaseElement* O =
+                        GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
                     if (!O ||
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
@@ -349,7 +360,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
                             const KT PK = P->PasType()->PasTypeKind();
                             const bool GivesResult = A.Called() && PK == KT::ktProcedure;
-                            const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
+                            const TAbsBaseElement* O =
+                                GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
                             // A parameter of a type not known may take anything.
                             Keep = ParamTypeUnknown(S, P) || P->PasType() == ArgumentType(O) ||
                                    (!GivesResult && RoutineForProcedural(O, PK)) ||
