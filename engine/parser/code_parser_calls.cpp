@@ -251,6 +251,20 @@ TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const s
     return static_cast<const TPascalType*>(PtrType)->BaseType();
 }
 
+// A cast to a typed pointer, alone in argument ArgIndex and dereferenced to end it (PInteger(P)^), passes
+// the type pointed to, as PS^ does.
+void TCodeParser::NoteDereferencedCastArgument(const TPascalType* Cast, int32_t ArgIndex) {
+    TOverloadCall* Call = OverloadCalls().Top();
+    if (!Call || ArgIndex < 0 || Call->CalledSub() != Context().PeekCallStack()) return;
+    auto& Params = Call->Params();
+    if (ArgIndex >= static_cast<int32_t>(Params.size())) return;
+    TOverloadCallParam& A = *Params[static_cast<std::size_t>(ArgIndex)];
+    if (A.Objs().size() != 1 || A.Objs().back() != Cast || Cast->TypeKind() != KT::ktPointer) return;
+    if (Tok() == T::toRightPar && PeekToken() == T::toCaret &&
+        (PeekToken(1) == T::toRightPar || PeekToken(1) == T::toComma))
+        A.SetPointedType(Cast->BaseType());
+}
+
 TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     FOverloadChoiceUnknown.clear();
     TOverloadCall* Top = OverloadCalls().Top();
