@@ -90,8 +90,9 @@ KT ArgumentKind(const TAbsElement* O) {
     // A procedure has no value but itself.
     if (IsRoutineValue(O) && !O->IsAnyFunction()) return KT::ktProcedure;
     if (O->IsAnyFunction()) {
-        const TPascalType* R = static_cast<const TPascalFunction*>(O)->ResultType();
-        return R ? R->PasTypeKind() : KT::ktUnknown;
+        // A result of a fixed kind without a type of its own (a predefined routine's string) has that kind.
+        const auto* F = static_cast<const TPascalFunction*>(O);
+        return F->ResultType() ? F->ResultType()->PasTypeKind() : F->ResultVar()->PasTypeKind();
     }
     return O->TypeKind();
 }
