@@ -56,9 +56,11 @@ enum class TFirstUse { fuNone, fuRead, fuThroughAddress };
 
 TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P) {
     for (int i = 0; i < L.Count(); ++i) {
-        if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         const TRef& r = L[i];
-        if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
+        // The address handed on (IsZero(@Dest, SizeOf(Dest))) may be read there as well as set.
+        if (r.IsAfterAt() && !r.IsSet()) return TFirstUse::fuThroughAddress;
+        if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
+        if (RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
         if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
             return TFirstUse::fuNone;
         if (r.IsRead()) return TFirstUse::fuRead;
