@@ -54,13 +54,20 @@ const TAbsPascalVariable* StrucFieldOf(const TAbsPascalVariable* Obj) {
 // it there, which the path does not show.
 enum class TFirstUse { fuNone, fuRead, fuThroughAddress };
 
+// An address handed to a function (IsZero(@Dest, SizeOf(Dest))) is looked at there: the function may
+// read what it points to. A procedure given an address (Fill(@Dest, 32)) is taken to fill it.
+bool AddressGivenToFunction(const TRef& R) {
+    if (!R.IsAfterAt() || R.IsSet() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
+    const TAbsSubprog* S = static_cast<const TPascalParameter*>(R.Tag3)->SubProgOwner();
+    return S && S->IsAnyFunction();
+}
+
 TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P) {
     for (int i = 0; i < L.Count(); ++i) {
         const TRef& r = L[i];
-        // The address handed on (IsZero(@Dest, SizeOf(Dest))) may be read there as well as set.
-        if (r.IsAfterAt() && !r.IsSet()) return TFirstUse::fuThroughAddress;
+        if (AddressGivenToFunction(r)) return TFirstUse::fuThroughAddress;
         if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
-        if (RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
+        if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
         if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
             return TFirstUse::fuNone;
         if (r.IsRead()) return TFirstUse::fuRead;
