@@ -104,6 +104,12 @@ KT ArgumentKind(const TOverloadCallParam& A, const TAbsElement* O) {
     return ArgumentKind(O);
 }
 
+// An untyped Pointer parameter takes an object or a class reference as well as any pointer.
+bool UntypedPointerTakes(const TPascalParameter* P, KT ArgKind) {
+    return (ArgKind == KT::ktClass || ArgKind == KT::ktClassRef) && P->PasType() &&
+           P->PasType() == PredefinedQueries().PredefinedTypeOfKind(KT::ktPointer);
+}
+
 // The resolution cannot tell what the argument is: a name that is not found, an expression it does not
 // record, a value whose type is not known.
 bool ArgumentUnknown(const TOverloadCallParam& A) {
@@ -326,7 +332,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         break;
                     const KT OK = ArgumentKind(A, O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
-                        PK != KT::ktUnknown && OK != KT::ktUnknown) {
+                        PK != KT::ktUnknown && OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) {
                         Keep = false;
                     } else if (ClassArgumentDistance(P, O) == kNotAnAncestor) {
                         // An object of a class whose whole line of ancestors is known, none of them the
@@ -377,10 +383,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                             const bool GivesResult = A.Called() && PK == KT::ktProcedure;
                             const TAbsBaseElement* O =
                                 GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
-                            // A parameter of a type not known may take anything.
-                            Keep = ParamTypeUnknown(S, P) || P->PasType() == ArgumentType(O) ||
-                                   (!GivesResult && RoutineForProcedural(O, PK)) ||
-                                   KindsAssignable(PK, ArgumentKind(A, O));
+                            // A parameter of a type not known may take anything, and an argument of a
+                            // kind not known may go to any parameter.
+                            const KT OK = ArgumentKind(A, O);
+                            Keep = ParamTypeUnknown(S, P) || OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
+                                   (!GivesResult && RoutineForProcedural(O, PK)) || KindsAssignable(PK, OK) ||
+                                   UntypedPointerTakes(P, OK);
                         }
                     }
                     if (Keep) Next0.push_back(S);
