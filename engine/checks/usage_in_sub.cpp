@@ -54,10 +54,21 @@ const TAbsPascalVariable* StrucFieldOf(const TAbsPascalVariable* Obj) {
 // it there, which the path does not show.
 enum class TFirstUse { fuNone, fuRead, fuThroughAddress };
 
+// An address handed to a test (IsZero(@Dest, SizeOf(Dest)), a function answering a Boolean) is looked
+// at there: the test reads what it points to. A procedure or another function given an address
+// (Fill(@Dest, 32), WriteMax(@Dest[1], 255)) is taken to fill it.
+bool AddressGivenToTest(const TRef& R) {
+    if (!R.IsAfterAt() || R.IsSet() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
+    const TAbsSubprog* S = static_cast<const TPascalParameter*>(R.Tag3)->SubProgOwner();
+    return S && S->IsAnyFunction() &&
+           static_cast<const TPascalFunction*>(S)->ResultVar()->PasTypeKind() == TPascalKindOfType::ktBoolean;
+}
+
 TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P) {
     for (int i = 0; i < L.Count(); ++i) {
-        if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         const TRef& r = L[i];
+        if (AddressGivenToTest(r)) return TFirstUse::fuThroughAddress;
+        if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
         if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
             return TFirstUse::fuNone;

@@ -389,6 +389,7 @@ protected:
     void NoteDereferencedResult(TAbsSubprog* Sub);
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
+    void NoteDereferencedCastArgument(const TPascalType* Cast, int32_t ArgIndex);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
     // F is called, or may be (Possible: the arguments leave the choice open), by Call: its reference and

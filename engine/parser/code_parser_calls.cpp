@@ -75,13 +75,24 @@ bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
     return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
 }
 
+// A value of a procedural function type (a variable of it, a cast to it) given where no routine is taken
+// is called there: it passes its result. O itself otherwise, and where the result's type is not known.
+const TAbsBaseElement* ValueCalledFor(const TAbsBaseElement* O, KT ParamKind) {
+    if (!O || ParamKind == KT::ktProcedure || ParamKind == KT::ktUnknown || O->IsSubprog()) return O;
+    const TAbsElement* Typ = O->IsExactlyType() ? O : ArgumentType(O);
+    if (!Typ || !Typ->IsExactlyType() || Typ->TypeKind() != KT::ktProcedure) return O;
+    const TPascalType* R = static_cast<const TPascalType*>(Typ)->RoutineResultType();
+    return R && R->PasTypeKind() != KT::ktUnknown ? R : O;
+}
+
 KT ArgumentKind(const TAbsElement* O) {
     if (!O) return KT::ktUnknown;
     // A procedure has no value but itself.
     if (IsRoutineValue(O) && !O->IsAnyFunction()) return KT::ktProcedure;
     if (O->IsAnyFunction()) {
-        const TPascalType* R = static_cast<const TPascalFunction*>(O)->ResultType();
-        return R ? R->PasTypeKind() : KT::ktUnknown;
+        // A result of a fixed kind without a type of its own (a predefined routine's string) has that kind.
+        const auto* F = static_cast<const TPascalFunction*>(O);
+        return F->ResultType() ? F->ResultType()->PasTypeKind() : F->ResultVar()->PasTypeKind();
     }
     return O->TypeKind();
 }
@@ -91,6 +102,12 @@ KT ArgumentKind(const TAbsElement* O) {
 KT ArgumentKind(const TOverloadCallParam& A, const TAbsElement* O) {
     if (O && A.ClassNamed() && O == A.ValueObj()) return KT::ktClassRef;
     return ArgumentKind(O);
+}
+
+// An untyped Pointer parameter takes an object or a class reference as well as any pointer.
+bool UntypedPointerTakes(const TPascalParameter* P, KT ArgKind) {
+    return (ArgKind == KT::ktClass || ArgKind == KT::ktClassRef) && P->PasType() &&
+           P->PasType() == PredefinedQueries().PredefinedTypeOfKind(KT::ktPointer);
 }
 
 // The resolution cannot tell what the argument is: a name that is not found, an expression it does not
@@ -241,6 +258,20 @@ TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const s
     return static_cast<const TPascalType*>(PtrType)->BaseType();
 }
 
+// A cast to a typed pointer, alone in argument ArgIndex and dereferenced to end it (PInteger(P)^), passes
+// the type pointed to, as PS^ does.
+void TCodeParser::NoteDereferencedCastArgument(const TPascalType* Cast, int32_t ArgIndex) {
+    TOverloadCall* Call = OverloadCalls().Top();
+    if (!Call || ArgIndex < 0 || Call->CalledSub() != Context().PeekCallStack()) return;
+    auto& Params = Call->Params();
+    if (ArgIndex >= static_cast<int32_t>(Params.size())) return;
+    TOverloadCallParam& A = *Params[static_cast<std::size_t>(ArgIndex)];
+    if (A.Objs().size() != 1 || A.Objs().back() != Cast || Cast->TypeKind() != KT::ktPointer) return;
+    if (Tok() == T::toRightPar && PeekToken() == T::toCaret &&
+        (PeekToken(1) == T::toRightPar || PeekToken(1) == T::toComma))
+        A.SetPointedType(Cast->BaseType());
+}
+
 TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     FOverloadChoiceUnknown.clear();
     TOverloadCall* Top = OverloadCalls().Top();
@@ -294,13 +325,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 case DT::tpIdentifier: {
                     // A function called in the argument gives a procedural parameter its result.
                     const bool GivesResult = A.Called() && PK == KT::ktProcedure;
-                    const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
+                    const TAbsBaseElement* O =
+                        GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
                     if (!O ||
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
                     const KT OK = ArgumentKind(A, O);
                     if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
-                        PK != KT::ktUnknown && OK != KT::ktUnknown) {
+                        PK != KT::ktUnknown && OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) {
                         Keep = false;
                     } else if (ClassArgumentDistance(P, O) == kNotAnAncestor) {
                         // An object of a class whose whole line of ancestors is known, none of them the
@@ -349,11 +381,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
                             const KT PK = P->PasType()->PasTypeKind();
                             const bool GivesResult = A.Called() && PK == KT::ktProcedure;
-                            const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : A.ValueObj();
-                            // A parameter of a type not known may take anything.
-                            Keep = ParamTypeUnknown(S, P) || P->PasType() == ArgumentType(O) ||
-                                   (!GivesResult && RoutineForProcedural(O, PK)) ||
-                                   KindsAssignable(PK, ArgumentKind(A, O));
+                            const TAbsBaseElement* O =
+                                GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
+                            // A parameter of a type not known may take anything, and an argument of a
+                            // kind not known may go to any parameter.
+                            const KT OK = ArgumentKind(A, O);
+                            Keep = ParamTypeUnknown(S, P) || OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
+                                   (!GivesResult && RoutineForProcedural(O, PK)) || KindsAssignable(PK, OK) ||
+                                   UntypedPointerTakes(P, OK);
                         }
                     }
                     if (Keep) Next0.push_back(S);

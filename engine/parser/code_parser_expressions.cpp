@@ -1102,6 +1102,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 if (ReadThrough) C.LeaveCastReadThrough();
                 C.StopTypecast();
                 if (Tok() == T::toRightPar) ClosedCast = Ty;
+                if (D.ArgIndex >= 0 && Callee && Callee->IsOverloaded()) NoteDereferencedCastArgument(Ty, D.ArgIndex);
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
                 D.AfterDot = false;
                 continue;

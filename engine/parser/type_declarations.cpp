@@ -851,7 +851,8 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
         switch (Tok()) {
         case T::toColon:
             if (!IsFunction) SyntaxError(171);
-            ParseResultType(nullptr);
+            if (const TParsedResultType Parsed = ParseResultType(nullptr); Declaring)
+                Declaring->SetRoutineResultType(Parsed.Type);
             continue;
         case T::toEquals:
         case T::toRightPar:

@@ -78,6 +78,7 @@ void TPascalType::Clear() {
     FInterfaces.clear();
     FParentTypeArgs.clear();
     FRoutineParamKinds.clear();
+    FRoutineResultType = nullptr;
     FHasRoutineSignature = false;
     FUnseen = false;
     FDefaultProperty = nullptr;
@@ -464,6 +465,7 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FHelps = src.FHelps;
     FHelpedBy.insert(FHelpedBy.end(), src.FHelpedBy.begin(), src.FHelpedBy.end());
     FRoutineParamKinds = src.FRoutineParamKinds;
+    FRoutineResultType = src.FRoutineResultType;
     FHasRoutineSignature = src.FHasRoutineSignature;
     for (TPascalType* intf : src.FInterfaces)
         AddInterface(intf);

@@ -74,6 +74,14 @@ public:
         FRoutineParamKinds = std::move(Kinds);
         FHasRoutineSignature = true;
     }
+    // The result type of a procedural or method-pointer function type (function: Currency of object):
+    // where a value of the type is given but no routine is taken, the value is a call and passes its
+    // result. Nil for a procedure type and where the result type is not found.
+    TPascalType* RoutineResultType() const { return FRoutineResultType; }
+    void SetRoutineResultType(TPascalType* T) {
+        NoteWritten();
+        FRoutineResultType = T;
+    }
     // The type an alias of a name that was not found stands for (TAlias = TUnseen): nothing of it is
     // known but the kind that the alias's uses give it.
     bool Unseen() const { return FUnseen; }
@@ -171,6 +179,7 @@ private:
     std::vector<TPascalType*> FInterfaces;
     std::vector<std::pair<const TPascalType*, TTypeList>> FParentTypeArgs;
     std::vector<TElementFlags> FRoutineParamKinds;
+    TPascalType* FRoutineResultType = nullptr;
     bool FHasRoutineSignature = false;
     bool FUnseen = false;
     TMembers FMembers;

@@ -6,6 +6,7 @@
 #include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/references/ref_list.h"
 #include "engine/model/services/parser_services.h"
 #include "engine/model/services/run_queries.h"
 #include "foundation/exceptions.h"
@@ -370,6 +371,15 @@ bool TPascalFunction::CalledAsFunc() const {
 bool TPascalFunction::CalledAsFuncGuarded(int Depth) const {
     if (HasFlag(TElementFlags::efCalledAsFunc)) return true;
     if (!IsExactlyStrucFunction() || Depth >= kMaxAbstractChain) return false;
+    // A method that implements an interface function is called through it: for its result where the
+    // interface's is, and where a property of the interface reads it.
+    if (const TPascalStrucFunction* intf = static_cast<const TPascalStrucFunction*>(this)->ImplInterfaceFunction()) {
+        if (intf->CalledAsFuncGuarded(Depth + 1)) return true;
+        if (const TRefList* refs = intf->RefsOrNil();
+            refs && std::any_of(refs->begin(), refs->end(),
+                                [](const TRef& r) { return r.Has(TKindType::kfPropDeclaration); }))
+            return true;
+    }
     const TAnalysisGlobals* g = AnalysisGlobals();
     if (!g || !g->AllIds().StrucFuncsList) return false;
     TAbsSubprog* found = nullptr;
