@@ -390,6 +390,8 @@ protected:
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
+    // The call that ended last uses its result: that of Called, and of every other overload it may call.
+    void NoteCallResultUsed(TAbsSubprog* Called);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
     // F is called, or may be (Possible: the arguments leave the choice open), by Call: its reference and
     // whether its result is used. (Only the overload chosen joins the call graph: one that may be called

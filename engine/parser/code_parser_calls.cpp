@@ -441,7 +441,11 @@ void TCodeParser::HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbs
     if (!A.Called() || A.Objs().empty() || A.Objs().back() != Named) return;
     A.SetCalledOverload(Chosen);
     // The result is handed to the outer call, whichever of the overloads left this call reaches.
-    MarkResultUsed(Chosen);
+    NoteCallResultUsed(Chosen);
+}
+
+void TCodeParser::NoteCallResultUsed(TAbsSubprog* Called) {
+    if (Called) MarkResultUsed(Called);
     for (TAbsSubprog* S : FOverloadChoiceUnknown)
         MarkResultUsed(S);
 }
