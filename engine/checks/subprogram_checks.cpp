@@ -41,6 +41,17 @@ bool HandedOnAsValue(const TAbsSubprog* E, const TRef& R) {
     return R.IsUnkParam() || (!function && IsArgument(R));
 }
 
+// The one read of E does not tell that E is called there once: it hands E on as a value, or it is a call
+// that an argument not known may give to another overload and that the resolution took for another one
+// (only the overload taken joins the call graph), so that E may not be called at all.
+bool OneReadNotKnownCall(const TAbsSubprog* E, const TRef& R) {
+    if (HandedOnAsValue(E, R)) return true;
+    if (!R.Has(K::kfPossibleCall)) return false;
+    const TAbsSubprog* caller = SubprogramAtLoc(R.Loc);
+    const TSubprogList* callers = E->CalledBy();
+    return !caller || !callers || std::find(callers->begin(), callers->end(), caller) == callers->end();
+}
+
 bool CallsItself(const TAbsSubprog* E) {
     const TSubprogList* calls = E->Calls();
     return calls && std::find(calls->begin(), calls->end(), E) != calls->end();
@@ -202,7 +213,7 @@ bool REDU13_CalledOnce(const TAbsSubprog* E) {
     if (IsFormOrControlEventHandler(E) || E->HasDirective(D::pdExport) || E->HasDirective(D::pdExternal))
         return false;
     const TRefList* refs = E->RefsOrNil();
-    if (HandedOnAsValue(E, E->FirstRead())) return false;
+    if (OneReadNotKnownCall(E, E->FirstRead())) return false;
     return !(refs->Count() == 1 && (*refs)[0].Has(K::kfValParam));
 }
 
@@ -211,7 +222,7 @@ bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
     if (E->NumReads() != 1 || IsFormOrControlEventHandler(E)) return false;
     const TRefList* refs = E->RefsOrNil();
     if (refs->Count() == 1 && (*refs)[0].Has(K::kfValParam)) return false;
-    if (HandedOnAsValue(E, E->FirstRead())) return false;
+    if (OneReadNotKnownCall(E, E->FirstRead())) return false;
     const TAbsSubprog* s = SubprogramAtLoc(E->FirstRead().Loc);
     return s && s->Owner() == E->Owner() && s != E;
 }

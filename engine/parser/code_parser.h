@@ -391,6 +391,8 @@ protected:
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
     void NoteDereferencedCastArgument(const TPascalType* Cast, int32_t ArgIndex);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
+    // The call that ended last uses its result: that of Called, and of every other overload it may call.
+    void NoteCallResultUsed(TAbsSubprog* Called);
     void RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call);
     // F is called, or may be (Possible: the arguments leave the choice open), by Call: its reference and
     // whether its result is used. (Only the overload chosen joins the call graph: one that may be called

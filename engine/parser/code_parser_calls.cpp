@@ -41,6 +41,11 @@ bool IsVarLikeParam(const TPascalParameter* P) {
     }
 }
 
+// A function among the overloads a call reaches: its result counts as used.
+void MarkResultUsed(TAbsSubprog* S) {
+    if (S->IsAnyFunction()) static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
+}
+
 bool IsCharOrStringKind(KT K) {
     switch (K) {
     case KT::ktAnsiChar:
@@ -471,10 +476,11 @@ void TCodeParser::HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbs
     if (!A.Called() || A.Objs().empty() || A.Objs().back() != Named) return;
     A.SetCalledOverload(Chosen);
     // The result is handed to the outer call, whichever of the overloads left this call reaches.
-    auto MarkResultUsed = [](TAbsSubprog* S) {
-        if (S->IsAnyFunction()) static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
-    };
-    MarkResultUsed(Chosen);
+    NoteCallResultUsed(Chosen);
+}
+
+void TCodeParser::NoteCallResultUsed(TAbsSubprog* Called) {
+    if (Called) MarkResultUsed(Called);
     for (TAbsSubprog* S : FOverloadChoiceUnknown)
         MarkResultUsed(S);
 }
@@ -512,13 +518,10 @@ void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, 
               &C);
     RefRegistrator().MarkUnitUsed(F->ModuleIndex());
     RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
-    if (F->IsAnyFunction()) {
-        const bool Conditional = C.InConditionalCode();
-        if ((C.LastAssigned() &&
-             (C.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
-            (!C.LastAssigned() && Conditional))
-            static_cast<TPascalFunction*>(F)->SetCalledAsFunc(true);
-    }
+    const bool Conditional = C.InConditionalCode();
+    if ((C.LastAssigned() && (C.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
+        (!C.LastAssigned() && Conditional))
+        MarkResultUsed(F);
 }
 
 bool TCodeParser::CallResultUseUnknown(const TAbsSubprog* Called) {
@@ -527,8 +530,7 @@ bool TCodeParser::CallResultUseUnknown(const TAbsSubprog* Called) {
     // A function that this call may not call is not known to have its result dropped here; with only
     // functions to choose from, the call drops a result whichever it calls.
     for (TAbsSubprog* S : FOverloadChoiceUnknown)
-        if (S->IsAnyFunction() && (Mixed || S != Called))
-            static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
+        if (Mixed || S != Called) MarkResultUsed(S);
     return Mixed;
 }
 

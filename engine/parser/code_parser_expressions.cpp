@@ -1267,7 +1267,9 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             C.PopMinorCodeType(M::mtAfterAt);
             if (E && E->IsSubprog() && !FDesignatorAssigned) {
                 if (E->IsAnyFunction()) static_cast<TPascalFunction*>(E)->SetCalledAsFunc(true);
-                if (!AfterAt) ParseCallTail(static_cast<TAbsSubprog*>(E));
+                // Called inside an expression, the overload the arguments choose, and any other they
+                // leave possible, gives its result to the expression as well.
+                if (!AfterAt) NoteCallResultUsed(ParseCallTail(static_cast<TAbsSubprog*>(E)));
             }
             AfterName = true;
             continue;
