@@ -41,14 +41,6 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
-// A member or element of the variable is written: the variable is set in part. (For a variable whose
-// type is not known, for example one declared in a unit that is not found, the member is not known
-// either: every reference on the left of an assignment may write a part of it.)
-bool SetsPart(const TRef& R, const TAbsElement* E) {
-    return R.InAssignLeftSide() &&
-           (R.IsAlsoMemberAccess() || R.IsElementFollows() || E->TypeKind() == K::ktUnknown);
-}
-
 // The list holds a reference that sets E, as far as the path shows: a set, a var or out argument, a
 // member or element written, what counts as setting a record, or its address taken (what is written
 // through the address is not followed).
