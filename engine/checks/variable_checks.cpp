@@ -124,6 +124,10 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
     if (L.IsOnlyOutOrVarParam()) return false;
     int iS = -1;
     const TRef S = L.LastSet(iS);
+    // A var argument that the called routine only reads is no set on the path, yet it is what last takes
+    // the variable: as with any var argument, the value may be read there.
+    for (int i = L.Count() - 1; i > iS; --i)
+        if (L[i].IsVarParam()) return false;
     if (iS < 0) return true;
     // A var argument may read the value; a set in a with-block of an object whose type is not known may
     // set the object's member instead.
