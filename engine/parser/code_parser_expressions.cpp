@@ -1044,12 +1044,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 ParseExpression(2, D.CalledSub, E, -1);
             }
             if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
-            if (PropertyItem) {
+            // Inside a cast (with TSub(L.Items[J]) do) the entry is the type cast to.
+            if (PropertyItem && !C.CurrTypecast()) {
                 const int32_t At = FWithStack->Exists(C.NumPendingWith(), FMultiWithID);
-                if (At >= 0)
-                    FWithStack->PokeItem(At, E, PropertyItem, false);
-                else
+                if (At < 0)
                     FWithStack->Push(E, PropertyItem, C.NumPendingWith(), FMultiWithID, false, Location());
+                else if (!FWithStack->PeekTypecasted(At))
+                    FWithStack->PokeItem(At, E, PropertyItem, false);
             }
             if (Tok() == T::toRightBrack) Next();
             continue;
