@@ -32,4 +32,9 @@ bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
     return setter && setter->IsSubprog();
 }
 
+bool SetsPart(const TRef& R, const TAbsElement* E) {
+    return R.InAssignLeftSide() &&
+           (R.IsAlsoMemberAccess() || R.IsElementFollows() || E->TypeKind() == TPascalKindOfType::ktUnknown);
+}
+
 } // namespace rux

@@ -49,6 +49,11 @@ inline bool IsValueStructure(const TAbsElement* E) {
 // which the paths do not follow.
 bool RecordMethodCalled(const TRef& R, const TAbsElement* E);
 
+// A member or element of the variable is written: the variable is set in part. (For a variable whose
+// type is not known, for example one declared in a unit that is not found, the member is not known
+// either: every reference on the left of an assignment may write a part of it.)
+bool SetsPart(const TRef& R, const TAbsElement* E);
+
 inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {
     const TAbsBaseElement* base = AsBaseElement(E);
     return base ? base->SubProgOwner() : nullptr;

@@ -408,7 +408,19 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
             std::find_if(L->begin(), L->end(), [](const TRef& r) { return r.IsRead() || r.IsSet(); });
         if (first != L->end() && first->IsUnkParam()) return 0;
     }
-    return lists.IsSet_Any() ? 2 : 1;
+    // Read first and then set on some path; a member written, a method of the record called on it or
+    // its address taken may set it as well.
+    const auto setsLater = [&](const TRefList& L) {
+        for (int i = 0; i < L.Count(); ++i)
+            if (L[i].IsSet() || L.IsConsideredSet(i, P) || SetsPart(L[i], P) || L[i].IsAfterAt() ||
+                RecordMethodCalled(L[i], P))
+                return true;
+        return false;
+    };
+    return std::any_of(lists.Lists().begin(), lists.Lists().end(),
+                       [&](const IRefList& L) { return L && setsLater(*L); })
+               ? 2
+               : 1;
 }
 
 bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target,

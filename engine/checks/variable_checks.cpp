@@ -41,14 +41,6 @@ bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
     return type && type->MethodCalledAt(R.Loc, R.Loc);
 }
 
-// A member or element of the variable is written: the variable is set in part. (For a variable whose
-// type is not known, for example one declared in a unit that is not found, the member is not known
-// either: every reference on the left of an assignment may write a part of it.)
-bool SetsPart(const TRef& R, const TAbsElement* E) {
-    return R.InAssignLeftSide() &&
-           (R.IsAlsoMemberAccess() || R.IsElementFollows() || E->TypeKind() == K::ktUnknown);
-}
-
 // The list holds a reference that sets E, as far as the path shows: a set, a var or out argument, a
 // member or element written, what counts as setting a record, or its address taken (what is written
 // through the address is not followed).
@@ -132,6 +124,10 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
     if (L.IsOnlyOutOrVarParam()) return false;
     int iS = -1;
     const TRef S = L.LastSet(iS);
+    // A var argument that the called routine only reads is no set on the path, yet it is what last takes
+    // the variable: as with any var argument, the value may be read there.
+    for (int i = L.Count() - 1; i > iS; --i)
+        if (L[i].IsVarParam()) return false;
     if (iS < 0) return true;
     // A var argument may read the value; a set in a with-block of an object whose type is not known may
     // set the object's member instead.

@@ -1033,8 +1033,25 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             }
             const int32_t WithAt = Element ? FWithStack->Exists(C.NumPendingWith(), FMultiWithID) : -1;
             TAbsBaseElement* WithItem = WithAt >= 0 ? FWithStack->PeekItem(WithAt) : nullptr;
-            ParseExpression(2, D.CalledSub, E, -1);
+            // with L.Items[J] do: the with object is the item the array property gives, of the property's
+            // type. The index is read before the with statement opens: the entry the header is making
+            // names none of its names, and none of them takes the entry's place.
+            TPascalType* PropertyItem =
+                Named && C.PeekCallParamIndexStack() < 0 ? Named->SteeringType() : nullptr;
+            {
+                const TWithEntryAside Aside(*FWithStack, PropertyItem != nullptr, C.NumPendingWith(),
+                                            FMultiWithID);
+                ParseExpression(2, D.CalledSub, E, -1);
+            }
             if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
+            // Inside a cast (with TSub(L.Items[J]) do) the entry is the type cast to.
+            if (PropertyItem && !C.CurrTypecast()) {
+                const int32_t At = FWithStack->Exists(C.NumPendingWith(), FMultiWithID);
+                if (At < 0)
+                    FWithStack->Push(E, PropertyItem, C.NumPendingWith(), FMultiWithID, false, Location());
+                else if (!FWithStack->PeekTypecasted(At))
+                    FWithStack->PokeItem(At, E, PropertyItem, false);
+            }
             if (Tok() == T::toRightBrack) Next();
             continue;
         }
