@@ -309,7 +309,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         std::vector<TAbsSubprog*>& Left = FOverloadsLeft;
         Left.clear();
         for (TAbsSubprog* S : Candidates) {
-            bool Keep = true;
+            // The name found first is among the candidates even when it cannot take this many arguments.
+            bool Keep = AnyCount || CallParamCountFits(S, NumCallArgs);
             for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I) {
                 TPascalParameter* P = S->GetParam(I);
                 P->SetFlag2(false);
