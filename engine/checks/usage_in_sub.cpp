@@ -394,6 +394,9 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
 }
 
 int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
+    // A variable declared absolute on the parameter (a: TPointerDynArray absolute Dest) reads and sets it
+    // under another name, which the parameter's own references do not show.
+    if (P->IsAbsoluteSource()) return 3;
     TListOfRefLists lists;
     if (!BuildUsageLists(lists, P, O, false, true)) return 0;
     const auto firstIs = [&](TFirstUse Use) {
