@@ -394,8 +394,15 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
 }
 
 int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
+    // A variable declared absolute on the parameter (a: TPointerDynArray absolute Dest) reads and sets it
+    // under another name, which the parameter's own references do not show.
+    if (P->IsAbsoluteSource()) return 3;
     TListOfRefLists lists;
-    if (!BuildUsageLists(lists, P, O, false, true)) return 0;
+    // An untyped var parameter that the routine's code never names is reached another way (through a
+    // variable absolute on it that the declaration did not tie to it): it may be read or set there.
+    const bool untypedVar = P->IsExactlyParameter() &&
+                            static_cast<const TPascalParameter*>(P)->ParamType() == TElementFlags::efUntypedVar_Param;
+    if (!BuildUsageLists(lists, P, O, false, true)) return untypedVar ? 3 : 0;
     const auto firstIs = [&](TFirstUse Use) {
         return std::any_of(lists.Lists().begin(), lists.Lists().end(),
                            [&](const IRefList& L) { return L && ParamFirstUse(*L, P) == Use; });

@@ -314,7 +314,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         std::vector<TAbsSubprog*>& Left = FOverloadsLeft;
         Left.clear();
         for (TAbsSubprog* S : Candidates) {
-            bool Keep = true;
+            // The name found first is among the candidates even when it cannot take this many arguments.
+            bool Keep = AnyCount || CallParamCountFits(S, NumCallArgs);
             for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I) {
                 TPascalParameter* P = S->GetParam(I);
                 P->SetFlag2(false);
@@ -415,7 +416,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 });
             }
         };
-        if (Left.size() > 1) PreferFlag(&TAbsElement::Flag3);
+        // An argument that cannot be seen, and whose type no parameter left is of, may fit one overload
+        // alone: the matches of the other arguments do not choose then (Seek(Offset, TSeekOrigin(Origin))
+        // with TSeekOrigin of a unit not found).
+        bool UnseenArgChooses = false;
+        for (int32_t I = 0; I < NumRecorded && !UnseenArgChooses; ++I)
+            UnseenArgChooses = ArgumentUnknown(*Args[static_cast<std::size_t>(I)]) &&
+                               std::none_of(Left.begin(), Left.end(), [&](TAbsSubprog* S) {
+                                   const TPascalParameter* P = ParamAt(S, I);
+                                   return P && P->Flag3();
+                               });
+        if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(&TAbsElement::Flag3);
         // An object goes to the parameter of its nearest ancestor class.
         for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
             TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
@@ -429,7 +440,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             if (Nearest < 0) continue;
             std::erase_if(Left, [&](TAbsSubprog* S) { return ClassArgumentDistance(ParamAt(S, I), O) != Nearest; });
         }
-        if (Left.size() > 1) PreferFlag(&TAbsElement::Flag2);
+        if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(&TAbsElement::Flag2);
         // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
         if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end()) {
             Result = Callee;

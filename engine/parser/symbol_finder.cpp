@@ -344,8 +344,11 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
 
     TAbsElement* q = nullptr;
     const TToken curr = FContext.CurrToken();
+    // In a property declaration the names after read, write and the like are members; a type named there
+    // (the property's type, TFunc<PTypeInfo, Pointer>) is looked up as any type is.
     const bool dotted = curr == TToken::toDot || FContext.PrevToken() == TToken::toDot ||
-                        FContext.Prev2Token() == TToken::toDot || FContext.InPropertyDeclaration();
+                        FContext.Prev2Token() == TToken::toDot ||
+                        (FContext.InPropertyDeclaration() && !ForceIsType);
     if (dotted) {
         bool stop = false;
         TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer);
