@@ -381,6 +381,15 @@ void AppendTextOfKey(std::string& Out, std::int32_t Key) {
     Need(GTextTable, "text").AppendString(Out, Key);
 }
 
+void TTextKeyReader::AppendNonEmpty(std::string& Out, std::int32_t Key) {
+    if (FTable == nullptr) {
+        const TStringTable& table = Need(GTextTable, "text");
+        FRead = std::shared_lock(table.FLock);
+        FTable = &table;
+    }
+    Out += FTable->TextLocked(Key);
+}
+
 std::uint64_t TextTableGeneration() {
     return GTextTableGeneration.load(std::memory_order_acquire) + HiddenDropsOfTexts();
 }

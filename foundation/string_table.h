@@ -91,6 +91,8 @@ private:
     std::atomic<std::uint64_t> FHiddenDrops{0};
     TDynStringArray FSL;
     mutable std::shared_mutex FLock;
+
+    friend class TTextKeyReader;
 };
 
 // The name table (ignoring ASCII case).
@@ -139,6 +141,26 @@ std::int32_t InternTextNew(std::string_view Text);
 std::int32_t KeyOfText(std::string_view Text);
 std::string TextOfKey(std::int32_t Key);
 void AppendTextOfKey(std::string& Out, std::int32_t Key);
+// Appends the texts of several keys of the text table, as AppendTextOfKey would for each, under one hold
+// of the table's read lock, taken at the first key that is not 0 (key 0 is the empty text and needs no
+// table). The lock is not re-entrant: while a reader lives, its thread uses the text table through it
+// only.
+class TTextKeyReader {
+public:
+    TTextKeyReader() = default;
+    TTextKeyReader(const TTextKeyReader&) = delete;
+    TTextKeyReader& operator=(const TTextKeyReader&) = delete;
+
+    void Append(std::string& Out, std::int32_t Key) {
+        if (Key != 0) AppendNonEmpty(Out, Key);
+    }
+
+private:
+    void AppendNonEmpty(std::string& Out, std::int32_t Key);
+
+    const TStringTable* FTable = nullptr;
+    std::shared_lock<std::shared_mutex> FRead;
+};
 // Changes with every reset, freeing and rewind of the text table, and when its hidden keys are dropped:
 // a cache of text keys that remembers the generation it was filled in knows when its keys may stand for
 // other texts.

@@ -97,6 +97,44 @@ TEST_F(StringTables, TextsSurviveTheGrowthOfTheirLists) {
     EXPECT_EQ(TextTable()->Count(), 9001);
 }
 
+// A reader appends, for each key, what AppendTextOfKey appends; key 0 appends nothing and needs no
+// table; a bad key throws and lets go of the table's lock, so that the thread can add texts after it.
+TEST_F(StringTables, ReaderAppendsTheTextsOfSeveralKeys) {
+    ASSERT_EQ(InternText("a"), 1);
+    ASSERT_EQ(InternText("bc"), 2);
+    struct TCase {
+        std::vector<std::int32_t> Keys;
+        std::string Want;
+    };
+    const TCase cases[] = {
+        {{}, ""}, {{0, 0}, ""}, {{1}, "a"}, {{2, 0, 1, 2}, "bcabc"}, {{0, 2}, "bc"},
+    };
+    for (const TCase& c : cases) {
+        std::string out = "<";
+        {
+            TTextKeyReader texts;
+            for (const std::int32_t key : c.Keys) texts.Append(out, key);
+        }
+        EXPECT_EQ(out, "<" + c.Want) << c.Want;
+    }
+    std::string out = "kept";
+    {
+        TTextKeyReader texts;
+        texts.Append(out, 1);
+        EXPECT_THROW(texts.Append(out, 3), EInternalError);
+        EXPECT_THROW(texts.Append(out, -1), EInternalError);
+    }
+    EXPECT_EQ(out, "kepta");
+    EXPECT_EQ(InternText("d"), 3) << "the read lock was let go";
+    FreeTextTable();
+    {
+        TTextKeyReader texts;
+        texts.Append(out, 0);
+        EXPECT_THROW(texts.Append(out, 1), EInternalError) << "no text table";
+    }
+    EXPECT_EQ(out, "kepta");
+}
+
 TEST_F(StringTables, BadKeysAndMissingTables) {
     EXPECT_THROW(NameOfKey(-1), EInternalError);
     EXPECT_THROW(TextOfKey(1), EInternalError);

@@ -72,8 +72,8 @@ TExprManager::~TExprManager() {
 
 void TExprManager::AddEntry(std::string_view S, std::int32_t NameKey) {
     if (S.empty()) return;
-    // The text is written in place: a token made first and moved in would be copied twice.
-    FAddedStrings.emplace_back().Text.assign(S);
+    // The text is made in place: a token made first and moved in would be copied twice.
+    FAddedStrings.emplace_back(S);
     FAddedNameKeys.push_back(NameKey);
 }
 
@@ -87,7 +87,7 @@ void TExprManager::AddNamelessString(std::string_view S) {
 
 void TExprManager::AddOneCharStrings(std::string_view S) {
     for (char c : S) {
-        FAddedStrings.push_back(TRecordedToken{std::string(1, c), nullptr});
+        FAddedStrings.emplace_back(std::string_view(&c, 1));
         FAddedNameKeys.push_back(-1);
     }
 }

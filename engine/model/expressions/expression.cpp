@@ -34,11 +34,6 @@ std::uint64_t Pack(const TExprValue& v) {
            (std::uint64_t{static_cast<std::uint8_t>(v.VType)} << 32) | kProducedBit;
 }
 
-// Appends the text of key; key 0 is the empty text.
-void AppendKeyText(std::string& out, std::int32_t key) {
-    if (key != 0) AppendTextOfKey(out, key);
-}
-
 } // namespace
 
 TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam, TLoc ALoc, bool AnIsReported,
@@ -324,14 +319,14 @@ bool TExpression::IsBracketBetween(TExprTokenView Tokens, std::int32_t Idx1, std
 namespace {
 
 // The source text of one raw position: string literals get their quotes back.
-void AppendRawText(std::string& out, const TExpression& e, std::size_t i) {
+void AppendRawText(TTextKeyReader& texts, std::string& out, const TExpression& e, std::size_t i) {
     const std::int32_t key = e.RawStringsKey()[i];
     if (e.RawTokens()[i] == T::etConstString) {
         out += '\'';
-        AppendKeyText(out, key);
+        texts.Append(out, key);
         out += '\'';
     } else {
-        AppendKeyText(out, key);
+        texts.Append(out, key);
     }
 }
 
@@ -353,8 +348,9 @@ void TrimInPlace(std::string& Text) {
 std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, std::int32_t Last) {
     const auto n = static_cast<std::int32_t>(E.RawTokens().size());
     std::string out;
+    TTextKeyReader texts;
     if (n == 1) {
-        AppendRawText(out, E, 0);
+        AppendRawText(texts, out, E, 0);
         TrimInPlace(out);
         return out;
     }
@@ -362,7 +358,7 @@ std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, 
     if (Last >= n) Last = n - 1;
     for (std::int32_t i = First; i <= Last; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        AppendRawText(out, E, u);
+        AppendRawText(texts, out, E, u);
         const T next = i + 1 < n ? E.RawTokens()[u + 1] : T::etNone;
         if (NeedsBlankBetween(E.RawTokens()[u], next)) out += ' ';
     }
@@ -401,8 +397,9 @@ std::string TExpression::ProcessedTokensToString() const {
 
 std::string TExpression::ProcessedStringsToString() const {
     std::string out;
+    TTextKeyReader texts;
     for (std::int32_t key : ProcessedStringsKey()) {
-        AppendKeyText(out, key);
+        texts.Append(out, key);
         out += ' ';
     }
     return out;

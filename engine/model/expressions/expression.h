@@ -23,6 +23,9 @@ struct TPathListsMemo;
 
 // One token text as the parser records it, with the element its identifier resolved to (or nil).
 struct TRecordedToken {
+    // The text is made in place (a plain construction, cheaper than assigning to an empty string).
+    explicit TRecordedToken(std::string_view AText, TAbsElement* AObj = nullptr) : Text(AText), Obj(AObj) {}
+
     std::string Text;
     TAbsElement* Obj = nullptr;
 };

@@ -203,8 +203,9 @@ bool TExpression::ProduceResult() {
             }
     std::string text;
     if (foldable) {
+        TTextKeyReader texts;
         for (std::int32_t key : ProcessedStringsKey()) {
-            if (key != 0) AppendTextOfKey(text, key);
+            texts.Append(text, key);
             text += ' ';
         }
         text = Trim(RemoveUnmatchedParens(Trim(text)));
