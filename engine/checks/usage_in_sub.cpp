@@ -131,6 +131,36 @@ private:
     std::unordered_set<const TAbsSubprog*> FLarge;
 };
 
+// Read and Readln without a text file read into their first argument: a variable of a kind they read
+// a value into (a number, a character or a string) is set by them.
+bool ReadsIntoFirstArgument(const TAbsSubprog* O, const TAbsPascalVariable* Obj) {
+    using K = TPascalKindOfType;
+    if (!IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irRead) &&
+        !IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irReadln))
+        return false;
+    switch (Obj->TypeKind()) {
+    case K::ktInt8:
+    case K::ktInt16:
+    case K::ktInt32:
+    case K::ktInt64:
+    case K::ktUInt8:
+    case K::ktUInt16:
+    case K::ktUInt32:
+    case K::ktUInt64:
+    case K::ktFloat:
+    case K::ktAnsiChar:
+    case K::ktWideChar:
+    case K::ktSubRange:
+    case K::ktAnsiString:
+    case K::ktShortString:
+    case K::ktUnicodeString:
+    case K::ktWideString:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The else part of a conditional structure; for a case statement the last label's else block.
 const TStrucBlock* ElsePartOf(const TStructure* C) {
     if (C->IsCaseStructure()) {
@@ -453,7 +483,7 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
                         if (IsIntrinsicRoutine(O)) {
                             if (UpdatesFirstArgument(O, index))
                                 use = TArgUse::auReadAndSet;
-                            else if (OnlyReadsFirstArgument(O, index))
+                            else if (OnlyReadsFirstArgument(O, index) && !ReadsIntoFirstArgument(O, Obj))
                                 use = TArgUse::auRead;
                         } else if (IsBufferArgument(O, index)) {
                             use = TArgUse::auSet;

@@ -20,6 +20,7 @@
 #include "engine/parser/parser_context.h"
 #include "engine/parser/ref_registrator.h"
 #include "engine/parser/type_kind_rules.h"
+#include "engine/predefined/intrinsic_routines.h"
 
 namespace rux {
 
@@ -144,6 +145,18 @@ bool ParamTypeUnknown(const TAbsSubprog* S, const TPascalParameter* P) {
         return Params && std::find(Params->begin(), Params->end(), T) != Params->end();
     };
     return !T || !(TypeParamOf(S) || TypeParamOf(S->Owner()));
+}
+
+// The argument reference RefIndex of E as one given to a parameter of ParamKind (P, which may be nil).
+void SetArgumentRefKind(TElementFlags ParamKind, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex) {
+    if (!E || RefIndex < 0 || RefIndex >= E->NumRefs()) return;
+    TRefList& Refs = E->Refs();
+    TRef R = Refs[RefIndex];
+    R.Kind.Exclude(TKindType::kfUnkParam);
+    R.Kind.Include(KindOfParamFlag(static_cast<int>(ParamKind)));
+    R.Kind = NormalizeParamKinds(R.Kind);
+    R.Tag3 = P;
+    Refs.SetLocation(RefIndex, R);
 }
 
 } // namespace
@@ -515,10 +528,17 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
     if (FReported && FStructures && F->NameKey() == Callee->NameKey() && F->Name() != Written)
         FStructures->BadCaseElements.AddLocation(Written, Loc, F);
     auto& Args = Call.Params();
-    for (int32_t I = 0; I < static_cast<int32_t>(Args.size()) && I < F->NumParameters(); ++I) {
+    // Write, Writeln and Read take any number of arguments: Write's are read as its one parameter is,
+    // Read's are set (also the one its untyped entry takes), with no parameter of their own.
+    const TElementFlags* TextIo = TextIoArgumentKind(F);
+    for (int32_t I = 0; I < static_cast<int32_t>(Args.size()); ++I) {
         TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
         if (A.Objs().empty() || !A.RefObj() || A.ObjNames().empty() || A.RefIndex() < 0) continue;
-        AdjustArgumentRefKind(F, F->GetParam(I), A.RefObj(), A.RefIndex());
+        TPascalParameter* P = I < F->NumParameters() ? F->GetParam(I) : nullptr;
+        if (TextIo && (!P || P->ParamType() != *TextIo))
+            SetArgumentRefKind(*TextIo, nullptr, A.RefObj(), A.RefIndex());
+        else if (P)
+            AdjustArgumentRefKind(F, P, A.RefObj(), A.RefIndex());
     }
 }
 
@@ -547,14 +567,7 @@ bool TCodeParser::CallResultUseUnknown(const TAbsSubprog* Called) {
 
 void TCodeParser::AdjustArgumentRefKind(TAbsSubprog*, TPascalParameter* P, TAbsBaseElement* E,
                                         int32_t RefIndex) {
-    if (!P || !E || RefIndex < 0 || RefIndex >= E->NumRefs()) return;
-    TRefList& Refs = E->Refs();
-    TRef R = Refs[RefIndex];
-    R.Kind.Exclude(TKindType::kfUnkParam);
-    R.Kind.Include(KindOfParamFlag(static_cast<int>(P->ParamType())));
-    R.Kind = NormalizeParamKinds(R.Kind);
-    R.Tag3 = P;
-    Refs.SetLocation(RefIndex, R);
+    if (P) SetArgumentRefKind(P->ParamType(), P, E, RefIndex);
 }
 
 } // namespace rux

@@ -548,7 +548,12 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         return;
     }
     const bool SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
-    if (const TElementFlags* Kind = Callee ? nullptr : SignatureParamKind(ArgIndex)) {
+    // Readln takes any number of arguments, each set as its one parameter is.
+    const TElementFlags* Kind = !Callee ? SignatureParamKind(ArgIndex)
+                                : !Callee->IsOverloaded() && ArgIndex >= Callee->NumParameters()
+                                    ? TextIoArgumentKind(Callee)
+                                    : nullptr;
+    if (Kind) {
         // An argument of a call through a procedural variable whose type declares the parameters: passed
         // as to a known routine. A static array given whole to a value parameter may be a buffer handed
         // as a pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.

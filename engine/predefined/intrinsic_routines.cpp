@@ -119,4 +119,17 @@ bool IsIntegerValuedIntrinsic(const TAbsElement* Routine) {
     return IsAny(Routine, {R::irHi, R::irHigh, R::irLength, R::irLo, R::irLow, R::irOrd, R::irSizeOf});
 }
 
+const TElementFlags* TextIoArgumentKind(const TAbsElement* Routine) {
+    static constexpr TElementFlags kRead = TElementFlags::efValue_Param;
+    static constexpr TElementFlags kSet = TElementFlags::efVar_Param;
+    // Neither Write nor Writeln has an entry of its own among the remembered routines, and Read's
+    // untyped entry has none either: the predefined top-level procedure of the name is meant.
+    if (!Routine || !Routine->PreDefined() || Routine->ElementClass() != TElementClass::ecPascalProcedure)
+        return nullptr;
+    const std::string name = NameOfKey(Routine->NameKey());
+    if (SameTextAscii(name, "Write") || SameTextAscii(name, "Writeln")) return &kRead;
+    if (SameTextAscii(name, "Read") || SameTextAscii(name, "Readln")) return &kSet;
+    return nullptr;
+}
+
 } // namespace rux

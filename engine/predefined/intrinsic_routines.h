@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/model/elements/element_flags.h"
 #include "engine/model/references/reference_kind.h"
 #include "engine/predefined/intrinsic_routine.h"
 
@@ -30,5 +31,11 @@ bool CountsAsSafeReference(const TAbsElement* Routine);
 // Dispose, FreeMem, GetMem or New; changes nothing otherwise.
 void MarkCreatedOrFreedArgument(const TPascalParameter* Param, TKindSet& Kinds);
 bool IsIntegerValuedIntrinsic(const TAbsElement* Routine);
+// Write, Writeln, Read and Readln of the predefined identifiers (never a routine or method of the
+// sources of that name) take any number of arguments after an optional text file, though each has one
+// parameter: the kind of parameter an argument past the first stands for, a value for Write and Writeln
+// (every argument is read) and a var for Read and Readln (every argument is set); nil for every other
+// routine.
+const TElementFlags* TextIoArgumentKind(const TAbsElement* Routine);
 
 } // namespace rux
