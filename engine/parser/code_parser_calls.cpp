@@ -300,7 +300,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     // so: AtomicIncrement(N)), the arguments still choose among all of them.
     const bool AnyCount = Candidates.empty() && !CallParamCountFits(Callee, NumCallArgs);
     if (AnyCount) CollectOverloadsForCall(Callee, kAnyCallParamCount, Callee->NumGenericArgs(), Candidates);
-    if (std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
+    // The overload the name found first takes part only where it can take this many arguments, or where
+    // none can (SplitString(nil) cannot reach SplitString(S, Separators)).
+    if ((AnyCount || CallParamCountFits(Callee, NumCallArgs)) &&
+        std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
         Candidates.push_back(Callee);
 
     TAbsSubprog* Result = nullptr;
