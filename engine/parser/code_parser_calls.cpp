@@ -301,8 +301,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     const bool AnyCount = Candidates.empty() && !CallParamCountFits(Callee, NumCallArgs);
     if (AnyCount) CollectOverloadsForCall(Callee, kAnyCallParamCount, Callee->NumGenericArgs(), Candidates);
     // The overload the name found first takes part only where it can take this many arguments, or where
-    // none can (SplitString(nil) cannot reach SplitString(S, Separators)).
-    if ((AnyCount || CallParamCountFits(Callee, NumCallArgs)) &&
+    // none can (SplitString(nil) cannot reach SplitString(S, Separators)). The arguments that the call
+    // writes count too: those recorded may hold more, of a call inside an argument that records none of
+    // its own (LogW(Format(S, [X]))).
+    if ((AnyCount || CallParamCountFits(Callee, NumCallArgs) || CallParamCountFits(Callee, NumArgs)) &&
         std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
         Candidates.push_back(Callee);
 
