@@ -506,8 +506,10 @@ protected:
     // The element that the first name of a range (A..B) resolved to, when the designator just read
     // ended in a range; the designator's own result is the range's second name.
     TAbsBaseElement* FDesignatorRangeLow = nullptr;
-    // The last name resolved as written, and the name of the call being resolved as written.
+    // The last name resolved as written, and the name of the call being resolved as written; whether
+    // each was qualified by its unit.
     std::string FLastNameWritten;
+    bool FLastNameQualified = false;
     // The last name of a designator resolved to nothing: a call that follows it goes to a routine the
     // analysis cannot see (its unit was not found, or the type of the object before it is unknown).
     bool FLastNameUnresolved = false;
@@ -554,6 +556,7 @@ protected:
     std::vector<TAbsSubprog*> FOverloadsLeft;
     std::vector<TAbsSubprog*> FOverloadsNext;
     std::string FCalleeWritten;
+    bool FCalleeQualified = false;
     // The overloads that the call resolved last may call, when its arguments leave the choice unknown;
     // empty when the choice is known.
     std::vector<TAbsSubprog*> FOverloadChoiceUnknown;

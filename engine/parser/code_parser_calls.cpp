@@ -308,12 +308,24 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     std::vector<TAbsSubprog*>& Candidates = FOverloadCandidates;
     Candidates.clear();
     const int32_t NumCallArgs = std::max(NumArgs, NumRecorded);
-    CollectOverloadsForCall(Callee, NumCallArgs, Callee->NumGenericArgs(), Candidates);
+    // A name qualified by its unit (Unit.FillZero(V)) calls one of that unit's overloads only.
+    auto Collect = [&](int32_t Count) {
+        CollectOverloadsForCall(Callee, Count, Callee->NumGenericArgs(), Candidates);
+        if (FCalleeQualified)
+            std::erase_if(Candidates,
+                          [&](const TAbsSubprog* S) { return S->ModuleIndex() != Callee->ModuleIndex(); });
+    };
+    Collect(NumCallArgs);
     // When no overload takes this many arguments (a table routine whose optional parameter is not marked
     // so: AtomicIncrement(N)), the arguments still choose among all of them.
     const bool AnyCount = Candidates.empty() && !CallParamCountFits(Callee, NumCallArgs);
-    if (AnyCount) CollectOverloadsForCall(Callee, kAnyCallParamCount, Callee->NumGenericArgs(), Candidates);
-    if (std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
+    if (AnyCount) Collect(kAnyCallParamCount);
+    // The overload the name found first takes part only where it can take this many arguments, or where
+    // none can (SplitString(nil) cannot reach SplitString(S, Separators)). The arguments that the call
+    // writes count too: those recorded may hold more, of a call inside an argument that records none of
+    // its own (LogW(Format(S, [X]))).
+    if ((AnyCount || CallParamCountFits(Callee, NumCallArgs) || CallParamCountFits(Callee, NumArgs)) &&
+        std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
         Candidates.push_back(Callee);
 
     TAbsSubprog* Result = nullptr;

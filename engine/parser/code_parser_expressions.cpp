@@ -470,6 +470,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                                   std::string_view Name) {
     TParserContext& C = Context();
     FLastNameWritten.assign(Name.data(), Name.size());
+    FLastNameQualified = D.Qualifier != kNoModule;
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
@@ -1463,6 +1464,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     TParserContext& C = Context();
     // The callee's name as the call writes it (the name the designator resolved last).
     const std::string Written = Sub ? FLastNameWritten : std::string();
+    const bool Qualified = Sub && FLastNameQualified;
     C.StopTypecast();
     C.PushCallStack(Sub);
     C.PushCallParamIndexStack(-1);
@@ -1596,6 +1598,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     if (Sub && Sub->IsOverloaded() && OverloadCalls().AnyItems() &&
         OverloadCalls().Top()->CalledSub() == Sub) {
         FCalleeWritten = Written;
+        FCalleeQualified = Qualified;
         if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
         // The overload's result is used when a point, an index or a dereference follows the call
         // (F(X).Member, F(X)^).
