@@ -339,8 +339,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
         std::vector<TAbsSubprog*>& Left = FOverloadsLeft;
         Left.clear();
         for (TAbsSubprog* S : Candidates) {
-            // The name found first is among the candidates even when it cannot take this many arguments.
-            bool Keep = AnyCount || CallParamCountFits(S, NumCallArgs);
+            // Every candidate can take this many arguments (or none can): the name found first joined them
+            // above only where it can.
+            bool Keep = true;
             for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I) {
                 TPascalParameter* P = S->GetParam(I);
                 P->SetFlag2(false);
