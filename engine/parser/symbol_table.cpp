@@ -102,6 +102,9 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
         // The parsed module's own declaration is never displaced, and within one module the first
         // declaration of a name stays.
         if (em == FModIndex || em == Obj->ModuleIndex()) return;
+        // A type that another module only named (a placeholder for a type of a unit without source) is
+        // no declaration of that module: it never hides a type that a used unit declares.
+        if (Obj->IsExactlyType() && !Obj->Declared() && e->Declared()) return;
         FReplacedByKey[k].push_back(static_cast<int32_t>(FReplacedSymbols.size()));
         if (k >= 0) {
             if (static_cast<std::size_t>(k) >= FKeyReplaced.size()) FKeyReplaced.resize(static_cast<std::size_t>(k) + 1);
