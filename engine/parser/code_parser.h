@@ -389,6 +389,8 @@ protected:
     void NoteDereferencedResult(TAbsSubprog* Sub);
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
+    // An overloaded function named before a point without arguments: the overload that takes none.
+    TAbsBaseElement* ResolveCallWithoutArguments(TAbsBaseElement* E);
     void NoteDereferencedCastArgument(const TPascalType* Cast, int32_t ArgIndex);
     void HandResolvedCallToOuterArgument(const TAbsSubprog* Named, TAbsSubprog* Chosen);
     // The call that ended last uses its result: that of Called, and of every other overload it may call.

@@ -21,6 +21,7 @@
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
+#include "engine/parser/class_queries.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/current_subprog.h"
 #include "engine/parser/keywords.h"
@@ -981,7 +982,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         case T::toDot: {
             if (!C.CurrSymbol().empty()) {
                 if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
-                TAbsBaseElement* E = Resolve(false, Filter);
+                TAbsBaseElement* E = ResolveCallWithoutArguments(Resolve(false, Filter));
                 FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
                 if (E && E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktUnknown)
                     D.UnknownTypeHead = E;
@@ -1187,6 +1188,34 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             return Finish();
         }
     }
+}
+
+// An overloaded routine named without arguments before a point (Queue.Dequeue.Free) is called with none:
+// the overload that takes none is chosen here, so that its result is what the member belongs to.
+TAbsBaseElement* TCodeParser::ResolveCallWithoutArguments(TAbsBaseElement* E) {
+    if (!E || !E->IsSubprog() || !E->IsOverloaded() || !OverloadCalls().AnyItems() ||
+        OverloadCalls().Top()->CalledSub() != E)
+        return E;
+    // The overloads of a member of a generic type may be its template's or another instance's copies,
+    // which a call that passes nothing cannot tell apart: such a call is left as it was.
+    const TAbsTypedElement* Owner = E->Owner();
+    if (Owner && (Owner->HasGenericParams() || Owner->HasGenericArgs())) return E;
+    // Only a function that takes no arguments gives the point a result: where the overloads found have
+    // none such, the name stands for something the lookup did not find, and the call is left as it was.
+    auto* Named = static_cast<TAbsSubprog*>(E);
+    std::vector<TAbsSubprog*>& Callable = FOverloadCandidates;
+    Callable.clear();
+    CollectOverloadsForCall(Named, 0, Named->NumGenericArgs(), Callable);
+    if (CallParamCountFits(Named, 0)) Callable.push_back(Named);
+    if (std::none_of(Callable.begin(), Callable.end(),
+                     [](const TAbsSubprog* S) { return S->IsAnyFunction(); }))
+        return E;
+    FCalleeWritten = FLastNameWritten;
+    FCalleeQualified = FLastNameQualified;
+    TAbsSubprog* Chosen = ResolveOverloadedCall(0);
+    if (!Chosen) return E;
+    NoteCallResultUsed(Chosen);
+    return Chosen;
 }
 
 // ---------------------------------------------------------------- expressions
