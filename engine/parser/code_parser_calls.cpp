@@ -134,17 +134,25 @@ int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
     return AncestorDistance(AT, PT);
 }
 
+// P is of a type parameter of the routine S or, where Own is false, of its class (Item: T): any argument
+// fits it.
+bool ParamOfTypeParameter(const TAbsSubprog* S, const TPascalParameter* P, bool Own = false) {
+    const TPascalType* T = P ? P->PasType() : nullptr;
+    if (!T) return false;
+    auto TypeParamOf = [T](const TAbsBaseElement* E) {
+        const TTypeList* Params = E ? E->GenericParams() : nullptr;
+        return Params && std::find(Params->begin(), Params->end(), T) != Params->end();
+    };
+    return TypeParamOf(S) || (!Own && TypeParamOf(S->Owner()));
+}
+
 // A parameter whose type is not known: a type of a unit not found, not a type parameter of the routine
 // or of its class (which any argument fits and an overload of a stated type wins over).
 bool ParamTypeUnknown(const TAbsSubprog* S, const TPascalParameter* P) {
     if (!P) return false;
     const TPascalType* T = P->PasType();
     if ((T ? T->PasTypeKind() : P->TypeKind()) != KT::ktUnknown) return false;
-    auto TypeParamOf = [T](const TAbsBaseElement* E) {
-        const TTypeList* Params = E ? E->GenericParams() : nullptr;
-        return Params && std::find(Params->begin(), Params->end(), T) != Params->end();
-    };
-    return !T || !(TypeParamOf(S) || TypeParamOf(S->Owner()));
+    return !T || !ParamOfTypeParameter(S, P);
 }
 
 // The argument reference RefIndex of E as one given to a parameter of ParamKind (P, which may be nil).
@@ -348,6 +356,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 P->SetFlag3(false);
                 TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
                 if (A.ParamDataType() == DT::tpUnknown) continue;
+                // A constant or a string given to a parameter of a type parameter (Find<Integer>(V, 5)).
+                if (!IsVarLikeParam(P) && A.ParamDataType() != DT::tpBrackets && ParamOfTypeParameter(S, P, true))
+                    continue;
                 if (IsVarLikeParam(P) && A.ParamDataType() != DT::tpIdentifier) {
                     Keep = false;
                     break;
@@ -418,7 +429,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                             // A parameter of a type not known may take anything, and an argument of a
                             // kind not known may go to any parameter.
                             const KT OK = ArgumentKind(A, O);
-                            Keep = ParamTypeUnknown(S, P) || OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
+                            Keep = ParamTypeUnknown(S, P) || ParamOfTypeParameter(S, P, true) || OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
                                    (!GivesResult && RoutineForProcedural(O, PK)) || KindsAssignable(PK, OK) ||
                                    UntypedPointerTakes(P, OK);
                         }

@@ -980,7 +980,14 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         }
         switch (Tok0) {
         case T::toDot: {
-            if (!C.CurrSymbol().empty()) {
+            if (C.CurrSymbol().empty()) {
+                // F<T>.Member: the type arguments were read after the name.
+                if (C.PrevToken() == T::toRightChevron) {
+                    D.Result = ResolveCallWithoutArguments(D.Result);
+                    if (D.Result && D.Result->IsAnyFunction())
+                        static_cast<TPascalFunction*>(D.Result)->SetCalledAsFunc(true);
+                }
+            } else {
                 if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
                 TAbsBaseElement* E = ResolveCallWithoutArguments(Resolve(false, Filter));
                 FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
@@ -1190,11 +1197,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
     }
 }
 
-// An overloaded routine named without arguments before a point (Queue.Dequeue.Free) is called with none:
+// An overloaded routine named without arguments before a point (Queue.Dequeue.Free, or with type
+// arguments, TLists.Make<T>.Free) is called with none:
 // the overload that takes none is chosen here, so that its result is what the member belongs to.
 TAbsBaseElement* TCodeParser::ResolveCallWithoutArguments(TAbsBaseElement* E) {
+    // Inside the arguments of a call of the same routine (F(F.Member)) the pending record is that call's.
     if (!E || !E->IsSubprog() || !E->IsOverloaded() || !OverloadCalls().AnyItems() ||
-        OverloadCalls().Top()->CalledSub() != E)
+        OverloadCalls().Top()->CalledSub() != E || Context().PeekCallStack() == E)
         return E;
     // The overloads of a member of a generic type may be its template's or another instance's copies,
     // which a call that passes nothing cannot tell apart: such a call is left as it was.

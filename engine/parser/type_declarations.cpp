@@ -1060,6 +1060,9 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         return;
     }
     if (std::find(args.begin(), args.end(), nullptr) != args.end()) return;
+    // An overloaded routine keeps its template: which overload the call reaches is chosen among the
+    // templates once its arguments have been seen, and instances of the overloads would share one name.
+    if (E->IsSubprog() && E->IsOverloaded()) return;
     if (TAbsBaseElement* existing = Finder().ExistsGenericInstance(*E, args)) {
         E = existing;
         return;
