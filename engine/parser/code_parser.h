@@ -76,6 +76,10 @@ struct TParsedResultType {
 // A set of identifier kinds that limits what a name may resolve to (empty: the default filter).
 using TIdKindFilter = EnumSet<TPascalIdKind, kTPascalIdKindCount>;
 
+// A function called for its result (in an expression, before a point, among the overloads a call
+// reaches): its result counts as used. Anything else is left as it is.
+void MarkResultUsed(TAbsBaseElement* E);
+
 class TCodeParser : public TBaseCodeParser {
 public:
     // Lists are the module's uses lists (filled by ParseForUses); InterfacedIds collects the elements

@@ -42,11 +42,6 @@ bool IsVarLikeParam(const TPascalParameter* P) {
     }
 }
 
-// A function among the overloads a call reaches: its result counts as used.
-void MarkResultUsed(TAbsSubprog* S) {
-    if (S->IsAnyFunction()) static_cast<TPascalFunction*>(S)->SetCalledAsFunc(true);
-}
-
 bool IsCharOrStringKind(KT K) {
     switch (K) {
     case KT::ktAnsiChar:
@@ -168,6 +163,10 @@ void SetArgumentRefKind(TElementFlags ParamKind, TPascalParameter* P, TAbsBaseEl
 }
 
 } // namespace
+
+void MarkResultUsed(TAbsBaseElement* E) {
+    if (E && E->IsAnyFunction()) static_cast<TPascalFunction*>(E)->SetCalledAsFunc(true);
+}
 
 void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
     TOverloadCall* Call = OverloadCalls().Top();

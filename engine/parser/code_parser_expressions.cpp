@@ -984,8 +984,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 // F<T>.Member: the type arguments were read after the name.
                 if (C.PrevToken() == T::toRightChevron) {
                     D.Result = ResolveCallWithoutArguments(D.Result);
-                    if (D.Result && D.Result->IsAnyFunction())
-                        static_cast<TPascalFunction*>(D.Result)->SetCalledAsFunc(true);
+                    MarkResultUsed(D.Result);
                 }
             } else {
                 if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
@@ -1327,7 +1326,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
                 ParseDesignator(TIdKindFilter{}, nullptr, nullptr, C.PeekCallParamIndexStack(), CalledSub);
             C.PopMinorCodeType(M::mtAfterAt);
             if (E && E->IsSubprog() && !FDesignatorAssigned) {
-                if (E->IsAnyFunction()) static_cast<TPascalFunction*>(E)->SetCalledAsFunc(true);
+                MarkResultUsed(E);
                 // Called inside an expression, the overload the arguments choose, and any other they
                 // leave possible, gives its result to the expression as well.
                 if (!AfterAt) NoteCallResultUsed(ParseCallTail(static_cast<TAbsSubprog*>(E)));
