@@ -460,11 +460,45 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
                : 1;
 }
 
+TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, const TAbsPascalVariable* Obj,
+                                                              const TAbsSubprog* Sub) {
+    if (!R.Tag3 || !R.Tag3->IsExactlyParameter()) return TArgUse::auNone;
+    const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
+    const TAbsSubprog* O = P->SubProgOwner();
+    if (!O) return TArgUse::auNone;
+    const std::int32_t index = P->ParamIndex();
+    if (R.IsValParam()) return IsBufferArgument(O, index) ? TArgUse::auSet : TArgUse::auNone;
+    if (!R.IsVarParam()) return TArgUse::auNone;
+    if (IsIntrinsicRoutine(O)) {
+        if (UpdatesFirstArgument(O, index)) return TArgUse::auReadAndSet;
+        if (OnlyReadsFirstArgument(O, index) && !ReadsIntoFirstArgument(O, Obj)) return TArgUse::auRead;
+        return TArgUse::auNone;
+    }
+    if (IsBufferArgument(O, index)) return TArgUse::auSet;
+    if (O == Sub) return TArgUse::auNone;
+    switch (ParamUsage(P, O)) {
+    case 1:
+        return TArgUse::auRead;
+    case 2:
+        return TArgUse::auReadAndSet;
+    case 3:
+        return TArgUse::auThroughAddress;
+    default:
+        return TArgUse::auNone;
+    }
+}
+
+bool TUsageInSubAnalyzer::VarArgumentMayBeRead(const TRef& R, const TAbsPascalVariable* Obj,
+                                               const TAbsSubprog* Sub) {
+    if (!R.IsVarParam()) return false;
+    const TArgUse use = ArgumentUse(R, Obj, Sub);
+    return use == TArgUse::auRead || use == TArgUse::auReadAndSet || use == TArgUse::auThroughAddress;
+}
+
 bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target,
                                            const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) {
     if (Sub->CodeBeginsLoc().IsUndefined()) return false;
     bool result = false;
-    enum class TArgUse { auNone, auRead, auReadAndSet, auThroughAddress, auSet };
 
     // 1. The variable's own references, with its arguments counted as the called routine uses them.
     if (ObjRefs) {
@@ -472,33 +506,7 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
             if (!InCode(orig.Loc, Sub)) continue;
             result = true;
             TRef R = orig;
-            TArgUse use = TArgUse::auNone;
-            if (R.Tag3 && R.Tag3->IsExactlyParameter()) {
-                const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
-                if (const TAbsSubprog* O = P->SubProgOwner()) {
-                    const std::int32_t index = P->ParamIndex();
-                    if (R.IsValParam()) {
-                        if (IsBufferArgument(O, index)) use = TArgUse::auSet;
-                    } else if (R.IsVarParam()) {
-                        if (IsIntrinsicRoutine(O)) {
-                            if (UpdatesFirstArgument(O, index))
-                                use = TArgUse::auReadAndSet;
-                            else if (OnlyReadsFirstArgument(O, index) && !ReadsIntoFirstArgument(O, Obj))
-                                use = TArgUse::auRead;
-                        } else if (IsBufferArgument(O, index)) {
-                            use = TArgUse::auSet;
-                        } else if (O != Sub) {
-                            const int usage = ParamUsage(P, O);
-                            if (usage == 2)
-                                use = TArgUse::auReadAndSet;
-                            else if (usage == 1)
-                                use = TArgUse::auRead;
-                            else if (usage == 3)
-                                use = TArgUse::auThroughAddress;
-                        }
-                    }
-                }
-            }
+            const TArgUse use = ArgumentUse(R, Obj, Sub);
             switch (use) {
             case TArgUse::auSet:
                 R.ChangeReadToSet();

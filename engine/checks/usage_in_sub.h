@@ -28,6 +28,7 @@ class TCodeHandler;
 class TCodePathsHandler;
 class TCodeStructures;
 class TRefListBitmap;
+struct TRef;
 
 // A (variable, subprogram) pair that an analyzer has started to analyse.
 struct TObjSub {
@@ -64,6 +65,12 @@ public:
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
 
+    // Whether the routine that R, a var argument of Obj in Sub, hands Obj to may read the value it is
+    // given, as the paths count it: an intrinsic routine that reads or updates its first argument, or a
+    // routine whose code reads the parameter first on some path, or takes its address or calls a method
+    // of its record first.
+    bool VarArgumentMayBeRead(const TRef& R, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub);
+
     // A condition folded with a variable's assigned value: the only thing an answer reads of the
     // expressions that the expression pass evaluates as it goes. Value is what the fold gave (1 true,
     // 0 false, -1 not folded); an answer stays the same while each of its folds gives the same again.
@@ -89,6 +96,9 @@ private:
 
     bool BuildUsageLists(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
                          bool IncludeEmpty, bool Nested);
+    // How the routine that an argument reference R of Obj in Sub goes to uses what it is given.
+    enum class TArgUse { auNone, auRead, auReadAndSet, auThroughAddress, auSet };
+    TArgUse ArgumentUse(const TRef& R, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub);
     bool CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target, const TAbsPascalVariable* Obj,
                           const TAbsSubprog* Sub);
     // How a routine uses its parameter P, analysed once per question: 0 unknown, 1 read, 2 read and set,

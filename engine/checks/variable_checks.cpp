@@ -5,6 +5,7 @@
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/report_filter.h"
 #include "engine/checks/subprogram_queries.h"
+#include "engine/checks/usage_in_sub.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
@@ -13,6 +14,7 @@
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/structures/structure_queries.h"
+#include "engine/predefined/intrinsic_routines.h"
 #include "foundation/compiler_version.h"
 
 namespace rux {
@@ -50,6 +52,19 @@ bool PathSets(const TRefList& L, const TAbsElement* E) {
             L[i].IsAfterAt() || RecordMethodCalled(L[i], E))
             return true;
     return false;
+}
+
+// A var argument of V that the routine it goes to may read: the value V holds there is used.
+bool VarArgumentRead(const TCheckCall& Call, const TAbsPascalVariable* V) {
+    if (!AnyRefOf(V, [](const TRef& r) { return r.IsVarParam(); })) return false;
+    TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
+    const TAbsSubprog* owner = SubProgOwnerOf(V);
+    return AnyRefOf(V, [&](const TRef& r) {
+        const auto* param =
+            r.Tag3 && r.Tag3->IsExactlyParameter() ? static_cast<const TPascalParameter*>(r.Tag3) : nullptr;
+        return param && !IsIntrinsicRoutine(param->SubProgOwner()) &&
+               analyzer.VarArgumentMayBeRead(r, V, owner);
+    });
 }
 
 // WARN7: along the path, E is read before anything sets it.
@@ -268,7 +283,8 @@ bool WARN5_SetNeverRead(TCheckCall& Call) {
     if (E->IsAbsoluteSource() || v->NumReads() != 0) return false;
     if (HasUnkParamRef(E)) return false;
     if (v->HasParameterOwner() || !v->IsSet()) return false;
-    return !IsForLoopVar(E) && !E->FormRef() && !E->HasFlag(F::efIsVariantField);
+    if (IsForLoopVar(E) || E->FormRef() || E->HasFlag(F::efIsVariantField)) return false;
+    return !VarArgumentRead(Call, v);
 }
 
 bool WARN6_SetPossiblyNeverRead(TCheckCall& Call) {

@@ -38,9 +38,13 @@ enum class TExprReport : std::uint8_t {
     // The flow check that reads recorded expressions without processing them (the function-result
     // branch of WARN63): selected, it makes the parser record them.
     rsWARN63,
+    // The check that asks how the routines its var arguments go to use their parameters (WARN5): the
+    // paths of those routines take an assignment's source before its target only from the recorded
+    // expressions.
+    rsWARN5,
 };
-inline constexpr int kTExprReportCount = 28;
-static_assert(static_cast<int>(TExprReport::rsWARN63) == kTExprReportCount - 1);
+inline constexpr int kTExprReportCount = 29;
+static_assert(static_cast<int>(TExprReport::rsWARN5) == kTExprReportCount - 1);
 
 // A set of TExprReport in one 32-bit word, value n at bit n.
 struct TExprSelectedReports {

@@ -44,6 +44,7 @@ constexpr std::array<TMaskEntry, kTExprReportCount> kMask{{
     {TExprReport::rsMEMO7, A, kAlertKindMemory, 7},
     {TExprReport::rsOPTI8, kSectionCategoryOptimizations, 0, 8},
     {TExprReport::rsWARN63, A, kAlertKindWarnings, 63},
+    {TExprReport::rsWARN5, A, kAlertKindWarnings, 5},
 }};
 
 } // namespace
