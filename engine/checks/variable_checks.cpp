@@ -14,7 +14,6 @@
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/structures/structure_queries.h"
-#include "engine/predefined/intrinsic_routines.h"
 #include "foundation/compiler_version.h"
 
 namespace rux {
@@ -59,12 +58,7 @@ bool VarArgumentRead(const TCheckCall& Call, const TAbsPascalVariable* V) {
     if (!AnyRefOf(V, [](const TRef& r) { return r.IsVarParam(); })) return false;
     TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
     const TAbsSubprog* owner = SubProgOwnerOf(V);
-    return AnyRefOf(V, [&](const TRef& r) {
-        const auto* param =
-            r.Tag3 && r.Tag3->IsExactlyParameter() ? static_cast<const TPascalParameter*>(r.Tag3) : nullptr;
-        return param && !IsIntrinsicRoutine(param->SubProgOwner()) &&
-               analyzer.VarArgumentMayBeRead(r, V, owner);
-    });
+    return AnyRefOf(V, [&](const TRef& r) { return analyzer.VarArgumentMayBeRead(r, V, owner); });
 }
 
 // WARN7: along the path, E is read before anything sets it.
