@@ -56,7 +56,8 @@ enum class TFirstUse { fuNone, fuRead, fuThroughAddress };
 
 // An address handed to a test (IsZero(@Dest, SizeOf(Dest)), a function answering a Boolean) is looked
 // at there: the test reads what it points to. A procedure or another function given an address
-// (Fill(@Dest, 32), WriteMax(@Dest[1], 255)) is taken to fill it.
+// (Fill(@Dest, 32), WriteMax(@Dest[1], 255)) is taken to fill it, unless the question is whether the
+// routine may read the parameter at all: then only a buffer that a library routine fills is filled.
 bool AddressGivenToTest(const TRef& R) {
     if (!R.IsAfterAt() || R.IsSet() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
     const TAbsSubprog* S = static_cast<const TPascalParameter*>(R.Tag3)->SubProgOwner();
@@ -64,10 +65,11 @@ bool AddressGivenToTest(const TRef& R) {
            static_cast<const TPascalFunction*>(S)->ResultVar()->PasTypeKind() == TPascalKindOfType::ktBoolean;
 }
 
-TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P) {
+TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P, bool AnyAddressMayRead) {
     for (int i = 0; i < L.Count(); ++i) {
         const TRef& r = L[i];
-        if (AddressGivenToTest(r)) return TFirstUse::fuThroughAddress;
+        if (AddressGivenToTest(r) || (AnyAddressMayRead && r.IsAfterAt() && !r.IsSet()))
+            return TFirstUse::fuThroughAddress;
         if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
         if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
@@ -423,7 +425,8 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
     return result;
 }
 
-int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O) {
+int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O,
+                                    bool AnyAddressMayRead) {
     // A variable declared absolute on the parameter (a: TPointerDynArray absolute Dest) reads and sets it
     // under another name, which the parameter's own references do not show.
     if (P->IsAbsoluteSource()) return 3;
@@ -434,8 +437,9 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
                             static_cast<const TPascalParameter*>(P)->ParamType() == TElementFlags::efUntypedVar_Param;
     if (!BuildUsageLists(lists, P, O, false, true)) return untypedVar ? 3 : 0;
     const auto firstIs = [&](TFirstUse Use) {
-        return std::any_of(lists.Lists().begin(), lists.Lists().end(),
-                           [&](const IRefList& L) { return L && ParamFirstUse(*L, P) == Use; });
+        return std::any_of(lists.Lists().begin(), lists.Lists().end(), [&](const IRefList& L) {
+            return L && ParamFirstUse(*L, P, AnyAddressMayRead) == Use;
+        });
     };
     if (!firstIs(TFirstUse::fuRead)) return firstIs(TFirstUse::fuThroughAddress) ? 3 : 0;
     // A routine that gives the parameter first to a routine of its own that is not known may set it
@@ -461,7 +465,8 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
 }
 
 TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, const TAbsPascalVariable* Obj,
-                                                              const TAbsSubprog* Sub) {
+                                                              const TAbsSubprog* Sub,
+                                                              bool AnyAddressMayRead) {
     if (!R.Tag3 || !R.Tag3->IsExactlyParameter()) return TArgUse::auNone;
     const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
     const TAbsSubprog* O = P->SubProgOwner();
@@ -476,7 +481,7 @@ TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, con
     }
     if (IsBufferArgument(O, index)) return TArgUse::auSet;
     if (O == Sub) return TArgUse::auNone;
-    switch (ParamUsage(P, O)) {
+    switch (ParamUsage(P, O, AnyAddressMayRead)) {
     case 1:
         return TArgUse::auRead;
     case 2:
@@ -491,7 +496,7 @@ TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, con
 bool TUsageInSubAnalyzer::VarArgumentMayBeRead(const TRef& R, const TAbsPascalVariable* Obj,
                                                const TAbsSubprog* Sub) {
     if (!R.IsVarParam()) return false;
-    const TArgUse use = ArgumentUse(R, Obj, Sub);
+    const TArgUse use = ArgumentUse(R, Obj, Sub, true);
     return use == TArgUse::auRead || use == TArgUse::auReadAndSet || use == TArgUse::auThroughAddress;
 }
 
@@ -506,7 +511,7 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
             if (!InCode(orig.Loc, Sub)) continue;
             result = true;
             TRef R = orig;
-            const TArgUse use = ArgumentUse(R, Obj, Sub);
+            const TArgUse use = ArgumentUse(R, Obj, Sub, false);
             switch (use) {
             case TArgUse::auSet:
                 R.ChangeReadToSet();

@@ -66,9 +66,9 @@ public:
     TCodeHandler* CodeHandler() const { return FCodeHandler; }
 
     // Whether the routine that R, a var argument of Obj in Sub, hands Obj to may read the value it is
-    // given, as the paths count it: an intrinsic routine that reads or updates its first argument, or a
-    // routine whose code reads the parameter first on some path, or takes its address or calls a method
-    // of its record first.
+    // given: an intrinsic routine that reads or updates its first argument, or a routine whose code
+    // reads the parameter first on some path, or calls a method of its record or takes its address
+    // first, unless it gives the address to a buffer that a library routine fills.
     bool VarArgumentMayBeRead(const TRef& R, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub);
 
     // A condition folded with a variable's assigned value: the only thing an answer reads of the
@@ -97,13 +97,16 @@ private:
     bool BuildUsageLists(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
                          bool IncludeEmpty, bool Nested);
     // How the routine that an argument reference R of Obj in Sub goes to uses what it is given.
+    // AnyAddressMayRead: the parameter's address handed to a routine that is not known to fill it
+    // counts as taken through the address, not as setting it.
     enum class TArgUse { auNone, auRead, auReadAndSet, auThroughAddress, auSet };
-    TArgUse ArgumentUse(const TRef& R, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub);
+    TArgUse ArgumentUse(const TRef& R, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                        bool AnyAddressMayRead);
     bool CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target, const TAbsPascalVariable* Obj,
                           const TAbsSubprog* Sub);
     // How a routine uses its parameter P, analysed once per question: 0 unknown, 1 read, 2 read and set,
     // 3 its address taken first (@P, or a method of its record called), which may read or set it.
-    int ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O);
+    int ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O, bool AnyAddressMayRead);
     // Some subprogram reachable from Sub through calls of local subprograms (and, for a field instance,
     // of methods called on its owner) has a reference of Obj in its code.
     bool UsedInLocalCalls(const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) const;
