@@ -946,8 +946,9 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
     // (PChar(P) + N) the rest is left unrecorded, as the value is the cast's.
     auto ArgumentGoesOn = [&]() {
         const T Next0 = Tok();
-        const bool GoesOn = Next0 == T::toDot || Next0 == T::toLeftBrack ||
-                            (Next0 == T::toCaret && (PeekToken() == T::toDot || PeekToken() == T::toLeftBrack));
+        const bool GoesOn =
+            Next0 == T::toDot || Next0 == T::toLeftBrack ||
+            (Next0 == T::toCaret && (PeekToken() == T::toDot || PeekToken() == T::toLeftBrack));
         if (D.ArgIndex >= 0 && GoesOn) C.PokeCallParamIndexStack(D.ArgIndex);
     };
     // The type of a cast that has just closed: a parenthesis after it calls the routine cast to that type.
