@@ -222,8 +222,13 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         const bool Narrower = HasInt32Type(E) || HasInt16Type(E) || HasInt8Type(E);
         P->SetWidestOperand(HasInt64Type(Before) && Narrower ? Before : nullptr);
     }
+    // An overloaded routine gets no reference where it is named: the one its call gets when its overload
+    // is chosen (Writeln(Pad(S))) is a call, not an argument reference whose kind this call fixes.
+    auto RefIndexOf = [](const TAbsBaseElement* X) {
+        return X->IsSubprog() && X->IsOverloaded() ? -1 : X->NumRefs();
+    };
     if (E && P->Objs().empty()) {
-        P->SetRefIndex(E->NumRefs());
+        P->SetRefIndex(RefIndexOf(E));
         P->SetRefObj(E);
     }
     P->SetCalled(E && E->IsAnyFunction() && Tok() == T::toLeftPar);
@@ -251,7 +256,7 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         if (E && P->RefObj() == Objs[Objs.size() - 2] && Tok() == T::toRightPar &&
             (CastAlone || AddressSeenThrough)) {
             P->SetRefObj(E);
-            P->SetRefIndex(E->NumRefs());
+            P->SetRefIndex(RefIndexOf(E));
         }
         Objs[Objs.size() - 1] = Objs[Objs.size() - 2];
         Objs.erase(Objs.end() - 2);

@@ -941,6 +941,16 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         if (!C.CurrSymbol().empty()) Resolve(false, Filter);
         return D.Result;
     };
+    // The expression inside an index or a cast is no argument of the call around; where the designator
+    // goes on after it (TRec(X).Name, A[I].Name), what follows is the argument again. After an operator
+    // (PChar(P) + N) the rest is left unrecorded, as the value is the cast's.
+    auto ArgumentGoesOn = [&]() {
+        const T Next0 = Tok();
+        const bool GoesOn =
+            Next0 == T::toDot || Next0 == T::toLeftBrack ||
+            (Next0 == T::toCaret && (PeekToken() == T::toDot || PeekToken() == T::toLeftBrack));
+        if (D.ArgIndex >= 0 && GoesOn) C.PokeCallParamIndexStack(D.ArgIndex);
+    };
     // The type of a cast that has just closed: a parenthesis after it calls the routine cast to that type.
     const TPascalType* ClosedCast = nullptr;
     for (;;) {
@@ -1066,6 +1076,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                     FWithStack->PokeItem(At, E, PropertyItem, false);
             }
             if (Tok() == T::toRightBrack) Next();
+            ArgumentGoesOn();
             continue;
         }
         case T::toDoubleDot: {
@@ -1134,6 +1145,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 if (Tok() == T::toRightPar) ClosedCast = Ty;
                 if (D.ArgIndex >= 0 && Callee && Callee->IsOverloaded()) NoteDereferencedCastArgument(Ty, D.ArgIndex);
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
+                ArgumentGoesOn();
                 D.AfterDot = false;
                 continue;
             }

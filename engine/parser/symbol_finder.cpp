@@ -352,7 +352,10 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
     if (dotted) {
         bool stop = false;
         TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer);
-        if (!r && WithStack) r = FindWithTypeMember(NameKey, callingSub, stop, WithStack);
+        // A name after a point is a member of the type before it, also where that type does not show it
+        // (TMyItem(Sender).Tag with TMyItem's ancestor in a unit not found): not a with object's namesake.
+        const bool memberOfSteer = NameAfterDot && steer && steer->IsExactlyType() && steer->HasSource();
+        if (!r && WithStack && !memberOfSteer) r = FindWithTypeMember(NameKey, callingSub, stop, WithStack);
         if (stop) return r;
         // A member of a type without source cannot be known; a name that heads the designator (X in
         // X.Member) is no member of the steering type and is looked up in the scope.
