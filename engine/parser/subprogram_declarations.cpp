@@ -396,6 +396,8 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     if (!IsName()) SyntaxError(178);
     const std::string name(TokText());
     const TLoc nameLoc = Location();
+    // A local routine leaves the type parameters of the method it belongs to in scope.
+    const std::size_t outerTypeParams = Nested ? FCurrGenericTypeParams.size() : 0;
     TAbsSubprog* sub = nullptr;
     if (Nested) {
         if (Kind == IK::ikFunc)
@@ -551,7 +553,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
         }
     }
     ClearPendingJumps();
-    FCurrGenericTypeParams.clear();
+    FCurrGenericTypeParams.resize(std::min(outerTypeParams, FCurrGenericTypeParams.size()));
 }
 
 TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
