@@ -396,6 +396,8 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     if (!IsName()) SyntaxError(178);
     const std::string name(TokText());
     const TLoc nameLoc = Location();
+    // A local routine leaves the type parameters of the method it belongs to in scope.
+    const std::size_t outerTypeParams = Nested ? FCurrGenericTypeParams.size() : 0;
     TAbsSubprog* sub = nullptr;
     if (Nested) {
         if (Kind == IK::ikFunc)
@@ -422,6 +424,8 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
         return made;
     };
     TAbsSubprog* const outer = c.CurrSubProg();
+    // A routine that no declaration announced (one more overload in a program) is made here.
+    const bool madeHere = !sub;
     if (!sub) sub = newSub(outer);
     const bool overloaded = HasSeveralOverloads(sub);
     // A heading after a single overload declared forward is its body or the declaration of another
@@ -525,9 +529,11 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                     TAbsSubprog* match = nullptr;
                     for (TAbsSubprog* candidate : candidates)
                         if ((match = MatchOverloadByParams(candidate)) != nullptr) break;
-                    if (!match && afterForwardOverload) {
-                        // Another overload: a routine of its own with the parameters written here.
-                        match = newSub(outer);
+                    // Another overload: a routine of its own with the parameters written here (the
+                    // one made for this heading, when no declaration announced it).
+                    const bool ownRoutine = !match && (afterForwardOverload || madeHere);
+                    if (ownRoutine) {
+                        match = madeHere ? sub : newSub(outer);
                         for (TPascalParameter* p : FUnresolvedOverloadParams)
                             ObjectHandler().AdoptParameter(p, match);
                         if (TPascalFunction* fn = AsFunction(match)) ApplyResultType(fn, collectedResult);
@@ -537,7 +543,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                     // parameters the body uses.
                     sub = match ? match : sub;
                     ChangeSubProg(sub);
-                    if (TPascalFunction* fn = AsFunction(sub); fn && match && afterForwardOverload &&
+                    if (TPascalFunction* fn = AsFunction(sub); fn && ownRoutine &&
                                                                Compiler() != TCompilerVersion::BP7 &&
                                                                c.TopSubProgRecord())
                         c.TopSubProgRecord()->SetTypeForResult(fn->ResultType(), Finder());
@@ -551,7 +557,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
         }
     }
     ClearPendingJumps();
-    FCurrGenericTypeParams.clear();
+    FCurrGenericTypeParams.resize(std::min(outerTypeParams, FCurrGenericTypeParams.size()));
 }
 
 TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {

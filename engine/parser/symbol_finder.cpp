@@ -386,7 +386,9 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
                 }
                 return q;
             }
-            if (steer) {
+            // A type named where only types are looked for is the one the scope declares, not a
+            // namesake among the members of a type read before it.
+            if (steer && !(ForceIsType && q->IsExactlyType())) {
                 bool stop = false;
                 if (TAbsBaseElement* r = FindTypeMember(NameKey, callingSub, stop, WithStack, steer))
                     return r;

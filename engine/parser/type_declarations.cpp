@@ -228,6 +228,8 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     const TLoc loc = Location();
     const int32_t numGeneric = PeekToken() == T::toLeftChevron ? c.PeekNumGenericParams() : 0;
     const int32_t key = numGeneric > 0 ? GenericNameKey(name, numGeneric, true) : TokKey();
+    // The type parameters of the outer type stay in scope after a nested type.
+    const std::size_t outerTypeParams = Owner ? FCurrGenericTypeParams.size() : 0;
 
     TPascalType* postponed = nullptr;
     for (auto it = FPostponedTypes.begin(); it != FPostponedTypes.end(); ++it) {
@@ -337,7 +339,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     ParseTypeSpecification(declared);
     ParseHintDirectives(declared);
     PublishPendingLocals();
-    FCurrGenericTypeParams.clear();
+    FCurrGenericTypeParams.resize(std::min(outerTypeParams, FCurrGenericTypeParams.size()));
 }
 
 // --- type specifications
