@@ -42,6 +42,42 @@ bool IsVarLikeParam(const TPascalParameter* P) {
     }
 }
 
+bool IsVarLikeKind(TElementFlags Kind) {
+    return Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
+           Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param;
+}
+
+// The kind of a parameter's type as a routine heading must match it: a class or an interface declared
+// ahead as the one declared; a subrange, a simple type and a type not found tell nothing.
+KT HeadingParamKind(const TPascalType* Typ) {
+    const KT K = CompletedKind(Typ ? Typ->PasTypeKind() : KT::ktUnknown);
+    return K == KT::ktSimple || K == KT::ktSubRange ? KT::ktUnknown : K;
+}
+
+// An anonymous method is taken by a parameter of a type not known, or of a reference to a routine whose
+// heading does not plainly differ from its own: by the number of parameters, a var or out parameter
+// against one passed by value, a parameter of another kind, a function against a procedure. A plain
+// procedural type or a method pointer takes none.
+bool AnonymousMethodFits(const TPascalParameter* P, const TAnonymousMethodHeading& H) {
+    const TPascalType* Typ = P->PasType();
+    const KT PK = Typ ? Typ->PasTypeKind() : P->TypeKind();
+    if (PK == KT::ktUnknown) return true;
+    if (PK != KT::ktProcedure) return false;
+    if (!Typ || !Typ->HasRoutineSignature()) return true;
+    if (!Typ->RoutineIsReference()) return false;
+    if (H.IsFunction != Typ->RoutineIsFunction()) return false;
+    const auto& Kinds = Typ->RoutineParamKinds();
+    const auto& Types = Typ->RoutineParamTypes();
+    if (Kinds.size() != H.ParamKinds.size()) return false;
+    for (std::size_t I = 0; I < Kinds.size(); ++I) {
+        if (IsVarLikeKind(Kinds[I]) != IsVarLikeKind(H.ParamKinds[I])) return false;
+        const KT Want = I < Types.size() ? HeadingParamKind(Types[I]) : KT::ktUnknown;
+        const KT Given = I < H.ParamTypes.size() ? HeadingParamKind(H.ParamTypes[I]) : KT::ktUnknown;
+        if (Want != KT::ktUnknown && Given != KT::ktUnknown && Want != Given) return false;
+    }
+    return true;
+}
+
 bool IsCharOrStringKind(KT K) {
     switch (K) {
     case KT::ktAnsiChar:
@@ -401,6 +437,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                 case DT::tpBrackets:
                     Keep = false;
                     break;
+                case DT::tpAnonymousMethod:
+                    Keep = AnonymousMethodFits(P, A.AnonymousHeading());
+                    break;
                 default:
                     break;
                 }
@@ -491,9 +530,13 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (ParamTypeUnknown(S, S->GetParam(I))) return true;
                 return false;
             };
+            // So does an anonymous method that fits more than one of them.
             if (Left.size() > 1 &&
                 (NumRecorded < NumArgs ||
-                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); }) ||
+                 std::any_of(Args.begin(), Args.end(),
+                             [](const auto& A) {
+                                 return ArgumentUnknown(*A) || A->ParamDataType() == DT::tpAnonymousMethod;
+                             }) ||
                  std::any_of(Left.begin(), Left.end(), AnyParamTypeUnknown))) {
                 FOverloadChoiceUnknown = Left;
                 if (Result == Call.CalledBySub()) Result = Left[1];
