@@ -112,6 +112,24 @@ bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
     return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
 }
 
+// A parameter of a plain procedural type or a method pointer with as many parameters as the routine
+// named as the argument: it takes the routine as it stands, where a reference to a routine takes it
+// by conversion.
+bool TakesRoutineAsItStands(const TPascalParameter* P, const TAbsElement* O) {
+    const TPascalType* Typ = P->PasType();
+    if (!IsRoutineValue(O) || !Typ || Typ->PasTypeKind() != KT::ktProcedure || !Typ->HasRoutineSignature() ||
+        Typ->RoutineIsReference())
+        return false;
+    const auto* Sub = static_cast<const TAbsSubprog*>(O);
+    return Sub->NumParameters() == static_cast<int32_t>(Typ->RoutineParamKinds().size()) &&
+           Sub->IsAnyFunction() == Typ->RoutineIsFunction();
+}
+
+// Two procedural types are one where an alias names the other (TCallback = Events.TCallback).
+bool SameRoutineType(const TPascalType* A, const TPascalType* B) {
+    return A && B && A->BottomType() && A->BottomType() == B->BottomType();
+}
+
 // A value of a procedural function type (a variable of it, a cast to it) given where no routine is taken
 // is called there: it passes its result. O itself otherwise, and where the result's type is not known.
 const TAbsBaseElement* ValueCalledFor(const TAbsBaseElement* O, KT ParamKind) {
@@ -405,6 +423,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     const bool GivesResult = A.Called() && PK == KT::ktProcedure;
                     const TAbsBaseElement* O =
                         GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
+                    if (!GivesResult && TakesRoutineAsItStands(P, O)) P->SetFlag3(true);
                     if (!O ||
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
@@ -416,7 +435,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         // An object of a class whose whole line of ancestors is known, none of them the
                         // parameter's class.
                         Keep = false;
-                    } else if (P->PasType() && P->PasType() == ArgumentType(O)) {
+                    } else if (P->PasType() && (P->PasType() == ArgumentType(O) ||
+                                                (PK == KT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {
                         P->SetFlag3(true);
                     } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
                                (HasInt16Type(P) && HasInt16Type(O)) || (HasInt8Type(P) && HasInt8Type(O))) {
