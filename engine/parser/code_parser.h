@@ -54,6 +54,7 @@ class TCaseLabel;
 class TCaseStructure;
 class TCodeStructures;
 class TOverloadCall;
+struct TAnonymousMethodHeading;
 class TStructure;
 class TModuleBlock;
 class TPascalConstant;
@@ -137,6 +138,8 @@ public:
     void SkipParenthesised();
     // An anonymous method starting at function or procedure.
     void ParseAnonymousMethod(bool IsFunction);
+    void NoteAnonymousMethodArgument(TOverloadCall& Call, int32_t ArgIndex, TLoc Start,
+                                     TAnonymousMethodHeading Heading);
 
     // The code paths counted so far in the body being parsed.
     const TCodePathCounter& CodePaths() const { return FNumCP; }
@@ -226,7 +229,8 @@ protected:
     void ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved);
     void ParseParameterNames(bool Create, bool CollectUnresolved, TElementFlags Kind, TAbsSubprog* Sub);
     void MarkPendingParamsUntyped();
-    void ParseParameterType();
+    // The type named, nil for a type written out (array of, file, string) or not found.
+    TPascalType* ParseParameterType();
     // Reads a result type; gives it to Fn's result when Fn has none yet.
     TParsedResultType ParseResultType(TPascalFunction* Fn);
     void ApplyResultType(TPascalFunction* Fn, const TParsedResultType& Parsed);
@@ -541,8 +545,34 @@ protected:
     // of the callee's class (T of TList<T>.Add(const Value: T)); nullptr when there is none.
     const TPascalType* TypeArgumentFor(const TAbsSubprog* Callee, const TPascalParameter* Param) const;
     std::vector<std::pair<int32_t, const TPascalType*>> FSignatureCalls;
-    // While a procedural type's parameter list is read: the kinds of its parameters.
+    // While a procedural type's or an anonymous method's parameter list is read: the kinds of its
+    // parameters and, where FRoutineParamTypes is set, their types (nil where not a named type).
     std::vector<TElementFlags>* FRoutineParamKinds = nullptr;
+    std::vector<TPascalType*>* FRoutineParamTypes = nullptr;
+    // The type being read began with "reference to".
+    bool FAfterReferenceTo = false;
+    // Points the two at Kinds and Types (nil: collect none) while a parameter list is read, and back at
+    // the outer list's on every way out, a syntax error included.
+    class TRoutineSignatureCollector {
+    public:
+        TRoutineSignatureCollector(TCodeParser& P, std::vector<TElementFlags>* Kinds,
+                                   std::vector<TPascalType*>* Types)
+            : FParser(P), FOuterKinds(P.FRoutineParamKinds), FOuterTypes(P.FRoutineParamTypes) {
+            P.FRoutineParamKinds = Kinds;
+            P.FRoutineParamTypes = Types;
+        }
+        ~TRoutineSignatureCollector() {
+            FParser.FRoutineParamKinds = FOuterKinds;
+            FParser.FRoutineParamTypes = FOuterTypes;
+        }
+        TRoutineSignatureCollector(const TRoutineSignatureCollector&) = delete;
+        TRoutineSignatureCollector& operator=(const TRoutineSignatureCollector&) = delete;
+
+    private:
+        TCodeParser& FParser;
+        std::vector<TElementFlags>* FOuterKinds;
+        std::vector<TPascalType*>* FOuterTypes;
+    };
     // The parameter kind of argument ArgIndex of the innermost call when it goes through a procedural
     // variable whose type's signature is known; nullptr otherwise.
     const TElementFlags* SignatureParamKind(int32_t ArgIndex) const;

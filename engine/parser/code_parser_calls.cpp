@@ -42,6 +42,42 @@ bool IsVarLikeParam(const TPascalParameter* P) {
     }
 }
 
+bool IsVarLikeKind(TElementFlags Kind) {
+    return Kind == TElementFlags::efVar_Param || Kind == TElementFlags::efUntypedVar_Param ||
+           Kind == TElementFlags::efOut_Param || Kind == TElementFlags::efUntypedOut_Param;
+}
+
+// The kind of a parameter's type as a routine heading must match it: a class or an interface declared
+// ahead as the one declared; a subrange, a simple type and a type not found tell nothing.
+KT HeadingParamKind(const TPascalType* Typ) {
+    const KT K = CompletedKind(Typ ? Typ->PasTypeKind() : KT::ktUnknown);
+    return K == KT::ktSimple || K == KT::ktSubRange ? KT::ktUnknown : K;
+}
+
+// An anonymous method is taken by a parameter of a type not known, or of a reference to a routine whose
+// heading does not plainly differ from its own: by the number of parameters, a var or out parameter
+// against one passed by value, a parameter of another kind, a function against a procedure. A plain
+// procedural type or a method pointer takes none.
+bool AnonymousMethodFits(const TPascalParameter* P, const TAnonymousMethodHeading& H) {
+    const TPascalType* Typ = P->PasType();
+    const KT PK = Typ ? Typ->PasTypeKind() : P->TypeKind();
+    if (PK == KT::ktUnknown) return true;
+    if (PK != KT::ktProcedure) return false;
+    if (!Typ || !Typ->HasRoutineSignature()) return true;
+    if (!Typ->RoutineIsReference()) return false;
+    if (H.IsFunction != Typ->RoutineIsFunction()) return false;
+    const auto& Kinds = Typ->RoutineParamKinds();
+    const auto& Types = Typ->RoutineParamTypes();
+    if (Kinds.size() != H.ParamKinds.size()) return false;
+    for (std::size_t I = 0; I < Kinds.size(); ++I) {
+        if (IsVarLikeKind(Kinds[I]) != IsVarLikeKind(H.ParamKinds[I])) return false;
+        const KT Want = I < Types.size() ? HeadingParamKind(Types[I]) : KT::ktUnknown;
+        const KT Given = I < H.ParamTypes.size() ? HeadingParamKind(H.ParamTypes[I]) : KT::ktUnknown;
+        if (Want != KT::ktUnknown && Given != KT::ktUnknown && Want != Given) return false;
+    }
+    return true;
+}
+
 bool IsCharOrStringKind(KT K) {
     switch (K) {
     case KT::ktAnsiChar:
@@ -74,6 +110,24 @@ bool IsRoutineValue(const TAbsElement* O) {
 
 bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
     return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
+}
+
+// A parameter of a plain procedural type or a method pointer with as many parameters as the routine
+// named as the argument: it takes the routine as it stands, where a reference to a routine takes it
+// by conversion.
+bool TakesRoutineAsItStands(const TPascalParameter* P, const TAbsElement* O) {
+    const TPascalType* Typ = P->PasType();
+    if (!IsRoutineValue(O) || !Typ || Typ->PasTypeKind() != KT::ktProcedure || !Typ->HasRoutineSignature() ||
+        Typ->RoutineIsReference())
+        return false;
+    const auto* Sub = static_cast<const TAbsSubprog*>(O);
+    return Sub->NumParameters() == static_cast<int32_t>(Typ->RoutineParamKinds().size()) &&
+           Sub->IsAnyFunction() == Typ->RoutineIsFunction();
+}
+
+// Two procedural types are one where an alias names the other (TCallback = Events.TCallback).
+bool SameRoutineType(const TPascalType* A, const TPascalType* B) {
+    return A && B && A->BottomType() && A->BottomType() == B->BottomType();
 }
 
 // A value of a procedural function type (a variable of it, a cast to it) given where no routine is taken
@@ -374,6 +428,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     const bool GivesResult = A.Called() && PK == KT::ktProcedure;
                     const TAbsBaseElement* O =
                         GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
+                    if (!GivesResult && TakesRoutineAsItStands(P, O)) P->SetFlag3(true);
                     if (!O ||
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
@@ -385,7 +440,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         // An object of a class whose whole line of ancestors is known, none of them the
                         // parameter's class.
                         Keep = false;
-                    } else if (P->PasType() && P->PasType() == ArgumentType(O)) {
+                    } else if (P->PasType() && (P->PasType() == ArgumentType(O) ||
+                                                (PK == KT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {
                         P->SetFlag3(true);
                     } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
                                (HasInt16Type(P) && HasInt16Type(O)) || (HasInt8Type(P) && HasInt8Type(O))) {
@@ -405,6 +461,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     break;
                 case DT::tpBrackets:
                     Keep = false;
+                    break;
+                case DT::tpAnonymousMethod:
+                    Keep = AnonymousMethodFits(P, A.AnonymousHeading());
                     break;
                 default:
                     break;
@@ -496,9 +555,13 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     if (ParamTypeUnknown(S, S->GetParam(I))) return true;
                 return false;
             };
+            // So does an anonymous method that fits more than one of them.
             if (Left.size() > 1 &&
                 (NumRecorded < NumArgs ||
-                 std::any_of(Args.begin(), Args.end(), [](const auto& A) { return ArgumentUnknown(*A); }) ||
+                 std::any_of(Args.begin(), Args.end(),
+                             [](const auto& A) {
+                                 return ArgumentUnknown(*A) || A->ParamDataType() == DT::tpAnonymousMethod;
+                             }) ||
                  std::any_of(Left.begin(), Left.end(), AnyParamTypeUnknown))) {
                 FOverloadChoiceUnknown = Left;
                 if (Result == Call.CalledBySub()) Result = Left[1];

@@ -1711,12 +1711,24 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     const TLoc OuterExit = FPendingExit;
     const TLoc OuterRaise = FPendingRaise;
     ClearPendingJumps();
+    // Written as an argument of a call whose overload is still to be chosen, its heading is what the
+    // argument passes; the names its body reads are none of the argument's.
+    TOverloadCall* Call = OverloadCalls().Top();
+    const int32_t CallIndex = OverloadCalls().Count() - 1;
+    const int32_t ArgIndex = C.PeekCallParamIndexStack();
+    const bool Argument = Call && ArgIndex >= 0 && Call->CalledSub() == C.PeekCallStack() &&
+                          static_cast<int32_t>(Call->Params().size()) <= ArgIndex;
+    const TLoc Start = Location();
+    TAnonymousMethodHeading Heading;
+    Heading.IsFunction = IsFunction;
     auto End = [&] {
         FPendingExit = OuterExit;
         FPendingRaise = OuterRaise;
         C.StopSkipRecording();
         C.PopMinorCodeType(M::mtInAnonymous);
         C.LeaveAnonymousCode();
+        if (Argument && OverloadCalls().Count() > CallIndex && OverloadCalls().At(CallIndex) == Call)
+            NoteAnonymousMethodArgument(*Call, ArgIndex, Start, std::move(Heading));
     };
     Next();
     for (;;) {
@@ -1775,9 +1787,12 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             if (!IsFunction) SyntaxError(258);
             ParseResultType(nullptr);
             continue;
-        case T::toLeftPar:
+        case T::toLeftPar: {
+            const TRoutineSignatureCollector Collect(*this, Argument ? &Heading.ParamKinds : nullptr,
+                                                     Argument ? &Heading.ParamTypes : nullptr);
             ParseParameterBlock(nullptr, false);
             continue;
+        }
         case T::toLeftBrack:
             ParseAttribute();
             continue;
@@ -1795,6 +1810,21 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             SyntaxError(259);
         }
     }
+}
+
+// The argument ArgIndex of Call is an anonymous method with Heading when it ends with it; what its body
+// recorded there goes.
+void TCodeParser::NoteAnonymousMethodArgument(TOverloadCall& Call, int32_t ArgIndex, TLoc Start,
+                                              TAnonymousMethodHeading Heading) {
+    auto& Params = Call.Params();
+    const auto Index = static_cast<std::size_t>(ArgIndex);
+    if (Params.size() > Index + 1) Params.resize(Index + 1);
+    while (Params.size() <= Index)
+        Call.AddParam()->SetLocation(Start);
+    TOverloadCallParam& P = *Params[Index];
+    P.Reset();
+    P.SetLocation(Start);
+    if (Tok() == T::toComma || Tok() == T::toRightPar) P.SetAnonymousMethod(std::move(Heading));
 }
 
 // ---------------------------------------------------------------- checks

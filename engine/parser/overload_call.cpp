@@ -95,6 +95,9 @@ void TOverloadCallParam::Reset() {
     FWidestOperand = nullptr;
     FPointedType = nullptr;
     FAddressType = nullptr;
+    FAnonymousHeading.IsFunction = false;
+    FAnonymousHeading.ParamKinds.clear();
+    FAnonymousHeading.ParamTypes.clear();
 }
 
 TOverloadCallParam* TOverloadCall::AddParam() {

@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/model/elements/element_flags.h"
 #include "engine/model/source_location.h"
 
 namespace rux {
 
 class TAbsBaseElement;
 class TAbsSubprog;
+class TPascalType;
 
 // What an actual parameter is.
 enum class TOverloadParamDataType : uint8_t {
@@ -26,6 +29,16 @@ enum class TOverloadParamDataType : uint8_t {
     tpFloat,
     tpAnsiString,
     tpUnicodeString,
+    // An anonymous method written as the whole argument.
+    tpAnonymousMethod,
+};
+
+// The heading of an anonymous method given as an argument: function or procedure, and the kind and the
+// type (nil where not a named type or not found) of each parameter.
+struct TAnonymousMethodHeading {
+    bool IsFunction = false;
+    std::vector<TElementFlags> ParamKinds;
+    std::vector<TPascalType*> ParamTypes;
 };
 
 class TOverloadCallParam {
@@ -62,6 +75,12 @@ public:
     long double FloatValue() const { return FFloatValue; }
     TOverloadParamDataType ParamDataType() const { return FParamDataType; }
     void SetParamDataType(TOverloadParamDataType T) { FParamDataType = T; }
+    // Of a tpAnonymousMethod argument.
+    const TAnonymousMethodHeading& AnonymousHeading() const { return FAnonymousHeading; }
+    void SetAnonymousMethod(TAnonymousMethodHeading Heading) {
+        FParamDataType = TOverloadParamDataType::tpAnonymousMethod;
+        FAnonymousHeading = std::move(Heading);
+    }
     // The reference of RefObj (the first element named, or the one a cast stands around) that the
     // chosen overload's parameter gives its kind.
     int32_t RefIndex() const { return FRefIndex; }
@@ -108,6 +127,7 @@ private:
     TAbsBaseElement* FWidestOperand = nullptr;
     TAbsBaseElement* FPointedType = nullptr;
     TAbsBaseElement* FAddressType = nullptr;
+    TAnonymousMethodHeading FAnonymousHeading;
 };
 
 using TOverloadCallParams = std::vector<std::unique_ptr<TOverloadCallParam>>;

@@ -932,6 +932,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
     ClearPending();
     bool lastWasName = false;
     bool typed = false;
+    const std::size_t firstType = FRoutineParamTypes ? FRoutineParamTypes->size() : 0;
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(167);
         if (IsName()) {
@@ -947,6 +948,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
             }
             AddPending(TokText(), p);
             if (FRoutineParamKinds) FRoutineParamKinds->push_back(Kind);
+            if (FRoutineParamTypes) FRoutineParamTypes->push_back(nullptr);
             ++FLastParameterCount;
             lastWasName = true;
             Next();
@@ -957,10 +959,14 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
             lastWasName = false;
             Next();
             continue;
-        case T::toColon:
-            ParseParameterType();
+        case T::toColon: {
+            TPascalType* t = ParseParameterType();
+            if (FRoutineParamTypes)
+                std::fill(FRoutineParamTypes->begin() + static_cast<std::ptrdiff_t>(firstType),
+                          FRoutineParamTypes->end(), t);
             typed = true;
             continue;
+        }
         case T::toEquals: {
             RequireLanguage(TLanguageFeature::lfDefaultParameter, 4);
             TPascalType* steer = nullptr;
@@ -1005,24 +1011,25 @@ void TCodeParser::MarkPendingParamsUntyped() {
     }
 }
 
-void TCodeParser::ParseParameterType() {
+TPascalType* TCodeParser::ParseParameterType() {
     Next();
     if (IsKw(K::sArray)) {
         ParseArrayType(true);
-        return;
+        return nullptr;
     }
     if (IsKw(K::sFile)) {
         ParseFileType();
-        return;
+        return nullptr;
     }
     if (IsKw(K::sString)) {
         ParseStringType(false);
-        return;
+        return nullptr;
     }
     if (IsFixedKw()) SyntaxError(243);
     if (!IsName()) SyntaxError(244);
     TAbsBaseElement* t = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
     ApplyTypeToPending(t);
+    return t && t->IsExactlyType() ? static_cast<TPascalType*>(t) : nullptr;
 }
 
 TParsedResultType TCodeParser::ParseResultType(TPascalFunction* Fn) {

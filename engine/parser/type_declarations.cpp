@@ -2,6 +2,7 @@
 // fields, parameters and results; generic parameter lists and generic instances; and the bookkeeping of
 // types named before their declaration (forward classes and interfaces, pointer targets, placeholders).
 #include <algorithm>
+#include <utility>
 
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/pascal_type.h"
@@ -15,6 +16,7 @@
 #include "engine/parser/parser_context.h"
 #include "engine/parser/ref_registrator.h"
 #include "engine/parser/symbol_finder.h"
+#include "engine/parser/type_kind_rules.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/predefined_state.h"
 #include "foundation/ascii_case.h"
@@ -84,22 +86,6 @@ bool IsUnitNamed(TModuleIndex Module, std::string_view A, std::string_view B) {
 } // namespace
 
 // --- pending identifiers
-
-namespace {
-// The kind a forward type gets when its declaration completes it; its own kind otherwise.
-KT CompletedKind(KT K) {
-    switch (K) {
-    case KT::ktClassUndefined:
-        return KT::ktClass;
-    case KT::ktDispInterfaceUndefined:
-        return KT::ktDispInterface;
-    case KT::ktInterfaceUndefined:
-        return KT::ktInterface;
-    default:
-        return K;
-    }
-}
-} // namespace
 
 void TCodeParser::NoteForwardTyped(TAbsTypedElement* E) {
     if (E && FForwardTyped.size() < 100000) FForwardTyped.push_back(E);
@@ -373,6 +359,7 @@ TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Obj) {
 bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool& PointerTarget) {
     TPascalType* declaring =
         Context().InMinorDeclType(TMinorDeclType::dtTypeDeclaration) ? AsType(Obj) : nullptr;
+    const bool afterReferenceTo = std::exchange(FAfterReferenceTo, false);
     Next();
     const TToken tok = Tok();
     if (tok == T::toSymbol && IsFixedKeyword(Context().CurrKeyword())) {
@@ -449,6 +436,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
                 ApplyTypeToPending(proc);
             }
             ParseProceduralType(isFunction, proc);
+            if (proc) proc->SetRoutineIsReference(afterReferenceTo);
             Found = declaring;
             return false;
         }
@@ -470,6 +458,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
     case T::toSymbol: {
         if (TokKey() == KeyOfName("reference") && Accepts(TLanguageFeature::lfMethodReference) &&
             PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "to")) {
+            FAfterReferenceTo = true;
             Next();
             return true;
         }
@@ -805,7 +794,11 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
     SetPendingTypeKind(KT::ktProcedure);
     // A named type keeps its parameter kinds: calls through its variables pass arguments by them.
     std::vector<TElementFlags> Kinds;
-    if (Declaring) Declaring->SetRoutineParamKinds({});
+    std::vector<TPascalType*> Types;
+    if (Declaring) {
+        Declaring->SetRoutineParamKinds({});
+        Declaring->SetRoutineIsFunction(IsFunction);
+    }
     Next();
     for (;;) {
         if (Tok() == T::toEndOfFile) SyntaxError(173);
@@ -864,14 +857,13 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
             return;
         case T::toLeftPar: {
             // Restored on every way out, a syntax error included.
-            struct TCollect {
-                std::vector<TElementFlags>*& Slot;
-                std::vector<TElementFlags>* Outer;
-                ~TCollect() { Slot = Outer; }
-            } Collect{FRoutineParamKinds, FRoutineParamKinds};
-            FRoutineParamKinds = Declaring ? &Kinds : nullptr;
+            const TRoutineSignatureCollector Collect(*this, Declaring ? &Kinds : nullptr,
+                                                     Declaring ? &Types : nullptr);
             ParseParameterBlock(nullptr, false);
-            if (Declaring) Declaring->SetRoutineParamKinds(Kinds);
+            if (Declaring) {
+                Declaring->SetRoutineParamKinds(Kinds);
+                Declaring->SetRoutineParamTypes(Types);
+            }
             continue;
         }
         case T::toLeftBrack:

@@ -88,4 +88,17 @@ bool ExceedsKindBounds(TPascalKindOfType Kind, int64_t Value) {
     }
 }
 
+KT CompletedKind(KT K) {
+    switch (K) {
+    case KT::ktClassUndefined:
+        return KT::ktClass;
+    case KT::ktDispInterfaceUndefined:
+        return KT::ktDispInterface;
+    case KT::ktInterfaceUndefined:
+        return KT::ktInterface;
+    default:
+        return K;
+    }
+}
+
 } // namespace rux

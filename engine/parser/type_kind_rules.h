@@ -20,5 +20,7 @@ bool HasInt64Type(const TAbsElement* E);
 bool ValueFitsIntegerKind(const TAbsElement* Param, int64_t Value);
 // Value lies outside the range of an integer kind; false for every other kind (Int64 included).
 bool ExceedsKindBounds(TPascalKindOfType Kind, int64_t Value);
+// The kind a forward type gets when its declaration completes it; its own kind otherwise.
+TPascalKindOfType CompletedKind(TPascalKindOfType Kind);
 
 } // namespace rux

@@ -78,8 +78,11 @@ void TPascalType::Clear() {
     FInterfaces.clear();
     FParentTypeArgs.clear();
     FRoutineParamKinds.clear();
+    FRoutineParamTypes.clear();
     FRoutineResultType = nullptr;
     FHasRoutineSignature = false;
+    FRoutineIsFunction = false;
+    FRoutineIsReference = false;
     FUnseen = false;
     FDefaultProperty = nullptr;
     FHelps = nullptr;
@@ -465,8 +468,11 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FHelps = src.FHelps;
     FHelpedBy.insert(FHelpedBy.end(), src.FHelpedBy.begin(), src.FHelpedBy.end());
     FRoutineParamKinds = src.FRoutineParamKinds;
+    FRoutineParamTypes = src.FRoutineParamTypes;
     FRoutineResultType = src.FRoutineResultType;
     FHasRoutineSignature = src.FHasRoutineSignature;
+    FRoutineIsFunction = src.FRoutineIsFunction;
+    FRoutineIsReference = src.FRoutineIsReference;
     for (TPascalType* intf : src.FInterfaces)
         AddInterface(intf);
     FParentTypeArgs = src.FParentTypeArgs;

@@ -74,6 +74,26 @@ public:
         FRoutineParamKinds = std::move(Kinds);
         FHasRoutineSignature = true;
     }
+    // The type is a reference to a routine (reference to procedure), not a plain routine or a method
+    // pointer (of object).
+    bool RoutineIsReference() const { return FRoutineIsReference; }
+    void SetRoutineIsReference(bool V) {
+        NoteWritten();
+        FRoutineIsReference = V;
+    }
+    // The type is of a function (its result type may still be unknown).
+    bool RoutineIsFunction() const { return FRoutineIsFunction; }
+    void SetRoutineIsFunction(bool V) {
+        NoteWritten();
+        FRoutineIsFunction = V;
+    }
+    // The types of those parameters, one per parameter, nil where the type is not a named type or is
+    // not found.
+    const std::vector<TPascalType*>& RoutineParamTypes() const { return FRoutineParamTypes; }
+    void SetRoutineParamTypes(std::vector<TPascalType*> Types) {
+        NoteWritten();
+        FRoutineParamTypes = std::move(Types);
+    }
     // The result type of a procedural or method-pointer function type (function: Currency of object):
     // where a value of the type is given but no routine is taken, the value is a call and passes its
     // result. Nil for a procedure type and where the result type is not found.
@@ -179,8 +199,11 @@ private:
     std::vector<TPascalType*> FInterfaces;
     std::vector<std::pair<const TPascalType*, TTypeList>> FParentTypeArgs;
     std::vector<TElementFlags> FRoutineParamKinds;
+    std::vector<TPascalType*> FRoutineParamTypes;
     TPascalType* FRoutineResultType = nullptr;
     bool FHasRoutineSignature = false;
+    bool FRoutineIsFunction = false;
+    bool FRoutineIsReference = false;
     bool FUnseen = false;
     TMembers FMembers;
 };
