@@ -83,7 +83,8 @@ void TExprRecorder::AttachToRefsAtExpression(TAbsBaseElement* Obj) {
     if (!list || !FLastExpression) return;
     const TLoc at = Port().ExpressionLoc(FLastExpression);
     for (int32_t i = list->Count() - 1; i >= 0; --i) {
-        const TLoc loc = list->GetLocation(i).Loc;
+        // Only the location is read: a copy of the whole reference costs more than the test.
+        const TLoc loc = (*list)[i].Loc;
         if (loc == at) {
             AttachToRef(Obj, i);
         } else if (at < loc) {
