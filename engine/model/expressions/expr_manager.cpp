@@ -77,14 +77,6 @@ void TExprManager::AddEntry(std::string_view S, std::int32_t NameKey) {
     FAddedNameKeys.push_back(NameKey);
 }
 
-void TExprManager::AddString(std::string_view S) {
-    AddEntry(S, -1);
-}
-
-void TExprManager::AddNamelessString(std::string_view S) {
-    AddEntry(S, kNameless);
-}
-
 void TExprManager::AddOneCharStrings(std::string_view S) {
     for (char c : S) {
         FAddedStrings.emplace_back(std::string_view(&c, 1));

@@ -59,10 +59,10 @@ public:
 
     // --- recording (analysis thread)
     // Appends S when it is not empty.
-    void AddString(std::string_view S);
+    void AddString(std::string_view S) { AddEntry(S, -1); }
     // The same for a text that names no element (a literal, a number, an operator): SetObject passes
     // over it without looking it up.
-    void AddNamelessString(std::string_view S);
+    void AddNamelessString(std::string_view S) { AddEntry(S, kNameless); }
     // Appends each character of S as an entry of its own.
     void AddOneCharStrings(std::string_view S);
     // Binds Obj to the last entry whose text equals Obj's name ignoring case.
