@@ -1,6 +1,5 @@
 #include "foundation/text_key_cache.h"
 
-#include <cstring>
 #include <memory>
 
 #include "foundation/string_table.h"
@@ -8,9 +7,6 @@
 namespace rux {
 
 namespace {
-
-constexpr std::size_t kSlots = 2048;
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 
 // Owns the thread's slots; reached only when the cache is made or renewed. When the thread ends, the
 // record of ThreadTextKeys forgets the slots.
@@ -38,22 +34,15 @@ TTextKeySlot* text_key_cache_detail::RenewThreadTextKeys(std::uint64_t Generatio
     return cache.Slots.get();
 }
 
-TTextKeySlot* CachedTextSlot(TTextKeySlot* Slots, std::string_view Text) {
-    const std::size_t size = Text.size();
-    // The empty text has length 0, which marks a free slot: it asks the table, as long texts do.
-    if (!Slots || size == 0 || size > TTextKeySlot::kMaxLength) return nullptr;
-    std::uint64_t words[2] = {0, 0};
-    std::memcpy(words, Text.data(), size);
-    const std::uint64_t hash = ((words[0] * kMultiplier) ^ words[1]) * kMultiplier;
-    TTextKeySlot& slot = Slots[(hash >> 53) & (kSlots - 1)];
-    if (slot.Length == size && slot.Words[0] == words[0] && slot.Words[1] == words[1]) return &slot;
+TTextKeySlot* text_key_cache_detail::FillTextSlot(TTextKeySlot& Slot, std::uint64_t W0, std::uint64_t W1,
+                                                  std::string_view Text) {
     const std::int32_t key = InternText(Text);
-    slot.Words[0] = words[0];
-    slot.Words[1] = words[1];
-    slot.Key = key;
-    slot.Length = static_cast<std::uint8_t>(size);
-    slot.Tag = 0;
-    return &slot;
+    Slot.Words[0] = W0;
+    Slot.Words[1] = W1;
+    Slot.Key = key;
+    Slot.Length = static_cast<std::uint8_t>(Text.size());
+    Slot.Tag = 0;
+    return &Slot;
 }
 
 } // namespace rux

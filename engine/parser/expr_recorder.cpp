@@ -82,8 +82,11 @@ void TExprRecorder::AttachToRefsAtExpression(TAbsBaseElement* Obj) {
     const TRefList* list = Obj ? Obj->RefsOrNil() : nullptr;
     if (!list || !FLastExpression) return;
     const TLoc at = Port().ExpressionLoc(FLastExpression);
-    for (int32_t i = list->Count() - 1; i >= 0; --i) {
-        const TLoc loc = list->GetLocation(i).Loc;
+    // AttachToRef rewrites a reference in place, so the entries stay where they are during the walk;
+    // only their locations are read (a copy of a whole reference costs more than the test).
+    const std::span<const TRef> refs = list->Items();
+    for (int32_t i = static_cast<int32_t>(refs.size()) - 1; i >= 0; --i) {
+        const TLoc loc = refs[static_cast<std::size_t>(i)].Loc;
         if (loc == at) {
             AttachToRef(Obj, i);
         } else if (at < loc) {

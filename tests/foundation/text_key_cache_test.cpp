@@ -34,6 +34,28 @@ TEST_F(TextKeyCache, EveryTextHasTheTableKey) {
     EXPECT_NE(CachedTextKey(slots, texts[4]), CachedTextKey(slots, texts[5]));
 }
 
+// A slot tells texts apart by every byte: at each length, texts of distinct bytes that differ from one
+// another in one position only, each taken from the middle of a longer text (so that nothing after its
+// end may count), all have their own table keys.
+TEST_F(TextKeyCache, TextsThatDifferInOneByteHaveTheirOwnKeys) {
+    TTextKeySlot* slots = ThreadTextKeys();
+    const std::string source = "#0123456789abcdefghij#";
+    for (std::size_t length = 1; length <= TTextKeySlot::kMaxLength + 1; ++length) {
+        std::vector<std::string> texts = {source.substr(1, length)};
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string t = texts[0];
+            t[at] = 'Z';
+            texts.push_back(t);
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::string& t : texts) {
+                SCOPED_TRACE(t);
+                std::string around = "#" + t + "#";
+                EXPECT_EQ(CachedTextKey(slots, std::string_view(around).substr(1, length)), InternText(t));
+            }
+    }
+}
+
 // A slot's tag belongs to the text it holds: it stays while the slot answers that text and starts again
 // at 0 once another text took the slot, or once the table was reset.
 TEST_F(TextKeyCache, TagBelongsToTheTextOfItsSlot) {

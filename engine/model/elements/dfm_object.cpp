@@ -7,6 +7,7 @@
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
 #include "foundation/ascii_case.h"
+#include "foundation/name_key_cache.h"
 #include "foundation/string_table.h"
 
 namespace rux {
@@ -173,9 +174,12 @@ bool IsStandardVclControlType(const TPascalType* T) {
         "tcustomedit",       "tcustommemo",     "tmemo",          "tedit",           "tcustomgroupbox",
         "tgroupbox",         "tcustomlabel",    "tlabel",         "tcustomlistbox",  "tlistbox",
         "tcustomstatictext", "tstatictext"};
+    // The keys that InternName gives the names, from this thread's cache (the forms' overlap check asks
+    // for every pair of controls).
+    TNameKeySlots* const names = ThreadNameKeys();
     std::array<int32_t, kNames.size()> keys{};
     for (std::size_t i = 0; i < kNames.size(); ++i)
-        keys[i] = InternName(kNames[i]);
+        keys[i] = CachedNameKey(names, kNames[i]);
     return TypeOrAncestorHasNameKey(T, keys);
 }
 

@@ -56,10 +56,11 @@ const TAbsSubprog* AsSubprog(const TAbsElement* e) {
 
 // The check is selected and its section is not suppressed on the line; the caller has made sure that
 // the line is not silenced for all reports.
+// SilencesNoSection: the line is known to silence no check (LineSilencesNoSection).
 bool SelectedAndAudible(const TExprManager& manager, TExprReport report, TLoc loc, TDgxReport kind,
-                        int section) {
+                        int section, bool silencesNoSection) {
     return manager.SelectedReports().Contains(report) &&
-           !RunQueries().LineSilencedForSection(loc, kind, section);
+           (silencesNoSection || !RunQueries().LineSilencedForSection(loc, kind, section));
 }
 
 } // namespace
@@ -136,23 +137,25 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
     const TLoc loc = Loc();
     // A line silenced for all reports silences every check below: asked once, not once per check.
     if (RunQueries().LineSilencedForAllReports(loc)) return;
-    if (SelectedAndAudible(Manager, TExprReport::rsREDU19, loc, TDgxReport::prReduction, 19))
+    // Mostly the line silences no check either: then that is not asked check by check.
+    const bool quiet = RunQueries().LineSilencesNoSection(loc);
+    if (SelectedAndAudible(Manager, TExprReport::rsREDU19, loc, TDgxReport::prReduction, 19, quiet))
         CheckRedundantParens(Comments);
-    if (SelectedAndAudible(Manager, TExprReport::rsWARN58, loc, TDgxReport::prWarnings, 58))
+    if (SelectedAndAudible(Manager, TExprReport::rsWARN58, loc, TDgxReport::prWarnings, 58, quiet))
         CheckMixedOperators(Comments);
     if (std::ranges::any_of(ProcessedTokens(), IsRelationalToken) &&
-        SelectedAndAudible(Manager, TExprReport::rsWARN59, loc, TDgxReport::prWarnings, 59))
+        SelectedAndAudible(Manager, TExprReport::rsWARN59, loc, TDgxReport::prWarnings, 59, quiet))
         CheckFloatComparison(Comments);
-    if (SelectedAndAudible(Manager, TExprReport::rsWARN60, loc, TDgxReport::prWarnings, 60))
+    if (SelectedAndAudible(Manager, TExprReport::rsWARN60, loc, TDgxReport::prWarnings, 60, quiet))
         CheckWARN60(Comments, Paths);
     if (Typ() == TExprType::exParam &&
-        SelectedAndAudible(Manager, TExprReport::rsREDU21, loc, TDgxReport::prReduction, 21))
+        SelectedAndAudible(Manager, TExprReport::rsREDU21, loc, TDgxReport::prReduction, 21, quiet))
         CheckREDU21(*this, Comments);
     if (Typ() == TExprType::exIfCondition && Structure() != nullptr &&
-        SelectedAndAudible(Manager, TExprReport::rsREDU22, loc, TDgxReport::prReduction, 22))
+        SelectedAndAudible(Manager, TExprReport::rsREDU22, loc, TDgxReport::prReduction, 22, quiet))
         CheckRepeatedCondition(Comments, Manager);
     if (Typ() == TExprType::exToCondition &&
-        SelectedAndAudible(Manager, TExprReport::rsSTWA7, loc, TDgxReport::prStrongWarnings, 7))
+        SelectedAndAudible(Manager, TExprReport::rsSTWA7, loc, TDgxReport::prStrongWarnings, 7, quiet))
         CheckLoopBoundCount(MyIndex, Manager);
 }
 

@@ -77,14 +77,6 @@ void TExprManager::AddEntry(std::string_view S, std::int32_t NameKey) {
     FAddedNameKeys.push_back(NameKey);
 }
 
-void TExprManager::AddString(std::string_view S) {
-    AddEntry(S, -1);
-}
-
-void TExprManager::AddNamelessString(std::string_view S) {
-    AddEntry(S, kNameless);
-}
-
 void TExprManager::AddOneCharStrings(std::string_view S) {
     for (char c : S) {
         FAddedStrings.emplace_back(std::string_view(&c, 1));
@@ -92,14 +84,8 @@ void TExprManager::AddOneCharStrings(std::string_view S) {
     }
 }
 
-std::int32_t TExprManager::NameKeyOfText(std::int32_t TextKey, std::int32_t NameCount) {
-    if (TextKey <= 0 || NameTable() == nullptr) return -1;
+std::int32_t TExprManager::LookUpNameKeyOfText(std::int32_t TextKey, std::int32_t NameCount) {
     const auto at = static_cast<std::size_t>(TextKey);
-    if (at < FNameKeysOfTexts.size()) {
-        const std::int32_t known = FNameKeysOfTexts[at];
-        if (known >= 0) return known;
-        if (known == -2 - NameCount) return -1;
-    }
     const std::int32_t key = KeyOfName(TextOfKey(TextKey));
     if (at >= FNameKeysOfTexts.size()) FNameKeysOfTexts.resize(at + 1 + at / 2, -1);
     FNameKeysOfTexts[at] = key >= 0 ? key : -2 - NameCount;

@@ -42,6 +42,7 @@
 #include "engine/model/expressions/expr_report.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/references/ref_expression_store.h"
+#include "foundation/string_table.h"
 
 namespace rux {
 
@@ -59,10 +60,10 @@ public:
 
     // --- recording (analysis thread)
     // Appends S when it is not empty.
-    void AddString(std::string_view S);
+    void AddString(std::string_view S) { AddEntry(S, -1); }
     // The same for a text that names no element (a literal, a number, an operator): SetObject passes
     // over it without looking it up.
-    void AddNamelessString(std::string_view S);
+    void AddNamelessString(std::string_view S) { AddEntry(S, kNameless); }
     // Appends each character of S as an entry of its own.
     void AddOneCharStrings(std::string_view S);
     // Binds Obj to the last entry whose text equals Obj's name ignoring case.
@@ -71,7 +72,17 @@ public:
     // The name key of the text with key TextKey, -1 when the name table has no such name (see KeyOfName).
     // NameCount is the name table's number of names now. A key once found is kept (a name, once given
     // its key, keeps it); that a text is no name holds until the name table grows.
-    std::int32_t NameKeyOfText(std::int32_t TextKey, std::int32_t NameCount);
+    std::int32_t NameKeyOfText(std::int32_t TextKey, std::int32_t NameCount) {
+        // Inline for a text whose answer is known, which nearly every question finds.
+        if (TextKey <= 0 || NameTable() == nullptr) return -1;
+        const auto at = static_cast<std::size_t>(TextKey);
+        if (at < FNameKeysOfTexts.size()) {
+            const std::int32_t known = FNameKeysOfTexts[at];
+            if (known >= 0) return known;
+            if (known == -2 - NameCount) return -1;
+        }
+        return LookUpNameKeyOfText(TextKey, NameCount);
+    }
     const std::vector<TRecordedToken>& AddedStrings() const { return FAddedStrings; }
     // Rebinds the entry at Index (nothing outside the entries), as when an overloaded call resolves
     // to another routine.
@@ -178,6 +189,8 @@ private:
     // Per text key its name key once found, or -2 - the name table's number of names when the text was
     // looked up and found to be no name (-1: not looked up yet).
     std::vector<std::int32_t> FNameKeysOfTexts;
+    // NameKeyOfText for a text not looked up yet, or looked up before the name table last grew.
+    std::int32_t LookUpNameKeyOfText(std::int32_t TextKey, std::int32_t NameCount);
     TCommentsBag FCommentsBag;
     TExprSelectedReports FSelectedReports;
 

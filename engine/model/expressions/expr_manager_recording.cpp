@@ -16,7 +16,8 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
 
 } // namespace
 
-TExprManager* TExprManagerRecording::Manager() const {
+// Inline: the parser asks for the manager at every recorded token.
+inline TExprManager* TExprManagerRecording::Manager() const {
     const TAnalysisGlobals* g = AnalysisGlobals();
     return g ? g->ExprManager().get() : nullptr;
 }

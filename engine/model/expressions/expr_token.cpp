@@ -323,10 +323,6 @@ TExprToken WordToken(std::string_view text, bool evaluatorName) {
     return T::etSymbol;
 }
 
-// A slot's tag: 1 + the text's class, with this bit for a word that names an evaluator function.
-constexpr std::uint8_t kEvaluatorNameTag = 0x80;
-static_assert(kTExprTokenCount < kEvaluatorNameTag);
-
 } // namespace
 
 TExprToken TokenOfText(std::string_view text) {
@@ -334,7 +330,7 @@ TExprToken TokenOfText(std::string_view text) {
     return token == T::etSymbol ? WordToken(text, IsEvaluatorFunctionName(text)) : token;
 }
 
-TExprToken TokenOfCachedText(TTextKeySlot* slot, std::string_view text) {
+TExprToken expr_token_detail::TokenOfNewOrWordText(TTextKeySlot* slot, std::string_view text) {
     if (!slot) return TokenOfText(text);
     if (slot->Tag == 0) {
         const T token = TextTokenClass(text);

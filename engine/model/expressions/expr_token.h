@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/model/model_forward.h"
+#include "foundation/text_key_cache.h"
 
 namespace rux {
-
-struct TTextKeySlot;
 
 // The order is binding: several tests use ranges of ordinals.
 enum class TExprToken : std::uint8_t {
@@ -136,9 +135,26 @@ inline bool NeedsBlankBetween(TExprToken t, TExprToken next) {
 
 // The reading of one recorded token text (before the element bound to it is known).
 TExprToken TokenOfText(std::string_view text);
+namespace expr_token_detail {
+// A slot's tag: 1 + the text's class, with this bit for a word that names an evaluator function.
+inline constexpr std::uint8_t kEvaluatorNameTag = 0x80;
+static_assert(kTExprTokenCount < kEvaluatorNameTag);
+// TokenOfCachedText for a slot without a tag yet, for a word and without a slot.
+TExprToken TokenOfNewOrWordText(TTextKeySlot* slot, std::string_view text);
+} // namespace expr_token_detail
+
 // The same for a text held by a slot of a text-key cache (CachedTextSlot; nullptr for none): the part of
-// the reading that depends on the text alone is kept in the slot's tag.
-TExprToken TokenOfCachedText(TTextKeySlot* slot, std::string_view text);
+// the reading that depends on the text alone is kept in the slot's tag. Inline for the texts that are
+// no word, whose tag is the whole reading.
+inline TExprToken TokenOfCachedText(TTextKeySlot* slot, std::string_view text) {
+    using namespace expr_token_detail;
+    // Only the class etSymbol carries the evaluator bit, so a tag other than 0 and etSymbol's is a
+    // token as it stands.
+    constexpr std::uint8_t symbolTag = static_cast<std::uint8_t>(static_cast<int>(TExprToken::etSymbol) + 1);
+    if (slot && slot->Tag != 0 && (slot->Tag & ~kEvaluatorNameTag) != symbolTag)
+        return static_cast<TExprToken>(slot->Tag - 1);
+    return TokenOfNewOrWordText(slot, text);
+}
 // The token of an identifier bound to an element: the six folded intrinsic functions by identity,
 // then constant, variable, subprogram and type by class; etSymbol for anything else and for nil.
 TExprToken TokenForElement(const TAbsElement* element);

@@ -59,6 +59,10 @@ public:
     // Undefined, in unit System, beyond the module list, in a module that is not reported, or on a line
     // that suppresses that check (report kind and check number).
     virtual bool LineSilencedForSection(TLoc, TDgxReport, std::int64_t /*Section*/) const { return true; }
+    // True only when LineSilencedForSection is false for every report kind and check number at the
+    // location, so that a caller with several checks to ask about may skip those questions; false when
+    // that is not known.
+    virtual bool LineSilencesNoSection(TLoc) const { return false; }
     // LineSilencedForAllReports, or for a report kind other than prNone LineSilencedForSection.
     bool LineSilenced(TLoc loc, TDgxReport report, std::int64_t section) const {
         return LineSilencedForAllReports(loc) ||

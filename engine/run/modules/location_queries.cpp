@@ -124,6 +124,12 @@ bool TSourceLocationQueries::LineSilencedForSection(TLoc Loc, TDgxReport Report,
     return !m || !m->Reported() || m->ReportSectionIsSuppressed(Loc.GetLine(), Report, Section);
 }
 
+bool TSourceLocationQueries::LineSilencesNoSection(TLoc Loc) const {
+    if (Loc.GetLine() == -1) return false;
+    const TSourceModule* m = LinesOf(Loc.GetModule());
+    return m && m->Reported() && m->SuppressesNoReportSection(Loc.GetLine());
+}
+
 const TCodeStructures* TSourceLocationQueries::CodeStructures() const {
     return FModules.Context().Structures;
 }

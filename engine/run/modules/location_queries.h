@@ -57,6 +57,7 @@ public:
     // Undefined, in System, beyond the module list, in a module that is not reported, or on a line whose
     // marker suppresses the report's section (a marker without a section suppresses all of them).
     bool LineSilencedForSection(TLoc Loc, TDgxReport Report, std::int64_t Section) const override;
+    bool LineSilencesNoSection(TLoc Loc) const override;
     // The run's structure record.
     const TCodeStructures* CodeStructures() const override;
     // The module's subprograms with code in the order of their begin lines; empty for -1, System and an

@@ -127,6 +127,9 @@ public:
     bool ReportSectionIsSuppressed(TExpandedLine Index, TDgxReport Report, std::int64_t Section) const {
         return FCodeLines.ReportSectionIsSuppressed(Index, Report, Section);
     }
+    bool SuppressesNoReportSection(TExpandedLine Index) const {
+        return FCodeLines.SuppressesNoReportSection(Index);
+    }
     bool IsTotallySuppressedLine(TExpandedLine Index) const {
         return FCodeLines.IsTotallySuppressedLine(Index);
     }

@@ -139,6 +139,12 @@ public:
     // True for an index outside the status array: there is no code to report on.
     bool IsTotallySuppressedLine(std::int32_t LineIndex) const;
     bool ReportSectionIsSuppressed(std::int32_t LineIndex, TDgxReport Report, std::int64_t Section) const;
+    // ReportSectionIsSuppressed is false for every report and section: a line inside the array whose
+    // markers, if any, name no list of reports.
+    bool SuppressesNoReportSection(std::int32_t LineIndex) const {
+        return LineIndex >= 0 && static_cast<std::size_t>(LineIndex) < FStatus.size() &&
+               FStatus[static_cast<std::size_t>(LineIndex)] != TCodeLineStatus::stPartCodeSuppressed;
+    }
 
     // Per line, sized Count + 5 by ConcludeAdding (empty before).
     const std::vector<TCodeLineStatus>& StatusArray() const { return FStatus; }

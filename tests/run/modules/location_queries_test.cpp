@@ -106,6 +106,21 @@ TEST_F(LocationQueries, ReportingAndSuppression) {
     EXPECT_TRUE(Q().LineSilencedForSection(BuildLoc(500, 3), TDgxReport::prWarnings, 1));
     EXPECT_FALSE(Q().LineSilencedForSection(At(3), TDgxReport::prWarnings, 1));
 
+    // A line known to silence no check is one that LineSilencedForSection lets through for every check;
+    // the line with a list of silenced checks, and the places that silence everything, are not known so.
+    EXPECT_TRUE(Q().LineSilencesNoSection(At(3)));
+    EXPECT_FALSE(Q().LineSilencesNoSection(At(6)));
+    for (const TLoc loc :
+         {At(99), BuildLoc(M, -1), BuildLoc(kPredefinedModule, 3), BuildLoc(500, 3), UndefinedLoc})
+        EXPECT_FALSE(Q().LineSilencesNoSection(loc));
+    for (int line = 0; line < 14; ++line) {
+        if (!Q().LineSilencesNoSection(At(line))) continue;
+        for (const TDgxReport report :
+             {TDgxReport::prWarnings, TDgxReport::prConvention, TDgxReport::prReduction})
+            for (const std::int64_t section : {0, 1, 7, 12, 60})
+                EXPECT_FALSE(Q().LineSilencedForSection(At(line), report, section)) << line << " " << section;
+    }
+
     ResetNameTable();
     TModule onSuppressed("E", At(5));
     TModule onPartly("F", At(6));
