@@ -24,7 +24,8 @@ inline constexpr int kNotAnAncestor = -1;
 inline constexpr int kUnknownAncestry = -2;
 int AncestorDistance(const TPascalType* From, const TPascalType* To);
 // Appends the overloads of Sub other than Sub (same name, Sub's owner or one of its ancestors, the
-// generic argument count) whose parameters fit NumCallParams arguments, in list order: the list of
+// generic argument count) whose parameters fit NumCallParams arguments, leaving out an ancestor's overload
+// that Sub or another of them declares again with the same parameters, in list order: the list of
 // Sub's class, then the complementary function or procedure list. Looked up by name key, not by walking
 // the lists, when the run keeps list indexes. NumCallParams kAnyCallParamCount takes every count.
 inline constexpr int32_t kAnyCallParamCount = -1;
