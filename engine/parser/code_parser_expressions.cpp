@@ -1204,10 +1204,6 @@ TAbsBaseElement* TCodeParser::ResolveCallWithoutArguments(TAbsBaseElement* E) {
     if (!E || !E->IsSubprog() || !E->IsOverloaded() || !OverloadCalls().AnyItems() ||
         OverloadCalls().Top()->CalledSub() != E || Context().PeekCallStack() == E)
         return E;
-    // The overloads of a member of a generic type may be its template's or another instance's copies,
-    // which a call that passes nothing cannot tell apart: such a call is left as it was.
-    const TAbsTypedElement* Owner = E->Owner();
-    if (Owner && (Owner->HasGenericParams() || Owner->HasGenericArgs())) return E;
     // Only a function that takes no arguments gives the point a result: where the overloads found have
     // none such, the name stands for something the lookup did not find, and the call is left as it was.
     auto* Named = static_cast<TAbsSubprog*>(E);
