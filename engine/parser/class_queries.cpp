@@ -189,6 +189,13 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     }
 }
 
+TPascalType* CollectionItemType(std::string_view Generic, const std::vector<TPascalType*>& Args) {
+    const bool list = Args.size() == 1 && (SameTextAscii(Generic, "TList") || SameTextAscii(Generic, "TObjectList"));
+    const bool dictionary = Args.size() == 2 && (SameTextAscii(Generic, "TDictionary") ||
+                                                 SameTextAscii(Generic, "TObjectDictionary"));
+    return list || dictionary ? Args.back() : nullptr;
+}
+
 bool OverridesOverloadedMethod(const TAbsSubprog* Sub) {
     const TAnalysisGlobals* g = AnalysisGlobals();
     if (!Sub || !g) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace rux {
@@ -31,6 +32,10 @@ int AncestorDistance(const TPascalType* From, const TPascalType* To);
 inline constexpr int32_t kAnyCallParamCount = -1;
 void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int32_t NumGenericArgs,
                              std::vector<TAbsSubprog*>& List);
+// The item that the default property of a list or dictionary of the run-time library gives (TList<T>,
+// TObjectList<T>, TDictionary<K, V>, TObjectDictionary<K, V>) named Generic with type arguments Args: its
+// last type argument. Nil for any other name or number of arguments.
+TPascalType* CollectionItemType(std::string_view Generic, const std::vector<TPascalType*>& Args);
 // Sub overrides a method of an ancestor that is overloaded (TAbsElement::IsOverriddenOverloaded, looked
 // up by name key when the run keeps list indexes).
 bool OverridesOverloadedMethod(const TAbsSubprog* Sub);

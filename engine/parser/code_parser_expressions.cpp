@@ -48,6 +48,15 @@ using T = TToken;
 using I = TPascalIdKind;
 using M = TMinorCodeType;
 
+// The item that the default property gives of an instance of a list or dictionary of the run-time library
+// whose unit was not found, named after a use that made a placeholder of it (class(TObjectList<TItem>)):
+// the instance has no members of its own. Nil for any other type.
+TPascalType* PlaceholderCollectionItemType(const TPascalType* Ty) {
+    if (!Ty || !Ty->GenericArgs() || Ty->HasMembers() || Ty->DefaultProperty()) return nullptr;
+    const std::string& Name = Ty->Name();
+    return CollectionItemType(std::string_view(Name).substr(0, Name.find('<')), *Ty->GenericArgs());
+}
+
 bool OnlyTypes(TIdKindFilter Filter) {
     return Filter == TIdKindFilter{I::ikType};
 }
@@ -1028,6 +1037,10 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 if (E->IsAnyVariableKind() && !E->IsArray()) {
                     if (E->PasType() && E->PasType()->DefaultProperty())
                         C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
+                    else if (TPascalType* Item = PlaceholderCollectionItemType(E->PasType()))
+                        C.PushSteer(Item, TPurpose::puNone);
+                    else if (const auto It = FUnseenCollectionItems.find(E); It != FUnseenCollectionItems.end())
+                        C.PushSteer(It->second, TPurpose::puNone);
                 } else if (E->IsExactlyType()) {
                     auto* Ty = static_cast<TPascalType*>(E);
                     if (Ty->DefaultProperty())
