@@ -1022,6 +1022,10 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         case T::toRightBrack:
             return Finish();
         case T::toLeftBrack: {
+            // L.Items[I] of such a list is L[I].
+            const TAbsBaseElement* ItemsOf =
+                D.AfterDot && D.UnknownTypeHead && SameTextAscii(C.CurrSymbol(), "Items") ? D.UnknownTypeHead
+                                                                                         : nullptr;
             TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
             // with L.Items[0] do: the array property named steers the header as L[0] steers it through
             // the default one.
@@ -1031,8 +1035,11 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                        : E->IsExactlyProperty()       ? static_cast<TPascalProperty*>(E)
                                                       : nullptr)
                     : nullptr;
+            const auto ItemsIt = !E && ItemsOf ? FUnseenCollectionItems.find(ItemsOf) : FUnseenCollectionItems.end();
             if (Named && Named->SteeringType()) {
                 C.PushSteer(Named->SteeringType(), TPurpose::puNone);
+            } else if (ItemsIt != FUnseenCollectionItems.end()) {
+                C.PushSteer(ItemsIt->second, TPurpose::puNone);
             } else if (E) {
                 if (E->IsAnyVariableKind() && !E->IsArray()) {
                     if (E->PasType() && E->PasType()->DefaultProperty())
