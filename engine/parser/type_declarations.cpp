@@ -1073,6 +1073,9 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         return;
     }
     if (std::find(args.begin(), args.end(), nullptr) != args.end()) return;
+    // A generic type declared forward only so far keeps its template: an instance made now would copy
+    // none of the members that the declaration gives it later.
+    if (E->IsExactlyType() && CompletedKind(E->TypeKind()) != E->TypeKind()) return;
     // An overloaded routine keeps its template: which overload the call reaches is chosen among the
     // templates once its arguments have been seen, and instances of the overloads would share one name.
     if (E->IsSubprog() && E->IsOverloaded()) return;
