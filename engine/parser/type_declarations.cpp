@@ -1057,6 +1057,8 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         return;
     }
     if (!E) {
+        // Those of a name inside the arguments (TList<TList<TItem>>) are not this name's.
+        FUnseenTypeArgs.clear();
         if (std::find(args.begin(), args.end(), nullptr) == args.end()) FUnseenTypeArgs = std::move(args);
         return;
     }
