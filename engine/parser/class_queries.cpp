@@ -24,6 +24,25 @@ bool OwnerQualifies(const TAbsSubprog* E, const TAbsSubprog* Sub) {
     return eo && so && DescendsFrom(eo, so);
 }
 
+// D, a method of a class that descends from A's, takes A's parameters again (their names aside): a call
+// through D's class reaches D, and A is hidden from it. A parameter of a type not known hides nothing.
+bool HidesAncestorOverload(const TAbsSubprog* D, const TAbsSubprog* A) {
+    const TAbsTypedElement* own = D->Owner();
+    const TAbsTypedElement* ancestor = A->Owner();
+    if (!own || !ancestor || own == ancestor || !own->IsExactlyType() || !ancestor->IsExactlyType() ||
+        D->NumParameters() != A->NumParameters() || !DescendsFrom(ancestor, own))
+        return false;
+    for (int32_t i = 0; i < D->NumParameters(); ++i) {
+        const TPascalParameter* p = D->GetParam(i);
+        const TPascalParameter* q = A->GetParam(i);
+        if (!p || !q || !p->PasType() || p->ParamType() != q->ParamType() ||
+            p->PasType() != TypeSeenFromDescendant(q->PasType(), static_cast<const TPascalType*>(ancestor),
+                                                   static_cast<const TPascalType*>(own)))
+            return false;
+    }
+    return true;
+}
+
 // Sub's owner (nil for a subprogram without one), then the owners on its chain of Owner links, each
 // once: the owners of Sub's overloads and of the methods it overrides.
 void CollectOwnerChain(const TAbsSubprog* Sub, std::vector<const TAbsElement*>& Owners) {
@@ -142,6 +161,7 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
             (NumCallParams == kAnyCallParamCount || CallParamCountFits(s, NumCallParams)))
             List.push_back(s);
     };
+    const std::size_t first = List.size();
     for (const TIdList* list : {own, complement}) {
         if (!list) continue;
         if (indexes) {
@@ -154,6 +174,26 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
                 consider(e);
         }
     }
+    // An ancestor's overload that Sub or another overload found redeclares is out of the call's reach
+    // (whatever hides a hidden one hides what it hides, so the order of removal does not matter).
+    for (std::size_t i = first; i < List.size();) {
+        const TAbsSubprog* s = List[i];
+        const bool hidden =
+            HidesAncestorOverload(Sub, s) ||
+            std::any_of(List.begin() + static_cast<std::ptrdiff_t>(first), List.end(),
+                        [s](const TAbsSubprog* d) { return HidesAncestorOverload(d, s); });
+        if (hidden)
+            List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+TPascalType* CollectionItemType(std::string_view Generic, const std::vector<TPascalType*>& Args) {
+    const bool list = Args.size() == 1 && (SameTextAscii(Generic, "TList") || SameTextAscii(Generic, "TObjectList"));
+    const bool dictionary = Args.size() == 2 && (SameTextAscii(Generic, "TDictionary") ||
+                                                 SameTextAscii(Generic, "TObjectDictionary"));
+    return list || dictionary ? Args.back() : nullptr;
 }
 
 bool OverridesOverloadedMethod(const TAbsSubprog* Sub) {

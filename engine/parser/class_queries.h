@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace rux {
@@ -24,12 +25,17 @@ inline constexpr int kNotAnAncestor = -1;
 inline constexpr int kUnknownAncestry = -2;
 int AncestorDistance(const TPascalType* From, const TPascalType* To);
 // Appends the overloads of Sub other than Sub (same name, Sub's owner or one of its ancestors, the
-// generic argument count) whose parameters fit NumCallParams arguments, in list order: the list of
+// generic argument count) whose parameters fit NumCallParams arguments, leaving out an ancestor's overload
+// that Sub or another of them declares again with the same parameters, in list order: the list of
 // Sub's class, then the complementary function or procedure list. Looked up by name key, not by walking
 // the lists, when the run keeps list indexes. NumCallParams kAnyCallParamCount takes every count.
 inline constexpr int32_t kAnyCallParamCount = -1;
 void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int32_t NumGenericArgs,
                              std::vector<TAbsSubprog*>& List);
+// The item that the default property of a list or dictionary of the run-time library gives (TList<T>,
+// TObjectList<T>, TDictionary<K, V>, TObjectDictionary<K, V>) named Generic with type arguments Args: its
+// last type argument. Nil for any other name or number of arguments.
+TPascalType* CollectionItemType(std::string_view Generic, const std::vector<TPascalType*>& Args);
 // Sub overrides a method of an ancestor that is overloaded (TAbsElement::IsOverriddenOverloaded, looked
 // up by name key when the run keeps list indexes).
 bool OverridesOverloadedMethod(const TAbsSubprog* Sub);

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/model/elements/element_flags.h"
@@ -471,6 +472,12 @@ protected:
     std::vector<std::string> FCurrGenericTypeParams;
     // The type arguments of the last generic type named in an ancestor list (class(TBase<T>)).
     std::vector<TPascalType*> FAncestorTypeArgs;
+    // The type arguments read after a generic type name that was not found (TObjectList<TItem> of a unit
+    // without source), for the type specification that named it.
+    std::vector<TPascalType*> FUnseenTypeArgs;
+    // The items that the default property of a variable's run-time library list or dictionary gives,
+    // where the generic type's unit was not found.
+    std::unordered_map<const TAbsElement*, TPascalType*> FUnseenCollectionItems;
     bool FInAttribute = false;
     // Attributes stand before the next member of the class or record body being read.
     bool FAttributesBeforeMember = false;

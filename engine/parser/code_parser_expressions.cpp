@@ -48,6 +48,15 @@ using T = TToken;
 using I = TPascalIdKind;
 using M = TMinorCodeType;
 
+// The item that the default property gives of an instance of a list or dictionary of the run-time library
+// whose unit was not found, named after a use that made a placeholder of it (class(TObjectList<TItem>)):
+// the instance has no members of its own. Nil for any other type.
+TPascalType* PlaceholderCollectionItemType(const TPascalType* Ty) {
+    if (!Ty || !Ty->GenericArgs() || Ty->HasMembers() || Ty->DefaultProperty()) return nullptr;
+    const std::string& Name = Ty->Name();
+    return CollectionItemType(std::string_view(Name).substr(0, Name.find('<')), *Ty->GenericArgs());
+}
+
 bool OnlyTypes(TIdKindFilter Filter) {
     return Filter == TIdKindFilter{I::ikType};
 }
@@ -1023,6 +1032,10 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         case T::toRightBrack:
             return Finish();
         case T::toLeftBrack: {
+            // L.Items[I] of such a list is L[I].
+            const TAbsBaseElement* ItemsOf =
+                D.AfterDot && D.UnknownTypeHead && SameTextAscii(C.CurrSymbol(), "Items") ? D.UnknownTypeHead
+                                                                                         : nullptr;
             TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
             // with L.Items[0] do: the array property named steers the header as L[0] steers it through
             // the default one.
@@ -1032,12 +1045,19 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                        : E->IsExactlyProperty()       ? static_cast<TPascalProperty*>(E)
                                                       : nullptr)
                     : nullptr;
+            const auto ItemsIt = !E && ItemsOf ? FUnseenCollectionItems.find(ItemsOf) : FUnseenCollectionItems.end();
             if (Named && Named->SteeringType()) {
                 C.PushSteer(Named->SteeringType(), TPurpose::puNone);
+            } else if (ItemsIt != FUnseenCollectionItems.end()) {
+                C.PushSteer(ItemsIt->second, TPurpose::puNone);
             } else if (E) {
                 if (E->IsAnyVariableKind() && !E->IsArray()) {
                     if (E->PasType() && E->PasType()->DefaultProperty())
                         C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
+                    else if (TPascalType* Item = PlaceholderCollectionItemType(E->PasType()))
+                        C.PushSteer(Item, TPurpose::puNone);
+                    else if (const auto It = FUnseenCollectionItems.find(E); It != FUnseenCollectionItems.end())
+                        C.PushSteer(It->second, TPurpose::puNone);
                 } else if (E->IsExactlyType()) {
                     auto* Ty = static_cast<TPascalType*>(E);
                     if (Ty->DefaultProperty())
@@ -1216,10 +1236,6 @@ TAbsBaseElement* TCodeParser::ResolveCallWithoutArguments(TAbsBaseElement* E) {
     if (!E || !E->IsSubprog() || !E->IsOverloaded() || !OverloadCalls().AnyItems() ||
         OverloadCalls().Top()->CalledSub() != E || Context().PeekCallStack() == E)
         return E;
-    // The overloads of a member of a generic type may be its template's or another instance's copies,
-    // which a call that passes nothing cannot tell apart: such a call is left as it was.
-    const TAbsTypedElement* Owner = E->Owner();
-    if (Owner && (Owner->HasGenericParams() || Owner->HasGenericArgs())) return E;
     // Only a function that takes no arguments gives the point a result: where the overloads found have
     // none such, the name stands for something the lookup did not find, and the call is left as it was.
     auto* Named = static_cast<TAbsSubprog*>(E);

@@ -10,6 +10,7 @@
 #include "engine/model/elements/variables.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/model/well_known_names.h"
+#include "engine/parser/class_queries.h"
 #include "engine/parser/code_parser.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/object_handler.h"
@@ -463,6 +464,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             return true;
         }
         const std::string name(TokText());
+        FUnseenTypeArgs.clear();
         TAbsBaseElement* e = ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType},
                                              nullptr, nullptr, -1, nullptr);
         if (e && !e->IsExactlyType() && !e->IsExactlyConstant()) e = nullptr;
@@ -477,6 +479,13 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
         if (e && e->IsExactlyType()) {
             ApplyTypeToPending(e);
             Found = e;
+        } else if (!e && !declaring && !PointerTarget && !FUnseenTypeArgs.empty()) {
+            // TObjectList<TItem>, of a generic type whose unit was not found: the type stays unknown, but
+            // the items of a run-time library list or dictionary are known.
+            if (TPascalType* item = CollectionItemType(name, FUnseenTypeArgs))
+                for (int32_t i = 0; i < NumPending(); ++i)
+                    if (const TAbsElement* p = PendingAt(i); p && p->IsAnyVariableKind())
+                        FUnseenCollectionItems[p] = item;
         } else if (!e && declaring && !PointerTarget && Tok() == T::toSemicolon && !declaring->PasType() &&
                    declaring->PasTypeKind() == KT::ktUnknown) {
             // TAlias = TUnseen, a type of a unit that was not found: the alias stands for a type whose
@@ -991,6 +1000,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
     TParserContext& c = Context();
     RequireLanguage(TLanguageFeature::lfGenerics, 5);
     c.PushMinorCodeType(TMinorCodeType::mtInGenericsUse);
+    FUnseenTypeArgs.clear();
     std::vector<TPascalType*> args;
     bool anyParamName = false;
     Next();
@@ -1040,7 +1050,12 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         FAncestorTypeArgs = std::move(args);
         return;
     }
-    if (!E) return;
+    if (!E) {
+        // Those of a name inside the arguments (TList<TList<TItem>>) are not this name's.
+        FUnseenTypeArgs.clear();
+        if (std::find(args.begin(), args.end(), nullptr) == args.end()) FUnseenTypeArgs = std::move(args);
+        return;
+    }
     // Instances exist of generic types and methods only; a name before "<" that is something else
     // (a variable compared with "<" in code, a routine) keeps its element.
     switch (E->ElementClass()) {
@@ -1054,6 +1069,9 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         return;
     }
     if (std::find(args.begin(), args.end(), nullptr) != args.end()) return;
+    // A generic type declared forward only so far keeps its template: an instance made now would copy
+    // none of the members that the declaration gives it later.
+    if (E->IsExactlyType() && CompletedKind(E->TypeKind()) != E->TypeKind()) return;
     // An overloaded routine keeps its template: which overload the call reaches is chosen among the
     // templates once its arguments have been seen, and instances of the overloads would share one name.
     if (E->IsSubprog() && E->IsOverloaded()) return;
