@@ -503,14 +503,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             }
         }
         // Exact type matches, then integers of the same size, win where some candidate has them.
-        auto PreferFlag = [&](bool (TAbsElement::*Flag)() const) {
-            for (int32_t I = 0; I < NumRecorded && !Left.empty(); ++I) {
-                const bool Any = std::any_of(Left.begin(), Left.end(), [&](TAbsSubprog* S) {
+        auto PreferFlag = [&](std::vector<TAbsSubprog*>& Among, bool (TAbsElement::*Flag)() const) {
+            for (int32_t I = 0; I < NumRecorded && !Among.empty(); ++I) {
+                const bool Any = std::any_of(Among.begin(), Among.end(), [&](TAbsSubprog* S) {
                     const TPascalParameter* P = ParamAt(S, I);
                     return P && (P->*Flag)();
                 });
                 if (!Any) continue;
-                std::erase_if(Left, [&](TAbsSubprog* S) {
+                std::erase_if(Among, [&](TAbsSubprog* S) {
                     const TPascalParameter* P = ParamAt(S, I);
                     return !P || !(P->*Flag)();
                 });
@@ -526,7 +526,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                                    const TPascalParameter* P = ParamAt(S, I);
                                    return P && P->Flag3();
                                });
-        if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(&TAbsElement::Flag3);
+        if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(Left, &TAbsElement::Flag3);
         // An object goes to the parameter of its nearest ancestor class.
         for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
             TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
@@ -540,7 +540,21 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
             if (Nearest < 0) continue;
             std::erase_if(Left, [&](TAbsSubprog* S) { return ClassArgumentDistance(ParamAt(S, I), O) != Nearest; });
         }
-        if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(&TAbsElement::Flag2);
+        if (Left.size() > 1 && !UnseenArgChooses) {
+            PreferFlag(Left, &TAbsElement::Flag2);
+        } else if (Left.size() > 1) {
+            // Every overload left stays possible, but the one taken is the one that the arguments seen
+            // match best: Render(List, Owns, Kind) with Kind of a unit not found is not taken for
+            // Render(Code, List, Owns), whose Integer parameter the list cannot go to.
+            std::vector<TAbsSubprog*>& Best = FOverloadsNext;
+            Best = Left;
+            PreferFlag(Best, &TAbsElement::Flag3);
+            PreferFlag(Best, &TAbsElement::Flag2);
+            if (!Best.empty()) {
+                const auto Taken = std::find(Left.begin(), Left.end(), Best.front());
+                std::rotate(Left.begin(), Taken, Taken + 1);
+            }
+        }
         // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
         if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end()) {
             Result = Callee;
