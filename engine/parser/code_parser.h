@@ -473,7 +473,7 @@ protected:
     // The type arguments of the last generic type named in an ancestor list (class(TBase<T>)).
     std::vector<TPascalType*> FAncestorTypeArgs;
     // The type arguments read after a generic type name that was not found (TObjectList<TItem> of a unit
-    // without source), for the type specification that named it.
+    // without source), kept for the declaration whose type that name gives.
     std::vector<TPascalType*> FUnseenTypeArgs;
     // The items that the default property of a variable's run-time library list or dictionary gives,
     // where the generic type's unit was not found.
