@@ -1,5 +1,8 @@
-// The engine library's four exports as the hosts see them: their C signatures and export names. The
-// plug-in's binding, the runner and the command-line host bind the entry points by these names.
+// The engine library's four exports as the hosts see them: their signatures and export names. This is a
+// C++ header that declares a C ABI: the exports have C linkage and take only plain records, pointers and
+// integers (the options record, the callback's two words, UTF-16 and UTF-8 texts), so a host in any
+// language can call them, but the header itself is compiled as C++ only. The plug-in's binding, the
+// runner and the command-line host bind the entry points by these names.
 #pragma once
 
 #include <cstdint>
