@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/run/project/target_platform.h"
 #include "foundation/ascii_case.h"
@@ -298,6 +299,15 @@ void TDelphiProjectReader::ParseText(std::string_view Bytes) {
             }
         }
         if (!found) return;
+    } else if (FConfigOldType.empty()) {
+        // A configuration named for a file of the old style is one of its Configuration values.
+        for (const xmlNode* g : groups) {
+            if (ChildNamed(g, "Config") != nullptr) break;
+            if (ChildNamed(g, "Configuration") != nullptr) {
+                FConfigOldType = std::exchange(FConfigNewType, std::string());
+                break;
+            }
+        }
     }
 
     FConfigurations.clear();

@@ -37,7 +37,8 @@ public:
     explicit TDelphiProjectReader(TCompilerVersion Compiler);
 
     // The configuration by name as new-style files give it (the Config property); when preset, the
-    // project's default configuration is not consulted.
+    // project's default configuration is not consulted, and for a file of the old style the name is
+    // taken as its Configuration.
     const std::string& ConfigNewType() const { return FConfigNewType; }
     void SetConfigNewType(std::string Value) { FConfigNewType = std::move(Value); }
     // The configuration of an old-style file (the Configuration property).

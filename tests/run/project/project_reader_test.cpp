@@ -92,6 +92,10 @@ TEST(ProjectReader, OldStyleFilesReadTheirOneConfiguration) {
     EXPECT_EQ(old.defines, "DEBUG");
     EXPECT_EQ(old.searchPath, "..\\common");
     EXPECT_EQ(old.switches, (Keys{"A+", "D+", "O+", "Q-", "R+", "HINTS ON"}));
+    // A configuration named by the caller is one of the file's, not a new-style one that it lacks.
+    const std::string oldStyle = std::string(RUX_FIXTURES_DIR) + "/run/project/OldStyle.dproj";
+    EXPECT_EQ(ReadProject(TC::D12Win32, "Release", oldStyle).defines, "RELEASE");
+    EXPECT_EQ(ReadProject(TC::D12Win32, "Debug", oldStyle).searchPath, "..\\common");
 }
 
 TEST(ProjectReader, BadFilesRaiseOrReadNothing) {
