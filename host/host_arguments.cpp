@@ -13,6 +13,7 @@ std::string HostUsageText() {
            "path | edit\n"
            "       rux [--ide VERSION] [--options FILE] checks list | enable ITEM... | disable ITEM... | "
            "defaults\n"
+           "       rux help [CODE]\n"
            "\n"
            "Analyses a Delphi project (.dproj, .dpr, .dpk) or unit through the plug-in of the IDE version,\n"
            "in process or through the runner as the option RunningMode says, and prints its message view,\n"
@@ -39,6 +40,10 @@ std::string HostUsageText() {
            "The options live in $XDG_DATA_HOME/Torvane/Ruleguard/Rux12.ini (Rux11.ini ... for --ide);\n"
            "\"rux options\" and \"rux checks\" show and change them; \"rux options edit\" opens the options\n"
            "dialog in the terminal.\n"
+           "\n"
+           "\"rux help WARN7\" opens the help page of a check, \"rux help Alerts\" that of a page of the\n"
+           "options dialog and \"rux help\" the index of every check; where no browser opens, it prints\n"
+           "the page's path.\n"
            "\n"
            "Ctrl-C or SIGTERM stops the analysis; a second one ends rux at once.\n"
            "Exit status: 0 no findings, 1 findings, 2 failure.\n";
@@ -104,7 +109,7 @@ std::optional<TCompilerVersion> ResolveTarget(const std::string& Name, const TId
 bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Result, std::string& Error) {
     Result = THostArguments{};
     bool optionsEnded = false;
-    std::string group; // "options" or "checks" once the command's word has been seen
+    std::string group; // "options", "checks" or "help" once the command's word has been seen
     std::optional<std::string> targetName;
     std::vector<std::string> positionals;
     for (std::size_t i = 0; i < Args.size(); ++i) {
@@ -195,7 +200,8 @@ bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Re
             }
             continue;
         }
-        if (group.empty() && positionals.empty() && !optionsEnded && (arg == "options" || arg == "checks")) {
+        if (group.empty() && positionals.empty() && !optionsEnded &&
+            (arg == "options" || arg == "checks" || arg == "help")) {
             group = arg;
             continue;
         }
@@ -208,6 +214,13 @@ bool ParseHostArguments(const std::vector<std::string>& Args, THostArguments& Re
         Result.TargetName = *targetName;
     } else {
         Result.Target = DefaultTarget(*Result.Ide);
+    }
+    if (group == "help") {
+        Result.Action = THostArguments::TAction::HelpCommand;
+        Result.CommandArgs = positionals;
+        if (positionals.size() <= 1) return true;
+        Error = "usage: rux help [CODE]";
+        return false;
     }
     if (!group.empty()) {
         Result.Action = group == "options" ? THostArguments::TAction::OptionsCommand

@@ -4,6 +4,7 @@
 //   rux [--ide VERSION] [--options FILE] options show | get KEY | set KEY VALUE | defaults | path | edit
 //   rux [--ide VERSION] [--options FILE] [--checks LIST]... checks list | enable ITEM... | disable ITEM... |
 //       defaults
+//   rux help [CODE]
 // and the requests for help, the version, the about text, the list of targets and the list of checks.
 #pragma once
 
@@ -24,7 +25,8 @@ struct THostArguments {
         ListTargets,
         ListChecks,
         OptionsCommand,
-        ChecksCommand
+        ChecksCommand,
+        HelpCommand
     };
     TAction Action = TAction::Analyze;
     // The IDE version whose plug-in the host plays: its options file, defaults and platforms.
@@ -32,7 +34,8 @@ struct THostArguments {
     // A target name (D12Win64) or a platform of the IDE version (Win64); without one the version's
     // Win64 target, or the one target of the versions without platforms.
     TCompilerVersion Target = DefaultTarget(DefaultIdeBuild());
-    // The --target as given; empty without one.
+    // The --target as given, or the platform that the project file is set to (as the analysis takes it);
+    // empty without either.
     std::string TargetName;
     std::string Configuration;
     std::string Module;
@@ -43,7 +46,7 @@ struct THostArguments {
     std::string OptionsFile;
     // The --checks lists in their order, applied on top of the options file.
     std::vector<std::string> Checks;
-    // The command's word (show, get, set ... list, enable ...) and its operands.
+    // The command's word (show, get, set ... list, enable ...) and its operands; help's one operand.
     std::vector<std::string> CommandArgs;
 };
 

@@ -248,7 +248,8 @@ bool THostIde::SessionOptions(TRuxOptions& Options) {
     std::string error;
     for (const std::string& list : FSetup.Checks)
         ApplyCheckSelection(list, Options, error); // checked when the arguments were read
-    return !FSetup.Checks.empty();
+    if (FSetup.RunningMode) Options.RunningMode = *FSetup.RunningMode;
+    return !FSetup.Checks.empty() || FSetup.RunningMode.has_value();
 }
 
 void THostIde::ForEachAction(const std::function<void(TAction&)>& Visit) const {

@@ -27,6 +27,8 @@ struct THostIdeSetup {
     std::string OptionsFile;           // empty: the IDE version's own
     // The --checks lists, applied on top of the options for this session.
     std::vector<std::string> Checks;
+    // The running mode of this session in place of the options' one (whose runner is not installed).
+    std::optional<TRuxRunningMode> RunningMode;
     // The front of the plug-in's forms; null when there is no terminal for them.
     TDialogHost* Dialogs = nullptr;
 };
@@ -70,6 +72,7 @@ public:
                                            std::function<void()> OnTimer) override;
 
     std::string OptionsFilePath() override { return FSetup.OptionsFile; }
+    bool EndsAfterOneAnalysis() const override { return true; }
     bool SessionOptions(TRuxOptions& Options) override;
 
     // The host's own side.

@@ -7,12 +7,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,14 @@
 #include "foundation/platform/shared_library.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/product_version.h"
+#include "host/active_project.h"
+#include "host/help_command.h"
 #include "host/host_arguments.h"
 #include "host/host_commands.h"
 #include "host/host_options.h"
 #include "host/host_output.h"
 #include "host/plugin_session.h"
+#include "host/runner_fallback.h"
 #include "host/target_names.h"
 #include "plugin/about_box.h"
 #include "plugin/engine_library.h"
@@ -137,7 +141,7 @@ int RunRaw(const THostArguments& Args, const std::string& Project, const std::st
     return output.ExitCode();
 }
 
-int Run(const THostArguments& Args) {
+int Run(THostArguments Args) {
     // The host runs one analysis and exits: the engine keeps nothing for a later one (unless the
     // environment says otherwise).
     ::setenv("RUX_ONE_ANALYSIS", "1", 0);
@@ -146,6 +150,7 @@ int Run(const THostArguments& Args) {
         std::cerr << "rux: cannot read " << Args.Project << ": " << reason << '\n';
         return kExitFailure;
     }
+    if (!TakeActivePlatformAndConfiguration(Args, project, std::cerr)) return kExitFailure;
     std::string module;
     if (!Args.Module.empty()) {
         module = AbsolutePath(Args.Module);
@@ -159,7 +164,8 @@ int Run(const THostArguments& Args) {
     if (!handler) return kExitFailure;
     TRuxAnalyzerOptions options;
     std::vector<std::string> warnings;
-    FillAnalyzerOptions(OptionsWithChecks(*handler, Args), options, &warnings);
+    const TRuxOptions runOptions = OptionsWithChecks(*handler, Args);
+    FillAnalyzerOptions(runOptions, options, &warnings);
     for (const std::string& warning : warnings)
         std::cerr << "rux: " << warning << '\n';
     if (!Args.Ide->ReadsProjectPlatform && !Args.Configuration.empty())
@@ -174,7 +180,14 @@ int Run(const THostArguments& Args) {
         }
         module = project;
     }
-    return RunThroughPlugin(Args, project, module, ProgramFolder(), std::cout, std::cerr);
+    std::optional<TRuxRunningMode> runningMode;
+    if (const auto fallback =
+            RunnerFallback(*Args.Ide, runOptions.RunningMode, Args.Quick, ProgramFolder(), IsWindows64())) {
+        std::cerr << "rux: " << fallback->Missing
+                  << " is not installed beside rux: the analysis runs through " << fallback->Instead << '\n';
+        runningMode = fallback->Mode;
+    }
+    return RunThroughPlugin(Args, project, module, ProgramFolder(), std::cout, std::cerr, runningMode);
 }
 
 } // namespace
@@ -205,6 +218,8 @@ int main(int argc, char** argv) {
         return RunOptionsCommand(arguments, std::cout, std::cerr);
     case THostArguments::TAction::ChecksCommand:
         return RunChecksCommand(arguments, std::cout, std::cerr);
+    case THostArguments::TAction::HelpCommand:
+        return RunHelpCommand(arguments, ProgramFolder(), DesktopOpener(), std::cout, std::cerr);
     case THostArguments::TAction::Analyze:
         break;
     }

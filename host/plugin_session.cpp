@@ -40,8 +40,8 @@ std::string PlatformList(const TIdeBuild& Build) {
     return list;
 }
 
-// The project's active platform as the IDE names it: the build's name of the --target, Win64 without
-// one; empty in the builds without platforms.
+// The project's active platform as the IDE names it: the build's name of the --target (or of the
+// project file's platform), Win64 without one; empty in the builds without platforms.
 std::optional<std::string> ProjectPlatform(const THostArguments& Args, std::ostream& Err) {
     const TIdeBuild& build = *Args.Ide;
     if (build.Platforms.empty()) {
@@ -130,7 +130,8 @@ std::string PluginLibraryPath(const std::string& Folder, const TIdeBuild& Build)
 }
 
 int RunThroughPlugin(const THostArguments& Args, const std::string& Project, const std::string& Module,
-                     const std::string& Folder, std::ostream& Out, std::ostream& Err) {
+                     const std::string& Folder, std::ostream& Out, std::ostream& Err,
+                     std::optional<TRuxRunningMode> RunningMode) {
     const std::optional<std::string> platform = ProjectPlatform(Args, Err);
     if (!platform) return kExitFailure;
     // The library outlives everything of the session that may hold what it made.
@@ -141,6 +142,7 @@ int RunThroughPlugin(const THostArguments& Args, const std::string& Project, con
     if (!Module.empty()) setup.Module = Module;
     setup.OptionsFile = Args.OptionsFile;
     setup.Checks = Args.Checks;
+    setup.RunningMode = RunningMode;
 
     std::error_code error;
     const std::string currentDir = std::filesystem::current_path(error).string();
@@ -175,6 +177,9 @@ int RunThroughPlugin(const THostArguments& Args, const std::string& Project, con
             if (!ide.RunLoop([&] { return (stop == nullptr || !stop->Enabled) && !ide.AnyTimerEnabled(); })) {
                 Err << "rux: interrupted\n";
                 commandRan = false;
+            } else {
+                // What was handed to the main thread while the run ended (the version check's answer).
+                ide.ProcessMessages();
             }
         }
     } catch (const std::exception& e) {

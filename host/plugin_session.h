@@ -5,6 +5,7 @@
 // unloaded again.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,9 +18,11 @@ namespace rux {
 std::string PluginLibraryPath(const std::string& Folder, const TIdeBuild& Build);
 
 // The analysis that Args names (the project and module as absolute paths), through the plug-in in
-// Folder. Returns the exit status: 0 no findings, 1 findings, 2 failure.
+// Folder; RunningMode, when given, in place of the options' one for this session. Returns the exit
+// status: 0 no findings, 1 findings, 2 failure.
 int RunThroughPlugin(const THostArguments& Args, const std::string& Project, const std::string& Module,
-                     const std::string& Folder, std::ostream& Out, std::ostream& Err);
+                     const std::string& Folder, std::ostream& Out, std::ostream& Err,
+                     std::optional<TRuxRunningMode> RunningMode = std::nullopt);
 
 // The options command of the plug-in's menu, with Dialogs as the front of its forms (the options
 // dialog): the plug-in is loaded and its wizard made and released as for an analysis. Returns the exit

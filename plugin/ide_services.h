@@ -109,6 +109,9 @@ public:
     // own (empty: its own), and change the options for its session without storing the change (the
     // command line's --checks); true when SessionOptions changed Options.
     virtual std::string OptionsFilePath() { return {}; }
+    // A host that ends once its one analysis has ended (the command line) has no next analysis start
+    // at which a newer version found meanwhile could be told: the plug-in tells it when the run ends.
+    virtual bool EndsAfterOneAnalysis() const { return false; }
     virtual bool SessionOptions(TRuxOptions& Options) {
         static_cast<void>(Options);
         return false;

@@ -297,12 +297,29 @@ void TRuxOptionsDialog::TreeViewChange() {
 }
 
 void TRuxOptionsDialog::FormKeyDown(int Key) {
-    if (Key == kVkF1) ShowActivePageHelp();
+    if (Key == kVkF1) ShowFocusedHelp();
 }
 
 void TRuxOptionsDialog::ShowActivePageHelp() {
+    ShowHelpAt(PageControl.Pages.at(PageControl.ActivePageIndex).HelpContext);
+}
+
+void TRuxOptionsDialog::ShowFocusedHelp() {
+    for (const std::uint8_t category : kCategoriesInPageOrder) {
+        const TSectionList& list = Sections.List(category);
+        if (Focused() != &list || list.ItemIndex < 0 || list.ItemIndex >= list.Count()) continue;
+        // REDU23, which no check reports, has no page of its own.
+        if (const std::int32_t context = SectionHelpContext(list.ItemSection(list.ItemIndex)); context > 0) {
+            ShowHelpAt(context);
+            return;
+        }
+    }
+    ShowActivePageHelp();
+}
+
+void TRuxOptionsDialog::ShowHelpAt(std::int32_t Context) {
     try {
-        FHost.ShowHelpContext(PageControl.Pages.at(PageControl.ActivePageIndex).HelpContext);
+        FHost.ShowHelpContext(Context);
     } catch (const std::exception&) {
         ShowWarningBox(FHost, kCannotOpenHelpText);
     }

@@ -124,6 +124,9 @@ private:
     // Shows the font dialog on a display group; true, with the group changed, when the user accepts.
     bool PickFont(TRuxDisplayGroup& Group);
     void ShowActivePageHelp();
+    // F1: the help of the check that is current in the focused section list, else of the active page.
+    void ShowFocusedHelp();
+    void ShowHelpAt(std::int32_t Context);
     void RelabelSectionLists();
 
     TDialogHost& FHost;

@@ -143,10 +143,14 @@ TRuxOptions TRuxWizard::RunOptions() const {
     return options;
 }
 
-void TRuxWizard::StartAnalysis(bool ModuleOnly, bool Quick) {
+void TRuxWizard::TellNewVersion() {
     // The version waiting is recorded as told only now, when the user sees it.
     const std::string newVersion = FNewVersion.TakeForNotice(*FOptionsHandler);
     if (!newVersion.empty()) ShowNewVersionNotice(FIde, newVersion);
+}
+
+void TRuxWizard::StartAnalysis(bool ModuleOnly, bool Quick) {
+    TellNewVersion();
     const TRuxOptions options = RunOptions();
     if (!AnyRunnableItems(options)) {
         ShowWarningBox(FIde, kNoActiveReportItemsText);
@@ -183,10 +187,14 @@ void TRuxWizard::AnalysisReady(TRuxAnalyzer& Sender) {
     FBusy = false;
     FStopAction->Enabled = false;
     FLastNumIssues = Sender.NumIssues();
+    FRunEnded = true;
+    if (FIde.EndsAfterOneAnalysis()) TellNewVersion();
 }
 
 void TRuxWizard::NewVersionFound(const std::string& Version) {
     FNewVersion.Found(Version, FOptionsHandler->GetOptions());
+    // The hand-over of a check that answered while the run was ending may come after its end.
+    if (FIde.EndsAfterOneAnalysis() && FRunEnded && !FBusy) TellNewVersion();
 }
 
 void TRuxWizard::AnalyzeProjectExecute(TAction&) {

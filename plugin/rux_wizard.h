@@ -60,7 +60,7 @@ public:
     // The analysis runner's ready callback.
     void AnalysisReady(TRuxAnalyzer& Sender);
     // The version check's result on the main thread: a version the user was not yet told of waits for
-    // the next analysis start.
+    // the next analysis start; in an IDE that ends after one analysis, for the end of its run.
     void NewVersionFound(const std::string& Version);
 
     // Execute handlers.
@@ -102,6 +102,8 @@ private:
     void CreateToolbar();
     // The options an analysis starts with: the handler's, with the IDE's session changes on top.
     TRuxOptions RunOptions() const;
+    // The notice of the version that waits, if any; it waits no more.
+    void TellNewVersion();
     bool CanAnalyze();
     bool CanAnalyzeModule();
 
@@ -115,6 +117,7 @@ private:
     bool FBusy = false;
     std::unique_ptr<TAction> FHelpAction;
     std::int32_t FLastNumIssues = -1;
+    bool FRunEnded = false;
     std::string FLastPath;
     TPendingVersionNotice FNewVersion;
     std::unique_ptr<TAction> FOptionsAction;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -84,6 +85,22 @@ void TShellOpener::Open(const std::string& Target) {
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw EShellOpenError("cannot start " + program + ": " + std::strerror(error));
     FChildren.push_back(pid);
+}
+
+bool TShellOpener::OpenAndWatch(const std::string& Target, std::chrono::milliseconds Patience) {
+    Open(Target);
+    const pid_t pid = FChildren.back();
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            std::erase(FChildren, pid);
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0 || std::chrono::steady_clock::now() >= deadline) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 TShellOpener& DesktopOpener() {

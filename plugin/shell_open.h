@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Starts the opener with Target as its one argument. Raises EShellOpenError when the program is not
     // found or cannot be started, and for a target that the opener would take for an option.
     void Open(const std::string& Target);
+    // Open, then a look at the opener for up to Patience: false when it has ended by then with a
+    // failure (it found nothing to show the target with), true when it succeeded or still runs.
+    bool OpenAndWatch(const std::string& Target, std::chrono::milliseconds Patience);
     // The opener's path, empty when it is not found.
     std::string ProgramPath() const;
 

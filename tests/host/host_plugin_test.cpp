@@ -1,7 +1,8 @@
 // The host with the plug-in end to end, in an installation folder of the test's own: the sample project
-// in every running mode gives the same output, and a run stopped by a signal, a runner that crashes and
-// an engine that hangs all end with a clear line and an exit status of 2, leaving no runner process and
-// no shared-memory block behind.
+// in every running mode gives the same output, the older IDE versions run without a 32-bit runner, a
+// newer version found during a run is told at its end, and a run stopped by a signal, a runner that
+// crashes and an engine that hangs all end with a clear line and an exit status of 2, leaving no runner
+// process and no shared-memory block behind.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "host/host_run.h"
+#include "plugin/loopback_http_server.h"
 
 extern char** environ;
 
@@ -39,19 +41,23 @@ fs::path OtherBitnessBuild() {
     return other == nullptr ? fs::path() : fs::path(other);
 }
 
-// The host, its plug-in libraries and the runner of this build in one folder, with the real engine or
-// the script engine; the 32-bit runner and engine too when the x86 build is at hand.
+// The host, its plug-in libraries (Rux12 and those named) and the runner of this build in one folder,
+// with the real engine or the script engine; the 32-bit runner and engine too when the x86 build is at
+// hand and With32 asks for them.
 class TInstallation {
 public:
-    explicit TInstallation(bool ScriptEngine) {
-        for (const char* name : {"rux", "Rux12.so", "RuxRunner64"})
+    explicit TInstallation(bool ScriptEngine, std::vector<std::string> Plugins = {}, bool With32 = true) {
+        Plugins.emplace_back("Rux12");
+        for (const std::string& plugin : Plugins)
+            Copy(kBuilt / (plugin + ".so"), plugin + ".so");
+        for (const char* name : {"rux", "RuxRunner64"})
             Copy(kBuilt / name, name);
         Copy(ScriptEngine ? fs::path(RUX_SCRIPT_ENGINE) : kBuilt / "Torvane.Zolcore64.so",
              "Torvane.Zolcore64.so");
         const fs::path other = OtherBitnessBuild();
         const fs::path engine32 = ScriptEngine ? other / "tests" / "script_engine" / "Torvane.Zolcore32.so"
                                                : other / "host" / "Torvane.Zolcore32.so";
-        if (!other.empty() && fs::exists(other / "host" / "RuxRunner32") && fs::exists(engine32)) {
+        if (With32 && !other.empty() && fs::exists(other / "host" / "RuxRunner32") && fs::exists(engine32)) {
             Copy(other / "host" / "RuxRunner32", "RuxRunner32");
             Copy(engine32, "Torvane.Zolcore32.so");
             F32 = true;
@@ -145,6 +151,68 @@ TEST(HostPluginThreaded, TheSampleInEveryRunningMode) {
     EXPECT_EQ(installation.RunningRunners(), 0);
     if (!installation.Has32())
         GTEST_SKIP() << "RUX_OTHER_BITNESS_BUILD names no x86 build: modes 1 and 3 left out";
+}
+
+// The IDE versions before XE2 start the 32-bit runner by default: where the build made none, their
+// analyses run through the 64-bit one, which the host says once; where both are there, nothing changes.
+TEST(HostPluginThreaded, OlderIdeVersionsRunThroughThe64BitRunnerWhereThe32BitOneIsMissing) {
+    for (const bool with32 : {false, true}) {
+        const TInstallation installation(false, {"Rux2007", "RuxXE"}, with32);
+        if (with32 && !installation.Has32()) continue;
+        for (const std::string ide : {"2007", "XE"}) {
+            const TRun run = RunHost(installation.Host(), kDemo, "--ide " + ide + " Demo.dproj",
+                                     installation.Folder().Str());
+            EXPECT_EQ(run.Exit, 1) << ide << ": " << run.Err;
+            EXPECT_EQ(run.Err, with32 ? ""
+                                      : "rux: RuxRunner32 is not installed beside rux: the analysis runs "
+                                        "through RuxRunner64\n")
+                << ide;
+            EXPECT_NE(run.Out.find("\nFound "), std::string::npos) << ide << ": " << run.Out;
+        }
+        // A run in process needs no runner, and the 64-bit one is the default of the later versions.
+        for (const std::string& args :
+             {"--ide XE --options " + installation.Options(0), std::string("--ide 12")}) {
+            const TRun run =
+                RunHost(installation.Host(), kDemo, args + " Demo.dproj", installation.Folder().Str());
+            EXPECT_EQ(run.Exit, 1) << args;
+            EXPECT_EQ(run.Err, "") << args;
+        }
+        EXPECT_EQ(installation.RunningRunners(), 0);
+    }
+}
+
+// A newer version that the online check finds while the analysis runs is told once the run has ended,
+// once: the options then record it as told, and a later run that finds it again says nothing. With the
+// check switched off, the version page is not asked.
+TEST(HostPluginThreaded, ANewerVersionFoundDuringTheRunIsToldAtItsEnd) {
+    const TInstallation installation(false);
+    testing::TLoopbackHttpServer server({testing::TLoopbackHttpServer::Answer(200, "9.12.11")});
+    const std::string site = "RUX_VERSION_SITE=" + server.Site();
+    const std::string options = installation.Folder().Write("v.ini", "[General]\r\nInformNewVersions=1\r\n");
+    const auto run = [&] {
+        return RunHost(installation.Host(), kDemo, "--options " + options + " Demo.dproj",
+                       installation.Folder().Str(), site);
+    };
+    TRun first = run();
+    EXPECT_EQ(first.Exit, 1) << first.Err;
+    EXPECT_EQ(first.Err, "rux: Information: There is a newer version 9.12.11 available at our web site.\r\n"
+                         "Your current version is 9.12.10.0\n");
+    EXPECT_TRUE(first.Out.ends_with(FoundLineOfGolden("demo.golden") + "\n")) << first.Out;
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET /RuxV2.htm HTTP/1.1"});
+    EXPECT_NE(ReadAll(options).find("LastInformedVersion=9.12.11\r\n"), std::string::npos)
+        << ReadAll(options);
+
+    const TRun again = run();
+    EXPECT_EQ(again.Exit, 1);
+    EXPECT_EQ(again.Err, "");
+    EXPECT_EQ(server.Requests(), 2);
+
+    std::ofstream(options, std::ios::binary) << "[General]\r\nInformNewVersions=0\r\n";
+    const TRun off = run();
+    EXPECT_EQ(off.Exit, 1);
+    EXPECT_EQ(off.Err, "");
+    EXPECT_EQ(server.Requests(), 2);
 }
 
 // A host started in the background on a project whose file names a script of the script engine.

@@ -36,16 +36,18 @@ inline std::string Quoted(const std::string& S) {
 
 // Runs Program with Args (shell words) in Folder. The user's data folder is DataHome, or a new empty one
 // when DataHome is empty; the home folder, where the plug-in prepares its documents folder, is that too.
+// Environment: further variables (shell words NAME=VALUE) for the program.
 inline TRun RunHost(const std::string& Program, const std::string& Folder, const std::string& Args,
-                    const std::string& DataHome = "") {
+                    const std::string& DataHome = "", const std::string& Environment = "") {
     TTempFolder capture;
     const std::string out = capture.Str() + "/out";
     const std::string err = capture.Str() + "/err";
     const std::string data = DataHome.empty() ? capture.Str() : DataHome;
     const std::string command = "cd " + Quoted(Folder) + " && env -u RUX_REGISTRY_INI -u RUX_WINE_PREFIX " +
-                                "XDG_DATA_HOME=" + Quoted(data) + " HOME=" + Quoted(data) + " XDG_CONFIG_HOME=" +
-                                Quoted(data + "/config") + " " + Quoted(Program) + " " + Args + " >" +
-                                Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
+                                "XDG_DATA_HOME=" + Quoted(data) + " HOME=" + Quoted(data) +
+                                " XDG_CONFIG_HOME=" + Quoted(data + "/config") + " " + Environment + " " +
+                                Quoted(Program) + " " + Args + " >" + Quoted(out) + " 2>" + Quoted(err) +
+                                " </dev/null";
     const int status = std::system(command.c_str());
     TRun run;
     run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -188,6 +188,7 @@ public:
     }
 
     std::string OptionsFilePath() override { return OptionsFile; }
+    bool EndsAfterOneAnalysis() const override { return EndsAfterOne; }
     bool SessionOptions(TRuxOptions& Options) override {
         if (!Session) return false;
         Session(Options);
@@ -237,6 +238,7 @@ public:
     std::vector<TFakeTimer*> Timers;
     std::string OptionsFile;
     std::function<void(TRuxOptions&)> Session;
+    bool EndsAfterOne = false;
     std::thread::id MainThread = std::this_thread::get_id();
 };
 

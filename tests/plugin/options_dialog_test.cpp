@@ -277,6 +277,31 @@ TEST_F(OptionsDialog, PrefixesWordingAndHelp) {
     EXPECT_EQ(s.SubprogramDisplay, "");
 }
 
+// F1 on the current check of a section list opens that check's page; without a current item, on
+// REDU23 (which has none) and with the focus elsewhere, the page's.
+TEST_F(OptionsDialog, F1OnACheckOpensItsPage) {
+    EXPECT_TRUE(Edit([](TRuxOptionsDialog& d) {
+        TSectionList& alerts = d.Sections.List(kSectionCategoryAlerts);
+        TSectionList& reductions = d.Sections.List(kSectionCategoryReductions);
+        d.TreeView.Select(2);
+        d.SetFocus(&alerts);
+        d.OnKeyDown(kVkF1);
+        alerts.ItemIndex = 16; // WARN7
+        d.OnKeyDown(kVkF1);
+        Press(d, "CmdHelp");
+        d.TreeView.Select(3);
+        d.SetFocus(&reductions);
+        reductions.ItemIndex = 22; // REDU23
+        d.OnKeyDown(kVkF1);
+        reductions.ItemIndex = 0; // REDU1
+        d.OnKeyDown(kVkF1);
+        d.SetFocus(&d.CmdOK);
+        d.OnKeyDown(kVkF1);
+        Press(d, "CmdOK");
+    }));
+    EXPECT_EQ(Host.HelpContexts, (std::vector<std::int32_t>{2560, 1570, 2560, 2570, 2040, 2570}));
+}
+
 TEST_F(OptionsDialog, CategoryPages) {
     TRuxOptions o = Handler->GetOptions();
     // Bits above the catalogue's items, as a hand-edited file may hold them.

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "plugin/engine_library.h"
 #include "plugin/help_utils.h"
 #include "plugin/options_file.h"
@@ -256,7 +259,7 @@ TEST_F(WizardTest, TheRefusalsOfAStartInTheirOrder) {
     EXPECT_THAT(
         Ide.BoxTexts(),
         ElementsAre("Information: There is a newer version 9.13.0 available at our web site.\r\nYour current "
-                    "version is 9.12.10",
+                    "version is 9.12.10.0",
                     "Message: There are no active report items. Please check your options."));
     EXPECT_EQ(w.NewVersion(), "");
     EXPECT_EQ(States(), before);
@@ -363,6 +366,47 @@ TEST_F(WizardTest, ANewVersionIsToldOnce) {
     TRuxOptions stored;
     ReadOptions(Ide.OptionsFile, stored, TRuxOptions{});
     EXPECT_EQ(stored.LastInformedVersion, "9.13.0");
+}
+
+// A host that ends after its one analysis tells a version found during the run when the run has ended,
+// and one found after its end at once; an IDE that goes on keeps both for its next analysis start.
+TEST_F(WizardTest, AHostOfOneAnalysisTellsANewVersionWhenTheRunEnds) {
+    OpenEngineLibraryAt(RUX_SCRIPT_ENGINE);
+    WriteOptions("RunningMode=0\r\n");
+    const auto notice = [](const std::string& Version) {
+        return "Information: There is a newer version " + Version +
+               " available at our web site.\r\nYour current version is 9.12.10.0";
+    };
+    for (const bool once : {true, false}) {
+        Ide.EndsAfterOne = once;
+        Ide.Boxes.clear();
+        TRuxWizard& w = Make();
+        Ide.OpenProject("sample");
+        // The check's answer reaches the main thread while the run in process goes on.
+        bool handed = false;
+        Ide.OnProcessMessages = [&] {
+            if (!std::exchange(handed, true)) w.NewVersionFound("9.13.0");
+        };
+        w.StartAnalysis(false, false);
+        Ide.OnProcessMessages = nullptr;
+        EXPECT_TRUE(handed);
+        EXPECT_FALSE(w.Busy());
+        EXPECT_EQ(Ide.BoxTexts(),
+                  once ? std::vector<std::string>{notice("9.13.0")} : std::vector<std::string>{})
+            << once;
+        EXPECT_EQ(w.NewVersion(), once ? "" : "9.13.0");
+        w.NewVersionFound("9.14.0");
+        EXPECT_EQ(Ide.Boxes.size(), once ? 2u : 0u);
+        EXPECT_EQ(w.OptionsHandler().GetOptions().LastInformedVersion, once ? "9.14.0" : "");
+        if (once) {
+            EXPECT_EQ(Ide.BoxTexts().back(), notice("9.14.0"));
+        }
+        w.NewVersionFound("9.14.0"); // told already
+        EXPECT_EQ(Ide.Boxes.size(), once ? 2u : 0u);
+        Wizard.reset();
+        std::filesystem::remove(Ide.OptionsFile);
+        WriteOptions("RunningMode=0\r\n");
+    }
 }
 
 // The plug-in's own dialogs: the options dialog and the about box on the IDE's front; without a front
