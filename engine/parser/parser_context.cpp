@@ -101,9 +101,11 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
     }
     const bool wasRaise = InMinorCodeType(mtRaise);
     // The statement's first token has been read already: the condition its keyword opened (if, while)
-    // lies on top of what the previous statement left, and outlives clearing that.
+    // or the loop header (for) lies on top of what the previous statement left, and outlives clearing
+    // that. Unwinding to an assignment marker left below a for would drop the header, and its start and
+    // end value would then be recorded as one expression.
     const TMinorCodeType opened = FMinorCodeTypeStack.At(FMinorCodeTypeStack.Count() - 1);
-    const bool keepOpened = opened == mtIfCondition || opened == mtWhileCondition;
+    const bool keepOpened = opened == mtIfCondition || opened == mtWhileCondition || opened == mtForInit1;
     if (keepOpened) PopMinorCodeType(opened);
     if (!InMinorCodeType(mtWithHeader)) {
         if (FLastFound) SetLastFound(nullptr);
