@@ -15,6 +15,7 @@
 #include "foundation/platform/temp_folder.h"
 #include "plugin/help_contexts.h"
 #include "plugin/help_pages.h"
+#include "plugin/help_texts.h"
 #include "plugin/report_sections.h"
 #include "plugin/shell_open.h"
 
@@ -89,8 +90,161 @@ TEST(HelpPages, WrittenFromTheCatalogue) {
 
 TEST(HelpPages, TheBuildPutsThemBesideThePlugIn) {
     const std::string folder = HelpFolderOf(RUX_PLUGIN_BUILDS_DIR);
-    EXPECT_EQ(ReadAll(folder + "index.html"), HelpIndexPage());
+    const THelpTexts texts = THelpTexts::Load(RUX_HELP_TEXTS_DIR);
+    EXPECT_EQ(ReadAll(folder + "index.html"), HelpIndexPage(texts));
+    EXPECT_EQ(ReadAll(folder + "1570.html"), HelpPage(1570, texts)); // WARN7
+    EXPECT_EQ(ReadAll(folder + "2550.html"), HelpPage(2550, texts)); // the Reports page
     EXPECT_NO_THROW(CheckHelpFolder(folder));
+}
+
+// A check's text, as the files of plugin/help/pages/ hold them.
+constexpr std::string_view kWarn3Text = R"(== finds
+A variable that is read and never set; see `WARN7` too.
+
+== matters
+- a random value
+- and more
+
+== reported Main.dpr
+program Main;
+var
+  Count: Integer; // <- never set
+begin
+  WriteLn(Count);
+end.
+
+== reported Helper.pas
+unit Helper;
+end.
+
+== clean Main.dpr
+program Main;
+var
+  Count: Integer;
+begin
+  Count := 0;
+  WriteLn(Count);
+end.
+
+== twin WARN4
+WARN4 takes the <unknown> routines.
+
+== options
+    rux checks enable WARN4
+)";
+
+TEST(HelpPages, ShowWhatTheTextsSay) {
+    THelpTexts texts;
+    texts.Add("WARN3.txt", kWarn3Text);
+    texts.Add("Reports.txt",
+              "== intro\nThe page.\n\n== control Activate line suppression\nTurns on the marker.\n");
+    const std::string page = HelpPage(1530, texts);
+    for (const char* part : {
+             "<h1>WARN3: Variables that are referenced, but never set</h1>",
+             "<h2>What it finds</h2>\n<p>A variable that is read and never set; see <code>WARN7</code> "
+             "too.</p>",
+             "<ul>\n<li>a random value</li>\n<li>and more</li>\n</ul>",
+             // The example, its marked line highlighted; the clean files, without the inherited unit.
+             "<p class=\"file\">Main.dpr</p>\n<pre>program Main;\nvar\n<mark>  Count: Integer; // &lt;- "
+             "never set</mark>\n",
+             "<p class=\"file\">Helper.pas</p>",
+             "  Count := 0;\n",
+             // How to silence it, on the marked line.
+             "<pre>  Count: Integer; // DGXOFF WARN3\n</pre>",
+             "<code>// DGXOFF WARN</code>",
+             // The options: the selection, then the text.
+             "WARN3 is on in the factory selection",
+             "<a href=\"2560.html\">Alerts</a>",
+             "<pre>rux checks enable WARN4\n</pre>",
+             // The twin, linked, and codes in prose linked to their pages.
+             "<h2>Its twin</h2>\n<p><a href=\"1540.html\">WARN4: Variables that are referenced, but possibly "
+             "never set",
+             "<p><a href=\"1540.html\">WARN4</a> takes the &lt;unknown&gt; routines.</p>",
+         })
+        EXPECT_NE(page.find(part), std::string::npos) << part << "\nin\n" << page;
+    EXPECT_EQ(page.find("<p class=\"file\">Helper.pas</p>"), page.rfind("<p class=\"file\">Helper.pas</p>"));
+    // A page of the options: its controls.
+    const std::string reports = HelpPage(2550, texts);
+    EXPECT_NE(
+        reports.find(
+            "<p>The page.</p>\n<dl>\n<dt>Activate line suppression</dt>\n<dd><p>Turns on the marker.</p>"),
+        std::string::npos)
+        << reports;
+    // Without texts the pages keep what the catalogue gives.
+    EXPECT_EQ(HelpPage(1530).find("What it finds"), std::string::npos);
+}
+
+TEST(HelpPages, MarkerOfAMethodGoesOnItsDeclaration) {
+    THelpTexts texts;
+    texts.Add("WARN16.txt", R"(== finds
+A destructor without override.
+
+== reported Main.dpr
+program Main;
+type
+  TLog = class
+    destructor Destroy; // <~ its declaration
+  end;
+destructor TLog.Destroy; // <- named here
+begin
+end;
+begin
+end.
+
+== clean Main.dpr
+program Main;
+begin
+end.
+)");
+    const TCheckHelp& help = *texts.Check("WARN16");
+    EXPECT_EQ(MarkedLines(help.Reported), (std::vector<std::pair<std::string, int>>{{"Main.dpr", 6}}));
+    const std::string silenced = SilencedExample(help, "DGXOFF")[0].Text;
+    EXPECT_NE(silenced.find("    destructor Destroy; // DGXOFF WARN16\n"), std::string::npos) << silenced;
+    EXPECT_NE(silenced.find("destructor TLog.Destroy;\nbegin"), std::string::npos) << silenced;
+    const std::string page = HelpPage(1660, texts);
+    EXPECT_NE(page.find("<pre>    destructor Destroy; // DGXOFF WARN16\n</pre>"), std::string::npos) << page;
+    EXPECT_NE(page.find("on the line of the declaration"), std::string::npos);
+}
+
+TEST(HelpTexts, RefuseWhatBreaksTheFormat) {
+    const std::string example = "== reported Main.dpr\nX; // <- here\n\n== clean Main.dpr\nY;\n";
+    struct TCase {
+        std::string Name;
+        std::string Text;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"WARN3.txt", "stray\n== finds\nx\n", "WARN3.txt:1: text before the first section"},
+        {"WARN3.txt", "== finds\nx\n== wrong\ny\n", "WARN3.txt:3: unknown section wrong"},
+        {"WARN3.txt", "== matters\nx\n", "WARN3.txt: no finds section"},
+        {"WARN3.txt", "== finds\nx\n== finds\ny\n", "WARN3.txt:3: a second finds section"},
+        {"WARN3.txt", "== finds\n\n== matters\nx\n", "WARN3.txt:1: an empty finds section"},
+        {"WARN3.txt", "== finds\nx\n== reported ../Main.dpr\nX;\n", "\"../Main.dpr\" is no plain file name"},
+        {"WARN3.txt", "== finds\nx\n== reported Main.dpr\nX; // <- here\n", "needs its clean one"},
+        {"WARN3.txt", "== finds\nx\n== reported Main.dpr\nX;\n== clean Main.dpr\nY;\n", "marks no line"},
+        {"WARN3.txt", "== finds\nx\n" + example + "== reported Main.dpr\nZ;\n",
+         "the file Main.dpr is given twice"},
+        {"WARN3.txt", "== finds\nx\n== twin WARN99\ny\n", "the twin needs a check code"},
+        {"WARN3.txt", "== finds\nx\n== run Prefix\n", "the run option Prefix is no KEY=VALUE"},
+        {"WARN3.txt", "== finds\nx\n== named Main.dpr\n", "the named line Main.dpr is no FILE:LINE"},
+        {"WARN3.txt", "== finds\nx\n== unreported\ny\n" + example,
+         "a check that is not reported has no examples"},
+        {"warn3.txt", "== finds\nx\n", "named after neither a check nor a page of the options"},
+        {"Notes.txt", "== intro\nx\n", "named after neither a check nor a page of the options"},
+        {"General.txt", "== control\nx\n", "General.txt:1: a control needs its caption"},
+    };
+    for (const TCase& c : cases) {
+        THelpTexts texts;
+        try {
+            texts.Add(c.Name, c.Text);
+            ADD_FAILURE() << "accepted: " << c.Text;
+        } catch (const EHelpTextError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(THelpTexts::Load("/nowhere"), EHelpTextError);
+    // The build's own texts read.
+    EXPECT_NO_THROW(THelpTexts::Load(RUX_HELP_TEXTS_DIR));
 }
 
 // An opener that writes its argument beside itself.
