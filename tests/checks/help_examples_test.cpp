@@ -4,6 +4,7 @@
 // where its page says to put it, in each of the forms that the page names, gives none either.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -155,6 +156,59 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HelpExample);
 
 TEST(HelpTexts, AllRead) {
     EXPECT_NO_THROW(THelpTexts::Load(RUX_HELP_TEXTS_DIR));
+}
+
+// The checks whose page has no example, each with the reason.
+struct TExemption {
+    std::string_view Code;
+    std::string_view Reason;
+};
+constexpr TExemption kWithoutExample[] = {
+    {"REDU23", "a section of the catalogue that no check of the engine reports"},
+};
+
+bool IsExempt(std::string_view Code) {
+    for (const TExemption& e : kWithoutExample)
+        if (e.Code == Code) return true;
+    return false;
+}
+
+TEST(HelpTexts, EveryCheckHasItsPageTextAndExample) {
+    for (const TExemption& e : kWithoutExample) {
+        const TReportSection* s = ReportSectionByCode(e.Code);
+        ASSERT_NE(s, nullptr) << e.Code;
+        EXPECT_FALSE(IsSectionReportedByEngine(*s)) << e.Code << " is reported after all: " << e.Reason;
+    }
+    for (const TReportSection& s : ReportSections()) {
+        const TCheckHelp* help = Texts().Check(s.Code);
+        if (help == nullptr) {
+            ADD_FAILURE() << s.Code << " has no help text";
+            continue;
+        }
+        if (IsExempt(s.Code)) {
+            EXPECT_FALSE(help->Unreported.empty()) << s.Code << ": the page says why it has no example";
+            continue;
+        }
+        EXPECT_FALSE(help->Matters.empty()) << s.Code << ": why it matters";
+        EXPECT_FALSE(help->Reported.empty()) << s.Code << ": an example that the engine reports";
+        EXPECT_TRUE(help->Unreported.empty()) << s.Code;
+        // A "possibly" check names the check it is the twin of, and that one names it back.
+        std::string title(s.Title);
+        for (char& c : title)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (title.find("possibly") != std::string::npos) {
+            EXPECT_FALSE(help->TwinCode.empty()) << s.Code;
+        }
+        if (!help->TwinCode.empty()) {
+            const TCheckHelp* twin = Texts().Check(help->TwinCode);
+            ASSERT_NE(twin, nullptr) << s.Code << ": its twin " << help->TwinCode;
+            EXPECT_EQ(twin->TwinCode, s.Code) << help->TwinCode << " names its twin " << s.Code << " back";
+        }
+    }
+    // Every options page and the index have their text.
+    for (const char* page :
+         {"General", "Reports", "Alerts", "Reductions", "Optimizations", "Conventions", "Index"})
+        EXPECT_NE(Texts().Page(page), nullptr) << page;
 }
 
 } // namespace
