@@ -98,6 +98,7 @@ TDfmParser::TDfmParser(TCompilerVersion Compiler, TSymbolFinder& SymbolFinder, I
       FUsesImpl(std::move(UsesImpl)), FStatusUsesIntf(std::move(StatusUsesIntf)),
       FStatusUsesImpl(std::move(StatusUsesImpl)) {
     Context().SetParsingDfm(true);
+    Tokenizer().SetFormText(true);
 }
 
 void TDfmParser::Parse(std::string_view Source, TModuleIndex ModIndex, std::string_view DfmName) {

@@ -298,13 +298,18 @@ const char* TAnsiTokenizer::ScanMultiLineString(const char* P, std::size_t Quote
 }
 
 template <bool Utf8>
-const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string_view& S, bool& Restart) {
+const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string_view& S) {
     const char* const end = FSourceEnd;
     const char* const start = P;
     const bool separators = Utf8 && FDigitSeparators;
     bool hasSeparators = false;
     auto isDigit = [](char C) { return IsDigit(C); };
     auto atDoubleDotOrBracket = [&](const char* Q) { return Q + 1 < end && (Q[1] == '.' || Q[1] == ')'); };
+    // E starts an exponent only where one is written: in "n > 1else" the number ends before the word.
+    auto atExponent = [&](const char* Q) {
+        if (Q + 1 < end && IsDigit(Q[1])) return true;
+        return Q + 2 < end && (Q[1] == '+' || Q[1] == '-') && IsDigit(Q[2]);
+    };
     TToken kind = T::toInteger;
 
     if (Utf8) {
@@ -316,21 +321,14 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
                 if (atDoubleDotOrBracket(P)) break;
                 kind = T::toFloat;
                 P = SkipDigitRun(P + 1, end, separators, hasSeparators, isDigit);
-            } else if (c == 'E' || c == 'e') {
+            } else if ((c == 'E' || c == 'e') && atExponent(P)) {
                 kind = T::toFloat;
                 ++P;
-                if (P < end && (*P == '+' || *P == '-')) ++P;
+                if (*P == '+' || *P == '-') ++P;
                 P = SkipDigitRun(P, end, separators, hasSeparators, isDigit);
             } else {
                 break;
             }
-        }
-        if (P < end && *P == 'd') {
-            ++P;
-            kind = T::toAnsiString;
-        } else if (P < end && (IsLetter(*P) || *P == '_' || U(*P) >= 0x80)) {
-            Restart = true;
-            return P;
         }
     } else {
         bool afterDigit = IsDigit(*P);
@@ -342,14 +340,8 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
             afterDigit = true;
         }
         bool ended = false;
-        if (afterDigit && P < end) {
-            if (*P == 'd') {
-                Token = T::toAnsiString;
-                S = View(start, P + 1);
-                return P + 1;
-            }
+        if (afterDigit && P < end)
             ended = *P == '+' || *P == '-' || (*P == '.' && P + 1 < end && P[1] == '.');
-        }
         while (!ended && P < end) {
             const char c = *P;
             if (c == '.') {
@@ -358,17 +350,20 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
                 ++P;
             } else if (IsDigit(c)) {
                 ++P;
-            } else if (c == 'E' || c == 'e') {
+            } else if ((c == 'E' || c == 'e') && atExponent(P)) {
                 ++P;
-                if (P < end && (*P == '+' || *P == '-')) ++P;
+                if (*P == '+' || *P == '-') ++P;
             } else {
                 break;
             }
         }
-        if (P < end && (IsLetter(*P) || *P == '_')) {
-            Restart = true;
-            return P;
-        }
+    }
+    // A form file writes a date as a number with the suffix d (45000.5d). In code a letter ends the
+    // number and starts the next token: "n - 1do" is "1 do", "n > 2then" is "2 then".
+    if (FFormText && P < end && *P == 'd' && kind != T::toMinus) {
+        Token = T::toAnsiString;
+        S = View(start, P + 1);
+        return P + 1;
     }
     Token = kind;
     S = NumberText(start, P, hasSeparators);
@@ -391,7 +386,7 @@ const char* TAnsiTokenizer::ScanPrefixedNumber(const char* P, bool Binary, bool 
 
 template const char* TAnsiTokenizer::ScanString<false>(const char*, TToken&);
 template const char* TAnsiTokenizer::ScanString<true>(const char*, TToken&);
-template const char* TAnsiTokenizer::ScanNumber<false>(const char*, TToken&, std::string_view&, bool&);
-template const char* TAnsiTokenizer::ScanNumber<true>(const char*, TToken&, std::string_view&, bool&);
+template const char* TAnsiTokenizer::ScanNumber<false>(const char*, TToken&, std::string_view&);
+template const char* TAnsiTokenizer::ScanNumber<true>(const char*, TToken&, std::string_view&);
 
 } // namespace rux

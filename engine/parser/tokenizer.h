@@ -92,6 +92,11 @@ public:
     // Whether this is the UTF-8 tokenizer.
     bool Utf8() const { return FUtf8; }
 
+    // The text is a form file's: a number directly followed by d is one token, a date, of kind
+    // toAnsiString with the text as written (45000.5d). In code a letter after a number starts a token
+    // of its own.
+    void SetFormText(bool On) { FFormText = On; }
+
 protected:
     // One token; defined inline (tokenizer_scan.h), so that the statement buffer's fill reads a whole
     // statement in one loop. Without NoteUnicode, IsUnicode answers False for every name, which spares
@@ -105,8 +110,7 @@ private:
 
     template <bool Utf8> const char* ScanString(const char* P, TToken& Token);
     const char* ScanMultiLineString(const char* P, std::size_t Quotes, TToken& Token);
-    template <bool Utf8>
-    const char* ScanNumber(const char* P, TToken& Token, std::string_view& S, bool& Restart);
+    template <bool Utf8> const char* ScanNumber(const char* P, TToken& Token, std::string_view& S);
     const char* ScanPrefixedNumber(const char* P, bool Binary, bool Separators, std::string_view& S);
     std::string_view NumberText(const char* Start, const char* Stop, bool HasSeparators);
     void CountLines(const char* From, const char* To);
@@ -121,6 +125,7 @@ private:
     TKeywordTable FKeywords;
     bool FDigitSeparators;  // %binary and digit separators (Delphi 11 and later, UTF-8 tokenizer)
     bool FMultiLineStrings; // Delphi 12 and later, UTF-8 tokenizer
+    bool FFormText = false;
 
     const char* FTextBegin = nullptr;
     const char* FTextEnd = nullptr;   // end of the bound text (FSourceEnd may lie before it)

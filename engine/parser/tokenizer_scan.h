@@ -154,14 +154,12 @@ template <bool Utf8, bool NoteUnicode>
     FIsUnicode = false;
     // The helpers that are not inline answer through locals of their own, so that Token and S, which
     // they never see, can stay in registers of a caller that reads a statement in one loop.
-    const auto scanNumber = [&](const char* From, bool& Restart) {
+    const auto scanNumber = [&](const char* From) {
         TToken kind = T::toNone;
         std::string_view number;
-        const char* const stop = ScanNumber<Utf8>(From, kind, number, Restart);
-        if (!Restart) {
-            Token = kind;
-            S = number;
-        }
+        const char* const stop = ScanNumber<Utf8>(From, kind, number);
+        Token = kind;
+        S = number;
         return stop;
     };
 
@@ -241,10 +239,7 @@ template <bool Utf8, bool NoteUnicode>
         case '7':
         case '8':
         case '9': {
-            bool restart = false;
-            p = scanNumber(p, restart);
-            if (restart) continue;
-            FSourcePtr = p;
+            FSourcePtr = scanNumber(p);
             return;
         }
 
@@ -273,10 +268,7 @@ template <bool Utf8, bool NoteUnicode>
         case '-':
             // The older compilers read a sign directly before a number as part of it.
             if (!Utf8 && (IsDigit(next) || (next == '.' && p + 2 < end && IsDigit(p[2])))) {
-                bool restart = false;
-                p = scanNumber(p, restart);
-                if (restart) continue;
-                FSourcePtr = p;
+                FSourcePtr = scanNumber(p);
                 return;
             }
             Token = T::toMinus;

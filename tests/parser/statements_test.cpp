@@ -213,6 +213,25 @@ TEST_F(StatementsTest, EverydayStatementFormsParse) {
         EXPECT_EQ(BodyErrorOf(Body), 0) << Body << "\n" << LastMessage;
 }
 
+// A word right after a number ends the number: the for, while and if statements keep their do and then.
+TEST_F(StatementsTest, WordsRightAfterNumbers) {
+    const char* Bodies[] = {
+        "try for I := 0 to N - 1do begin X := I; end; finally X := 0; end;",
+        "for I := 0 to N - 1do try X := I; finally X := 0; end;",
+        "while N > 0do Dec(N); repeat Inc(X) until X > 9;",
+        "if N > 2then X := 1 else X := 2; case N of 1: X := 1; end;",
+        "X := N div 2 mod 3 + 4 shl 1;",
+        "X := 2div N + 3mod N + 1shl N;",
+    };
+    for (const char* Body : Bodies)
+        EXPECT_EQ(BodyErrorOf(Body), 0) << Body << "\n" << LastMessage;
+    // The numbers are kept, as where a blank stands between the number and the word.
+    EXPECT_EQ(AnomaliesOf("if N > 27then X := 1; for I := 0 to 99do X := I;"),
+              AnomaliesOf("if N > 27 then X := 1; for I := 0 to 99 do X := I;"));
+    EXPECT_EQ(CodePathsOf("if N > 27then X := 1; for I := 0 to 99do X := I;"),
+              CodePathsOf("if N > 27 then X := 1; for I := 0 to 99 do X := I;"));
+}
+
 // Generics, anonymous methods, pointers and calls through results in statements.
 TEST_F(StatementsTest, EverydayExpressionFormsParse) {
     constexpr std::string_view Decls =

@@ -48,18 +48,24 @@ const TTokenCase kCases[] = {
     // A number directly before the bracket .) ends before it.
     {kAnsi, "a[1.)", "Sym'a'@0 LBrk'['@0 Int'1'@0 RBrk']'@0 EOF@0"},
     {kUtf8, "a(.1.)", "Sym'a'@0 LBrk'['@0 Int'1'@0 RBrk']'@0 EOF@0"},
-    // A letter right after a number drops the number.
-    {kAnsi, "12abc", "Sym'abc'@0 EOF@0"},
-    {kUtf8, "12abc 1_000", "Sym'abc'@0 Sym'_000'@0 EOF@0"},
-    // A number with the suffix d is a date text of the form files, kept as written.
-    {kAnsi, "12d 1.5d", "AStr'12d'@0 Sym'd'@0 EOF@0"},
-    {kUtf8, "12d 1.5d", "AStr'12d'@0 AStr'1.5d'@0 EOF@0"},
+    // A letter right after a number ends it and starts the next token; the number is kept. Delphi has
+    // no suffixes: "n - 1do" is 1 do, "n > 2then" is 2 then, and an e that no digit follows is a word.
+    {kAnsi, "12abc -1do", "Int'12'@0 Sym'abc'@0 Int'-1'@0 Sym'do'@0 EOF@0"},
+    {kUtf8, "12abc 1_000", "Int'12'@0 Sym'abc'@0 Int'1'@0 Sym'_000'@0 EOF@0"},
+    {kUtf8, "n-1do 2then 12d 1.5d",
+     "Sym'n'@0 Minus'-'@0 Int'1'@0 Sym'do'@0 Int'2'@0 Sym'then'@0 Int'12'@0 "
+     "Sym'd'@0 Float'1.5'@0 Sym'd'@0 EOF@0"},
+    {kUtf8, "1else 2e5 3E+2end 4e-x 5.0e",
+     "Int'1'@0 Sym'else'@0 Float'2e5'@0 Float'3E+2'@0 Sym'end'@0 "
+     "Int'4'@0 Sym'e'@0 Minus'-'@0 Sym'x'@0 Float'5.0'@0 Sym'e'@0 EOF@0"},
+    {kAnsi, "1else 2e5end 1.5e-3", "Int'1'@0 Sym'else'@0 Int'2e5'@0 Sym'end'@0 Float'1.5e-3'@0 EOF@0"},
+    {kUtf8, "1\xC3\xA4 $FFdo", "Int'1'@0 Sym'\\xC3\\xA4'@0 Int'$FFd'@0 Sym'o'@0 EOF@0"},
     // Hexadecimal; binary literals and digit separators from Delphi 11 on.
     {kUtf8, "$FF $1f $ $FFG", "Int'$FF'@0 Int'$1f'@0 Int'$'@0 Int'$FF'@0 Sym'G'@0 EOF@0"},
     {kUtf8, "%1010", "None'%'@0 Int'1010'@0 EOF@0"},
     {kD11, "%1010 %1_0 %2", "Int'%1010'@0 Int'%10'@0 None'%'@0 Int'2'@0 EOF@0"},
     {kD11, "1_000 1_000.5_5 $FF_FF 1__0", "Int'1000'@0 Float'1000.55'@0 Int'$FFFF'@0 Int'10'@0 EOF@0"},
-    {kD11, "1_ 1_a $_F $_", "Sym'_'@0 Sym'_a'@0 Int'$F'@0 Int'$'@0 Sym'_'@0 EOF@0"},
+    {kD11, "1_ 1_a $_F $_", "Int'1'@0 Sym'_'@0 Int'1'@0 Sym'_a'@0 Int'$F'@0 Int'$'@0 Sym'_'@0 EOF@0"},
     // Separators right after the prefix of a binary literal; none when no binary digit follows them.
     {kD11, "%_01011 %__1_0 %_ %_2", "Int'%01011'@0 Int'%10'@0 None'%'@0 Sym'_'@0 None'%'@0 Sym'_2'@0 EOF@0"},
     {kAnsi, "%1010 $FF_FF", "None'%'@0 Int'1010'@0 Int'$FF'@0 Sym'_FF'@0 EOF@0"},
@@ -152,6 +158,19 @@ const TTokenCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tokenizer, TokenSequence, ::testing::ValuesIn(kCases));
+
+// A form file writes a date as a number with the suffix d; only there is it one token, kept as written.
+TEST(Tokenizer, FormTextKeepsDates) {
+    for (V compiler : {kAnsi, kUtf8}) {
+        auto tokenizer = CreateCompilerTokenizer(compiler);
+        tokenizer->SetFormText(true);
+        EXPECT_EQ(DumpTokens(*tokenizer, "12d 1.5d 2do"),
+                  "AStr'12d'@0 AStr'1.5d'@0 AStr'2d'@0 Sym'o'@0 EOF@0")
+            << static_cast<int>(compiler);
+        tokenizer->SetFormText(false);
+        EXPECT_EQ(DumpTokens(*tokenizer, "12d"), "Int'12'@0 Sym'd'@0 EOF@0") << static_cast<int>(compiler);
+    }
+}
 
 TEST(Tokenizer, KeywordKinds) {
     TUTF8Tokenizer tokenizer(V::D12Win32);
