@@ -300,6 +300,8 @@ protected:
     bool ParseRepeatStatement();
     bool ParseTryStatement();
     void ParseExceptionHandler();
+    // The word on at the start of a statement begins an exception handler, not a name.
+    bool OnStartsExceptionHandler();
     void ParseGotoTarget();
     bool ParseWithStatement();
     void NoteStructure(TStructure* S);

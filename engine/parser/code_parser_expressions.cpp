@@ -1291,7 +1291,6 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             case K::sIs:
             case K::sMod:
             case K::sNot:
-            case K::sOn:
             case K::sOr:
             case K::sShl:
             case K::sShr:

@@ -28,6 +28,7 @@
 #include "engine/parser/ref_registrator.h"
 #include "engine/parser/statement_buffer.h"
 #include "engine/parser/symbol_finder.h"
+#include "engine/parser/tokenizer.h"
 #include "engine/parser/with_stack.h"
 #include "engine/predefined/intrinsic_routine.h"
 #include "foundation/ascii_case.h"
@@ -106,6 +107,24 @@ void TCodeParser::ParseBeginBlock() {
 }
 
 // ---------------------------------------------------------------- the dispatcher
+
+bool TCodeParser::OnStartsExceptionHandler() {
+    switch (PeekToken()) {
+    case T::toSymbol:
+        return !IsFixedKeyword(Tokenizer().Keywords().KeywordKindOf(PeekText()));
+    case T::toAssignment:
+    case T::toLeftPar:
+    case T::toDot:
+    case T::toLeftBrack:
+    case T::toCaret:
+    case T::toSemicolon:
+    case T::toColon:
+    case T::toEndOfFile:
+        return false;
+    default:
+        return true;
+    }
+}
 
 bool TCodeParser::ParseStatementCore() {
     const TCodeNestingGuard Guard(FCodeNesting);
@@ -255,7 +274,10 @@ bool TCodeParser::ParseStatementCore() {
                 Next();
                 continue;
             case K::sOn:
-                if (PeekToken() == T::toColon) {
+                // An exception handler names its class or variable next (on E: Exception do, on
+                // EAbort do); before what may follow a name, on is a name like any other (On := True,
+                // On(X), On.Free, oN: a label, On end).
+                if (!OnStartsExceptionHandler()) {
                     ParseIdentifierStatement(RaiseInStatement, SteerForNext);
                     SteerForNext = nullptr;
                     AfterName = true;
@@ -524,8 +546,16 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
         AfterName = false;
         if (Tok0 == T::toEndOfFile) SyntaxError(87);
         if (Tok0 == T::toSymbol) {
-            const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+            TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
             if (Kw == K::sElse || Kw == K::sEnd) return CloseBranches();
+            // The words that are names as well as keywords stand for a constant: on always (On:, oN, Off:),
+            // as, in and is where a colon, a comma or ".." follows (As..Is:); else in is an operator.
+            if (Kw == K::sOn) {
+                Kw = K::sNone;
+            } else if (Kw == K::sAs || Kw == K::sIn || Kw == K::sIs) {
+                const T After = PeekToken();
+                if (After == T::toColon || After == T::toComma || After == T::toDoubleDot) Kw = K::sNone;
+            }
             switch (Kw) {
             case K::sNone:
             case K::sString: {
@@ -553,6 +583,7 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
             case K::sShr:
             case K::sXor:
             case K::sNil:
+            case K::sIn:
                 Next();
                 continue;
             default:

@@ -232,6 +232,75 @@ TEST_F(StatementsTest, WordsRightAfterNumbers) {
               CodePathsOf("if N > 27 then X := 1; for I := 0 to 99 do X := I;"));
 }
 
+// on is a directive: outside an exception handler's head it is a name, of a variable, a parameter, an
+// enumeration value or a case label, in any letter case.
+TEST_F(StatementsTest, OnAsAName) {
+    constexpr std::string_view Source = R"(unit Switches;
+interface
+type
+  TSwitch = (Off, On);
+  TLamp = class
+    On: Boolean;
+    procedure Flip;
+  end;
+function Name(S: TSwitch): string;
+implementation
+procedure TLamp.Flip;
+begin
+  On := not On;
+end;
+function Name(S: TSwitch): string;
+var
+  Lamp: TLamp;
+begin
+  case S of
+    Off: Result := 'off';
+    oN: Result := 'on';
+  end;
+  case S of
+    Off, On: Result := Result + '.';
+  end;
+  Lamp := TLamp.Create;
+  try
+    Lamp.On := S = On;
+    with Lamp do
+      On := not On;
+  except
+    on E: TObject do
+      Result := '';
+    on TLamp do
+      Result := '?';
+  end;
+end;
+end.
+)";
+    EXPECT_EQ(ErrorOf(Source), 0) << LastMessage;
+    constexpr std::string_view Locals = R"(unit Locals;
+interface
+procedure Run(On: Boolean);
+procedure Flip;
+implementation
+procedure Run(On: Boolean);
+var
+  Off: Boolean;
+begin
+  Off := On;
+  On := Off;
+  if On then
+    Run(On)
+end;
+procedure On;
+begin
+end;
+procedure Flip;
+begin
+  if True then On else On
+end;
+end.
+)";
+    EXPECT_EQ(ErrorOf(Locals), 0) << LastMessage;
+}
+
 // Generics, anonymous methods, pointers and calls through results in statements.
 TEST_F(StatementsTest, EverydayExpressionFormsParse) {
     constexpr std::string_view Decls =
