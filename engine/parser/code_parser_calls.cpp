@@ -224,7 +224,15 @@ void MarkResultUsed(TAbsBaseElement* E) {
 
 void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
     TOverloadCall* Call = OverloadCalls().Top();
-    if (!Call || ArgIndex != static_cast<int32_t>(Call->Params().size())) return;
+    if (!Call) return;
+    // The names inside a constructor ([N, 2]) were recorded for the argument, but what the call passes
+    // is the set or array that the constructor makes.
+    if (Token == T::toRightBrack && ArgIndex >= 0 && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+        if (Call->CalledSub() == Context().PeekCallStack())
+            Call->Params()[static_cast<std::size_t>(ArgIndex)]->SetParamDataType(DT::tpBrackets);
+        return;
+    }
+    if (ArgIndex != static_cast<int32_t>(Call->Params().size())) return;
     TOverloadCallParam* P = Call->AddParam();
     DT Type = DT::tpUnknown;
     switch (Token) {
@@ -460,7 +468,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                     Keep = IsCharOrStringKind(PK);
                     break;
                 case DT::tpBrackets:
-                    Keep = false;
+                    // A set or array constructor goes to an open array (array of T, array of const), a
+                    // set or a dynamic array, and may go to a parameter whose type is not known.
+                    Keep = PK == KT::ktArrayDyn || PK == KT::ktSet ||
+                           (P->ParamType() != TElementFlags::efUntypedConst_Param && ParamTypeUnknown(S, P));
                     break;
                 case DT::tpAnonymousMethod:
                     Keep = AnonymousMethodFits(P, A.AnonymousHeading());

@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::string_view kOverloads = R"(unit O;
 interface
+type
+  TDigits = set of 0..9;
+  TCounts = array of Integer;
+procedure A(V: Integer); overload;
+procedure A(const V: array of Integer); overload;
+procedure M(const V: string); overload;
+procedure M(V: TDigits); overload;
+procedure C(V: Double); overload;
+procedure C(const V: TCounts); overload;
 procedure P(I: Integer); overload;
 procedure P(S: string); overload;
 procedure Q(A: Integer; var B: Integer); overload;
@@ -19,6 +28,12 @@ procedure R(V: Int64); overload;
 procedure R(V: Double); overload;
 procedure Single(V: Integer); overload;
 implementation
+procedure A(V: Integer); begin end;
+procedure A(const V: array of Integer); begin end;
+procedure M(const V: string); begin end;
+procedure M(V: TDigits); begin end;
+procedure C(V: Double); begin end;
+procedure C(const V: TCounts); begin end;
 procedure P(I: Integer); begin end;
 procedure P(S: string); begin end;
 procedure Q(A: Integer; var B: Integer); begin end;
@@ -40,6 +55,9 @@ end;
 end.
 )";
 
+// The 0-based line of %CALL%.
+constexpr int32_t kCallLine = 42;
+
 class OverloadResolutionTest : public CodeParserWorld {
 protected:
     // The overload that got the call's reference, as "Name(type of the first parameter)"; "-" when none.
@@ -49,7 +67,7 @@ protected:
         std::string Text(kOverloads);
         Text.replace(Text.find("%CALL%"), 6, Call);
         Parse(Text, "O");
-        const int32_t CallLine = 27; // 0-based line of the call
+        const int32_t CallLine = kCallLine;
         std::string Chosen = "-";
         for (const auto* List : {&Ids().ProcsList})
             for (const TAbsElement* E : **List) {
@@ -78,7 +96,7 @@ protected:
         if (!V || !V->RefsOrNil()) return "";
         std::string Kinds;
         for (const TRef& R : *V->RefsOrNil()) {
-            if (R.Loc.GetLine() != 27) continue;
+            if (R.Loc.GetLine() != kCallLine) continue;
             for (TKindType K : KindLabelOrder())
                 if (R.Kind.Contains(K) && (K == TKindType::kfValParam || K == TKindType::kfVarParam ||
                                            K == TKindType::kfConstParam || K == TKindType::kfUnkParam ||
@@ -114,6 +132,11 @@ TEST_F(OverloadResolutionTest, ChosenOverloads) {
         {"P('text')", "P(UnicodeString)", "", ""},
         // No candidate fits: nothing is recorded.
         {"P([1])", "-", "", ""},
+        // A set or array constructor goes to an open array, a set or a dynamic array.
+        {"A([N, 2])", "A(?)", "N", "Read,ConstP"},
+        {"M([1, 2])", "M(TDigits)", "", ""},
+        {"C([1, 2])", "C(TCounts)", "", ""},
+        {"A(N)", "A(Integer)", "N", "Read,ValP"},
     };
     for (const TCase& C : Cases) {
         EXPECT_EQ(ChosenFor(C.Call), C.Chosen) << C.Call;
