@@ -223,7 +223,8 @@ bool TBaseCodeParser::ParseUsesItem(bool IsContains) {
         if (section != TProjectSection::psMainModule && section != TProjectSection::psInterface)
             SyntaxError(kSyntaxErrorInOutsideInterface);
         AdvanceToken();
-        if (c.CurrToken() == TToken::toAnsiString) {
+        // A path of letters beyond ASCII ('Ünit.pas', 'Модуль.pas') is a string of the wide kind.
+        if (c.CurrToken() == TToken::toAnsiString || c.CurrToken() == TToken::toUnicodeString) {
             const int32_t last = FLists.UsesIntf->Count() - 1;
             ParserHostServices().AddUsesInUnit(last >= 0 ? FLists.UsesIntf->Get(last) : name,
                                                c.CurrTokenString());

@@ -272,9 +272,11 @@ std::optional<TFixture> WithBinaryForms(const TFixture& F) {
     copy.Folder = fs::temp_directory_path() / ("rux_binary_forms_" + std::to_string(::getpid())) / F.Folder.filename();
     fs::remove_all(copy.Folder);
     fs::create_directories(copy.Folder);
-    for (const fs::directory_entry& e : fs::directory_iterator(F.Folder)) {
+    // The fixture's subfolders come along: units may lie in them.
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(F.Folder)) {
+        const fs::path target = copy.Folder / fs::relative(e.path(), F.Folder);
+        if (e.is_directory()) fs::create_directories(target);
         if (!e.is_regular_file()) continue;
-        const fs::path target = copy.Folder / e.path().filename();
         if (e.path().extension() != ".dfm") {
             fs::copy_file(e.path(), target);
             continue;

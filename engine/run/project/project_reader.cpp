@@ -435,10 +435,39 @@ std::string DecodeXmlText(std::string_view s) {
 
 } // namespace
 
+namespace {
+
+// The encoding that an XML declaration at the start of Bytes names, in lower case; empty without one.
+std::string DeclaredXmlEncoding(std::string_view Bytes) {
+    if (!Bytes.starts_with("<?xml")) return {};
+    const std::string_view declaration = Bytes.substr(0, Bytes.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos) return {};
+    const std::size_t stop = declaration.find(declaration[at], at + 1);
+    if (stop == std::string_view::npos) return {};
+    std::string name(TrimView(declaration.substr(at + 1, stop - at - 1)));
+    for (char& c : name)
+        c = AsciiLower(c);
+    return name;
+}
+
+} // namespace
+
+std::string DecodeProjectFileText(std::string_view Bytes) {
+    if (DetectBom(Bytes).Length == 0) {
+        const std::string encoding = DeclaredXmlEncoding(Bytes);
+        if ((encoding.empty() || encoding == "utf-8" || encoding == "utf8") && IsValidUtf8(Bytes))
+            return std::string(Bytes);
+    }
+    return DecodeText(Bytes).Text;
+}
+
 std::string MainSourceOfProjectFile(std::string_view ProjectPath) {
     std::string text;
     try {
-        text = DecodeText(ReadFileBytes(ProjectPath)).Text;
+        text = DecodeProjectFileText(ReadFileBytes(ProjectPath));
     } catch (const ERuxError&) {
         return {};
     }

@@ -79,6 +79,12 @@ private:
     std::vector<std::string>* FSwitches = nullptr;
 };
 
+// The text of an XML project file (.dproj, .bdsproj) in UTF-8. A byte-order mark decides; without one
+// the file is UTF-8, as MSBuild reads it, unless its XML declaration names another encoding. A file that
+// is not valid UTF-8 although nothing says otherwise was saved in the ANSI code page, and is read so.
+// Raises EEncodingError for bytes that its byte-order mark cannot decode.
+std::string DecodeProjectFileText(std::string_view Bytes);
+
 // The main source file that a project file names in its MainSource element, made absolute against the
 // project file's folder when relative; empty when the file names none or cannot be read.
 std::string MainSourceOfProjectFile(std::string_view ProjectPath);

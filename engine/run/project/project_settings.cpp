@@ -123,7 +123,7 @@ bool ReadProjectSettings(TCompilerVersion Compiler, std::string_view MainPath, s
 }
 
 TXmlFileSimpleReader::TXmlFileSimpleReader(std::string_view Path)
-    : FLines(SplitLines(DecodeText(ReadFileBytes(Path)).Text)) {}
+    : FLines(SplitLines(DecodeProjectFileText(ReadFileBytes(Path)))) {}
 
 bool TXmlFileSimpleReader::FindTagValue(std::string_view Tag, std::string& Value, int MaxLine,
                                         int MinLine) const {

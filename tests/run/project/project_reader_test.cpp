@@ -220,6 +220,28 @@ TEST(ProjectReader, MainSource) {
     EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/BE.dproj", utf16(true))), expected);
     EXPECT_EQ(MainSourceOfProjectFile(dir.Write("proj/Ansi.dproj", "<MainSource>Caf\xE9.dpr</MainSource>")),
               expected);
+    // Without a byte-order mark a project file is UTF-8, with or without a declaration that says so,
+    // unless its declaration names another encoding or its bytes are not UTF-8.
+    struct TCase {
+        const char* Declaration;
+        std::string Name; // as written in the file
+        std::string Expected;
+    };
+    const TCase Cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", "Pr\xC3\xB8ject.dpr", "Pr\xC3\xB8ject.dpr"},
+        {"<?xml version='1.0' encoding='UTF-8'?>\n", "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82.dpr",
+         "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82.dpr"},
+        {"", "\xE8\xA8\x88\xE7\x94\xBB 1.dpr", "\xE8\xA8\x88\xE7\x94\xBB 1.dpr"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n", "Caf\xE9.dpr", "Caf\xC3\xA9.dpr"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", "Caf\xE9.dpr", "Caf\xC3\xA9.dpr"},
+    };
+    for (const TCase& C : Cases) {
+        const std::string path =
+            dir.Write("proj/NoMark.dproj", std::string(C.Declaration) + "<Project>\n  <MainSource>" + C.Name +
+                                               "</MainSource>\n</Project>\n");
+        EXPECT_EQ(MainSourceOfProjectFile(path), dir.Str() + "/proj/" + C.Expected)
+            << C.Declaration << C.Name;
+    }
     // A line that does not start with the element is not looked at.
     EXPECT_EQ(
         MainSourceOfProjectFile(dir.Write("proj/Inline.dproj", "<P><MainSource>X.dpr</MainSource></P>")), "");
