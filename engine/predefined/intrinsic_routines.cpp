@@ -48,8 +48,7 @@ bool ContainsTextAscii(std::string_view Text, std::string_view Part) {
 void AddIntrinsicRoutines() {
     IntrinsicRoutineVars.fill(nullptr);
     const std::string_view name = IntrinsicRoutineTableName(PredefinedTarget());
-    if (name.empty()) return;
-    if (const TPredefTable* table = FindPredefTable(name)) RunPredefTable(*table);
+    if (!name.empty()) RunPredefTableNamed(name);
 }
 
 bool IsIntrinsicDec(const TAbsElement* Routine) {

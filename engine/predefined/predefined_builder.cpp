@@ -357,9 +357,8 @@ void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target
     AddIntrinsicTypes();
     AddIntrinsicRoutines();
     AddGenericPlaceholderType();
-    const std::string_view system = SystemUnitTableName(Target);
-    if (!system.empty())
-        if (const TPredefTable* table = FindPredefTable(system)) RunPredefTable(*table);
+    if (const std::string_view system = SystemUnitTableName(Target); !system.empty())
+        RunPredefTableNamed(system);
 }
 
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists) {

@@ -12,6 +12,7 @@
 #include "engine/predefined/predefined_build_ops.h"
 #include "engine/predefined/predefined_table.h"
 #include "foundation/ascii_case.h"
+#include "foundation/exceptions.h"
 
 namespace rux {
 
@@ -192,6 +193,12 @@ private:
 void RunPredefTable(const TPredefTable& Table) {
     predef::Lists();
     TRunner(Table).Run();
+}
+
+void RunPredefTableNamed(std::string_view TableName) {
+    const TPredefTable* table = FindPredefTable(TableName);
+    if (!table) throw EInternalError("The predefined table " + std::string(TableName) + " is not embedded");
+    RunPredefTable(*table);
 }
 
 } // namespace rux
