@@ -446,7 +446,7 @@ void TakeBack(TKept& K, TIdentifierLists& Lists, bool TextsKept) {
     // as its tail; else the run interns them again.
     if (TextsKept) {
         for (const TPredefValueText& v : K.ValueTexts)
-            ApplyPredefConstantExpressionHook(v.Constant, v.Text);
+            SetPredefConstantExpression(v.Constant, v.Text);
     } else {
         for (const TPredefValueText& v : K.ValueTexts)
             SetPredefConstantValue(v.Constant, v.Text);

@@ -8,6 +8,7 @@
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/expressions/expr_manager.h"
 #include "engine/predefined/element_pools.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/intrinsic_types.h"
@@ -337,10 +338,21 @@ TPredefinedBuildScope::~TPredefinedBuildScope() {
 
 void SetPredefConstantValue(TPascalConstant* Constant, std::string_view ValueText) {
     Constant->SetValueKey(InternText(ValueText));
-    ApplyPredefConstantExpressionHook(Constant, ValueText);
+    SetPredefConstantExpression(Constant, ValueText);
 }
 
-void ApplyPredefConstantExpressionHook(TPascalConstant* Constant, std::string_view ValueText) {
+void SetPredefConstantExpression(TPascalConstant* Constant, std::string_view ValueText) {
+    // The value text becomes the constant's expression as a declaration in the sources would, so that a
+    // condition on RTLVersion folds like one on a constant of the project. Without a selected
+    // expression-level check nothing reads expressions, and none is made.
+    const TAnalysisGlobals* globals = AnalysisGlobals();
+    TExprManager* manager = globals ? globals->ExprManager().get() : nullptr;
+    if (manager && !manager->SelectedReports().Empty()) {
+        manager->AddString(ValueText);
+        if (TBaseExpression* e =
+                manager->MakeExpression(PredefinedLoc(), TExprType::exConstDeclaration, -1, nullptr, false))
+            Constant->Expressions().assign(1, e);
+    }
     if (const TPredefConstantExpressionHook hook = Build().ExpressionHook) hook(Constant, ValueText);
 }
 

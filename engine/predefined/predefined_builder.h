@@ -38,10 +38,12 @@ struct TPredefValueText {
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target,
                                 std::vector<TPredefValueText>* ValueTexts);
 // Gives a predefined constant its value as the build does: the value key of the text in the running
-// analysis's text table, and its expression when the expression layer records them.
+// analysis's text table, and its expression when the analysis records expressions.
 void SetPredefConstantValue(TPascalConstant* Constant, std::string_view ValueText);
-// Only its expression, for a constant that still has its value key.
-void ApplyPredefConstantExpressionHook(TPascalConstant* Constant, std::string_view ValueText);
+// Only its expression, for a constant that still has its value key: the value text made into an
+// expression of the running analysis's expression manager, as the constant's only expression, when the
+// analysis selects an expression-level check; then the test hook below, when one is installed.
+void SetPredefConstantExpression(TPascalConstant* Constant, std::string_view ValueText);
 // The same for the target of the running analysis (the Compiler of AnalysisGlobals); raises
 // EInternalError when no analysis runs.
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists);
@@ -56,8 +58,8 @@ public:
     TPredefinedBuildScope& operator=(const TPredefinedBuildScope&) = delete;
 };
 
-// Records the value text of a predefined constant as an expression of it. Installed by the expression
-// layer for runs that select reports; without it a constant keeps only its value key.
+// Called with every predefined constant given its expression (or that would get one), after the
+// expression is made: a seam for tests that follow the constants of a build.
 using TPredefConstantExpressionHook = void (*)(TPascalConstant* Constant, std::string_view ValueText);
 void SetPredefConstantExpressionHook(TPredefConstantExpressionHook Hook);
 

@@ -23,6 +23,7 @@
 #include "engine/checks/check_identity.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
+#include "foundation/compiler_version.h"
 #include "foundation/platform/text_encoding.h"
 #include "plugin/analyzer_option_defaults.h"
 
@@ -44,6 +45,8 @@ struct TFixture {
     std::vector<std::string> Expected; // finding lines, paths relative to the folder
     std::vector<std::pair<std::string, std::string>> Options;
     std::string RunKind; // empty, "quick" or "module"
+    // The targets that each give the expected lines; the first also runs the other selections.
+    std::vector<TCompilerVersion> Targets{TCompilerVersion::D12Win64};
     std::string RunModule;
     std::string Error;
 };
@@ -113,6 +116,22 @@ TFixture ReadFixture(const fs::path& Folder) {
                 f.RunModule = words[1];
             else if (f.RunKind != "quick" || words.size() != 1)
                 f.Error = "bad run directive: " + line;
+        } else if (key == "targets") {
+            // By their display names ("Delphi 10.2 (Android)"), which hold blanks: separated by commas.
+            f.Targets.clear();
+            std::istringstream names(body.substr(colon + 1));
+            for (std::string name; std::getline(names, name, ',');) {
+                name = TrimText(name);
+                std::optional<TCompilerVersion> found;
+                for (int v = 0; v < kTCompilerVersionCount && !found; ++v)
+                    if (CompilerDisplayName(static_cast<TCompilerVersion>(v)) == name)
+                        found = static_cast<TCompilerVersion>(v);
+                if (!found)
+                    f.Error = "unknown target " + name;
+                else
+                    f.Targets.push_back(*found);
+            }
+            if (f.Targets.empty()) f.Error = "no targets in: " + line;
         } else if (key == "options") {
             for (const std::string& w : words) {
                 const std::size_t eq = w.find('=');
@@ -193,16 +212,16 @@ struct TRunLines {
 
 // The finding lines of one run, with the fixture folder cut from their paths; failures (error lines,
 // syntax errors, an end line that does not count the findings) fail the test.
-std::vector<std::string> RunFixture(const TFixture& F, const TRuxAnalyzerOptions& Options) {
+std::vector<std::string> RunFixture(const TFixture& F, const TRuxAnalyzerOptions& Options,
+                                    TCompilerVersion Target) {
     TRunLines host;
     TDelphiProjectAnalyzer analyzer;
     std::string configuration;
     const std::string folder = F.Folder.string() + "/";
     const std::string main = folder + F.Main;
     const std::string module = F.RunKind == "module" ? folder + F.RunModule : std::string();
-    analyzer.AnalyzeProject(Options, {&TRunLines::Callback, &host},
-                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, main, module,
-                            F.RunKind == "quick");
+    analyzer.AnalyzeProject(Options, {&TRunLines::Callback, &host}, static_cast<std::uint8_t>(Target),
+                            configuration, main, module, F.RunKind == "quick");
     std::vector<std::string> findings;
     bool ended = false;
     for (std::string line : host.Lines) {
@@ -302,31 +321,38 @@ TEST_P(CheckFixture, FindsExactlyTheExpectedLines) {
     ClearSections(alone);
     for (const TCheckIdentity& c : f.Codes)
         SetSection(alone, c, true);
-    const std::vector<std::string> found = RunFixture(f, alone);
+    const TCompilerVersion target = f.Targets.front();
+    const std::vector<std::string> found = RunFixture(f, alone, target);
     if (std::getenv("RUX_UPDATE_CHECK_FIXTURES")) WriteExpected(f, found);
     EXPECT_EQ(Joined(found), Joined(f.Expected)) << "with " << Joined({codes.begin(), codes.end()}) << " alone";
+    // Every other target that the fixture names finds the same.
+    for (std::size_t t = 1; t < f.Targets.size(); ++t)
+        EXPECT_EQ(Joined(RunFixture(f, alone, f.Targets[t])), Joined(f.Expected))
+            << "for " << CompilerDisplayName(f.Targets[t]);
 
     // With the default selection: the same findings for those of the checks that it holds.
     const TRuxAnalyzerOptions defaults = BaseOptions(f);
     std::set<std::string> selected;
     for (const TCheckIdentity& c : f.Codes)
         if (SectionEnabled(defaults, c)) selected.insert(CheckCodeText(c));
-    EXPECT_EQ(Joined(OfCodes(RunFixture(f, defaults), codes)), Joined(OfCodes(f.Expected, selected)))
+    EXPECT_EQ(Joined(OfCodes(RunFixture(f, defaults, target), codes)), Joined(OfCodes(f.Expected, selected)))
         << "with the default selection";
 
     // The checks' category switches off, then their sections off: nothing of theirs.
     TRuxAnalyzerOptions categoriesOff = alone;
     for (const TCheckIdentity& c : f.Codes)
         SetCategory(categoriesOff, c.Prefix, false);
-    EXPECT_EQ(Joined(OfCodes(RunFixture(f, categoriesOff), codes)), "") << "with the category switches off";
+    EXPECT_EQ(Joined(OfCodes(RunFixture(f, categoriesOff, target), codes)), "")
+        << "with the category switches off";
     TRuxAnalyzerOptions sectionsOff = defaults;
     for (const TCheckIdentity& c : f.Codes)
         SetSection(sectionsOff, c, false);
-    EXPECT_EQ(Joined(OfCodes(RunFixture(f, sectionsOff), codes)), "") << "with the sections off";
+    EXPECT_EQ(Joined(OfCodes(RunFixture(f, sectionsOff, target), codes)), "") << "with the sections off";
 
     // The same forms stored in binary: the same findings, at the same lines.
     if (const std::optional<TFixture> binary = WithBinaryForms(f)) {
-        EXPECT_EQ(Joined(RunFixture(*binary, alone)), Joined(f.Expected)) << "with the forms in binary";
+        EXPECT_EQ(Joined(RunFixture(*binary, alone, target)), Joined(f.Expected))
+            << "with the forms in binary";
         fs::remove_all(binary->Folder.parent_path());
     }
 }

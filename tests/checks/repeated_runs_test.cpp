@@ -294,7 +294,8 @@ TEST(RepeatedRuns, EveryWriteToAKeptElementIsMarked) {
 
 // A write that bypasses the mark, made on the first predefined constant that a run takes back: the write
 // check finds it and its release restores the element; without the check the release trusts the marks
-// and the change stays.
+// and the change stays. The runs select no check: with an expression-level check the constant would get
+// its expression, a marked write that the release undoes anyway.
 int GUnmarkedWrites = 0;
 
 void WriteUnmarked(TPascalConstant* Constant, std::string_view) {
@@ -308,16 +309,19 @@ void WriteUnmarked(TPascalConstant* Constant, std::string_view) {
 TEST(RepeatedRuns, TheWriteCheckFindsAWriteThatNoMarkNoted) {
     testing::TTempFolder folder;
     const std::string empty = folder.Write("Empty.pas", "unit Empty;\ninterface\nimplementation\nend.\n");
+    TRuxAnalyzerOptions none = EveryCheck();
+    for (int p = 0; p < kTCheckPrefixCount; ++p)
+        SectionSet(none, static_cast<TCheckPrefix>(p)) = 0;
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "with the write check" : "without");
         DropKeptPredefined();
-        Analyze(empty);
+        Analyze(empty, TCompilerVersion::D12Win64, false, none);
         const std::string fresh = KeptElementsText();
         const TWriteCheck check(on);
         const std::uint64_t unmarked = KeptWritesUnmarked();
         GUnmarkedWrites = 0;
         SetPredefConstantExpressionHook(&WriteUnmarked);
-        Analyze(empty);
+        Analyze(empty, TCompilerVersion::D12Win64, false, none);
         SetPredefConstantExpressionHook(nullptr);
         EXPECT_GT(GUnmarkedWrites, 0);
         EXPECT_EQ(KeptWritesUnmarked() - unmarked, on ? 1u : 0u);

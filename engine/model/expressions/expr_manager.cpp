@@ -266,10 +266,16 @@ void TExprManager::BuildModuleRanges() {
     FStopIndexByAllModules.assign(size, -1);
     std::vector<std::vector<std::int32_t>> intfPositions(size), implPositions(size);
     const TRunQueries& run = RunQueries();
+    FNumPredefined = 0;
     for (std::int32_t i = 0; i < n; ++i) {
         const TLoc loc = RawExpression(i)->Loc();
         const TModuleIndex module = loc.GetModule();
         if (module < 0) continue; // an expression of no module belongs to no range
+        // The values of the predefined constants are there to be read; nothing of them is checked.
+        if (module == kPredefinedModule) {
+            ++FNumPredefined;
+            continue;
+        }
         const auto m = static_cast<std::size_t>(module);
         const bool intf = run.InInterfacePart(loc);
         std::vector<std::int32_t>& start = intf ? startIntf : FStartIndexByAllModules;
@@ -382,11 +388,12 @@ void TExprManager::RunRanges(std::int32_t First, std::int32_t Last, int NumWorke
 }
 
 void TExprManager::ProcessAll(int NumWorkers) {
-    const std::int32_t n = Count();
+    BuildModuleRanges();
+    // The progress counts the project's expressions, as the ranges hold them.
+    const std::int32_t n = Count() - FNumPredefined;
     FNumRawExprStr = std::to_string(n);
     FModValue = n / 100;
     FNumDone.store(0, std::memory_order_relaxed);
-    BuildModuleRanges();
     {
         // Nothing changes the model until the pass ends: the lookups that every worker makes may use
         // indexes of it.

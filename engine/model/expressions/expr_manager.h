@@ -194,6 +194,9 @@ private:
     TCommentsBag FCommentsBag;
     TExprSelectedReports FSelectedReports;
 
+    // The expressions of the predefined module (the values of predefined constants), which no range
+    // holds; counted by BuildModuleRanges.
+    std::int32_t FNumPredefined = 0;
     std::vector<std::int32_t> FStartIndexByAllModules;
     std::vector<std::int32_t> FStopIndexByAllModules;
     std::vector<std::int32_t> FStartIndexByModule;

@@ -152,7 +152,8 @@ TEST(SystemProbe, TheRecordedExpressionsNameTheElementsOfTheTargetsSystemTable) 
         const IExprManager manager = handler->Globals().ExprManager();
         for (std::int32_t i = 0; i < manager->Count(); ++i) {
             const TBaseExpression* e = manager->RawExpression(i);
-            if (!e || !e->IsTree()) continue;
+            // The values of the predefined constants are expressions of their own, at no line of the program.
+            if (!e || !e->IsTree() || e->Loc().GetModule() == kPredefinedModule) continue;
             std::string line = std::to_string(e->Loc().GetLine() + 1) + ":";
             for (const TAbsElement* o : static_cast<const TExpression*>(e)->RawObjects()) {
                 line += ' ';
