@@ -164,6 +164,36 @@ std::string Utf16BytesToUtf8(std::span<const std::byte> bytes, bool bigEndian) {
     return out;
 }
 
+std::string Utf32BytesToUtf8(std::span<const std::byte> bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 4 + 4);
+    const std::size_t units = bytes.size() / 4;
+    for (std::size_t i = 0; i < units; ++i) {
+        char32_t u = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto b = static_cast<char32_t>(bytes[4 * i + (bigEndian ? k : 3 - k)]);
+            u = (u << 8) | b;
+        }
+        AppendUtf8(out, (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) ? kReplacement : u);
+    }
+    if (bytes.size() % 4 != 0) AppendUtf8(out, kReplacement);
+    return out;
+}
+
+std::string Utf8ToUtf32Bytes(std::string_view utf8, bool bigEndian) {
+    std::string out;
+    out.reserve(utf8.size() * 4);
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t cp = NextCodePoint(utf8, pos);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t shift = 8 * (bigEndian ? 3 - k : k);
+            out.push_back(static_cast<char>((cp >> shift) & 0xFF));
+        }
+    }
+    return out;
+}
+
 std::string Utf8ToUtf16Bytes(std::string_view utf8, bool bigEndian) {
     const std::u16string units = Utf8ToUtf16(utf8);
     std::string out;
@@ -269,6 +299,10 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 
 TBomInfo DetectBom(std::span<const std::byte> b) {
     auto at = [&](std::size_t i) { return static_cast<unsigned>(b[i]); };
+    if (b.size() >= 4 && at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0)
+        return {TTextEncoding::teUtf32LE, 4};
+    if (b.size() >= 4 && at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF)
+        return {TTextEncoding::teUtf32BE, 4};
     if (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return {TTextEncoding::teUtf8, 3};
     if (b.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) return {TTextEncoding::teUtf16LE, 2};
     if (b.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return {TTextEncoding::teUtf16BE, 2};
@@ -283,6 +317,10 @@ std::string_view BomBytes(TTextEncoding encoding) {
         return "\xFF\xFE";
     case TTextEncoding::teUtf16BE:
         return "\xFE\xFF";
+    case TTextEncoding::teUtf32LE:
+        return std::string_view("\xFF\xFE\0\0", 4);
+    case TTextEncoding::teUtf32BE:
+        return std::string_view("\0\0\xFE\xFF", 4);
     default:
         return {};
     }
@@ -300,6 +338,10 @@ std::string DecodeAs(std::string_view bytes, TTextEncoding encoding) {
         return Utf16BytesToUtf8(span, false);
     case TTextEncoding::teUtf16BE:
         return Utf16BytesToUtf8(span, true);
+    case TTextEncoding::teUtf32LE:
+        return Utf32BytesToUtf8(span, false);
+    case TTextEncoding::teUtf32BE:
+        return Utf32BytesToUtf8(span, true);
     default:
         return AnsiToUtf8(bytes);
     }
@@ -318,8 +360,9 @@ TDecodedText DecodeText(std::span<const std::byte> bytes) {
 TDecodedText DecodeText(std::string&& bytes) {
     const TBomInfo bom = DetectBom(bytes);
     const std::string_view rest = std::string_view(bytes).substr(bom.Length);
-    const bool ascii = bom.Encoding != TTextEncoding::teUtf16LE && bom.Encoding != TTextEncoding::teUtf16BE &&
-                       IsAsciiText(rest);
+    // Only a text of one byte per character is its own decoding.
+    const bool ascii =
+        (bom.Encoding == TTextEncoding::teAnsi || bom.Encoding == TTextEncoding::teUtf8) && IsAsciiText(rest);
     const bool same = ascii || (bom.Encoding == TTextEncoding::teUtf8 && IsValidUtf8(rest));
     if (!same) return DecodeText(std::string_view(bytes));
     TDecodedText result;
@@ -341,6 +384,12 @@ std::string EncodeText(std::string_view utf8, TTextEncoding encoding, bool withB
         break;
     case TTextEncoding::teUtf16BE:
         out += Utf8ToUtf16Bytes(utf8, true);
+        break;
+    case TTextEncoding::teUtf32LE:
+        out += Utf8ToUtf32Bytes(utf8, false);
+        break;
+    case TTextEncoding::teUtf32BE:
+        out += Utf8ToUtf32Bytes(utf8, true);
         break;
     default:
         out += Utf8ToAnsi(utf8);

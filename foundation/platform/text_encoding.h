@@ -1,5 +1,5 @@
-// Text encodings at the borders of the engine. Inside, every text is UTF-8; files come as UTF-8 or
-// UTF-16 (either byte order) with a byte-order mark, or without one as "ANSI", which is a Windows code
+// Text encodings at the borders of the engine. Inside, every text is UTF-8; files come as UTF-8, UTF-16
+// or UTF-32 (either byte order) with a byte-order mark, or without one as "ANSI", which is a Windows code
 // page (Windows-1252 unless RUX_ANSI_CODEPAGE names another one that iconv knows). The host ABI and
 // shared memory are UTF-16.
 #pragma once
@@ -22,6 +22,8 @@ enum class TTextEncoding : uint8_t {
     teUtf8,
     teUtf16LE,
     teUtf16BE,
+    teUtf32LE,
+    teUtf32BE,
 };
 
 // Bytes that the encoding of a text cannot decode. The file helpers turn it into the user's message
@@ -32,6 +34,7 @@ public:
 };
 
 // The encoding named by a byte-order mark at the start of Bytes, and the mark's length (0 without one).
+// FF FE 00 00 is the mark of UTF-32 little-endian, not UTF-16 with a first character U+0000.
 struct TBomInfo {
     TTextEncoding Encoding = TTextEncoding::teAnsi;
     std::size_t Length = 0;
@@ -51,7 +54,8 @@ struct TDecodedText {
     bool Ascii = false;
 };
 // Decodes a whole file's bytes by its byte-order mark (ANSI without one). UTF-8 that is not valid raises
-// EEncodingError; UTF-16 with a lone surrogate or an odd last byte yields U+FFFD there; ANSI bytes that
+// EEncodingError; UTF-16 with a lone surrogate or an odd last byte, and UTF-32 with a unit that is no
+// code point (a surrogate, beyond U+10FFFF) or a short last unit, yield U+FFFD there; ANSI bytes that
 // the code page leaves undefined come through as the code point of the same number, as Windows does.
 TDecodedText DecodeText(std::span<const std::byte> bytes);
 inline TDecodedText DecodeText(std::string_view bytes) {

@@ -1,5 +1,7 @@
 // TSourceModule: reading the module file with its include files, reading the form file, and deciding
 // whether the module's findings are reported.
+#include <optional>
+
 #include "engine/model/analysis_globals.h"
 #include "engine/run/modules/duplicate_lines.h"
 #include "engine/run/modules/searched_strings.h"
@@ -25,8 +27,10 @@ std::string CacheKeyOf(const std::string& path) {
     return host ? std::move(*host) : path;
 }
 
-bool IsUtf16(TTextEncoding e) {
-    return e == TTextEncoding::teUtf16LE || e == TTextEncoding::teUtf16BE;
+// UTF-16 or UTF-32: more than one byte to a character.
+bool IsWide(TTextEncoding e) {
+    return e == TTextEncoding::teUtf16LE || e == TTextEncoding::teUtf16BE || e == TTextEncoding::teUtf32LE ||
+           e == TTextEncoding::teUtf32BE;
 }
 
 } // namespace
@@ -62,9 +66,10 @@ std::int32_t TSourceModule::TakeFile(const std::string& Path, const TSourceText&
     // Its lines are expanded as views of its text, which the code lines keep until they have read them.
     FCodeLines.KeepText(Text.Text);
 
-    // Every text is UTF-8 once read; what is kept is the encoding that the module counts as. UTF-16
-    // counts as UTF-8; the first file decides; an ANSI module that includes a UTF-8 file becomes UTF-8.
-    const TTextEncoding encoding = IsUtf16(Text.Encoding) ? TTextEncoding::teUtf8 : Text.Encoding;
+    // Every text is UTF-8 once read; what is kept is the encoding that the module counts as. UTF-16 and
+    // UTF-32 count as UTF-8; the first file decides; an ANSI module that includes a UTF-8 file becomes
+    // UTF-8.
+    const TTextEncoding encoding = IsWide(Text.Encoding) ? TTextEncoding::teUtf8 : Text.Encoding;
     if (FCodeLines.Encoding() == TTextEncoding::teNone)
         FCodeLines.SetEncoding(encoding);
     else if (FCodeLines.Encoding() == TTextEncoding::teAnsi && encoding == TTextEncoding::teUtf8)
@@ -154,16 +159,23 @@ void TSourceModule::LoadFormFile(const std::string& Path) {
     }
     UpdateProgress("Loading ", ExtractFileName(Path));
     try {
+        // Text forms are ANSI, or UTF-8, UTF-16 or UTF-32 behind their byte-order mark. A form in UTF-16
+        // or UTF-32 is text by its mark; its characters, not its bytes, tell its start.
         const TBomInfo bom = DetectBom(bytes);
-        const std::string_view body = std::string_view(bytes).substr(bom.Length);
+        std::optional<std::string> wide;
+        if (IsWide(bom.Encoding)) wide = DecodeText(bytes).Text;
+        const std::string_view body =
+            wide ? std::string_view(*wide) : std::string_view(bytes).substr(bom.Length);
         const TFormFileFormat format =
             FRun.FormReader.TestFormat ? FRun.FormReader.TestFormat(body) : TFormFileFormat::ffText;
-        if (format == TFormFileFormat::ffBinary && FRun.FormReader.ConvertBinaryToText) {
+        if (format == TFormFileFormat::ffBinary && FRun.FormReader.ConvertBinaryToText && !wide) {
             FFormLines.LoadFromText(FRun.FormReader.ConvertBinaryToText(body));
             FFormBinary = true;
         } else if (format == TFormFileFormat::ffText) {
-            // Text forms are ANSI, or UTF-8 or UTF-16 behind their byte-order mark.
-            FFormLines.LoadFromText(DecodeText(bytes).Text);
+            if (wide)
+                FFormLines.LoadFromText(*wide);
+            else
+                FFormLines.LoadFromText(DecodeText(bytes).Text);
         } else {
             throw EOwnHandledError("Error loading " + Path);
         }

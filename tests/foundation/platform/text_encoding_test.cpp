@@ -25,6 +25,14 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         {"\xFF\xFE\x3D\xD8\x00\xDE"s, TTextEncoding::teUtf16LE, "\xF0\x9F\x98\x80"}, // surrogate pair
         {"\xFF\xFE\x3D\xD8x\0"s, TTextEncoding::teUtf16LE, "\xEF\xBF\xBDx"},         // lone high surrogate
         {"\xFF\xFEx\0y"s, TTextEncoding::teUtf16LE, "x\xEF\xBF\xBD"},                // odd last byte
+        // UTF-32: FF FE 00 00 is its mark, not UTF-16 with a first character U+0000.
+        {"\xFF\xFE\0\0u\0\0\0\xE4\0\0\0\0\xF6\x01\0"s, TTextEncoding::teUtf32LE, "u\xC3\xA4\xF0\x9F\x98\x80"},
+        {"\0\0\xFE\xFF\0\0\0u\0\0\0\xE4"s, TTextEncoding::teUtf32BE, "u\xC3\xA4"},
+        // A surrogate, a unit beyond U+10FFFF and a short last unit: U+FFFD.
+        {"\xFF\xFE\0\0\0\xD8\0\0\0\0\x11\0x\0"s, TTextEncoding::teUtf32LE,
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // Three bytes FF FE 00 are UTF-16 with a broken last unit.
+        {"\xFF\xFE\0"s, TTextEncoding::teUtf16LE, "\xEF\xBF\xBD"},
         {"\xEF\xBB\xBF", TTextEncoding::teUtf8, ""},
         {"\xEF\xBB\xBFunit A;", TTextEncoding::teUtf8, "unit A;"},
         {"", TTextEncoding::teAnsi, ""},
@@ -47,6 +55,9 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         // The loader counts the characters of a text said to be ASCII by its bytes.
         EXPECT_EQ(moved.Ascii, IsAsciiText(c.Text)) << c.Text;
     }
+    // A UTF-32 mark alone is an empty text.
+    EXPECT_EQ(DecodeText("\xFF\xFE\0\0"s).Encoding, TTextEncoding::teUtf32LE);
+    EXPECT_EQ(DecodeText("\0\0\xFE\xFF"s).Text, "");
 }
 
 // The common code page is decoded through a table; the converter that decodes every other code page
@@ -83,8 +94,14 @@ TEST(TextEncoding, EncodesWithAndWithoutMark) {
     EXPECT_EQ(EncodeText(text, TTextEncoding::teUtf16BE, false), "\x20\xAC\0\xE4\0x"s);
     EXPECT_EQ(EncodeText(text, TTextEncoding::teAnsi, true), "\x80\xE4x");
     EXPECT_EQ(EncodeText("\xC5\x81", TTextEncoding::teAnsi, false), "?"); // no Ł in Windows-1252
-    for (TTextEncoding e : {TTextEncoding::teUtf8, TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE})
+    EXPECT_EQ(EncodeText("x\xC3\xA4", TTextEncoding::teUtf32LE, true), "\xFF\xFE\0\0x\0\0\0\xE4\0\0\0"s);
+    EXPECT_EQ(EncodeText("\xF0\x9F\x98\x80", TTextEncoding::teUtf32BE, true), "\0\0\xFE\xFF\0\x01\xF6\0"s);
+    for (TTextEncoding e : {TTextEncoding::teUtf8, TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE,
+                            TTextEncoding::teUtf32LE, TTextEncoding::teUtf32BE}) {
         EXPECT_EQ(DecodeText(EncodeText(text, e, true)).Text, text);
+        EXPECT_EQ(DetectBom(BomBytes(e)).Encoding, e);
+        EXPECT_EQ(DetectBom(BomBytes(e)).Length, BomBytes(e).size());
+    }
 }
 
 TEST(TextEncoding, AsciiPrefixStopsAtTheFirstHighByte) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/platform/text_encoding.h"
 #include "run/source_module_world.h"
 #include "tests/parser/binary_form_writer.h"
 
@@ -367,6 +368,25 @@ TEST_F(ModuleExamination, ATextFormIsParsedAfterItsUnit) {
     EXPECT_TRUE(m->HasParser());
     W.Run->AfterAllParsing();
     EXPECT_FALSE(m->HasParser());
+}
+
+// A text form behind any byte-order mark is read as its text: UTF-8, UTF-16 and UTF-32 in either byte
+// order (where the four bytes FF FE 00 00 are the UTF-32 mark, not UTF-16 and a character U+0000).
+TEST_F(ModuleExamination, ATextFormIsReadBehindEveryByteOrderMark) {
+    const std::string text = "object Form1: TForm1\r\n  Caption = 'Gr\xC3\xBC\xC3\x9F'\r\nend\r\n";
+    for (TTextEncoding e : {TTextEncoding::teUtf8, TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE,
+                            TTextEncoding::teUtf32LE, TTextEncoding::teUtf32BE}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        TSourceModuleWorld w;
+        w.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
+        w.Write("M.dfm", EncodeText(text, e, true));
+        EXPECT_EQ(w.Examine("M.pas"), "");
+        EXPECT_EQ(w.Log.back(), "form M object Form1: TForm1");
+        const TSourceModule* m = w.Module("M");
+        EXPECT_TRUE(m->FormLoaded());
+        EXPECT_FALSE(m->FormBinary());
+        EXPECT_EQ(m->NumDfmLines(), 3);
+    }
 }
 
 TEST_F(ModuleExamination, FormsThatCannotBeReadOrFoundDoNotHang) {
