@@ -113,7 +113,7 @@ void TCodeHandler::AfterParsing() {
     PropagateInstanceRefs(ids);
     FoldGenericInstanceCopies(ids);
     OrderAssignmentRefs(ids);
-    SeamRekeyGenericTypes(*this);
+    RekeyGenericTypes(ids);
     RemoveGenericInstances(ids);
     if (suppressedLines) DropSuppressedLocations(FStructures);
     SeamAfterAllParsing(*this);

@@ -672,6 +672,17 @@ void FoldGenericInstanceCopies(TIdentifierLists& Ids) {
     }
 }
 
+void RekeyGenericTypes(TIdentifierLists& Ids) {
+    for (TAbsElement* e : *Ids.TypesList) {
+        TAbsBaseElement* type = AsBase(e);
+        if (!type || !type->GenericParams()) continue;
+        std::string name = type->Name();
+        if (const std::size_t lt = name.find('<'); lt != std::string::npos) name.resize(lt);
+        // The name interns in lower case; its capitals stay the element's spelling.
+        type->SetName(name + type->GetGenericTypeFullName());
+    }
+}
+
 void RemoveGenericInstances(TIdentifierLists& Ids) {
     for (TListField field : kGenericSubprogLists) {
         TIdList& list = *(Ids.*field);

@@ -85,6 +85,11 @@ void FoldGenericInstanceCopies(TIdentifierLists& Ids);
 // every reference's IndexInList is its position.
 void OrderAssignmentRefs(TIdentifierLists& Ids);
 
+// Every type with generic parameters takes the name key of its full name, its parameters by name
+// ("tlist<t>" for TList<T>, where the parser keyed it by their number, "tlist<1>"): generic types of one
+// name and count but other parameter names are told apart from here on.
+void RekeyGenericTypes(TIdentifierLists& Ids);
+
 // Subprograms of generic instances (their own generic arguments or an owner's) are not reported.
 void RemoveGenericInstances(TIdentifierLists& Ids);
 

@@ -1,5 +1,4 @@
-// The run's steps that are not the source modules': the checks' buffer routines and the rekeying of
-// generic types.
+// The run's steps that are not the source modules': the checks' buffer routines.
 #include "engine/run/analysis/run_seams.h"
 
 #include "engine/checks/buffer_arguments.h"
@@ -9,7 +8,5 @@ namespace rux {
 void SeamInitBufferRoutineKeys() {
     InitBufferRoutineKeys();
 }
-
-void SeamRekeyGenericTypes(TCodeHandler&) {}
 
 } // namespace rux

@@ -50,9 +50,6 @@ bool SeamDeclarationSilencedForAllReports(const TAbsElement* Element);
 
 // Drops the duplicate-line candidates that are blank, comment or closing-directive lines.
 void SeamFilterDuplicateLines(TCodeHandler& Handler);
-// Gives every type with generic parameters the name key of its full name; not done yet: a generic type
-// keeps the name key it was declared with.
-void SeamRekeyGenericTypes(TCodeHandler& Handler);
 // The last step of every source module after the parse.
 void SeamAfterAllParsing(TCodeHandler& Handler);
 

@@ -246,6 +246,45 @@ TEST_F(PostParsePasses, GenericInstancesAreNotReported) {
     (void)ofInstance;
 }
 
+// A generic type is keyed by its parameters' names after the parse, not by their number: two types
+// of one name and count but other parameters differ then; a nested one is found in its outer type by
+// the new key; a type without generic parameters keeps its key.
+TEST_F(PostParsePasses, GenericTypesTakeTheKeyOfTheirFullName) {
+    TPascalType* t = Class("T", nullptr, 1);
+    TPascalType* key = Class("TKey", nullptr, 1);
+    TPascalType* value = Class("TValue", nullptr, 1);
+    auto generic = [&](std::string_view Name, std::initializer_list<TPascalType*> Params,
+                       TExpandedLine Line) {
+        TPascalType* type = Class(Name, nullptr, Line);
+        type->SetNumGenericParams(static_cast<std::int32_t>(Params.size()));
+        for (TPascalType* p : Params)
+            type->AddGenericParam(p);
+        return type;
+    };
+    TPascalType* list = generic("TList", {t}, 2);
+    TPascalType* pair = generic("TPair", {key, value}, 3);
+    TPascalType* otherPair = generic("TPair", {t, value}, 4);
+    TPascalType* outer = Class("TOuter", nullptr, 5);
+    TPascalType* inner = generic("TInner", {t}, 6);
+    inner->SetNestedOuter(outer);
+    TPascalType* plain = Class("TPlain", nullptr, 7);
+    EXPECT_EQ(list->NameKey(), KeyOfName("tlist<1>"));
+    EXPECT_EQ(pair->NameKey(), otherPair->NameKey());
+    const std::int32_t plainKey = plain->NameKey();
+
+    RekeyGenericTypes(Ids());
+    EXPECT_EQ(list->NameKey(), KeyOfName("tlist<t>"));
+    EXPECT_EQ(pair->NameKey(), KeyOfName("tpair<tkey,tvalue>"));
+    EXPECT_EQ(otherPair->NameKey(), KeyOfName("tpair<t,tvalue>"));
+    EXPECT_EQ(plain->NameKey(), plainKey);
+    EXPECT_EQ(outer->GetTypeMember(KeyOfName("tinner<t>"), nullptr, {}, true, -1, false), inner);
+    // The name reads as before: by the count while the parse goes on, by the parameters after it.
+    EXPECT_EQ(list->Name(), "TList<1>");
+    FHandler.Globals().SetAfterParsing(true);
+    EXPECT_EQ(pair->Name(), "TPair<TKey,TValue>");
+    FHandler.Globals().SetAfterParsing(false);
+}
+
 TEST_F(PostParsePasses, InstanceReferencesReachTheirVariables) {
     TPascalVariable* record = TakePooledVariable("R", At(2, 1), F::efModuleGlobal_Scope);
     TPascalFieldInstance* field = TakePooledFieldInstance("X", At(2, 1), F::efModuleGlobal_Scope);
