@@ -249,8 +249,22 @@ def main():
             else:
                 print(f"  {base.name}/{short(unit, base)}\n      {short(perr[0], base)}  {perr[1]}")
 
+    def by_kind(title, items, message_of):
+        # The messages with their file names, numbers and the tokens in Rux's brackets left out, most
+        # units first.
+        kinds = {}
+        for r in items:
+            kind = re.sub(r"\d+", "N", re.sub(r"'[^']*'", "'X'", message_of(r)))
+            kind = re.sub(r"\(([^()]*)\)", "(X)", kind)
+            kinds[kind] = kinds.get(kind, 0) + 1
+        print(f"\n{title}, by kind of error:")
+        for kind, count in sorted(kinds.items(), key=lambda kv: (-kv[1], kv[0])):
+            print(f"  {count:6d}  {kind}")
+
     show("Read by fcl-passrc, rejected by Rux", rux_only, "rux")
     show("Read by Rux, rejected by fcl-passrc", passrc_only, "passrc")
+    by_kind("Read by fcl-passrc, rejected by Rux", rux_only, lambda r: r[4])
+    by_kind("Read by Rux, rejected by fcl-passrc", passrc_only, lambda r: r[5][1])
     if faults:
         show("Rux crashed, hung or leaked", faults, "rux")
     print(f"\nunits {len(rows)}: both read {len(both)}, both reject {len(neither)}, "
