@@ -330,11 +330,15 @@ void TCodeParser::ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd) {
     block->SetCodeBeginsLoc(loc);
     ParserHostServices().NoteSubprogramCodeBegins(ModIndex(), block, loc.GetLine());
     PushSubProg(block, false);
+    // The code begins here: the first statement's keyword, read next, opens its context in code (the
+    // header of a for loop).
+    const TMajorCodeType before = c.MajorCodeType();
+    c.SetMajorCodeType(TMajorCodeType::ctCode);
     Next();
     if (IsKw(K::sEnd) && !FIsLibrary) {
+        c.SetMajorCodeType(before);
         if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(loc);
     } else {
-        c.SetMajorCodeType(TMajorCodeType::ctCode);
         while (ParseStatement()) {
         }
     }
