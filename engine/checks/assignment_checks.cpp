@@ -195,6 +195,12 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         const TRef& R = (*refs)[i];
         if (!R.IsTypecasted() || !R.Tag1 || !R.Tag1->IsExactlyType()) continue;
         if (R.IsElementFollows() || R.IsSafeRead() || R.IsAlsoMemberAccess()) continue;
+        // Only a variable that is the whole operand is cast: in PRow(G.Cells[Col, Y]) or Word(P[Len - 3])
+        // the cast takes another value, of which the variable is a part.
+        if (!R.Has(kfCastOperand)) continue;
+        // A cast of a Variant converts its value (to an interface, a number, a string), as the run-time
+        // library's conversion routines do; nothing is reinterpreted.
+        if (E->TypeKind() == K::ktVariant) continue;
         // What is cast is what the pointer points to, not the variable.
         if (R.Has(kfDereferenced)) continue;
         const auto* P = static_cast<const TPascalType*>(R.Tag1);

@@ -1147,7 +1147,8 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                     }
                     return D.Result;
                 }
-                C.StartTypecast(Ty);
+                // T(X): the name alone is the operand, which the cast takes as a whole.
+                C.StartTypecast(Ty, PeekToken(0) == T::toSymbol && PeekToken(1) == T::toRightPar);
                 // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast
                 // of a variable as a var argument), and so may be one passed to a routine that the
                 // analysis cannot see.

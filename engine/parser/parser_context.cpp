@@ -543,20 +543,26 @@ void TParserContext::ChangeCurrSteerType(TPascalType* P) {
     FSteerStack.Poke({P, TPurpose::puNone});
 }
 
-void TParserContext::StartTypecast(TPascalType* Typ) {
+void TParserContext::StartTypecast(TPascalType* Typ, bool Alone) {
     if (FTypecastStack.Count() >= TFixedPointerStack::Capacity) throw ENestingTooDeep();
+    FTypecastAlone.set(static_cast<std::size_t>(FTypecastStack.Count()), Alone);
     FTypecastStack.Push(Typ);
 }
 
 void TParserContext::StopTypecast() {
     if (!FTypecastStack.AnyItems()) return;
     auto* top = static_cast<TPascalType*>(FTypecastStack.PeekTop());
+    const bool alone = FTypecastAlone.test(static_cast<std::size_t>(FTypecastStack.Count() - 1));
     if (FLastFound && FLastFound->IsAnyVariableKind() && FLastFound->NumRefs() > 0 &&
         !FLastFound->PreDefined() && FPrevToken != TToken::toRightBrack) {
         TRef r = FLastFound->LastRef();
-        r.Kind.Include(TKindType::kfTypecasted);
-        r.Tag1 = top;
-        FLastFound->SetLastRef(r);
+        // A(B(X)): X is what B casts; the outer cast takes B's value, not X.
+        if (!r.Has(TKindType::kfCastOperand)) {
+            r.Kind.Include(TKindType::kfTypecasted);
+            if (alone) r.Kind.Include(TKindType::kfCastOperand);
+            r.Tag1 = top;
+            FLastFound->SetLastRef(r);
+        }
     }
     TPascalType* t = top;
     if (t && t->PasTypeKind() == TPascalKindOfType::ktPointer) {

@@ -11,6 +11,7 @@
 // declaration contexts) throw ENestingTooDeep when full, which the parser reports as a syntax error.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -302,7 +303,8 @@ public:
     const TSteerTypeStack& SteerStack() const { return FSteerStack; }
 
     // --- typecasts
-    void StartTypecast(TPascalType* Typ);
+    // Alone: the cast's parentheses hold one name and nothing else, T(X).
+    void StartTypecast(TPascalType* Typ, bool Alone = false);
     void StopTypecast();
     void ClearTypecastStack() { FTypecastStack.Clear(); }
     TPascalType* CurrTypecast() const { return static_cast<TPascalType*>(FTypecastStack.PeekTopOrNil()); }
@@ -471,6 +473,8 @@ private:
     std::vector<std::unique_ptr<TCurrentSubProg>> FSpareSubProgRecords;
     TSymbolFinder* FSymbolFinder = nullptr;
     TFixedPointerStack FTypecastStack;
+    // Per entry of the typecast stack: its parentheses hold one name alone.
+    std::bitset<TFixedPointerStack::Capacity> FTypecastAlone;
     TStatement FTypeOfStatement = TStatement::tsUnknown;
     bool FInAttribute = false;
 

@@ -112,6 +112,15 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         Size = pointerSize;
         return true;
     }
+    // A pointer, class reference or interface type holds an address, wherever it is declared
+    // (PRow = ^TRow of the sources as much as PByte).
+    if (Element->IsExactlyType() &&
+        (kind == TPascalKindOfType::ktPointer || kind == TPascalKindOfType::ktPAnsiChar ||
+         kind == TPascalKindOfType::ktPWideChar || kind == TPascalKindOfType::ktClassRef ||
+         kind == TPascalKindOfType::ktInterface || kind == TPascalKindOfType::ktDispInterface)) {
+        Size = pointerSize;
+        return true;
+    }
     if (Element->IsEnumType()) {
         Size = 1;
         return true;

@@ -14,7 +14,7 @@ struct TKindLabel {
 };
 
 // The order in which a reference's debug text lists its kinds.
-constexpr std::array<TKindLabel, 39> kLabels{{
+constexpr std::array<TKindLabel, 40> kLabels{{
     {kfImplicit, "Implicit"},
     {kfRead, "Read"},
     {kfSet, "Set"},
@@ -54,6 +54,7 @@ constexpr std::array<TKindLabel, 39> kLabels{{
     {kfPropDeclaration, "PropDeclaration"},
     {kfMemberWritten, "MemberWritten"},
     {kfPossibleCall, "PossibleCall"},
+    {kfCastOperand, "CastOperand"},
 }};
 
 constexpr std::array<TKindType, kLabels.size()> MakeOrder() {

@@ -53,8 +53,11 @@ enum class TKindType : std::uint8_t {
     kfMemberWritten,
     // A call that the arguments leave possible: an overload that an argument not known may choose.
     kfPossibleCall,
+    // The variable is the whole operand of the typecast that Tag1 names, T(X), not a part of it
+    // (T(X + 1), T(A[X])).
+    kfCastOperand,
 };
-inline constexpr int kTKindTypeCount = 41;
+inline constexpr int kTKindTypeCount = 42;
 static_assert(static_cast<int>(TKindType::kfVarParam) == 38);
 
 // A set of reference kinds stored in 6 bytes: kind n is bit n mod 8 of byte n div 8. Six bytes keep

@@ -67,11 +67,12 @@ TEST(KindSet, ParamFlagsAndLabels) {
     EXPECT_EQ(KindOfParamFlag(0), kfUnkParam);
     EXPECT_TRUE(HasParamKind({kfOutParam}));
     EXPECT_FALSE(HasParamKind({kfRead, kfSet}));
-    EXPECT_EQ(KindLabelOrder().size(), 39u);
+    EXPECT_EQ(KindLabelOrder().size(), 40u);
     EXPECT_TRUE(KindLabel(kfInAnonymousCode).empty());
     EXPECT_EQ(KindOfLabel("InCondCode"), kfInConditionalCode);
     EXPECT_EQ(KindOfLabel("MemberWritten"), kfMemberWritten);
     EXPECT_EQ(KindOfLabel("PossibleCall"), kfPossibleCall);
+    EXPECT_EQ(KindOfLabel("CastOperand"), kfCastOperand);
     EXPECT_FALSE(KindOfLabel("Nope").has_value());
 }
 
