@@ -235,6 +235,9 @@ bool STWA3_CallsItselfUnconditionally(const TAbsSubprog* E) {
     const bool isFunction = E->IsAnyFunction();
     for (const TRef& r : *refs) {
         if (r.Has(K::kfNotSelf) || !E->LocWithin(r.Loc)) continue;
+        // A call in a nested routine or an anonymous method of E runs when that one is called, which E
+        // may do under a condition or never: only E's own statements call it unconditionally.
+        if (r.Has(K::kfInAnonymousCode) || SubprogramAtLoc(r.Loc) != E) continue;
         if (r.InConditionalCode() || r.InIfCondition() || r.InLoop()) continue;
         if (IsArgument(r) || r.IsAfterAt()) continue;
         if (!isFunction && r.IsAssignSource()) continue;
