@@ -304,6 +304,92 @@ void AppendValue(const TExprValue& v, TExprValueArray& answer) {
     if (!ValueInArray(v, answer)) answer.push_back(v);
 }
 
+// The last assignment of an element that one path substituted.
+struct TSubstitution {
+    const TAbsElement* Element;
+    const TRef* Set;
+};
+
+// The children of Parent that must be evaluated before Child under Delphi's short-circuit rules, and the
+// value of theirs that leaves Child unevaluated: Parent is nothing but parenthesised groups joined by
+// one kind of operator, "and" (a false group ends it) or "or" (a true one does), and Child is one of the
+// groups. Any other shape (a "not", a comparison of the groups, mixed operators) gives no guard.
+bool ShortCircuitGuards(const TExpression& Parent, const TBaseExpression& Child,
+                        std::vector<const TExpression*>& Guards, bool& Deciding) {
+    Guards.clear();
+    const TExprTokenView tokens = Parent.RawTokens();
+    T joint = T::etNone;
+    int depth = 0;
+    for (const T t : tokens) {
+        if (t == T::etLeftParen) {
+            ++depth;
+        } else if (t == T::etRightParen) {
+            if (--depth < 0) return false;
+        } else if (depth == 0) {
+            if ((t != T::etAnd && t != T::etOr) || (joint != T::etNone && joint != t)) return false;
+            joint = t;
+        }
+    }
+    if (joint == T::etNone) return false;
+    // Each child is the inside of one group: the tokens before and after it are its parentheses.
+    const auto groupInside = [&](const TBaseExpression& C) {
+        const std::int32_t first = C.FirstParentIndex();
+        const std::int32_t last = C.LastParentIndex();
+        if (first < 1 || last + 1 >= static_cast<std::int32_t>(tokens.size()) || first > last) return false;
+        if (tokens[static_cast<std::size_t>(first - 1)] != T::etLeftParen ||
+            tokens[static_cast<std::size_t>(last + 1)] != T::etRightParen)
+            return false;
+        int d = 0;
+        for (std::int32_t i = 0; i < first; ++i) {
+            const T t = tokens[static_cast<std::size_t>(i)];
+            if (t == T::etLeftParen) ++d;
+            if (t == T::etRightParen) --d;
+        }
+        return d == 1;
+    };
+    if (!groupInside(Child)) return false;
+    for (const auto& c : Parent.Children()) {
+        if (!c || c.get() == &Child || c->LastParentIndex() >= Child.FirstParentIndex()) continue;
+        if (!groupInside(*c)) continue;
+        if (c->IsTree()) Guards.push_back(static_cast<const TExpression*>(c.get()));
+    }
+    Deciding = joint == T::etOr;
+    return !Guards.empty();
+}
+
+// The node is evaluated with the values the path substituted: no group that short-circuit evaluation
+// reads before it ends the evaluation first ((I = -1) or (A[I] = 0) never reads A[-1]). EndValues
+// takes the end values of for loops where the path set the element by one.
+bool EvaluatedOnPath(const TExpression& Node, const std::vector<TSubstitution>& Subs, bool EndValues) {
+    std::vector<const TExpression*> guards;
+    const TBaseExpression* child = &Node;
+    int steps = 0;
+    for (const TExpression* parent = Node.Parent(); parent && steps < kMaxWalk;
+         child = parent, parent = parent->Parent(), ++steps) {
+        bool deciding = false;
+        if (!ShortCircuitGuards(*parent, *child, guards, deciding)) continue;
+        for (const TExpression* guard : guards) {
+            const std::unique_ptr<TExpression> copy = TExpression::CreateClone(*guard);
+            bool any = false;
+            for (const TSubstitution& s : Subs) {
+                const TBaseExpression* value = s.Set->Expression1();
+                if (EndValues && s.Set->Expression2() && value->Typ() == TExprType::exAssignmentForLoop &&
+                    s.Set->Expression2()->Typ() == TExprType::exToCondition)
+                    value = s.Set->Expression2();
+                const auto& objects = copy->RawObjects();
+                if (std::find(objects.begin(), objects.end(), s.Element) == objects.end()) continue;
+                copy->SetExpressionValue(s.Element, *value);
+                any = true;
+            }
+            if (!any) continue;
+            if (copy->HasRawHandledFunc()) copy->ResolveFunctions();
+            if (!copy->ProduceResult() || copy->ValueType() != TExprValueType::vtBoolean) continue;
+            if (copy->FinalValue().VBoolean == deciding) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Paths,
@@ -344,6 +430,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
         uses.push_back(std::move(u));
     }
     if (uses.empty()) return;
+    std::vector<TSubstitution> substituted;
     for (std::size_t k = 0; k < uses.size(); ++k) {
         for (const IRefList& L : uses[k].Lists) {
             if (!L || L->GetHandled()) continue;
@@ -353,14 +440,19 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
             std::unique_ptr<TExpression> second;
             bool forLoop = false;
             const TRef* set = SubstituteLastSet(*L, uses[k].Element, *this, *first, second, forLoop);
+            substituted.clear();
+            if (set) substituted.push_back({uses[k].Element, set});
             for (std::size_t m = k + 1; m < uses.size(); ++m)
                 for (const IRefList& other : uses[m].Lists)
                     if (other && !other->GetHandled() && other->GetID() == L->GetID())
-                        SubstituteLastSet(*other, uses[m].Element, *this, *first, second, forLoop);
+                        if (const TRef* s =
+                                SubstituteLastSet(*other, uses[m].Element, *this, *first, second, forLoop))
+                            substituted.push_back({uses[m].Element, s});
             if (set && !forLoop && RuledOutByLoopExit(uses[k].Element, *set, Loc())) continue;
             first->ProduceResult();
-            AppendValue(first->FinalValue(), Answer);
-            if (forLoop && second->ProduceResult()) AppendValue(second->FinalValue(), Answer);
+            if (EvaluatedOnPath(*this, substituted, false)) AppendValue(first->FinalValue(), Answer);
+            if (forLoop && second->ProduceResult() && EvaluatedOnPath(*this, substituted, true))
+                AppendValue(second->FinalValue(), Answer);
         }
     }
 }
