@@ -862,9 +862,16 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
                 ParseValue(nullptr, nullptr, false, false, false);
                 if (Tok() != T::toRightBrack) SyntaxError(155);
                 Next();
-            } else if (TAbsBaseElement* e = ParseAttribute(); e && e->IsExactlyConstant()) {
-                const int32_t key = static_cast<TPascalConstant*>(e)->ValueKey();
-                if (key >= 0 && IsGuidText(TextOfKey(key))) Typ->SetHasGuid(true);
+            } else {
+                // Before the members, [Name] is the GUID clause unless the name is an attribute class (the
+                // attribute of the first member). A name that is not found (a constant of a unit that was
+                // not found) or whose value is not known still gives the interface its GUID.
+                const bool clause = !members && PeekToken() == T::toSymbol && PeekToken(1) == T::toRightBrack;
+                TAbsBaseElement* e = ParseAttribute();
+                const int32_t key =
+                    e && e->IsExactlyConstant() ? static_cast<TPascalConstant*>(e)->ValueKey() : -1;
+                if (key >= 0 ? IsGuidText(TextOfKey(key)) : clause && !(e && e->IsExactlyType()))
+                    Typ->SetHasGuid(true);
             }
             continue;
         case T::toSemicolon:

@@ -16,6 +16,7 @@
 #include "engine/predefined/predefined_dispatch.h"
 #include "engine/predefined/predefined_state.h"
 #include "engine/predefined/predefined_table_runner.h"
+#include "foundation/ascii_case.h"
 #include "foundation/exceptions.h"
 #include "foundation/string_table.h"
 
@@ -172,6 +173,14 @@ TPascalConstant* MakeConstant(std::string_view Name, TPascalKindOfType Kind, boo
     return c;
 }
 
+// The interfaces that unit System declares with a GUID, which the tables do not list: IInterface and its
+// alias IUnknown, and IDispatch.
+static void MarkSystemGuid(TPascalType* T) {
+    if (T->PasTypeKind() != TPascalKindOfType::ktInterface || T->NumGenericParams() > 0) return;
+    for (const char* name : {"IInterface", "IUnknown", "IDispatch"})
+        if (SameTextAscii(T->Name(), name)) T->SetHasGuid(true);
+}
+
 TPascalType* MakeType(std::string_view Name, TPascalKindOfType Kind, bool Intrinsic,
                       int32_t GenericParamCount, TPascalType* NestedOuter) {
     TIdentifierLists& lists = Lists();
@@ -183,6 +192,7 @@ TPascalType* MakeType(std::string_view Name, TPascalKindOfType Kind, bool Intrin
             t->AddGenericParam(GenericPlaceholderT());
     }
     if (NestedOuter) t->SetNestedOuter(NestedOuter);
+    MarkSystemGuid(t);
     lists.TypesList->AddId(t);
     RecordByNameKey(t);
     return t;
@@ -192,6 +202,7 @@ TPascalType* MakeRootType(std::string_view Name, TPascalKindOfType Kind) {
     TIdentifierLists& lists = Lists();
     TPascalType* r = TakePooledRootType(Name, PredefinedLoc(), kSystem, Kind);
     r->SetPreDefined(true);
+    MarkSystemGuid(r);
     lists.TypesList->AddId(r);
     RecordByNameKey(r);
     return r;
