@@ -78,6 +78,9 @@ public:
     bool HasExit = false;
     bool HasHalt = false;
     bool HasRaise = false;
+    // The enumeration stopped at its limit while it built this path: the statements it had not yet
+    // branched on are taken in both of their branches.
+    bool Cut = false;
 
 private:
     std::uint16_t FID;

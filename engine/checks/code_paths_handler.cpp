@@ -91,6 +91,12 @@ const TCodePathList& TCodePathsHandler::Process(const TAbsSubprog* Sub) {
     return Paths();
 }
 
+bool TCodePathsHandler::PathIsCut(const TAbsSubprog* Sub, std::uint16_t ID) const {
+    const TCodePathList* paths = CachedPathsOf(Sub);
+    const TCodePath* P = paths ? FindCodePathByID(*paths, ID) : nullptr;
+    return P && P->Cut;
+}
+
 bool TCodePathsHandler::PathsCutOf(const TAbsElement* Sub) const {
     return std::any_of(FCut.begin(), FCut.end(),
                        [Sub](const TAbsSubprog* S) { return static_cast<const TAbsElement*>(S) == Sub; });
@@ -181,7 +187,10 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
                                      TValidLinesArray Lines) {
     FPaths.push_back(std::make_unique<TCodePath>(FCurrPathID++, std::move(Lines)));
     TCodePath& P = *FPaths.back();
-    if (FPaths.size() > FEnumerationLimit) return false;
+    if (FPaths.size() > FEnumerationLimit) {
+        P.Cut = true;
+        return false;
+    }
 
     const bool leafParent =
         Parent && (!Parent->HasElseBlock() || Parent->ElseBlock()->IsLeaf() || Parent->MainBlock()->IsLeaf());
@@ -197,7 +206,10 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
             TValidLinesArray alt = P.ValidLines;
             TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
             KeepConditionLine(alt, FSub, S);
-            if (!AddPathsFrom(S, i + 1, S->Level(), std::move(alt))) return false;
+            if (!AddPathsFrom(S, i + 1, S->Level(), std::move(alt))) {
+                P.Cut = true;
+                return false;
+            }
             if (elseBlock) TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
         } else if (S->Level() == Level || leafParent) {
             TValidLinesArray alt = P.ValidLines;
@@ -207,7 +219,10 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
                 TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
                 ApplySharedLineRule(alt, FSub, S, TLineStatus::vsValidIfElse);
             }
-            if (!AddPathsFrom(S, i + 1, Level, std::move(alt))) return false;
+            if (!AddPathsFrom(S, i + 1, Level, std::move(alt))) {
+                P.Cut = true;
+                return false;
+            }
         }
         // A path that never reaches S must not get S's shared line back as taken.
         if (elseBlock) ApplySharedLineRule(P.ValidLines, FSub, S, TLineStatus::vsValidIfMain);
@@ -228,7 +243,9 @@ bool TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& T
             // The twin is the path on which no exception occurs: the except part does not run.
             TValidLinesArray lines = P.ValidLines;
             TCodePath::SetInValid(lines, FSub, T->ExceptLine(), T->StopLoc().GetLine());
+            const bool cut = P.Cut;
             FPaths.push_back(std::make_unique<TCodePath>(FCurrPathID++, std::move(lines)));
+            FPaths.back()->Cut = cut;
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "engine/checks/object_lifetime_checks.h"
 
+#include "engine/checks/code_paths_handler.h"
 #include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/flow_utilities.h"
@@ -84,6 +85,14 @@ bool SetFromFunctionThatMayReturnNil(const TRef& R, const TCodeStructures& Struc
     return FunctionMayReturnNil(static_cast<const TPascalFunction*>(R.Tag4), Structures);
 }
 
+// The reference may leave the variable nil: it frees it, sets it to nil or to what a function that may
+// answer nil returns. A field's implicit set is a set of the object that holds it (Conn := FindConn):
+// that one may be nil, not the field, and a member reached through it is the owner's question.
+bool IsNilSource(const TRef& R, const TCodeStructures& Structures) {
+    if (R.IsImplicit()) return false;
+    return R.IsFreed() || R.IsSetToNil() || SetFromFunctionThatMayReturnNil(R, Structures);
+}
+
 // The first member access after the nil source at I that no test for nil guards; -1 when a set, a
 // creation or a subprogram with unknown parameters (which may set the variable) comes first.
 int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
@@ -107,12 +116,50 @@ bool IsHandedOnByAssignment(const TRef& R) {
            !R.Has(TKindType::kfElementFollows);
 }
 
+// IWork(Obj): the object is taken by an interface reference, whose count frees it.
+bool ConvertsToInterface(const TRef& R) {
+    return R.Has(TKindType::kfCastOperand) && R.Tag1 && R.Tag1->TypeKind() == K::ktInterface;
+}
+
+// The constructor gives the new object to something that keeps it, TItem.Create(Owner) doing
+// Owner.Add(Self): Self (a reference of the class in the constructor's code) is an argument or the
+// source of an assignment there, or in a constructor it calls (inherited Create).
+bool ConstructorKeepsSelf(const TAbsElement* Ctor, int Depth = 0) {
+    if (!Ctor || !Ctor->IsExactlyConstructor() || Depth > 8) return false;
+    const auto* ctor = static_cast<const TAbsSubprog*>(Ctor);
+    const TAbsTypedElement* owner = ctor->Owner();
+    if (const TRefList* refs = owner ? owner->RefsOrNil() : nullptr)
+        for (const TRef& r : *refs)
+            if (!r.IsAlsoMemberAccess() && (HasParamKind(r.Kind) || r.IsAssignSource()) &&
+                SubprogramAtLoc(r.Loc) == ctor)
+                return true;
+    if (const TSubprogList* calls = ctor->Calls())
+        for (const TAbsSubprog* c : *calls)
+            if (c != ctor && c && c->IsExactlyConstructor() && ConstructorKeepsSelf(c, Depth + 1))
+                return true;
+    return false;
+}
+
+// The path hands the object on: to a subprogram, to something it is assigned to, to an interface
+// reference, or to what its constructor gives it to.
+bool HandsOn(const TRef& R) {
+    return (HasParamKind(R.Kind) && !R.IsAlsoMemberAccess()) || IsHandedOnByAssignment(R) ||
+           ConvertsToInterface(R) || (R.IsCreated() && ConstructorKeepsSelf(R.Tag2));
+}
+
 // The first reference from From on that gives the object to a subprogram or assigns it to something
 // else; the list's count when there is none.
 int NextHandedOn(const TRefList& L, int From) {
     for (int i = std::max(From, 0); i < L.Count(); ++i)
-        if ((HasParamKind(L[i].Kind) && !L[i].IsAlsoMemberAccess()) || IsHandedOnByAssignment(L[i])) return i;
+        if (HandsOn(L[i])) return i;
     return L.Count();
+}
+
+// The list follows a path that the enumeration left unfinished at its limit: that path runs through
+// both branches of the statements after the stop, so what it shows in sequence (two creations, a free
+// and a read, a nil source and a member access) may lie in branches that exclude each other.
+bool OnCutPath(TCheckCall& Call, const TAbsSubprog* Sub, const TPathListsInfo& Info, const TRefList& L) {
+    return Info.PathsCut && Call.CodePaths().PathIsCut(Sub, L.GetID());
 }
 
 } // namespace
@@ -128,19 +175,16 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
         return false;
     const TCodeStructures& structures = Call.Structures();
-    if (!AnyRefOf(E, [&](const TRef& r) {
-            return r.IsFreed() || r.IsSetToNil() || SetFromFunctionThatMayReturnNil(r, structures);
-        }))
-        return false;
+    if (!AnyRefOf(E, [&](const TRef& r) { return IsNilSource(r, structures); })) return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    TPathListsInfo info;
+    if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     bool result = false;
     for (const IRefList& L : lists.Lists()) {
-        if (L->Count() < 2) continue;
+        if (L->Count() < 2 || OnCutPath(Call, owner, info, *L)) continue;
         for (int i = 0; i + 1 < L->Count(); ++i) {
             const TRef& A = (*L)[i];
-            if (!(A.IsFreed() || A.IsSetToNil() || SetFromFunctionThatMayReturnNil(A, structures)) || MayNotHappen(A))
-                continue;
+            if (!IsNilSource(A, structures) || MayNotHappen(A)) continue;
             // The path is done after its first nil source.
             const int j = UnguardedMemberAccessAfter(*L, i, E);
             if (j >= 0 && !Call.Locs.ExistsLocation((*L)[j].Loc)) {
@@ -246,15 +290,17 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated() || r.IsFreed(); }) || UsedInAnonymousCode(E))
         return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    TPathListsInfo info;
+    if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
+        if (OnCutPath(Call, owner, info, *L)) continue;
         // An object given to a routine may be kept by it (added to a list, handed to an owner) or freed
         // there: a path that passes it on is not judged.
         if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
         // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
-        // interface reference): that reference may keep it.
-        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return IsHandedOnByAssignment(r); }))
-            continue;
+        // interface reference) or casts it to an interface, or whose constructor gives it to an owner:
+        // that one may keep it.
+        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HandsOn(r); })) continue;
         if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
             !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
@@ -274,9 +320,10 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     if (E->TypeKind() == K::ktInterface) return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); }) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    TPathListsInfo info;
+    if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
-        if (CreatesOrFreesMaybe(*L)) continue;
+        if (CreatesOrFreesMaybe(*L) || OnCutPath(Call, owner, info, *L)) continue;
         int i = -1;
         L->FirstCreated(i);
         while (i >= 0) {
@@ -284,8 +331,9 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
             L->NextCreated(i + 1, j);
             if (j < 0) break;
             // A subprogram given the object in between (which may keep or free it), or an assignment of
-            // the object to something else, hands the first object on.
-            const bool handedOn = NextHandedOn(*L, i + 1) < j;
+            // the object to something else, hands the first object on; so does its constructor when it
+            // gives the object to an owner.
+            const bool handedOn = NextHandedOn(*L, i) < j;
             if (!L->IsFreedBetween(i, j) && !handedOn && !SilencedForMemo((*L)[j].Loc, 5)) return true;
             i = j;
         }
@@ -302,8 +350,11 @@ bool MEMO6_ReadBeforeCreated(TCheckCall& Call) {
         return false;
     if (!E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
+    TPathListsInfo info;
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
+        if (OnCutPath(Call, owner, info, *L)) continue;
         int iR = -1, iC = -1, iS = -1;
         const TRef R = L->FirstUnsafeRead(iR);
         const TRef C = L->FirstCreated(iC);
@@ -328,8 +379,10 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
         return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsFreed(); }) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    TPathListsInfo info;
+    if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
+        if (OnCutPath(Call, owner, info, *L)) continue;
         int iF = -1;
         L->FirstFreed(iF);
         for (; iF >= 0 && MayNotHappen((*L)[iF]);)

@@ -4,6 +4,7 @@
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/frozen_model_index.h"
 #include "engine/model/services/run_queries.h"
+#include "engine/model/structures/structure.h"
 #include "engine/model/structures/structure_queries.h"
 
 namespace rux {
@@ -33,6 +34,21 @@ bool SubprogramDeclaresLabel(const TAbsElement* Sub) {
     return false;
 }
 
+namespace {
+
+// The reference of the result at Test tests it for nil in the condition of an if statement that starts
+// after NilSet and whose main block holds Set: "if Result = nil then Result := TX.Create" leaves no path
+// on which the nil set before it survives.
+bool SetWhereTestedForNil(const TCodeStructures& Structures, const TPascalVariable* Result,
+                          const TRef& NilSet, const TRef& Test, const TRef& Set) {
+    if (!Test.InIfCondition() || !(Test.IsCheckForNil(Result) || Test.IsParamToAssigned())) return false;
+    TStructure* C = nullptr;
+    if (!FindCondStructureAt(Structures, Test.Loc, C) || !C || !C->IsIfStructure()) return false;
+    return !C->LocInStructure(NilSet.Loc) && C->LocInMainBlock(Set.Loc);
+}
+
+} // namespace
+
 bool FunctionMayReturnNil(const TPascalFunction* Func, const TCodeStructures& Structures) {
     const TPascalVariable* result = Func ? Func->ResultVar() : nullptr;
     const TRefList* refs = result ? result->RefsOrNil() : nullptr;
@@ -44,8 +60,10 @@ bool FunctionMayReturnNil(const TPascalFunction* Func, const TCodeStructures& St
         bool overwritten = false;
         for (int j = i + 1; j < n && !overwritten; ++j) {
             const TRef& later = (*refs)[j];
-            overwritten = later.IsSet() && !later.IsSetToNil() &&
-                          BothInOneConditional(Structures, nilSet.Loc, later.Loc);
+            if (!later.IsSet() || later.IsSetToNil()) continue;
+            overwritten = BothInOneConditional(Structures, nilSet.Loc, later.Loc);
+            for (int k = i + 1; k < j && !overwritten; ++k)
+                overwritten = SetWhereTestedForNil(Structures, result, nilSet, (*refs)[k], later);
         }
         if (!overwritten) return true;
     }

@@ -1875,6 +1875,30 @@ void TCodeParser::CheckObjectCreation(TAbsBaseElement* Constructor, TLoc Loc) {
     }
 }
 
+namespace {
+
+// A method Release of the sources whose code is known and frees nothing: it calls no destructor, no
+// Free, FreeAndNil or Release and no inherited method (a reference count lowered, the object handed
+// back to a pool). Its call leaves the object alive.
+bool ReleaseKeepsObject(const TAbsBaseElement* E) {
+    if (!E->IsSubprog() || E->PreDefined()) return false;
+    const auto* sub = static_cast<const TAbsSubprog*>(E);
+    if (!sub->Implemented() || sub->InheritedCalled()) return false;
+    if (const TSubprogList* calls = sub->Calls())
+        for (const TAbsSubprog* c : *calls) {
+            if (!c) continue;
+            const int32_t key = c->NameKey();
+            if (c->IsExactlyDestructor() || key == WellKnownNameKey(TWellKnownName::wnFree) ||
+                key == WellKnownNameKey(TWellKnownName::wnFreeAndNil) ||
+                key == WellKnownNameKey(TWellKnownName::wnRelease) ||
+                key == WellKnownNameKey(TWellKnownName::wnDestroy))
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
 void TCodeParser::CheckFreeCall(TAbsBaseElement* E, TLoc Loc) {
     TParserContext& C = Context();
     if (C.InMinorCodeType(M::mtInInherited)) return;
@@ -1883,6 +1907,7 @@ void TCodeParser::CheckFreeCall(TAbsBaseElement* E, TLoc Loc) {
     const bool IsRelease = Key == WellKnownNameKey(TWellKnownName::wnRelease);
     if (!((E->IsExactlyStrucProcedure() && (IsFree || IsRelease)) || (IsRelease && !E->IsExactlyField())))
         return;
+    if (IsRelease && ReleaseKeepsObject(E)) return;
     TAbsBaseElement* Last = C.LastFound();
     if (Last && IsObjectTypedVariable(Last)) {
         static_cast<TAbsPascalVariable*>(Last)->RegisterFreed();

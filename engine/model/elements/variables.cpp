@@ -161,6 +161,8 @@ void TAbsPascalVariable::RegisterCreated(TAbsBaseElement* TheConstructor, TAbsTy
     if (TheType) TheType->SetClassInstantiated(true);
     if (NumRefs() == 0) return;
     TRef last = LastRef();
+    // O['x'] := TX.Create: an item of O's default array property gets the new object, not O.
+    if (last.IsElementFollows()) return;
     last.Kind.Include(TKindType::kfCreated);
     if (TheConstructor) last.Tag2 = TheConstructor;
     Refs().SetLocation(Refs().Count() - 1, last);
