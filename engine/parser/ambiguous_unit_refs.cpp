@@ -68,9 +68,19 @@ std::string CompilerSourceFolder(TCompilerVersion Compiler) {
         // A damaged registry reads as no installation.
         root.clear();
     }
-    while (!root.empty() && root.back() == '\\')
+    while (!root.empty() && (root.back() == '\\' || root.back() == '/'))
         root.pop_back();
-    return root + "\\Source";
+    // Without an installation there is no folder of the compiler's own units: a folder named Source
+    // alone (the user's own, C:\Work\App\Source) is none.
+    if (root.empty()) return std::string();
+    const bool posix = root.find('/') != std::string::npos && root.find('\\') == std::string::npos;
+    return root + (posix ? "/Source" : "\\Source");
+}
+
+std::string ComparablePath(std::string_view Path) {
+    std::string p = LowerText(Path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
 }
 
 bool SameIdentifierCategory(const TAbsElement* A, const TAbsElement* B) {
@@ -162,11 +172,13 @@ void TCodeParser::CheckAmbiguousUnitReferenceOf(TAbsElement* E) {
         if (AliasesOfEachOther(E, other)) continue;
         if (em == kPredefinedModule || om == kPredefinedModule) {
             if (!FSourceFolderKnown) {
-                FCompilerSourceFolder = LowerText(CompilerSourceFolder(Compiler()));
+                FCompilerSourceFolder = ComparablePath(CompilerSourceFolder(Compiler()));
                 FSourceFolderKnown = true;
             }
             const TAbsElement* inOther = em == kPredefinedModule ? other : E;
-            if (LowerText(inOther->ModulePath()).find(FCompilerSourceFolder) != std::string::npos) continue;
+            if (!FCompilerSourceFolder.empty() &&
+                ComparablePath(inOther->ModulePath()).find(FCompilerSourceFolder) != std::string::npos)
+                continue;
         }
         if (E->IsSubprog() && other->IsSubprog()) {
             const auto* a = static_cast<const TAbsSubprog*>(E);

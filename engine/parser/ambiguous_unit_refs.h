@@ -15,8 +15,11 @@ namespace rux {
 class TAbsElement;
 
 // The source folder of the analysed compiler's installation: the IDE's "RootDir" (without a trailing
-// backslash) followed by "\Source"; just "\Source" without an installation or on a registry error.
+// separator) followed by "\Source" ("/Source" for a root of POSIX form); empty without an installation
+// or on a registry error.
 std::string CompilerSourceFolder(TCompilerVersion Compiler);
+// A path as the source-folder test compares it: lower case, every separator "/".
+std::string ComparablePath(std::string_view Path);
 
 // One is a typed element (variable, constant, type ...) and the other a subprogram: two different
 // categories of identifier, which the compiler never confuses.

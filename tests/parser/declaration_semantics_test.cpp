@@ -8,6 +8,7 @@
 #include "engine/parser/ambiguous_unit_refs.h"
 #include "engine/predefined/predefined_state.h"
 #include "tests/parser/code_parser_world.h"
+#include "tests/run/run_fakes.h"
 
 namespace rux::test {
 namespace {
@@ -531,14 +532,28 @@ TEST_F(AmbiguousUnitRefs, SystemAgainstWindowsAndTheSourceFolder) {
     Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
     ASSERT_EQ(1, Entries());
     EXPECT_EQ("System, Other (3)", Structures.AmbiguousUnitRefUnits[0]);
-    // Without an installation the folder is "\Source": a unit below any such folder is one of the
-    // compiler's own.
+    // Without an installation no folder holds the compiler's own units: a unit below a folder named
+    // Source is one of the project.
     Restart(V::D12Win32);
     Parse("unit Other;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Other");
-    Run.Paths[LastModule] = "C:\\Studio\\Source\\rtl\\Other.pas";
+    Run.Paths[LastModule] = "C:\\Work\\App\\Source\\Other.pas";
     Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
-    EXPECT_EQ(0, Entries());
-    EXPECT_EQ("\\Source", CompilerSourceFolder(V::D12Win32));
+    EXPECT_EQ(1, Entries());
+    EXPECT_EQ("", CompilerSourceFolder(V::D12Win32));
+    // With one, a unit below its source folder is the compiler's own, whichever separators the paths
+    // use.
+    testing::TScopedRegistry registry;
+    for (const auto& [root, path] : {std::pair<std::string, std::string>{"C:\\Studio\\23.0\\",
+                                                                         "C:\\Studio\\23.0\\source\\rtl\\Other.pas"},
+                                     {"/opt/studio/23.0", "/opt/studio/23.0/source/rtl/Other.pas"}}) {
+        registry.Set("Software\\Embarcadero\\BDS\\23.0", "RootDir", root);
+        Restart(V::D12Win32);
+        Parse("unit Other;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Other");
+        Run.Paths[LastModule] = path;
+        Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
+        EXPECT_EQ(0, Entries()) << root;
+    }
+    EXPECT_EQ("/opt/studio/23.0/Source", CompilerSourceFolder(V::D12Win32));
 }
 
 TEST_F(AmbiguousUnitRefs, ThreeDeclarationsMakeOneEntry) {
