@@ -58,6 +58,14 @@ bool SameUnseenType(const TPascalType* A, const TPascalType* B) {
     return A && B && A->Unseen() && B->Unseen() && A->NameKey() == B->NameKey();
 }
 
+// Both are pointer types to the same type (seen through aliases).
+bool SamePointerTarget(const TPascalType* A, const TPascalType* B) {
+    if (!A || !B || A->PasTypeKind() != KT::ktPointer || B->PasTypeKind() != KT::ktPointer) return false;
+    const TPascalType* a = A->BaseType() ? A->BaseType()->BottomType() : nullptr;
+    const TPascalType* b = B->BaseType() ? B->BaseType()->BottomType() : nullptr;
+    return a && a == b;
+}
+
 } // namespace
 
 std::string CompilerSourceFolder(TCompilerVersion Compiler) {
@@ -155,6 +163,9 @@ void TCodeParser::CheckAmbiguousUnitReferenceOf(TAbsElement* E) {
             const TPascalType* eb = static_cast<const TAbsBaseElement*>(E)->BottomType();
             const TPascalType* ob = static_cast<const TAbsBaseElement*>(other)->BottomType();
             if ((eb && eb == ob) || eb == other || ob == E || SameUnseenType(eb, ob)) continue;
+            // PByte = ^Byte declared again as System declares it: pointers to one type are
+            // assignment compatible, so either declaration means the same.
+            if (SamePointerTarget(eb, ob)) continue;
         }
         if (E->IsExactlyConstant() && other->IsExactlyConstant()) {
             const TBaseExpression* ex = FirstExpression(E);

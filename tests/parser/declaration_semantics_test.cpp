@@ -509,6 +509,16 @@ TEST_F(AmbiguousUnitRefs, HarmlessPairsAreNotRecorded) {
     TwoUnits("type TFoo = class end;", "type TFoo = class end;", "var X: TFoo;", "Vcl.Controls",
              "System.UITypes");
     EXPECT_EQ(1, Entries()) << "TFoo is no tolerated clash of these units";
+    Restart(V::D12Win32);
+    TwoUnits("type PB = ^Byte;", "type PB = ^Byte;", "var X: PB;");
+    EXPECT_EQ(0, Entries()) << "pointers to one type";
+    Restart(V::D12Win32);
+    Parse("unit UA;\ninterface\ntype PCardinal = ^Cardinal;\nimplementation\nend.", "UA");
+    Parse("unit User;\ninterface\nuses UA;\nvar X: PCardinal;\nimplementation\nend.", "User");
+    EXPECT_EQ(0, Entries()) << "declared again as System declares it";
+    Restart(V::D12Win32);
+    TwoUnits("type PB = ^Byte;", "type PB = ^Word;", "var X: PB;");
+    EXPECT_EQ(1, Entries()) << "pointers to two types";
 }
 
 TEST_F(AmbiguousUnitRefs, RoutinesAreToldApartByTheirParameters) {
