@@ -91,12 +91,6 @@ const TCodePathList& TCodePathsHandler::Process(const TAbsSubprog* Sub) {
     return Paths();
 }
 
-bool TCodePathsHandler::PathIsCut(const TAbsSubprog* Sub, std::uint16_t ID) const {
-    const TCodePathList* paths = CachedPathsOf(Sub);
-    const TCodePath* P = paths ? FindCodePathByID(*paths, ID) : nullptr;
-    return P && P->Cut;
-}
-
 bool TCodePathsHandler::PathsCutOf(const TAbsElement* Sub) const {
     return std::any_of(FCut.begin(), FCut.end(),
                        [Sub](const TAbsSubprog* S) { return static_cast<const TAbsElement*>(S) == Sub; });

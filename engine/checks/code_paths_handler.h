@@ -64,9 +64,6 @@ public:
     // Building the paths of Sub reached a limit (of paths or of mask bytes): some of its paths are left
     // out, so what holds on every path built need not hold on every path. False before Sub is built.
     bool PathsCut(const TAbsSubprog* Sub) const { return FCut.contains(Sub); }
-    // The path of Sub with the ID (a path list's ID) was left unfinished at the limit: it runs through
-    // both branches of the statements that follow where the enumeration stopped.
-    bool PathIsCut(const TAbsSubprog* Sub, std::uint16_t ID) const;
     bool PathsCutOf(const TAbsElement* Sub) const override;
 
     TCodeHandler* CodeHandler() const { return FCodeHandler; }

@@ -1,6 +1,5 @@
 #include "engine/checks/object_lifetime_checks.h"
 
-#include "engine/checks/code_paths_handler.h"
 #include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/flow_utilities.h"
@@ -155,11 +154,11 @@ int NextHandedOn(const TRefList& L, int From) {
     return L.Count();
 }
 
-// The list follows a path that the enumeration left unfinished at its limit: that path runs through
+// Only paths that the enumeration left unfinished at its limit made the list: such a path runs through
 // both branches of the statements after the stop, so what it shows in sequence (two creations, a free
 // and a read, a nil source and a member access) may lie in branches that exclude each other.
-bool OnCutPath(TCheckCall& Call, const TAbsSubprog* Sub, const TPathListsInfo& Info, const TRefList& L) {
-    return Info.PathsCut && Call.CodePaths().PathIsCut(Sub, L.GetID());
+bool OnCutPath(const TPathListsInfo& Info, const TRefList& L) {
+    return Info.PathsCut && L.GetFlags().Contains(TRefListFlag::rfUnfinishedOnly);
 }
 
 } // namespace
@@ -181,7 +180,7 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     bool result = false;
     for (const IRefList& L : lists.Lists()) {
-        if (L->Count() < 2 || OnCutPath(Call, owner, info, *L)) continue;
+        if (L->Count() < 2 || OnCutPath(info, *L)) continue;
         for (int i = 0; i + 1 < L->Count(); ++i) {
             const TRef& A = (*L)[i];
             if (!IsNilSource(A, structures) || MayNotHappen(A)) continue;
@@ -293,7 +292,7 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     TPathListsInfo info;
     if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
-        if (OnCutPath(Call, owner, info, *L)) continue;
+        if (OnCutPath(info, *L)) continue;
         // An object given to a routine may be kept by it (added to a list, handed to an owner) or freed
         // there: a path that passes it on is not judged.
         if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
@@ -323,7 +322,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     TPathListsInfo info;
     if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
-        if (CreatesOrFreesMaybe(*L) || OnCutPath(Call, owner, info, *L)) continue;
+        if (CreatesOrFreesMaybe(*L) || OnCutPath(info, *L)) continue;
         int i = -1;
         L->FirstCreated(i);
         while (i >= 0) {
@@ -354,7 +353,7 @@ bool MEMO6_ReadBeforeCreated(TCheckCall& Call) {
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
-        if (OnCutPath(Call, owner, info, *L)) continue;
+        if (OnCutPath(info, *L)) continue;
         int iR = -1, iC = -1, iS = -1;
         const TRef R = L->FirstUnsafeRead(iR);
         const TRef C = L->FirstCreated(iC);
@@ -382,7 +381,7 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
     TPathListsInfo info;
     if (!PathRefLists(Call, E, owner, false, lists, &info)) return false;
     for (const IRefList& L : lists.Lists()) {
-        if (OnCutPath(Call, owner, info, *L)) continue;
+        if (OnCutPath(info, *L)) continue;
         int iF = -1;
         L->FirstFreed(iF);
         for (; iF >= 0 && MayNotHappen((*L)[iF]);)

@@ -348,6 +348,20 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         }
         const std::vector<std::uint32_t>& classes = work->Classes.AtLines(paths, refLines);
         std::uint32_t classesMet = 0;
+        // Where the enumeration stopped at its limit, the paths it left unfinished come first and run
+        // through both branches of the statements after the stop. A list that only they made is marked;
+        // one that a finished path makes again (the same references, or the same class of path) is not.
+        const bool pathsCut = FCodePathsHandler.PathsCut(Sub);
+        std::vector<std::vector<IRefList>> listsOfClass;
+        std::vector<std::unordered_map<std::string, IRefList>> listOfSelection;
+        std::unordered_map<std::string, IRefList> listOfKey;
+        if (pathsCut) listOfSelection.resize(Combined.Lists().size());
+        const auto finished = [](const IRefList& L) {
+            if (!L) return;
+            TRefListFlags f = L->GetFlags();
+            f.Set(TRefListFlag::rfUnfinishedOnly, false);
+            L->SetFlags(f);
+        };
         // Per class met, when empty lists are kept: how many lists its first path took nothing of.
         std::vector<std::uint32_t>& emptyCount = work->EmptyCount;
         emptyCount.clear();
@@ -364,12 +378,16 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             const auto& P = paths[p];
             const std::uint32_t pathClass = classes[p];
             if (pathClass < classesMet) {
+                if (pathsCut && !P->Cut && pathClass < listsOfClass.size())
+                    for (const IRefList& L : listsOfClass[pathClass])
+                        finished(L);
                 if (!IncludeEmpty) continue;
                 for (std::uint32_t e = 0; e < emptyCount[pathClass]; ++e)
                     addEmpty(*P);
                 continue;
             }
             ++classesMet;
+            if (pathsCut) listsOfClass.emplace_back();
             if (IncludeEmpty) emptyCount.push_back(0);
             for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
                 const IRefList& L = Combined.Lists()[li];
@@ -377,20 +395,47 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 scratch.SetFlags(TRefListFlags{});
                 scratch.SetID(P->ID());
                 if (P->RefsUsed(*L, scratch, Sub, B)) {
+                    std::string selection;
                     if (uniqueNumbers) {
                         BitmapKey(B, key);
                         if (!seenSelections[li].Insert(key)) {
+                            if (pathsCut && !P->Cut)
+                                if (const auto at = listOfSelection[li].find(key);
+                                    at != listOfSelection[li].end())
+                                    finished(at->second);
                             for (const TRef& r : scratch)
                                 B.ClearRef(r.IndexInList);
                             continue;
                         }
+                        if (pathsCut) selection = key;
                     }
                     FoldKnownIfConditions(scratch, Obj, Sub, B);
                     CopyPathEnd(*P, scratch);
                     BitmapKey(B, key);
                     for (const TRef& r : scratch)
                         B.ClearRef(r.IndexInList);
-                    if (!seenBitmaps.Insert(key) || scratch.Count() == 0) continue;
+                    if (!seenBitmaps.Insert(key) || scratch.Count() == 0) {
+                        if (pathsCut) {
+                            const auto at = listOfKey.find(key);
+                            const IRefList made = at != listOfKey.end() ? at->second : IRefList();
+                            if (made && !P->Cut) finished(made);
+                            if (made && uniqueNumbers) listOfSelection[li].emplace(selection, made);
+                            if (made) listsOfClass.back().push_back(made);
+                        }
+                        continue;
+                    }
+                    if (pathsCut) {
+                        TRefListFlags f = scratch.GetFlags();
+                        f.Set(TRefListFlag::rfUnfinishedOnly, P->Cut);
+                        scratch.SetFlags(f);
+                        const IRefList T = TRefList::Create(8, 0);
+                        T->Clone(&scratch);
+                        ResultList.Add(T);
+                        listOfKey.emplace(key, T);
+                        if (uniqueNumbers) listOfSelection[li].emplace(selection, T);
+                        listsOfClass.back().push_back(T);
+                        continue;
+                    }
                 } else if (!IncludeEmpty) {
                     continue;
                 } else {

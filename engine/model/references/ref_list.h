@@ -19,6 +19,8 @@ enum class TRefListFlag : std::uint8_t {
     rfHasHalt,
     rfHasRaise,
     rfHandled,
+    // Only paths that the enumeration left unfinished at its limit made the list.
+    rfUnfinishedOnly,
 };
 
 // A set of TRefListFlag in one byte; bit n is value n.
