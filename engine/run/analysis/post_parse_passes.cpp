@@ -417,9 +417,12 @@ bool AcceptedId(const TAbsElement* E, bool ShowLocalIds, bool SuppressedLines) {
 namespace {
 
 // A predefined element that the filter drops is listed among the predefined elements unless it is a
-// parameter or a field, an entry of the module blocks, or the generic placeholder.
+// parameter, an entry of the module blocks, the generic placeholder, or a member or nested declaration
+// of one of System's types: ToString, QueryInterface or MoveNext are names of TObject, IInterface or an
+// enumerator, which a class of the code declares again without hiding anything of unit System.
 bool ListedPredefined(const TAbsElement* E, bool ModuleBlocks, std::int32_t Placeholder) {
-    return !E->IsExactlyParameter() && !E->IsExactlyField() && !ModuleBlocks && E->NameKey() != Placeholder;
+    return !E->IsExactlyParameter() && !E->IsMember() && !E->IsNestedType() && !E->IsNestedConstant() &&
+           !ModuleBlocks && E->NameKey() != Placeholder;
 }
 
 TKeptAnswers<std::size(kFilteredLists)>& KeptFilterAnswers() {
