@@ -17,11 +17,12 @@
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/structures/structure_queries.h"
 #include "engine/parser/class_queries.h"
+#include "engine/parser/type_kind_rules.h"
 #include "engine/predefined/intrinsic_routine.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "engine/predefined/intrinsic_types.h"
-#include "foundation/compiler_version.h"
 #include "foundation/ascii_case.h"
+#include "foundation/compiler_version.h"
 
 namespace rux {
 
@@ -79,12 +80,32 @@ K ResultKind(const TAbsElement* F) {
     return result ? result->TypeKind() : K::ktUnknown;
 }
 
+// The value of an untyped integer constant (const Mask = $00FF00FF), when its declaration was folded.
+bool UntypedConstantValue(const TAbsElement* E, std::int64_t& Value) {
+    if (!E->IsExactlyConstant() || E->IsTypedConst() || E->IsEnumConst()) return false;
+    const TExpressionList& values = static_cast<const TPascalConstant*>(E)->Expressions();
+    if (values.empty() || !values.front() || values.front()->ValueType() != TExprValueType::vtInt64)
+        return false;
+    Value = values.front()->ValueAsInt64();
+    return true;
+}
+
 bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E, const TRef& R) {
     const TAbsElement* T = R.Tag4;
     const TRef* tr = Indexes.FirstExplicitSetAt(T, R.Loc);
     if (!tr) return false;
     const K tk = AccessedKind(T, *tr);
     if (tk == K::ktPointer && tr->IsElementFollows()) return false;
+    // An untyped constant has a value, not a type of its own: it fits every integer that holds it. The
+    // value assigned is the constant's, or that of the constant expression around it (Flag + 1); in an
+    // expression of variables (Size and Mask) the other operands decide what is assigned.
+    if (std::int64_t value = 0; TAbsElement::IsIntegerKind(tk) && UntypedConstantValue(E, value)) {
+        if (const TBaseExpression* source = R.Expression1()) {
+            if (source->ValueType() != TExprValueType::vtInt64) return false;
+            value = source->ValueAsInt64();
+        }
+        return ExceedsKindBounds(tk, value);
+    }
     K sk;
     const TExpression* x = AsTree(R.Expression1());
     if (x && !x->ProcessedTokens().empty() && x->ProcessedTokens().front() == TExprToken::etAddressOf) {
@@ -139,11 +160,6 @@ bool ReachedThroughLeftSideObjects(const TRef& Read) {
             return false;
     }
     return true;
-}
-
-bool HasInt64Type(const TAbsElement* E) {
-    const K k = E ? E->TypeKind() : K::ktUnknown;
-    return k == K::ktInt64 || k == K::ktUInt64;
 }
 
 bool SizeMismatch(const TAbsElement* X, const TAbsElement* Y) {

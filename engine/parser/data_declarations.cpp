@@ -140,6 +140,9 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
     int depth = 0;
     bool firstLiteral = true;
     Next();
+    // An untyped constant written as a set constructor ([1, 2, 200]) holds a set, not its first element.
+    if (C && !C->TypedConstant() && C->PasTypeKind() == KT::ktUnknown && Tok() == T::toLeftBrack)
+        C->SetPasTypeKind(KT::ktSet);
     for (;;) {
         const TToken tok = Tok();
         if (tok == T::toSymbol && IsFixedKeyword(c.CurrKeyword())) {
