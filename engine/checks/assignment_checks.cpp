@@ -176,7 +176,10 @@ std::string SizeDirection(const TAbsElement* From) {
 bool IsSizeNeutralRoutine(const TAbsElement* S) {
     if (!S) return false;
     using R = TIntrinsicRoutine;
-    for (const R r : {R::irAllocMem, R::irGetMemory, R::irMove, R::irSetLength_1, R::irSetLength_2, R::irSizeOf})
+    // FillChar, GetMem, FreeMem and ReallocMem take their counts and sizes as NativeInt, as Move does:
+    // any integer is fine there.
+    for (const R r : {R::irAllocMem, R::irGetMemory, R::irMove, R::irSetLength_1, R::irSetLength_2,
+                      R::irSizeOf, R::irFillChar, R::irGetMem, R::irFreeMem, R::irReallocMem})
         if (IsIntrinsicRoutineVar(S, r)) return true;
     const std::string name = ElementTextName(S);
     for (const char* windowsName :

@@ -477,7 +477,8 @@ TEST(PredefinedTableData, RoutineListStatistics) {
     EXPECT_EQ(p.Slots, 45);
     EXPECT_EQ(p.WithDefault, 12);
     EXPECT_EQ(p.Params, 100);
-    EXPECT_EQ(p.Untyped, 34);
+    // The step of Inc and Dec is an integer of any size: untyped.
+    EXPECT_EQ(p.Untyped, 36);
     EXPECT_EQ(p.Kinds, (std::map<int, int>{{46, 43}, {47, 4}, {49, 29}, {50, 24}}));
     // Delphi 12 Win32: 88 functions and 61 procedures filling 120 slots.
     const TPredefTable& d12 = *FindPredefTable("routines/win32_d12");
