@@ -252,6 +252,8 @@ bool OPTI8_VarCanBeOut(TCheckCall& Call) {
         const TRef R0 = L->FirstRead(iR);
         if (iR < 0 && iS < 0) return false;
         if (iR >= 0 && (iS < 0 || iR < iS)) return false;
+        // Handed first to a routine that cannot be seen, which may read it.
+        if (iS >= 0 && S0.IsUnkParam()) return false;
         // An element access sets only part of the array.
         if (array && ((S0.IsDefined() && S0.IsElementFollows()) || (R0.IsDefined() && R0.IsElementFollows())))
             return false;

@@ -481,19 +481,21 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
     const bool untypedVar = P->IsExactlyParameter() &&
                             static_cast<const TPascalParameter*>(P)->ParamType() == TElementFlags::efUntypedVar_Param;
     if (!BuildUsageLists(lists, P, O, false, true)) return untypedVar ? 3 : 0;
+    // A routine that gives the parameter first to a routine that is not known, itself or through
+    // routines that forward it (a reference that this analysis marked so), may read it there or set it:
+    // how it uses the parameter is not known either.
+    for (const IRefList& L : lists.Lists()) {
+        if (!L) continue;
+        const auto first =
+            std::find_if(L->begin(), L->end(), [](const TRef& r) { return r.IsRead() || r.IsSet(); });
+        if (first != L->end() && first->IsUnkParam()) return 4;
+    }
     const auto firstIs = [&](TFirstUse Use) {
         return std::any_of(lists.Lists().begin(), lists.Lists().end(), [&](const IRefList& L) {
             return L && ParamFirstUse(*L, P, AnyAddressMayRead) == Use;
         });
     };
     if (!firstIs(TFirstUse::fuRead)) return firstIs(TFirstUse::fuThroughAddress) ? 3 : 0;
-    // A routine that gives the parameter first to a routine of its own that is not known may set it
-    // there: how it uses the parameter is not known either.
-    for (const IRefList& L : lists.Lists()) {
-        const auto first =
-            std::find_if(L->begin(), L->end(), [](const TRef& r) { return r.IsRead() || r.IsSet(); });
-        if (first != L->end() && first->IsUnkParam()) return 0;
-    }
     // Read first and then set on some path; a member written, a method of the record called on it or
     // its address taken may set it as well.
     const auto setsLater = [&](const TRefList& L) {
@@ -533,6 +535,8 @@ TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, con
         return TArgUse::auReadAndSet;
     case 3:
         return TArgUse::auThroughAddress;
+    case 4:
+        return TArgUse::auUnknown;
     default:
         return TArgUse::auNone;
     }
@@ -542,7 +546,8 @@ bool TUsageInSubAnalyzer::VarArgumentMayBeRead(const TRef& R, const TAbsPascalVa
                                                const TAbsSubprog* Sub) {
     if (!R.IsVarParam()) return false;
     const TArgUse use = ArgumentUse(R, Obj, Sub, true);
-    return use == TArgUse::auRead || use == TArgUse::auReadAndSet || use == TArgUse::auThroughAddress;
+    return use == TArgUse::auRead || use == TArgUse::auReadAndSet || use == TArgUse::auThroughAddress ||
+           use == TArgUse::auUnknown;
 }
 
 bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target,
@@ -579,6 +584,10 @@ bool TUsageInSubAnalyzer::CollectRefsInSub(const TRefList* ObjRefs, TRefList& Ta
                 Target.Add(read);
                 break;
             }
+            case TArgUse::auUnknown:
+                // Handed on to a routine that cannot be seen: an argument of an unknown routine.
+                R.Kind.Include(kfUnkParam);
+                break;
             case TArgUse::auNone:
                 break;
             }

@@ -99,13 +99,16 @@ private:
     // How the routine that an argument reference R of Obj in Sub goes to uses what it is given.
     // AnyAddressMayRead: the parameter's address handed to a routine that is not known to fill it
     // counts as taken through the address, not as setting it.
-    enum class TArgUse { auNone, auRead, auReadAndSet, auThroughAddress, auSet };
+    // auUnknown: the routine hands it first to a routine that cannot be seen, itself or through a chain
+    // of routines that forward it.
+    enum class TArgUse { auNone, auRead, auReadAndSet, auThroughAddress, auSet, auUnknown };
     TArgUse ArgumentUse(const TRef& R, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
                         bool AnyAddressMayRead);
     bool CollectRefsInSub(const TRefList* ObjRefs, TRefList& Target, const TAbsPascalVariable* Obj,
                           const TAbsSubprog* Sub);
     // How a routine uses its parameter P, analysed once per question: 0 unknown, 1 read, 2 read and set,
-    // 3 its address taken first (@P, or a method of its record called), which may read or set it.
+    // 3 its address taken first (@P, or a method of its record called), which may read or set it, 4
+    // handed first to a routine that cannot be seen.
     int ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O, bool AnyAddressMayRead);
     // Some subprogram reachable from Sub through calls of local subprograms (and, for a field instance,
     // of methods called on its owner) has a reference of Obj in its code.
