@@ -939,21 +939,46 @@ bool TCodeParser::ParseWithStatement() {
 
 // ---------------------------------------------------------------- asm and old inline code
 
+namespace {
+
+// The prefixes of an instruction, after which its mnemonic still follows (LOCK XADD, REP MOVSB).
+bool IsAsmPrefix(std::string_view Name) {
+    for (const std::string_view Prefix : {"LOCK", "REP", "REPE", "REPNE", "REPZ", "REPNZ"})
+        if (SameTextAscii(Name, Prefix)) return true;
+    return false;
+}
+
+} // namespace
+
 void TCodeParser::SkipAsmBlock() {
     TParserContext& C = Context();
     TToken Previous = T::toNone;
+    int32_t PreviousLine = -1;
+    // The next name begins an instruction: its mnemonic (SAR AL, CL) names no routine of the code,
+    // whatever the code declares by that name.
+    bool AtMnemonic = true;
     Next();
     for (;;) {
         const TToken Tok0 = Tok();
         if (Tok0 == T::toEndOfFile) SyntaxError(80);
         if (IsKw(K::sEnd) && (Previous != T::toAt || PeekToken() == T::toSemicolon)) return;
-        if (Tok0 == T::toSymbol && !IsFixedKw() && TokKey() >= 0) {
-            bool IsSelf = false;
-            TAbsElement* Found = Finder().FindSymbol(TokKey(), IsSelf);
-            if (Found && Found->IsAbsBaseElementType())
-                RefRegistrator().AddPlainRead(Location(), static_cast<TAbsBaseElement*>(Found), true, false);
+        if (C.CurrLine() != PreviousLine) AtMnemonic = true;
+        PreviousLine = C.CurrLine();
+        if (Tok0 == T::toSemicolon) {
+            AtMnemonic = true;
+        } else if (Tok0 == T::toSymbol) {
+            // A name followed by a colon is a label, with the instruction after it.
+            const bool Label = PeekToken() == T::toColon;
+            const bool Mnemonic = AtMnemonic && !Label && Previous != T::toAt;
+            if (!Mnemonic && !IsFixedKw() && TokKey() >= 0) {
+                bool IsSelf = false;
+                TAbsElement* Found = Finder().FindSymbol(TokKey(), IsSelf);
+                if (Found && Found->IsAbsBaseElementType())
+                    RefRegistrator().AddPlainRead(Location(), static_cast<TAbsBaseElement*>(Found), true,
+                                                  false);
+            }
+            if (Previous != T::toAt) AtMnemonic = Label || (Mnemonic && IsAsmPrefix(TokText()));
         }
-        (void)C;
         Previous = Tok0;
         Next();
     }
