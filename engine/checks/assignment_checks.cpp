@@ -404,7 +404,11 @@ bool REDU16_ShortenBoolAssignment(TCheckCall& Call) {
         const std::int32_t last = std::min(stop, static_cast<std::int32_t>(structures.IfStructures.size()) - 1);
         for (std::int32_t s = std::max(start, 0); s <= last; ++s) {
             const TIfStructure* If = structures.IfStructures[static_cast<std::size_t>(s)].get();
-            if (!If || !If->LocInMainBlock(A.Loc) || !If->HasElseBlock()) continue;
+            // Each branch must be that one assignment: a branch of more statements, or of a structured
+            // statement (a try, a nested if), does more than set the Boolean.
+            if (!If || !If->LocInMainBlock(A.Loc) || !If->HasElseBlock() || !If->SimpleMain() ||
+                !If->SimpleElse())
+                continue;
             if (LocBetween(below, If->ElseBlock()->StartLoc(), If->StopLoc()) && !Silenced(A.Loc) &&
                 !Silenced(below)) {
                 Call.Locs.AddLocation(A.Loc);

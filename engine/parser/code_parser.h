@@ -286,7 +286,8 @@ protected:
     bool ParseStatementCore();
     // Statements until the list ends; the semicolons between them are consumed, the token that ends the
     // list (end, until, except, finally, finalization, else, end of text) stays current.
-    void ParseStatementList();
+    // Count, when given, receives the number of statements read (empty ones left out).
+    void ParseStatementList(int32_t* Count = nullptr);
     void ParseBeginBlock();
     bool ParseIdentifierStatement(bool RaiseInStatement, TPascalType* SteerType);
     bool ParseCaseStatement();
@@ -305,6 +306,8 @@ protected:
     void ParseGotoTarget();
     bool ParseWithStatement();
     void NoteStructure(TStructure* S);
+    // The current token begins an assignment or a call (a name), not a block or a structured statement.
+    bool IsSimpleStatementStart() const;
 
     // --- expressions, designators and names (code_parser_expressions.cpp)
     // The state of one designator while its names are resolved.
@@ -522,6 +525,8 @@ protected:
     int32_t FLastExprElementDepth = 0;
     // The last designator read an assignment to its name.
     bool FDesignatorAssigned = false;
+    // The begin block read last holds one statement, an assignment or a call.
+    bool FBlockOneSimple = false;
     // The element that the first name of a range (A..B) resolved to, when the designator just read
     // ended in a range; the designator's own result is the range's second name.
     TAbsBaseElement* FDesignatorRangeLow = nullptr;

@@ -66,8 +66,9 @@ bool TCodeParser::ParseStatement() {
     return GoesOn;
 }
 
-void TCodeParser::ParseStatementList() {
+void TCodeParser::ParseStatementList(int32_t* Count) {
     for (;;) {
+        if (Count && !IsKw(K::sEnd) && Tok() != T::toSemicolon) ++*Count;
         if (!ParseStatementCore()) return;
         // else ends a list too (the if or case around it takes it); ";" and a label's ":" separate.
         if (Tok() != T::toSemicolon && Tok() != T::toColon) return;
@@ -98,12 +99,21 @@ void TCodeParser::ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation) {
 
 void TCodeParser::ParseBeginBlock() {
     Next();
+    bool OneSimple = false;
     if (IsKw(K::sEnd)) {
         if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(Location());
     } else {
-        ParseStatementList();
+        const bool Simple = IsSimpleStatementStart();
+        int32_t Count = 0;
+        ParseStatementList(&Count);
+        OneSimple = Simple && Count == 1;
     }
     if (IsKw(K::sEnd)) Next();
+    FBlockOneSimple = OneSimple;
+}
+
+bool TCodeParser::IsSimpleStatementStart() const {
+    return Tok() == T::toSymbol && !IsFixedKw();
 }
 
 // ---------------------------------------------------------------- the dispatcher
@@ -675,7 +685,12 @@ bool TCodeParser::ParseIfStatement() {
             Start.SetLine(Start.GetLine() + 1);
         If->MainBlock()->SetStartLoc(Start);
     }
+    // A branch is simple when it is one assignment or call, alone or in a begin block of its own.
+    const bool MainSimple = IsSimpleStatementStart();
+    const bool MainBlock = IsKw(K::sBegin);
+    FBlockOneSimple = false;
     bool GoesOn = ParseStatementCore();
+    if (If) If->SetSimpleMain(MainSimple || (MainBlock && FBlockOneSimple));
     const bool HasElse = GoesOn && IsKw(K::sElse);
     if (HasElse) {
         FNumCP.CloseLevel(false);
@@ -687,7 +702,11 @@ bool TCodeParser::ParseIfStatement() {
         if (FReported && FStructures &&
             (Tok() == T::toSemicolon || (Tok() == T::toSymbol && TokText() == "else")))
             FStructures->EmptyIf.AddLocation(Location());
+        const bool ElseSimple = IsSimpleStatementStart();
+        const bool ElseBlock = IsKw(K::sBegin);
+        FBlockOneSimple = false;
         GoesOn = ParseStatementCore();
+        if (If) If->SetSimpleElse(ElseSimple || (ElseBlock && FBlockOneSimple));
     }
     if (If) {
         if (If->StopLoc().IsUndefined()) If->SetStopLoc(Location());

@@ -147,6 +147,17 @@ public:
     TStructureClass Class() const override { return TStructureClass::scIf; }
     bool ObjSetInEveryBranch(const TAbsElement* obj) const override;
     bool CoversAllValues() const override { return HasElseBlock(); }
+
+    // The then branch (the else branch) is one simple statement, an assignment or a call: no block, no
+    // structured statement.
+    bool SimpleMain() const { return FSimpleMain; }
+    void SetSimpleMain(bool value) { FSimpleMain = value; }
+    bool SimpleElse() const { return FSimpleElse; }
+    void SetSimpleElse(bool value) { FSimpleElse = value; }
+
+private:
+    bool FSimpleMain = false;
+    bool FSimpleElse = false;
 };
 
 // A loop: its main block reaches to the end of the statement (a repeat's condition included).
