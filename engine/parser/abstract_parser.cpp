@@ -138,6 +138,7 @@ void TAbstractParser::AdvanceToken() {
     int32_t line = FContext->CurrLine();
     std::string_view text;
     if (FStatementBuf) text = FStatementBuf->Next(token, keyword, line);
+    ++FTokenSerial;
     TakeToken(token, keyword, text, line, true);
 }
 

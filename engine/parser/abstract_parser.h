@@ -65,6 +65,8 @@ public:
     void SetModIndex(TModuleIndex M);
     TCompilerVersion Compiler() const { return FCompiler; }
     int32_t CurrTokenSourceLine() const { return FCurrTokenSourceLine; }
+    // Counts the tokens read: two tokens read one right after the other have serials one apart.
+    uint32_t TokenSerial() const { return FTokenSerial; }
     TStatementBuf* StatementBuf() const { return FStatementBuf.get(); }
 
     // Frees the statement buffer while the parser object lives on; no token can be read afterwards
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<TStatementBuf> FStatementBuf;
     std::unique_ptr<TParserContext> FContext;
     int32_t FCurrTokenSourceLine = 0;
+    uint32_t FTokenSerial = 0;
     TNameKeySlots* FNameKeys = nullptr;          // this thread's name-key cache, taken when a text is bound
     TCloneCodeManager* FCloneManager = nullptr; // the run's clone-token collector, taken when a text is bound
     // The tokenizer's keyword table has the level of the process-wide one (checked when a text is bound).

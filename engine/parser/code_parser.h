@@ -308,6 +308,22 @@ protected:
     void NoteStructure(TStructure* S);
     // The current token begins an assignment or a call (a name), not a block or a structured statement.
     bool IsSimpleStatementStart() const;
+    // The operand that has just been read ends before the current token and gives a value that Value
+    // describes.
+    void NoteTrailingOperand(TAbsTypedElement* Value) { FTrailingOperand = {Value, TokenSerial()}; }
+    // What describes the value of the expression read last, when it ends at the current token: a type,
+    // or an element of that value's type and kind; nil when the parser does not know it.
+    TAbsTypedElement* TrailingOperand() const {
+        return FTrailingOperand.Next == TokenSerial() ? FTrailingOperand.Value : nullptr;
+    }
+    // The type of that value.
+    TPascalType* TrailingOperandType() const;
+    // At a literal after an operator: when Keeps (an integer added, subtracted or multiplied, a text
+    // appended), the operand before the operator goes on through the literal (Count - 1 is of Count's
+    // type); otherwise nothing is known of it.
+    void ExtendTrailingOperand(bool Keeps) {
+        if (Keeps && FTrailingOperand.Next + 1 == TokenSerial()) FTrailingOperand.Next = TokenSerial() + 1;
+    }
 
     // --- expressions, designators and names (code_parser_expressions.cpp)
     // The state of one designator while its names are resolved.
@@ -523,6 +539,15 @@ protected:
     TAbsBaseElement* FLastExprElement = nullptr;
     // How many calls were open when that name was read.
     int32_t FLastExprElementDepth = 0;
+    // What describes the value that the last operand read gives (a type; a variable, field or property;
+    // a function's result variable; nil where the parser cannot tell), and the serial of the token after
+    // that operand: an expression that ends right there gives that value (case TKind(X) of,
+    // var N := Length(S)).
+    struct TTrailingOperand {
+        TAbsTypedElement* Value = nullptr;
+        uint32_t Next = 0;
+    };
+    TTrailingOperand FTrailingOperand;
     // The last designator read an assignment to its name.
     bool FDesignatorAssigned = false;
     // The begin block read last holds one statement, an assignment or a call.

@@ -57,6 +57,20 @@ TPascalType* PlaceholderCollectionItemType(const TPascalType* Ty) {
     return CollectionItemType(std::string_view(Name).substr(0, Name.find('<')), *Ty->GenericArgs());
 }
 
+// What describes the value that an operand naming E gives: a function's result variable, a
+// constructor's class, a type itself (X as TFoo, a class reference), any other element itself; nil for a
+// procedure.
+TAbsTypedElement* ValueOf(TAbsBaseElement* E) {
+    if (!E) return nullptr;
+    if (E->IsExactlyConstructor()) {
+        TAbsTypedElement* Owner = E->Owner();
+        return Owner && Owner->IsExactlyType() ? Owner : nullptr;
+    }
+    if (E->IsAnyFunction()) return static_cast<TPascalFunction*>(E)->ResultVar();
+    if (E->IsSubprog() || !E->IsTyped()) return nullptr;
+    return static_cast<TAbsTypedElement*>(E);
+}
+
 bool OnlyTypes(TIdKindFilter Filter) {
     return Filter == TIdKindFilter{I::ikType};
 }
@@ -232,6 +246,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     const TIdKindFilter EffectiveFilter = D.AnyResolved ? TIdKindFilter{} : Filter;
 
     TAbsElement* Found = nullptr;
+    bool NameIsSelf = false;
     bool Lookup = !D.StopResolving;
     // After a point only the steering type knows the members; one whose kind is not known (declared in a
     // unit that was not found) knows none, and a name there is none of the names around.
@@ -264,6 +279,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
                 Found = Finder().FindSymbol(UnitKey, IsSelf, FWithStack.get(), -1, false, false);
         }
         if (IsSelf) C.SetLastFoundWasSelf(true);
+        NameIsSelf = IsSelf;
     }
     TAbsBaseElement* E =
         Found && Found->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(Found) : nullptr;
@@ -330,6 +346,11 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         FLastExprElement = E;
         FLastExprElementDepth = C.CallStackCount();
     }
+    // Self gives an instance of its class, or in a helper a value of the type helped.
+    if (NameIsSelf && E && E->IsExactlyType() && static_cast<TPascalType*>(E)->IsHelper())
+        NoteTrailingOperand(static_cast<TPascalType*>(E)->Helps());
+    else
+        NoteTrailingOperand(ValueOf(E));
     C.AfterIdentifierResolved(E);
     D.AnyResolved = true;
     D.Result = E;
@@ -1166,6 +1187,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 if (Tok() == T::toRightPar) ClosedCast = Ty;
                 if (D.ArgIndex >= 0 && Callee && Callee->IsOverloaded()) NoteDereferencedCastArgument(Ty, D.ArgIndex);
                 if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
+                if (ClosedCast) NoteTrailingOperand(Ty);
                 ArgumentGoesOn();
                 D.AfterDot = false;
                 continue;
@@ -1369,9 +1391,13 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             // A literal inside a set or array constructor is not the argument: the "]" of the constructor is.
             if (OverloadCalls().AnyItems() && Brackets == 0)
                 AddLiteralCallParam(Tok0, C.PeekCallParamIndexStack());
+            ExtendTrailingOperand(C.PrevToken() == T::toPlus);
             Next();
             continue;
         case T::toInteger:
+            ExtendTrailingOperand(C.PrevToken() == T::toPlus || C.PrevToken() == T::toMinus ||
+                                  C.PrevToken() == T::toMultiply);
+            [[fallthrough]];
         case T::toFloat:
             NoteCodeLiteral();
             // A literal inside a set or array constructor is not the argument: the "]" of the constructor is.
@@ -1495,10 +1521,14 @@ void TCodeParser::TypeInlineVariable() {
         }
     } else if (FPendingInlineVarTyped) {
         // The declared type stays: var X: IFoo := TFoo.Create holds an interface.
-    } else if (E->IsExactlyType()) {
-        V->SetPasType(static_cast<TPascalType*>(E));
-    } else if (!E->IsAnyFunction()) {
-        if (E->PasType()) V->SetPasType(E->PasType());
+    } else if (TAbsTypedElement* Value = TrailingOperand()) {
+        // The type of what the value's last operand gives (var N := Length(S) holds an Integer, not a
+        // string), or its kind where no type element stands for it (the string of Copy(S, 1, N));
+        // where the parser cannot tell, the variable stays untyped.
+        if (TPascalType* Type = TrailingOperandType())
+            V->SetPasType(Type);
+        else if (Value->PasTypeKind() != TPascalKindOfType::ktUnknown)
+            V->SetPasTypeKind(Value->PasTypeKind());
     }
 }
 
@@ -1520,6 +1550,13 @@ void TCodeParser::NoteCodeLiteral() {
 void TCodeParser::CheckBoolCompare() {
     if (!FReported || !FStructures) return;
     if (Tok() == T::toEquals && Context().NextIsTrueFalse()) FStructures->BoolCompare.AddLocation(Location());
+}
+
+TPascalType* TCodeParser::TrailingOperandType() const {
+    TAbsTypedElement* Value = TrailingOperand();
+    if (!Value) return nullptr;
+    if (Value->IsExactlyType()) return static_cast<TPascalType*>(Value);
+    return Value->PasType();
 }
 
 // ---------------------------------------------------------------- calls
@@ -1571,6 +1608,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     bool Steer = true;
     bool EndedBySeparator = false;
     bool Dereferenced = false;
+    bool Parenthesised = false;
     for (;;) {
         const TToken Tok0 = Tok();
         if (Tok0 == T::toEndOfFile) SyntaxError(83);
@@ -1627,6 +1665,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         if (Tok0 == T::toLeftPar) {
             NumArgs = ParseCallArguments(Sub);
             if (Tok() == T::toRightPar) Next();
+            Parenthesised = true;
             continue;
         }
         if (Tok0 == T::toColon) {
@@ -1678,6 +1717,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     if (Instance) FInstanceCalls.pop_back();
     C.PopCallParamIndexStack();
     C.PopCallStack();
+    // A call with arguments gives its result (a constructor its class); the name read before it no more.
+    if (Parenthesised || Dereferenced) NoteTrailingOperand(Dereferenced ? nullptr : ValueOf(Sub));
     if (Steer) {
         if (!EndedBySeparator) {
             if (Sub && Sub->IsAnyFunction())

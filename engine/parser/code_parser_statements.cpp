@@ -482,7 +482,9 @@ bool TCodeParser::ParseCaseStatement() {
         Case = FStructures->New<TCaseStructure>(Location(), C.CurrStructure());
         C.SetCurrStructure(Case);
         NoteStructure(Case);
-        if (C.LastFound() && C.LastFound()->PasType()) Case->SetSelectorType(C.LastFound()->PasType());
+        // The selector's type is what its last operand gives when that ends it (the name of X.Kind, the
+        // cast of TKind(A[I]), the result of F(X)); otherwise the labels tell it.
+        if (TPascalType* Selector = TrailingOperandType()) Case->SetSelectorType(Selector);
     }
     TCaseLabel* Label = nullptr;
     int32_t NumLabels = 0;
