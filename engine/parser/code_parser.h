@@ -306,6 +306,9 @@ protected:
     void ParseGotoTarget();
     bool ParseWithStatement();
     void NoteStructure(TStructure* S);
+    // A call in reported code of Sub (nil: a routine the analysis cannot see); intrinsic routines are
+    // left out, as they change nothing but their arguments.
+    void NoteCall(const TAbsSubprog* Sub);
     // The current token begins an assignment or a call (a name), not a block or a structured statement.
     bool IsSimpleStatementStart() const;
     // The operand that has just been read ends before the current token and gives a value that Value
@@ -550,6 +553,9 @@ protected:
     TTrailingOperand FTrailingOperand;
     // The last designator read an assignment to its name.
     bool FDesignatorAssigned = false;
+    // The statement being read assigns to its designator (the designators of the value read after the
+    // ":=" leave it as it is, unlike FDesignatorAssigned).
+    bool FStatementAssigns = false;
     // The begin block read last holds one statement, an assignment or a call.
     bool FBlockOneSimple = false;
     // The element that the first name of a range (A..B) resolved to, when the designator just read

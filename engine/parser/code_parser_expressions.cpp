@@ -1203,6 +1203,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                     MarkMemberOfUnknownTypeWritten(D.UnknownTypeHead);
             }
             FDesignatorAssigned = true;
+            FStatementAssigns = true;
             ParseExpression(0, nullptr, nullptr, -1);
             return D.Result;
         }
@@ -1567,6 +1568,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     // The callee's name as the call writes it (the name the designator resolved last).
     const std::string Written = Sub ? FLastNameWritten : std::string();
     const bool Qualified = Sub && FLastNameQualified;
+    NoteCall(Sub);
     C.StopTypecast();
     C.PushCallStack(Sub);
     C.PushCallParamIndexStack(-1);

@@ -269,6 +269,7 @@ bool TCodeParser::ParseStatementCore() {
                 continue;
             case K::sInherited:
                 if (PeekToken() == T::toSemicolon) {
+                    NoteCall(nullptr);
                     if (TAbsSubprog* Sub = C.CurrSubProg())
                         for (int32_t I = 0; I < Sub->NumParameters(); ++I)
                             Sub->GetParam(I)->SetMustKeep(true);
@@ -429,8 +430,12 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
     }
     const bool IsExit = TokKey() >= 0 && TokKey() == WellKnownNameKey(TWellKnownName::wnExit);
     const TLoc NameLoc = Location();
+    const bool OuterAssigns = FStatementAssigns;
+    FStatementAssigns = false;
     TAbsBaseElement* E = ParseDesignator(TIdKindFilter{}, SteerType, nullptr, -1, nullptr);
     const bool Assigned = FDesignatorAssigned;
+    const bool Assigns = FStatementAssigns;
+    FStatementAssigns = OuterAssigns;
     if (FReported && FStructures && E && !C.InAnonymousCode()) {
         if (IsIntrinsicRoutineVar(E, TIntrinsicRoutine::irBreak))
             FStructures->LoopBreaks.AddLocation(NameLoc);
@@ -452,6 +457,10 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
         if (FReported && !C.InMinorCodeType(M::mtInExcept)) FPendingExit = Location();
         return true;
     }
+    // A statement of a name that sets nothing calls a routine: one the analysis sees, or one of an
+    // object of a type it cannot see (FLock.Enter).
+    if (!Assigns && !(E && E->IsSubprog()) && !(E && E->IsExactlyLabel()) && Tok() != T::toColon)
+        NoteCall(nullptr);
     if (E && E->IsSubprog() && !Assigned) {
         TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
         // In a raise statement (raise F(...), raise E at F) the function's result is used.
@@ -463,6 +472,12 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
 }
 
 // ---------------------------------------------------------------- structured statements
+
+void TCodeParser::NoteCall(const TAbsSubprog* Sub) {
+    if (!FReported || !FStructures || Context().MajorCodeType() != TMajorCodeType::ctCode) return;
+    if (Sub && Sub->Intrinsic()) return;
+    FStructures->AddCallLine(Location());
+}
 
 void TCodeParser::NoteStructure(TStructure* S) {
     TParserContext& C = Context();

@@ -656,6 +656,9 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
                 static_cast<const TAbsBaseElement*>(obj)->IsSetBetween(outer->Loc(), Loc()))
                 return;
         }
+        // Tested again after a call (a lock taken, a field read anew in double-checked locking): the
+        // call may have changed the answer.
+        if (CallMayChangeBetween(outer->Loc(), Loc())) return;
         AddRemark(*this, Comments, TExprCommentType::ctInconsistentConditions,
                   "Already checked in " + RunQueries().LocToText(outer->Loc()));
         return;
@@ -891,6 +894,59 @@ bool MemberOfUnknownTypeWrittenBetween(const TExpression& Expr, std::size_t ObjA
 }
 
 } // namespace
+
+namespace {
+
+// What a routine called elsewhere can change: anything but constants, types, units, intrinsic routines,
+// local variables and the values of value and const parameters.
+bool ReachableByCalls(const TAbsElement* Obj) {
+    if (Obj->IsExactlyConstant() || Obj->IsExactlyType() || Obj->IsExactlyModule()) return false;
+    if (Obj->IsSubprog()) return !Obj->Intrinsic();
+    if (Obj->IsExactlyParameter()) return static_cast<const TPascalParameter*>(Obj)->AnyVarOrOut();
+    if (Obj->IsExactlyVariable()) return !Obj->IsLocal();
+    return true;
+}
+
+} // namespace
+
+bool TExpression::CallMayChangeBetween(TLoc From, TLoc To) const {
+    const TCodeStructures* structures = RunQueries().CodeStructures();
+    if (!structures || !structures->CallBetweenLines(From, To)) return false;
+    const TExprTokenView tokens = RawTokens();
+    const TObjectView objects = RawObjects();
+    const std::size_t n = std::min(tokens.size(), objects.size());
+    // A member of a record that a local variable or a value parameter holds (R.Left, R.Rect.Top) is
+    // storage of the routine's own, out of reach of the routines it calls.
+    const auto inLocalRecord = [&](std::size_t At) {
+        std::size_t base = At;
+        while (base >= 2 && tokens[base - 1] == T::etDot)
+            base -= 2;
+        if (base == At || !objects[base] || ReachableByCalls(objects[base])) return false;
+        for (std::size_t j = base; j < At; j += 2)
+            if (!objects[j] || objects[j]->TypeKind() != TPascalKindOfType::ktRecord) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (tokens[i] == T::etCaret) return true;
+        const TAbsElement* obj = objects[i];
+        if (!obj) {
+            // A name the analysis could not resolve may be anything a routine can reach.
+            if (tokens[i] == T::etSymbol) return true;
+            continue;
+        }
+        if (ReachableByCalls(obj) && !(obj->IsMember() && inLocalRecord(i))) return true;
+    }
+    return false;
+}
+
+bool TExpression::InExclusiveBranches(TLoc A, TLoc B) {
+    const TCodeStructures* structures = RunQueries().CodeStructures();
+    if (!structures || A.GetModule() != B.GetModule()) return false;
+    TCondStructure* found = nullptr;
+    return LocsInOppositeCaseBranches(A, B, *structures) ||
+           FindIfWithLocsInMainAndElse(A, B, *structures, found) ||
+           FindIfWithLocsInMainAndElse(B, A, *structures, found);
+}
 
 bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2) {
     const TObjectView objs = Expr1.RawObjects();

@@ -459,7 +459,10 @@ void TExprManager::ReportCommonInGroup(const std::vector<const TExpression*>& Gr
             continue;
         if (nextSame[i] < 0) continue;
         const TExpression* again = sl[static_cast<std::size_t>(nextSame[i])].second;
+        // Two branches that exclude each other never both compute it; a call between may change it.
         if (TExpression::ObjSetBetween(*first, *again) ||
+            TExpression::InExclusiveBranches(first->Loc(), again->Loc()) ||
+            first->CallMayChangeBetween(first->Loc(), again->Loc()) ||
             run.LineSilencedForSection(again->Loc(), TDgxReport::prReduction, 20))
             continue;
         auto cmt = std::make_unique<TExprComment>();

@@ -120,6 +120,13 @@ public:
     void AddCseCandidate(std::vector<std::pair<std::string, const TExpression*>>& SL) const;
     bool IsPossibleCse() const;
     static bool ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2);
+    // A call on a line between From and To may give the expression another value: it reads something
+    // that a routine can reach (a field, a property, a global, a var parameter, a function's result, a
+    // pointer's target, a name not resolved).
+    bool CallMayChangeBetween(TLoc From, TLoc To) const;
+    // The two places are in branches that exclude each other: then and else of one if, two branches of
+    // one case.
+    static bool InExclusiveBranches(TLoc A, TLoc B);
     bool ChecksObjectForNil(const TAbsElement* Obj) const;
     bool ChecksObjectForNotNil(const TAbsElement* Obj) const;
 

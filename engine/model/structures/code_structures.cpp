@@ -67,6 +67,15 @@ void TCodeStructures::LoadStructIndexa() {
             for (const TRef& r : *refs)
                 exitModules.push_back(r.Loc.GetModule());
     g_Exit_Indexa = BuildStructIndexa(exitModules);
+    std::sort(CallLines.begin(), CallLines.end());
+    CallLines.erase(std::unique(CallLines.begin(), CallLines.end()), CallLines.end());
+}
+
+bool TCodeStructures::CallBetweenLines(TLoc A, TLoc B) const {
+    if (A.IsUndefined() || B.IsUndefined() || A.GetModule() != B.GetModule()) return false;
+    if (B < A) std::swap(A, B);
+    const auto after = std::upper_bound(CallLines.begin(), CallLines.end(), A);
+    return after != CallLines.end() && *after < B;
 }
 
 const TStructIndexa* TCodeStructures::IndexaOf(TStructureType type) const {
@@ -118,6 +127,7 @@ void TCodeStructures::Finalize() {
           &LongRaiseEnds, &LongRaiseStarts, &LoopBreaks, &LoopContinues, &MultiWithVariables,
           &WithStatements})
         list->Clear();
+    CallLines.clear();
     AbsClassCreatedObj.clear();
     AmbiguousUnitRefObj.clear();
     AmbiguousUnitRefUnits.clear();

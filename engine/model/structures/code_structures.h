@@ -145,6 +145,17 @@ public:
     std::vector<std::unique_ptr<TWhileStructure>> WhileStructures;
     TStructIndexa WhileIndexa;
     TLocList WithStatements{64, 64};
+    // The lines of reported code that call a routine other than an intrinsic one (the routines of units
+    // not found included): in parse order while parsing, sorted and without repeats after
+    // LoadStructIndexa.
+    std::vector<TLoc> CallLines;
+
+    // Notes a call at Loc while parsing.
+    void AddCallLine(TLoc Loc) {
+        if (CallLines.empty() || CallLines.back() != Loc) CallLines.push_back(Loc);
+    }
+    // Some call lies on a line strictly between A's and B's, in one module (after LoadStructIndexa).
+    bool CallBetweenLines(TLoc A, TLoc B) const;
 
     // The sorted raise statements and loop jumps of the lists as they are now: each made by the first
     // caller and shared by all threads until its lists change (any thread may ask).
