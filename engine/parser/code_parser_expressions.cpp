@@ -34,6 +34,7 @@
 #include "engine/parser/symbol_finder.h"
 #include "engine/parser/with_stack.h"
 #include "engine/predefined/intrinsic_routines.h"
+#include "engine/predefined/predefined_state.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/string_list.h"
@@ -57,16 +58,34 @@ TPascalType* PlaceholderCollectionItemType(const TPascalType* Ty) {
     return CollectionItemType(std::string_view(Name).substr(0, Name.find('<')), *Ty->GenericArgs());
 }
 
+// T is a type parameter of E or of a type around it (the result T of function Get<T>: T).
+bool IsTypeParameterOf(const TAbsBaseElement* E, const TPascalType* T) {
+    // The chain of owners is short in valid code; a broken one must not hang the parse.
+    for (int Depth = 0; E && Depth < 64; ++Depth) {
+        if (const TTypeList* Params = E->GenericParams())
+            if (std::find(Params->begin(), Params->end(), T) != Params->end()) return true;
+        E = E->Owner();
+    }
+    return false;
+}
+
 // What describes the value that an operand naming E gives: a function's result variable, a
 // constructor's class, a type itself (X as TFoo, a class reference), any other element itself; nil for a
-// procedure.
+// procedure, and for a function whose result is one of its type parameters, which the call's type
+// arguments stand for.
 TAbsTypedElement* ValueOf(TAbsBaseElement* E) {
     if (!E) return nullptr;
     if (E->IsExactlyConstructor()) {
         TAbsTypedElement* Owner = E->Owner();
         return Owner && Owner->IsExactlyType() ? Owner : nullptr;
     }
-    if (E->IsAnyFunction()) return static_cast<TPascalFunction*>(E)->ResultVar();
+    if (E->IsAnyFunction()) {
+        TPascalVariable* Result = static_cast<TPascalFunction*>(E)->ResultVar();
+        if (Result->PasType() &&
+            (Result->PasType() == GenericPlaceholderT() || IsTypeParameterOf(E, Result->PasType())))
+            return nullptr;
+        return Result;
+    }
     if (E->IsSubprog() || !E->IsTyped()) return nullptr;
     return static_cast<TAbsTypedElement*>(E);
 }
