@@ -151,6 +151,23 @@ TEST_F(SystemTablesD102AndroidLinuxBuilt, TypeNamesThatFallBackToTheTypeMadeLast
     }
 }
 
+// The intrinsic types that the build registers before the tables: those of the Delphi 10.3 targets that
+// the tables rest on (32 for Android, 38 for Linux 64-bit), then T; no Android entry names an ANSI type,
+// which that target does not have.
+TEST_F(SystemTablesD102AndroidLinuxBuilt, IntrinsicTypesOfTheirTargets) {
+    EXPECT_EQ(TypesBeforeTable(V::D102Android).size(), 33u);
+    EXPECT_EQ(TypesBeforeTable(V::D103iOSDev), TypesBeforeTable(V::D102Android));
+    EXPECT_EQ(TypesBeforeTable(V::D102Linux64).size(), 39u);
+    EXPECT_EQ(TypesBeforeTable(V::D103OSX64), TypesBeforeTable(V::D102Linux64));
+    for (const TPredefTypeName& n : Table("system/d102_android").TypeNames)
+        for (const char* ansi :
+             {"ansichar", "ansistring", "openstring", "pansichar", "shortstring", "widestring"})
+            EXPECT_NE(n.Lower, ansi);
+    Rebuild(V::D102Linux64);
+    EXPECT_EQ(Type("NativeInt")->PasTypeKind(), K::ktInt64);
+    EXPECT_EQ(Type("NativeUInt")->PasTypeKind(), K::ktUInt64);
+}
+
 class SystemTablesD102AndroidLinuxEntries : public SystemTableWorld {};
 
 TEST_F(SystemTablesD102AndroidLinuxEntries, TellingEntriesGetTheTypesTheirPlaceGives) {
