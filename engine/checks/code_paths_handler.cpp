@@ -7,12 +7,15 @@
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/seen_keys.h"
 #include "engine/checks/usage_scratch.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/flow_queries.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/jump_label.h"
 #include "engine/model/structures/structure_queries.h"
 #include "engine/predefined/intrinsic_routine.h"
 
@@ -200,6 +203,9 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
             TValidLinesArray alt = P.ValidLines;
             TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
             KeepConditionLine(alt, FSub, S);
+            // The path into the else block takes its part of a line it shares with the main block
+            // (if C then A := 1 else A := 0), as on the same level below.
+            if (elseBlock) ApplySharedLineRule(alt, FSub, S, TLineStatus::vsValidIfElse);
             if (!AddPathsFrom(S, i + 1, S->Level(), std::move(alt))) {
                 P.Cut = true;
                 return false;
@@ -388,6 +394,59 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
     return changed;
 }
 
+bool TCodePathsHandler::FollowForwardGotos() {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    if (!g || !g->AllIds().LabelsList) return false;
+    const TLoc begins = FSub->CodeBeginsLoc();
+    const TLoc ends = FSub->CodeEndsLoc();
+    bool changed = false;
+    for (const TAbsElement* e : *g->AllIds().LabelsList) {
+        if (!e || !e->IsExactlyLabel()) continue;
+        const auto* label = static_cast<const TJumpLabel*>(e);
+        const TExpandedLine target = label->LabelLine();
+        if (label->SubProgOwner() != FSub || target < begins.GetLine() || target > ends.GetLine()) continue;
+        const TRefList* refs = label->RefsOrNil();
+        if (!refs) continue;
+        for (const TRef& r : *refs) {
+            if (!LocBetween(r.Loc, begins, ends) || r.Loc.GetLine() + 1 >= target ||
+                r.Has(TKindType::kfInAnonymousCode))
+                continue;
+            const std::int64_t at = MaskIndexOf(r.Loc);
+            const std::int64_t to = MaskIndexOf(BuildLoc(r.Loc.GetModule(), target));
+            for (const auto& p : FPaths) {
+                // A path that does not reach the label's line (one into a branch it does not take) is not
+                // the path of the jump.
+                if (!p->IsValidIndex(at) || !p->IsValidIndex(to)) continue;
+                TCodePath::InvalidateLinesBetween(p->ValidLines, FSub, LineAfter(r.Loc.GetLine()),
+                                                  target - 1);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void TCodePathsHandler::EndPathsInEndlessLoops() {
+    for (const TLoopStructure* loop : FLoops) {
+        if (!LoopsForever(loop)) continue;
+        const TLoc stop = loop->MainBlock()->StopLoc();
+        // A loop on one line leaves no line to tell a Break from a run through the body.
+        if (stop.IsUndefined() || loop->StartLoc().IsUndefined() ||
+            stop.GetLine() <= loop->StartLoc().GetLine())
+            continue;
+        const std::int64_t at = MaskIndexOf(stop);
+        for (const auto& p : FPaths) {
+            TCodePath& P = *p;
+            // A path that left the body (Break, Exit, raise) no longer runs its last line.
+            if (!P.IsValidIndex(at) || P.HasHalt || P.HasRaise) continue;
+            // It never goes on after the loop: it ends as one that halts, and like the paths that skip a
+            // branch it keeps its lines (the checks that read along them see what they saw before).
+            P.HasHalt = true;
+            P.HasExit = false;
+        }
+    }
+}
+
 void TCodePathsHandler::RemoveDuplicatePaths() {
     // Of equal masks the last path stays; the others keep their order and IDs. The paths are filed from
     // the last one on in an open-addressing table of path indexes (kept for the next subprogram), each
@@ -464,6 +523,8 @@ void TCodePathsHandler::BuildPaths() {
             changed |= EndLoopRunAt(it->first, it->second, trys);
     }
 
+    if (FStructuresRecord && FlowQueries().SubprogramDeclaresLabel(FSub)) changed |= FollowForwardGotos();
+
     // Exit: the run indexes the references of the intrinsic Exit by module.
     if (FStructuresRecord) {
         const TElementFacts& facts = ElementFacts();
@@ -503,6 +564,11 @@ void TCodePathsHandler::BuildPaths() {
                     BuildLoc(C->DeclarationBeginsLoc().GetModule(), LineAfter(C->CodeBeginsLoc().GetLine()));
                 const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
                 if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
+                // Its body goes on after that raise (if FList = nil then raise ...; and more): it does not
+                // only raise.
+                if (C->CodeEndsLoc().IsDefined() &&
+                    C->CodeEndsLoc().GetLine() > LineAfter(RaiseLastLine(*lo)))
+                    continue;
                 if (const TRefList* refs = C->RefsOrNil())
                     for (const TRef& r : *refs)
                         if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode))
@@ -510,6 +576,10 @@ void TCodePathsHandler::BuildPaths() {
             }
         }
     }
+    // After the jumps and the ends of paths: a path that left the loop's body has its last line no more.
+    // Where labels allow goto, a path may leave the loop that way.
+    // (Only the ends change, not the lines: no path becomes the twin of another.)
+    if (FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub)) EndPathsInEndlessLoops();
     if (changed) RemoveDuplicatePaths();
     if (cut) FCut.insert(FSub);
     CacheCurrentPaths();

@@ -121,6 +121,11 @@ private:
     bool EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys);
     // The innermost loop of the body (of FLoops) whose own body holds Loc; nil when none.
     const TLoopStructure* InnermostLoopAt(TLoc Loc) const;
+    // A goto to a label further down skips the lines in between.
+    bool FollowForwardGotos();
+    // A path that runs through the body of a loop that only Break, Exit or a raise leaves (while True,
+    // repeat ... until False) without leaving it never goes on after the loop: it never ends normally.
+    void EndPathsInEndlessLoops();
     void RemoveDuplicatePaths();
     // The Break and Continue statements of the structures record (true for Break), sorted once per record
     // and run.

@@ -147,7 +147,9 @@ constexpr TElementCheck kAlertChecks[] = {
     {WARN(17), 1670, Exactly(C::ecPascalType), G::cgNone,
      [](TCheckCall& c) { return WARN17_SeveralDestructors(As<TPascalType>(c)); }, S::csElement,
      "Classes with more than one destructor"},
-    {WARN(18), 1680, Exactly(C::ecPascalFunction), G::cgNone, WARN18_ResultNotSet, S::csElement,
+    // Methods and operators too: the predicate's first step passes over the methods of interfaces, and
+    // a method leaves its result unset as easily as a plain function.
+    {WARN(18), 1680, kFunctions, G::cgNone, WARN18_ResultNotSet, S::csElement,
      "Function result not set"},
     {WARN(19), 1690, kIsSubprog, G::cgNone, [](TCheckCall& c) { return WARN19_Recursive(As<TAbsSubprog>(c)); },
      S::csElement, "Recursive subprograms"},

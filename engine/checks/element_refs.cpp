@@ -33,8 +33,8 @@ bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
 }
 
 bool SetsPart(const TRef& R, const TAbsElement* E) {
-    return R.InAssignLeftSide() &&
-           (R.IsAlsoMemberAccess() || R.IsElementFollows() || E->TypeKind() == TPascalKindOfType::ktUnknown);
+    return R.InAssignLeftSide() && (R.IsAlsoMemberAccess() || R.IsElementFollows() || R.IsMemberWritten() ||
+                                    E->TypeKind() == TPascalKindOfType::ktUnknown);
 }
 
 } // namespace rux

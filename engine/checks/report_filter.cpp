@@ -29,9 +29,9 @@ constexpr TElementReportFilter kNeverSetFilter =
     FilterOf({fcVariables, fcFieldInstances, fcHasRefs, fcHasSubprogOwner, fcLocal, fcNoManagedUnlessResult,
               fcNoAbsolute, fcTopLevelFieldInstance, fcNoFormRef, fcNoObjectType, fcNotImplicitOnly,
               fcNotInParameter, fcNoLabelsInSubprog});
-constexpr TElementReportFilter kReadBeforeSetFilter =
-    FilterOf({fcVariables, fcFieldInstances, fcHasRefs, fcHasSubprogOwner, fcLocal, fcNoAbsolute, fcNotManaged,
-              fcTopLevelFieldInstance, fcNoCustomManagedRecord, fcNotImplicitOnly, fcNotInParameter});
+constexpr TElementReportFilter kReadBeforeSetFilter = FilterOf(
+    {fcVariables, fcFieldInstances, fcHasRefs, fcHasSubprogOwner, fcLocal, fcNoAbsolute, fcNotManaged,
+     fcTopLevelFieldInstance, fcNoCustomManagedRecord, fcNotImplicitOnly, fcNotInParameter, fcNotCaptured});
 
 const TAbsBaseElement* AsBase(const TAbsElement* E) {
     return E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E) : nullptr;
@@ -80,6 +80,16 @@ bool Accepts(const TAbsElement* E, TFilterCondition C) {
         return !E->IsAnyVariableKind() || !static_cast<const TAbsPascalVariable*>(E)->HasParameterOwner();
     case fcNoLabelsInSubprog:
         return !base || !base->SubProgOwner() || !SubprogramDeclaresLabel(base->SubProgOwner());
+    case fcNotCaptured: {
+        // A variable of the routine that an anonymous method names, and the routine names too: the
+        // method captures it. (One that only anonymous code names may be the method's own local.)
+        const TRefList* refs = base ? base->RefsOrNil() : nullptr;
+        if (!refs) return true;
+        bool inside = false, outside = false;
+        for (const TRef& r : *refs)
+            (r.Has(TKindType::kfInAnonymousCode) ? inside : outside) = true;
+        return !(inside && outside);
+    }
     }
     return false;
 }

@@ -33,8 +33,11 @@ enum class TFilterCondition : std::uint8_t {
     fcNotImplicitOnly,
     fcNotInParameter,
     fcNoLabelsInSubprog,
+    // No anonymous method captures the variable: a captured one lives in the method's frame object,
+    // which starts zeroed, so it is never read before it is set.
+    fcNotCaptured,
 };
-inline constexpr int kTFilterConditionCount = 18;
+inline constexpr int kTFilterConditionCount = 19;
 
 // A set of filter conditions, bit n for condition n.
 struct TElementReportFilter {

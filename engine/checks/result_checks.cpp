@@ -1,5 +1,6 @@
 #include "engine/checks/result_checks.h"
 
+#include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/model/elements/subprogram.h"
@@ -12,9 +13,10 @@ namespace {
 using K = TPascalKindOfType;
 
 // A result whose type is not known (declared in a unit that was not found) on the left of an
-// assignment: its members are not known either, and what is written may set it in full.
+// assignment, or one cast to such a type there (Int64Rec(Result).Lo := V): the members are not known,
+// and what is written may set it in full.
 bool SetsPartOfUnknownType(const TRef& R, const TAbsElement* Result) {
-    return Result->TypeKind() == K::ktUnknown && R.InAssignLeftSide();
+    return (Result->TypeKind() == K::ktUnknown || R.IsMemberWritten()) && R.InAssignLeftSide();
 }
 
 // The path gives the result a value: a set, a var or out argument, a method of a record result, a
@@ -22,11 +24,14 @@ bool SetsPartOfUnknownType(const TRef& R, const TAbsElement* Result) {
 // assignment, or its address taken (PInt64(@Result)^ := V): these may set it, and what is written
 // through an address is not followed.
 bool PathSetsResult(const TRefList& L, const TAbsElement* R) {
+    const bool record = R->TypeKind() == K::ktRecord;
     for (int i = 0; i < L.Count(); ++i)
         if (L.IsConsideredSet(i, R) || L[i].IsVarParam() || L[i].IsOutParam() || L[i].IsUnkParam() ||
-            L[i].IsAfterAt() || SetsPartOfUnknownType(L[i], R))
+            L[i].IsAfterAt() || SetsPartOfUnknownType(L[i], R) || (record && SetsPart(L[i], R)))
             return true;
-    return R->TypeKind() == K::ktRecord && L.AnyMethodCalled();
+    // A record result of which a field is written, or a method called, is set (in part, maybe, which is
+    // no result left unset).
+    return record && L.AnyMethodCalled();
 }
 
 } // namespace
@@ -51,6 +56,9 @@ bool WARN18_ResultNotSet(TCheckCall& Call) {
         return false;
     if (F->CodeBeginsLoc().IsUndefined() || F->CodeEndsLoc().GetLine() - F->CodeBeginsLoc().GetLine() <= 1)
         return false;
+    // A variable declared absolute on the result (R: Int64Rec absolute Result) sets it under its own
+    // name, which the result's references do not show.
+    if (R->IsAbsoluteSource()) return false;
     TListOfRefLists lists;
     TPathListsInfo info;
     if (PathRefLists(Call, R, F, true, lists, &info)) {

@@ -65,10 +65,19 @@ bool AddressGivenToTest(const TRef& R) {
            static_cast<const TPascalFunction*>(S)->ResultVar()->PasTypeKind() == TPascalKindOfType::ktBoolean;
 }
 
+// A var argument for a parameter that is not known: the routine called is a procedural variable or an
+// event, whose code cannot be seen.
+bool VarArgumentOfUnseenRoutine(const TRef& R) {
+    return R.IsVarParam() && (!R.Tag3 || !R.Tag3->IsExactlyParameter());
+}
+
 TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P, bool AnyAddressMayRead) {
     for (int i = 0; i < L.Count(); ++i) {
         const TRef& r = L[i];
         if (AddressGivenToTest(r) || (AnyAddressMayRead && r.IsAfterAt() && !r.IsSet()))
+            return TFirstUse::fuThroughAddress;
+        // Handed on to code that cannot be seen: it may read the value there.
+        if (AnyAddressMayRead && (VarArgumentOfUnseenRoutine(r) || r.IsUnkParam()))
             return TFirstUse::fuThroughAddress;
         if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
@@ -230,6 +239,11 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         result = true;
         // Each call placeholder is expanded on a copy of the collected references of its own.
         const int n = Refs->Count();
+        // The placeholders of calls that add nothing: a call that leads back into a routine being
+        // analysed (a local routine recursing through a sibling) reaches the variable in another run of
+        // that routine, or again in one already spliced in. Left in place, the placeholder would stand
+        // as a read of the variable at the call.
+        std::vector<std::uint16_t> unexpanded;
         for (int c = 0; c < n; ++c) {
             const TRef call = (*Refs)[c];
             const TAbsSubprog* called = AsSubprog(call.Tag1);
@@ -241,6 +255,14 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 // A call that answers false (a routine already being analysed further up) contributes
                 // nothing: what it may have added must not be spliced in at the next call.
                 SubLists.Clear();
+                if (call.IsCallsLocal()) unexpanded.push_back(call.IndexInList);
+                continue;
+            }
+            if (std::none_of(SubLists.Lists().begin(), SubLists.Lists().end(),
+                             [](const IRefList& L) { return L && L->AnyItems(); })) {
+                // Nothing to splice in (what the routine reached was all left out on the way).
+                SubLists.Clear();
+                if (call.IsCallsLocal()) unexpanded.push_back(call.IndexInList);
                 continue;
             }
             for (const IRefList& L : SubLists.Lists()) {
@@ -281,6 +303,17 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
         }
         // Given up: the question's caller drops whatever this analyzer has added.
         if (FTooComplex) return false;
+        if (!unexpanded.empty()) {
+            const auto drop = [&](TRefList& L) {
+                for (int i = L.Count() - 1; i >= 0; --i)
+                    if (L[i].IsCallsLocal() &&
+                        std::find(unexpanded.begin(), unexpanded.end(), L[i].IndexInList) != unexpanded.end())
+                        L.Delete(i);
+            };
+            drop(*Refs);
+            for (const IRefList& L : Combined.Lists())
+                if (L) drop(*L);
+        }
         if (Combined.Count() == 0)
             Combined.Add(Refs);
         else if (Combined.Count() > 1)
@@ -794,7 +827,7 @@ void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
     std::vector<TLoc> objLocs;
     for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
         const TCaseStructure* C = cases[static_cast<std::size_t>(i)].get();
-        if (!C || !InCode(C->StartLoc(), Sub) || !C->CoversAllValues(nullptr, nullptr)) continue;
+        if (!C || !InCode(C->StartLoc(), Sub) || !C->MayCoverAllValues()) continue;
         if (objLocs.empty()) {
             objLocs.reserve(static_cast<std::size_t>(objRefs->Count()));
             for (const TRef& r : *objRefs)
@@ -811,12 +844,17 @@ void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
         [](const TCaseStructure* a, const TCaseStructure* b) { return a->Level() > b->Level(); });
     const TCodePathList& paths = FCodePathsHandler.Process(Sub);
     for (const TCaseStructure* C : candidates) {
+        // Labels that may cover every value (of an enumeration that is not known) leave out a path that
+        // may be there: what holds on every path is then not known.
+        const bool maybe = !C->CoversAllValues(nullptr, nullptr);
         for (int i = 0; i < ResultList.Count(); ++i) {
             const IRefList& L = ResultList.GetList(i);
             if (!L) continue;
             const TCodePath* P = FindCodePathByID(paths, L->GetID());
-            if (P && P->IsValidLoc(C->StartLoc(), Sub) && !C->RefInAnyLabel(*L))
+            if (P && P->IsValidLoc(C->StartLoc(), Sub) && !C->RefInAnyLabel(*L)) {
                 ResultList.SetList(i, nullptr);
+                FPathsCut = FPathsCut || maybe;
+            }
         }
         for (int i = ResultList.Count() - 1; i >= 0; --i)
             if (!ResultList.GetList(i)) ResultList.Delete(i);

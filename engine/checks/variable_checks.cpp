@@ -71,8 +71,8 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         if (r.IsAfterAt()) return false;
         // A member written: for a record the fields set are counted (IsConsideredSet); for any other
         // kind, a type not known among them, it counts as setting the variable, as a member read ends
-        // the walk below.
-        if (SetsPart(r, E) && E->TypeKind() != K::ktRecord) return false;
+        // the walk below, and so does a member of a cast to a type not known.
+        if (SetsPart(r, E) && (E->TypeKind() != K::ktRecord || r.IsMemberWritten())) return false;
         if (RecordMethodCalled(r, E)) return false;
         // A property of the record written through its setter: the setter may set any part of it.
         if (r.InAssignLeftSide() && RecordMethodCalledAt(E, r)) return false;
@@ -120,10 +120,23 @@ const TStructure* OutermostLoopAt(TLoc Loc, const TCodeStructures& Structures) {
     return found;
 }
 
+// A read before the set (index Before) on the path, within Lo .. Hi and not after Limit. A read on the
+// set's own line counts: in X := F(X) it comes first, and the next round reads the value set.
 bool ReadBetweenBefore(const TRefList& L, int Before, TLoc Lo, TLoc Hi, TLoc Limit) {
     for (int k = Before - 1; k >= 0; --k) {
         const TRef& r = L[k];
-        if (r.IsRead() && LocBetween(r.Loc, Lo, Hi) && r.Loc < Limit) return true;
+        if (r.IsRead() && LocBetween(r.Loc, Lo, Hi) && r.Loc <= Limit) return true;
+    }
+    return false;
+}
+
+// S (at index iS) was set inside a local routine whose code reads the variable too, and an earlier call
+// of that routine on the path read it: the next call reads what this one set.
+bool ReadByNextCall(const TRefList& L, int iS, const TRef& S) {
+    if (!S.IsCalledLocal() || !S.Tag1) return false;
+    for (int k = iS - 1; k >= 0; --k) {
+        const TRef& r = L[k];
+        if (r.IsRead() && r.IsCalledLocal() && r.Tag1 == S.Tag1 && r.Loc < S.Loc) return true;
     }
     return false;
 }
@@ -150,6 +163,7 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
     if (S.InLoop())
         if (const TStructure* loop = OutermostLoopAt(S.Loc, Structures))
             if (ReadBetweenBefore(L, iS, loop->StartLoc(), loop->StopLoc(), S.Loc)) return false;
+    if (ReadByNextCall(L, iS, S)) return false;
     int iR = -1;
     L.NextRead(iS + 1, iR);
     return iR < 0;
@@ -274,7 +288,9 @@ bool WARN5_SetNeverRead(TCheckCall& Call) {
     if (!v || E->IsExactlyParameter() || E->IsExactlyProperty() || E->IsExactlyFieldInstance() ||
         E->IsExactlyField())
         return false;
-    if (E->IsAbsoluteSource() || v->NumReads() != 0) return false;
+    // A variable declared absolute on another one (on a parameter, on the result) writes that one: what
+    // reads the value is the other name's references.
+    if (E->IsAbsolute() || v->NumReads() != 0) return false;
     if (HasUnkParamRef(E)) return false;
     if (v->HasParameterOwner() || !v->IsSet()) return false;
     if (IsForLoopVar(E) || E->FormRef() || E->HasFlag(F::efIsVariantField)) return false;

@@ -311,6 +311,9 @@ void TBaseCodeParser::ChangeSubProg(TAbsSubprog* Sub) {
     rec->SetSub(Sub);
     RegisterParameters(Sub);
     RegisterResult(Sub);
+    // The heading is read: its local declarations (absolute clauses naming a parameter or the result)
+    // must find them, as they find those of a heading without overloads.
+    if (FSymbolFinder) FSymbolFinder->PushPendingLocalSymbols();
 }
 
 void TBaseCodeParser::PopSubProg(bool PopLocals) {

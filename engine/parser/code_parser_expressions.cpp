@@ -524,7 +524,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
-    const bool Target = AssignTarget || C.InMinorCodeType(M::mtLeftSideOfAssignment);
+    const bool Target = AssignTarget || (C.InMinorCodeType(M::mtLeftSideOfAssignment) && !C.InReadInTarget());
     // The name heads its designator: nothing before it was resolved and no point leads to it.
     const bool Head = !D.AnyResolved && !D.AfterDot;
     if (!WithObject && Head && E->IsAnyVariableKind() &&
@@ -577,6 +577,23 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
             RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
             return;
+        }
+        if (Head && ArgIndex == 0 && C.InReadInTarget() && Tok() == T::toRightPar) {
+            // X(V).Name := W or X(V)[I] := W in the left side of an assignment, with X not found: most
+            // likely a cast to a type of a unit that was not found. Through a reference (an object, a
+            // pointer) or a dereference (X(V)^ := W) V is read; of another kind, V itself is written in
+            // part (Int64Rec(Result).Lo := W), as V.Name := W writes a record of a type not known.
+            const T After = PeekToken();
+            if (After == T::toCaret || IsReferenceKind(E->TypeKind())) {
+                RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+                return;
+            }
+            if (After == T::toDot || After == T::toLeftBrack) {
+                RefRegistrator().AddReadRef(
+                    Loc, E, TKindSet{TKindType::kfInAssignLeftSide, TKindType::kfMemberWritten},
+                    C.LastFound(), Name);
+                return;
+            }
         }
         // Inc and Dec inside a with block of an unknown type are still taken for the intrinsic routines
         // (the with object may have namesakes); their step records the parameter.
@@ -674,6 +691,13 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // A local array given whole for a pointer parameter is passed by its address, as with @: the
         // routine may fill it.
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead}, C.LastFound(), Name);
+        return;
+    }
+    if (E->IsAnyVariableKind() && Head && (Tok() == T::toRightPar || Tok() == T::toComma) &&
+        IsIntrinsicRoutineVar(Callee, TIntrinsicRoutine::irAddr)) {
+        // Addr(X) is @X: the variable's address, through which it may be filled.
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead},
+                                    C.LastFound(), Name);
         return;
     }
     if (E->IsAnyFunction() && Tok() != T::toLeftPar && !D.AfterDot) {
@@ -1124,6 +1148,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             {
                 const TWithEntryAside Aside(*FWithStack, PropertyItem != nullptr, C.NumPendingWith(),
                                             FMultiWithID);
+                const TReadInTarget Index(C);
                 ParseExpression(2, D.CalledSub, E, -1);
             }
             if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
@@ -1197,10 +1222,13 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                 const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
                                     Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
                 // P(X)^ := V and the like write what X leads to: X is read.
-                const bool ReadThrough = C.InMinorCodeType(M::mtLeftSideOfAssignment) &&
-                                         OnlyLeadsTo(Ty->TypeKind(), TokenAfterClosingPar());
+                const bool LeadsThrough = OnlyLeadsTo(Ty->TypeKind(), TokenAfterClosingPar());
+                const bool ReadThrough = C.InMinorCodeType(M::mtLeftSideOfAssignment) && LeadsThrough;
                 if (ReadThrough) C.EnterCastReadThrough();
-                ParseExpression(1, D.CalledSub, E, ArgOfUnknown || VarArg ? D.ArgIndex : -1);
+                // Given for a var parameter, PRec(P)^ and TObj(P).Field are what P leads to: P is read.
+                // (PPointer(@P)^ leads back to P itself.)
+                const bool Passed = ArgOfUnknown || (VarArg && (!LeadsThrough || PeekToken() == T::toAt));
+                ParseExpression(1, D.CalledSub, E, Passed ? D.ArgIndex : -1);
                 if (ReadThrough) C.LeaveCastReadThrough();
                 C.StopTypecast();
                 if (Tok() == T::toRightPar) ClosedCast = Ty;
@@ -1684,6 +1712,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             continue;
         }
         if (Tok0 == T::toLeftPar) {
+            const TReadInTarget Arguments(C);
             NumArgs = ParseCallArguments(Sub);
             if (Tok() == T::toRightPar) Next();
             Parenthesised = true;

@@ -323,8 +323,10 @@ bool TCodeParser::ParseStatementCore() {
         switch (Tok0) {
         case T::toInteger:
             if (PeekToken() == T::toColon) {
+                // A numeric label: the statement it marks follows.
                 Next();
-                return true;
+                Next();
+                return ParseStatementCore();
             }
             ParseExpressionFrom(0, nullptr, nullptr, -1, true);
             continue;
@@ -368,9 +370,12 @@ bool TCodeParser::ParseStatementCore() {
         case T::toSemicolon:
             return true;
         case T::toColon:
-            // A label: L1: Statement.
-            if (WasAfterName && C.LastFound() && C.LastFound()->IsExactlyLabel()) return true;
-            if (WasAfterName && C.PrevToken() == T::toSymbol) return true;
+            // A label: L1: Statement. The labelled statement is the statement (if A then L1: B else C).
+            if ((WasAfterName && C.LastFound() && C.LastFound()->IsExactlyLabel()) ||
+                (WasAfterName && C.PrevToken() == T::toSymbol)) {
+                Next();
+                return ParseStatementCore();
+            }
             SyntaxError(230);
         case T::toAnsiString:
         case T::toUnicodeString:
@@ -499,7 +504,9 @@ bool TCodeParser::ParseCaseStatement() {
         NoteStructure(Case);
         // The selector's type is what its last operand gives when that ends it (the name of X.Kind, the
         // cast of TKind(A[I]), the result of F(X)); otherwise the labels tell it.
-        if (TPascalType* Selector = TrailingOperandType()) Case->SetSelectorType(Selector);
+        TPascalType* Selector = TrailingOperandType();
+        if (Selector) Case->SetSelectorType(Selector);
+        if (!Selector || Selector->PasTypeKind() == TPascalKindOfType::ktUnknown) Case->NoteSelectorTypeNotKnown();
     }
     TCaseLabel* Label = nullptr;
     int32_t NumLabels = 0;
@@ -598,6 +605,7 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
                     else
                         Higher = E;
                 }
+                if (!E && FLastNameUnresolved && Case) Case->NoteValueNotKnown();
                 AfterName = true;
                 continue;
             }

@@ -277,10 +277,15 @@ void TParserContext::KeywordSideEffects(TCodeKind Keyword) {
             StartExprRecording(TExprType::exToCondition);
         }
         break;
-    case sElse:
+    case sElse: {
         StopExprRecording();
+        // The name right before else (then P := @Buffer else) is recorded after this: the address
+        // operator in front of it still applies to it.
+        const bool afterAt = InMinorCodeType(mtAfterAt);
         PopMinorCodeType(mtRightSideOfAssignment);
+        if (afterAt && !InMinorCodeType(mtAfterAt) && AnySymbolToResolve()) PushMinorCodeType(mtAfterAt);
         break;
+    }
     case sFor:
         if (FMajorCodeType == TMajorCodeType::ctCode) PushMinorCodeType(mtForInit1);
         break;

@@ -120,6 +120,13 @@ public:
     void LeaveCastReadThrough() {
         if (FCastReadThroughDepth > 0) --FCastReadThroughDepth;
     }
+    // An index or the arguments of a call inside the left side of an assignment (A[I] := V,
+    // F(X).Name := V): what they name is read, not assigned.
+    void EnterReadInTarget() { ++FReadInTargetDepth; }
+    void LeaveReadInTarget() {
+        if (FReadInTargetDepth > 0) --FReadInTargetDepth;
+    }
+    bool InReadInTarget() const { return FReadInTargetDepth > 0; }
     bool InConditionalCode() const override { return FConditionsOnStack > 0; }
     bool InIfCondition() const override { return InMinorCodeType(TMinorCodeType::mtIfCondition); }
     bool InIfMain() const override;
@@ -469,6 +476,7 @@ private:
     int32_t FConditionsOnStack = 0;
     int32_t FAnonymousDepth = 0;
     int32_t FCastReadThroughDepth = 0;
+    int32_t FReadInTargetDepth = 0;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
     std::vector<std::unique_ptr<TCurrentSubProg>> FSpareSubProgRecords;
     TSymbolFinder* FSymbolFinder = nullptr;
@@ -489,6 +497,25 @@ private:
     };
     mutable TCallParamsCache FCallParamsCache;
     uint64_t FSourceGeneration = 0;
+};
+
+// While it lives, the names read are in an index or the arguments of a call inside the left side of an
+// assignment (when there is one): they are read, never assigned.
+class TReadInTarget {
+public:
+    explicit TReadInTarget(TParserContext& C)
+        : FContext(C), FActive(C.InMinorCodeType(TMinorCodeType::mtLeftSideOfAssignment)) {
+        if (FActive) FContext.EnterReadInTarget();
+    }
+    ~TReadInTarget() {
+        if (FActive) FContext.LeaveReadInTarget();
+    }
+    TReadInTarget(const TReadInTarget&) = delete;
+    TReadInTarget& operator=(const TReadInTarget&) = delete;
+
+private:
+    TParserContext& FContext;
+    bool FActive;
 };
 
 } // namespace rux

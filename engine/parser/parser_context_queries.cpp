@@ -53,7 +53,8 @@ TRefRecordingState TParserContext::RefRecordingState() const {
     s.AnySteerType = FSteerStack.AnyItems();
     s.InTypedConstValue = FMinorDeclTypeStack.Exists(TMinorDeclType::dtTypedConstDeclaration);
     s.SafeContext = s.AfterAt || code.Exists(mtInSafeRef) || code.Exists(mtWithHeader) || s.InTypedConstValue;
-    s.InLeftSideOfAssignment = code.Exists(mtLeftSideOfAssignment) && FCastReadThroughDepth == 0;
+    s.InLeftSideOfAssignment =
+        code.Exists(mtLeftSideOfAssignment) && FCastReadThroughDepth == 0 && FReadInTargetDepth == 0;
     s.NextIsTrueFalse = NextIsTrueFalse();
     if (!FLastFound && FPrevToken == TToken::toSymbol && FPrev2Token == TToken::toDot)
         s.PassedObjectBeforePoint = FPrevLastFound;

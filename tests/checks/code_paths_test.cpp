@@ -61,7 +61,9 @@ TEST(CodePaths, BodyShapes) {
              W.If(13, 13, 13, 13, 13, outer);
              return W.Sub("P", 10, 15);
          },
-         {"...m..", "..xxx.", "...c.."}},
+         // The path that skips the main block takes the else part of the shared line, as on the top
+         // level.
+         {"...m..", "..xxx.", "...e.."}},
         // The path that skips a block beginning on the condition's line still evaluates the condition.
         {"if without else on one line",
          [](FlowWorld& W) {

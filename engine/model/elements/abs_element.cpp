@@ -324,6 +324,8 @@ bool TAbsElement::IsManaged() const {
             (k == TPascalKindOfType::ktAnsiString || k == TPascalKindOfType::ktUnicodeString))
             return true;
         if (k == TPascalKindOfType::ktArrayDyn || k == TPascalKindOfType::ktInterface) return true;
+        // Variants and wide strings are initialised and finalised by the compiler as well.
+        if (k == TPascalKindOfType::ktVariant || k == TPascalKindOfType::ktWideString) return true;
     }
     return IsManagedRecord();
 }

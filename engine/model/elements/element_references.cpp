@@ -152,6 +152,18 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             if (source) {
                 TAbsBaseElement* target = Context->LastAssigned();
                 tag4 = target;
+                // A static array given whole to a pointer (P := Buffer, a character array to a PChar) hands
+                // on its address, as @Buffer does: it may be filled through the pointer.
+                const TPascalKindOfType targetKind =
+                    target ? target->TypeKind() : TPascalKindOfType::ktUnknown;
+                if (IsAnyVariableKind() && TypeKind() == TPascalKindOfType::ktArrayStat &&
+                    (targetKind == TPascalKindOfType::ktPAnsiChar ||
+                     targetKind == TPascalKindOfType::ktPWideChar ||
+                     targetKind == TPascalKindOfType::ktPointer) &&
+                    (token == TToken::toSemicolon || token == TToken::toSymbol)) {
+                    Kind.Include(K::kfAfterAt);
+                    Kind.Include(K::kfSafeRead);
+                }
                 if (target && target->FHasRefs && target->FRefs.Count() > 0) {
                     const int last = target->FRefs.Count() - 1;
                     TRef r = target->FRefs[last];

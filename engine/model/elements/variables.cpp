@@ -221,6 +221,10 @@ bool TAbsPascalVariable::AllFieldsSet(const TRefList* Refs, TLoc EndLoc) const {
     std::vector<TPascalField*> fields;
     int32_t numBranches = 0;
     type->Members().CopyNonManagedFieldsToList(fields, numBranches);
+    // A field of a type that is not known (of a unit that was not found) may be managed, and set by the
+    // compiler: it is not asked for.
+    std::erase_if(fields,
+                  [](const TPascalField* f) { return f->TypeKind() == TPascalKindOfType::ktUnknown; });
     if (fields.empty()) return true;
     if (!FFieldInstances) return false;
 
@@ -239,9 +243,19 @@ bool TAbsPascalVariable::AllFieldsSet(const TRefList* Refs, TLoc EndLoc) const {
         return false;
     };
 
-    for (const TPascalField* f : fields)
-        if (f->CaseBranchIndex() == 0 && !fieldIsSet(f)) return false;
+    bool anyFixed = false;
+    for (const TPascalField* f : fields) {
+        if (f->CaseBranchIndex() != 0) continue;
+        if (!fieldIsSet(f)) return false;
+        anyFixed = true;
+    }
     if (numBranches == 0) return true;
+    // The fixed part, its tag among it, is set and no variant is begun: the value holds no variant
+    // (Result.VType := vtNull).
+    if (anyFixed && std::none_of(fields.begin(), fields.end(), [&](const TPascalField* f) {
+            return f->CaseBranchIndex() != 0 && fieldIsSet(f);
+        }))
+        return true;
     for (int32_t branch = 1; branch <= numBranches; ++branch) {
         bool all = true;
         for (const TPascalField* f : fields)

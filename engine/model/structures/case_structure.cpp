@@ -162,6 +162,11 @@ bool TCaseStructure::CoversAllValues(TLocList* locs, std::vector<const TAbsEleme
     return result;
 }
 
+bool TCaseStructure::MayCoverAllValues() const {
+    if (CoversAllValues(nullptr, nullptr)) return true;
+    return FSelectorTypeNotKnown && FValueNotKnown;
+}
+
 namespace {
 
 bool AnyRefIn(const TRefList& refs, const TStrucBlock* block) {

@@ -74,6 +74,14 @@ public:
     // Whether the labels cover every member of an enumeration selector; each missing member appends the
     // case's location to Locs and the member to Objs (when given), so the two stay parallel.
     bool CoversAllValues(TLocList* locs, std::vector<const TAbsElement*>* objs) const;
+    // The selector's type is not known (declared in a unit that was not found, or the selector itself
+    // was not found); a label value is a name that was not found.
+    void NoteSelectorTypeNotKnown() { FSelectorTypeNotKnown = true; }
+    void NoteValueNotKnown() { FValueNotKnown = true; }
+    // The labels cover every value, or may: the selector's type is not known and a label names values
+    // that are not known either (an enumeration of a unit that was not found), so what they leave out
+    // cannot be told.
+    bool MayCoverAllValues() const;
     // Some reference lies in every label's branch, and in the else part when there is one.
     bool RefsInAllLabels(const TRefList& refs) const;
     // The same for locations sorted in location order.
@@ -88,6 +96,8 @@ private:
 
     std::vector<std::unique_ptr<TCaseLabel>> FCaseLabels;
     TAbsElement* FSelectorType = nullptr;
+    bool FSelectorTypeNotKnown = false;
+    bool FValueNotKnown = false;
 };
 
 } // namespace rux

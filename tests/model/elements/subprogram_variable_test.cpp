@@ -272,9 +272,13 @@ TEST(Variables, AllFieldsSetOverVariantParts) {
         bool Expected;
     };
     const Case cases[] = {
-        {{"A", "B", "D", "E"}, true}, {{"A", "B", "C"}, true},
-        {{"A", "B", "D"}, false},     {{"A"}, false},
-        {{"A", "B"}, false},          {{}, false},
+        {{"A", "B", "D", "E"}, true},
+        {{"A", "B", "C"}, true},
+        {{"A", "B", "D"}, false},
+        {{"A"}, false},
+        // The fixed part alone: a value whose tag selects no variant.
+        {{"A", "B"}, true},
+        {{}, false},
     };
     for (const Case& c : cases) {
         ElementWorld w;
