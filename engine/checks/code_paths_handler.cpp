@@ -414,12 +414,22 @@ bool TCodePathsHandler::FollowForwardGotos() {
             const std::int64_t at = MaskIndexOf(r.Loc);
             const std::int64_t to = MaskIndexOf(BuildLoc(r.Loc.GetModule(), target));
             for (const auto& p : FPaths) {
-                // A path that does not reach the label's line (one into a branch it does not take) is not
-                // the path of the jump.
-                if (!p->IsValidIndex(at) || !p->IsValidIndex(to)) continue;
-                TCodePath::InvalidateLinesBetween(p->ValidLines, FSub, LineAfter(r.Loc.GetLine()),
-                                                  target - 1);
+                if (!p->IsValidIndex(at)) continue;
                 changed = true;
+                if (p->IsValidIndex(to)) {
+                    TCodePath::InvalidateLinesBetween(p->ValidLines, FSub, LineAfter(r.Loc.GetLine()),
+                                                      target - 1);
+                    continue;
+                }
+                // The label lies in a branch that this path does not take (case A: goto L; B: ... L: ...):
+                // where the path goes on is not known. It ends at the jump, as one that halts, and what
+                // holds on every path is not known either.
+                TCodePath::InvalidateLinesFrom(p->ValidLines, FSub, LineAfter(r.Loc.GetLine()));
+                if (!p->HasRaise) {
+                    p->HasHalt = true;
+                    p->HasExit = false;
+                }
+                FCut.insert(FSub);
             }
         }
     }

@@ -147,6 +147,8 @@ bool WARN9_VarParamNeverSet(TCheckCall& Call) {
     const TPascalParameter* E = AsParameter(Call.E);
     StoreCrashContext("WARN9", Call.E);
     if (!E || E->IsManaged()) return false;
+    // A variable declared absolute on it (d: TInt64Array absolute Dest) sets it under its own name.
+    if (E->IsAbsoluteSource()) return false;
     // A record or object whose field is set, or whose own method is called (which may set it), is set in
     // part.
     if (IsValueStructure(E) &&
@@ -198,6 +200,8 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     if (!PathRefLists(Call, E, S, true, lists, &info))
         return !info.TooComplex && !S->IsJustRaise(RaiseLocations(Call.Structures()));
     for (const IRefList& L : lists.Lists()) {
+        // A path that raises or halts returns nothing to the caller, the parameter's value included.
+        if (L->HasRaise() || L->HasHalt()) continue;
         bool excused = false;
         if (L->IsSet()) {
             int index = -1;
