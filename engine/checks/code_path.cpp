@@ -75,11 +75,15 @@ void TCodePath::InvalidateLinesFrom(TValidLinesArray& Arr, const TAbsSubprog* Su
 void TCodePath::InvalidateLinesBetween(TValidLinesArray& Arr, const TAbsSubprog* Sub, TExpandedLine StartLine,
                                        TExpandedLine StopLine) {
     const TIndexRange r = ClippedRange(Arr, Sub, StartLine, StopLine);
-    // A condition after the end of the path is not evaluated either; finally parts and shared lines keep
-    // their status. Every byte of the range is written, so that the loop runs on whole vectors.
+    // A condition after the end of the path is not evaluated either, nor the part of a line shared by a
+    // branch and its else part that the path took; finally parts keep their status. Every byte of the
+    // range is written, so that the loop runs on whole vectors.
     for (std::int64_t i = r.First; i <= r.Last; ++i) {
         TLineStatus& s = Arr[static_cast<std::size_t>(i)];
-        s = s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition ? TLineStatus::vsInvalid : s;
+        s = s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition || s == TLineStatus::vsValidIfMain ||
+                    s == TLineStatus::vsValidIfElse
+                ? TLineStatus::vsInvalid
+                : s;
     }
 }
 

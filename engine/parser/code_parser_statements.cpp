@@ -506,7 +506,8 @@ bool TCodeParser::ParseCaseStatement() {
         // cast of TKind(A[I]), the result of F(X)); otherwise the labels tell it.
         TPascalType* Selector = TrailingOperandType();
         if (Selector) Case->SetSelectorType(Selector);
-        if (!Selector || Selector->PasTypeKind() == TPascalKindOfType::ktUnknown) Case->NoteSelectorTypeNotKnown();
+        if (!Selector || Selector->PasTypeKind() == TPascalKindOfType::ktUnknown)
+            Case->NoteSelectorTypeNotKnown();
     }
     TCaseLabel* Label = nullptr;
     int32_t NumLabels = 0;
