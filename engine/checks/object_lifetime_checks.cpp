@@ -5,6 +5,7 @@
 #include "engine/checks/flow_utilities.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/subprogram_queries.h"
+#include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/members.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
@@ -120,9 +121,19 @@ bool ConvertsToInterface(const TRef& R) {
     return R.Has(TKindType::kfCastOperand) && R.Tag1 && R.Tag1->TypeKind() == K::ktInterface;
 }
 
-// The constructor gives the new object to something that keeps it, TItem.Create(Owner) doing
-// Owner.Add(Self): Self (a reference of the class in the constructor's code) is an argument or the
-// source of an assignment there, or in a constructor it calls (inherited Create).
+// A parameter of the subprogram is referenced on the line of Loc.
+bool ParameterUsedOnLine(const TAbsSubprog* Sub, TLoc Loc) {
+    for (int32_t i = 0; i < Sub->NumParameters(); ++i)
+        if (const TAbsElement* p = Sub->GetParam(i))
+            if (AnyRefOf(p, [&](const TRef& r) { return r.Loc.ModuleLine == Loc.ModuleLine; })) return true;
+    return false;
+}
+
+// The constructor gives the new object to what it was given, TItem.Create(Owner) doing Owner.Add(Self):
+// Self (a reference of the class in the constructor's code) is an argument or the source of an
+// assignment on a line that uses a parameter of the constructor, here or in a constructor it calls
+// (inherited Create(AOwner)). Self handed to a helper the object makes for itself
+// (FTools := TTools.Create(Self)) keeps nothing alive.
 bool ConstructorKeepsSelf(const TAbsElement* Ctor, int Depth = 0) {
     if (!Ctor || !Ctor->IsExactlyConstructor() || Depth > 8) return false;
     const auto* ctor = static_cast<const TAbsSubprog*>(Ctor);
@@ -130,11 +141,14 @@ bool ConstructorKeepsSelf(const TAbsElement* Ctor, int Depth = 0) {
     if (const TRefList* refs = owner ? owner->RefsOrNil() : nullptr)
         for (const TRef& r : *refs)
             if (!r.IsAlsoMemberAccess() && (HasParamKind(r.Kind) || r.IsAssignSource()) &&
-                SubprogramAtLoc(r.Loc) == ctor)
+                SubprogramAtLoc(r.Loc) == ctor && ParameterUsedOnLine(ctor, r.Loc))
                 return true;
-    if (const TSubprogList* calls = ctor->Calls())
+    // Only a constructor of the class or an ancestor works on the same object.
+    const auto* type = owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
+    if (const TSubprogList* calls = type ? ctor->Calls() : nullptr)
         for (const TAbsSubprog* c : *calls)
-            if (c != ctor && c && c->IsExactlyConstructor() && ConstructorKeepsSelf(c, Depth + 1))
+            if (c != ctor && c && c->IsExactlyConstructor() && c->Owner() &&
+                DescendsFromOrIs(c->Owner(), type) && ConstructorKeepsSelf(c, Depth + 1))
                 return true;
     return false;
 }
