@@ -38,4 +38,14 @@ int CompareTextFolded(std::string_view A, std::string_view B) noexcept {
     return 0;
 }
 
+std::size_t HashTextFolded(std::string_view A) noexcept {
+    // FNV-1a over the ranks that CompareTextFolded compares.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < A.size();) {
+        hash ^= RankAt(A, i);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
 } // namespace rux

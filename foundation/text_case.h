@@ -4,6 +4,7 @@
 // ranks by its own value after every code point. The order is the same on every host and locale.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace rux {
@@ -13,6 +14,8 @@ int CompareTextFolded(std::string_view A, std::string_view B) noexcept;
 inline bool SameTextFolded(std::string_view A, std::string_view B) noexcept {
     return CompareTextFolded(A, B) == 0;
 }
+// A hash of the text ignoring case: texts that SameTextFolded takes for the same have the same hash.
+std::size_t HashTextFolded(std::string_view A) noexcept;
 
 // < 0, 0 or > 0 by code point (the byte order of UTF-8).
 inline int CompareTextExact(std::string_view A, std::string_view B) noexcept {

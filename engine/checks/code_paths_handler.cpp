@@ -543,13 +543,25 @@ void TCodePathsHandler::BuildPaths() {
         std::int32_t start = 0, stop = 0;
         if (refs && FStructuresRecord->GetStartStopIndexa(begins.GetModule(), TStructureType::st_g_Exit,
                                                           start, stop)) {
-            const int last = std::min(stop, refs->Count() - 1);
-            for (int i = std::max(start, 0); i <= last; ++i) {
+            const auto endAt = [&](int i) {
                 const TLoc loc = (*refs)[i].Loc;
                 // An Exit in an anonymous method leaves that method only.
-                if ((*refs)[i].Has(TKindType::kfInAnonymousCode)) continue;
+                if ((*refs)[i].Has(TKindType::kfInAnonymousCode)) return;
                 if (LocBetween(loc, begins, ends))
                     changed |= EndPathsAt(loc, TPathEnd::peExit, finallyTrys, -1, &trys);
+            };
+            // The references of Exit in the subprogram's lines, from the order the record made of them;
+            // should the list have changed since, it is walked.
+            const TStructureStartOrder* order = FStructuresRecord->StartsOf(TStructureType::st_g_Exit);
+            if (order && order->ListCount() == static_cast<std::size_t>(refs->Count())) {
+                std::vector<std::int32_t> inLines;
+                order->StartingBetween(begins.GetModule(), begins, ends, inLines);
+                for (const std::int32_t i : inLines)
+                    endAt(i);
+            } else {
+                const int last = std::min(stop, refs->Count() - 1);
+                for (int i = std::max(start, 0); i <= last; ++i)
+                    endAt(i);
             }
         }
     }

@@ -817,17 +817,17 @@ void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
     if (!structures || !objRefs || ResultList.Count() == 0) return;
     // The case statements that matter start in Sub's code, so they are those of Sub's module (also for a
     // variable declared in another unit).
-    std::int32_t start = 0, stop = 0;
-    if (!structures->GetStartStopIndexa(Sub->CodeBeginsLoc().GetModule(), TStructureType::stCase, start,
-                                        stop))
-        return;
+    const TStructureStartOrder* starts = structures->StartsOf(TStructureType::stCase);
+    if (!starts) return;
+    std::vector<std::int32_t> inCode;
+    starts->StartingBetween(Sub->CodeBeginsLoc().GetModule(), Sub->CodeBeginsLoc(), Sub->CodeEndsLoc(),
+                            inCode);
     const auto& cases = structures->CaseStructures;
-    const std::int32_t last = std::min<std::int32_t>(stop, static_cast<std::int32_t>(cases.size()) - 1);
     std::vector<const TCaseStructure*> candidates;
     std::vector<TLoc> objLocs;
-    for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
+    for (const std::int32_t i : inCode) {
         const TCaseStructure* C = cases[static_cast<std::size_t>(i)].get();
-        if (!C || !InCode(C->StartLoc(), Sub) || !C->MayCoverAllValues()) continue;
+        if (!C->MayCoverAllValues()) continue;
         if (objLocs.empty()) {
             objLocs.reserve(static_cast<std::size_t>(objRefs->Count()));
             for (const TRef& r : *objRefs)

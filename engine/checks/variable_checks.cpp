@@ -105,13 +105,14 @@ bool UnkParamBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
 // The outermost loop of the structures that holds Loc; nil when none does.
 const TStructure* OutermostLoopAt(TLoc Loc, const TCodeStructures& Structures) {
     const TStructure* found = nullptr;
+    std::vector<std::int32_t> holding;
     const auto consider = [&](const auto& list, TStructureType type) {
-        std::int32_t start = 0, stop = -1;
-        if (!Structures.GetStartStopIndexa(Loc.GetModule(), type, start, stop)) return;
-        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(list.size()) - 1);
-        for (std::int32_t i = std::max(start, 0); i <= last; ++i) {
+        const TStructureStartOrder* order = Structures.StartsOf(type);
+        if (!order) return;
+        order->Holding(Loc, holding);
+        for (const std::int32_t i : holding) {
             const TStructure* s = list[static_cast<std::size_t>(i)].get();
-            if (s && s->LocInStructure(Loc) && (!found || s->LocInStructure(found->StartLoc()))) found = s;
+            if (!found || s->LocInStructure(found->StartLoc())) found = s;
         }
     };
     consider(Structures.ForStructures, TStructureType::stFor);

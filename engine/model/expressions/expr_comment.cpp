@@ -12,52 +12,83 @@ TCommentList::~TCommentList() {
         FItems.pop_back();
 }
 
+std::size_t TCommentList::KeyOf(const TExprComment& Cmt) {
+    std::size_t key = std::hash<std::int64_t>{}(Cmt.Loc.ModuleLine);
+    key = key * 31 + HashTextFolded(Cmt.Msg);
+    return key * 31 + HashTextFolded(Cmt.Msg2);
+}
+
 void TCommentList::AddReplacingDuplicates(std::unique_ptr<TExprComment> Cmt) {
     if (!Cmt) return;
+    const std::size_t key = KeyOf(*Cmt);
     std::lock_guard lock(FLock);
-    for (std::size_t i = FItems.size(); i-- > 0;) {
-        const TExprComment& c = *FItems[i];
-        if (c.Loc == Cmt->Loc && SameTextFolded(c.Msg, Cmt->Msg) && SameTextFolded(c.Msg2, Cmt->Msg2))
-            FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+    for (auto [it, end] = FIndex.equal_range(key); it != end;) {
+        const TExprComment& c = *FItems[it->second];
+        ++FComparisons;
+        if (c.Loc == Cmt->Loc && SameTextFolded(c.Msg, Cmt->Msg) && SameTextFolded(c.Msg2, Cmt->Msg2)) {
+            FItems[it->second].reset();
+            --FLive;
+            it = FIndex.erase(it);
+        } else {
+            ++it;
+        }
     }
+    FIndex.emplace(key, FItems.size());
     FItems.push_back(std::move(Cmt));
+    ++FLive;
+    if (FItems.size() - FLive > 64 && FItems.size() - FLive > FLive) Compact();
+}
+
+void TCommentList::Compact() {
+    std::erase_if(FItems, [](const auto& c) { return !c; });
+    FIndex.clear();
+    FIndex.reserve(FItems.size());
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        FIndex.emplace(KeyOf(*FItems[i]), i);
 }
 
 std::int32_t TCommentList::Count() const {
     std::lock_guard lock(FLock);
-    return static_cast<std::int32_t>(FItems.size());
+    return static_cast<std::int32_t>(FLive);
+}
+
+std::uint64_t TCommentList::Comparisons() const {
+    std::lock_guard lock(FLock);
+    return FComparisons;
 }
 
 std::int32_t TCommentList::CountByLoc(TLoc LocStart, TLoc LocStop) const {
     std::lock_guard lock(FLock);
     std::int32_t n = 0;
     for (const auto& c : FItems)
-        if (LocBetween(c->Loc, LocStart, LocStop)) ++n;
+        if (c && LocBetween(c->Loc, LocStart, LocStop)) ++n;
     return n;
 }
 
 void TCommentList::Sort() {
     std::lock_guard lock(FLock);
+    std::erase_if(FItems, [](const auto& c) { return !c; });
     std::stable_sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) {
         if (a->Loc != b->Loc) return a->Loc < b->Loc;
         if (const int c = a->Msg.compare(b->Msg); c != 0) return c < 0;
         return a->Msg2 < b->Msg2;
     });
+    Compact();
 }
 
 std::vector<TExprComment> TCommentList::Snapshot() const {
     std::lock_guard lock(FLock);
     std::vector<TExprComment> out;
-    out.reserve(FItems.size());
+    out.reserve(FLive);
     for (const auto& c : FItems)
-        out.push_back(*c);
+        if (c) out.push_back(*c);
     return out;
 }
 
 void TCommentList::ForEach(const std::function<void(const TExprComment&)>& Fn) const {
     std::lock_guard lock(FLock);
     for (const auto& c : FItems)
-        Fn(*c);
+        if (c) Fn(*c);
 }
 
 void TCommentsBag::InitializeMe() {

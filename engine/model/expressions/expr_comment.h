@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/model/source_location.h"
@@ -36,7 +37,9 @@ struct TExprComment {
     TExprCommentType Typ = TExprCommentType::ctNone;
 };
 
-// One kind's remarks, in filing order, under a lock of its own; owns its remarks.
+// One kind's remarks, in filing order, under a lock of its own; owns its remarks. A unit with tens of
+// thousands of remarks of a kind files each one at a constant cost: the remarks are indexed by a hash of
+// what makes two of them the same, and a replaced one leaves a gap that is closed when gaps are many.
 class TCommentList {
 public:
     TCommentList() = default;
@@ -58,10 +61,22 @@ public:
     // Calls Fn for each remark in list order while holding the lock.
     void ForEach(const std::function<void(const TExprComment&)>& Fn) const;
 
+    // How many remarks filing has compared with another one so far: the work that the index saves.
+    std::uint64_t Comparisons() const;
+
 private:
+    static std::size_t KeyOf(const TExprComment& Cmt);
+    // Closes the gaps and indexes the remarks anew. Under the lock.
+    void Compact();
+
     // Re-entrant for the holding thread, as the reporting pass may ask for counts inside ForEach.
     mutable std::recursive_mutex FLock;
+    // In filing order; null where a remark was replaced by a later one of the same location and texts.
     std::vector<std::unique_ptr<TExprComment>> FItems;
+    // KeyOf of every remark of FItems, to its position there.
+    std::unordered_multimap<std::size_t, std::size_t> FIndex;
+    std::size_t FLive = 0;
+    std::uint64_t FComparisons = 0;
 };
 
 using ICommentList = std::shared_ptr<TCommentList>;

@@ -60,13 +60,23 @@ void TCodeStructures::LoadStructIndexa() {
     RepeatIndexa = BuildStructIndexa(ModulesOf(RepeatStructures));
     TryIndexa = BuildStructIndexa(ModulesOf(TryStructures));
     WhileIndexa = BuildStructIndexa(ModulesOf(WhileStructures));
+    FCaseStarts.BuildOfStructures(CaseStructures, CaseIndexa);
+    FForStarts.BuildOfStructures(ForStructures, ForIndexa);
+    FIfStarts.BuildOfStructures(IfStructures, IfIndexa);
+    FRepeatStarts.BuildOfStructures(RepeatStructures, RepeatIndexa);
+    FTryStarts.BuildOfStructures(TryStructures, TryIndexa);
+    FWhileStarts.BuildOfStructures(WhileStructures, WhileIndexa);
     std::vector<TModuleIndex> exitModules;
+    std::vector<TLoc> exitLocs;
     const TElementFacts& facts = ElementFacts();
     if (const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit))
         if (const TRefList* refs = facts.Refs(exitProc))
-            for (const TRef& r : *refs)
+            for (const TRef& r : *refs) {
                 exitModules.push_back(r.Loc.GetModule());
+                exitLocs.push_back(r.Loc);
+            }
     g_Exit_Indexa = BuildStructIndexa(exitModules);
+    FExitOrder.Build(exitLocs, exitLocs, std::vector<bool>(exitLocs.size(), true), g_Exit_Indexa);
     std::sort(CallLines.begin(), CallLines.end());
     CallLines.erase(std::unique(CallLines.begin(), CallLines.end()), CallLines.end());
 }
@@ -100,6 +110,28 @@ const TStructIndexa* TCodeStructures::IndexaOf(TStructureType type) const {
     return nullptr;
 }
 
+const TStructureStartOrder* TCodeStructures::StartsOf(TStructureType type) const {
+    switch (type) {
+    case TStructureType::stCase:
+        return &FCaseStarts;
+    case TStructureType::stFor:
+        return &FForStarts;
+    case TStructureType::stIf:
+        return &FIfStarts;
+    case TStructureType::stRepeat:
+        return &FRepeatStarts;
+    case TStructureType::stTry:
+        return &FTryStarts;
+    case TStructureType::stWhile:
+        return &FWhileStarts;
+    case TStructureType::st_g_Exit:
+        return &FExitOrder;
+    case TStructureType::stNone:
+        break;
+    }
+    return nullptr;
+}
+
 bool TCodeStructures::GetStartStopIndexa(TModuleIndex moduleIndex, TStructureType structureType,
                                          std::int32_t& startIndex, std::int32_t& stopIndex) const {
     const TStructIndexa* indexa = IndexaOf(structureType);
@@ -120,6 +152,9 @@ void TCodeStructures::Finalize() {
     for (TStructIndexa* indexa :
          {&CaseIndexa, &ForIndexa, &g_Exit_Indexa, &IfIndexa, &RepeatIndexa, &TryIndexa, &WhileIndexa})
         *indexa = {};
+    for (TStructureStartOrder* starts :
+         {&FCaseStarts, &FForStarts, &FIfStarts, &FRepeatStarts, &FTryStarts, &FWhileStarts, &FExitOrder})
+        starts->Clear();
     for (TLocList* list :
          {&AbsClassCreatedLoc, &AmbiguousUnitRefLoc, &AmbiguousWithLoc, &AnonymousRaises, &AnomalyInterfacedForward,
           &AnomalyMissingParams, &BadObjCreate, &BoolCompare, &DangerExits, &DangerRaises, &EmptyBlocks,

@@ -18,6 +18,7 @@
 #include "engine/model/string_loc_array.h"
 #include "engine/model/structures/case_structure.h"
 #include "engine/model/structures/structure.h"
+#include "engine/model/structures/structure_start_order.h"
 
 namespace rux {
 
@@ -157,6 +158,11 @@ public:
     // Some call lies on a line strictly between A's and B's, in one module (after LoadStructIndexa).
     bool CallBetweenLines(TLoc A, TLoc B) const;
 
+    // The entries of a structure type's list (for st_g_Exit the references of Exit, as they were then)
+    // ordered by start within each module's range, made with the index arrays (LoadStructIndexa); null
+    // for stNone.
+    const TStructureStartOrder* StartsOf(TStructureType type) const;
+
     // The sorted raise statements and loop jumps of the lists as they are now: each made by the first
     // caller and shared by all threads until its lists change (any thread may ask).
     std::shared_ptr<const TSortedRaises> SortedRaises() const;
@@ -165,6 +171,8 @@ public:
 private:
     template <class T> std::vector<std::unique_ptr<T>>& ListOf();
 
+    TStructureStartOrder FCaseStarts, FForStarts, FIfStarts, FRepeatStarts, FTryStarts, FWhileStarts,
+        FExitOrder;
     mutable std::mutex FSortedLock;
     mutable std::shared_ptr<const TSortedRaises> FSortedRaises;
     mutable std::shared_ptr<const TSortedLoopJumps> FSortedLoopJumps;

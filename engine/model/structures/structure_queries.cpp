@@ -21,40 +21,49 @@ bool AnyInModule(TModuleIndex module, TStructureType type, const std::vector<std
     return false;
 }
 
+// The list positions, ascending, of the structures of the type's list in Loc's module range that hold
+// Loc.
+std::vector<std::int32_t> Holding(TLoc loc, TStructureType type, const TCodeStructures& structures) {
+    std::vector<std::int32_t> positions;
+    if (const TStructureStartOrder* order = structures.StartsOf(type)) order->Holding(loc, positions);
+    return positions;
+}
+
 // The innermost structure of a list holding Loc: a later one replaces the one taken when it lies
 // strictly inside it.
 template <class T>
 TStructure* InnermostAt(TLoc loc, TStructureType type, const std::vector<std::unique_ptr<T>>& list,
                         const TCodeStructures& structures) {
     TStructure* found = nullptr;
-    AnyInModule(loc.GetModule(), type, list, structures, [&](T& s) {
-        if (!s.LocInStructure(loc)) return false;
+    for (const std::int32_t i : Holding(loc, type, structures)) {
+        T& s = *list[static_cast<std::size_t>(i)];
         if (!found || (s.StartLoc().GetLine() > found->StartLoc().GetLine() &&
                        s.StopLoc().GetLine() < found->StopLoc().GetLine()))
             found = &s;
-        return false;
-    });
+    }
     return found;
+}
+
+// Whether a structure of the type's list, in Loc's module range, holds Loc.
+bool AnyHolds(TLoc loc, TStructureType type, const TCodeStructures& structures) {
+    const TStructureStartOrder* starts = structures.StartsOf(type);
+    return starts && starts->AnyHolds(loc);
 }
 
 } // namespace
 
 bool WithinCaseStatement(TLoc loc, const TCodeStructures& structures) {
-    return AnyInModule(loc.GetModule(), TStructureType::stCase, structures.CaseStructures, structures,
-                       [&](const TCaseStructure& s) { return s.LocInStructure(loc); });
+    return AnyHolds(loc, TStructureType::stCase, structures);
 }
 
 bool WithinIfStatement(TLoc loc, const TCodeStructures& structures) {
-    return AnyInModule(loc.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
-                       [&](const TIfStructure& s) { return s.LocInStructure(loc); });
+    return AnyHolds(loc, TStructureType::stIf, structures);
 }
 
 bool WithinLoopBody(TLoc loc, const TCodeStructures& structures) {
-    const TModuleIndex m = loc.GetModule();
-    auto holds = [&](const TStructure& s) { return s.LocInStructure(loc); };
-    return AnyInModule(m, TStructureType::stFor, structures.ForStructures, structures, holds) ||
-           AnyInModule(m, TStructureType::stRepeat, structures.RepeatStructures, structures, holds) ||
-           AnyInModule(m, TStructureType::stWhile, structures.WhileStructures, structures, holds);
+    return AnyHolds(loc, TStructureType::stFor, structures) ||
+           AnyHolds(loc, TStructureType::stRepeat, structures) ||
+           AnyHolds(loc, TStructureType::stWhile, structures);
 }
 
 bool LocInTopLevelIfMain(TLoc loc, const TCodeStructures& structures) {
@@ -71,11 +80,11 @@ bool LocInTopLevelIfElse(TLoc loc, const TCodeStructures& structures) {
 }
 
 bool LocInTryBody(TLoc loc, const TCodeStructures& structures) {
-    return AnyInModule(loc.GetModule(), TStructureType::stTry, structures.TryStructures, structures,
-                       [&](const TTryStructure& s) {
-                           return s.LocInStructure(loc) && !s.LocInExceptBranch(loc) &&
-                                  !s.LocInFinallyBranch(loc);
-                       });
+    for (const std::int32_t i : Holding(loc, TStructureType::stTry, structures)) {
+        const TTryStructure& s = *structures.TryStructures[static_cast<std::size_t>(i)];
+        if (!s.LocInExceptBranch(loc) && !s.LocInFinallyBranch(loc)) return true;
+    }
+    return false;
 }
 
 bool WithinExceptPart(TLoc loc, const TCodeStructures& structures) {
@@ -121,16 +130,13 @@ bool CollectTrysInSubprog(const TAbsElement* subprog, const TCodeStructures& str
     const TElementFacts& facts = ElementFacts();
     const TLoc begins = facts.CodeBeginsLoc(subprog);
     const TLoc ends = facts.CodeEndsLoc(subprog);
-    bool any = false;
-    AnyInModule(begins.GetModule(), TStructureType::stTry, structures.TryStructures, structures,
-                [&](TTryStructure& s) {
-                    if (LocBetween(s.StartLoc(), begins, ends)) {
-                        list.push_back(&s);
-                        any = true;
-                    }
-                    return false;
-                });
-    return any;
+    const TStructureStartOrder* starts = structures.StartsOf(TStructureType::stTry);
+    if (!starts) return false;
+    std::vector<std::int32_t> positions;
+    starts->StartingBetween(begins.GetModule(), begins, ends, positions);
+    for (const std::int32_t i : positions)
+        list.push_back(structures.TryStructures[static_cast<std::size_t>(i)].get());
+    return !positions.empty();
 }
 
 bool StructureStartsBetween(TLoc loc1, TLoc loc2, const TStructure* structure) {

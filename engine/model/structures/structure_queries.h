@@ -1,6 +1,8 @@
 // Where a location lies in the run's code structures: in a loop, in an if's branches, in a try's parts,
 // in opposite case branches. Each query looks only at the structures of the location's module, through
-// the record's index ranges, so before LoadStructIndexa every query finds nothing.
+// the record's index ranges, so before LoadStructIndexa every query finds nothing. Whether a location lies
+// in a case, an if or a loop, and the try statements of a subprogram, are looked up in the structures'
+// start order (structure_start_order.h), at a logarithmic cost.
 #pragma once
 
 #include <vector>

@@ -2,6 +2,7 @@
 // order, and de-duplication under concurrent adds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/model/expressions/expr_comment.h"
@@ -99,6 +100,49 @@ TEST(CommentsBag, SortingGivesOneFixedOrder) {
         order.push_back(line);
     });
     EXPECT_EQ(order, (std::vector<std::string>{"2:7a9", "2:7b1", "2:7b2", "4:3a"}));
+}
+
+// Filing a remark costs the same however many the list holds: the remarks that filing compares grow
+// with their number, not with its square, as they did when each new remark was compared with all before
+// it (a unit of 80,000 routines then spent most of its time there). What the list holds is still the
+// last of each set of equal remarks, in filing order, also after many replacements.
+TEST(CommentsBag, FilingCostsTheSameHoweverManyRemarksThereAre) {
+    const auto file = [](int N, std::vector<std::string>* Kept) {
+        TCommentList list;
+        for (int i = 0; i < N; ++i) {
+            list.AddReplacingDuplicates(
+                Remark(At(i / 2), "x := a + b * c", i % 2 ? "Mixing \"a\"" : "Mixing \"b\""));
+            // Every fifth remark is filed again in other letters: it takes the earlier one's place.
+            if (i % 5 == 0)
+                list.AddReplacingDuplicates(
+                    Remark(At(i / 2), "X := A + B * C", i % 2 ? "MIXING \"A\"" : "MIXING \"B\""));
+        }
+        // One remark filed again and again leaves one, at the end.
+        for (int i = 0; i < 3 * N; ++i)
+            list.AddReplacingDuplicates(
+                Remark(At(0, 9), "y := 1", std::string(1, static_cast<char>('a' + i % 2))));
+        if (Kept)
+            list.ForEach([&](const TExprComment& c) {
+                Kept->push_back(std::to_string(c.Loc.GetLine()) + c.Msg.substr(0, 1) + c.Msg2);
+            });
+        return std::pair{list.Comparisons(), list.Count()};
+    };
+    std::vector<std::string> kept;
+    const auto [small, smallCount] = file(2000, &kept);
+    const auto [large, largeCount] = file(4000, nullptr);
+    EXPECT_EQ(smallCount, 2000 + 2);
+    EXPECT_EQ(largeCount, 4000 + 2);
+    EXPECT_LE(small, 2u * 2000 * 4);
+    EXPECT_LE(large, small * 5 / 2 + 16) << small;
+    ASSERT_EQ(kept.size(), 2002u);
+    // Line 0's "b" remark, filed again at once, kept its place before "a"; line 2's "a", filed again
+    // later, went to the end.
+    EXPECT_EQ(kept[0], "0XMIXING \"B\"");
+    EXPECT_EQ(kept[1], "0xMixing \"a\"");
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "2XMIXING \"A\""), 1);
+    EXPECT_EQ(kept[4], "2xMixing \"b\"");
+    EXPECT_EQ(kept[2000], "0ya");
+    EXPECT_EQ(kept[2001], "0yb");
 }
 
 TEST(CommentsBagThreaded, ConcurrentAddsOfEqualRemarksLeaveOneEach) {
