@@ -96,13 +96,14 @@ void LoadListWithRetry(std::string_view fileName, const IAutoStringList& list) {
     const std::string name(fileName);
     try {
         RunWithRetry([&] { list->LoadFromFile(name); });
-    } catch (const EEncodingError&) {
-        throw ERuxError(EncodingErrorMessage(fileName));
+    } catch (const EEncodingError& e) {
+        throw ERuxError(EncodingErrorMessage(fileName, e.Line()));
     }
 }
 
-std::string EncodingErrorMessage(std::string_view fileName) {
+std::string EncodingErrorMessage(std::string_view fileName, std::size_t line) {
     return "An encoding error occurred in " + std::string(fileName) +
+           (line > 0 ? " at line " + std::to_string(line) : std::string()) +
            ". Please check the file for any invalid characters.";
 }
 

@@ -42,8 +42,9 @@ inline constexpr std::chrono::milliseconds kLoadRetryWait{30};
 // The whole file's bytes, read with retries; the last EFileError passes on.
 std::string LoadStreamWithRetry(std::string_view fileName);
 
-// "An encoding error occurred in <file>. Please check the file for any invalid characters."
-std::string EncodingErrorMessage(std::string_view fileName);
+// "An encoding error occurred in <file>. Please check the file for any invalid characters.", with
+// " at line <line>" after the file when the line (from 1) is known.
+std::string EncodingErrorMessage(std::string_view fileName, std::size_t line = 0);
 // The list's LoadFromFile with retries; an encoding error that persists through the third attempt
 // becomes an ERuxError with EncodingErrorMessage, any other error passes on.
 void LoadListWithRetry(std::string_view fileName, const IAutoStringList& list);

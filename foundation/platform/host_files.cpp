@@ -348,6 +348,11 @@ std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
+std::string TooLargeText() {
+    return "It is larger than " + std::to_string(kMaxReadFileBytes >> 20) +
+           " MiB, the most that is read of one file";
+}
+
 } // namespace
 
 std::optional<std::string> HostPathOf(std::string_view path) {
@@ -444,20 +449,58 @@ bool DirectoryExists(std::string_view path) {
     return host && IsOfKind(*host, type, true);
 }
 
+namespace {
+
+// What a file of this mode is when it is not a regular file; empty for a regular file.
+std::string_view NonRegularKind(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISREG(mode)) return {};
+    return "a special file";
+}
+
+} // namespace
+
+std::optional<std::string> NotARegularFile(std::string_view path) {
+    const auto host = ResolveHostPath(path);
+    if (!host) return std::nullopt;
+    struct stat st {};
+    if (::stat(host->c_str(), &st) != 0) return std::nullopt;
+    const std::string_view kind = NonRegularKind(st.st_mode);
+    if (kind.empty()) return std::nullopt;
+    return std::string(kind);
+}
+
 std::string ReadFileBytes(std::string_view path) {
     const std::string shown(path);
-    auto fail = [&](int err) { return EFileError("Cannot open file \"" + shown + "\". " + ErrnoText(err)); };
+    const auto failWith = [&](const std::string& reason) {
+        return EFileError("Cannot open file \"" + shown + "\". " + reason);
+    };
+    const auto fail = [&](int err) { return failWith(ErrnoText(err)); };
+    // Only a regular file is read: a named pipe would block the open or the read for ever, and a
+    // device such as /dev/zero never ends. The kind is looked at before the open, since opening some
+    // devices does something, and again on what was opened.
+    const auto refuseKind = [&](const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) throw fail(EISDIR);
+        if (const std::string_view kind = NonRegularKind(st.st_mode); !kind.empty())
+            throw failWith("It is " + std::string(kind) + ", not a regular file");
+        if (st.st_size > static_cast<off_t>(kMaxReadFileBytes)) throw failWith(TooLargeText());
+    };
     const auto host = ResolveHostPath(path);
     if (!host) throw fail(ENOENT);
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (::stat(host->c_str(), &st) != 0) throw fail(errno);
+    refuseKind(st);
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw fail(errno);
     struct TCloser {
         int Fd;
         ~TCloser() { ::close(Fd); }
     } closer{fd};
-    struct stat st {};
     if (::fstat(fd, &st) != 0) throw fail(errno);
-    if (S_ISDIR(st.st_mode)) throw fail(EISDIR);
+    refuseKind(st);
     std::string bytes;
     bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
     std::size_t got = 0;
@@ -475,11 +518,12 @@ std::string ReadFileBytes(std::string_view path) {
             got += n;
         } else {
             // All the size said is read: the end is confirmed through a small buffer, so that the usual
-            // case does not clear room that is never used. More bytes mean the file grew or has no size.
+            // case does not clear room that is never used. More bytes mean the file grew.
             char more[4096];
             n = readSome(more, sizeof more);
             bytes.append(more, n);
             got += n;
+            if (got > kMaxReadFileBytes) throw failWith(TooLargeText());
         }
         if (n == 0) break;
     }

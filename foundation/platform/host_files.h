@@ -37,8 +37,16 @@ std::string PathAsOnHost(std::string_view path);
 bool FileExists(std::string_view path); // an existing file (links followed), not a folder
 bool DirectoryExists(std::string_view path);
 
-// The whole file. Raises EFileError with "Cannot open file "<path>". <reason>" when it cannot be read.
+// The most that ReadFileBytes reads of one file.
+inline constexpr std::size_t kMaxReadFileBytes = std::size_t{64} << 20;
+
+// The whole file. Raises EFileError with "Cannot open file "<path>". <reason>" when it cannot be read:
+// also for anything but a regular file (a named pipe, a device, a socket), which is never opened for
+// reading, and for a file larger than kMaxReadFileBytes.
 std::string ReadFileBytes(std::string_view path);
+// What an existing path is when it is not a regular file ("a folder", "a named pipe", "a device",
+// "a socket"), links followed; nullopt for a regular file and for a path that names nothing.
+std::optional<std::string> NotARegularFile(std::string_view path);
 // Creates the folder with every missing parent; parents that exist in another case are reused.
 // Raises EFileError when a part cannot be created.
 void ForceDirectories(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -330,9 +331,10 @@ std::string DecodeAs(std::string_view bytes, TTextEncoding encoding) {
     const auto span = std::as_bytes(std::span(bytes.data(), bytes.size()));
     switch (encoding) {
     case TTextEncoding::teUtf8:
-        if (!IsValidUtf8(bytes))
+        if (const std::size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos)
             throw EEncodingError(
-                "No mapping for the Unicode character exists in the target multi-byte code page");
+                "No mapping for the Unicode character exists in the target multi-byte code page",
+                1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + bad, '\n')));
         return std::string(bytes);
     case TTextEncoding::teUtf16LE:
         return Utf16BytesToUtf8(span, false);
@@ -443,7 +445,7 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
-bool IsValidUtf8(std::string_view s) {
+std::size_t FirstInvalidUtf8(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
         if (static_cast<unsigned char>(s[pos]) < 0x80) {
@@ -453,9 +455,13 @@ bool IsValidUtf8(std::string_view s) {
         const std::size_t start = pos;
         const char32_t cp = NextCodePoint(s, pos);
         // A real U+FFFD takes three bytes; the replacement for a broken sequence advances by one.
-        if (cp == kReplacement && pos - start == 1) return false;
+        if (cp == kReplacement && pos - start == 1) return start;
     }
-    return true;
+    return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    return FirstInvalidUtf8(s) == std::string_view::npos;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

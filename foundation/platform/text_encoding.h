@@ -30,7 +30,13 @@ enum class TTextEncoding : uint8_t {
 // "An encoding error occurred in <file>. Please check the file for any invalid characters."
 class EEncodingError : public ERuxError {
 public:
-    using ERuxError::ERuxError;
+    explicit EEncodingError(const std::string& Message, std::size_t Line = 0)
+        : ERuxError(Message), FLine(Line) {}
+    // The line (from 1) of the first byte that cannot be decoded; 0 when not known.
+    std::size_t Line() const noexcept { return FLine; }
+
+private:
+    std::size_t FLine;
 };
 
 // The encoding named by a byte-order mark at the start of Bytes, and the mark's length (0 without one).
@@ -82,6 +88,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // The same into Out (emptied first), which keeps its storage from one text to the next.
 void Utf16ToUtf8(std::u16string_view utf16, std::string& Out);
 bool IsValidUtf8(std::string_view text);
+// The offset of the first byte of Text that is not valid UTF-8; npos when all of it is.
+std::size_t FirstInvalidUtf8(std::string_view text);
 // The number of bytes before the first one above 0x7F (the whole length for ASCII text); eight bytes at
 // a time, and inline, since it runs over the text of every file and of every source line.
 inline std::size_t AsciiPrefixLength(std::string_view text) {

@@ -139,7 +139,7 @@ TEST(SemicolonLists, LoadListWithRetry) {
     } catch (const EEncodingError&) {
         FAIL() << "the encoding error must become the user's message";
     } catch (const ERuxError& e) {
-        EXPECT_EQ(std::string(e.what()), EncodingErrorMessage(bad));
+        EXPECT_EQ(std::string(e.what()), EncodingErrorMessage(bad, 1));
     }
     EXPECT_EQ(Lines(*list), V{"unit"}); // a failed load leaves the list as it was
     EXPECT_THROW(LoadListWithRetry(temp.Str() + "/missing.pas", list), EFileError);

@@ -12,8 +12,8 @@ TSourceText ReadSourceText(const std::string& Path) {
         // A file that an editor or a build is writing at this moment may read short or half-encoded:
         // each attempt reads it afresh.
         RunWithRetry([&] { decoded = DecodeText(ReadFileBytes(Path)); });
-    } catch (const EEncodingError&) {
-        throw EOwnHandledError(EncodingErrorMessage(Path));
+    } catch (const EEncodingError& e) {
+        throw EOwnHandledError(EncodingErrorMessage(Path, e.Line()));
     }
     return TSourceText::FromText(std::move(decoded.Text), decoded.Encoding, decoded.Ascii);
 }

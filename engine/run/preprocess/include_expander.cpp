@@ -73,8 +73,8 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
             }
             added = include.Line + 1;
             const std::string identity = Identity(includePath);
-            // A file that includes itself inserts nothing.
-            if (identity == self) continue;
+            // A file that includes itself, directly or through others, would be expanded without end;
+            // the compiler refuses it as it refuses units whose interfaces use each other.
             const auto cycle = std::find(FStack.begin(), FStack.end(), identity);
             if (cycle != FStack.end()) {
                 std::string chain;
@@ -83,7 +83,8 @@ void TIncludeExpander::Splice(const std::shared_ptr<const TFileExpansion>& Expan
                         std::string(ExtractFileName(FNames[static_cast<std::size_t>(it - FStack.begin())])) +
                         " -> ";
                 chain += std::string(ExtractFileName(includePath));
-                throw EOwnHandledError("Circular include of " + include.FileName + " at line " +
+                throw EOwnHandledError("Circular reference between " + std::string(ExtractFileName(Path)) +
+                                       " and " + include.FileName + " at line " +
                                        std::to_string(include.RawLine + 1) + " in " + Path + ": " + chain);
             }
             if (FStack.size() >= kMaxDepth)

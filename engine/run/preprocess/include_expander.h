@@ -3,9 +3,9 @@
 // lines of each include file are spliced in where its directive stood, recursively. A file's own lines
 // are cut once (file_expansion.h); the run keeps that for the include files whose texts it keeps.
 //
-// The expander keeps the stack of files being expanded: a file that includes itself inserts nothing
-// (as the compiler's include guards would have it), and a longer cycle (a.inc includes b.inc, which
-// includes a.inc) is reported instead of recursing without end.
+// The expander keeps the stack of files being expanded: a file that includes itself, directly or in a
+// longer cycle (a.inc includes b.inc, which includes a.inc), is reported as a circular reference, as
+// units whose interfaces use each other are, instead of recursing without end.
 #pragma once
 
 #include <cstdint>

@@ -85,6 +85,26 @@ TEST(TextEncoding, InvalidUtf8AfterItsMarkIsAnEncodingError) {
         EXPECT_THROW(DecodeText(bad), EEncodingError) << bad;
         EXPECT_THROW(DecodeText(std::string(bad)), EEncodingError) << bad;
     }
+    // The error names the line of the first byte that cannot be decoded, counted from 1 after the mark.
+    const struct {
+        std::string Bytes;
+        std::size_t Line;
+    } lines[] = {{"\xEF\xBB\xBF\xFF", 1},
+                 {"\xEF\xBB\xBFunit U;\r\n\xC3\xA9\n\n x\xC3", 4},
+                 {"\xEF\xBB\xBF"
+                  "a\nb\xFF\n\xFF",
+                  2}};
+    for (const auto& l : lines)
+        for (const bool moved : {false, true})
+            try {
+                if (moved)
+                    DecodeText(std::string(l.Bytes));
+                else
+                    DecodeText(std::string_view(l.Bytes));
+                ADD_FAILURE() << l.Bytes;
+            } catch (const EEncodingError& e) {
+                EXPECT_EQ(e.Line(), l.Line) << l.Bytes;
+            }
 }
 
 TEST(TextEncoding, EncodesWithAndWithoutMark) {

@@ -271,7 +271,7 @@ TEST_F(EngineExports, UnreadableSourceFailsCleanly) {
     const auto lines = Run(broken);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "An encoding error occurred in " + broken +
-                            ". Please check the file for any invalid characters.");
+                            " at line 1. Please check the file for any invalid characters.");
     EXPECT_EQ(lines[1], "#");
     EXPECT_EQ(Run(FUnit).back(), "#0");
 }

@@ -91,7 +91,11 @@ TEST_F(SourceFileLoading, IncludeProblemsEndTheRunWithTheirLineAndFile) {
     const std::string m = w.PathOf("M.pas");
     const TCase cases[] = {
         {"unit M;\n{$I a.inc}\n", "{$I b.inc}\n",
-         "Circular include of a.inc at line 1 in " + w.PathOf("b.inc") + ": a.inc -> b.inc -> a.inc"},
+         "Circular reference between b.inc and a.inc at line 1 in " + w.PathOf("b.inc") +
+             ": a.inc -> b.inc -> a.inc"},
+        {"unit M;\n{$I self.inc}\n", "",
+         "Circular reference between self.inc and self.inc at line 2 in " + w.PathOf("self.inc") +
+             ": self.inc -> self.inc"},
         {"unit M;\nx;\n{$I }\n", "", "$I-directive broken at line 3 in " + m},
         {"unit M;\n{ never closed\nend.\n", "", "Syntax error at row 2 in " + m},
         {"unit M;\n{$IFDEF X}\n", "", "$ENDIF directive missing in " + m},
@@ -100,6 +104,7 @@ TEST_F(SourceFileLoading, IncludeProblemsEndTheRunWithTheirLineAndFile) {
         w.Write("M.pas", c.Module);
         w.Write("a.inc", c.Include);
         w.Write("b.inc", "{$I a.inc}\n");
+        w.Write("self.inc", "x;\n{$I self.inc}\n");
         EXPECT_EQ(w.Examine("M.pas"), c.Error);
     }
 }
@@ -220,7 +225,7 @@ TEST_F(SourceFileLoading, EveryByteOrderMarkAndWindows1252) {
 TEST_F(SourceFileLoading, BadBytesGiveTheEncodingErrorAndOddFilesLoad) {
     W.Write("M.pas", "\xEF\xBB\xBFunit M;\n\xFF\xFE\xFD\n");
     EXPECT_EQ(W.Examine("M.pas"), "An encoding error occurred in " + W.PathOf("M.pas") +
-                                      ". Please check the file for any invalid characters.");
+                                      " at line 2. Please check the file for any invalid characters.");
 
     TSourceModuleWorld w;
     w.Write("M.pas", std::string("unit M;\ninterface\nimplementation\nx := 'a\0b';\nend.\n", 47));

@@ -130,18 +130,23 @@ TEST_F(IncludeExpanderTest, MissingFilesStayAsTheirDirective) {
     EXPECT_EQ(module.notFound, std::vector<std::string>{"nope.inc@0"});
 }
 
-TEST_F(IncludeExpanderTest, SelfInclusionInsertsNothing) {
-    dir.Write("lib/self.inc", "s1\n{$I self.inc}\ns3");
-    dir.Write("lib/Self2.inc", "t1\n{$I SELF2.INC}");
-    EXPECT_EQ(Expand({"{$I self.inc}", "{$I Self2.inc}"}), "1:0:s1|1:1:|1:2:s3|0:0:|2:0:t1|2:1:|0:1:|");
-}
-
+// A file that includes itself is a cycle of one: reported as the longer ones are, under any spelling
+// of its name.
 TEST_F(IncludeExpanderTest, CyclesAreReported) {
     dir.Write("lib/a.inc", "a1\n{$I b.inc}");
     dir.Write("lib/b.inc", "b1\n{$I c.inc}");
     dir.Write("lib/c.inc", "c1\n{$I A.INC}");
-    EXPECT_EQ(Expand({"x;", "{$I a.inc}"}), "error: Circular include of A.INC at line 2 in " + dir.Str() +
-                                                "/lib/c.inc: a.inc -> b.inc -> c.inc -> A.INC");
+    dir.Write("lib/self.inc", "s1\n{$I self.inc}\ns3");
+    dir.Write("lib/Self2.inc", "t1\n{$I SELF2.INC}");
+    EXPECT_EQ(Expand({"x;", "{$I a.inc}"}),
+              "error: Circular reference between c.inc and A.INC at line 2 in " + dir.Str() +
+                  "/lib/c.inc: a.inc -> b.inc -> c.inc -> A.INC");
+    EXPECT_EQ(Expand({"{$I self.inc}"}),
+              "error: Circular reference between self.inc and self.inc at line 2 in " + dir.Str() +
+                  "/lib/self.inc: self.inc -> self.inc");
+    EXPECT_EQ(Expand({"x;", "{$I Self2.inc}"}),
+              "error: Circular reference between Self2.inc and SELF2.INC at line 2 in " + dir.Str() +
+                  "/lib/Self2.inc: Self2.inc -> SELF2.INC");
 }
 
 TEST_F(IncludeExpanderTest, ABrokenDirectiveNamesItsLineAndFile) {
