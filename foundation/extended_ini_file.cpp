@@ -61,15 +61,53 @@ void RefuseLineBreak(std::string_view What, std::string_view Text, std::string_v
                          "\" cannot be written to an INI file: it holds a line break");
 }
 
-// Writes Bytes to Path through a new file in the same folder that then replaces it. A symbolic link is
-// followed, so that the file it names is replaced and the link stays.
-void ReplaceFile(const std::string& Path, const std::string& Bytes, const std::string& ShownName) {
-    std::string file = Path;
-    std::error_code linkError;
-    if (std::filesystem::is_symlink(Path, linkError)) {
-        const std::filesystem::path target = std::filesystem::weakly_canonical(Path, linkError);
-        if (!linkError) file = target.string();
+// What a file of this mode is when it is not a regular file.
+std::string KindOfMode(mode_t Mode) {
+    if (S_ISDIR(Mode)) return "a folder";
+    if (S_ISFIFO(Mode)) return "a named pipe";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device";
+    if (S_ISSOCK(Mode)) return "a socket";
+    return "a special file";
+}
+
+// The file that writing Path replaces: Path itself, or where Path leads when it is a symbolic link.
+// Only a regular file that this process may write is replaced, or a new one made where nothing is: the
+// new file is renamed over the old one, and renamed over a device, a pipe or a folder it would put a
+// plain file in their place (a link to /dev/sda, written as root). Anything else is refused and left
+// as it is.
+std::string FileToReplace(const std::string& Path, const std::string& ShownName) {
+    const auto refuse = [&](const std::string& Why) {
+        return EFileError("Cannot write file \"" + ShownName + "\": " + Why + "; it was left as it is");
+    };
+    struct stat st {};
+    if (::lstat(Path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return Path;
+        const int error = errno;
+        throw EFileError("Cannot create file \"" + ShownName + "\". " + std::strerror(error));
     }
+    std::string file = Path;
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::canonical(Path, error);
+        if (error || ::stat(target.c_str(), &st) != 0)
+            throw refuse("it is a symbolic link to nothing that exists");
+        if (!S_ISREG(st.st_mode))
+            throw refuse("it is a symbolic link to " + KindOfMode(st.st_mode) + " (" + target.string() +
+                         "), not to a regular file");
+        file = target.string();
+    } else if (!S_ISREG(st.st_mode)) {
+        throw refuse("it is " + KindOfMode(st.st_mode) + ", not a regular file");
+    }
+    // A file without write permission stays as it is, also for a process that could replace it anyway
+    // (the folder is writable, or it runs as root).
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0)
+        throw refuse("it is read-only");
+    return file;
+}
+
+// Writes Bytes to Path through a new file in the same folder that then replaces it (see FileToReplace).
+void ReplaceFile(const std::string& Path, const std::string& Bytes, const std::string& ShownName) {
+    const std::string file = FileToReplace(Path, ShownName);
     static std::atomic<unsigned> counter{0};
     const std::string temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const auto fail = [&](const char* step) {

@@ -5,6 +5,7 @@
 #include <iomanip>
 
 #include "foundation/ascii_case.h"
+#include "foundation/platform/file_change_lock.h"
 #include "foundation/platform/host_files.h"
 #include "host/host_options.h"
 #include "host/host_output.h"
@@ -66,12 +67,25 @@ void ShowOptions(const TRuxOptionsHandler& Handler, std::ostream& Out) {
     }
 }
 
-// Writes the handler's options after a change; a failure is reported.
-int Save(TRuxOptionsHandler& Handler, const THostArguments& Args, std::ostream& Err) {
+// A command that changes the file holds this from before it reads the file until it has written it, so
+// that the changes of commands run in parallel all stay: each reads what the one before it wrote. Null,
+// after a message, when the lock cannot be had.
+std::unique_ptr<TFileChangeLock> LockForChange(const THostArguments& Args, std::ostream& Err) {
+    const std::string path = HostOptionsPath(Args);
     try {
         // The plug-in's start-up makes the user's folder of the maker and product; a named file's folder
         // must exist.
         if (Args.OptionsFile.empty() && !OptionsFolder().empty()) ForceDirectories(OptionsFolder());
+        return std::make_unique<TFileChangeLock>(HostPathOf(path).value_or(path));
+    } catch (const std::exception& e) {
+        Err << "rux: cannot write the options file " << path << ": " << e.what() << '\n';
+        return nullptr;
+    }
+}
+
+// Writes the handler's options after a change; a failure is reported.
+int Save(TRuxOptionsHandler& Handler, std::ostream& Err) {
+    try {
         Handler.SaveOptions();
         return kExitNoFindings;
     } catch (const std::exception& e) {
@@ -115,6 +129,8 @@ int RunOptionsCommand(const THostArguments& Args, std::ostream& Out, std::ostrea
         return kExitNoFindings;
     }
     if (command == "edit") return EditOptionsInTerminal(Args, Err);
+    std::unique_ptr<TFileChangeLock> lock;
+    if (writes && !(lock = LockForChange(Args, Err))) return kExitFailure;
     const auto handler = OpenHostOptions(Args, writes ? TOptionsUse::ouWrite : TOptionsUse::ouRead, Err);
     if (!handler) return kExitFailure;
     if (command == "show") {
@@ -123,7 +139,7 @@ int RunOptionsCommand(const THostArguments& Args, std::ostream& Out, std::ostrea
     }
     if (command == "defaults") {
         handler->SetOptions(handler->Defaults());
-        return Save(*handler, Args, Err);
+        return Save(*handler, Err);
     }
     const std::string& name = Args.CommandArgs.at(1);
     if (SameTextAscii(name, kRuxVersionKey)) {
@@ -150,12 +166,14 @@ int RunOptionsCommand(const THostArguments& Args, std::ostream& Out, std::ostrea
         return kExitFailure;
     }
     handler->SetOptions(options);
-    return Save(*handler, Args, Err);
+    return Save(*handler, Err);
 }
 
 int RunChecksCommand(const THostArguments& Args, std::ostream& Out, std::ostream& Err) {
     const std::string& command = Args.CommandArgs.at(0);
     const bool writes = command != "list";
+    std::unique_ptr<TFileChangeLock> lock;
+    if (writes && !(lock = LockForChange(Args, Err))) return kExitFailure;
     const auto handler = OpenHostOptions(Args, writes ? TOptionsUse::ouWrite : TOptionsUse::ouRead, Err);
     if (!handler) return kExitFailure;
     if (command == "list") {
@@ -184,7 +202,7 @@ int RunChecksCommand(const THostArguments& Args, std::ostream& Out, std::ostream
         }
     }
     handler->SetOptions(options);
-    return Save(*handler, Args, Err);
+    return Save(*handler, Err);
 }
 
 } // namespace rux

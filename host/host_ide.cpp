@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "foundation/ascii_case.h"
+#include "host/child_runner.h"
+#include "host/visible_text.h"
 #include "plugin/check_selection.h"
 #include "plugin/help_folder.h"
 
@@ -134,6 +136,9 @@ void THostIde::InstallInterruptHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A terminal that closes takes its user with it: the analysis stops as for SIGTERM, and the runner
+    // with it, instead of the host ending at once and the runner going on alone.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 THostIde::THostIde(THostIdeSetup Setup, THostMessageView& View, std::ostream& Err)
@@ -196,15 +201,48 @@ TIdeMessageGroup* THostIde::GetGroup(std::string_view Name) {
 }
 
 void THostIde::ClearMessageGroup(TIdeMessageGroup*) {
+    NoteProgress();
     FView.Clear();
 }
 
 void THostIde::AddCustomMessage(std::shared_ptr<IOTACustomMessage> Message, TIdeMessageGroup*) {
+    NoteProgress();
     FView.Add(std::move(Message));
 }
 
+void THostIde::NoteProgress() {
+    FLastProgress = std::chrono::steady_clock::now();
+    FSilenceTold = false;
+}
+
+void THostIde::WatchSilence() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto silent = now - FLastProgress;
+    if (FSilenceTold || silent < kStoppedRunnerBound || now < FNextSilenceLook) return;
+    FNextSilenceLook = now + std::chrono::seconds(1);
+    const std::optional<TChildRunner> runner = FindChildRunner();
+    if (!runner) return;
+    const std::string pid = std::to_string(runner->Pid);
+    if (runner->Stopped) {
+        FErr << "rux: the runner " << runner->Name << " (process " << pid
+             << ") is stopped and does not answer: \"kill -CONT " << pid
+             << "\" lets it go on, Ctrl-C stops the analysis\n"
+             << std::flush;
+    } else if (silent >= kSilentRunnerBound) {
+        FErr << "rux: the runner " << runner->Name << " (process " << pid << ") has sent nothing for "
+             << std::chrono::duration_cast<std::chrono::seconds>(kSilentRunnerBound).count()
+             << " s and may not answer: Ctrl-C stops the analysis\n"
+             << std::flush;
+    } else {
+        return;
+    }
+    FSilenceTold = true;
+}
+
 void THostIde::MessageBox(std::string_view Text, std::string_view Caption, TBoxIcon, bool) {
-    FErr << "rux: " << Caption << ": " << Text << '\n' << std::flush;
+    // A box may name a file or quote the code: its own line breaks stay, nothing else acts on the
+    // terminal.
+    FErr << "rux: " << VisibleText(Caption) << ": " << VisibleText(Text, true) << '\n' << std::flush;
 }
 
 void THostIde::ShowHelp(const std::string& HelpFile, std::int32_t Context) {
@@ -306,11 +344,13 @@ std::chrono::milliseconds THostIde::TimeToNextTimer() const {
 }
 
 bool THostIde::RunLoop(const std::function<bool()>& Done) {
+    NoteProgress();
     for (;;) {
         if (GInterrupts >= 2) return false;
         ProcessMessages();
         UpdateActions();
         if (Done()) return true;
+        WatchSilence();
         if (GWakeRead >= 0) {
             pollfd fd{GWakeRead, POLLIN, 0};
             ::poll(&fd, 1, static_cast<int>(TimeToNextTimer().count()));

@@ -2,8 +2,9 @@
 // module are the ones the command line names; its main menu has a Tools menu with "ToolsToolsItem" and
 // its toolbars a "DebugToolBar", so that the plug-in's submenu and toolbar find their places; boxes go to
 // standard error with their caption; the message group is the terminal (THostMessageView); and its
-// message loop runs the queued tasks, the timers and the interrupts: Ctrl-C or SIGTERM chooses "Stop
-// analysis", a second one closes the plug-in at once.
+// message loop runs the queued tasks, the timers and the interrupts: Ctrl-C, SIGTERM or SIGHUP chooses
+// "Stop analysis", a second one closes the plug-in at once. A runner that is stopped, or sends nothing
+// for long, is named on standard error with what ends the wait.
 #pragma once
 
 #include <chrono>
@@ -95,7 +96,7 @@ public:
     const std::string& SplashCaption() const { return FSplashCaption; }
     const std::string& AboutTitle() const { return FAboutTitle; }
 
-    // Ctrl-C and SIGTERM reach the message loop; installed once per process.
+    // Ctrl-C, SIGTERM and SIGHUP reach the message loop; installed once per process.
     static void InstallInterruptHandlers();
 
 private:
@@ -103,6 +104,11 @@ private:
     void ForEachAction(const std::function<void(TAction&)>& Visit) const;
     void HandleInterrupts();
     void FireTimers();
+    // A line came: the run makes progress.
+    void NoteProgress();
+    // After a time without a line, a runner that is stopped, or silent for long, is named on standard
+    // error once, with what ends the wait.
+    void WatchSilence();
     std::chrono::milliseconds TimeToNextTimer() const;
 
     THostIdeSetup FSetup;
@@ -114,6 +120,11 @@ private:
     std::vector<THostTimer*> FTimers;
     TMainThreadQueue FQueue;
     int FInterruptsSeen = 0;
+    static constexpr std::chrono::seconds kStoppedRunnerBound{5};
+    static constexpr std::chrono::seconds kSilentRunnerBound{60};
+    std::chrono::steady_clock::time_point FLastProgress = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point FNextSilenceLook{};
+    bool FSilenceTold = false;
     std::string FSplashCaption;
     std::string FAboutTitle;
 };

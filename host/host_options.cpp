@@ -14,6 +14,17 @@ std::unique_ptr<TRuxOptionsHandler> OpenHostOptions(const THostArguments& Args, 
                                                     std::ostream& Err) {
     const std::string path = HostOptionsPath(Args);
     const bool named = !Args.OptionsFile.empty();
+    const bool mustRead = Use == TOptionsUse::ouWrite || (named && Use == TOptionsUse::ouRun);
+    // A folder, a pipe or a device in the file's place is named for what it is; a pipe is never opened.
+    if (const std::optional<std::string> kind = NotARegularFile(path)) {
+        Err << "rux: the options file " << path << " is " << *kind << ", not a file";
+        if (mustRead) {
+            Err << '\n';
+            return nullptr;
+        }
+        Err << "; the factory settings are used\n";
+        return std::make_unique<TRuxOptionsHandler>(*Args.Ide, path);
+    }
     if (named && Use == TOptionsUse::ouRun && !FileExists(path)) {
         Err << "rux: the options file " << path << " does not exist\n";
         return nullptr;
@@ -21,7 +32,7 @@ std::unique_ptr<TRuxOptionsHandler> OpenHostOptions(const THostArguments& Args, 
     auto handler = std::make_unique<TRuxOptionsHandler>(*Args.Ide, path);
     if (!handler->ReadError().empty()) {
         Err << "rux: cannot read the options file " << path << ": " << handler->ReadError();
-        if (Use == TOptionsUse::ouWrite || (named && Use == TOptionsUse::ouRun)) {
+        if (mustRead) {
             Err << '\n';
             return nullptr;
         }

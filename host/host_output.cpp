@@ -1,6 +1,7 @@
 #include "host/host_output.h"
 
 #include "engine/api/message_lines.h"
+#include "host/visible_text.h"
 
 namespace rux {
 
@@ -8,7 +9,9 @@ THostOutput::THostOutput(std::ostream& Out) : FOut(Out) {}
 
 void THostOutput::Handle(std::string_view Line) {
     const TMessageLine line = ReadMessageLine(Line);
-    FOut << Line << '\n' << std::flush;
+    // A message line holds no line break; a control character in it came from the analysed code and
+    // must not act on the terminal.
+    FOut << VisibleText(Line) << '\n' << std::flush;
     switch (line.Kind) {
     case TMessageLine::TKind::Finding:
         ++FFindings;

@@ -1,6 +1,7 @@
 // What the host makes of the engine's message lines when it calls the engine itself (--raw): every line
-// goes to standard output unchanged, and the lines decide the exit status: 0 no findings, 1 findings,
-// 2 failure. The host adds nothing of its own.
+// goes to standard output unchanged but for its control characters, which show as escapes
+// (visible_text.h), and the lines decide the exit status: 0 no findings, 1 findings, 2 failure. The host
+// adds nothing of its own.
 #pragma once
 
 #include <cstdint>

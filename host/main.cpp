@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/compiler_version.h"
+#include "foundation/platform/host_files.h"
 #include "foundation/platform/shared_library.h"
 #include "foundation/platform/text_encoding.h"
 #include "foundation/product_version.h"
@@ -77,6 +78,9 @@ extern "C" void OnEngineLine(void* Data, const char16_t* P) {
 std::string UnreadableReason(const std::string& Path) {
     std::error_code error;
     if (std::filesystem::is_directory(Path, error)) return "is a folder";
+    // A named pipe would hold the open for ever, and a device is no source.
+    if (const std::optional<std::string> kind = NotARegularFile(Path))
+        return "is " + *kind + ", not a regular file";
     std::ifstream file(Path, std::ios::binary);
     if (!file) return std::strerror(errno);
     return {};
@@ -197,7 +201,8 @@ int main(int argc, char** argv) {
     THostArguments arguments;
     std::string error;
     if (!ParseHostArguments(args, arguments, error)) {
-        std::cerr << "rux: " << error << "\n\n" << HostUsageText();
+        // The one line that is wrong, not the whole usage that would bury it.
+        std::cerr << "rux: " << error << "\nrux: \"rux --help\" shows the whole usage\n";
         return kExitFailure;
     }
     switch (arguments.Action) {

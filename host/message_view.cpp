@@ -8,17 +8,17 @@
 
 #include "host/host_output.h"
 #include "host/terminal_canvas.h"
+#include "host/visible_text.h"
 #include "plugin/rux_analyzer.h"
 
 namespace rux {
 
 namespace {
 
-// One entry is one terminal line.
-std::string OneLine(std::string Text) {
-    for (char& c : Text)
-        if (c == '\r' || c == '\n') c = ' ';
-    return Text;
+// One entry is one terminal line, and what the analysed code put into it never acts on the terminal:
+// line breaks and every other control character show as escapes.
+std::string OneLine(std::string_view Text) {
+    return VisibleText(Text);
 }
 
 std::string CutToWidth(const std::string& Text, int Width) {
@@ -61,13 +61,15 @@ void THostMessageView::ClearStatus() {
 void THostMessageView::Show(const IOTACustomMessage& Entry) {
     const std::string file = Entry.GetFileName();
     if (!file.empty())
-        FOut << ShownPath(file) << ':' << Entry.GetLineNumber() << ':' << Entry.GetColumnNumber() << ": ";
+        FOut << OneLine(ShownPath(file)) << ':' << Entry.GetLineNumber() << ':' << Entry.GetColumnNumber()
+             << ": ";
     auto* drawn = const_cast<IOTACustomMessage&>(Entry).CustomDraw();
     if (FStyle.Colour && drawn != nullptr) {
         std::ostringstream text;
         TTerminalCanvas canvas(text);
+        // The canvas shows the entry's texts as OneLine does, between its own style sequences.
         drawn->Draw(canvas, canvas.ClipRect(), false);
-        FOut << OneLine(text.str());
+        FOut << text.str();
     } else {
         FOut << OneLine(Entry.GetLineText());
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "host/visible_text.h"
+
 namespace rux {
 
 namespace {
@@ -77,7 +79,7 @@ std::string TerminalStyleSequence(const TCanvasFont& Font, TColor BrushColor) {
 
 void TTerminalCanvas::TextOut(int, int, std::string_view Text) {
     const std::string style = TerminalStyleSequence(Font, BrushColor);
-    FOut << style << Text;
+    FOut << style << VisibleText(Text);
     if (!style.empty()) FOut << "\x1b[0m";
 }
 

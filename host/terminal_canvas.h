@@ -1,7 +1,8 @@
 // A terminal as the canvas on which a message-view entry draws itself: the font's colour and style and
 // the brush colour become escape sequences around the text. The IDE's view is dark ink on white paper;
 // a terminal's own foreground and background take the places of black and white, and every other
-// colour becomes the nearest of the terminal's sixteen.
+// colour becomes the nearest of the terminal's sixteen. The texts drawn show their control characters as
+// escapes (visible_text.h): only the canvas's own sequences reach the terminal.
 #pragma once
 
 #include <ostream>

@@ -197,7 +197,9 @@ bool ParseInto(TRuxOptions& Options, const TOptionKey& Key, std::string_view Tex
                 if (SameTextAscii(t, no)) return *std::get<bool*>(field) = false, true;
         }
         const std::optional<std::int64_t> v = ParseInt32(Text);
-        if (!v) {
+        // A file's other numbers count as true, as the class library reads them; a person who types
+        // one (2, -5) has made a mistake.
+        if (!v || (ByUser && *v != 0 && *v != 1)) {
             Problem = Quoted(Text) + " is not a Boolean (1 or 0)";
             return false;
         }

@@ -1,9 +1,13 @@
 #include "runner/runner_program.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string_view>
+#include <thread>
 
 #include "plugin/engine_library.h"
 #include "plugin/shared_data.h"
@@ -33,6 +37,48 @@ TRunnerEngine BindEngine() {
     return engine;
 }
 
+// How often the watch looks at the parent when no signal comes.
+constexpr long kParentCheckNanoseconds = 200'000'000;
+
+// Watches the host that started the runner, on a thread of its own: the system sends SIGTERM when the
+// host ends (PR_SET_PDEATHSIG), and the watch also looks at the parent five times a second, so that a
+// host that is killed (SIGKILL, a closed terminal) is noticed within a second whatever the engine does.
+// Then the runner removes the blocks of its run, which nobody else is left to remove, and ends at once.
+// A SIGTERM from anyone else ends the runner as the signal would have.
+void WatchParent(pid_t Parent, TSharedBlockNames Names, bool OwnBlocks) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    const timespec wait{0, kParentCheckNanoseconds};
+    for (;;) {
+        const int got = ::sigtimedwait(&signals, nullptr, &wait);
+        if (::getppid() != Parent) {
+            if (OwnBlocks) {
+                RemoveSharedBlockName(Names.Params);
+                RemoveSharedBlockName(Names.Messages);
+            }
+            ::_exit(RunnerExitCode(TRunnerOutcome::roGaveUp));
+        }
+        if (got == SIGTERM) {
+            ::signal(SIGTERM, SIG_DFL);
+            ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+            ::raise(SIGTERM);
+        }
+    }
+}
+
+// Blocks SIGTERM in every thread of the runner (the engine's threads inherit the mask) but the watch,
+// asks for it when the parent ends, and starts the watch.
+void StartParentWatch(pid_t Parent, const TSharedBlockNames& Names, bool OwnBlocks) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // A parent that ended before the request is seen by the watch's first look.
+    std::thread(WatchParent, Parent, Names, OwnBlocks).detach();
+}
+
 } // namespace
 
 std::optional<std::string> RunnerRunIdFromArguments(int argc, const char* const* argv) {
@@ -43,6 +89,7 @@ std::optional<std::string> RunnerRunIdFromArguments(int argc, const char* const*
 
 void RunnerMain(int argc, const char* const* argv) {
     // The parent is noted first, before anything could delay the runner past its host's end.
+    const pid_t parent = ::getppid();
     TRunnerWaits waits = DefaultRunnerWaits();
     const std::optional<std::string> runId = RunnerRunIdFromArguments(argc, argv);
     if (!runId) {
@@ -51,6 +98,7 @@ void RunnerMain(int argc, const char* const* argv) {
         ::_exit(2);
     }
     const TSharedBlockNames names = SharedBlockNames(*runId);
+    StartParentWatch(parent, names, !runId->empty());
     const TRunnerEngine engine = BindEngine();
 
     TSharedMessagesBlock messages;

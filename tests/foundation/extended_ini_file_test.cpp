@@ -6,7 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/temp_folder.h"
@@ -215,6 +223,138 @@ TEST(ExtendedIniFile, WritingReplacesTheFileInOneStep) {
         EXPECT_EQ(ReadAll(path), "[S]\r\nx=2\r\n\r\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
     }
+}
+
+// The kind of what Path names itself (a link is not followed).
+std::filesystem::file_type KindOf(const std::string& Path) {
+    return std::filesystem::symlink_status(Path).type();
+}
+
+// A special file that stands for a device: a character device where this process may make one (as
+// root), a socket otherwise; neither may become a regular file.
+std::string MakeDeviceStandIn(const std::string& Path) {
+    if (::mknod(Path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return Path;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    Path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << Path;
+    ::close(fd);
+    return Path;
+}
+
+// Writing replaces a regular file only: when the file read has meanwhile become a link to anything else,
+// a file that is not regular or a read-only file, writing is refused with a message that says what it
+// is, and everything stays exactly as it was.
+TEST(ExtendedIniFile, WritingRefusesAnythingButAWritableRegularFile) {
+    testing::TTempFolder dir;
+    const std::string fifo = dir.Str() + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = MakeDeviceStandIn(dir.Str() + "/dev");
+    const std::string folder = dir.Str() + "/folder";
+    std::filesystem::create_directory(folder);
+    const std::string readOnly = dir.Write("ro.ini", "[S]\r\nx=1\r\n");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string special =
+        KindOf(device) == std::filesystem::file_type::character ? "a device" : "a socket";
+    // Each file is a link to, or is, a regular file while it is read, and what the case names when it is
+    // written.
+    const struct {
+        std::string Name;
+        std::string Target; // the link's target; empty: the file itself becomes Becomes
+        std::string Becomes;
+        std::string Why;
+    } cases[] = {
+        {"to-pipe.ini", fifo, "", "it is a symbolic link to a named pipe"},
+        {"to-device.ini", device, "", "it is a symbolic link to " + special},
+        {"to-folder.ini", folder, "", "it is a symbolic link to a folder"},
+        {"dangling.ini", dir.Str() + "/nothing.ini", "", "it is a symbolic link to nothing that exists"},
+        {"to-read-only.ini", readOnly, "", "it is read-only"},
+        {"pipe.ini", "", "pipe", "it is a named pipe, not a regular file"},
+        {"device.ini", "", "device", "it is " + special + ", not a regular file"},
+        {"folder.ini", "", "folder", "it is a folder, not a regular file"},
+        {"read-only.ini", "", "read-only", "it is read-only"},
+    };
+    const std::string readFirst = dir.Write("first.ini", "[S]\r\nx=1\r\n");
+    for (const auto& c : cases) {
+        const std::string path = dir.Str() + "/" + c.Name;
+        if (!c.Target.empty())
+            std::filesystem::create_symlink(readFirst, path);
+        else
+            dir.Write(c.Name, "[S]\r\nx=1\r\n");
+        TExtendedIniFile ini(path, TIniValues::ivKept);
+        ini.WriteString("S", "x", "2");
+        std::filesystem::remove(path);
+        if (!c.Target.empty())
+            std::filesystem::create_symlink(c.Target, path);
+        else if (c.Becomes == "pipe")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (c.Becomes == "device")
+            MakeDeviceStandIn(path);
+        else if (c.Becomes == "folder")
+            std::filesystem::create_directory(path);
+        else
+            ::chmod(dir.Write(c.Name, "[S]\r\nx=1\r\n").c_str(), 0444);
+        const std::filesystem::file_type before = KindOf(path);
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << c.Name << " was written";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot write file \"" + path + "\": " + c.Why +
+                          (c.Why.ends_with("link to a named pipe") || c.Why.ends_with("link to " + special) ||
+                                   c.Why.ends_with("link to a folder")
+                               ? " (" + c.Target + "), not to a regular file"
+                               : std::string()) +
+                          "; it was left as it is");
+        }
+        EXPECT_EQ(KindOf(path), before) << c.Name;
+        if (!c.Target.empty()) {
+            EXPECT_EQ(std::filesystem::read_symlink(path), c.Target);
+        }
+    }
+    EXPECT_EQ(KindOf(fifo), std::filesystem::file_type::fifo);
+    EXPECT_EQ(KindOf(device), KindOf(dir.Str() + "/device.ini"));
+    EXPECT_NE(KindOf(device), std::filesystem::file_type::regular);
+    EXPECT_FALSE(std::filesystem::exists(dir.Str() + "/nothing.ini"));
+    EXPECT_EQ(ReadAll(readOnly), "[S]\r\nx=1\r\n");
+    EXPECT_EQ(ReadAll(dir.Str() + "/read-only.ini"), "[S]\r\nx=1\r\n");
+    // Nothing else was made: no temporary file, no file through the dangling link.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5 + std::size(cases));
+}
+
+// A named pipe is never opened for reading: nothing would ever write to it, and the read would wait
+// for ever. The read is refused at once with the file's name, also through a link; a device too.
+TEST(ExtendedIniFile, ReadingAFileThatIsNotRegularIsRefusedAtOnce) {
+    testing::TTempFolder dir;
+    const std::string fifo = dir.Str() + "/options.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, dir.Path() / "link.ini");
+    const std::string device = MakeDeviceStandIn(dir.Str() + "/dev.ini");
+    const std::string special =
+        KindOf(device) == std::filesystem::file_type::character ? "a device" : "a socket";
+    for (const auto& [path, kind] :
+         {std::pair{fifo, std::string("a named pipe")},
+          std::pair{dir.Str() + "/link.ini", std::string("a named pipe")}, std::pair{device, special}}) {
+        std::string message;
+        auto read = std::async(std::launch::async, [&, path = path] {
+            try {
+                TExtendedIniFile ini(path, TIniValues::ivKept);
+            } catch (const EFileError& e) {
+                message = e.what();
+            }
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked open go on, so that the test ends.
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            read.wait();
+            if (fd >= 0) ::close(fd);
+            ADD_FAILURE() << "reading " << path << " waited";
+            continue;
+        }
+        EXPECT_EQ(message, "Cannot open file \"" + path + "\". It is " + kind + ", not a regular file");
+    }
+    EXPECT_EQ(KindOf(fifo), std::filesystem::file_type::fifo);
 }
 
 } // namespace

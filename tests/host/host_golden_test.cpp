@@ -1,6 +1,9 @@
 // The command-line host run as a user runs it, on the bundled sample project: its output is compared
 // with the golden files in tests/fixtures/host (RUX_UPDATE_GOLDEN=1 rewrites them). The parse time
 // varies from run to run and is masked.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,10 +124,10 @@ TEST(HostGolden, BrokenSourcesEndWithTheirMessage) {
         std::string Err;
     } cases[] = {
         {"Cycle.dpr", "Circular reference between A and B"},
-        {"Inc.pas",
-         "Circular include of a.inc at line 1 in " + folder.Str() + "/b.inc: a.inc -> b.inc -> a.inc"},
+        {"Inc.pas", "Circular reference between b.inc and a.inc at line 1 in " + folder.Str() +
+                        "/b.inc: a.inc -> b.inc -> a.inc"},
         {"Bad.pas", "An encoding error occurred in " + folder.Str() +
-                        "/Bad.pas. Please check the file for any invalid characters."},
+                        "/Bad.pas at line 2. Please check the file for any invalid characters."},
         {"Open.pas", "Syntax error at row 3 in " + folder.Str() + "/Open.pas"},
     };
     for (const auto& c : cases) {
@@ -135,6 +138,64 @@ TEST(HostGolden, BrokenSourcesEndWithTheirMessage) {
     }
     folder.Write("Empty.pas", "");
     EXPECT_EQ(RunHost(RUX_HOST_PROGRAM, folder.Str(), "Empty.pas").Exit, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RUX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RUX_SANITIZED 1
+#endif
+#endif
+
+// Special files in a crafted repository, as sources: a device that never ends (/dev/zero), named pipes
+// that nobody writes, and a file too large to be a source. Each ends the run at once with the line of a
+// file that cannot be read; the host runs under a memory limit (the sanitizers reserve more address
+// space than any limit would leave) and a time bound, so that reading without end fails the test
+// instead of the machine.
+TEST(HostGolden, SpecialFilesAsSourcesEndWithTheLineOfAnUnreadableFile) {
+    TTempFolder folder;
+    std::filesystem::create_symlink("/dev/zero", folder.Path() / "zero.inc");
+    ASSERT_EQ(::mkfifo((folder.Str() + "/pipe.inc").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.Str() + "/PipeUnit.pas").c_str(), 0600), 0);
+    folder.Write("big.inc", "");
+    std::filesystem::resize_file(folder.Path() / "big.inc", (std::uintmax_t{64} << 20) + 1);
+    folder.Write("Zero.pas", "unit Zero;\ninterface\n{$I zero.inc}\nimplementation\nend.\n");
+    folder.Write("Pipe.pas", "unit Pipe;\ninterface\n{$I pipe.inc}\nimplementation\nend.\n");
+    folder.Write("UsesPipe.dpr", "program UsesPipe;\nuses PipeUnit;\nbegin\nend.\n");
+    folder.Write("Big.pas", "unit Big;\ninterface\n{$I big.inc}\nimplementation\nend.\n");
+    const std::string cannot = "Cannot open file \"" + folder.Str();
+    const struct {
+        std::string Args;
+        std::string Line;
+    } cases[] = {
+        {"Zero.pas", cannot + "/zero.inc\". It is a device, not a regular file"},
+        {"Pipe.pas", cannot + "/pipe.inc\". It is a named pipe, not a regular file"},
+        {"UsesPipe.dpr", cannot + "/PipeUnit.pas\". It is a named pipe, not a regular file"},
+        {"Big.pas", cannot + "/big.inc\". It is larger than 64 MiB, the most that is read of one file"},
+    };
+#ifdef RUX_SANITIZED
+    const std::string limit = "timeout -s KILL 60 ";
+#else
+    const std::string limit = "ulimit -v 4000000 && timeout -s KILL 60 ";
+#endif
+    for (const auto& c : cases)
+        for (const std::string mode : {"", "--raw "}) {
+            TTempFolder capture;
+            const std::string command = "cd " + testing::Quoted(folder.Str()) + " && " + limit +
+                                        testing::Quoted(RUX_HOST_PROGRAM) + " " + mode + c.Args + " >" +
+                                        capture.Str() + "/out 2>" + capture.Str() + "/err </dev/null";
+            const int status = std::system(command.c_str());
+            const std::string out = testing::ReadAll(capture.Path() / "out");
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.Args << ": " << status;
+            if (mode.empty()) {
+                EXPECT_EQ(LastLine(out), c.Line) << c.Args;
+            } else {
+                EXPECT_TRUE(("\n" + out).ends_with("\n" + c.Line + "\n#\n")) << out;
+            }
+            EXPECT_EQ(testing::ReadAll(capture.Path() / "err"), "") << c.Args;
+        }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.Path() / "pipe.inc"));
 }
 
 // A project file in the form that the IDE writes: the unit search path in the base configuration's
@@ -275,6 +336,7 @@ TEST(HostGolden, Failures) {
                  "</Project>\n");
     folder.Write("Empty.dproj", "<Project/>\n");
     std::filesystem::create_directory(folder.Path() / "Folder.dpr");
+    ASSERT_EQ(::mkfifo((folder.Str() + "/Pipe.dpr").c_str(), 0600), 0);
     // What the host finds wrong itself goes to standard error; what the engine finds ends the message view.
     const struct {
         std::string Args;
@@ -283,6 +345,13 @@ TEST(HostGolden, Failures) {
     } cases[] = {
         {"Missing.dproj", "rux: cannot read Missing.dproj: No such file or directory\n", ""},
         {"Folder.dpr", "rux: cannot read Folder.dpr: is a folder\n", ""},
+        {"Pipe.dpr", "rux: cannot read Pipe.dpr: is a named pipe, not a regular file\n", ""},
+        {"--module Pipe.dpr Lost.dproj", "rux: cannot read Pipe.dpr: is a named pipe, not a regular file\n",
+         ""},
+        // A usage error names what is wrong, and where the whole usage is, in two lines.
+        {"--fast Lost.dproj", "rux: unknown option --fast\nrux: \"rux --help\" shows the whole usage\n", ""},
+        {"options set ShowToolbar",
+         "rux: usage: rux options set KEY VALUE\nrux: \"rux --help\" shows the whole usage\n", ""},
         {"Lost.dproj", "", "Cannot find " + folder.Str() + "/Lost.dpr"},
         {"Empty.dproj", "", "Cannot find the main source of " + folder.Str() + "/Empty.dproj"},
         {"--target D99Win Lost.dproj",
@@ -296,6 +365,9 @@ TEST(HostGolden, Failures) {
         EXPECT_EQ(run.Exit, 2) << c.Args;
         EXPECT_EQ(LastLine(run.Out), c.LastLine) << c.Args;
         EXPECT_TRUE(run.Err.starts_with(c.Err)) << c.Args << ": " << run.Err;
+        if (c.Err.ends_with("the whole usage\n")) {
+            EXPECT_EQ(run.Err, c.Err);
+        }
         if (c.Err.empty()) {
             EXPECT_EQ(run.Err, "") << c.Args;
         }

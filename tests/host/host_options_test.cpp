@@ -1,9 +1,14 @@
 // The host's options commands end to end, in a data folder of the test's own: the options file's place,
 // showing and changing options and checks, what is refused, and what a run takes from the file.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/host_run.h"
 
@@ -90,6 +95,10 @@ TEST_F(HostOptions, BadValuesAreRefused) {
          "rux: cannot set ExcludedDirs: the engine takes at most 4096 characters of ExcludedDirs, and this "
          "value "
          "has 4097; nothing was written\n"},
+        {"options set ShowToolbar 2",
+         "rux: cannot set ShowToolbar: \"2\" is not a Boolean (1 or 0); nothing was written\n"},
+        {"options set AlertBold -5",
+         "rux: cannot set AlertBold: \"-5\" is not a Boolean (1 or 0); nothing was written\n"},
         {"options set NoSuchKey 1", "rux: unknown option NoSuchKey (rux options show lists them)\n"},
         {"options set RUXVersion 1.0", "rux: RUXVersion is written by rux itself\n"},
         {"checks enable CONV1 WARN99", "rux: unknown check WARN99; nothing was written\n"},
@@ -230,6 +239,76 @@ TEST_F(HostOptions, ExcludedFoldersLongerThanTheEngineTakesAreCutAtAnEntry) {
     EXPECT_EQ(run.Exit, 0);
     EXPECT_EQ(run.Err, "rux: ExcludedDirs holds 5599 characters, more than the engine's 4096: 108 of its 400 "
                        "entries are left out\n");
+}
+
+// The options file in a place where something else is, or that may not be written: every command says
+// what it is, a change is refused and leaves it as it was, and nothing waits on a named pipe.
+TEST_F(HostOptions, AnOptionsPathThatIsNoWritableFileIsNamedForWhatItIs) {
+    Work.Write("P.dpr", "program P;\nbegin\n  Writeln;\nend.\n");
+    std::filesystem::create_directory(Work.Path() / "folder.ini");
+    ASSERT_EQ(::mkfifo((Work.Str() + "/pipe.ini").c_str(), 0600), 0);
+    const struct {
+        std::string File, Is;
+    } places[] = {{"folder.ini", "a folder"}, {"pipe.ini", "a named pipe"}};
+    for (const auto& p : places) {
+        const std::string is = "rux: the options file " + p.File + " is " + p.Is + ", not a file";
+        TRun run = Rux("--options " + p.File + " P.dpr");
+        EXPECT_EQ(run.Exit, 2) << p.File;
+        EXPECT_EQ(run.Err, is + "\n");
+        run = Rux("--options " + p.File + " options set ShowToolbar 0");
+        EXPECT_EQ(run.Exit, 2) << p.File;
+        EXPECT_EQ(run.Err, is + "\n");
+        run = Rux("--options " + p.File + " options get ShowToolbar");
+        EXPECT_EQ(run.Exit, 0) << p.File;
+        EXPECT_EQ(run.Out, "1\n");
+        EXPECT_EQ(run.Err, is + "; the factory settings are used\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Work.Path() / "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_fifo(Work.Path() / "pipe.ini"));
+
+    // A read-only file is read, but never replaced.
+    EXPECT_EQ(Rux("--options ro.ini options set ShowToolbar 0").Exit, 0);
+    const std::string before = ReadAll(Work.Path() / "ro.ini");
+    ::chmod((Work.Str() + "/ro.ini").c_str(), 0444);
+    EXPECT_EQ(Rux("--options ro.ini options get ShowToolbar").Out, "0\n");
+    const TRun run = Rux("--options ro.ini options set ShowToolbar 1");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, "rux: cannot write the options file ro.ini: Cannot write file \"ro.ini\": it is "
+                       "read-only; it was left as it is\n");
+    EXPECT_EQ(ReadAll(Work.Path() / "ro.ini"), before);
+    EXPECT_EQ(std::filesystem::status(Work.Path() / "ro.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+}
+
+// Changes made at once by commands run in parallel all stay: each command reads the file, changes it
+// and writes it back under a lock, so that none writes over what another has just written.
+TEST_F(HostOptions, ChangesMadeInParallelAllStay) {
+    const std::vector<std::string> texts{"SuppressedLineMarker", "IFExpressions", "PrefixCONV24",
+                                         "PrefixCONV25",         "PrefixCONV26",  "PrefixCONV27",
+                                         "NormalFontName",       "AlertFontName"};
+    const std::vector<std::string> codes{"WARN37", "CONV24", "OPTI1", "REDU1"};
+    for (int round = 0; round < 3; ++round) {
+        // One subshell: every command runs with the test's folders, none with the user's own.
+        std::string script = "cd " + Quoted(Work.Str()) + " && export XDG_DATA_HOME=" + Quoted(Data.Str()) +
+                             " HOME=" + Quoted(Data.Str()) + " && (";
+        const std::string value = "v" + std::to_string(round);
+        for (const std::string& key : texts)
+            script += Quoted(RUX_HOST_PROGRAM) + " options set " + key + " " + value + " & ";
+        for (const std::string& code : codes)
+            script += Quoted(RUX_HOST_PROGRAM) + (round % 2 ? " checks enable " : " checks disable ") + code +
+                      " & ";
+        script += "wait)";
+        ASSERT_EQ(std::system(script.c_str()), 0);
+        for (const std::string& key : texts)
+            EXPECT_EQ(Rux("options get " + key).Out, value + "\n") << "round " << round << ": " << key;
+        const std::string list = Rux("checks list").Out;
+        for (const std::string& code : codes) {
+            const std::size_t at = list.find("] " + code + " ");
+            ASSERT_NE(at, std::string::npos) << code;
+            EXPECT_EQ(list[at - 1], round % 2 ? 'x' : ' ') << "round " << round << ": " << code;
+        }
+    }
 }
 
 } // namespace

@@ -73,16 +73,23 @@ public:
                              std::string("[General]\r\nRunningMode=").append(mode).append("\r\n"));
     }
     // The runners of this installation that run now.
-    int RunningRunners() const {
-        int n = 0;
+    int RunningRunners() const { return static_cast<int>(RunnerPids().size()); }
+    std::vector<pid_t> RunnerPids() const {
+        std::vector<pid_t> pids;
         for (const auto& entry : fs::directory_iterator("/proc")) {
             std::error_code error;
             const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+            // A runner that has ended but is not reaped yet has no program any more.
             if (!error && exe.parent_path() == FFolder.Path() &&
                 exe.filename().string().starts_with("RuxRunner"))
-                ++n;
+                pids.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
         }
-        return n;
+        return pids;
+    }
+    // Ends what a failed test left running.
+    void EndRunners() const {
+        for (const pid_t pid : RunnerPids())
+            ::kill(pid, SIGKILL);
     }
 
 private:
@@ -298,6 +305,60 @@ TEST(HostPluginThreaded, ASecondInterruptEndsAHangingRun) {
         EXPECT_EQ(installation.RunningRunners(), 0) << mode;
         EXPECT_FALSE(BlocksOfProcessLeft(host.Pid())) << mode;
     }
+}
+
+// A terminal that closes (SIGHUP) stops the run as SIGTERM does: the runner answers with the
+// cancellation and goes, and so do its blocks.
+TEST(HostPluginThreaded, AClosedTerminalStopsTheRunThroughTheRunner) {
+    const TInstallation installation(true);
+    const std::string marker = installation.Folder().Str() + "/cancelled";
+    THostProcess host(installation, "cancel:" + marker, 4);
+    WaitUntil([&] { return installation.RunningRunners() == 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    host.Signal(SIGHUP);
+    EXPECT_EQ(host.Wait(), 2);
+    EXPECT_TRUE(host.Out().ends_with("[Ruleguard]  Cancelled by user\n")) << host.Out();
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_EQ(installation.RunningRunners(), 0);
+    EXPECT_FALSE(BlocksOfProcessLeft(host.Pid()));
+}
+
+// A host killed outright (SIGKILL, or a closed terminal that takes the whole group) cannot end its
+// runner: the runner notices within about a second, removes the run's two blocks from /dev/shm and
+// ends, also while its engine computes without a word.
+TEST(HostPluginThreaded, ARunnerWhoseHostIsKilledEndsAndLeavesNoBlocks) {
+    const TInstallation installation(true);
+    THostProcess host(installation, "hang", 4);
+    WaitUntil([&] { return installation.RunningRunners() == 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    host.Signal(SIGKILL);
+    EXPECT_EQ(host.Wait(), -1);
+    WaitUntil([&] { return installation.RunningRunners() == 0; }); // at most 30 s, a second as a rule
+    EXPECT_EQ(installation.RunningRunners(), 0);
+    EXPECT_FALSE(BlocksOfProcessLeft(host.Pid()));
+    installation.EndRunners();
+}
+
+// A runner that was stopped (SIGSTOP) sends nothing and answers nothing: after a few seconds the host
+// says so on standard error, with how to let it go on and how to stop the analysis; Ctrl-C then ends
+// the run, the runner and its blocks.
+TEST(HostPluginThreaded, AStoppedRunnerIsNamedWithWhatEndsTheWait) {
+    const TInstallation installation(true);
+    THostProcess host(installation, "hang", 4);
+    WaitUntil([&] { return installation.RunningRunners() == 1; });
+    const pid_t runner = installation.RunnerPids().at(0);
+    ::kill(runner, SIGSTOP);
+    const std::string pid = std::to_string(runner);
+    const std::string told = "rux: the runner RuxRunner64 (process " + pid +
+                             ") is stopped and does not answer: \"kill -CONT " + pid +
+                             "\" lets it go on, Ctrl-C stops the analysis\n";
+    WaitUntil([&] { return host.Err() == told; });
+    EXPECT_EQ(host.Err(), told);
+    host.Signal(SIGINT);
+    EXPECT_EQ(host.Wait(), 2);
+    EXPECT_EQ(installation.RunningRunners(), 0);
+    EXPECT_FALSE(BlocksOfProcessLeft(host.Pid()));
+    installation.EndRunners();
 }
 
 TEST(HostPluginThreaded, ACrashingRunnerEndsTheRunWithItsCause) {

@@ -80,7 +80,7 @@ TEST(HostMessageView, WhatTheViewWouldHoldAtTheEnd) {
     EXPECT_EQ(out.str(), "Parsed 3 lines\nReported issues for /work/p/P.dproj:\n"
                          "U.pas:12:1: [Ruleguard] WARN7: E in U.pas(12): T\n"
                          "/elsewhere/V.pas:0:1: V.pas T\n"
-                         "Analysis completed\nFound 2 issues  more\n");
+                         "Analysis completed\nFound 2 issues\\x0d\\x0amore\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(view.ExitCode(true), 1);
     EXPECT_EQ(view.ExitCode(false), 2);
@@ -138,6 +138,36 @@ TEST(HostMessageView, EachKindInItsColours) {
                          "/f.pas:3:1: \x1b[32mreduction\x1b[0m\n"
                          "\x1b[91merror\x1b[0m\n"
                          "\x1b[1mplain\x1b[0m\n");
+}
+
+// What the analysed code puts into an entry (a string literal with escape sequences, a file name) never
+// acts on the terminal: every control character but the tab shows as an escape, in the file name, the
+// text, the status line, with colours or without, and C1 controls (here CSI, U+009B) too.
+TEST(HostMessageView, ControlCharactersOfTheCodeShowAsEscapes) {
+    const std::string text = "[Ruleguard] WARN58: P in U.pas(3): \"s := '\x1b[2J\x1b]0;pwned\x07' + \xC2\x9b"
+                             "1m\t\x7f\xC3\xA9\"";
+    const std::string shown = "[Ruleguard] WARN58: P in U.pas(3): \"s := '\\x1b[2J\\x1b]0;pwned\\x07' + "
+                              "\\x9b1m\t\\x7f\xC3\xA9\"";
+    const std::string file = "/w/\x1b[31mU.pas";
+    for (const bool colour : {false, true}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        THostMessageView view(out, err, THostViewStyle{colour, true, 200}, "");
+        view.Add(Plain("Parsing unit interface:  \x1b[2JU"));
+        view.Add(Issue(1, text, file, 3));
+        view.Add(Issue(0, "Error \x1b[5m", "", 0));
+        view.Finish();
+        const std::string style = colour ? "\x1b[91m" : "";
+        const std::string reset = colour ? "\x1b[0m" : "";
+        const std::string plain = colour ? "\x1b[1m" : "";
+        EXPECT_EQ(out.str(), plain + "Parsing unit interface:  \\x1b[2JU" + reset +
+                                 "\n/w/\\x1b[31mU.pas:3:1: " + style + shown + reset + "\n" + style +
+                                 "Error \\x1b[5m" + reset + "\n")
+            << colour;
+        EXPECT_EQ(err.str(),
+                  "\r\x1b[KParsing unit interface:  \\x1b[2JU\r\x1b[K\r\x1b[KError \\x1b[5m\r\x1b[K")
+            << colour;
+    }
 }
 
 TEST(TerminalCanvas, NearestColours) {

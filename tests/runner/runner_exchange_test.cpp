@@ -338,9 +338,64 @@ TEST(RunnerExchangeThreaded, RunnerGivesUpWhenItsHostDies) {
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(RingUnread(*messages), kRingRoom);
+    EXPECT_LE(RingUnread(*messages), kRingRoom);
     EXPECT_FALSE(BlockLeft(names.Params));
     EXPECT_FALSE(BlockLeft(names.Messages));
+}
+
+// The host dies, by its own end or by SIGKILL, while the engine computes without a word (the ring
+// empty, so that the runner never waits for room) or while the ring is full: the runner notices within
+// about a second, removes the blocks of its run and ends; it never goes on to the end of the analysis.
+TEST(RunnerExchangeThreaded, RunnerEndsSoonAfterItsHostDiesWhateverTheEngineDoes) {
+    const TRunnerFolder folder = ThisBuildsFolder();
+    for (const std::string script : {"hang", "full:30000"})
+        for (const bool killed : {false, true}) {
+            const std::string runId = NewRunId();
+            const TSharedBlockNames names = SharedBlockNames(runId);
+            TSharedMessagesBlock messages = CreateSharedMessages(names);
+            const TSharedBlock params = CreateSharedParams(names, Request(script));
+            ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+            int pipeFds[2];
+            ASSERT_EQ(::pipe(pipeFds), 0);
+            std::string program = folder.Runner().string();
+            std::string argument = runId;
+            char* argv[] = {program.data(), argument.data(), nullptr};
+            const pid_t host = ::fork();
+            if (host == 0) {
+                pid_t runner = -1;
+                if (::posix_spawn(&runner, argv[0], nullptr, nullptr, argv, environ) != 0) ::_exit(1);
+                if (::write(pipeFds[1], &runner, sizeof runner) != sizeof runner) ::_exit(1);
+                while (RingUnread(*messages) == 0)
+                    ::usleep(1000);
+                if (killed) ::raise(SIGKILL);
+                ::_exit(0);
+            }
+            ASSERT_GT(host, 0);
+            pid_t runner = -1;
+            ASSERT_EQ(::read(pipeFds[0], &runner, sizeof runner), static_cast<ssize_t>(sizeof runner));
+            ::close(pipeFds[0]);
+            ::close(pipeFds[1]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(host, &status, 0), host);
+            const auto hostGone = std::chrono::steady_clock::now();
+            // A generous bound: the runner looks five times a second, and a loaded machine is slow.
+            pid_t ended = 0;
+            while ((ended = ::waitpid(runner, &status, WNOHANG)) == 0 &&
+                   std::chrono::steady_clock::now() - hostGone < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ended == 0) {
+                ::kill(runner, SIGKILL);
+                ::waitpid(runner, &status, 0);
+                ADD_FAILURE() << script << (killed ? ", killed" : "")
+                              << ": the runner went on without its host";
+            } else {
+                ASSERT_TRUE(WIFEXITED(status)) << script;
+                EXPECT_EQ(WEXITSTATUS(status), 3) << script;
+            }
+            ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+            EXPECT_FALSE(BlockLeft(names.Params)) << script;
+            EXPECT_FALSE(BlockLeft(names.Messages)) << script;
+        }
 }
 
 // The real engine on the sample project: what the runner passes on is what the engine tells a host in
