@@ -37,7 +37,9 @@ std::string VisibleText(std::string_view Text, bool KeepLineFeeds) {
                 continue;
             }
         }
-        if (IsShownAsIs(byte, KeepLineFeeds))
+        // A line break of a box's own text may be a Windows one.
+        const bool lineBreak = KeepLineFeeds && byte == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n';
+        if (IsShownAsIs(byte, KeepLineFeeds) || lineBreak)
             out += static_cast<char>(byte);
         else
             AppendEscape(out, byte);

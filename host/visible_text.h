@@ -9,8 +9,9 @@
 
 namespace rux {
 
-// Text with every C0 control character (but the tab, and the line feed when KeepLineFeeds), DEL and
-// every C1 control character (U+0080 to U+009F) written as "\x" and two hexadecimal digits.
+// Text with every C0 control character (but the tab, and the line feed, alone or after a carriage
+// return, when KeepLineFeeds), DEL and every C1 control character (U+0080 to U+009F) written as "\x" and
+// two hexadecimal digits.
 std::string VisibleText(std::string_view Text, bool KeepLineFeeds = false);
 
 } // namespace rux

@@ -44,14 +44,17 @@ constexpr long kParentCheckNanoseconds = 200'000'000;
 // host ends (PR_SET_PDEATHSIG), and the watch also looks at the parent five times a second, so that a
 // host that is killed (SIGKILL, a closed terminal) is noticed within a second whatever the engine does.
 // Then the runner removes the blocks of its run, which nobody else is left to remove, and ends at once.
-// A SIGTERM from anyone else ends the runner as the signal would have.
+// The system's notice names the parent as its sender, and comes too when only the parent's thread that
+// started the runner ends: while the parent lives, it is passed over. A SIGTERM from anyone else ends
+// the runner as the signal would have.
 void WatchParent(pid_t Parent, TSharedBlockNames Names, bool OwnBlocks) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     const timespec wait{0, kParentCheckNanoseconds};
     for (;;) {
-        const int got = ::sigtimedwait(&signals, nullptr, &wait);
+        siginfo_t info{};
+        const int got = ::sigtimedwait(&signals, &info, &wait);
         if (::getppid() != Parent) {
             if (OwnBlocks) {
                 RemoveSharedBlockName(Names.Params);
@@ -59,7 +62,7 @@ void WatchParent(pid_t Parent, TSharedBlockNames Names, bool OwnBlocks) {
             }
             ::_exit(RunnerExitCode(TRunnerOutcome::roGaveUp));
         }
-        if (got == SIGTERM) {
+        if (got == SIGTERM && info.si_pid != Parent) {
             ::signal(SIGTERM, SIG_DFL);
             ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
             ::raise(SIGTERM);

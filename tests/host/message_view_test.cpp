@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "host/terminal_canvas.h"
+#include "host/visible_text.h"
 #include "plugin/custom_message.h"
 
 namespace rux {
@@ -168,6 +169,23 @@ TEST(HostMessageView, ControlCharactersOfTheCodeShowAsEscapes) {
                   "\r\x1b[KParsing unit interface:  \\x1b[2JU\r\x1b[K\r\x1b[KError \\x1b[5m\r\x1b[K")
             << colour;
     }
+}
+
+// A box keeps its own line breaks, Windows ones too; a carriage return alone would let a text write over
+// what stands before it on the line.
+TEST(VisibleText, LineBreaksOfBoxesStayAndNothingElseActs) {
+    const struct {
+        std::string Text;
+        bool KeepLineFeeds;
+        std::string Shown;
+    } cases[] = {
+        {"plain \xC3\xA9\t", false, "plain \xC3\xA9\t"},
+        {"a\r\nb\nc", false, "a\\x0d\\x0ab\\x0ac"},
+        {"a\r\nb\nc\rd", true, "a\r\nb\nc\\x0dd"},
+        {std::string("\0\x1b\x7f\xC2\x85\xC2", 6), true, "\\x00\\x1b\\x7f\\x85\xC2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisibleText(c.Text, c.KeepLineFeeds), c.Shown) << c.Text;
 }
 
 TEST(TerminalCanvas, NearestColours) {
