@@ -195,6 +195,10 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     if (!E || E->ParamType() != F::efOut_Param || E->TypeKind() == K::ktRecord) return false;
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S) || S->IsAbstractMethod()) return false;
+    // An external routine has no body here, and assembler code sets an out parameter through the
+    // register or the stack slot that holds its address without naming it (or jumps to a routine that
+    // does): as for a function's result, neither says that the parameter stays unset.
+    if (S->IsExternal() || S->IsAssembler() || S->IsAsmCode() || S->IsAsmMacro()) return false;
     TListOfRefLists lists;
     TPathListsInfo info;
     if (!PathRefLists(Call, E, S, true, lists, &info))
