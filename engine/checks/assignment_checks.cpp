@@ -120,7 +120,11 @@ bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E,
 
 bool FunctionResultKindMismatch(const TAbsElement* E, const TRef& R) {
     const TExpression* x = AsTree(R.Expression1());
-    if (!x || x->RawObjects().empty()) return false;
+    // A set of an element (A[I] := ...) holds the index first, and the value assigned is not kept with
+    // it: the index is no source of the value.
+    if (!x || x->RawObjects().empty() ||
+        (x->Typ() != TExprType::exAssignment && x->Typ() != TExprType::exAssignmentForLoop))
+        return false;
     const TAbsElement* F = x->RawObjects().front();
     if (!F) return false;
     const bool function = F->IsAnyFunction();
