@@ -426,8 +426,9 @@ def main():
             r = innermost(routines, line, headings)
             if r is None or r.conditional:
                 continue
-            # A routine never used is no local identifier: fpc says nothing of it.
-            if code == 'REDU1' and name == r.name.split('.')[-1].lower() and line == r.header:
+            # A routine never used is no local identifier: fpc says nothing of it. A generic method's
+            # element is named with its type parameters (Send<T>).
+            if code == 'REDU1' and name.split('<')[0] == r.name.split('.')[-1].lower() and line == r.header:
                 continue
             if code == 'WARN18':
                 name = r.name.split('.')[-1]
