@@ -73,8 +73,11 @@ bool REDU12_ResultNeverUsed(const TAbsSubprog* E) {
     // Given to a routine that the analysis cannot see (ShowMessage(GetName), TValue.From<T>(GetCurrent)),
     // the function is either called for its result or handed on as a value: its result is not ignored.
     for (const TRef& r : *refs)
-        if (r.Has(TKindType::kfValParam) || r.Has(TKindType::kfConstParam) || r.Has(TKindType::kfAssignSource) ||
-            r.Has(TKindType::kfPropDeclaration) || r.IsUnkParam())
+        if (r.Has(TKindType::kfValParam) || r.Has(TKindType::kfConstParam) ||
+            r.Has(TKindType::kfAssignSource) || r.Has(TKindType::kfPropDeclaration) || r.IsUnkParam() ||
+            // Assembler code that calls the function (call F) goes on with its result in the register
+            // or jumps to it: nothing says that the result is left unused.
+            r.Has(TKindType::kfAsmCode))
             return false;
     return true;
 }

@@ -353,7 +353,14 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                         !Accepts(TLanguageFeature::lfVariableInitialValue) || threadVar)
                         SyntaxError(251);
                     const TLoc loc = Location();
+                    // As in a typed constant, the routines that the value names are stored in the
+                    // variable (a record of handlers: GetMem: InvalidGetMem), not called.
+                    c.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+                    TAbsBaseElement* outerAssigned = c.LastAssigned();
+                    c.SetLastAssigned(last);
                     ParseValue(nullptr, steer, true, false, false);
+                    c.SetLastAssigned(outerAssigned);
+                    c.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
                     if (!last) SyntaxError(250);
                     RefRegistrator().AddSetRef(loc, last, TKindSet{}, last->Name());
                     continue;
