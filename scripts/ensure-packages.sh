@@ -3,9 +3,9 @@
 set -euo pipefail
 
 # libcurl: the plug-in's online version check; ncurses: the host's options dialog in the terminal; tmux
-# drives that dialog in its test.
+# drives that dialog in its test; clang-tidy and clang-format 14: scripts/tidy.sh and scripts/format.sh.
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config
-          libcurl4-openssl-dev libncurses-dev tmux)
+          libcurl4-openssl-dev libncurses-dev tmux clang-tidy-14 clang-format-14)
 # The x86 build of the engine library, the runner and their tests: GCC's multilib and Debian's i386
 # libraries, which need the i386 architecture in dpkg.
 add_i386=false
