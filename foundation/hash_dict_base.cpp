@@ -65,9 +65,11 @@ void PopulateWritable(void* Block, std::size_t Bytes) noexcept {
 TAbstractDictionary::TBinArray TAbstractDictionary::NewBinArray(std::uint32_t Count) {
     // All bits zero is the null pointer on every platform this builds for. A large array comes as
     // fresh zero pages from calloc, which then need no clearing.
-    auto* Bins = static_cast<TBaseNode**>(std::calloc(Count, sizeof(TBaseNode*)));
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): a bin is a pointer
+    constexpr std::size_t kBinBytes = sizeof(TBaseNode*);
+    auto* Bins = static_cast<TBaseNode**>(std::calloc(Count, kBinBytes));
     if (!Bins) throw std::bad_alloc();
-    PopulateWritable(Bins, std::size_t{Count} * sizeof(TBaseNode*));
+    PopulateWritable(Bins, std::size_t{Count} * kBinBytes);
     return TBinArray(Bins);
 }
 

@@ -255,7 +255,7 @@ void TNumEvaluator::NextToken() {
                 FTokenStr.push_back(c);
                 FToken = TToken::ssInNum;
                 NextChar();
-            } else if (const int op = kOperatorOfChar[static_cast<unsigned char>(c)]; op >= 0) {
+            } else if (const int8_t op = kOperatorOfChar[static_cast<unsigned char>(c)]; op >= 0) {
                 FToken = static_cast<TToken>(static_cast<int>(TToken::ssLPar) + op);
                 NextChar();
                 return;

@@ -53,6 +53,7 @@ std::int32_t TStringList::AddObject(std::string_view S, void* AObject) {
 
 void TStringList::AddStrings(const TStringList& Strings) {
     if (&Strings == this) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): adding the list to itself
         const TStringList Copy = Strings;
         AddStrings(Copy);
         return;

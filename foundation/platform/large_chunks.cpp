@@ -7,8 +7,10 @@
 
 // Present when the program runs under the leak sanitizer, which does not look into mappings of their own:
 // the chunks hold elements kept from one run to the next, whose heap parts they alone point to.
+// NOLINTBEGIN(bugprone-reserved-identifier): the sanitizer's interface, by its own names
 extern "C" void __lsan_register_root_region(const void* Begin, std::size_t Size) __attribute__((weak));
 extern "C" void __lsan_unregister_root_region(const void* Begin, std::size_t Size) __attribute__((weak));
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace rux {
 
