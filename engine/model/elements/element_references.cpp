@@ -123,17 +123,13 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
             }
         }
 
-        bool safe = false;
-        if (Kind.Contains(K::kfRead)) {
-            if (Kind.Contains(K::kfAlsoMemberAccess) && TypeKind() != TPascalKindOfType::ktClass)
-                safe = true;
-            else if (st.SafeContext)
-                safe = true;
-            else if ((token == TToken::toEquals || token == TToken::toLeftChevron ||
-                      token == TToken::toRightChevron) &&
-                     IsObjectTypedVariable(this))
-                safe = true;
-        }
+        const bool safe =
+            Kind.Contains(K::kfRead) &&
+            ((Kind.Contains(K::kfAlsoMemberAccess) && TypeKind() != TPascalKindOfType::ktClass) ||
+             st.SafeContext ||
+             ((token == TToken::toEquals || token == TToken::toLeftChevron ||
+               token == TToken::toRightChevron) &&
+              IsObjectTypedVariable(this)));
         if (safe || st.AfterAt) Kind.Include(K::kfSafeRead);
 
         if (Kind.Contains(K::kfRead)) {

@@ -505,6 +505,7 @@ void TPascalType::CloneMembers(const TPascalType& Source, IElementFactory* ObjHa
     const bool fromTemplate = Source.GenericParams() != nullptr;
     auto cloneList = [&](const TMembers& from) {
         // The source's list is copied first: registering a clone must not touch the list being walked.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const std::vector<TAbsBaseElement*> entries = from.Items();
         for (TAbsBaseElement* m : entries) {
             if (!m || !ObjHandler) continue;

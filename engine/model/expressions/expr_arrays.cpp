@@ -40,12 +40,13 @@ void TExprArrays::Reset(std::size_t Count) {
 void TExprArrays::AssignSlice(const TExprArrays& Source, std::size_t From, std::size_t To) {
     assert(&Source != this && From <= To && To <= Source.Count());
     const std::size_t n = To - From;
+    const auto from = static_cast<std::ptrdiff_t>(From);
     Allocate(n);
-    std::copy_n(Source.RawObjects().begin() + From, n, At<TAbsElement*>(0));
-    std::copy_n(Source.RawKeys().begin() + From, n, At<std::int32_t>(KeysOffset(0)));
-    std::copy_n(Source.ProcessedKeys().begin() + From, n, At<std::int32_t>(KeysOffset(1)));
-    std::copy_n(Source.RawTokens().begin() + From, n, At<TExprToken>(TokensOffset(0)));
-    std::copy_n(Source.ProcessedTokens().begin() + From, n, At<TExprToken>(TokensOffset(1)));
+    std::copy_n(Source.RawObjects().begin() + from, n, At<TAbsElement*>(0));
+    std::copy_n(Source.RawKeys().begin() + from, n, At<std::int32_t>(KeysOffset(0)));
+    std::copy_n(Source.ProcessedKeys().begin() + from, n, At<std::int32_t>(KeysOffset(1)));
+    std::copy_n(Source.RawTokens().begin() + from, n, At<TExprToken>(TokensOffset(0)));
+    std::copy_n(Source.ProcessedTokens().begin() + from, n, At<TExprToken>(TokensOffset(1)));
 }
 
 void TExprArrays::Truncate(std::size_t Count) {

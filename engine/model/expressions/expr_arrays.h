@@ -48,19 +48,21 @@ public:
     TExprTokenView ProcessedTokens() const { return {At<TExprToken>(TokensOffset(1)), FCount}; }
 
 private:
+    // The block holds pointers to elements, not elements.
+    static constexpr std::size_t kPointerBytes = sizeof(TAbsElement*); // NOLINT(bugprone-sizeof-expression)
     // Bytes per position: an element pointer, two keys, two tokens.
     static constexpr std::size_t kBytesPerPosition =
-        sizeof(TAbsElement*) + 2 * sizeof(std::int32_t) + 2 * sizeof(TExprToken);
+        kPointerBytes + 2 * sizeof(std::int32_t) + 2 * sizeof(TExprToken);
     // Positions kept inside the object; most recorded expressions and children are this short.
     static constexpr std::size_t kInlinePositions = 4;
 
     // A block of C positions holds C element pointers, C raw keys, C processed keys, C raw tokens and
     // C processed tokens, in that order, so that each array is aligned for its type.
     std::size_t KeysOffset(std::size_t Which) const {
-        return FCapacity * (sizeof(TAbsElement*) + Which * sizeof(std::int32_t));
+        return FCapacity * (kPointerBytes + Which * sizeof(std::int32_t));
     }
     std::size_t TokensOffset(std::size_t Which) const {
-        return FCapacity * (sizeof(TAbsElement*) + 2 * sizeof(std::int32_t) + Which * sizeof(TExprToken));
+        return FCapacity * (kPointerBytes + 2 * sizeof(std::int32_t) + Which * sizeof(TExprToken));
     }
     std::byte* Block() { return FHeap ? FHeap.get() : FInline; }
     const std::byte* Block() const { return FHeap ? FHeap.get() : FInline; }

@@ -23,6 +23,8 @@ TRef* TRefBlockArena::Take(std::uint32_t Entries) {
     if (Entries == 0 || Entries > kMaxBlockEntries || !Usable()) return nullptr;
     if (TRef* kept = FFree[Entries]) {
         TRef* next;
+        // A free block's first bytes link it to the next free block of its size.
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
         std::memcpy(&next, static_cast<const void*>(kept), sizeof next);
         FFree[Entries] = next;
         return kept;
@@ -32,6 +34,8 @@ TRef* TRefBlockArena::Take(std::uint32_t Entries) {
 
 void TRefBlockArena::Give(TRef* Block, std::uint32_t Entries) noexcept {
     if (!Block || Entries == 0 || Entries > kMaxBlockEntries || !Usable()) return;
+    // The block's first bytes link it to the free blocks of its size.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
     std::memcpy(static_cast<void*>(Block), &FFree[Entries], sizeof(TRef*));
     FFree[Entries] = Block;
     FLargestGiven = std::max(FLargestGiven, Entries);
