@@ -104,13 +104,11 @@ void MarkCreatedOrFreedArgument(const TPascalParameter* Param, TKindSet& Kinds) 
         Kinds.Include(TKindType::kfFreed);
         return;
     }
-    if (IsIntrinsicRoutineVar(owner, R::irDispose))
+    if (IsIntrinsicRoutineVar(owner, R::irDispose) ||
+        (IsIntrinsicRoutineVar(owner, R::irFreeMem) && Param->ParamIndex() == 0))
         Kinds.Include(TKindType::kfFreed);
-    else if (IsIntrinsicRoutineVar(owner, R::irFreeMem) && Param->ParamIndex() == 0)
-        Kinds.Include(TKindType::kfFreed);
-    else if (IsIntrinsicRoutineVar(owner, R::irGetMem) && Param->ParamIndex() == 0)
-        Kinds.Include(TKindType::kfCreated);
-    else if (IsIntrinsicRoutineVar(owner, R::irNew))
+    else if ((IsIntrinsicRoutineVar(owner, R::irGetMem) && Param->ParamIndex() == 0) ||
+             IsIntrinsicRoutineVar(owner, R::irNew))
         Kinds.Include(TKindType::kfCreated);
 }
 

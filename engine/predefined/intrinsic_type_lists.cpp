@@ -168,11 +168,11 @@ TPascalKindOfType SmallestIntegerKind(std::string_view Text) {
         const char c = Text[i];
         uint64_t digit = 0;
         if (c >= '0' && c <= '9')
-            digit = static_cast<uint64_t>(c - '0');
+            digit = static_cast<uint64_t>(c) - '0';
         else if (hex && c >= 'a' && c <= 'f')
-            digit = static_cast<uint64_t>(c - 'a' + 10);
+            digit = static_cast<uint64_t>(c) - 'a' + 10;
         else if (hex && c >= 'A' && c <= 'F')
-            digit = static_cast<uint64_t>(c - 'A' + 10);
+            digit = static_cast<uint64_t>(c) - 'A' + 10;
         else
             return K::ktUInt64;
         if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / base) return K::ktUInt64;

@@ -81,6 +81,8 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         return true;
     }
     int32_t size = 0;
+    // A table of sizes by kind of type: the integers, the characters, then the reals.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (IsAnyVar(Element, {T::itAnsiChar, T::itBoolean, T::itByteBool, T::itShortInt, T::itByte}))
         size = 1;
     else if (IsAnyVar(Element, {T::itSmallInt, T::itWord, T::itWideChar, T::itWordBool}))
@@ -99,6 +101,7 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         size = 4;
     else if (IsVar(Element, T::itExtended))
         size = TargetExtendedSize(target); // 0 outside the three groups: the later rules apply
+    // NOLINTEND(bugprone-branch-clone)
     if (size > 0) {
         Size = size;
         return true;
