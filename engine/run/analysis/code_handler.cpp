@@ -260,6 +260,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Confi
     FillFolderList(o.ExcludedSearchDirs, *g.ExcludedSearchDirs(), projectDir);
 
     std::vector<std::string> switches;
+    switches.reserve(static_cast<std::size_t>(FUsedSwitches->Count()));
     for (std::int32_t i = 0; i < FUsedSwitches->Count(); ++i)
         switches.push_back((*FUsedSwitches)[i]);
     FDirHandler = std::make_shared<TDirectiveHandler>(o.Compiler, FGlobDefines, std::move(switches),

@@ -24,7 +24,8 @@ namespace {
 // Defs.inc and DEFS.INC is read once, while two files differing only in case stay two.
 std::string CacheKeyOf(const std::string& path) {
     std::optional<std::string> host = ResolveHostPath(path);
-    return host ? std::move(*host) : path;
+    if (host) return std::move(*host);
+    return path;
 }
 
 // UTF-16 or UTF-32: more than one byte to a character.

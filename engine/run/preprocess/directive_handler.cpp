@@ -238,7 +238,7 @@ TDirectiveHandler::TDirectiveHandler(TCompilerVersion Compiler, std::string_view
             kept.Valid = false;
             kept.Compiler = Compiler;
             kept.GlobalDefined.assign(GlobalDefined);
-            kept.GlobalSwitches = GlobalSwitches;
+            kept.GlobalSwitches = std::move(GlobalSwitches);
             MakeStartSymbols(kept);
             kept.Valid = true;
         }

@@ -483,7 +483,7 @@ std::string MainSourceOfProjectText(std::string_view Text, std::string_view Proj
         const std::string_view line = TrimView(Text.substr(start, eol - start));
         if (line.substr(0, kOpen.size()) == kOpen) {
             const std::string inner = TextBeforeSub("</MainSource>", TextAfterSub(kOpen, line));
-            const std::string name = Trim(DecodeXmlText(inner));
+            std::string name = Trim(DecodeXmlText(inner));
             if (name.empty()) return {};
             // Relative to the project file's folder, whatever the process's current folder is.
             if (IsRelativePath(name))

@@ -18,7 +18,7 @@
 #include "foundation/compiler_version.h"
 #include "foundation/exceptions.h"
 
-struct _xmlNode; // libxml2's node type
+struct _xmlNode; // NOLINT(bugprone-reserved-identifier): libxml2's node type, by its own name
 
 namespace rux {
 

@@ -47,7 +47,7 @@ std::string Folder(std::string_view path) {
 // that FileExists gets in front of the name when that is all a miss looks at, and the combined path is
 // the folder and the name as they stand. Empty when the probe takes other ways.
 std::string PlainNamePrefix(std::string_view baseFolder) {
-    const std::string folder = IncludeTrailingPathDelimiter(baseFolder);
+    std::string folder = IncludeTrailingPathDelimiter(baseFolder);
     if (folder.empty() || CombineCanonical(baseFolder, "x") != folder + "x") return {};
     if (IsHostAbsolute(folder)) return folder;
     if (IsPathDelimiter(folder[0])) return {}; // a drive root or a network path: tried in several places
