@@ -32,7 +32,7 @@ std::string OriginText(const TRuxOptionsHandler& Handler, std::size_t Key) {
 
 // A value as "show" prints it: texts in quotes, so that blanks show; the names of the two enumerations.
 std::string ShownValue(const TRuxOptions& Options, const TOptionKey& Key) {
-    const std::string text = OptionValueText(Options, Key);
+    std::string text = OptionValueText(Options, Key);
     switch (Key.Kind) {
     case TOptionKind::okText:
         return "\"" + text + "\"";

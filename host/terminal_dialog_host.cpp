@@ -248,14 +248,12 @@ TTerminalDialogHost::TSession::TView TTerminalDialogHost::TSession::Layout(TForm
     TPageControl* pages = Form.Pages();
     for (TControl* c : Form.Controls()) {
         if (!c->Visible) continue;
-        if (pages == nullptr) {
-            area.push_back(c);
-        } else if (c->Page < 0) {
+        if (pages != nullptr && c->Page < 0) {
             if (c->Kind() == TControlKind::ckTreeView)
                 tree = c;
             else
                 footer.push_back(c);
-        } else if (c->Page == pages->ActivePageIndex) {
+        } else if (pages == nullptr || c->Page == pages->ActivePageIndex) {
             area.push_back(c);
         }
     }

@@ -69,7 +69,6 @@ int ControlWidth(const TControl& Control, int DesignScale) {
     case TControlKind::ckLabel:
         return caption;
     case TControlKind::ckButton:
-        return caption + 4;
     case TControlKind::ckCheckBox:
         return caption + 4;
     case TControlKind::ckEdit:
