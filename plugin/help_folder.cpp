@@ -13,7 +13,7 @@ std::string HelpFolderOf(std::string_view PluginFolder) {
 std::string HelpPagePath(const std::string& Folder, std::int32_t Context) {
     const std::string base = Folder.empty() || Folder.back() == '/' ? Folder : Folder + "/";
     if (Context != kHelpContentsContext) {
-        const std::string page = base + std::to_string(Context) + ".html";
+        std::string page = base + std::to_string(Context) + ".html";
         if (FileExists(page)) return page;
     }
     return base + std::string(kHelpIndexName);

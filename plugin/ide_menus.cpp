@@ -22,7 +22,7 @@ bool PlaceMenuItem(TMenuItem& Root, std::string_view Name, std::unique_ptr<TMenu
         return true;
     }
     const int index = reference->MenuIndex();
-    reference->Parent->Insert(static_cast<std::size_t>(index + (InsertAfter ? 1 : 0)), std::move(Item));
+    reference->Parent->Insert(static_cast<std::size_t>(index) + (InsertAfter ? 1 : 0), std::move(Item));
     return true;
 }
 

@@ -36,7 +36,7 @@ struct TVersionFetchSettings {
     // after SecondTimeout in all.
     bool SecondClient = true;
     std::chrono::milliseconds SecondTimeout{20000};
-    std::size_t MaxResponseBytes = 64 * 1024;
+    std::size_t MaxResponseBytes = std::size_t{64} * 1024;
 };
 
 // The page's version text. Raises EVersionCheckError for every failure: no connection, a time-out, a
