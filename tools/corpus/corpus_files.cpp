@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMarkerWindow = 64 * 1024;
+constexpr std::size_t kMarkerWindow = std::size_t{64} * 1024;
 
 char Lower(char C) {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;

@@ -126,6 +126,7 @@ void WriteFailures(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
         }
         if (kinds.size() > 1 || (EngineFaultsOnly && !IsEngineFault(outcome) && any)) {
             std::vector<std::pair<std::size_t, std::string>> sorted;
+            sorted.reserve(kinds.size());
             for (const auto& [kind, count] : kinds)
                 sorted.emplace_back(count, kind);
             std::sort(sorted.begin(), sorted.end(), [](const auto& A, const auto& B) {

@@ -403,6 +403,7 @@ int main(int argc, char** argv) {
     if (args.Memory) MeasureOwnPeaks(jobs, run, args.Pool, results);
 
     std::vector<std::string> labels;
+    labels.reserve(checkRuns.size());
     for (const TCheckRun& run : checkRuns)
         labels.push_back(run.Label);
     if (!args.Out.empty()) {

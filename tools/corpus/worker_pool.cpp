@@ -26,6 +26,7 @@
 #include "tools/corpus/uninherited_bytes.h"
 
 // Present when the program is linked with the leak sanitizer (also part of the address sanitizer).
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's interface, by its own name
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace rux {
@@ -35,7 +36,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 // What a worker's standard error may add to one result: a sanitizer's report fits well.
-constexpr std::size_t kMaxDiagnostics = 64 * 1024;
+constexpr std::size_t kMaxDiagnostics = std::size_t{64} * 1024;
 constexpr std::uint32_t kMaxFrame = 16 * 1024 * 1024;
 
 bool WriteAll(int Fd, const void* Data, std::size_t Size) {
