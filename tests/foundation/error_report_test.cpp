@@ -87,7 +87,7 @@ TEST(CrashContext, StoresAreCutToTheirCapacity) {
     for (int i = 0; i < 1100; ++i)
         accented += "\xc3\xa9";
     SetThreadErrorDetail(accented);
-    EXPECT_EQ(ThreadErrorDetail(), accented.substr(0, 2 * 1023));
+    EXPECT_EQ(ThreadErrorDetail(), accented.substr(0, std::size_t{2} * 1023));
     // Stray continuation bytes cannot overflow the buffer.
     SetThreadErrorDetail(std::string(10000, '\x80'));
     EXPECT_LE(ThreadErrorDetail().size(), 4 * kCrashContextChars);
@@ -190,7 +190,7 @@ TEST(ErrorReport, MessageContextAndStack) {
     // The first line of the report holds single line feeds of its own.
     EXPECT_EQ(lines[0], "Exception: boom\nWARN1\nX\noperand");
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2].rfind("[", 0), 0u) << lines[2]; // frames start with their address
+    EXPECT_EQ(lines[2].rfind('[', 0), 0u) << lines[2]; // frames start with their address
     SetThreadErrorContext("");
     SetThreadErrorDetail("");
 }
@@ -249,7 +249,7 @@ TEST(ErrorReport, ExceptionsSwallowedBeforeTheReportKeepItsStack) {
         }
         ASSERT_TRUE(NotedCallStack(e.ThrowNote(), reported));
         // A copy is an exception thrown anew, with a note of its own.
-        const ERuxError copy(e);
+        const ERuxError copy(e); // NOLINT(performance-unnecessary-copy-initialization): the copy is the test
         EXPECT_NE(copy.ThrowNote(), e.ThrowNote());
     }
     ASSERT_EQ(reported.Count, noted.Count);

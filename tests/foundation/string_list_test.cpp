@@ -75,14 +75,14 @@ TEST(AutoStringList, AddingAndSorting) {
 
     TStringList U;
     for (const char* X : {"delta", "Charlie", "bravo",
-                          "\xC3\x89"
-                          "cole",
+                          ("\xC3\x89"
+                           "cole"),
                           "alpha", "_x", "\xC3\xA9t\xC3\xA9"})
         U.Add(X);
     U.SetSorted(true);
     EXPECT_EQ(Lines(U), (std::vector<std::string>{"_x", "alpha", "bravo", "Charlie", "delta",
-                                                  "\xC3\x89"
-                                                  "cole",
+                                                  ("\xC3\x89"
+                                                   "cole"),
                                                   "\xC3\xA9t\xC3\xA9"}));
     EXPECT_EQ(U.IndexOf("\xC3\x89T\xC3\x89"), 6) << "accented letters ignore case too";
     U.SetCaseSensitive(true);
@@ -128,8 +128,8 @@ TEST(AutoStringList, SortedAddsAtTheEndAndInside) {
 TEST(AutoStringList, UnsortedIndexOfAnswersAsTheFoldedComparison) {
     const std::vector<std::string> lines = {"Unit1",
                                             "UNIT10",
-                                            "unit\xC4\xB1"
-                                            "d",
+                                            ("unit\xC4\xB1"
+                                             "d"),
                                             "\xC3\x84rger",
                                             "MVC.Framework",
                                             "mvc.framework",
@@ -142,8 +142,8 @@ TEST(AutoStringList, UnsortedIndexOfAnswersAsTheFoldedComparison) {
                                               "Unit10",
                                               "UNIT1X",
                                               "unitid",
-                                              "UNIT\xC4\xB1"
-                                              "D",
+                                              ("UNIT\xC4\xB1"
+                                               "D"),
                                               "\xC3\xA4RGER",
                                               "SYS",
                                               "\xC5\xBFYS",

@@ -233,7 +233,7 @@ TEST(WithStack, OnlyPushedEntriesAreRead) {
     alignas(TWithStack) unsigned char raw[sizeof(TWithStack)];
     std::memset(raw, 0xAB, sizeof raw);
     TAbsBaseElement* stale = nullptr;
-    std::memset(&stale, 0xAB, sizeof stale);
+    std::memset(&stale, 0xAB, sizeof stale); // NOLINT(bugprone-sizeof-expression): the pointer's own bytes
     auto* s = new (raw) TWithStack;
     EXPECT_EQ(s->Count(), 0);
     EXPECT_EQ(s->PeekItem(0), nullptr);

@@ -49,7 +49,7 @@ protected:
         return v;
     }
     // Enters a subprogram body: its record on the stack, its locals pushed into the table.
-    void Enter(TAbsSubprog* Sub, std::vector<std::string_view> Locals = {}) {
+    void Enter(TAbsSubprog* Sub, const std::vector<std::string_view>& Locals = {}) {
         P->PushSubProg(Sub, false);
         for (std::string_view name : Locals) {
             TPascalVariable* v = TakePooledVariable(name, At(2, 20), efLocal_Scope);

@@ -30,7 +30,7 @@ protected:
         Ids().VarsList->AddId(v);
         return v;
     }
-    TPascalProcedure* Proc(std::string_view Name, std::vector<TElementFlags> Params) {
+    TPascalProcedure* Proc(std::string_view Name, const std::vector<TElementFlags>& Params) {
         TPascalProcedure* p = TakePooledProcedure(Name, At(2, 2), efModuleGlobal_Scope);
         for (TElementFlags k : Params) {
             TPascalParameter* prm = TakePooledParameter("p", At(2, 2), efLocal_Scope, k);

@@ -185,8 +185,8 @@ TEST_F(StatementsTest, EverydayStatementFormsParse) {
         "S := 'a' + #13#10 + #$41 + 'b';",
         "S := '' + S + '''';",
         "X := SizeOf(TFoo) + High(Integer) - Low(Integer);",
-        "try try X := 1; except on E: EHelperError do WriteText(E.Message); else raise; end; finally X := 0; "
-        "end;",
+        ("try try X := 1; except on E: EHelperError do WriteText(E.Message); else raise; end; "
+         "finally X := 0; end;"),
         "try X := 1; except on EHelperError do ; end;",
         "Inc(X); Dec(X, 2); Inc(N, X * 2);",
         "WriteText(IntToText(X)); WriteText(IntToText(N + 1));",
@@ -572,7 +572,7 @@ TEST_F(StatementsTest, DeepNestingIsASyntaxError) {
     const int Depth = 200000;
     for (const char* Open : {"begin ", "if A then ", "X := F(", "with F do "}) {
         std::string Body;
-        Body.reserve(Depth * 12);
+        Body.reserve(static_cast<std::size_t>(Depth) * 12);
         for (int I = 0; I < Depth; ++I) {
             Body += Open;
             Body += '\n';

@@ -28,7 +28,6 @@ using testing::TScopedUserFolders;
 constexpr TRuxRunningMode RunnerMode(int Bits) {
     return Bits == 64 ? TRuxRunningMode::rmExternal64Always : TRuxRunningMode::rmExternal32Always;
 }
-constexpr TRuxRunningMode kThisRunnerMode = RunnerMode(testing::kThisBits);
 std::string RunnerName(int Bits) {
     return "RuxRunner" + std::to_string(Bits);
 }

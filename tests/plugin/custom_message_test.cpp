@@ -119,6 +119,7 @@ TEST(CustomMessage, WhatAnEntryAnswersAndHowItDraws) {
 TEST(CustomMessage, HelpOpensTheFileAtTheNumberOrTellsItCannot) {
     TFakeIde ide;
     rux::testing::TTempFolder folder;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): restored at the end
     const std::string saved = HelpFilePath();
     TRuxCustomMessage entry(ide, "T", "/w/U.pas", "Tahoma", 8, 1, 0xFFFFFF, 0, {}, 2040, 4);
     SetHelpFilePath(HelpFolderOf(folder.Str())); // no pages

@@ -249,7 +249,7 @@ TEST(HelpTexts, RefuseWhatBreaksTheFormat) {
 
 // An opener that writes its argument beside itself.
 std::string WriteOpener(const TTempFolder& Folder, const std::string& Name) {
-    const std::string path = Folder.Write("bin/" + Name, "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args\"\n");
+    std::string path = Folder.Write("bin/" + Name, "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args\"\n");
     ::chmod(path.c_str(), 0755);
     return path;
 }

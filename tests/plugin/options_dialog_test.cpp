@@ -38,7 +38,8 @@ protected:
 
     // Runs EditOptions once with Step as the user's part.
     bool Edit(std::function<void(TRuxOptionsDialog&)> Step) {
-        Host.Steps.push_back([Step](TForm& F) { Step(dynamic_cast<TRuxOptionsDialog&>(F)); });
+        Host.Steps.push_back(
+            [Step = std::move(Step)](TForm& F) { Step(dynamic_cast<TRuxOptionsDialog&>(F)); });
         return EditOptions(Host, *Handler, DefaultIdeBuild());
     }
     TRuxOptions Stored() const {

@@ -34,6 +34,7 @@ TEST(RunnerProcess, DestroyingEndsARunnerThatStillRuns) {
         TRunnerProcess sleeper = TRunnerProcess::Start("/bin/sleep", "30");
         pid = sleeper.Pid();
         TRunnerProcess moved = std::move(sleeper);
+        // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from process is what is checked
         EXPECT_FALSE(sleeper.Started());
     }
     EXPECT_FALSE(Alive(pid));

@@ -194,6 +194,7 @@ TEST(HourGlassCursor, ShowsTheWaitCursorWhileHeld) {
     {
         const IHourGlassCursor outer = THourGlassCursor::ShowCursor();
         EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a second holder of the cursor
         IHourGlassCursor copy = outer;
         { const IHourGlassCursor inner = THourGlassCursor::ShowCursor(); }
         EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);

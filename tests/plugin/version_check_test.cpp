@@ -259,7 +259,7 @@ TEST(VersionCheckThreaded, HandsItsResultToTheMainThread) {
 TEST(VersionCheckThreaded, NoAddressNoThread) {
     bool posted = false;
     TVersionCheck check(
-        "", [&](std::function<void()>) { posted = true; }, [](const std::string&) {});
+        "", [&](const std::function<void()>&) { posted = true; }, [](const std::string&) {});
     check.Start();
     EXPECT_FALSE(check.Started());
     check.Join();

@@ -747,8 +747,8 @@ TEST(SystemTablesXE7To102, ChangesOfATargetAreTheSameInXE7AndXE8) {
                   "func GetThisModuleHandle () - - pre -",
                   "func SysClosestDelphiHandler (Pointer) NativeUInt - pre -",
                   "func SysRegisterIPLookup (NativeUInt;NativeUInt;Pointer;NativeUInt) LongBool - pre -",
-                  "func SysRegisterIPLookupFunc (NativeUInt;NativeUInt;Pointer;NativeUInt;TUnwinderLookup) "
-                  "LongBool - pre -",
+                  ("func SysRegisterIPLookupFunc (NativeUInt;NativeUInt;Pointer;NativeUInt;TUnwinderLookup) "
+                   "LongBool - pre -"),
                   "proc SysUnregisterIPLookup (NativeUInt) - pre -",
               }));
     // Android against the iOS device: in XE8 also TlsIndex and one personality constant fewer.

@@ -89,7 +89,7 @@ public:
                 calls += "  " + RoutineName(name, r) + ";\n";
         }
         program += "\nbegin\n" + calls + "end.\n";
-        const std::filesystem::path main = Folder / "Flow.dpr";
+        std::filesystem::path main = Folder / "Flow.dpr";
         std::ofstream(main) << program;
         return main;
     }
@@ -105,7 +105,7 @@ private:
     }
     // One line of the body at the current depth, from its parts (appended one by one).
     void Stmt(std::initializer_list<std::string_view> Parts) {
-        FText.append(static_cast<std::size_t>(2 * (FDepth + 1)), ' ');
+        FText.append(2 * (static_cast<std::size_t>(FDepth) + 1), ' ');
         for (const std::string_view part : Parts)
             FText += part;
         FText += '\n';

@@ -92,7 +92,7 @@ public:
     }
     // A case statement at Start with a label on each of the given lines, ending at Stop; with ElseLine
     // >= 0 an else part from that line.
-    TCaseStructure* Case(TExpandedLine Start, std::vector<TExpandedLine> Labels, TExpandedLine Stop,
+    TCaseStructure* Case(TExpandedLine Start, const std::vector<TExpandedLine>& Labels, TExpandedLine Stop,
                          TExpandedLine ElseLine = -1, TStructure* Parent = nullptr) {
         TCaseStructure* s = Structures.New<TCaseStructure>(L(Start), Parent);
         Register(s);

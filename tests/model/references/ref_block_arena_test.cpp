@@ -55,7 +55,7 @@ TEST(RefBlockArena, HandsOutBlocksOnlyWhenOpenToItsOwnThreadAndKeepsGivenBlocks)
     }
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(blocks[i][TRefBlockArena::kMaxBlockEntries - 1], RefAt(i));
-    EXPECT_GT(arena.ChunkBytes(), 200 * TRefBlockArena::kMaxBlockEntries * sizeof(TRef));
+    EXPECT_GT(arena.ChunkBytes(), sizeof(TRef) * 200 * TRefBlockArena::kMaxBlockEntries);
     arena.Close();
     EXPECT_EQ(arena.ChunkBytes(), 0u);
     EXPECT_EQ(arena.Take(4), nullptr);

@@ -398,7 +398,10 @@ TEST_F(ModuleExamination, FormsThatCannotBeReadOrFoundDoNotHang) {
 
     TSourceModuleWorld w;
     w.Write("M.pas", Unit("M", {}, {}, "{$R *.dfm}\n"));
-    w.Write("M.dfm", std::string("TPF0\x06TForm1\x05Form1\x05", 18)); // cut short
+    // Cut short after the form's name; the name's own literal keeps its F out of the hex escape before it.
+    w.Write("M.dfm", std::string("TPF0\x06TForm1\x05"
+                                 "Form1\x05",
+                                 18));
     EXPECT_EQ(w.Examine("M.pas"), "Error loading " + w.PathOf("M.dfm"));
 }
 

@@ -86,8 +86,8 @@ TEST(CaselessTextSet, AgreesWithAnOrderedSetThroughGrowthRemovalsAndResets) {
     TCaselessTextSet initial;
     std::set<std::string, TLess> initialModel;
     for (int i = 0; i < 20; ++i) {
-        initial.Add(names[static_cast<std::size_t>(i * 7)]);
-        initialModel.insert(names[static_cast<std::size_t>(i * 7)]);
+        initial.Add(names[static_cast<std::size_t>(i) * 7]);
+        initialModel.insert(names[static_cast<std::size_t>(i) * 7]);
     }
     TCaselessTextSet s;
     std::set<std::string, TLess> model;

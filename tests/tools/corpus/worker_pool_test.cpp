@@ -155,7 +155,7 @@ TEST(WorkerPool, EachJobHasThePeakOfItsOwnTime) {
         ASSERT_EQ(results->size(), 2u);
         EXPECT_EQ((*results)[0].Message, (*results)[1].Message) << "one process ran both jobs";
         EXPECT_GE((*results)[0].PeakRssKiB, 64 * 1024);
-        EXPECT_LT((*results)[1].PeakRssKiB, (*results)[0].PeakRssKiB - 32 * 1024);
+        EXPECT_LT((*results)[1].PeakRssKiB, (*results)[0].PeakRssKiB - std::int64_t{32} * 1024);
     }
 }
 
@@ -198,7 +198,7 @@ TEST(WorkerPool, WorkersDoNotInheritTheResultsGatheredBefore) {
         }
         for (const std::size_t i : {1u, 3u}) {
             SCOPED_TRACE(i);
-            EXPECT_LT(results[i].PeakRssKiB, alone[0].PeakRssKiB + 6 * 1024);
+            EXPECT_LT(results[i].PeakRssKiB, alone[0].PeakRssKiB + std::int64_t{6} * 1024);
             EXPECT_EQ(results[i].OwnPeakRssKiB, results[i].PeakRssKiB);
         }
     }
@@ -209,7 +209,7 @@ TEST(WorkerPool, WorkersDoNotInheritTheResultsGatheredBefore) {
     ASSERT_EQ(warm.size(), 3u);
     EXPECT_EQ(warm[0].Findings.at(0).Example.size(), std::size_t{12} << 20);
     EXPECT_EQ(warm[2].Diagnostics, "a warning\n");
-    EXPECT_LT(warm[1].OwnPeakRssKiB, alone[0].PeakRssKiB + 6 * 1024);
+    EXPECT_LT(warm[1].OwnPeakRssKiB, alone[0].PeakRssKiB + std::int64_t{6} * 1024);
 }
 
 TEST(WorkerPool, SeveralWorkersAtOnce) {
