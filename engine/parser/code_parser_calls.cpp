@@ -441,12 +441,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
                         (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
                         break;
                     const KT OK = ArgumentKind(A, O);
-                    if (!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
-                        PK != KT::ktUnknown && OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) {
-                        Keep = false;
-                    } else if (ClassArgumentDistance(P, O) == kNotAnAncestor) {
+                    if ((!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
+                         PK != KT::ktUnknown && OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) ||
                         // An object of a class whose whole line of ancestors is known, none of them the
                         // parameter's class.
+                        ClassArgumentDistance(P, O) == kNotAnAncestor) {
                         Keep = false;
                     } else if (P->PasType() && (P->PasType() == ArgumentType(O) ||
                                                 (PK == KT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {

@@ -1433,6 +1433,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             continue;
         }
         switch (Tok0) {
+        // NOLINTNEXTLINE(bugprone-branch-clone): the same as the numbers' case, until the twins are folded
         case T::toAnsiString:
         case T::toUnicodeString:
             NoteCodeLiteral();

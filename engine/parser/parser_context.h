@@ -159,6 +159,7 @@ public:
         // Most tokens are names read while no expression is recorded, with the tokenizer's word of
         // whether they are reserved, or punctuation, literals and operators that then only forget the
         // last element found, if anything: their bookkeeping is inline.
+        // NOLINTNEXTLINE(bugprone-branch-clone): the cheap tests of the common tokens lie between the two
         if (FExprRecorder->IsRecording()) {
             TokenSideEffects(Token, reservedHint);
         } else if (Token == TToken::toSymbol && reservedHint >= 0) {
