@@ -209,7 +209,7 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
         const auto range = std::equal_range(unique.begin(), unique.end(), r2, CallLess);
         merged.insert(merged.end(), range.first, range.second);
     }
-    L2->Assign(std::move(merged));
+    L2->Assign(merged);
     // Placeholders mostly give way to references in order already: the stable sort, with its buffer,
     // is only needed when they do not.
     if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex)) L2->SortByLocIndex();
