@@ -47,7 +47,7 @@ constexpr long kParentCheckNanoseconds = 200'000'000;
 // The system's notice names the parent as its sender, and comes too when only the parent's thread that
 // started the runner ends: while the parent lives, it is passed over. A SIGTERM from anyone else ends
 // the runner as the signal would have.
-void WatchParent(pid_t Parent, TSharedBlockNames Names, bool OwnBlocks) {
+void WatchParent(pid_t Parent, const TSharedBlockNames& Names, bool OwnBlocks) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);

@@ -337,7 +337,7 @@ bool ShortCircuitGuards(const TExpression& Parent, const TBaseExpression& Child,
         const std::int32_t last = C.LastParentIndex();
         if (first < 1 || last + 1 >= static_cast<std::int32_t>(tokens.size()) || first > last) return false;
         if (tokens[static_cast<std::size_t>(first - 1)] != T::etLeftParen ||
-            tokens[static_cast<std::size_t>(last + 1)] != T::etRightParen)
+            tokens[static_cast<std::size_t>(last) + 1] != T::etRightParen)
             return false;
         int d = 0;
         for (std::int32_t i = 0; i < first; ++i) {
