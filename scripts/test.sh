@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: a release build, an AddressSanitizer+UndefinedBehaviorSanitizer
-# build, the threaded tests under ThreadSanitizer, and on x86-64 hosts an x86 (32-bit) release build of
-# what hosts and runners of both bitnesses share: the engine library, the runner, the shared-memory
-# exchange and their tests, which also run each bitness's host against the other's runner.
+# Builds and runs the whole test suite: a release build, clang-tidy over its sources, an
+# AddressSanitizer+UndefinedBehaviorSanitizer build, the threaded tests under ThreadSanitizer, and on
+# x86-64 hosts an x86 (32-bit) release build of what hosts and runners of both bitnesses share: the
+# engine library, the runner, the shared-memory exchange and their tests, which also run each bitness's
+# host against the other's runner.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/ensure-packages.sh
 jobs=${RUX_JOBS:-$(nproc)}
+
+# The format check; the commit that formats the whole tree at once switches it on.
+# echo "== format"; scripts/format.sh --check
 
 x86=false
 [ "$(dpkg --print-architecture)" = amd64 ] && x86=true
@@ -19,6 +23,10 @@ fi
 
 echo "== release build"
 scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DRUX_BENCH=ON
+
+echo "== clang-tidy"
+RUX_JOBS=$jobs scripts/tidy.sh build/release
+
 other=()
 $x86 && other=(env RUX_OTHER_BITNESS_BUILD="$root/build/x86")
 "${other[@]}" ctest --test-dir build/release --output-on-failure -j "$jobs"
