@@ -240,12 +240,33 @@ bool TAbsBaseElement::CONV31_ProtectedToStrictProtected() const {
     });
 }
 
+namespace {
+
+// A type is used where what it declares is used: a helper is never named outside its unit, yet every
+// call of its methods there (K.ToText) needs it in the interface, and so does a member of a record or
+// class reached through a value of the type that another unit gets without naming it.
+bool AnyMemberUsedOutsideUnit(const TPascalType& T) {
+    const TModuleIndex mine = T.ModuleIndex();
+    // Only what the type declares itself: an alias (TClipType = Core.TClipType) lists the members of
+    // the type it names, whose uses in their own unit say nothing of the alias.
+    const auto outside = [&T, mine](const TAbsBaseElement* M) {
+        const TRefList* refs = M && M->Owner() == &T ? M->RefsOrNil() : nullptr;
+        return refs && std::any_of(refs->begin(), refs->end(),
+                                   [mine](const TRef& r) { return r.Loc.GetModule() != mine; });
+    };
+    return std::ranges::any_of(T.Members().Items(), outside) ||
+           std::ranges::any_of(T.ClassMembers().Items(), outside);
+}
+
+} // namespace
+
 bool TAbsBaseElement::WARN1_IsExposed() const {
     if (IsExactlyParameter() || IsExactlyFieldInstance() || IsExactlyPropertyInstance() || !IsInterfaced())
         return false;
     if (IsClassMember() || IsStrucMember() || IsAnonymousType(*this)) return false;
     if (IsExactlyType() && static_cast<const TPascalType*>(this)->IsClassWithFormRef()) return false;
     if (!Used() || UsedOutsideUnit() || GetUsedInInterface() || FormRef()) return false;
+    if (IsExactlyType() && AnyMemberUsedOutsideUnit(*static_cast<const TPascalType*>(this))) return false;
     return !IsExternal();
 }
 
