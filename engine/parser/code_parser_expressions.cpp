@@ -263,6 +263,8 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     C.BeforeIdentifierResolved();
     const TIdKindFilter EffectiveFilter = D.AnyResolved ? TIdKindFilter{} : Filter;
+    const bool FirstName = !D.AnyResolved && !D.AfterDot;
+    if (FirstName) C.PutLastFoundAside();
 
     TAbsElement* Found = nullptr;
     bool NameIsSelf = false;
@@ -370,6 +372,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         NoteTrailingOperand(static_cast<TPascalType*>(E)->Helps());
     else
         NoteTrailingOperand(ValueOf(E));
+    if (FirstName) C.TakeBackLastFound();
     C.AfterIdentifierResolved(E);
     D.AnyResolved = true;
     D.Result = E;
@@ -545,10 +548,17 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         }
         return;
     }
-    // Inside a with of a type the analysis does not know, a member name of the method's own class may as
-    // well name the with object's member: the use is not known to be one through Self.
-    const TKindSet Through = !D.AfterDot && !WithObject && E->IsMember() && E->Owner() == OwnClassOfMethod() &&
-                                     InWithOfUnseenType()
+    // A member of the method's own class named without a point inside a with statement whose object has
+    // it is that object's, or its instance for that object (with FNext do Result := Value reads the next
+    // node's Value); inside a with of a type the analysis does not know it may as well be the object's.
+    // Neither use is one through Self.
+    const TAbsBaseElement* Member =
+        E->IsExactlyPropertyInstance() ? static_cast<const TPascalPropertyInstance*>(E)->Prop()
+        : E->IsExactlyFieldInstance()  ? static_cast<const TPascalFieldInstance*>(E)->StrucField()
+                                       : E;
+    const TKindSet Through = !D.AfterDot && Member && Member->IsMember() &&
+                                     Member->Owner() == OwnClassOfMethod() &&
+                                     (WithObject || InWithOfUnseenType())
                                  ? TKindSet{TKindType::kfNotSelf}
                                  : TKindSet{};
     if (Target) {
@@ -567,7 +577,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
         // A routine named as an argument of a routine that the analysis cannot see, without arguments of
         // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfUnkParam}, C.LastFound(), Name);
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfUnkParam} | Through, C.LastFound(), Name);
         return;
     }
     if (ArgOfUnknown && E->IsAnyVariableKind()) {
@@ -575,7 +585,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
         // string of which a member or an element is passed) is read.
         if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
             return;
         }
         if (Head && ArgIndex == 0 && C.InReadInTarget() && Tok() == T::toRightPar) {
@@ -601,7 +611,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                                            ArgIndex < Callee->NumParameters()
                                        ? Callee->GetParam(ArgIndex)
                                        : nullptr;
-        RefRegistrator().AddParamRef(Loc, E, IncDec, Name, ArgIndex);
+        RefRegistrator().AddParamRef(Loc, E, IncDec, Name, ArgIndex, Through);
         if (Head && E->NumRefs() > 0) {
             D.UnknownArgHead = E;
             D.UnknownArgRef = E->NumRefs() - 1;
@@ -612,7 +622,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         Tok() != T::toLeftPar && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount()) {
         // A routine with parameters named without arguments, handed to a routine that the analysis cannot
         // see: a method pointer passed by value, not a call.
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | Through, C.LastFound(), Name);
         return;
     }
     const bool SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
@@ -627,14 +637,14 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // as a pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.
         if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
             Head && Tok() != T::toLeftBrack && Tok() != T::toDot) {
-            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
+            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1, Through);
             return;
         }
         if (SetThrough && IsSetParamKind(*Kind)) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
             return;
         }
-        RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name);
+        RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name, Through);
         if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
             C.SetLastAssigned(E);
         return;
@@ -674,23 +684,24 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                 TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
                 if (A.RefObj() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
             }
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
         } else if (E->IsAnyVariableKind() && Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
         } else {
-            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex);
+            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex, Through);
         }
         return;
     }
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
     if (Param && SetThrough && IsSetParamKind(Param->ParamType())) {
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
         return;
     }
     if (Param && E->IsAnyVariableKind() && Head && PassedByAddress(E, Param, Tok())) {
         // A local array given whole for a pointer parameter is passed by its address, as with @: the
         // routine may fill it.
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead}, C.LastFound(), Name);
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead} | Through,
+                                    C.LastFound(), Name);
         return;
     }
     if (E->IsAnyVariableKind() && Head && (Tok() == T::toRightPar || Tok() == T::toComma) &&
@@ -706,11 +717,12 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         // (Getters.Add(GetValue) on a TList<TGetter>), called otherwise.
         if (const TPascalType* Arg = TypeArgumentFor(Callee, Param);
             Arg && Arg->TypeKind() == TPascalKindOfType::ktProcedure) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam}, C.LastFound(), Name);
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | Through, C.LastFound(),
+                                        Name);
             return;
         }
     }
-    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1);
+    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1, Through);
     if (Param && Tok() != T::toDot && IsSetParamKind(Param->ParamType())) C.SetLastAssigned(E);
 }
 

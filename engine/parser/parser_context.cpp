@@ -333,8 +333,10 @@ void TParserContext::KeywordSideEffects(TCodeKind Keyword) {
 
 void TParserContext::SetLastAssigned(TAbsBaseElement* Obj) {
     if (Obj == FLastAssigned) return;
-    if (FCurrToken == TToken::toRightBrack && FLastFound && FLastFound->IsArray())
-        FLastAssigned = FLastFound;
+    // A[I] := X: the index is the first name of its designator, resolved with A set aside.
+    TAbsBaseElement* const before = FLastFound ? FLastFound : FLastFoundAside;
+    if (FCurrToken == TToken::toRightBrack && before && before->IsArray())
+        FLastAssigned = before;
     else
         FLastAssigned = Obj;
 }

@@ -236,6 +236,19 @@ public:
     // The old value moves to PrevLastFound when the value changes.
     void SetLastFound(TAbsBaseElement* Obj);
     TAbsBaseElement* PrevLastFound() const { return FPrevLastFound; }
+    // While the first name of a designator is resolved nothing is found last: that name is reached
+    // through nothing written before it, neither the operand before an operator (FBase + Value), nor an
+    // earlier argument (Inc(Result, Items[I])), nor the routine whose arguments it opens
+    // (WriteLn(Items[I])). The element found last is kept aside and comes back unless the resolution
+    // found another one meanwhile; PrevLastFound stays as it was.
+    void PutLastFoundAside() {
+        FLastFoundAside = FLastFound;
+        FLastFound = nullptr;
+    }
+    void TakeBackLastFound() {
+        if (!FLastFound) FLastFound = FLastFoundAside;
+        FLastFoundAside = nullptr;
+    }
     bool LastFoundWasSelf() const { return FLastFoundWasSelf; }
     void SetLastFoundWasSelf(bool V) { FLastFoundWasSelf = V; }
     TModuleIndex MyModIndex() const { return FMyModIndex; }
@@ -456,6 +469,7 @@ private:
     bool FParsingDfm = false;
     IAutoStringList FPendingIds;
     TAbsBaseElement* FPrevLastFound = nullptr;
+    TAbsBaseElement* FLastFoundAside = nullptr; // see PutLastFoundAside
     TToken FPrevToken = TToken::toNone;
     TToken FPrev2Token = TToken::toNone;
     bool FReadNextToken = false;

@@ -98,33 +98,36 @@ TKindSet ArgumentKindOf(TElementFlags Flags, TKindType ValueKind) {
 } // namespace
 
 void TRefRegistrator::AddParamRef(TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
-                                  std::string_view Name, int32_t ParamNum) {
+                                  std::string_view Name, int32_t ParamNum, TKindSet Through) {
     if (!Obj) return;
     using enum TKindType;
     // A value parameter of a routine that writes into the buffer it gets is set through.
     const bool Buffer = Param && Param->ParamType() == TElementFlags::efValue_Param &&
                         ParserHostServices().IsBufferArgument(Param->SubProgOwner(), ParamNum);
-    const TKindSet kind = Param ? ArgumentKindOf(Param->ParamType(), Buffer ? kfOutParam : kfValParam)
-                                : TKindSet{kfUnkParam};
+    const TKindSet kind = (Param ? ArgumentKindOf(Param->ParamType(), Buffer ? kfOutParam : kfValParam)
+                                 : TKindSet{kfUnkParam}) |
+                          Through;
     FContext.SetCurrParam(Param);
     AddArgumentRef(Loc, Obj, kind, Param, Name, ParamNum);
 }
 
 void TRefRegistrator::AddParamRefOfKind(TLoc Loc, TAbsBaseElement* Obj, TElementFlags ParamKind,
-                                        std::string_view Name) {
+                                        std::string_view Name, TKindSet Through) {
     if (!Obj) return;
     FContext.SetCurrParam(nullptr);
-    AddArgumentRef(Loc, Obj, ArgumentKindOf(ParamKind, TKindType::kfValParam), nullptr, Name, -1);
+    AddArgumentRef(Loc, Obj, ArgumentKindOf(ParamKind, TKindType::kfValParam) | Through, nullptr, Name, -1);
 }
 
 void TRefRegistrator::AddArgumentRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet kind, TPascalParameter* Param,
                                      std::string_view Name, int32_t ParamNum) {
     using enum TKindType;
+    // The kinds of the way the argument is reached, without those of the parameter.
+    const TKindSet through = kind - TKindSet{kfValParam, kfConstParam, kfUnkParam, kfOutParam, kfVarParam};
     if (FContext.InMinorCodeType(TMinorCodeType::mtDec) &&
-        IncDecStep(TMinorCodeType::mtDec, Loc, Obj, Param, Name, ParamNum))
+        IncDecStep(TMinorCodeType::mtDec, Loc, Obj, Param, Name, ParamNum, through))
         return;
     if (FContext.InMinorCodeType(TMinorCodeType::mtInc) &&
-        IncDecStep(TMinorCodeType::mtInc, Loc, Obj, Param, Name, ParamNum))
+        IncDecStep(TMinorCodeType::mtInc, Loc, Obj, Param, Name, ParamNum, through))
         return;
     if (kind.Contains(kfValParam) || kind.Contains(kfConstParam) || kind.Contains(kfUnkParam) ||
         kind.Contains(kfRead))
@@ -135,11 +138,12 @@ void TRefRegistrator::AddArgumentRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet ki
 }
 
 bool TRefRegistrator::IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj,
-                                 TPascalParameter* Param, std::string_view Name, int32_t ParamNum) {
+                                 TPascalParameter* Param, std::string_view Name, int32_t ParamNum,
+                                 TKindSet Through) {
     using enum TKindType;
     FContext.PopMinorCodeType(CodeType);
     if (ParamNum != 0) return false;
-    AddReadRef(Loc, Obj, TKindSet{kfRead, kfAssignSource}, FContext.LastFound(), Name);
+    AddReadRef(Loc, Obj, TKindSet{kfRead, kfAssignSource} | Through, FContext.LastFound(), Name);
     if (Obj->NumRefs() > 0) {
         TRef r = Obj->LastRef();
         r.Kind.Include(kfAssignSource);
@@ -147,7 +151,7 @@ bool TRefRegistrator::IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElem
         r.Tag4 = Obj;
         Obj->SetLastRef(r);
     }
-    AddSetRef(Loc, Obj, TKindSet{kfSet}, Name);
+    AddSetRef(Loc, Obj, TKindSet{kfSet} | Through, Name);
     if (Obj->NumRefs() > 0) {
         TRef r = Obj->LastRef();
         r.Kind.Include(kfAssignTarget);

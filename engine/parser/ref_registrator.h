@@ -46,11 +46,13 @@ public:
     void AddDeclarationBegins(TLoc Loc, TAbsBaseElement* Obj);
     void AddImplementationBegins(TLoc Loc, TAbsSubprog* Sub);
     void AddPlainRead(TLoc Loc, TAbsBaseElement* Obj, bool IsAsmCode, bool IsSafeRead);
-    // Obj passed as actual parameter ParamNum (0 = first) to the formal parameter Param (nil: none).
+    // Obj passed as actual parameter ParamNum (0 = first) to the formal parameter Param (nil: none). Through
+    // holds the kinds that the way Obj is reached gives (kfNotSelf for a member of a with object).
     void AddParamRef(TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param, std::string_view Name,
-                     int32_t ParamNum);
+                     int32_t ParamNum, TKindSet Through = {});
     // Obj passed to a parameter of which only the kind is known (a call through a procedural variable).
-    void AddParamRefOfKind(TLoc Loc, TAbsBaseElement* Obj, TElementFlags ParamKind, std::string_view Name);
+    void AddParamRefOfKind(TLoc Loc, TAbsBaseElement* Obj, TElementFlags ParamKind, std::string_view Name,
+                           TKindSet Through = {});
     // A read or call of Obj; Prior is the element found just before it.
     void AddReadRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, TAbsBaseElement* Prior,
                     std::string_view Name);
@@ -69,7 +71,7 @@ private:
                         std::string_view Name, int32_t ParamNum);
     // The argument of the intrinsic Inc or Dec; false when this step did nothing.
     bool IncDecStep(TMinorCodeType CodeType, TLoc Loc, TAbsBaseElement* Obj, TPascalParameter* Param,
-                    std::string_view Name, int32_t ParamNum);
+                    std::string_view Name, int32_t ParamNum, TKindSet Through);
     void TypecastMark(const TAbsBaseElement* Obj, TKindSet& Kind) const;
     // A member referenced inside a with block: its owner is read there too (WithBlockOwnerRead).
     bool InWithBlockAsMember(const TAbsBaseElement* Obj) const;

@@ -563,5 +563,90 @@ end.
         EXPECT_FALSE(HasKind(Find(name), line, TKindType::kfMemberWritten)) << name << " " << line;
 }
 
+// The first name of an operand is reached through Self or the scope, whatever is written before it: the
+// operand before an operator, an earlier argument, the routine whose arguments it opens, the array it
+// indexes. Only a name after a point is another object's member.
+TEST_F(ExpressionsTest, TheFirstNameOfAnOperandIsNoMemberOfWhatStandsBeforeIt) {
+    Parse(R"(unit N;
+interface
+type
+  TNode = class
+  private
+    FBase: Integer;
+    FNext: TNode;
+    FItems: array of Integer;
+    function GetValue: Integer;
+    function GetParent: TNode;
+  public
+    property Value: Integer read GetValue;
+    property Parent: TNode read GetParent;
+    procedure Run;
+  end;
+function Twice(A: Integer): Integer;
+implementation
+function Twice(A: Integer): Integer;
+begin
+  Result := A;
+end;
+function TNode.GetValue: Integer;
+begin
+  Result := FBase;
+end;
+function TNode.GetParent: TNode;
+begin
+  Result := FNext;
+end;
+procedure TNode.Run;
+var
+  X: Integer;
+begin
+  X := FBase + Value;
+  X := FBase * Value;
+  X := FBase - Value;
+  X := Twice(Value);
+  X := Twice(FBase) + Twice(Value);
+  Inc(X, Value);
+  WriteLn(Value);
+  X := FItems[Value];
+  X := FNext.Value + FBase;
+  X := FBase + FNext.Value;
+  X := FNext.Value;
+  if FNext = Parent then
+    X := 0;
+end;
+end.
+)");
+    const auto* Value = static_cast<const TAbsBaseElement*>(Find("Value"));
+    ASSERT_TRUE(Value && Value->RefsOrNil());
+    // Whether Value is read through Self on the 0-based line: FNext.Value is FNext's own (recorded on
+    // FNext's instance of Value, or on Value as not through Self).
+    auto ThroughSelf = [&](int32_t Line) {
+        for (const TRef& R : *Value->RefsOrNil())
+            if (R.Loc.GetLine() == Line && !R.Kind.Contains(TKindType::kfNotSelf)) return true;
+        return false;
+    };
+    for (const auto& [line, self] : std::vector<std::pair<int32_t, bool>>{{33, true},
+                                                                          {34, true},
+                                                                          {35, true},
+                                                                          {36, true},
+                                                                          {37, true},
+                                                                          {38, true},
+                                                                          {39, true},
+                                                                          {40, true},
+                                                                          {41, false},
+                                                                          {42, false},
+                                                                          {43, false}})
+        EXPECT_EQ(ThroughSelf(line), self) << line;
+    // Parent is compared with FNext, not reached through it.
+    const auto* Next = static_cast<const TAbsBaseElement*>(Find("FNext"));
+    ASSERT_TRUE(Next && Next->RefsOrNil());
+    for (const TRef& R : *Next->RefsOrNil())
+        if (R.Loc.GetLine() == 44) {
+            EXPECT_EQ(R.Tag2, nullptr);
+            EXPECT_FALSE(R.Kind.Contains(TKindType::kfAlsoMemberAccess));
+        }
+    EXPECT_FALSE(HasKind(Find("Parent"), 44, TKindType::kfNotSelf));
+}
+
 } // namespace
 } // namespace rux::test
