@@ -207,6 +207,9 @@ bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) 
     if (First.empty() || (FirstKey >= 0 && Finder().InSymbolTable(FirstKey))) return false;
     // Every unit name tried below starts with the first name; most first names start none.
     if (!MayStartUnitName(First)) return false;
+    // A field or a property of the method's class or of a with object named like a unit is the member
+    // (SynAutoCorrect.Items with a field SynAutoCorrect and a unit SynAutoCorrect).
+    if (FirstKey >= 0 && Finder().IsMemberOfScope(FirstKey, FWithStack.get())) return false;
     // The current token is the point after the first name; look ahead name by name.
     std::string Text = First;
     int Found = -1; // number of names after the first that the unit name takes

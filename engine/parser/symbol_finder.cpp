@@ -284,6 +284,22 @@ TAbsBaseElement* TSymbolFinder::FindWithTypeMember(int32_t NameKey, const TAbsSu
     return nullptr;
 }
 
+bool TSymbolFinder::IsMemberOfScope(int32_t NameKey, const TWithStack* WithStack) const {
+    if (!MayBeMemberNameKey(NameKey)) return false;
+    const TCurrentSubProg* bottom = FContext.GetBottomSubprogsStack();
+    const TAbsSubprog* callingSub = bottom ? bottom->Sub() : nullptr;
+    const auto has = [&](const TAbsTypedElement* T) {
+        return T && T->IsExactlyType() &&
+               static_cast<const TPascalType*>(T)->GetTypeMember(NameKey, callingSub, FUsesList, true, -1,
+                                                                 false);
+    };
+    if (callingSub && has(callingSub->Owner())) return true;
+    if (WithStack)
+        for (int32_t i = WithStack->Count() - 1; i >= 0; --i)
+            if (has(WithStack->PeekType(i))) return true;
+    return false;
+}
+
 TAbsElement* TSymbolFinder::FindInModule(int32_t NameKey, TModuleIndex ModIndex) const {
     TIdentifierLists* ids = AllIds();
     if (!ids) return nullptr;

@@ -59,6 +59,9 @@ public:
     void RemoveSymbol(const TAbsElement* Obj) { FSymbolTable.RemoveSymbol(Obj); }
     void SetModIndex(TModuleIndex M) { FSymbolTable.SetModIndex(M); }
     bool InSymbolTable(int32_t NameKey) const { return FSymbolTable.GetSymbol(NameKey) != nullptr; }
+    // A member of the class of the outermost method being parsed or of the type of a with object: a name
+    // of the scope, which no symbol table holds, and which hides a unit of the same name. Looks only.
+    bool IsMemberOfScope(int32_t NameKey, const TWithStack* WithStack) const;
     bool ExistsReplaced(int32_t NameKey, int32_t& StartIndex, TAbsElement*& Obj) const {
         return FSymbolTable.ExistsReplaced(NameKey, StartIndex, Obj);
     }

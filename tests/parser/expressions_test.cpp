@@ -648,5 +648,50 @@ end.
     EXPECT_FALSE(HasKind(Find("Parent"), 44, TKindType::kfNotSelf));
 }
 
+// A field of the method's class or of a with object named like a used unit hides the unit: the name
+// before the point is the field, and the name after it the field's member.
+TEST_F(ExpressionsTest, MembersNamedLikeAUnitAreNoQualifier) {
+    Parse("unit UA;\ninterface\nvar\n  Shared: Integer;\nimplementation\nend.\n", "UA");
+    const TModuleIndex A = LastModule;
+    Parse(R"(unit UC;
+interface
+uses UA;
+type
+  TBox = record
+    Shared: Integer;
+  end;
+  THolder = record
+    UA: TBox;
+  end;
+  TOwner = class
+    UA: TBox;
+    procedure Run(var H: THolder);
+  end;
+implementation
+procedure TOwner.Run(var H: THolder);
+begin
+  UA.Shared := 1;
+  with H do
+    UA.Shared := 2;
+end;
+procedure Test;
+begin
+  UA.Shared := 3;
+end;
+end.
+)",
+          "UC");
+    const TModuleIndex Own = LastModule;
+    const TAbsElement* Unit = Find("Shared", A);
+    const TAbsElement* Field = Find("Shared", Own);
+    ASSERT_TRUE(Unit && Field);
+    // Inside the with statement Shared is the field of H's own UA (an instance of the field).
+    EXPECT_FALSE(KindsAt(Field, 17).empty());
+    EXPECT_TRUE(KindsAt(Unit, 17).empty());
+    EXPECT_TRUE(KindsAt(Unit, 19).empty());
+    // Outside the class no member hides the unit.
+    EXPECT_EQ(KindsAt(Unit, 23).size(), 1u);
+}
+
 } // namespace
 } // namespace rux::test
