@@ -347,8 +347,13 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
     TCurrentSubProg* bottom = FContext.GetBottomSubprogsStack();
     const TAbsSubprog* callingSub = bottom ? bottom->Sub() : nullptr;
 
-    // A unit-qualified name.
-    if (ForceModIndex != -1 && !steer) return FindInModule(NameKey, ForceModIndex);
+    // A unit-qualified name is the unit's, also where a type steers the lookup (System.Sqrt in the
+    // arguments of a function of a record that declares Sqrt); one that the unit's lists do not hold
+    // (a generic type of a unit that was not parsed) goes on to the other sources.
+    if (ForceModIndex != -1) {
+        if (!steer) return FindInModule(NameKey, ForceModIndex);
+        if (TAbsElement* inUnit = FindInModule(NameKey, ForceModIndex)) return inUnit;
+    }
 
     // A nested type of the class or record being declared, or of its outer types.
     if (FContext.InMinorDeclType(TMinorDeclType::dtTypeDeclaration) && FContext.CurrClassRecordType()) {
