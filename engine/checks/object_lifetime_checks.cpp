@@ -432,11 +432,33 @@ bool REDU18_UseInterfaceType(TCheckCall& Call) {
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;
     const TPascalType* intf = type->Interfaces().front();
     if (!intf) return false;
+    const auto inInterface = [intf](const TAbsElement* Member) {
+        const std::int32_t key = Member->NameKey();
+        return intf->Members().ExistsMember(key) || intf->ClassMembers().ExistsMember(key);
+    };
     for (const TRef& r : *RefsOf(E)) {
         if (!r.IsAlsoMemberAccess() || !r.Tag2) continue;
-        const std::int32_t key = r.Tag2->NameKey();
-        if (!intf->Members().ExistsMember(key) && !intf->ClassMembers().ExistsMember(key)) return false;
+        if (!inInterface(r.Tag2)) return false;
     }
+    // A property or a field of an object is reached through an instance of it for the variable, which
+    // the variable's own references do not name (Exec.OnDone := Handler): the interface must have it too.
+    // A field that a property reads or writes is reached through the property.
+    const auto* var = static_cast<const TAbsPascalVariable*>(E);
+    const auto* props = var->PropertyInstances();
+    const auto accessor = [props](const TPascalField* Field) {
+        if (!props) return false;
+        for (const TPascalPropertyInstance* p : *props) {
+            const TPascalProperty* prop = p ? p->Prop() : nullptr;
+            if (prop && (prop->ReadObj() == Field || prop->WriteObj() == Field)) return true;
+        }
+        return false;
+    };
+    if (props)
+        for (const TPascalPropertyInstance* p : *props)
+            if (p && !inInterface(p)) return false;
+    if (const auto* fields = var->FieldInstances())
+        for (const TPascalFieldInstance* f : *fields)
+            if (f && !inInterface(f) && !accessor(f->StrucField())) return false;
     return true;
 }
 
