@@ -36,7 +36,11 @@ FPC_KINDS = {
     '5057': 'uninit',      # the same as a hint (on some path)
     '5089': 'uninit',      # ... of a managed type (warning)
     '5091': 'uninit',      # ... of a managed type (hint)
-    '5033': 'result',      # Function result does not seem to be set
+    '5033': 'result',      # Function result does not seem to be set (on no path)
+    '5059': 'result',      # Function result variable does not seem to be initialized (warning: some path)
+    '5060': 'result',      # the same as a hint
+    '5093': 'result',      # ... of a managed type (warning)
+    '5094': 'result',      # ... of a managed type (hint)
 }
 
 RUX_KINDS = {
