@@ -652,8 +652,18 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
         TPascalParameter* P = I < F->NumParameters() ? F->GetParam(I) : nullptr;
         if (TextIo && (!P || P->ParamType() != *TextIo))
             SetArgumentRefKind(*TextIo, nullptr, A.RefObj(), A.RefIndex());
-        else if (P)
+        else if (P) {
             AdjustArgumentRefKind(F, P, A.RefObj(), A.RefIndex());
+            // A local array given whole for a pointer parameter is passed by its address, as with @.
+            if (A.WholeLocalArray() && P->ParamType() == TElementFlags::efValue_Param &&
+                IsPointerKind(P->TypeKind()) && A.RefIndex() < A.RefObj()->NumRefs()) {
+                TRefList& Refs = A.RefObj()->Refs();
+                TRef R = Refs[A.RefIndex()];
+                R.Kind.Include(TKindType::kfAfterAt);
+                R.Kind.Include(TKindType::kfSafeRead);
+                Refs.SetLocation(A.RefIndex(), R);
+            }
+        }
     }
 }
 

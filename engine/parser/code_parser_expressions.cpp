@@ -692,6 +692,16 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
             RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
         } else {
             RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex, Through);
+            if (TOverloadCall* Call = OverloadCalls().Top();
+                Call && Call->CalledSub() == Callee &&
+                ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+                TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
+                A.SetWholeLocalArray(Head && A.Objs().size() == 1 && A.RefObj() == E && !A.AfterAt() &&
+                                     E->IsAnyVariableKind() &&
+                                     E->TypeKind() == TPascalKindOfType::ktArrayStat && E->IsLocal() &&
+                                     !E->IsExactlyParameter() &&
+                                     (Tok() == T::toComma || Tok() == T::toRightPar));
+            }
         }
         return;
     }

@@ -84,6 +84,7 @@ void TOverloadCallParam::Reset() {
     FObjNames.clear();
     FActiveObjs.clear();
     FAfterAt = false;
+    FWholeLocalArray = false;
     FCalled = false;
     FClassNamed = false;
     FCalledOverload = nullptr;

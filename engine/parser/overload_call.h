@@ -57,6 +57,10 @@ public:
     std::vector<TAbsBaseElement*>& ActiveObjs() { return FActiveObjs; }
     bool AfterAt() const { return FAfterAt; }
     void SetAfterAt(bool V) { FAfterAt = V; }
+    // The argument is a local static array named alone (Copy(Buffer, S)): for a value parameter of a
+    // pointer type the overload chosen gets its address, through which it may fill the array.
+    bool WholeLocalArray() const { return FWholeLocalArray; }
+    void SetWholeLocalArray(bool V) { FWholeLocalArray = V; }
     // The argument takes an address (@R.Field, @Buffer): its value is an untyped pointer, whatever the
     // element named after the @ is; nil otherwise. ValueObj answers it first.
     void SetAddressType(TAbsBaseElement* T) { FAddressType = T; }
@@ -116,6 +120,7 @@ private:
     std::vector<std::string> FObjNames;
     std::vector<TAbsBaseElement*> FActiveObjs;
     bool FAfterAt = false;
+    bool FWholeLocalArray = false;
     bool FCalled = false;
     bool FClassNamed = false;
     TAbsBaseElement* FCalledOverload = nullptr;
