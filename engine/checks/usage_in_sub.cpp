@@ -71,7 +71,11 @@ bool VarArgumentOfUnseenRoutine(const TRef& R) {
     return R.IsVarParam() && (!R.Tag3 || !R.Tag3->IsExactlyParameter());
 }
 
-TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P, bool AnyAddressMayRead) {
+// ForwardMayRead answers for a var argument of P that goes on to a routine that can be seen whether
+// that routine may read it, where the question is whether P may be read at all.
+template <class TForwardMayRead>
+TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P, bool AnyAddressMayRead,
+                        const TForwardMayRead& ForwardMayRead) {
     for (int i = 0; i < L.Count(); ++i) {
         const TRef& r = L[i];
         if (AddressGivenToTest(r) || (AnyAddressMayRead && r.IsAfterAt() && !r.IsSet()))
@@ -79,10 +83,14 @@ TFirstUse ParamFirstUse(const TRefList& L, const TAbsPascalVariable* P, bool Any
         // Handed on to code that cannot be seen: it may read the value there.
         if (AnyAddressMayRead && (VarArgumentOfUnseenRoutine(r) || r.IsUnkParam()))
             return TFirstUse::fuThroughAddress;
+        // Handed on to a routine that may read it (a constructor that keeps the buffer's address).
+        if (AnyAddressMayRead && r.IsVarParam() && ForwardMayRead(r)) return TFirstUse::fuThroughAddress;
         if (L.IsConsideredSet(i, P)) return TFirstUse::fuNone;
         if (r.IsAfterAt() || RecordMethodCalled(r, P)) return TFirstUse::fuThroughAddress;
         if (P->IsRecord() && r.InAssignLeftSide() && (r.IsAlsoMemberAccess() || r.IsElementFollows()))
             return TFirstUse::fuNone;
+        // High, Low, Length or SizeOf of a static array asks its type, not what it holds.
+        if (r.IsSafeRead() && P->TypeKind() == TPascalKindOfType::ktArrayStat) continue;
         if (r.IsRead()) return TFirstUse::fuRead;
         if (r.IsSet()) return TFirstUse::fuNone;
     }
@@ -523,9 +531,19 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
             std::find_if(L->begin(), L->end(), [](const TRef& r) { return r.IsRead() || r.IsSet(); });
         if (first != L->end() && first->IsUnkParam()) return 4;
     }
+    // A parameter handed on from routine to routine is asked once along the chain: a cycle of routines
+    // that forward it to each other reads nothing more.
+    const auto forwardMayRead = [&](const TRef& r) {
+        if (std::find(FForwarded.begin(), FForwarded.end(), P) != FForwarded.end()) return false;
+        FForwarded.push_back(P);
+        const TArgUse use = ArgumentUse(r, P, O, true);
+        FForwarded.pop_back();
+        return use == TArgUse::auRead || use == TArgUse::auReadAndSet || use == TArgUse::auThroughAddress ||
+               use == TArgUse::auUnknown;
+    };
     const auto firstIs = [&](TFirstUse Use) {
         return std::any_of(lists.Lists().begin(), lists.Lists().end(), [&](const IRefList& L) {
-            return L && ParamFirstUse(*L, P, AnyAddressMayRead) == Use;
+            return L && ParamFirstUse(*L, P, AnyAddressMayRead, forwardMayRead) == Use;
         });
     };
     if (!firstIs(TFirstUse::fuRead)) return firstIs(TFirstUse::fuThroughAddress) ? 3 : 0;

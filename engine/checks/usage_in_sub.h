@@ -129,6 +129,8 @@ private:
     // routines that call each other.
     std::vector<TObjSub> FStack;
     std::map<TObjSub, TDoneAnalysis> FDone;
+    // The parameters whose var arguments ParamUsage is following on to the routines they go to.
+    std::vector<const TAbsPascalVariable*> FForwarded;
     // What FoldIfCondition worked out, asked again for every path list of a question: the value of a
     // condition with a variable's assigned value put in (-1: none), and the conditional statement at a
     // location (nil: none). Neither changes while one question is answered.
