@@ -151,6 +151,15 @@ std::vector<TRef> SpliceOrder(const TRefList& L) {
     return order;
 }
 
+// L still holds the placeholder of the call that P stands for: L has not answered that call, so a list
+// synched from L keeps its own placeholder of it for a later splice. Dropping it would leave that list
+// without what the call does (a set in the routine called, and the read after it looks unset).
+bool CallUnanswered(const TRef& P, const TRefList& L) {
+    return std::any_of(L.Items().begin(), L.Items().end(), [&](const TRef& r) {
+        return r.IsCallsLocal() && !r.IsCalledLocal() && SameCall(r, P);
+    });
+}
+
 } // namespace
 
 void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
@@ -184,7 +193,8 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
                 if (r2.IsCallsLocal() && SameCall(r2, r1)) L2->Insert(r1, j);
             }
         for (int j = L2->Count() - 1; j >= 0; --j)
-            if ((*L2)[j].IsCallsLocal()) L2->Delete(j);
+            if ((*L2)[j].IsCallsLocal() && ((*L2)[j].IsCalledLocal() || !CallUnanswered((*L2)[j], *L1)))
+                L2->Delete(j);
         if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex))
             L2->SortByLocIndex();
         return;
@@ -208,6 +218,7 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
         }
         const auto range = std::equal_range(unique.begin(), unique.end(), r2, CallLess);
         merged.insert(merged.end(), range.first, range.second);
+        if (!r2.IsCalledLocal() && CallUnanswered(r2, *L1)) merged.push_back(r2);
     }
     L2->Assign(merged);
     // Placeholders mostly give way to references in order already: the stable sort, with its buffer,

@@ -161,7 +161,8 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
             if (const TStructure* st = x->Structure())
                 if (ReadBetweenBefore(L, iS, st->StartLoc(), st->StopLoc(), S.Loc)) return false;
     }
-    if (S.InLoop())
+    // A set made by a local routine stands at the call: the call's loop is the one that goes round.
+    if (S.InLoop() || S.IsCalledLocal())
         if (const TStructure* loop = OutermostLoopAt(S.Loc, Structures))
             if (ReadBetweenBefore(L, iS, loop->StartLoc(), loop->StopLoc(), S.Loc)) return false;
     if (ReadByNextCall(L, iS, S)) return false;
