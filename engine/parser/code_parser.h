@@ -574,6 +574,9 @@ protected:
     bool FLastNameUncertain = false;
     // The with statements around the code whose object's type is not known.
     int32_t FUnknownWithDepth = 0;
+    // The variables that such with statements name alone (with Result do, Result of a type of a unit
+    // not found), innermost last: a name that resolves to nothing written there may be their member.
+    std::vector<TAbsBaseElement*> FUnknownWithVariables;
     // The name read next follows "inherited": it names a member of an ancestor, or nothing known.
     bool FAfterInherited = false;
     // The call-stack depths of the calls of such routines, innermost last: what is passed to them is

@@ -329,6 +329,13 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         C.SetCurrModuleIndex(kNoModule);
     } else if (Lookup) {
         C.CheckUnresolvedIdentifier(FWithStack.get());
+        // Written inside with V do, V of a type not known: most likely V's member, as V.Name := W
+        // writes V in part.
+        if (!FUnknownWithVariables.empty() && !D.AnyResolved && !D.AfterDot &&
+            (AssignTarget || (C.InMinorCodeType(M::mtLeftSideOfAssignment) && !C.InReadInTarget())))
+            RefRegistrator().AddReadRef(Loc, FUnknownWithVariables.back(),
+                                        TKindSet{TKindType::kfInAssignLeftSide, TKindType::kfMemberWritten},
+                                        C.LastFound(), FUnknownWithVariables.back()->Name());
         if (OnlyTypes(EffectiveFilter) && D.Qualifier == kNoModule) {
             // A type named before any declaration: a placeholder that the declaration completes.
             FUnknownTypeRef.AddLocation(Name, Loc);

@@ -963,6 +963,10 @@ bool TCodeParser::ParseWithStatement() {
     if (FReported && FStructures) FStructures->WithStatements.AddLocation(Location());
     C.PushMinorCodeType(M::mtWithHeader);
     const int32_t WithsBefore = FWithStack->Count();
+    // The header is one name (with Result do): the word "with" is the current token.
+    const bool HeaderIsName =
+        PeekToken() == T::toSymbol && PeekToken(1) == T::toSymbol && SameTextAscii(PeekText(1), "do");
+    FLastExprElement = nullptr;
     ParseExpression(0, nullptr, nullptr, -1);
     C.PopMinorCodeType(M::mtWithHeader);
     FMultiWithID = 0;
@@ -970,6 +974,14 @@ bool TCodeParser::ParseWithStatement() {
     // objects of the header may be such an object.
     const bool UnknownObject = FWithStack->Count() - WithsBefore < FWithHeaderObjects;
     if (UnknownObject) ++FUnknownWithDepth;
+    // A variable named alone whose type is not known: what the block writes that resolves to nothing
+    // may be its member.
+    TAbsBaseElement* UnknownVariable = HeaderIsName && FLastExprElement &&
+                                               FLastExprElement->IsAnyVariableKind() &&
+                                               FLastExprElement->TypeKind() == TPascalKindOfType::ktUnknown
+                                           ? FLastExprElement
+                                           : nullptr;
+    if (UnknownVariable) FUnknownWithVariables.push_back(UnknownVariable);
     if (IsKw(K::sDo)) Next();
     C.PushMinorCodeType(M::mtWithBlock);
     C.BeginWithBlock();
@@ -977,6 +989,7 @@ bool TCodeParser::ParseWithStatement() {
     C.EndWithBlock();
     C.PopMinorCodeType(M::mtWithBlock);
     if (UnknownObject) --FUnknownWithDepth;
+    if (UnknownVariable) FUnknownWithVariables.pop_back();
     FWithStack->PopByID(C.NumPendingWith());
     if (C.NumPendingWith() > 0) C.SetNumPendingWith(C.NumPendingWith() - 1);
     return GoesOn;
