@@ -207,6 +207,18 @@ bool OPTI9_NotInlined(const TAbsSubprog* E, std::vector<TCheckEntry>& Entries) {
     return found;
 }
 
+namespace {
+
+bool ImplementsInterfaceMethod(const TAbsSubprog* E) {
+    if (E->IsExactlyStrucProcedure())
+        return static_cast<const TPascalStrucProcedure*>(E)->ImplInterfaceProcedure() != nullptr;
+    if (E->IsExactlyStrucFunction())
+        return static_cast<const TPascalStrucFunction*>(E)->ImplInterfaceFunction() != nullptr;
+    return false;
+}
+
+} // namespace
+
 bool REDU13_CalledOnce(const TAbsSubprog* E) {
     StoreCrashContext("REDU13", E);
     if (E->NumReads() != 1) return false;
@@ -220,6 +232,10 @@ bool REDU13_CalledOnce(const TAbsSubprog* E) {
 bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
     StoreCrashContext("REDU14", E);
     if (E->NumReads() != 1 || IsFormOrControlEventHandler(E)) return false;
+    // A method that is dispatched is called where its references do not show: wherever the ancestor's
+    // method is (an override), through the interface it implements, by the message it handles; and a
+    // virtual one is there to be overridden. Its one call in the class is not its only one.
+    if (E->IsVirtual() || E->IsOverriding() || E->IsMessage() || ImplementsInterfaceMethod(E)) return false;
     const TRefList* refs = E->RefsOrNil();
     if (refs->Count() == 1 && (*refs)[0].Has(K::kfValParam)) return false;
     if (OneReadNotKnownCall(E, E->FirstRead())) return false;
