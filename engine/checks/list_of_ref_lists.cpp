@@ -151,13 +151,20 @@ std::vector<TRef> SpliceOrder(const TRefList& L) {
     return order;
 }
 
-// L still holds the placeholder of the call that P stands for: L has not answered that call, so a list
-// synched from L keeps its own placeholder of it for a later splice. Dropping it would leave that list
-// without what the call does (a set in the routine called, and the read after it looks unset).
-bool CallUnanswered(const TRef& P, const TRefList& L) {
-    return std::any_of(L.Items().begin(), L.Items().end(), [&](const TRef& r) {
-        return r.IsCallsLocal() && !r.IsCalledLocal() && SameCall(r, P);
-    });
+// The placeholders that L still holds itself (calls that L has not answered), in CallLess order. A list
+// synched from L leaves its own placeholders of these calls as they are, for a later splice: dropping
+// them would leave that list without what the call does (a set in the routine called, and the read after
+// it looks unset), and splicing at them what L may hold of the call already would splice it again at
+// every later synch.
+void PendingCalls(const TRefList& L, std::vector<TRef>& Pending) {
+    Pending.clear();
+    for (const TRef& r : L.Items())
+        if (r.IsCallsLocal() && !r.IsCalledLocal()) Pending.push_back(r);
+    std::sort(Pending.begin(), Pending.end(), CallLess);
+}
+
+bool Pending(const TRef& P, const std::vector<TRef>& Calls) {
+    return !P.IsCalledLocal() && std::binary_search(Calls.begin(), Calls.end(), P, CallLess);
 }
 
 } // namespace
@@ -178,10 +185,13 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     // reused from call to call: a usage question synchs lists many times over.
     thread_local std::vector<TRef> tSpliced;
     thread_local std::vector<TRef> tUnique;
+    thread_local std::vector<TRef> tPending;
     std::vector<TRef>& spliced = tSpliced;
     std::vector<TRef>& unique = tUnique;
+    std::vector<TRef>& pending = tPending;
     spliced.clear();
     unique.clear();
+    PendingCalls(*L1, pending);
     for (auto r = L1->Items().rbegin(); r != L1->Items().rend(); ++r)
         if (r->IsCalledLocal()) spliced.push_back(*r);
     if (std::any_of(spliced.begin(), spliced.end(), [](const TRef& r) { return r.IsCallsLocal(); })) {
@@ -190,11 +200,10 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
         for (const TRef& r1 : SpliceOrder(*L1))
             for (int j = L2->Count() - 1; j >= 0; --j) {
                 const TRef& r2 = (*L2)[j];
-                if (r2.IsCallsLocal() && SameCall(r2, r1)) L2->Insert(r1, j);
+                if (r2.IsCallsLocal() && SameCall(r2, r1) && !Pending(r2, pending)) L2->Insert(r1, j);
             }
         for (int j = L2->Count() - 1; j >= 0; --j)
-            if ((*L2)[j].IsCallsLocal() && ((*L2)[j].IsCalledLocal() || !CallUnanswered((*L2)[j], *L1)))
-                L2->Delete(j);
+            if ((*L2)[j].IsCallsLocal() && !Pending((*L2)[j], pending)) L2->Delete(j);
         if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex))
             L2->SortByLocIndex();
         return;
@@ -212,13 +221,12 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     std::vector<TRef> merged;
     merged.reserve(L2->Items().size() + unique.size());
     for (const TRef& r2 : L2->Items()) {
-        if (!r2.IsCallsLocal()) {
+        if (!r2.IsCallsLocal() || Pending(r2, pending)) {
             merged.push_back(r2);
             continue;
         }
         const auto range = std::equal_range(unique.begin(), unique.end(), r2, CallLess);
         merged.insert(merged.end(), range.first, range.second);
-        if (!r2.IsCalledLocal() && CallUnanswered(r2, *L1)) merged.push_back(r2);
     }
     L2->Assign(merged);
     // Placeholders mostly give way to references in order already: the stable sort, with its buffer,

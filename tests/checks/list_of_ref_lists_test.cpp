@@ -45,20 +45,21 @@ void SynchByInsertion(const TRefList& L1, TRefList& L2) {
     std::vector<TRef> pending;
     for (const TRef& r : L1.Items())
         if (r.IsCallsLocal() && !r.IsCalledLocal()) pending.push_back(r);
+    // A placeholder of a call that L1 still holds as a placeholder itself is not answered by L1: it
+    // stays as it is, and nothing is spliced at it.
+    const auto unanswered = [&](const TRef& p) {
+        return !p.IsCalledLocal() && std::any_of(pending.begin(), pending.end(), [&](const TRef& q) {
+            return q.Loc == p.Loc && q.Tag1 == p.Tag1;
+        });
+    };
     std::vector<TRef> source;
     for (auto r = L1.Items().rbegin(); r != L1.Items().rend(); ++r)
         if (r->IsCalledLocal() && std::find(source.begin(), source.end(), *r) == source.end())
             source.push_back(*r);
     for (const TRef& r1 : source)
         for (int j = L2.Count() - 1; j >= 0; --j)
-            if (L2[j].IsCallsLocal() && L2[j].Loc == r1.Loc && L2[j].Tag1 == r1.Tag1) L2.Insert(r1, j);
-    // A placeholder of a call that L1 still holds as a placeholder itself is not answered by L1: it
-    // stays for a later splice.
-    const auto unanswered = [&](const TRef& p) {
-        return !p.IsCalledLocal() && std::any_of(pending.begin(), pending.end(), [&](const TRef& q) {
-            return q.Loc == p.Loc && q.Tag1 == p.Tag1;
-        });
-    };
+            if (L2[j].IsCallsLocal() && L2[j].Loc == r1.Loc && L2[j].Tag1 == r1.Tag1 && !unanswered(L2[j]))
+                L2.Insert(r1, j);
     for (int j = L2.Count() - 1; j >= 0; --j)
         if (L2[j].IsCallsLocal() && !unanswered(L2[j])) L2.Delete(j);
     L2.SortByLocIndex();
