@@ -263,7 +263,9 @@ bool AnyMemberUsedOutsideUnit(const TPascalType& T) {
 bool TAbsBaseElement::WARN1_IsExposed() const {
     if (IsExactlyParameter() || IsExactlyFieldInstance() || IsExactlyPropertyInstance() || !IsInterfaced())
         return false;
-    if (IsClassMember() || IsStrucMember() || IsAnonymousType(*this)) return false;
+    // A type declared inside a class or record is one of its members, as a nested constant is: it
+    // cannot move to the implementation part apart from its structure.
+    if (IsClassMember() || IsStrucMember() || IsNestedType() || IsAnonymousType(*this)) return false;
     if (IsExactlyType() && static_cast<const TPascalType*>(this)->IsClassWithFormRef()) return false;
     if (!Used() || UsedOutsideUnit() || GetUsedInInterface() || FormRef()) return false;
     if (IsExactlyType() && AnyMemberUsedOutsideUnit(*static_cast<const TPascalType*>(this))) return false;
