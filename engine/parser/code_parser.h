@@ -422,6 +422,14 @@ protected:
     void NoteDereferencedResult(TAbsSubprog* Sub);
     // Resolves and removes the top call; nil when no candidate fits.
     TAbsSubprog* ResolveOverloadedCall(int32_t NumArgs);
+    // The overloads that Call may call, in FOverloadCandidates; true when none takes its number of
+    // arguments and all of them take part.
+    bool GatherOverloadCandidates(TOverloadCall& Call, int32_t NumArgs);
+    // The candidate that Call's arguments fit best; the others that stay possible in
+    // FOverloadChoiceUnknown.
+    TAbsSubprog* RankOverloadCandidates(TOverloadCall& Call, int32_t NumArgs, bool AnyCount);
+    // What depends on the choice: the call graph, the references and the arguments' parameter kinds.
+    void CommitOverloadChoice(TAbsSubprog* Chosen, TOverloadCall& Call);
     // An overloaded function named before a point without arguments: the overload that takes none.
     TAbsBaseElement* ResolveCallWithoutArguments(TAbsBaseElement* E);
     void NoteDereferencedCastArgument(const TPascalType* Cast, int32_t ArgIndex);

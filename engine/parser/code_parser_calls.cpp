@@ -216,6 +216,182 @@ void SetArgumentRefKind(TElementFlags ParamKind, TPascalParameter* P, TAbsBaseEl
     Refs.SetLocation(RefIndex, R);
 }
 
+TPascalParameter* ParamAt(const TAbsSubprog* S, int32_t I) {
+    return I < S->NumParameters() ? S->GetParam(I) : nullptr;
+}
+
+// Whether what argument A is can be given to parameter P of candidate S; notes on P an exact type match
+// (Flag3) and an integer of the same size (Flag2), which rank the candidates left.
+bool ArgumentPossibleFor(const TAbsSubprog* S, TPascalParameter* P, const TOverloadCallParam& A) {
+    P->SetFlag2(false);
+    P->SetFlag3(false);
+    if (A.ParamDataType() == DT::tpUnknown) return true;
+    // A constant or a string given to a parameter of a type parameter (Find<Integer>(V, 5)).
+    if (!IsVarLikeParam(P) && A.ParamDataType() != DT::tpBrackets && ParamOfTypeParameter(S, P, true))
+        return true;
+    if (IsVarLikeParam(P) && A.ParamDataType() != DT::tpIdentifier) return false;
+    const KT PK = P->TypeKind();
+    switch (A.ParamDataType()) {
+    case DT::tpIdentifier: {
+        // A function called in the argument gives a procedural parameter its result.
+        const bool GivesResult = A.Called() && PK == KT::ktProcedure;
+        const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
+        if (!GivesResult && TakesRoutineAsItStands(P, O)) P->SetFlag3(true);
+        if (!O || (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
+            return true;
+        const KT OK = ArgumentKind(A, O);
+        if ((!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() && PK != KT::ktUnknown &&
+             OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) ||
+            // An object of a class whose whole line of ancestors is known, none of them the parameter's
+            // class.
+            ClassArgumentDistance(P, O) == kNotAnAncestor) {
+            return false;
+        } else if (P->PasType() &&
+                   (P->PasType() == ArgumentType(O) ||
+                    (PK == KT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {
+            P->SetFlag3(true);
+        } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
+                   (HasInt16Type(P) && HasInt16Type(O)) || (HasInt8Type(P) && HasInt8Type(O))) {
+            P->SetFlag2(true);
+        }
+        return true;
+    }
+    case DT::tpInteger:
+        return ValueFitsIntegerKind(P, A.IntValue());
+    case DT::tpFloat:
+        return HasFloatType(P);
+    case DT::tpAnsiString:
+    case DT::tpUnicodeString:
+        return IsCharOrStringKind(PK);
+    case DT::tpBrackets:
+        // A set or array constructor goes to an open array (array of T, array of const), a set or a
+        // dynamic array, and may go to a parameter whose type is not known.
+        return PK == KT::ktArrayDyn || PK == KT::ktSet ||
+               (P->ParamType() != TElementFlags::efUntypedConst_Param && ParamTypeUnknown(S, P));
+    case DT::tpAnonymousMethod:
+        return AnonymousMethodFits(P, A.AnonymousHeading());
+    default:
+        return true;
+    }
+}
+
+// First filter: the candidates each of whose parameters can take what its argument is.
+void KeepPossibleOverloads(const std::vector<TAbsSubprog*>& Candidates, const TOverloadCallParams& Args,
+                           std::vector<TAbsSubprog*>& Left) {
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    Left.clear();
+    for (TAbsSubprog* S : Candidates) {
+        // Every candidate can take this many arguments (or none can): the name found first joined them
+        // only where it can.
+        bool Keep = true;
+        for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I)
+            Keep = ArgumentPossibleFor(S, S->GetParam(I), *Args[static_cast<std::size_t>(I)]);
+        if (Keep) Left.push_back(S);
+    }
+}
+
+// Second filter: integers that the parameter's kind cannot hold, identifiers of another type that its
+// kind cannot take.
+void DropUnfitArguments(const TOverloadCallParams& Args, std::vector<TAbsSubprog*>& Left,
+                        std::vector<TAbsSubprog*>& Next) {
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
+        const TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+        Next.clear();
+        for (TAbsSubprog* S : Left) {
+            TPascalParameter* P = ParamAt(S, I);
+            bool Keep = true;
+            if (P && P->PasType()) {
+                if (A.ParamDataType() == DT::tpInteger) {
+                    Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
+                } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
+                    const KT PK = P->PasType()->PasTypeKind();
+                    const bool GivesResult = A.Called() && PK == KT::ktProcedure;
+                    const TAbsBaseElement* O =
+                        GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
+                    // A parameter of a type not known may take anything, and an argument of a kind not
+                    // known may go to any parameter.
+                    const KT OK = ArgumentKind(A, O);
+                    Keep = ParamTypeUnknown(S, P) || ParamOfTypeParameter(S, P, true) ||
+                           OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
+                           (!GivesResult && RoutineForProcedural(O, PK)) || KindsAssignable(PK, OK) ||
+                           UntypedPointerTakes(P, OK);
+                }
+            }
+            if (Keep) Next.push_back(S);
+        }
+        Left.swap(Next);
+    }
+}
+
+// Argument by argument, where some candidate's parameter has Flag, those without it are dropped.
+void PreferFlag(std::vector<TAbsSubprog*>& Among, int32_t NumRecorded, bool (TAbsElement::*Flag)() const) {
+    for (int32_t I = 0; I < NumRecorded && !Among.empty(); ++I) {
+        const bool Any = std::any_of(Among.begin(), Among.end(), [&](TAbsSubprog* S) {
+            const TPascalParameter* P = ParamAt(S, I);
+            return P && (P->*Flag)();
+        });
+        if (!Any) continue;
+        std::erase_if(Among, [&](TAbsSubprog* S) {
+            const TPascalParameter* P = ParamAt(S, I);
+            return !P || !(P->*Flag)();
+        });
+    }
+}
+
+// An argument that cannot be seen, and whose type no parameter left is of, may fit one overload alone:
+// the matches of the other arguments do not choose then (Seek(Offset, TSeekOrigin(Origin)) with
+// TSeekOrigin of a unit not found).
+bool UnseenArgumentChooses(const TOverloadCallParams& Args, const std::vector<TAbsSubprog*>& Left) {
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    bool Chooses = false;
+    for (int32_t I = 0; I < NumRecorded && !Chooses; ++I)
+        Chooses = ArgumentUnknown(*Args[static_cast<std::size_t>(I)]) &&
+                  std::none_of(Left.begin(), Left.end(), [&](TAbsSubprog* S) {
+                      const TPascalParameter* P = ParamAt(S, I);
+                      return P && P->Flag3();
+                  });
+    return Chooses;
+}
+
+// An object goes to the parameter of its nearest ancestor class.
+void PreferNearestAncestor(const TOverloadCallParams& Args, std::vector<TAbsSubprog*>& Left) {
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
+        const TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
+        if (A.ParamDataType() != DT::tpIdentifier || !A.ValueObj()) continue;
+        const TAbsBaseElement* O = A.ValueObj();
+        int Nearest = -1;
+        for (TAbsSubprog* S : Left) {
+            const int D = ClassArgumentDistance(ParamAt(S, I), O);
+            if (D >= 0 && (Nearest < 0 || D < Nearest)) Nearest = D;
+        }
+        if (Nearest < 0) continue;
+        std::erase_if(Left,
+                      [&](TAbsSubprog* S) { return ClassArgumentDistance(ParamAt(S, I), O) != Nearest; });
+    }
+}
+
+// An argument the resolution cannot see, a parameter of a type it does not know, or an anonymous method
+// that fits more than one of them leaves more than one overload possible: each of them may be the one
+// called.
+bool OverloadChoiceOpen(const TOverloadCallParams& Args, int32_t NumArgs,
+                        const std::vector<TAbsSubprog*>& Left) {
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    auto AnyParamTypeUnknown = [&](const TAbsSubprog* S) {
+        for (int32_t I = 0; I < NumRecorded && I < S->NumParameters(); ++I)
+            if (ParamTypeUnknown(S, S->GetParam(I))) return true;
+        return false;
+    };
+    return Left.size() > 1 && (NumRecorded < NumArgs ||
+                               std::any_of(Args.begin(), Args.end(),
+                                           [](const auto& A) {
+                                               return ArgumentUnknown(*A) ||
+                                                      A->ParamDataType() == DT::tpAnonymousMethod;
+                                           }) ||
+                               std::any_of(Left.begin(), Left.end(), AnyParamTypeUnknown));
+}
+
 } // namespace
 
 void MarkResultUsed(TAbsBaseElement* E) {
@@ -376,12 +552,18 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     TOverloadCall& Call = *Top;
     TAbsSubprog* Callee = Call.CalledSub();
     if (!Callee) return nullptr;
-    auto& Args = Call.Params();
-    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    const bool AnyCount = GatherOverloadCandidates(Call, NumArgs);
+    TAbsSubprog* Result = FOverloadCandidates.size() == 1 ? FOverloadCandidates.front()
+                                                          : RankOverloadCandidates(Call, NumArgs, AnyCount);
+    CommitOverloadChoice(Result, Call);
+    return Result;
+}
 
+bool TCodeParser::GatherOverloadCandidates(TOverloadCall& Call, int32_t NumArgs) {
+    TAbsSubprog* Callee = Call.CalledSub();
     std::vector<TAbsSubprog*>& Candidates = FOverloadCandidates;
     Candidates.clear();
-    const int32_t NumCallArgs = std::max(NumArgs, NumRecorded);
+    const int32_t NumCallArgs = std::max(NumArgs, static_cast<int32_t>(Call.Params().size()));
     // A name qualified by its unit (Unit.FillZero(V)) calls one of that unit's overloads only.
     auto Collect = [&](int32_t Count) {
         CollectOverloadsForCall(Callee, Count, Callee->NumGenericArgs(), Candidates);
@@ -401,207 +583,59 @@ TAbsSubprog* TCodeParser::ResolveOverloadedCall(int32_t NumArgs) {
     if ((AnyCount || CallParamCountFits(Callee, NumCallArgs) || CallParamCountFits(Callee, NumArgs)) &&
         std::find(Candidates.begin(), Candidates.end(), Callee) == Candidates.end())
         Candidates.push_back(Callee);
+    return AnyCount;
+}
 
-    TAbsSubprog* Result = nullptr;
-    if (Candidates.size() == 1) {
-        Result = Candidates.front();
-    } else {
-        auto ParamAt = [](const TAbsSubprog* S, int32_t I) -> TPascalParameter* {
-            return I < S->NumParameters() ? S->GetParam(I) : nullptr;
-        };
-        // First filter: what an argument is must be possible for the parameter.
-        std::vector<TAbsSubprog*>& Left = FOverloadsLeft;
-        Left.clear();
-        for (TAbsSubprog* S : Candidates) {
-            // Every candidate can take this many arguments (or none can): the name found first joined them
-            // above only where it can.
-            bool Keep = true;
-            for (int32_t I = 0; I < NumRecorded && I < S->NumParameters() && Keep; ++I) {
-                TPascalParameter* P = S->GetParam(I);
-                P->SetFlag2(false);
-                P->SetFlag3(false);
-                TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-                if (A.ParamDataType() == DT::tpUnknown) continue;
-                // A constant or a string given to a parameter of a type parameter (Find<Integer>(V, 5)).
-                if (!IsVarLikeParam(P) && A.ParamDataType() != DT::tpBrackets && ParamOfTypeParameter(S, P, true))
-                    continue;
-                if (IsVarLikeParam(P) && A.ParamDataType() != DT::tpIdentifier) {
-                    Keep = false;
-                    break;
-                }
-                const KT PK = P->TypeKind();
-                switch (A.ParamDataType()) {
-                case DT::tpIdentifier: {
-                    // A function called in the argument gives a procedural parameter its result.
-                    const bool GivesResult = A.Called() && PK == KT::ktProcedure;
-                    const TAbsBaseElement* O =
-                        GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
-                    if (!GivesResult && TakesRoutineAsItStands(P, O)) P->SetFlag3(true);
-                    if (!O ||
-                        (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
-                        break;
-                    const KT OK = ArgumentKind(A, O);
-                    if ((!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() &&
-                         PK != KT::ktUnknown && OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) ||
-                        // An object of a class whose whole line of ancestors is known, none of them the
-                        // parameter's class.
-                        ClassArgumentDistance(P, O) == kNotAnAncestor) {
-                        Keep = false;
-                    } else if (P->PasType() && (P->PasType() == ArgumentType(O) ||
-                                                (PK == KT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {
-                        P->SetFlag3(true);
-                    } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
-                               (HasInt16Type(P) && HasInt16Type(O)) || (HasInt8Type(P) && HasInt8Type(O))) {
-                        P->SetFlag2(true);
-                    }
-                    break;
-                }
-                case DT::tpInteger:
-                    Keep = ValueFitsIntegerKind(P, A.IntValue());
-                    break;
-                case DT::tpFloat:
-                    Keep = HasFloatType(P);
-                    break;
-                case DT::tpAnsiString:
-                case DT::tpUnicodeString:
-                    Keep = IsCharOrStringKind(PK);
-                    break;
-                case DT::tpBrackets:
-                    // A set or array constructor goes to an open array (array of T, array of const), a
-                    // set or a dynamic array, and may go to a parameter whose type is not known.
-                    Keep = PK == KT::ktArrayDyn || PK == KT::ktSet ||
-                           (P->ParamType() != TElementFlags::efUntypedConst_Param && ParamTypeUnknown(S, P));
-                    break;
-                case DT::tpAnonymousMethod:
-                    Keep = AnonymousMethodFits(P, A.AnonymousHeading());
-                    break;
-                default:
-                    break;
-                }
-            }
-            if (Keep) Left.push_back(S);
-        }
-        // Second filter: integers that the parameter's kind cannot hold, identifiers of another type
-        // that its kind cannot take.
-        if (Left.size() > 1) {
-            for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
-                TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-                std::vector<TAbsSubprog*>& Next0 = FOverloadsNext;
-                Next0.clear();
-                for (TAbsSubprog* S : Left) {
-                    TPascalParameter* P = ParamAt(S, I);
-                    bool Keep = true;
-                    if (P && P->PasType()) {
-                        if (A.ParamDataType() == DT::tpInteger) {
-                            Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
-                        } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
-                            const KT PK = P->PasType()->PasTypeKind();
-                            const bool GivesResult = A.Called() && PK == KT::ktProcedure;
-                            const TAbsBaseElement* O =
-                                GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
-                            // A parameter of a type not known may take anything, and an argument of a
-                            // kind not known may go to any parameter.
-                            const KT OK = ArgumentKind(A, O);
-                            Keep = ParamTypeUnknown(S, P) || ParamOfTypeParameter(S, P, true) || OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
-                                   (!GivesResult && RoutineForProcedural(O, PK)) || KindsAssignable(PK, OK) ||
-                                   UntypedPointerTakes(P, OK);
-                        }
-                    }
-                    if (Keep) Next0.push_back(S);
-                }
-                Left.swap(Next0);
-            }
-        }
-        // Exact type matches, then integers of the same size, win where some candidate has them.
-        auto PreferFlag = [&](std::vector<TAbsSubprog*>& Among, bool (TAbsElement::*Flag)() const) {
-            for (int32_t I = 0; I < NumRecorded && !Among.empty(); ++I) {
-                const bool Any = std::any_of(Among.begin(), Among.end(), [&](TAbsSubprog* S) {
-                    const TPascalParameter* P = ParamAt(S, I);
-                    return P && (P->*Flag)();
-                });
-                if (!Any) continue;
-                std::erase_if(Among, [&](TAbsSubprog* S) {
-                    const TPascalParameter* P = ParamAt(S, I);
-                    return !P || !(P->*Flag)();
-                });
-            }
-        };
-        // An argument that cannot be seen, and whose type no parameter left is of, may fit one overload
-        // alone: the matches of the other arguments do not choose then (Seek(Offset, TSeekOrigin(Origin))
-        // with TSeekOrigin of a unit not found).
-        bool UnseenArgChooses = false;
-        for (int32_t I = 0; I < NumRecorded && !UnseenArgChooses; ++I)
-            UnseenArgChooses = ArgumentUnknown(*Args[static_cast<std::size_t>(I)]) &&
-                               std::none_of(Left.begin(), Left.end(), [&](TAbsSubprog* S) {
-                                   const TPascalParameter* P = ParamAt(S, I);
-                                   return P && P->Flag3();
-                               });
-        if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(Left, &TAbsElement::Flag3);
-        // An object goes to the parameter of its nearest ancestor class.
-        for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
-            TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-            if (A.ParamDataType() != DT::tpIdentifier || !A.ValueObj()) continue;
-            const TAbsBaseElement* O = A.ValueObj();
-            int Nearest = -1;
-            for (TAbsSubprog* S : Left) {
-                const int D = ClassArgumentDistance(ParamAt(S, I), O);
-                if (D >= 0 && (Nearest < 0 || D < Nearest)) Nearest = D;
-            }
-            if (Nearest < 0) continue;
-            std::erase_if(Left, [&](TAbsSubprog* S) { return ClassArgumentDistance(ParamAt(S, I), O) != Nearest; });
-        }
-        if (Left.size() > 1 && !UnseenArgChooses) {
-            PreferFlag(Left, &TAbsElement::Flag2);
-        } else if (Left.size() > 1) {
-            // Every overload left stays possible, but the one taken is the one that the arguments seen
-            // match best: Render(List, Owns, Kind) with Kind of a unit not found is not taken for
-            // Render(Code, List, Owns), whose Integer parameter the list cannot go to.
-            std::vector<TAbsSubprog*>& Best = FOverloadsNext;
-            Best = Left;
-            PreferFlag(Best, &TAbsElement::Flag3);
-            PreferFlag(Best, &TAbsElement::Flag2);
-            if (!Best.empty()) {
-                const auto Taken = std::find(Left.begin(), Left.end(), Best.front());
-                std::rotate(Left.begin(), Taken, Taken + 1);
-            }
-        }
-        // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
-        if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end()) {
-            Result = Callee;
-        } else {
-            Result = Left.empty() ? nullptr : Left.front();
-            // An argument the resolution cannot see, or a parameter of a type it does not know, leaves more
-            // than one overload possible: each of them may be the one called. The first is taken, unless
-            // it is the routine making the call and another is left (an overload that hands its
-            // argument on to a sibling, not a recursion).
-            auto AnyParamTypeUnknown = [&](const TAbsSubprog* S) {
-                for (int32_t I = 0; I < NumRecorded && I < S->NumParameters(); ++I)
-                    if (ParamTypeUnknown(S, S->GetParam(I))) return true;
-                return false;
-            };
-            // So does an anonymous method that fits more than one of them.
-            if (Left.size() > 1 &&
-                (NumRecorded < NumArgs ||
-                 std::any_of(Args.begin(), Args.end(),
-                             [](const auto& A) {
-                                 return ArgumentUnknown(*A) || A->ParamDataType() == DT::tpAnonymousMethod;
-                             }) ||
-                 std::any_of(Left.begin(), Left.end(), AnyParamTypeUnknown))) {
-                FOverloadChoiceUnknown = Left;
-                if (Result == Call.CalledBySub()) Result = Left[1];
-            }
+TAbsSubprog* TCodeParser::RankOverloadCandidates(TOverloadCall& Call, int32_t NumArgs, bool AnyCount) {
+    TAbsSubprog* Callee = Call.CalledSub();
+    const TOverloadCallParams& Args = Call.Params();
+    const int32_t NumRecorded = static_cast<int32_t>(Args.size());
+    std::vector<TAbsSubprog*>& Left = FOverloadsLeft;
+    KeepPossibleOverloads(FOverloadCandidates, Args, Left);
+    if (Left.size() > 1) DropUnfitArguments(Args, Left, FOverloadsNext);
+    // Exact type matches, then integers of the same size, win where some candidate has them.
+    const bool UnseenArgChooses = UnseenArgumentChooses(Args, Left);
+    if (Left.size() > 1 && !UnseenArgChooses) PreferFlag(Left, NumRecorded, &TAbsElement::Flag3);
+    PreferNearestAncestor(Args, Left);
+    if (Left.size() > 1 && !UnseenArgChooses) {
+        PreferFlag(Left, NumRecorded, &TAbsElement::Flag2);
+    } else if (Left.size() > 1) {
+        // Every overload left stays possible, but the one taken is the one that the arguments seen
+        // match best: Render(List, Owns, Kind) with Kind of a unit not found is not taken for
+        // Render(Code, List, Owns), whose Integer parameter the list cannot go to.
+        std::vector<TAbsSubprog*>& Best = FOverloadsNext;
+        Best = Left;
+        PreferFlag(Best, NumRecorded, &TAbsElement::Flag3);
+        PreferFlag(Best, NumRecorded, &TAbsElement::Flag2);
+        if (!Best.empty()) {
+            const auto Taken = std::find(Left.begin(), Left.end(), Best.front());
+            std::rotate(Left.begin(), Taken, Taken + 1);
         }
     }
-    if (Result) {
-        RecordResolvedCall(Result, Call);
+    // Where the arguments tell nothing among overloads of other counts, the name's own choice stays.
+    if (AnyCount && Left.size() > 1 && std::find(Left.begin(), Left.end(), Callee) != Left.end())
+        return Callee;
+    TAbsSubprog* Result = Left.empty() ? nullptr : Left.front();
+    // When the choice stays open, the first is taken, unless it is the routine making the call and another
+    // is left (an overload that hands its argument on to a sibling, not a recursion).
+    if (OverloadChoiceOpen(Args, NumArgs, Left)) {
+        FOverloadChoiceUnknown = Left;
+        if (Result == Call.CalledBySub()) Result = Left[1];
+    }
+    return Result;
+}
+
+void TCodeParser::CommitOverloadChoice(TAbsSubprog* Chosen, TOverloadCall& Call) {
+    TAbsSubprog* Callee = Call.CalledSub();
+    if (Chosen) {
+        RecordResolvedCall(Chosen, Call);
         for (TAbsSubprog* S : FOverloadChoiceUnknown)
-            if (S != Result) NoteOverloadCalled(S, Call, true);
-        HandResolvedCallToOuterArgument(Callee, Result);
+            if (S != Chosen) NoteOverloadCalled(S, Call, true);
+        HandResolvedCallToOuterArgument(Callee, Chosen);
     } else
         // No overload takes these arguments as far as they are known, but the receiver's type has one
         // of them called on it all the same.
         RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), Callee);
-    return Result;
 }
 
 // F(G(X)) with G overloaded: the argument of F is what the overload of G chosen returns, not what the
