@@ -195,6 +195,63 @@ bool ExitBetween(const TStrucBlock* Block) {
     return Block && FindExitCallBetween(Block->StartLoc(), Block->StopLoc(), at);
 }
 
+// A copy of Refs with the placeholder of the call at C replaced by Called, the references of one path
+// of the routine it calls: each at the call, where it stood kept, and marked as reached through it.
+IRefList SplicedAtCall(const IRefList& Refs, const TRefList& Called, int C, const TRef& Call,
+                       TRefList& Seen) {
+    IRefList copy = TRefList::Create(8, 0);
+    copy->Clone(Refs);
+    for (int x = Called.Count() - 1; x >= 0; --x) {
+        copy->Insert(Called[x], C + 1);
+        TRef y = (*copy)[C + 1];
+        y.OrgLoc = y.Loc;
+        y.Loc = Call.Loc;
+        y.Tag1 = Call.Tag1;
+        Seen.AddIfNew(y);
+        y.Kind.Exclude(kfCallsLocal);
+        y.Kind.Include(kfCalledLocal);
+        copy->SetLocation(C + 1, y);
+    }
+    copy->Delete(C);
+    for (TRef& r : copy->GetList())
+        if (std::find(Seen.begin(), Seen.end(), r) != Seen.end()) r.Kind.Include(kfCalledLocal);
+    return copy;
+}
+
+// The list just added at Last and the lists before it are synchronised where one holds a call of a local
+// routine and the other what such a call reached.
+void SynchWithEarlierLists(TListOfRefLists& Combined, int Last, const TRefList& Added) {
+    if (!Added.HasCallsOrCalledLocal() || Combined.Count() <= 1) return;
+    const bool hasCalled = Added.HasCalledLocal();
+    const bool hasCalls = Added.HasCallsLocal();
+    for (int k = Last; k >= 1; --k) {
+        if (hasCalled && Combined.GetList(k - 1)->HasCallsLocal()) Combined.SynchLists(Last, k - 1);
+        if (Combined.GetList(k - 1)->HasCalledLocal() && hasCalls) Combined.SynchLists(k - 1, Last);
+    }
+}
+
+// Takes out of L the placeholders of the calls that added nothing.
+void DropUnexpandedCalls(TRefList& L, const std::vector<std::uint16_t>& Unexpanded) {
+    for (int i = L.Count() - 1; i >= 0; --i)
+        if (L[i].IsCallsLocal() &&
+            std::find(Unexpanded.begin(), Unexpanded.end(), L[i].IndexInList) != Unexpanded.end())
+            L.Delete(i);
+}
+
+// The lines of the lists' references inside Sub's code, as offsets from its first line, sorted, each once.
+void RefLinesOfLists(const TListOfRefLists& Lists, const TAbsSubprog* Sub,
+                     std::vector<std::int64_t>& RefLines) {
+    RefLines.clear();
+    const TLoc begins = Sub->CodeBeginsLoc();
+    const TLoc ends = Sub->CodeEndsLoc();
+    for (const IRefList& L : Lists.Lists())
+        for (const TRef& r : *L)
+            if (LocBetween(r.Loc, begins, ends))
+                RefLines.push_back(static_cast<std::int64_t>(r.Loc.GetLine()) - begins.GetLine());
+    std::sort(RefLines.begin(), RefLines.end());
+    RefLines.erase(std::unique(RefLines.begin(), RefLines.end()), RefLines.end());
+}
+
 } // namespace
 
 TUsageInSubAnalyzer::TUsageInSubAnalyzer(TCodeHandler* CH, TCodePathsHandler& CodePathsHandler)
@@ -238,257 +295,14 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
             before.insert(L.get());
 
     const IRefList Refs = TRefList::Create(8, 0);
-    TListOfRefLists SubLists;
     bool result = false;
     if (CollectRefsInSub(Obj->RefsOrNil(), *Refs, Obj, Sub)) {
         Refs->ReplaceMagic();
         TListOfRefLists Combined;
-        TRefList Seen(8, 0);
         result = true;
-        // Each call placeholder is expanded on a copy of the collected references of its own.
-        const int n = Refs->Count();
-        // The placeholders of calls that add nothing: a call that leads back into a routine being
-        // analysed (a local routine recursing through a sibling) reaches the variable in another run of
-        // that routine, or again in one already spliced in. Left in place, the placeholder would stand
-        // as a read of the variable at the call.
-        std::vector<std::uint16_t> unexpanded;
-        for (int c = 0; c < n; ++c) {
-            const TRef call = (*Refs)[c];
-            const TAbsSubprog* called = AsSubprog(call.Tag1);
-            if (!called || called == Sub) continue;
-            const TAbsPascalVariable* target = Obj;
-            if (called->IsMethod() && Obj->IsExactlyFieldInstance()) target = StrucFieldOf(Obj);
-            if (FTooComplex) break;
-            if (!BuildUsageLists(SubLists, target, called, false, true)) {
-                // A call that answers false (a routine already being analysed further up) contributes
-                // nothing: what it may have added must not be spliced in at the next call.
-                SubLists.Clear();
-                if (call.IsCallsLocal()) unexpanded.push_back(call.IndexInList);
-                continue;
-            }
-            if (std::none_of(SubLists.Lists().begin(), SubLists.Lists().end(),
-                             [](const IRefList& L) { return L && L->AnyItems(); })) {
-                // Nothing to splice in (what the routine reached was all left out on the way).
-                SubLists.Clear();
-                if (call.IsCallsLocal()) unexpanded.push_back(call.IndexInList);
-                continue;
-            }
-            for (const IRefList& L : SubLists.Lists()) {
-                if (!L) continue;
-                const IRefList copy = TRefList::Create(8, 0);
-                copy->Clone(Refs);
-                for (int x = L->Count() - 1; x >= 0; --x) {
-                    copy->Insert((*L)[x], c + 1);
-                    TRef y = (*copy)[c + 1];
-                    y.OrgLoc = y.Loc;
-                    y.Loc = call.Loc;
-                    y.Tag1 = call.Tag1;
-                    Seen.AddIfNew(y);
-                    y.Kind.Exclude(kfCallsLocal);
-                    y.Kind.Include(kfCalledLocal);
-                    copy->SetLocation(c + 1, y);
-                }
-                copy->Delete(c);
-                for (TRef& r : copy->GetList())
-                    if (std::find(Seen.begin(), Seen.end(), r) != Seen.end()) r.Kind.Include(kfCalledLocal);
-                if (Combined.Exists(copy)) continue;
-                if (Combined.Count() >= kMaxCombinedLists) {
-                    FTooComplex = true;
-                    break;
-                }
-                const int last = Combined.Add(copy);
-                if (!copy->HasCallsOrCalledLocal() || Combined.Count() <= 1) continue;
-                const bool hasCalled = copy->HasCalledLocal();
-                const bool hasCalls = copy->HasCallsLocal();
-                for (int k = last; k >= 1; --k) {
-                    if (hasCalled && Combined.GetList(k - 1)->HasCallsLocal())
-                        Combined.SynchLists(last, k - 1);
-                    if (Combined.GetList(k - 1)->HasCalledLocal() && hasCalls)
-                        Combined.SynchLists(k - 1, last);
-                }
-            }
-            SubLists.Clear();
-        }
         // Given up: the question's caller drops whatever this analyzer has added.
-        if (FTooComplex) return false;
-        if (!unexpanded.empty()) {
-            const auto drop = [&](TRefList& L) {
-                for (int i = L.Count() - 1; i >= 0; --i)
-                    if (L[i].IsCallsLocal() &&
-                        std::find(unexpanded.begin(), unexpanded.end(), L[i].IndexInList) != unexpanded.end())
-                        L.Delete(i);
-            };
-            drop(*Refs);
-            for (const IRefList& L : Combined.Lists())
-                if (L) drop(*L);
-        }
-        if (Combined.Count() == 0)
-            Combined.Add(Refs);
-        else if (Combined.Count() > 1)
-            Combined.RemoveDuplicateLists();
-        // Recorded references all carry number 0: without numbering, every path would look alike to the
-        // bitmaps below and collapse into the first one.
-        const bool uniqueNumbers = Combined.SynchIndexInList();
-
-        const int numRefs = Combined.MaxIndexInList() + 1;
-        const TCodePathList& paths = FCodePathsHandler.Process(Sub);
-        FPathsCut = FPathsCut || FCodePathsHandler.PathsCut(Sub);
-        // The walk's storage is the handler's, kept between questions (a walk inside this one, which
-        // nothing makes today, would take storage of its own).
-        std::unique_ptr<TUsageScratch> own;
-        TUsageScratch* work = &FCodePathsHandler.UsageScratch();
-        if (work->InUse) {
-            own = std::make_unique<TUsageScratch>();
-            work = own.get();
-        }
-        work->InUse = true;
-        struct TRelease {
-            TUsageScratch* Work;
-            ~TRelease() { Work->InUse = false; }
-        } release{work};
-        // Paths that hold the same references are one: exact sets, so that no distinct combination is
-        // ever taken for a seen one.
-        TSeenKeys& seenBitmaps = work->SeenBitmaps;
-        seenBitmaps.Clear();
-        // One bitmap serves every path: the bits a path set are cleared again after it.
-        TRefListBitmap B(numRefs);
-        std::string& key = work->Key;
-        // Each path's references are gathered in one scratch list; most paths repeat a combination seen
-        // before, and only a new one is copied into a list of its own. (The list is the question's own:
-        // a copy takes the capacity of the list it copies.)
-        TRefList scratch(8, 0);
-        std::size_t longest = 0;
-        for (const IRefList& L : Combined.Lists())
-            longest = std::max(longest, static_cast<std::size_t>(L->Count()));
-        scratch.Reserve(longest);
-        const std::vector<TRef> none;
-        // Per list, the sets of its references that paths took so far. With one number per location and
-        // set of kinds, references of one number lie on a path alike, so the bits name the references a
-        // path takes; a path that takes the same references of a list as an earlier path makes the same
-        // list, whose combination is seen already: it is passed over before its conditions are folded.
-        std::vector<TSeenKeys>& seenSelections = work->SeenSelections;
-        const std::size_t selections = uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0;
-        if (seenSelections.size() < selections) seenSelections.resize(selections);
-        for (std::size_t li = 0; li < selections; ++li)
-            seenSelections[li].Clear();
-        // A path that gives every line of the lists' references the status that an earlier path gave it
-        // takes the same references of every list as that path: its combinations are all seen already.
-        // Only the empty lists of its own, when they are kept, remain to add: they carry the path's ID
-        // and end.
-        std::vector<std::int64_t>& refLines = work->RefLines;
-        refLines.clear();
-        {
-            const TLoc begins = Sub->CodeBeginsLoc();
-            const TLoc ends = Sub->CodeEndsLoc();
-            for (const IRefList& L : Combined.Lists())
-                for (const TRef& r : *L)
-                    if (LocBetween(r.Loc, begins, ends))
-                        refLines.push_back(static_cast<std::int64_t>(r.Loc.GetLine()) - begins.GetLine());
-            std::sort(refLines.begin(), refLines.end());
-            refLines.erase(std::unique(refLines.begin(), refLines.end()), refLines.end());
-        }
-        const std::vector<std::uint32_t>& classes = work->Classes.AtLines(paths, refLines);
-        std::uint32_t classesMet = 0;
-        // Where the enumeration stopped at its limit, the paths it left unfinished come first and run
-        // through both branches of the statements after the stop. A list that only they made is marked;
-        // one that a finished path makes again (the same references, or the same class of path) is not.
-        const bool pathsCut = FCodePathsHandler.PathsCut(Sub);
-        std::vector<std::vector<IRefList>> listsOfClass;
-        std::vector<std::unordered_map<std::string, IRefList>> listOfSelection;
-        std::unordered_map<std::string, IRefList> listOfKey;
-        if (pathsCut) listOfSelection.resize(Combined.Lists().size());
-        const auto finished = [](const IRefList& L) {
-            if (!L) return;
-            TRefListFlags f = L->GetFlags();
-            f.Set(TRefListFlag::rfUnfinishedOnly, false);
-            L->SetFlags(f);
-        };
-        // Per class met, when empty lists are kept: how many lists its first path took nothing of.
-        std::vector<std::uint32_t>& emptyCount = work->EmptyCount;
-        emptyCount.clear();
-        const auto addEmpty = [&](const TCodePath& P) {
-            scratch.Assign(none);
-            scratch.SetFlags(TRefListFlags{});
-            scratch.SetID(P.ID());
-            CopyPathEnd(P, scratch);
-            const IRefList T = TRefList::Create(8, 0);
-            T->Clone(&scratch);
-            ResultList.Add(T);
-        };
-        for (std::size_t p = 0; p < paths.size(); ++p) {
-            const auto& P = paths[p];
-            const std::uint32_t pathClass = classes[p];
-            if (pathClass < classesMet) {
-                if (pathsCut && !P->Cut && pathClass < listsOfClass.size())
-                    for (const IRefList& L : listsOfClass[pathClass])
-                        finished(L);
-                if (!IncludeEmpty) continue;
-                for (std::uint32_t e = 0; e < emptyCount[pathClass]; ++e)
-                    addEmpty(*P);
-                continue;
-            }
-            ++classesMet;
-            if (pathsCut) listsOfClass.emplace_back();
-            if (IncludeEmpty) emptyCount.push_back(0);
-            for (std::size_t li = 0; li < Combined.Lists().size(); ++li) {
-                const IRefList& L = Combined.Lists()[li];
-                scratch.Assign(none); // empties it and keeps its storage
-                scratch.SetFlags(TRefListFlags{});
-                scratch.SetID(P->ID());
-                if (P->RefsUsed(*L, scratch, Sub, B)) {
-                    std::string selection;
-                    if (uniqueNumbers) {
-                        BitmapKey(B, key);
-                        if (!seenSelections[li].Insert(key)) {
-                            if (pathsCut && !P->Cut)
-                                if (const auto at = listOfSelection[li].find(key);
-                                    at != listOfSelection[li].end())
-                                    finished(at->second);
-                            for (const TRef& r : scratch)
-                                B.ClearRef(r.IndexInList);
-                            continue;
-                        }
-                        if (pathsCut) selection = key;
-                    }
-                    FoldKnownIfConditions(scratch, Obj, Sub, B);
-                    CopyPathEnd(*P, scratch);
-                    BitmapKey(B, key);
-                    for (const TRef& r : scratch)
-                        B.ClearRef(r.IndexInList);
-                    if (!seenBitmaps.Insert(key) || scratch.Count() == 0) {
-                        if (pathsCut) {
-                            const auto at = listOfKey.find(key);
-                            const IRefList made = at != listOfKey.end() ? at->second : IRefList();
-                            if (made && !P->Cut) finished(made);
-                            if (made && uniqueNumbers) listOfSelection[li].emplace(selection, made);
-                            if (made) listsOfClass.back().push_back(made);
-                        }
-                        continue;
-                    }
-                    if (pathsCut) {
-                        TRefListFlags f = scratch.GetFlags();
-                        f.Set(TRefListFlag::rfUnfinishedOnly, P->Cut);
-                        scratch.SetFlags(f);
-                        const IRefList T = TRefList::Create(8, 0);
-                        T->Clone(&scratch);
-                        ResultList.Add(T);
-                        listOfKey.emplace(key, T);
-                        if (uniqueNumbers) listOfSelection[li].emplace(selection, T);
-                        listsOfClass.back().push_back(T);
-                        continue;
-                    }
-                } else if (!IncludeEmpty) {
-                    continue;
-                } else {
-                    ++emptyCount.back();
-                    addEmpty(*P);
-                    continue;
-                }
-                const IRefList T = TRefList::Create(8, 0);
-                T->Clone(&scratch);
-                ResultList.Add(T);
-            }
-        }
+        if (!ExpandLocalCalls(Refs, Obj, Sub, Combined)) return false;
+        AddListsOfPaths(ResultList, Combined, Obj, Sub, IncludeEmpty);
     } else {
         for (const auto& P : FCodePathsHandler.Process(Sub)) {
             const IRefList T = TRefList::Create(2, 0);
@@ -509,6 +323,250 @@ bool TUsageInSubAnalyzer::BuildUsageLists(TListOfRefLists& ResultList, const TAb
                 if (L && !before.contains(L.get())) done.Lists.push_back(L);
     }
     return result;
+}
+
+bool TUsageInSubAnalyzer::ExpandLocalCalls(const IRefList& Refs, const TAbsPascalVariable* Obj,
+                                           const TAbsSubprog* Sub, TListOfRefLists& Combined) {
+    TListOfRefLists SubLists;
+    TRefList Seen(8, 0);
+    // Each call placeholder is expanded on a copy of the collected references of its own.
+    const int n = Refs->Count();
+    // The placeholders of calls that add nothing: a call that leads back into a routine being
+    // analysed (a local routine recursing through a sibling) reaches the variable in another run of
+    // that routine, or again in one already spliced in. Left in place, the placeholder would stand
+    // as a read of the variable at the call.
+    std::vector<std::uint16_t> unexpanded;
+    for (int c = 0; c < n; ++c) {
+        const TRef call = (*Refs)[c];
+        const TAbsSubprog* called = AsSubprog(call.Tag1);
+        if (!called || called == Sub) continue;
+        const TAbsPascalVariable* target = Obj;
+        if (called->IsMethod() && Obj->IsExactlyFieldInstance()) target = StrucFieldOf(Obj);
+        if (FTooComplex) break;
+        if (!BuildUsageLists(SubLists, target, called, false, true)) {
+            // A call that answers false (a routine already being analysed further up) contributes
+            // nothing: what it may have added must not be spliced in at the next call.
+            SubLists.Clear();
+            if (call.IsCallsLocal()) unexpanded.push_back(call.IndexInList);
+            continue;
+        }
+        if (std::none_of(SubLists.Lists().begin(), SubLists.Lists().end(),
+                         [](const IRefList& L) { return L && L->AnyItems(); })) {
+            // Nothing to splice in (what the routine reached was all left out on the way).
+            SubLists.Clear();
+            if (call.IsCallsLocal()) unexpanded.push_back(call.IndexInList);
+            continue;
+        }
+        for (const IRefList& L : SubLists.Lists()) {
+            if (!L) continue;
+            const IRefList copy = SplicedAtCall(Refs, *L, c, call, Seen);
+            if (Combined.Exists(copy)) continue;
+            if (Combined.Count() >= kMaxCombinedLists) {
+                FTooComplex = true;
+                break;
+            }
+            SynchWithEarlierLists(Combined, Combined.Add(copy), *copy);
+        }
+        SubLists.Clear();
+    }
+    if (FTooComplex) return false;
+    if (!unexpanded.empty()) {
+        DropUnexpandedCalls(*Refs, unexpanded);
+        for (const IRefList& L : Combined.Lists())
+            if (L) DropUnexpandedCalls(*L, unexpanded);
+    }
+    if (Combined.Count() == 0)
+        Combined.Add(Refs);
+    else if (Combined.Count() > 1)
+        Combined.RemoveDuplicateLists();
+    return true;
+}
+
+// The walk over the paths of one subprogram that turns the combined lists into one list per distinct
+// path, with its storage and what it has seen so far.
+struct TUsageInSubAnalyzer::TPathWalk {
+    TPathWalk(const TUsageInSubAnalyzer& Analyzer, TListOfRefLists& ResultList,
+              const TListOfRefLists& Combined, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+              bool IncludeEmpty, bool UniqueNumbers, bool PathsCut, TUsageScratch& Work)
+        : Analyzer(Analyzer), ResultList(ResultList), Combined(Combined), Obj(Obj), Sub(Sub),
+          IncludeEmpty(IncludeEmpty), UniqueNumbers(UniqueNumbers), PathsCut(PathsCut), Work(Work),
+          B(Combined.MaxIndexInList() + 1) {}
+
+    // Adds the list of path P made of the references of the combined list li, unless an earlier path
+    // made the same.
+    void TakeList(const TCodePath& P, std::size_t li);
+    // Adds an empty list of path P: its ID and end.
+    void AddEmpty(const TCodePath& P) {
+        Scratch.Assign(None);
+        Scratch.SetFlags(TRefListFlags{});
+        Scratch.SetID(P.ID());
+        CopyPathEnd(P, Scratch);
+        const IRefList T = TRefList::Create(8, 0);
+        T->Clone(&Scratch);
+        ResultList.Add(T);
+    }
+    // A list that a finished path makes is no longer one that only unfinished paths made.
+    static void Finished(const IRefList& L) {
+        if (!L) return;
+        TRefListFlags f = L->GetFlags();
+        f.Set(TRefListFlag::rfUnfinishedOnly, false);
+        L->SetFlags(f);
+    }
+
+    const TUsageInSubAnalyzer& Analyzer;
+    TListOfRefLists& ResultList;
+    const TListOfRefLists& Combined;
+    const TAbsPascalVariable* Obj;
+    const TAbsSubprog* Sub;
+    const bool IncludeEmpty;
+    const bool UniqueNumbers;
+    const bool PathsCut;
+    TUsageScratch& Work;
+    // One bitmap serves every path: the bits a path set are cleared again after it.
+    TRefListBitmap B;
+    // Each path's references are gathered in one scratch list; most paths repeat a combination seen
+    // before, and only a new one is copied into a list of its own. (The list is the question's own:
+    // a copy takes the capacity of the list it copies.)
+    TRefList Scratch{8, 0};
+    const std::vector<TRef> None;
+    // Where the enumeration stopped at its limit, the lists each class of path made, and per combined
+    // list the lists made of each selection of its references, and the list of each key.
+    std::vector<std::vector<IRefList>> ListsOfClass;
+    std::vector<std::unordered_map<std::string, IRefList>> ListOfSelection;
+    std::unordered_map<std::string, IRefList> ListOfKey;
+};
+
+void TUsageInSubAnalyzer::TPathWalk::TakeList(const TCodePath& P, std::size_t li) {
+    const IRefList& L = Combined.Lists()[li];
+    std::string& key = Work.Key;
+    Scratch.Assign(None); // empties it and keeps its storage
+    Scratch.SetFlags(TRefListFlags{});
+    Scratch.SetID(P.ID());
+    if (P.RefsUsed(*L, Scratch, Sub, B)) {
+        std::string selection;
+        if (UniqueNumbers) {
+            BitmapKey(B, key);
+            if (!Work.SeenSelections[li].Insert(key)) {
+                if (PathsCut && !P.Cut)
+                    if (const auto at = ListOfSelection[li].find(key); at != ListOfSelection[li].end())
+                        Finished(at->second);
+                for (const TRef& r : Scratch)
+                    B.ClearRef(r.IndexInList);
+                return;
+            }
+            if (PathsCut) selection = key;
+        }
+        Analyzer.FoldKnownIfConditions(Scratch, Obj, Sub, B);
+        CopyPathEnd(P, Scratch);
+        BitmapKey(B, key);
+        for (const TRef& r : Scratch)
+            B.ClearRef(r.IndexInList);
+        if (!Work.SeenBitmaps.Insert(key) || Scratch.Count() == 0) {
+            if (PathsCut) {
+                const auto at = ListOfKey.find(key);
+                const IRefList made = at != ListOfKey.end() ? at->second : IRefList();
+                if (made && !P.Cut) Finished(made);
+                if (made && UniqueNumbers) ListOfSelection[li].emplace(selection, made);
+                if (made) ListsOfClass.back().push_back(made);
+            }
+            return;
+        }
+        if (PathsCut) {
+            TRefListFlags f = Scratch.GetFlags();
+            f.Set(TRefListFlag::rfUnfinishedOnly, P.Cut);
+            Scratch.SetFlags(f);
+            const IRefList T = TRefList::Create(8, 0);
+            T->Clone(&Scratch);
+            ResultList.Add(T);
+            ListOfKey.emplace(key, T);
+            if (UniqueNumbers) ListOfSelection[li].emplace(selection, T);
+            ListsOfClass.back().push_back(T);
+            return;
+        }
+    } else if (!IncludeEmpty) {
+        return;
+    } else {
+        ++Work.EmptyCount.back();
+        AddEmpty(P);
+        return;
+    }
+    const IRefList T = TRefList::Create(8, 0);
+    T->Clone(&Scratch);
+    ResultList.Add(T);
+}
+
+void TUsageInSubAnalyzer::AddListsOfPaths(TListOfRefLists& ResultList, TListOfRefLists& Combined,
+                                          const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                                          bool IncludeEmpty) {
+    // Recorded references all carry number 0: without numbering, every path would look alike to the
+    // bitmaps below and collapse into the first one.
+    const bool uniqueNumbers = Combined.SynchIndexInList();
+
+    const TCodePathList& paths = FCodePathsHandler.Process(Sub);
+    FPathsCut = FPathsCut || FCodePathsHandler.PathsCut(Sub);
+    // The walk's storage is the handler's, kept between questions (a walk inside this one, which
+    // nothing makes today, would take storage of its own).
+    std::unique_ptr<TUsageScratch> own;
+    TUsageScratch* work = &FCodePathsHandler.UsageScratch();
+    if (work->InUse) {
+        own = std::make_unique<TUsageScratch>();
+        work = own.get();
+    }
+    work->InUse = true;
+    struct TRelease {
+        TUsageScratch* Work;
+        ~TRelease() { Work->InUse = false; }
+    } release{work};
+    // Where the enumeration stopped at its limit, the paths it left unfinished come first and run
+    // through both branches of the statements after the stop. A list that only they made is marked;
+    // one that a finished path makes again (the same references, or the same class of path) is not.
+    const bool pathsCut = FCodePathsHandler.PathsCut(Sub);
+    TPathWalk walk(*this, ResultList, Combined, Obj, Sub, IncludeEmpty, uniqueNumbers, pathsCut, *work);
+    // Paths that hold the same references are one: exact sets, so that no distinct combination is
+    // ever taken for a seen one.
+    work->SeenBitmaps.Clear();
+    std::size_t longest = 0;
+    for (const IRefList& L : Combined.Lists())
+        longest = std::max(longest, static_cast<std::size_t>(L->Count()));
+    walk.Scratch.Reserve(longest);
+    // Per list, the sets of its references that paths took so far. With one number per location and
+    // set of kinds, references of one number lie on a path alike, so the bits name the references a
+    // path takes; a path that takes the same references of a list as an earlier path makes the same
+    // list, whose combination is seen already: it is passed over before its conditions are folded.
+    std::vector<TSeenKeys>& seenSelections = work->SeenSelections;
+    const std::size_t selections = uniqueNumbers ? static_cast<std::size_t>(Combined.Count()) : 0;
+    if (seenSelections.size() < selections) seenSelections.resize(selections);
+    for (std::size_t li = 0; li < selections; ++li)
+        seenSelections[li].Clear();
+    // A path that gives every line of the lists' references the status that an earlier path gave it
+    // takes the same references of every list as that path: its combinations are all seen already.
+    // Only the empty lists of its own, when they are kept, remain to add: they carry the path's ID
+    // and end.
+    RefLinesOfLists(Combined, Sub, work->RefLines);
+    const std::vector<std::uint32_t>& classes = work->Classes.AtLines(paths, work->RefLines);
+    std::uint32_t classesMet = 0;
+    if (pathsCut) walk.ListOfSelection.resize(Combined.Lists().size());
+    // Per class met, when empty lists are kept: how many lists its first path took nothing of.
+    std::vector<std::uint32_t>& emptyCount = work->EmptyCount;
+    emptyCount.clear();
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        const auto& P = paths[p];
+        const std::uint32_t pathClass = classes[p];
+        if (pathClass < classesMet) {
+            if (pathsCut && !P->Cut && pathClass < walk.ListsOfClass.size())
+                for (const IRefList& L : walk.ListsOfClass[pathClass])
+                    TPathWalk::Finished(L);
+            if (!IncludeEmpty) continue;
+            for (std::uint32_t e = 0; e < emptyCount[pathClass]; ++e)
+                walk.AddEmpty(*P);
+            continue;
+        }
+        ++classesMet;
+        if (pathsCut) walk.ListsOfClass.emplace_back();
+        if (IncludeEmpty) emptyCount.push_back(0);
+        for (std::size_t li = 0; li < Combined.Lists().size(); ++li)
+            walk.TakeList(*P, li);
+    }
 }
 
 int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubprog* O,

@@ -96,6 +96,14 @@ private:
 
     bool BuildUsageLists(TListOfRefLists& ResultList, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
                          bool IncludeEmpty, bool Nested);
+    // Combined gets the lists of Refs with each call of a local subprogram replaced by the lists of the
+    // routine it calls, one per path there; false when the merge grows too large (FTooComplex).
+    bool ExpandLocalCalls(const IRefList& Refs, const TAbsPascalVariable* Obj, const TAbsSubprog* Sub,
+                          TListOfRefLists& Combined);
+    // Adds to ResultList one list per distinct path of Sub through the combined lists.
+    void AddListsOfPaths(TListOfRefLists& ResultList, TListOfRefLists& Combined,
+                         const TAbsPascalVariable* Obj, const TAbsSubprog* Sub, bool IncludeEmpty);
+    struct TPathWalk;
     // How the routine that an argument reference R of Obj in Sub goes to uses what it is given.
     // AnyAddressMayRead: the parameter's address handed to a routine that is not known to fill it
     // counts as taken through the address, not as setting it.
