@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -284,6 +285,24 @@ protected:
     // One statement, starting at its first token; the token that ends it stays current: ";" or else
     // (True), or the end of the statement list (False).
     bool ParseStatementCore();
+    // What the statement read so far leaves for its next token.
+    struct TStatementState {
+        bool RaiseInStatement = false;
+        // The token before was a name (or ended one): "(" calls it, ":=" assigns to it, ":" labels.
+        bool AfterName = false;
+        TPascalType* SteerForNext = nullptr;
+    };
+    // One step of the statement at a word, or at another token: empty while the statement goes on,
+    // else what ParseStatementCore answers.
+    std::optional<bool> ParseStatementWord(TStatementState& State);
+    std::optional<bool> ParseStatementToken(TToken Tok0, bool WasAfterName, TStatementState& State);
+    void ParseNameInStatement(TStatementState& State);
+    // An inline const or var declaration among the statements (Delphi 10.3 on; before, the word alone).
+    void ParseInlineDeclaration(bool IsVar);
+    std::optional<bool> ParseEndInStatement();
+    void ParseInheritedInStatement();
+    // Notes a raise statement at its word.
+    void NoteRaiseInStatement();
     // Statements until the list ends; the semicolons between them are consumed, the token that ends the
     // list (end, until, except, finally, finalization, else, end of text) stays current.
     // Count, when given, receives the number of statements read (empty ones left out).

@@ -8,6 +8,8 @@
 // enclosing list goes on (True), the list's end otherwise (False). Lists consume the semicolons between
 // their statements. Every loop consumes a token or returns, so that half-typed or hostile code ends in
 // a syntax error or at the end of the text, never in a loop.
+#include <optional>
+
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
@@ -145,249 +147,266 @@ bool TCodeParser::ParseStatementCore() {
         C.SetTypeOfStatement(TStatement::tsAssignment);
     else if (StatementBuf())
         C.SetTypeOfStatement(StatementBuf()->TypeOfStatement());
-    bool RaiseInStatement = false;
-    bool AfterName = false;
-    TPascalType* SteerForNext = nullptr;
+    TStatementState State;
     for (;;) {
         const TToken Tok0 = Tok();
-        const bool WasAfterName = AfterName;
-        AfterName = false;
+        const bool WasAfterName = State.AfterName;
+        State.AfterName = false;
         if (Tok0 == T::toEndOfFile) return false;
-        if (Tok0 == T::toSymbol) {
-            // A keyword right after a point is a member name.
-            const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
-            switch (Kw) {
-            case K::sNone:
-                ParseIdentifierStatement(RaiseInStatement, SteerForNext);
-                SteerForNext = nullptr;
-                AfterName = true;
-                continue;
-            case K::sAs:
-            case K::sIn:
-            case K::sIs:
-                if (PeekToken() == T::toColon) {
-                    ParseIdentifierStatement(RaiseInStatement, SteerForNext);
-                    SteerForNext = nullptr;
-                    AfterName = true;
-                } else {
-                    Next();
-                }
-                continue;
-            case K::sAnd:
-            case K::sDiv:
-            case K::sDo:
-            case K::sMod:
-            case K::sNil:
-            case K::sNot:
-            case K::sOr:
-            case K::sShl:
-            case K::sShr:
-            case K::sString:
-            case K::sThen:
-            case K::sXor:
-                Next();
-                continue;
-            case K::sAsm:
-                if (IsNetCompiler(Compiler())) SyntaxError(224);
-                if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdAsmCode);
-                SkipAsmBlock();
-                if (IsKw(K::sEnd)) Next();
-                continue;
-            case K::sBegin:
-                ParseBeginBlock();
-                continue;
-            case K::sCase:
-                ParseCaseStatement();
-                continue;
-            case K::sIf:
-                return ParseIfStatement();
-            case K::sFor:
-                return ParseForStatement();
-            case K::sWhile:
-                return ParseWhileStatement();
-            case K::sRepeat:
-                ParseRepeatStatement();
-                continue;
-            case K::sTry:
-                ParseTryStatement();
-                continue;
-            case K::sGoto:
-                ParseGotoTarget();
-                continue;
-            case K::sConst:
-                if (Compiler() >= TCompilerVersion::D103Win32) {
-                    Next();
-                    if (IsName()) {
-                        ParseConstantDeclaration(nullptr, true);
-                        PublishPendingLocals();
-                    }
-                    C.SetMajorCodeType(TMajorCodeType::ctCode);
-                } else {
-                    Next();
-                }
-                continue;
-            case K::sVar:
-                if (Compiler() >= TCompilerVersion::D103Win32) {
-                    C.PushMinorCodeType(M::mtInlineVar);
-                    ParseVarSection();
-                    C.PopMinorCodeType(M::mtInlineVar);
-                    PublishPendingLocals();
-                    C.SetMajorCodeType(TMajorCodeType::ctCode);
-                } else {
-                    Next();
-                }
-                continue;
-            case K::sElse:
-                return true;
-            case K::sEnd: {
-                if (PeekToken() == T::toAssignment) {
-                    Next();
-                    continue;
-                }
-                TStructure* S = C.CurrStructure();
-                // The next statement is not buffered yet: the peek reads it.
-                if (S && S->IsIfStructure() && C.CurrTokenLineStatus() == TTokenLineStatus::tsFirst &&
-                    PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "else")) {
-                    // "end" on a line of its own before else: the main block ends on the line before.
-                    TLoc Stop = Location();
-                    Stop.SetLine(Stop.GetLine() - 1);
-                    S->MainBlock()->SetStopLoc(Stop);
-                }
-                return false;
-            }
-            case K::sExcept:
-            case K::sFinally:
-                if (!FPendingTry.empty()) return false;
-                SyntaxError(222);
-            case K::sFinalization:
-            case K::sUntil:
-                return false;
-            case K::sFunction:
-            case K::sProcedure:
-                if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == K::sFunction ? 226 : 227);
-                ParseAnonymousMethod(Kw == K::sFunction);
-                continue;
-            case K::sInherited:
-                if (PeekToken() == T::toSemicolon) {
-                    NoteCall(nullptr);
-                    if (TAbsSubprog* Sub = C.CurrSubProg())
-                        for (int32_t I = 0; I < Sub->NumParameters(); ++I)
-                            Sub->GetParam(I)->SetMustKeep(true);
-                }
-                FAfterInherited = PeekToken() != T::toSemicolon;
-                Next();
-                continue;
-            case K::sInline:
-            case K::sNewInline:
-                if (Compiler() > TCompilerVersion::D1) SyntaxError(225);
-                if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdInlineCode);
-                SkipParenthesised();
-                Next();
-                continue;
-            case K::sOn:
-                // An exception handler names its class or variable next (on E: Exception do, on
-                // EAbort do); before what may follow a name, on is a name like any other (On := True,
-                // On(X), On.Free, oN: a label, On end).
-                if (!OnStartsExceptionHandler()) {
-                    ParseIdentifierStatement(RaiseInStatement, SteerForNext);
-                    SteerForNext = nullptr;
-                    AfterName = true;
-                } else {
-                    ParseExceptionHandler();
-                }
-                continue;
-            case K::sRaise: {
-                TToken NextTok = T::toNone;
-                std::string Text;
-                if (StatementBuf()) {
-                    Text = std::string(StatementBuf()->PeekNext(NextTok));
-                }
-                if (FReported && FStructures) {
-                    const TLoc Loc = Location();
-                    FStructures->Raises.AddLocation(
-                        NextTok == T::toSemicolon ? std::string("re-raise") : Text, Loc);
-                    if (Context().InAnonymousCode()) FStructures->AnonymousRaises.AddLocation(Loc);
-                    NoteLongRaise(Loc);
-                    FPendingRaise = Loc;
-                }
-                RaiseInStatement = true;
-                Next();
-                continue;
-            }
-            case K::sWith:
-                return ParseWithStatement();
-            default:
-                SyntaxError(228);
-            }
-        }
-        switch (Tok0) {
-        case T::toInteger:
-            if (PeekToken() == T::toColon) {
-                // A numeric label: the statement it marks follows.
-                Next();
-                Next();
-                return ParseStatementCore();
-            }
-            ParseExpressionFrom(0, nullptr, nullptr, -1, true);
-            continue;
-        case T::toFloat:
-        case T::toCaret:
-        case T::toEquals:
-        case T::toDiv:
-        case T::toMultiply:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toLeftChevron:
-        case T::toRightChevron:
-        case T::toDoubleDot:
-            ParseExpressionFrom(0, nullptr, nullptr, -1, true);
-            continue;
-        case T::toLeftPar:
-            if (WasAfterName) {
-                ParseCallTail(nullptr);
-                AfterName = true;
-            } else {
-                // (Sender as TButton).Caption := ...: the statement starts with an expression, whose
-                // end is what := assigns.
-                ParseExpressionFrom(0, nullptr, nullptr, -1, true);
-                AfterName = Tok() == T::toAssignment;
-            }
-            continue;
-        case T::toLeftBrack:
-            ParseExpression(2, nullptr, nullptr, -1);
-            if (Tok() == T::toRightBrack) Next();
-            AfterName = true;
-            continue;
-        case T::toAssignment:
-            if (!WasAfterName && C.PrevToken() != T::toCaret && C.PrevToken() != T::toSymbol)
-                SyntaxError(229);
-            ParseExpression(0, nullptr, nullptr, -1);
-            continue;
-        case T::toDot:
-            SteerForNext = C.CurrSteerType();
+        const std::optional<bool> Ends =
+            Tok0 == T::toSymbol ? ParseStatementWord(State) : ParseStatementToken(Tok0, WasAfterName, State);
+        if (Ends) return *Ends;
+    }
+}
+
+void TCodeParser::ParseNameInStatement(TStatementState& State) {
+    ParseIdentifierStatement(State.RaiseInStatement, State.SteerForNext);
+    State.SteerForNext = nullptr;
+    State.AfterName = true;
+}
+
+std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
+    TParserContext& C = Context();
+    // A keyword right after a point is a member name.
+    const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+    switch (Kw) {
+    case K::sNone:
+        ParseNameInStatement(State);
+        return {};
+    case K::sAs:
+    case K::sIn:
+    case K::sIs:
+        if (PeekToken() == T::toColon)
+            ParseNameInStatement(State);
+        else
             Next();
-            continue;
-        case T::toSemicolon:
-            return true;
-        case T::toColon:
-            // A label: L1: Statement. The labelled statement is the statement (if A then L1: B else C).
-            if ((WasAfterName && C.LastFound() && C.LastFound()->IsExactlyLabel()) ||
-                (WasAfterName && C.PrevToken() == T::toSymbol)) {
-                Next();
-                return ParseStatementCore();
-            }
-            SyntaxError(230);
-        case T::toAnsiString:
-        case T::toUnicodeString:
-        case T::toRightPar:
-        case T::toRightBrack:
-        case T::toComma:
-        case T::toAt:
-            Next();
-            continue;
-        default:
-            SyntaxError(230);
+        return {};
+    case K::sAnd:
+    case K::sDiv:
+    case K::sDo:
+    case K::sMod:
+    case K::sNil:
+    case K::sNot:
+    case K::sOr:
+    case K::sShl:
+    case K::sShr:
+    case K::sString:
+    case K::sThen:
+    case K::sXor:
+        Next();
+        return {};
+    case K::sAsm:
+        if (IsNetCompiler(Compiler())) SyntaxError(224);
+        if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdAsmCode);
+        SkipAsmBlock();
+        if (IsKw(K::sEnd)) Next();
+        return {};
+    case K::sBegin:
+        ParseBeginBlock();
+        return {};
+    case K::sCase:
+        ParseCaseStatement();
+        return {};
+    case K::sIf:
+        return ParseIfStatement();
+    case K::sFor:
+        return ParseForStatement();
+    case K::sWhile:
+        return ParseWhileStatement();
+    case K::sRepeat:
+        ParseRepeatStatement();
+        return {};
+    case K::sTry:
+        ParseTryStatement();
+        return {};
+    case K::sGoto:
+        ParseGotoTarget();
+        return {};
+    case K::sConst:
+    case K::sVar:
+        ParseInlineDeclaration(Kw == K::sVar);
+        return {};
+    case K::sElse:
+        return true;
+    case K::sEnd:
+        return ParseEndInStatement();
+    case K::sExcept:
+    case K::sFinally:
+        if (!FPendingTry.empty()) return false;
+        SyntaxError(222);
+    case K::sFinalization:
+    case K::sUntil:
+        return false;
+    case K::sFunction:
+    case K::sProcedure:
+        if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == K::sFunction ? 226 : 227);
+        ParseAnonymousMethod(Kw == K::sFunction);
+        return {};
+    case K::sInherited:
+        ParseInheritedInStatement();
+        return {};
+    case K::sInline:
+    case K::sNewInline:
+        if (Compiler() > TCompilerVersion::D1) SyntaxError(225);
+        if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdInlineCode);
+        SkipParenthesised();
+        Next();
+        return {};
+    case K::sOn:
+        // An exception handler names its class or variable next (on E: Exception do, on EAbort do);
+        // before what may follow a name, on is a name like any other (On := True, On(X), On.Free, oN: a
+        // label, On end).
+        if (!OnStartsExceptionHandler())
+            ParseNameInStatement(State);
+        else
+            ParseExceptionHandler();
+        return {};
+    case K::sRaise:
+        NoteRaiseInStatement();
+        State.RaiseInStatement = true;
+        Next();
+        return {};
+    case K::sWith:
+        return ParseWithStatement();
+    default:
+        SyntaxError(228);
+    }
+}
+
+void TCodeParser::ParseInlineDeclaration(bool IsVar) {
+    TParserContext& C = Context();
+    if (Compiler() < TCompilerVersion::D103Win32) {
+        Next();
+        return;
+    }
+    if (IsVar) {
+        C.PushMinorCodeType(M::mtInlineVar);
+        ParseVarSection();
+        C.PopMinorCodeType(M::mtInlineVar);
+        PublishPendingLocals();
+    } else {
+        Next();
+        if (IsName()) {
+            ParseConstantDeclaration(nullptr, true);
+            PublishPendingLocals();
         }
+    }
+    C.SetMajorCodeType(TMajorCodeType::ctCode);
+}
+
+std::optional<bool> TCodeParser::ParseEndInStatement() {
+    TParserContext& C = Context();
+    if (PeekToken() == T::toAssignment) {
+        Next();
+        return {};
+    }
+    TStructure* S = C.CurrStructure();
+    // The next statement is not buffered yet: the peek reads it.
+    if (S && S->IsIfStructure() && C.CurrTokenLineStatus() == TTokenLineStatus::tsFirst &&
+        PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "else")) {
+        // "end" on a line of its own before else: the main block ends on the line before.
+        TLoc Stop = Location();
+        Stop.SetLine(Stop.GetLine() - 1);
+        S->MainBlock()->SetStopLoc(Stop);
+    }
+    return false;
+}
+
+void TCodeParser::ParseInheritedInStatement() {
+    TParserContext& C = Context();
+    if (PeekToken() == T::toSemicolon) {
+        NoteCall(nullptr);
+        if (TAbsSubprog* Sub = C.CurrSubProg())
+            for (int32_t I = 0; I < Sub->NumParameters(); ++I)
+                Sub->GetParam(I)->SetMustKeep(true);
+    }
+    FAfterInherited = PeekToken() != T::toSemicolon;
+    Next();
+}
+
+void TCodeParser::NoteRaiseInStatement() {
+    TToken NextTok = T::toNone;
+    std::string Text;
+    if (StatementBuf()) {
+        Text = std::string(StatementBuf()->PeekNext(NextTok));
+    }
+    if (FReported && FStructures) {
+        const TLoc Loc = Location();
+        FStructures->Raises.AddLocation(NextTok == T::toSemicolon ? std::string("re-raise") : Text, Loc);
+        if (Context().InAnonymousCode()) FStructures->AnonymousRaises.AddLocation(Loc);
+        NoteLongRaise(Loc);
+        FPendingRaise = Loc;
+    }
+}
+
+std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterName, TStatementState& State) {
+    TParserContext& C = Context();
+    switch (Tok0) {
+    case T::toInteger:
+        if (PeekToken() == T::toColon) {
+            // A numeric label: the statement it marks follows.
+            Next();
+            Next();
+            return ParseStatementCore();
+        }
+        ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+        return {};
+    case T::toFloat:
+    case T::toCaret:
+    case T::toEquals:
+    case T::toDiv:
+    case T::toMultiply:
+    case T::toPlus:
+    case T::toMinus:
+    case T::toLeftChevron:
+    case T::toRightChevron:
+    case T::toDoubleDot:
+        ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+        return {};
+    case T::toLeftPar:
+        if (WasAfterName) {
+            ParseCallTail(nullptr);
+            State.AfterName = true;
+        } else {
+            // (Sender as TButton).Caption := ...: the statement starts with an expression, whose end is
+            // what := assigns.
+            ParseExpressionFrom(0, nullptr, nullptr, -1, true);
+            State.AfterName = Tok() == T::toAssignment;
+        }
+        return {};
+    case T::toLeftBrack:
+        ParseExpression(2, nullptr, nullptr, -1);
+        if (Tok() == T::toRightBrack) Next();
+        State.AfterName = true;
+        return {};
+    case T::toAssignment:
+        if (!WasAfterName && C.PrevToken() != T::toCaret && C.PrevToken() != T::toSymbol) SyntaxError(229);
+        ParseExpression(0, nullptr, nullptr, -1);
+        return {};
+    case T::toDot:
+        State.SteerForNext = C.CurrSteerType();
+        Next();
+        return {};
+    case T::toSemicolon:
+        return true;
+    case T::toColon:
+        // A label: L1: Statement. The labelled statement is the statement (if A then L1: B else C).
+        if ((WasAfterName && C.LastFound() && C.LastFound()->IsExactlyLabel()) ||
+            (WasAfterName && C.PrevToken() == T::toSymbol)) {
+            Next();
+            return ParseStatementCore();
+        }
+        SyntaxError(230);
+    case T::toAnsiString:
+    case T::toUnicodeString:
+    case T::toRightPar:
+    case T::toRightBrack:
+    case T::toComma:
+    case T::toAt:
+        Next();
+        return {};
+    default:
+        SyntaxError(230);
     }
 }
 
