@@ -1034,6 +1034,17 @@ void TCodeParser::SkipAsmBlock() {
     // The next name begins an instruction: its mnemonic (SAR AL, CL) names no routine of the code,
     // whatever the code declares by that name.
     bool AtMnemonic = true;
+    // An operand such as [RCX + 4 * R8] is an addressing mode, not an expression of the language: what
+    // the brackets and parentheses of the instructions hold is recorded for no expression check.
+    const bool Skipping = C.ExprRecorder().SkipRecording();
+    if (!Skipping) C.StartSkipRecording();
+    struct TResume {
+        TParserContext& C;
+        bool Skipping;
+        ~TResume() {
+            if (!Skipping) C.StopSkipRecording();
+        }
+    } Resume{C, Skipping};
     Next();
     for (;;) {
         const TToken Tok0 = Tok();
