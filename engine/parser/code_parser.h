@@ -279,6 +279,7 @@ protected:
     void AddMethodResolution(TPascalType* T, std::string_view InterfaceName, TPascalIdKind Kind,
                              std::string_view ImplName, std::string_view InterfaceMethodName);
     void ApplyMethodResolutions(TPascalType* T);
+    void MapInheritedInterfaceMethods(TPascalType* Typ);
     void AddPostponedType(TPascalType* T);
 
     // --- statements (code_parser_statements.cpp)

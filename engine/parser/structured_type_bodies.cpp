@@ -10,6 +10,7 @@
 #include "engine/model/elements/variables.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/code_parser.h"
+#include "engine/parser/interface_mapping.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/object_handler.h"
 #include "engine/parser/operator_tokens.h"
@@ -215,6 +216,36 @@ void TCodeParser::ApplyMethodResolutions(TPascalType* Typ) {
                 static_cast<TPascalStrucProcedure*>(impl)->SetImplInterfaceProcedure(
                     static_cast<TPascalStrucProcedure*>(r.InterfaceMethod));
             break;
+        }
+    }
+    MapInheritedInterfaceMethods(Typ);
+}
+
+void TCodeParser::MapInheritedInterfaceMethods(TPascalType* Typ) {
+    // A class that lists an interface takes the methods it inherits for the interface's methods that it
+    // does not declare itself (TReadOnlySet = class(TBaseSet, IResultSet) with TBaseSet.UpdateInt): the
+    // method of the name nearest up the ancestor chain gives it.
+    if (!Typ || !Typ->HasInterface() || !Typ->Ancestor()) return;
+    TIdentifierLists& ids = Ids();
+    for (const TPascalType* intf : Typ->Interfaces()) {
+        if (!intf) continue;
+        for (const TAbsBaseElement* im : intf->Members().Items()) {
+            if (!im || !im->IsSubprog() || im->Owner() != intf) continue;
+            TAbsBaseElement* found = nullptr;
+            if (!Typ->Members().GetMember(im->NameKey(), found, TPascalIdKind::ikUnknown, -1, true) ||
+                !found || !found->IsSubprog() || found->Owner() == Typ)
+                continue;
+            auto* m = static_cast<TAbsSubprog*>(found);
+            if (m->IsMappedToInterfaceMethod()) continue;
+            TAbsSubprog* mapped =
+                ResolveInterfaceMethodMapping(m, Typ, *ids.StrucFuncsList, *ids.StrucProcsList);
+            if (!mapped) continue;
+            if (m->IsExactlyStrucFunction() && mapped->IsExactlyStrucFunction())
+                static_cast<TPascalStrucFunction*>(m)->SetImplInterfaceFunction(
+                    static_cast<TPascalStrucFunction*>(mapped));
+            else if (m->IsExactlyStrucProcedure() && mapped->IsExactlyStrucProcedure())
+                static_cast<TPascalStrucProcedure*>(m)->SetImplInterfaceProcedure(
+                    static_cast<TPascalStrucProcedure*>(mapped));
         }
     }
 }
