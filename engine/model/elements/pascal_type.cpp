@@ -373,7 +373,8 @@ void TPascalType::CheckManagedFields() {
     int fields = 0;
     int managed = 0;
     for (TAbsBaseElement* e : FMembers.Items()) {
-        if (!e || !element_class::IsFieldFamily(e->ElementClass())) continue;
+        // A property holds nothing of its own: only the fields say what the compiler initialises.
+        if (!e || e->ElementClass() != TElementClass::ecPascalField) continue;
         ++fields;
         if (e->IsManaged()) {
             ++managed;
