@@ -305,6 +305,21 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         if (IsSelf) C.SetLastFoundWasSelf(true);
         NameIsSelf = IsSelf;
     }
+    if (!Lookup && D.AfterDot && D.Qualifier == kNoModule && !D.StopResolving && C.AnySteerType()) {
+        // A type of a unit that was not found knows no members, but a helper declared for it in the
+        // sources (record helper for TValue) knows its own: V.IsString calls the helper's method.
+        if (const TPascalType* Steer = C.CurrSteerType();
+            Steer && Steer->TypeKind() == TPascalKindOfType::ktUnknown)
+            for (const TPascalType* Helper : Steer->HelpedBy()) {
+                TAbsBaseElement* Member = nullptr;
+                if (Helper &&
+                    Helper->Members().GetMember(D.NameKey, Member, TPascalIdKind::ikUnknown, -1, false) &&
+                    Member) {
+                    Found = Member;
+                    break;
+                }
+            }
+    }
     TAbsBaseElement* E =
         Found && Found->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(Found) : nullptr;
     // After "inherited" the name is an ancestor's member: a routine found elsewhere, or a member of the

@@ -147,7 +147,18 @@ void TCodeParser::ParseHelper(TPascalType* Typ, bool IsRecordHelper) {
     if (!IsKw(K::sFor)) SyntaxError(IsRecordHelper ? 206 : 97);
     TPascalType* helped = nullptr;
     if (IsRecordHelper) {
+        // A type named alone that no unit found declares (TValue of System.Rtti not found): the helper
+        // helps the placeholder that stands for it, through which its methods are found.
+        const bool OneName =
+            PeekToken() == T::toSymbol && PeekToken(1) != T::toDot && PeekToken(1) != T::toLeftChevron;
+        const std::string Named = OneName ? PeekText() : std::string();
         TAbsElement* t = ParseTypeSpecification(nullptr);
+        if (!t && OneName && !Named.empty()) {
+            bool IsSelf = false;
+            const int32_t Key = KeyOfName(Named);
+            TAbsElement* Any = Key >= 0 ? Finder().FindSymbol(Key, IsSelf) : nullptr;
+            t = Any ? Any : MakePlaceholderType(Named, KT::ktUnknown);
+        }
         if (t && t->IsExactlyType()) helped = static_cast<TPascalType*>(t);
     } else {
         Next();
