@@ -62,6 +62,8 @@ void TParserContext::Initiate() {
     FAssignCallDepth = 0;
     FLastFound = nullptr;
     FPrevLastFound = nullptr;
+    FLastFoundAside = nullptr;
+    FAsOperand = {};
     FCurrExitHaltLoc = UndefinedLoc;
     FCurrKeyword = TCodeKind::sNone;
     FCurrLine = 0;
@@ -260,6 +262,7 @@ void TParserContext::KeywordSideEffects(TCodeKind Keyword) {
         break;
     case sAs:
         PushMinorCodeType(mtAs);
+        FAsOperand = {};
         break;
     case sDo:
         if (InMinorCodeType(mtForInit2))
@@ -330,6 +333,20 @@ void TParserContext::KeywordSideEffects(TCodeKind Keyword) {
 }
 
 // ---------------------------------------------------------------- plain state with side effects
+
+void TParserContext::MarkAsOperand(TAbsBaseElement* Typ) {
+    TAbsBaseElement* const operand = FAsOperand.Obj;
+    const int32_t index = FAsOperand.RefIndex;
+    FAsOperand = {};
+    // (X as IWork).Run: an interface reference takes the object, as IWork(X) does; its count frees it.
+    if (!operand || !Typ->IsExactlyType() || Typ->TypeKind() != TPascalKindOfType::ktInterface) return;
+    if (operand != FLastFound || index != operand->NumRefs() - 1) return;
+    TRef r = operand->LastRef();
+    if (r.Has(TKindType::kfCastOperand)) return;
+    r.Kind.Include(TKindType::kfCastOperand);
+    r.Tag1 = Typ;
+    operand->SetLastRef(r);
+}
 
 void TParserContext::SetLastAssigned(TAbsBaseElement* Obj) {
     if (Obj == FLastAssigned) return;
@@ -406,6 +423,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         break;
     case toRightPar:
         if (InMinorCodeType(mtAs) && Obj) {
+            MarkAsOperand(Obj);
             PushSteer(Obj->SteeringType(), TPurpose::puAfterAs);
             PopMinorCodeType(mtAs);
         }
@@ -447,6 +465,10 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     default:
         if (InMinorCodeType(mtInInherited) && FCurrToken == toSymbol && FCurrKeyword != TCodeKind::sNone)
             PopMinorCodeType(mtInInherited);
+        // X as T: a variable named right before "as" may be the whole operand of the cast.
+        if (FCurrToken == toSymbol && FCurrKeyword == TCodeKind::sAs && FPrevToken == toSymbol && Obj &&
+            Obj->IsAnyVariableKind() && Obj->NumRefs() > 0)
+            FAsOperand = {.Obj = Obj, .RefIndex = Obj->NumRefs() - 1};
         SteerAfterIdentifier(Obj);
         break;
     }

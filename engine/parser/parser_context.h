@@ -420,6 +420,9 @@ private:
     void TokenSideEffects(TToken Token, int8_t ReservedHint);
     // What reading a reserved or directive word of this kind does to the contexts.
     void KeywordSideEffects(TCodeKind Keyword);
+    // The right parenthesis after X as Typ: a variable X that is the whole operand becomes the operand
+    // of a cast to an interface type.
+    void MarkAsOperand(TAbsBaseElement* Typ);
     void StartExprRecording(TExprType Typ);
     void StopExprRecording();
     void SteerAfterIdentifier(TAbsBaseElement* Obj);
@@ -470,6 +473,12 @@ private:
     IAutoStringList FPendingIds;
     TAbsBaseElement* FPrevLastFound = nullptr;
     TAbsBaseElement* FLastFoundAside = nullptr; // see PutLastFoundAside
+    // The variable named right before "as" and the index of its reference there (see MarkAsOperand).
+    struct TAsOperand {
+        TAbsBaseElement* Obj = nullptr;
+        int32_t RefIndex = -1;
+    };
+    TAsOperand FAsOperand;
     TToken FPrevToken = TToken::toNone;
     TToken FPrev2Token = TToken::toNone;
     bool FReadNextToken = false;
