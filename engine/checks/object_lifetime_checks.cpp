@@ -4,6 +4,7 @@
 #include "engine/checks/element_texts.h"
 #include "engine/checks/flow_utilities.h"
 #include "engine/checks/path_ref_lists.h"
+#include "engine/checks/report_indexes.h"
 #include "engine/checks/subprogram_queries.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/members.h"
@@ -129,42 +130,59 @@ bool ParameterUsedOnLine(const TAbsSubprog* Sub, TLoc Loc) {
     return false;
 }
 
+// What is written on the line of Loc reaches a parameter of the subprogram: the line names a parameter,
+// or a local variable that a line naming a parameter names too (Sym := Table.Make; Sym.Owner := Self;
+// Table.Add(Sym)).
+bool ParameterReachedOnLine(const TAbsSubprog* Sub, TLoc Loc, const TReportIndexes& Indexes) {
+    if (ParameterUsedOnLine(Sub, Loc)) return true;
+    for (const TAbsElement* v : Indexes.VariablesOf(Sub)) {
+        if (!AnyRefOf(v, [&](const TRef& r) { return r.Loc.ModuleLine == Loc.ModuleLine; })) continue;
+        if (AnyRefOf(v, [&](const TRef& r) { return ParameterUsedOnLine(Sub, r.Loc); })) return true;
+    }
+    return false;
+}
+
 // The constructor gives the new object to what it was given, TItem.Create(Owner) doing Owner.Add(Self):
-// Self (a reference of the class in the constructor's code) is an argument or the source of an
-// assignment on a line that uses a parameter of the constructor, here or in a constructor it calls
-// (inherited Create(AOwner)). Self handed to a helper the object makes for itself
+// Self (a reference of the class in the constructor's code) is an argument or a value read (the source
+// of an assignment, Sym.Owner := Self) on a line that reaches a parameter of the constructor, here or in
+// a constructor it calls (inherited Create(AOwner)). Self handed to a helper the object makes for itself
 // (FTools := TTools.Create(Self)) keeps nothing alive.
-bool ConstructorKeepsSelf(const TAbsElement* Ctor, int Depth = 0) {
+bool ConstructorKeepsSelf(const TAbsElement* Ctor, const TReportIndexes& Indexes, int Depth = 0) {
     if (!Ctor || !Ctor->IsExactlyConstructor() || Depth > 8) return false;
     const auto* ctor = static_cast<const TAbsSubprog*>(Ctor);
     const TAbsTypedElement* owner = ctor->Owner();
+    // Self as a value: read whole, not on the left of an assignment, not tested.
+    const auto asValue = [](const TRef& r) {
+        return r.IsRead() && !r.Kind.ContainsAny({TKindType::kfInAssignLeftSide, TKindType::kfInIfCondition,
+                                                  TKindType::kfIs, TKindType::kfElementFollows});
+    };
     if (const TRefList* refs = owner ? owner->RefsOrNil() : nullptr)
         for (const TRef& r : *refs)
-            if (!r.IsAlsoMemberAccess() && (HasParamKind(r.Kind) || r.IsAssignSource()) &&
-                SubprogramAtLoc(r.Loc) == ctor && ParameterUsedOnLine(ctor, r.Loc))
+            if (!r.IsAlsoMemberAccess() && (HasParamKind(r.Kind) || r.IsAssignSource() || asValue(r)) &&
+                SubprogramAtLoc(r.Loc) == ctor && ParameterReachedOnLine(ctor, r.Loc, Indexes))
                 return true;
     // Only a constructor of the class or an ancestor works on the same object.
     const auto* type = owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
     if (const TSubprogList* calls = type ? ctor->Calls() : nullptr)
         for (const TAbsSubprog* c : *calls)
             if (c != ctor && c && c->IsExactlyConstructor() && c->Owner() &&
-                DescendsFromOrIs(c->Owner(), type) && ConstructorKeepsSelf(c, Depth + 1))
+                DescendsFromOrIs(c->Owner(), type) && ConstructorKeepsSelf(c, Indexes, Depth + 1))
                 return true;
     return false;
 }
 
 // The path hands the object on: to a subprogram, to something it is assigned to, to an interface
 // reference, or to what its constructor gives it to.
-bool HandsOn(const TRef& R) {
+bool HandsOn(const TRef& R, const TReportIndexes& Indexes) {
     return (HasParamKind(R.Kind) && !R.IsAlsoMemberAccess()) || IsHandedOnByAssignment(R) ||
-           ConvertsToInterface(R) || (R.IsCreated() && ConstructorKeepsSelf(R.Tag2));
+           ConvertsToInterface(R) || (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes));
 }
 
 // The first reference from From on that gives the object to a subprogram or assigns it to something
 // else; the list's count when there is none.
-int NextHandedOn(const TRefList& L, int From) {
+int NextHandedOn(const TRefList& L, int From, const TReportIndexes& Indexes) {
     for (int i = std::max(From, 0); i < L.Count(); ++i)
-        if (HandsOn(L[i])) return i;
+        if (HandsOn(L[i], Indexes)) return i;
     return L.Count();
 }
 
@@ -313,7 +331,7 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
         // interface reference) or casts it to an interface, or whose constructor gives it to an owner:
         // that one may keep it.
-        if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HandsOn(r); })) continue;
+        if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, Call.Indexes); })) continue;
         if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
             !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
@@ -346,7 +364,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
             // A subprogram given the object in between (which may keep or free it), or an assignment of
             // the object to something else, hands the first object on; so does its constructor when it
             // gives the object to an owner.
-            const bool handedOn = NextHandedOn(*L, i) < j;
+            const bool handedOn = NextHandedOn(*L, i, Call.Indexes) < j;
             if (!L->IsFreedBetween(i, j) && !handedOn && !SilencedForMemo((*L)[j].Loc, 5)) return true;
             i = j;
         }
@@ -463,3 +481,4 @@ bool REDU18_UseInterfaceType(TCheckCall& Call) {
 }
 
 } // namespace rux
+
