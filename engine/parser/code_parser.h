@@ -207,6 +207,27 @@ protected:
     TPascalVariable* ParseVariableDeclaration();
     void ParseAbsoluteTarget();
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    // What the specifiers of a property depend on: the property (nil outside a class-like type), its
+    // owner and the number of its index parameters.
+    struct TPropertySpecs {
+        TPascalProperty* P = nullptr;
+        TPascalKindOfType OwnerKind{};
+        TPascalType* Owner = nullptr;
+        bool ClassOwner = false;
+        bool DispOwner = false;
+        bool Automated = false;
+        // Read and write may name a field or a method of a record as well.
+        bool PlainAccessors = false;
+        int32_t IndexParams = 0;
+    };
+    // Reads the property's name and makes the property; its name.
+    std::string StartProperty(TPropertySpecs& S);
+    // The index parameters and the type; false when the property ends there (a redeclaration).
+    bool ParsePropertyInterface(TPropertySpecs& S, const std::string& Name);
+    // One specifier (read, write, stored, default, index ...) at its word.
+    void ParsePropertySpecifier(TPropertySpecs& S);
+    void ParsePropertyAccessor(const TPropertySpecs& S, bool IsRead);
+    void FinishProperty();
     void ParseDefaultPropertyMark(TPascalProperty* P);
     void ParseLabelSection();
     // Hint directives for E, or for every pending identifier when E is nil. BeforeValue: the hints

@@ -423,129 +423,20 @@ void TCodeParser::ParseAbsoluteTarget() {
 // --- properties
 
 void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner) {
-    FAttributesBeforeMember = false;
     TParserContext& c = Context();
-    c.PopMinorDeclType(TMinorDeclType::dtPropRead);
-    c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
-    c.PopMinorDeclType(TMinorDeclType::dtPropStored);
-    c.PushMinorDeclType(TMinorDeclType::dtPropDeclaration);
-    ExpectSimpleIdentifier();
-    const std::string name(TokText());
-    const bool classLike = OwnerKind == KT::ktClass || OwnerKind == KT::ktDispInterface ||
-                           OwnerKind == KT::ktInterface || OwnerKind == KT::ktObject ||
-                           OwnerKind == KT::ktRecord;
-    const bool classOwner = OwnerKind == KT::ktClass;
-    const bool dispOwner = OwnerKind == KT::ktDispInterface;
-    const bool automated = FStructScope == TElementFlags::efAutomated_Member;
-    TPascalProperty* p = nullptr;
-    if (classLike) {
-        p = TakePooledProperty(name, Location(), c.CurrScope(), FStructScope,
-                               c.InMinorDeclType(TMinorDeclType::dtClassMemberDeclaration));
-        c.SetCurrProperty(p);
-        Ids().PropsList->AddId(p);
-        if (Owner) p->SetOwner(Owner);
-    }
-    c.RemoveMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-    ClearPending();
-    AddPending(name, p);
-    auto finish = [&] {
-        ClearPending();
-        c.PopMinorDeclType(TMinorDeclType::dtPropRead);
-        c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
-        c.PopMinorDeclType(TMinorDeclType::dtPropStored);
-        c.PopMinorDeclType(TMinorDeclType::dtPropDeclaration);
-        c.ClearSteerStack();
-        c.ClearTypecastStack();
-        c.SetCurrProperty(nullptr);
-    };
-
+    TPropertySpecs s;
+    s.OwnerKind = OwnerKind;
+    s.Owner = Owner;
+    s.ClassOwner = OwnerKind == KT::ktClass;
+    s.DispOwner = OwnerKind == KT::ktDispInterface;
+    s.Automated = FStructScope == TElementFlags::efAutomated_Member;
+    const std::string name = StartProperty(s);
     Next();
-    bool typed = false;
-    int32_t indexParams = 0;
-    if (Tok() == T::toLeftBrack) {
-        if (p) p->SetPasTypeKind(KT::ktArrayStat);
-        ParseParameterBlock(nullptr, false);
-        indexParams = FLastParameterCount;
-        ClearPending();
-        AddPending(name, p);
-    }
-    if (Tok() == T::toColon) {
-        typed = true;
-        ParseTypeSpecification(nullptr);
-        if (IsName() && SameTextAscii(TokText(), "index")) {
-            if (dispOwner) SyntaxError(193);
-            ParseValue(nullptr, nullptr, true, false, false);
-            if (p) AddDirective(p, TDirective::pdIndex);
-            ++indexParams;
-        }
-    } else if (Tok() == T::toSemicolon) {
-        // A redeclaration (property Visible;) makes an inherited property visible again.
-        if (automated) SyntaxError(192);
-        if (p) {
-            if (TAbsBaseElement* inherited = p->FindOverriddenProperty(); inherited && inherited->IsTyped()) {
-                auto* t = static_cast<TAbsTypedElement*>(inherited);
-                p->SetPasType(t->PasType());
-                p->SetPasTypeKind(t->PasTypeKind());
-            }
-        }
-        Next();
-        ParseDefaultPropertyMark(p);
-        finish();
-        return;
-    }
-    if (!typed && p) {
-        // A redeclaration with new specifiers keeps the inherited type.
-        if (TAbsBaseElement* inherited = p->FindOverriddenProperty(); inherited && inherited->IsTyped()) {
-            auto* t = static_cast<TAbsTypedElement*>(inherited);
-            p->SetPasType(t->PasType());
-            p->SetPasTypeKind(t->PasTypeKind());
-        }
-    }
-
-    c.SetCurrPropertyIndexParams(indexParams);
-    const bool plainAccessors =
-        (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
-        !(p && p->HasDirective(TDirective::pdIndex)) && !automated &&
-        !(p && p->PasTypeKind() == KT::ktArrayStat);
-    auto readAccessor = [&](bool IsRead) {
-        c.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
-        Next();
-        if (!IsName()) SyntaxError(9);
-        TIdKindFilter filter;
-        if (IsRead) {
-            filter.Include(TPascalIdKind::ikClassFunc);
-            if (plainAccessors) {
-                filter.Include(TPascalIdKind::ikRecordFunc);
-                filter.Include(TPascalIdKind::ikClassField);
-                filter.Include(TPascalIdKind::ikRecordField);
-            }
-        } else {
-            filter.Include(TPascalIdKind::ikClassProc);
-            if (plainAccessors) {
-                filter.Include(TPascalIdKind::ikRecordProc);
-                filter.Include(TPascalIdKind::ikClassField);
-                filter.Include(TPascalIdKind::ikRecordField);
-            }
-        }
-        TAbsBaseElement* e = ParseDesignator(filter, Owner, nullptr, -1, nullptr);
-        if (e) {
-            if (e->NumRefs() > 0) {
-                TRef r = e->LastRef();
-                r.Kind.Include(TKindType::kfPropDeclaration);
-                e->SetLastRef(r);
-            }
-            if (element_class::IsFunctionFamily(e->ElementClass()))
-                static_cast<TPascalFunction*>(e)->SetCalledAsFunc(true);
-            if (p) {
-                if (IsRead)
-                    p->SetReadObj(e);
-                else
-                    p->SetWriteObj(e);
-            }
-        }
-        c.PopMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
-    };
-
+    if (!ParsePropertyInterface(s, name)) return;
+    c.SetCurrPropertyIndexParams(s.IndexParams);
+    s.PlainAccessors = (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
+                       !(s.P && s.P->HasDirective(TDirective::pdIndex)) && !s.Automated &&
+                       !(s.P && s.P->PasTypeKind() == KT::ktArrayStat);
     for (;;) {
         if (Tok() == T::toSemicolon) break;
         if (Tok() == T::toEndOfFile) SyntaxError(197);
@@ -558,96 +449,227 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             Next();
             continue;
         }
-        switch (Directive()) {
-        case K::sAdd:
-        case K::sRemove: {
-            RequireLanguage(TLanguageFeature::lfPropertyAddRemove, 5);
-            AddDirective(p, Directive() == K::sAdd ? TDirective::pdAdd : TDirective::pdRemove);
-            Next();
-            if (IsName()) ParseDesignator(TIdKindFilter{}, Owner, nullptr, -1, nullptr);
-            continue;
-        }
-        case K::sDefault:
-            if (!classOwner) SyntaxError(55);
-            if (automated) SyntaxError(54);
-            AddDirective(p, TDirective::pdDefaultValue);
-            ParseValue(nullptr, p ? p->PasType() : nullptr, true, false, false);
-            continue;
-        case K::sDispId:
-            if (!dispOwner) SyntaxError(59);
-            AddDirective(p, TDirective::pdDispid);
-            ParseValue(nullptr, nullptr, true, false, false);
-            continue;
-        case K::sImplements:
-            if (!classOwner || !Owner || !Owner->HasInterface()) SyntaxError(58);
-            AddDirective(p, TDirective::pdImplements);
-            c.PushMinorDeclType(TMinorDeclType::dtPropImplements);
-            do {
-                Next();
-                if (IsName())
-                    ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-            } while (Tok() == T::toComma);
-            c.PopMinorDeclType(TMinorDeclType::dtPropImplements);
-            continue;
-        case K::sIndex:
-            if (!classOwner) SyntaxError(57);
-            if (automated) SyntaxError(56);
-            AddDirective(p, TDirective::pdIndex);
-            ParseValue(nullptr, nullptr, true, false, false);
-            c.SetCurrPropertyIndexParams(++indexParams);
-            continue;
-        case K::sMessage:
-            if (!classOwner) SyntaxError(60);
-            ParseValue(nullptr, nullptr, true, false, false);
-            continue;
-        case K::sNoDefault:
-            if (!classOwner) SyntaxError(62);
-            if (automated) SyntaxError(61);
-            AddDirective(p, TDirective::pdNoDefault);
-            Next();
-            continue;
-        case K::sRead:
-            if (dispOwner) SyntaxError(65);
-            AddDirective(p, TDirective::pdRead);
-            readAccessor(true);
-            continue;
-        case K::sReadOnly:
-            if (!dispOwner) SyntaxError(67);
-            AddDirective(p, TDirective::pdReadonly);
-            Next();
-            continue;
-        case K::sStored:
-            if (!classOwner) SyntaxError(64);
-            if (automated) SyntaxError(63);
-            AddDirective(p, TDirective::pdStored);
-            c.PushMinorDeclType(TMinorDeclType::dtPropStored);
-            Next();
-            if (IsName())
-                ParseDesignator(TIdKindFilter{}, Owner, nullptr, -1, nullptr);
-            else if (Tok() != T::toSemicolon)
-                Next();
-            c.PopMinorDeclType(TMinorDeclType::dtPropStored);
-            continue;
-        case K::sWrite:
-            if (dispOwner) SyntaxError(66);
-            AddDirective(p, TDirective::pdWrite);
-            readAccessor(false);
-            continue;
-        case K::sWriteOnly:
-            if (!dispOwner) SyntaxError(68);
-            AddDirective(p, TDirective::pdWriteonly);
-            Next();
-            continue;
-        default:
-            Next();
-            continue;
-        }
+        ParsePropertySpecifier(s);
     }
     Next();
-    ParseDefaultPropertyMark(p);
-    if (p && Owner && Owner->HasInterface())
-        p->SetImplInterfaceProperty(ResolveInterfacePropertyMapping(p, Owner, *Ids().PropsList));
-    finish();
+    ParseDefaultPropertyMark(s.P);
+    if (s.P && Owner && Owner->HasInterface())
+        s.P->SetImplInterfaceProperty(ResolveInterfacePropertyMapping(s.P, Owner, *Ids().PropsList));
+    FinishProperty();
+}
+
+std::string TCodeParser::StartProperty(TPropertySpecs& S) {
+    FAttributesBeforeMember = false;
+    TParserContext& c = Context();
+    c.PopMinorDeclType(TMinorDeclType::dtPropRead);
+    c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
+    c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+    c.PushMinorDeclType(TMinorDeclType::dtPropDeclaration);
+    ExpectSimpleIdentifier();
+    std::string name(TokText());
+    const KT ownerKind = S.OwnerKind;
+    const bool classLike = ownerKind == KT::ktClass || ownerKind == KT::ktDispInterface ||
+                           ownerKind == KT::ktInterface || ownerKind == KT::ktObject ||
+                           ownerKind == KT::ktRecord;
+    if (classLike) {
+        S.P = TakePooledProperty(name, Location(), c.CurrScope(), FStructScope,
+                                 c.InMinorDeclType(TMinorDeclType::dtClassMemberDeclaration));
+        c.SetCurrProperty(S.P);
+        Ids().PropsList->AddId(S.P);
+        if (S.Owner) S.P->SetOwner(S.Owner);
+    }
+    c.RemoveMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+    ClearPending();
+    AddPending(name, S.P);
+    return name;
+}
+
+void TCodeParser::FinishProperty() {
+    TParserContext& c = Context();
+    ClearPending();
+    c.PopMinorDeclType(TMinorDeclType::dtPropRead);
+    c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
+    c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+    c.PopMinorDeclType(TMinorDeclType::dtPropDeclaration);
+    c.ClearSteerStack();
+    c.ClearTypecastStack();
+    c.SetCurrProperty(nullptr);
+}
+
+namespace {
+
+// A property redeclared without a type of its own (property Visible; or with new specifiers) keeps the
+// type of the property it redeclares.
+void TakeInheritedPropertyType(TPascalProperty* P) {
+    if (!P) return;
+    if (TAbsBaseElement* inherited = P->FindOverriddenProperty(); inherited && inherited->IsTyped()) {
+        auto* t = static_cast<TAbsTypedElement*>(inherited);
+        P->SetPasType(t->PasType());
+        P->SetPasTypeKind(t->PasTypeKind());
+    }
+}
+
+} // namespace
+
+bool TCodeParser::ParsePropertyInterface(TPropertySpecs& S, const std::string& Name) {
+    TPascalProperty* p = S.P;
+    bool typed = false;
+    if (Tok() == T::toLeftBrack) {
+        if (p) p->SetPasTypeKind(KT::ktArrayStat);
+        ParseParameterBlock(nullptr, false);
+        S.IndexParams = FLastParameterCount;
+        ClearPending();
+        AddPending(Name, p);
+    }
+    if (Tok() == T::toColon) {
+        typed = true;
+        ParseTypeSpecification(nullptr);
+        if (IsName() && SameTextAscii(TokText(), "index")) {
+            if (S.DispOwner) SyntaxError(193);
+            ParseValue(nullptr, nullptr, true, false, false);
+            if (p) AddDirective(p, TDirective::pdIndex);
+            ++S.IndexParams;
+        }
+    } else if (Tok() == T::toSemicolon) {
+        // A redeclaration (property Visible;) makes an inherited property visible again.
+        if (S.Automated) SyntaxError(192);
+        TakeInheritedPropertyType(p);
+        Next();
+        ParseDefaultPropertyMark(p);
+        FinishProperty();
+        return false;
+    }
+    if (!typed) TakeInheritedPropertyType(p);
+    return true;
+}
+
+void TCodeParser::ParsePropertySpecifier(TPropertySpecs& S) {
+    TParserContext& c = Context();
+    TPascalProperty* p = S.P;
+    switch (Directive()) {
+    case K::sAdd:
+    case K::sRemove: {
+        RequireLanguage(TLanguageFeature::lfPropertyAddRemove, 5);
+        AddDirective(p, Directive() == K::sAdd ? TDirective::pdAdd : TDirective::pdRemove);
+        Next();
+        if (IsName()) ParseDesignator(TIdKindFilter{}, S.Owner, nullptr, -1, nullptr);
+        return;
+    }
+    case K::sDefault:
+        if (!S.ClassOwner) SyntaxError(55);
+        if (S.Automated) SyntaxError(54);
+        AddDirective(p, TDirective::pdDefaultValue);
+        ParseValue(nullptr, p ? p->PasType() : nullptr, true, false, false);
+        return;
+    case K::sDispId:
+        if (!S.DispOwner) SyntaxError(59);
+        AddDirective(p, TDirective::pdDispid);
+        ParseValue(nullptr, nullptr, true, false, false);
+        return;
+    case K::sImplements:
+        if (!S.ClassOwner || !S.Owner || !S.Owner->HasInterface()) SyntaxError(58);
+        AddDirective(p, TDirective::pdImplements);
+        c.PushMinorDeclType(TMinorDeclType::dtPropImplements);
+        do {
+            Next();
+            if (IsName())
+                ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
+        } while (Tok() == T::toComma);
+        c.PopMinorDeclType(TMinorDeclType::dtPropImplements);
+        return;
+    case K::sIndex:
+        if (!S.ClassOwner) SyntaxError(57);
+        if (S.Automated) SyntaxError(56);
+        AddDirective(p, TDirective::pdIndex);
+        ParseValue(nullptr, nullptr, true, false, false);
+        c.SetCurrPropertyIndexParams(++S.IndexParams);
+        return;
+    case K::sMessage:
+        if (!S.ClassOwner) SyntaxError(60);
+        ParseValue(nullptr, nullptr, true, false, false);
+        return;
+    case K::sNoDefault:
+        if (!S.ClassOwner) SyntaxError(62);
+        if (S.Automated) SyntaxError(61);
+        AddDirective(p, TDirective::pdNoDefault);
+        Next();
+        return;
+    case K::sRead:
+        if (S.DispOwner) SyntaxError(65);
+        AddDirective(p, TDirective::pdRead);
+        ParsePropertyAccessor(S, true);
+        return;
+    case K::sReadOnly:
+        if (!S.DispOwner) SyntaxError(67);
+        AddDirective(p, TDirective::pdReadonly);
+        Next();
+        return;
+    case K::sStored:
+        if (!S.ClassOwner) SyntaxError(64);
+        if (S.Automated) SyntaxError(63);
+        AddDirective(p, TDirective::pdStored);
+        c.PushMinorDeclType(TMinorDeclType::dtPropStored);
+        Next();
+        if (IsName())
+            ParseDesignator(TIdKindFilter{}, S.Owner, nullptr, -1, nullptr);
+        else if (Tok() != T::toSemicolon)
+            Next();
+        c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+        return;
+    case K::sWrite:
+        if (S.DispOwner) SyntaxError(66);
+        AddDirective(p, TDirective::pdWrite);
+        ParsePropertyAccessor(S, false);
+        return;
+    case K::sWriteOnly:
+        if (!S.DispOwner) SyntaxError(68);
+        AddDirective(p, TDirective::pdWriteonly);
+        Next();
+        return;
+    default:
+        Next();
+        return;
+    }
+}
+
+void TCodeParser::ParsePropertyAccessor(const TPropertySpecs& S, bool IsRead) {
+    TParserContext& c = Context();
+    c.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
+    Next();
+    if (!IsName()) SyntaxError(9);
+    TIdKindFilter filter;
+    if (IsRead) {
+        filter.Include(TPascalIdKind::ikClassFunc);
+        if (S.PlainAccessors) {
+            filter.Include(TPascalIdKind::ikRecordFunc);
+            filter.Include(TPascalIdKind::ikClassField);
+            filter.Include(TPascalIdKind::ikRecordField);
+        }
+    } else {
+        filter.Include(TPascalIdKind::ikClassProc);
+        if (S.PlainAccessors) {
+            filter.Include(TPascalIdKind::ikRecordProc);
+            filter.Include(TPascalIdKind::ikClassField);
+            filter.Include(TPascalIdKind::ikRecordField);
+        }
+    }
+    TAbsBaseElement* e = ParseDesignator(filter, S.Owner, nullptr, -1, nullptr);
+    if (e) {
+        if (e->NumRefs() > 0) {
+            TRef r = e->LastRef();
+            r.Kind.Include(TKindType::kfPropDeclaration);
+            e->SetLastRef(r);
+        }
+        if (element_class::IsFunctionFamily(e->ElementClass()))
+            static_cast<TPascalFunction*>(e)->SetCalledAsFunc(true);
+        if (S.P) {
+            if (IsRead)
+                S.P->SetReadObj(e);
+            else
+                S.P->SetWriteObj(e);
+        }
+    }
+    c.PopMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
 }
 
 void TCodeParser::ParseDefaultPropertyMark(TPascalProperty* P) {
