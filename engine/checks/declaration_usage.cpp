@@ -15,22 +15,6 @@ namespace rux {
 
 namespace {
 
-// The identifier list of a method's exact class, for the overriding tests; nil for other subprograms.
-const TIdList* MethodListOf(const TAbsElement* E, const TIdentifierLists& Ids) {
-    switch (E->ElementClass()) {
-    case TElementClass::ecPascalStrucProcedure:
-        return Ids.StrucProcsList.get();
-    case TElementClass::ecPascalStrucFunction:
-        return Ids.StrucFuncsList.get();
-    case TElementClass::ecPascalConstructor:
-        return Ids.ConstructorsList.get();
-    case TElementClass::ecPascalDestructor:
-        return Ids.DestructorsList.get();
-    default:
-        return nullptr;
-    }
-}
-
 bool SubprogramCountsAsUsed(const TAbsSubprog* S, const TIdentifierLists* Ids) {
     if ((Ids && RedeclaresInheritedFormMember(S, *Ids)) || S->IsMessage()) return true;
     const TAbsTypedElement* O = S->Owner();
@@ -38,7 +22,7 @@ bool SubprogramCountsAsUsed(const TAbsSubprog* S, const TIdentifierLists* Ids) {
     if (O->IsInterface() && O->Used()) return true;
     if (O->IsExactlyType() && static_cast<const TPascalType*>(O)->MemberExistsInInterface(S->NameKey()))
         return true;
-    if (const TIdList* methods = Ids ? MethodListOf(S, *Ids) : nullptr) {
+    if (const TIdList* methods = Ids ? ListOfMethodClass(S, *Ids) : nullptr) {
         if (S->IsAbstractMethod() && HasOverridingMethod(S, *methods)) return true;
         TAbsSubprog* found = nullptr;
         if (S->IsOverriding() && HasAbstractAncestorMethod(S, *methods, found)) return true;

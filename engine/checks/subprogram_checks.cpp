@@ -57,24 +57,6 @@ bool CallsItself(const TAbsSubprog* E) {
     return calls && std::find(calls->begin(), calls->end(), E) != calls->end();
 }
 
-// The list of E's class that holds the methods able to override it; nil for other subprograms.
-const TIdList* OverridingCandidates(const TAbsSubprog* E, const TIdentifierLists& Ids) {
-    switch (E->ElementClass()) {
-    case TElementClass::ecPascalStrucProcedure:
-        return Ids.StrucProcsList.get();
-    case TElementClass::ecPascalStrucFunction:
-        return Ids.StrucFuncsList.get();
-    // A virtual constructor or destructor is overridden by the constructors or destructors of the
-    // descendants; without their lists every one of them would count as never overridden.
-    case TElementClass::ecPascalConstructor:
-        return Ids.ConstructorsList.get();
-    case TElementClass::ecPascalDestructor:
-        return Ids.DestructorsList.get();
-    default:
-        return nullptr;
-    }
-}
-
 // A qualifying owner for WARN15: a class, or an object type with an ancestor.
 bool QualifiesForInherited(const TAbsTypedElement* Owner) {
     if (!Owner || !Owner->IsExactlyType()) return false;
@@ -134,7 +116,9 @@ bool OPTI5_VirtualNotOverridden(const TAbsSubprog* E, TReportIndexes& Indexes) {
     if (!E->IsVirtual() || !E->Owner() || !E->Owner()->IsClass()) return false;
     if (!E->Owner()->IsExactlyType()) return true;
     const auto* owner = static_cast<const TPascalType*>(E->Owner());
-    const TIdList* list = OverridingCandidates(E, Indexes.AllIds());
+    // A constructor's or destructor's are the lists of constructors and destructors: without them every
+    // virtual one would count as never overridden.
+    const TIdList* list = ListOfMethodClass(E, Indexes.AllIds());
     const auto overrides = [&](const TAbsElement* q) {
         if (!q->IsSubprog()) return false;
         const auto* sub = static_cast<const TAbsSubprog*>(q);

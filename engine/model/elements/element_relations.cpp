@@ -139,35 +139,58 @@ bool CallParamCountFits(const TAbsSubprog* Sub, int32_t NumCallParams) {
     return NumCallParams >= Sub->NumRequiredParameters() && NumCallParams <= total;
 }
 
+const TIdList* ListOfSubprogClass(const TAbsElement* E, const TIdentifierLists& Ids) {
+    switch (E->ElementClass()) {
+    case TElementClass::ecPascalDestructor:
+        return Ids.DestructorsList.get();
+    case TElementClass::ecPascalConstructor:
+        return Ids.ConstructorsList.get();
+    case TElementClass::ecPascalOperator:
+        return Ids.OperatorsList.get();
+    case TElementClass::ecPascalStrucFunction:
+        return Ids.StrucFuncsList.get();
+    case TElementClass::ecPascalFunction:
+        return Ids.FuncsList.get();
+    case TElementClass::ecPascalStrucProcedure:
+        return Ids.StrucProcsList.get();
+    case TElementClass::ecPascalProcedure:
+        return Ids.ProcsList.get();
+    default:
+        return nullptr;
+    }
+}
+
+const TIdList* ListOfMethodClass(const TAbsElement* E, const TIdentifierLists& Ids) {
+    switch (E->ElementClass()) {
+    case TElementClass::ecPascalStrucProcedure:
+    case TElementClass::ecPascalStrucFunction:
+    // A virtual constructor or destructor is overridden by the constructors or destructors of the
+    // descendants.
+    case TElementClass::ecPascalConstructor:
+    case TElementClass::ecPascalDestructor:
+        return ListOfSubprogClass(E, Ids);
+    default:
+        return nullptr;
+    }
+}
+
 void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement) {
     Own = Complement = nullptr;
     const TAnalysisGlobals* g = AnalysisGlobals();
     if (!g || !g->AllIds().Initialized()) return;
     const TIdentifierLists& ids = g->AllIds();
+    Own = ListOfSubprogClass(Sub, ids);
     switch (Sub->ElementClass()) {
-    case TElementClass::ecPascalDestructor:
-        Own = ids.DestructorsList.get();
-        break;
-    case TElementClass::ecPascalConstructor:
-        Own = ids.ConstructorsList.get();
-        break;
-    case TElementClass::ecPascalOperator:
-        Own = ids.OperatorsList.get();
-        break;
     case TElementClass::ecPascalStrucFunction:
-        Own = ids.StrucFuncsList.get();
         Complement = ids.StrucProcsList.get();
         break;
     case TElementClass::ecPascalFunction:
-        Own = ids.FuncsList.get();
         Complement = ids.ProcsList.get();
         break;
     case TElementClass::ecPascalStrucProcedure:
-        Own = ids.StrucProcsList.get();
         Complement = ids.StrucFuncsList.get();
         break;
     case TElementClass::ecPascalProcedure:
-        Own = ids.ProcsList.get();
         Complement = ids.FuncsList.get();
         break;
     default:

@@ -49,6 +49,12 @@ std::string ClassScopeText(TElementFlags Flag);
 
 // N call arguments fit the subprogram's parameters (the default parameters may be left out).
 bool CallParamCountFits(const TAbsSubprog* Sub, int32_t NumCallParams);
+// The identifier list of Ids that holds the subprograms of E's exact class (procedures, functions,
+// methods, constructors, destructors, operators); nil for every other class.
+const TIdList* ListOfSubprogClass(const TAbsElement* E, const TIdentifierLists& Ids);
+// The same for a method of a class, record or object (a method procedure or function, a constructor, a
+// destructor): the list that holds the methods able to override it; nil for other subprograms.
+const TIdList* ListOfMethodClass(const TAbsElement* E, const TIdentifierLists& Ids);
 // The identifier list of the run that holds subprograms of Sub's exact class, and the complementary
 // list where there is one (procedures for functions and the other way round); nil without a run.
 void ListsOfSubprogClass(const TAbsSubprog* Sub, const TIdList*& Own, const TIdList*& Complement);
