@@ -33,6 +33,39 @@ using T = TToken;
 using KT = TPascalKindOfType;
 using IK = TPascalIdKind;
 
+// The directive that a directive word records in a routine's or a method's heading, for the words that
+// read nothing more after them; pdNone for every other word.
+TDirective DirectiveOfWord(K Word) {
+    switch (Word) {
+    case K::sAssembler:
+        return TDirective::pdAssembler;
+    case K::sCdecl:
+        return TDirective::pdCdecl;
+    case K::sExperimental:
+        return TDirective::pdExperimental;
+    case K::sExport:
+        return TDirective::pdExport;
+    case K::sFar:
+        return TDirective::pdFar;
+    case K::sFinal:
+        return TDirective::pdFinal;
+    case K::sPlatform:
+        return TDirective::pdPlatform;
+    case K::sRegister:
+        return TDirective::pdRegister;
+    case K::sSafecall:
+        return TDirective::pdSafecall;
+    case K::sStatic:
+        return TDirective::pdStatic;
+    case K::sStdcall:
+        return TDirective::pdStdcall;
+    case K::sVarArgs:
+        return TDirective::pdVarargs;
+    default:
+        return TDirective::pdNone;
+    }
+}
+
 bool IsFunctionKind(IK Kind) {
     switch (Kind) {
     case IK::ikFunc:
@@ -170,23 +203,26 @@ bool TCodeParser::ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, boo
         Next();
         return true;
     }
-    switch (Directive()) {
+    const TCodeKind d = Directive();
+    switch (d) {
     case K::sNone:
         return false;
     case K::sAssembler:
-        AddDirective(Sub, TDirective::pdAssembler);
-        break;
     case K::sCdecl:
-        AddDirective(Sub, TDirective::pdCdecl);
+    case K::sExperimental:
+    case K::sFar:
+    case K::sPlatform:
+    case K::sRegister:
+    case K::sSafecall:
+    case K::sStdcall:
+    case K::sVarArgs:
+        AddDirective(Sub, DirectiveOfWord(d));
         break;
     case K::sDeprecated:
         AddDirective(Sub, TDirective::pdDeprecated);
         Next();
         if (Tok() == T::toAnsiString || Tok() == T::toUnicodeString || IsName()) Next();
         return true;
-    case K::sExperimental:
-        AddDirective(Sub, TDirective::pdExperimental);
-        break;
     case K::sExternal:
         AddDirective(Sub, TDirective::pdExternal);
         RefRegistrator().AddImplementationBegins(DeclLocation, Sub);
@@ -194,9 +230,6 @@ bool TCodeParser::ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, boo
         ParseExternalTail(Sub);
         Ends = true;
         return true;
-    case K::sFar:
-        AddDirective(Sub, TDirective::pdFar);
-        break;
     case K::sForward:
         AddDirective(Sub, TDirective::pdForward);
         Next();
@@ -210,21 +243,6 @@ bool TCodeParser::ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, boo
         break;
     case K::sOverload:
         NoteOverloaded(Sub);
-        break;
-    case K::sPlatform:
-        AddDirective(Sub, TDirective::pdPlatform);
-        break;
-    case K::sRegister:
-        AddDirective(Sub, TDirective::pdRegister);
-        break;
-    case K::sSafecall:
-        AddDirective(Sub, TDirective::pdSafecall);
-        break;
-    case K::sStdcall:
-        AddDirective(Sub, TDirective::pdStdcall);
-        break;
-    case K::sVarArgs:
-        AddDirective(Sub, TDirective::pdVarargs);
         break;
     default:
         // pascal, near, export and the like: accepted, nothing to record.
@@ -291,22 +309,12 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
         AddDirective(Sub, TDirective::pdDynamic);
         break;
     case K::sExperimental:
-        AddDirective(Sub, TDirective::pdExperimental);
-        break;
     case K::sExport:
-        AddDirective(Sub, TDirective::pdExport);
-        break;
     case K::sFinal:
-        AddDirective(Sub, TDirective::pdFinal);
-        break;
     case K::sPlatform:
-        AddDirective(Sub, TDirective::pdPlatform);
-        break;
     case K::sStatic:
-        AddDirective(Sub, TDirective::pdStatic);
-        break;
     case K::sVarArgs:
-        AddDirective(Sub, TDirective::pdVarargs);
+        AddDirective(Sub, DirectiveOfWord(d));
         break;
     case K::sLocal:
         if (Context().CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(49);
