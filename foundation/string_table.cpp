@@ -311,18 +311,13 @@ std::string NameOfKey(std::int32_t Key) {
 }
 
 void ResetNameTable() {
-    // The drops of the table that goes counted in its generations: the sum never comes back.
-    GNameTableGeneration.fetch_add(1 + HiddenDropsOfNames(), std::memory_order_release);
-    GTailEpochBase.fetch_add(HiddenDropsOfNames(), std::memory_order_acq_rel);
-    GResetEpoch.fetch_add(1, std::memory_order_acq_rel);
-    GNamePrefix = -1;
-    GNameTail.End = -1;
-    GNameTable.reset();
+    FreeNameTable();
     GNameTable = std::make_unique<TStringTable>(false);
     GNameTable->AddNewString("");
 }
 
 void FreeNameTable() {
+    // The drops of the table that goes counted in its generations: the sum never comes back.
     GNameTableGeneration.fetch_add(1 + HiddenDropsOfNames(), std::memory_order_release);
     GTailEpochBase.fetch_add(HiddenDropsOfNames(), std::memory_order_acq_rel);
     GResetEpoch.fetch_add(1, std::memory_order_acq_rel);
@@ -395,16 +390,14 @@ std::uint64_t TextTableGeneration() {
 }
 
 void ResetTextTable() {
-    GTextTableGeneration.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_release);
-    GTextTailEpochBase.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_acq_rel);
-    GTextPrefix = -1;
-    GTextTail.End = -1;
-    GTextTable.reset();
+    FreeTextTable();
     GTextTable = std::make_unique<TStringTable>(true, FirstTextSlots);
     GTextTable->AddNewString("");
 }
 
 void FreeTextTable() {
+    // The text table has no reset epoch of its own (the name table's NameKeysStillValid reads one): its
+    // tail epoch counts the reset too.
     GTextTableGeneration.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_release);
     GTextTailEpochBase.fetch_add(1 + HiddenDropsOfTexts(), std::memory_order_acq_rel);
     GTextPrefix = -1;
