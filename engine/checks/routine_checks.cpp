@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/checks/element_texts.h"
+#include "engine/model/analysis_globals.h"
+#include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
@@ -68,6 +70,19 @@ bool REDU12_ResultNeverUsed(const TAbsSubprog* E) {
     StoreCrashContext("REDU12", E);
     if (!E->IsAnyFunction()) return false;
     if (E->Owner() && E->Owner()->TypeKind() == TPascalKindOfType::ktInterface) return false;
+    // An exported function is called by the programs that load it, which its references do not show.
+    if (E->HasDirective(TDirective::pdExport) || E->HasDirective(TDirective::pdExports)) return false;
+    // An override is called wherever the method it overrides is, whose calls as a function count for
+    // it too; where that method is not found (an ancestor of a unit not found, a generic ancestor the
+    // lookup does not match), those calls are not seen.
+    if (E->IsOverriding() && E->IsExactlyStrucFunction()) {
+        const TAnalysisGlobals* g = AnalysisGlobals();
+        TAbsSubprog* found = nullptr;
+        if (!g || !g->AllIds().StrucFuncsList ||
+            (!(HasAbstractAncestorMethod(E, *g->AllIds().StrucFuncsList, found) && found) &&
+             !HasOverriddenAncestorMethod(E, *g->AllIds().StrucFuncsList, found)))
+            return false;
+    }
     const TRefList* refs = E->RefsOrNil();
     if (!refs || !refs->AnyItems() || static_cast<const TPascalFunction*>(E)->CalledAsFunc()) return false;
     // Given to a routine that the analysis cannot see (ShowMessage(GetName), TValue.From<T>(GetCurrent)),

@@ -275,6 +275,27 @@ bool HasAbstractAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodL
     });
 }
 
+bool HasOverriddenAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodList, TAbsSubprog*& Found) {
+    Found = nullptr;
+    if (!Method || !Method->IsOverriding()) return false;
+    const TAbsTypedElement* owner = Method->Owner();
+    const TPascalType* ownerType =
+        owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
+    if (!ownerType) return false;
+    TAbsSubprog* match = nullptr;
+    ListLookups().VisitNamed(MethodList, Method->NameKey(), [&](TAbsElement* e) {
+        if (e == Method || !e->IsSubprog()) return false;
+        auto* p = static_cast<TAbsSubprog*>(e);
+        if (p->Owner() == owner || p->NumGenericParams() != Method->NumGenericParams()) return false;
+        if (!(p->IsVirtual() || p->IsOverriding() || p->IsAbstractMethod())) return false;
+        if (!ownerType->IsMethodOfMeOrAncestor(p) || !SameParameterList(Method, p)) return false;
+        match = p;
+        return true;
+    });
+    Found = match;
+    return match != nullptr;
+}
+
 bool SingleImplementingType(const TPascalType* IntfType, const TIdList& TypeList, TPascalType*& Impl) {
     Impl = nullptr;
     if (!IntfType) return false;

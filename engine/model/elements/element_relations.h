@@ -74,6 +74,9 @@ bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B);
 // A same-named abstract method of Method's class or an ancestor, with the same generic parameter count
 // and parameter list, is in MethodList; Found is the last element examined.
 bool HasAbstractAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodList, TAbsSubprog*& Found);
+// The same for any virtual, dynamic, overriding or abstract method of an ancestor class that Method
+// overrides: the one its calls dispatch from.
+bool HasOverriddenAncestorMethod(const TAbsSubprog* Method, const TIdList& MethodList, TAbsSubprog*& Found);
 // Exactly one type of TypeList implements the interface type.
 bool SingleImplementingType(const TPascalType* IntfType, const TIdList& TypeList, TPascalType*& Impl);
 // With exactly one implementer of the member's interface, that type's same-named subprogram member.

@@ -383,7 +383,9 @@ bool TPascalFunction::CalledAsFuncGuarded(int Depth) const {
     const TAnalysisGlobals* g = AnalysisGlobals();
     if (!g || !g->AllIds().StrucFuncsList) return false;
     TAbsSubprog* found = nullptr;
-    if (!HasAbstractAncestorMethod(this, *g->AllIds().StrucFuncsList, found) || !found) return false;
+    // An override is called, for its result too, wherever the ancestor's method that it overrides is.
+    if (!HasAbstractAncestorMethod(this, *g->AllIds().StrucFuncsList, found) || !found)
+        if (!HasOverriddenAncestorMethod(this, *g->AllIds().StrucFuncsList, found) || !found) return false;
     return element_class::IsFunctionFamily(found->ElementClass()) &&
            static_cast<const TPascalFunction*>(found)->CalledAsFuncGuarded(Depth + 1);
 }
