@@ -390,7 +390,27 @@ protected:
         // The last variable before a point whose type is not known: a name after it is one of its
         // members, found or not.
         TAbsBaseElement* UnknownTypeHead = nullptr;
+        // What ParseDesignator was given to steer the first name; a range (A..B) reads its upper bound
+        // with it.
+        TPascalType* SteerType = nullptr;
+        // The designator names the accessor of a property (read, write or stored).
+        bool PropertyClause = false;
+        // The type of a cast that has just closed: a parenthesis after it calls the routine cast to that
+        // type.
+        const TPascalType* ClosedCast = nullptr;
     };
+    // The steps of ParseDesignator at the token after a name: each answers what the designator gives
+    // where it ends there, nothing where it goes on.
+    TAbsBaseElement* FinishDesignator(TDesignator& D);
+    void DesignatorArgumentGoesOn(const TDesignator& D);
+    std::optional<TAbsBaseElement*> DesignatorName(TDesignator& D);
+    std::optional<TAbsBaseElement*> DesignatorDot(TDesignator& D);
+    void DesignatorIndex(TDesignator& D);
+    TAbsBaseElement* DesignatorRange(TDesignator& D);
+    std::optional<TAbsBaseElement*> DesignatorParenthesis(TDesignator& D, const TPascalType* CastBefore);
+    void DesignatorCast(TDesignator& D, TPascalType* Ty);
+    void DesignatorDereference(TDesignator& D);
+    std::optional<TAbsBaseElement*> DesignatorTypeArguments(TDesignator& D);
     // ParseExpression, starting at the current token (AtCurrent) or at the one after it.
     void ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj, int32_t ArgIndex,
                              bool AtCurrent);
@@ -399,6 +419,32 @@ protected:
     TAbsBaseElement* ResolveAndRecordName(TDesignator& D, bool AssignTarget, int32_t NumGenericArgs,
                                           TIdKindFilter Filter);
     void RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget, std::string_view Name);
+    // A name found that RecordFoundName records, read but not assigned to: where it stands and what it
+    // is to the call around it.
+    struct TFoundName {
+        TDesignator& D;
+        TAbsBaseElement* E;
+        std::string_view Name;
+        TLoc Loc;
+        // kfNotSelf for a member of the method's own class used through a with object.
+        TKindSet Through;
+        // The name heads its designator.
+        bool Head;
+        TAbsSubprog* Callee;
+        int32_t ArgIndex;
+        // A variable that only leads to what a var or out parameter would set (P^, Obj.Field).
+        bool SetThrough = false;
+    };
+    // The steps of RecordFoundName: a variable inside a with of an unknown type; an argument of a routine
+    // that cannot be seen, of a routine whose parameters a signature or Readln gives (true when they
+    // recorded the name); a name outside any argument; an argument of an overloaded or a known routine.
+    void RecordInWithOfUnknownType(TAbsBaseElement* E, bool Target, std::string_view Name, TLoc Loc);
+    bool RecordArgumentOfUnknownCall(TFoundName& F);
+    void RecordVariableForUnknownCall(TFoundName& F);
+    bool RecordArgumentBySignature(TFoundName& F);
+    void RecordUseOutsideArguments(TFoundName& F);
+    void RecordArgumentOfOverloadedCall(TFoundName& F);
+    void RecordArgumentOfKnownCall(TFoundName& F);
     // The designator's first name, an argument of a routine not known, is read to reach the argument.
     void ReadUnknownArgHead(TDesignator& D);
     // With the current token "(": the token after the ")" that closes it, within the buffered

@@ -557,20 +557,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     const bool Head = !D.AnyResolved && !D.AfterDot;
     if (!WithObject && Head && E->IsAnyVariableKind() &&
         (Target || (E->IsLocal() && !E->IsExactlyParameter())) && InWithOfUnknownType()) {
-        // Inside a with-block whose object's type is not known the name may be the object's member, which
-        // comes first: the variable found may be set or read there, or not be named at all. A parameter or
-        // a field that is only read there keeps its read, which sets nothing.
-        if (Target) {
-            RecordAssignTarget(E, nullptr, Name, Loc, TKindSet{});
-            if (E->NumRefs() > 0) {
-                TRef R = E->LastRef();
-                R.Kind.Include(TKindType::kfUnkParam);
-                E->SetLastRef(R);
-            }
-            if (Tok() != T::toDot) C.SetLastAssigned(E);
-        } else {
-            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
-        }
+        RecordInWithOfUnknownType(E, Target, Name, Loc);
         return;
     }
     // A member of the method's own class named without a point inside a with statement whose object has
@@ -592,8 +579,42 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
         return;
     }
     if (WithObject) ReadWithObject(WithObject, Loc);
-    TAbsSubprog* Callee = C.PeekCallStack();
-    const int32_t ArgIndex = C.PeekCallParamIndexStack();
+    TFoundName F{D, E, Name, Loc, Through, Head, C.PeekCallStack(), C.PeekCallParamIndexStack()};
+    F.SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
+    if (RecordArgumentOfUnknownCall(F) || RecordArgumentBySignature(F)) return;
+    if (!F.Callee || F.ArgIndex < 0) {
+        RecordUseOutsideArguments(F);
+        return;
+    }
+    if (F.Callee->IsOverloaded())
+        RecordArgumentOfOverloadedCall(F);
+    else
+        RecordArgumentOfKnownCall(F);
+}
+
+void TCodeParser::RecordInWithOfUnknownType(TAbsBaseElement* E, bool Target, std::string_view Name,
+                                            TLoc Loc) {
+    TParserContext& C = Context();
+    // Inside a with-block whose object's type is not known the name may be the object's member, which
+    // comes first: the variable found may be set or read there, or not be named at all. A parameter or
+    // a field that is only read there keeps its read, which sets nothing.
+    if (Target) {
+        RecordAssignTarget(E, nullptr, Name, Loc, TKindSet{});
+        if (E->NumRefs() > 0) {
+            TRef R = E->LastRef();
+            R.Kind.Include(TKindType::kfUnkParam);
+            E->SetLastRef(R);
+        }
+        if (Tok() != T::toDot) C.SetLastAssigned(E);
+    } else {
+        RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
+    }
+}
+
+bool TCodeParser::RecordArgumentOfUnknownCall(TFoundName& F) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = F.E;
+    const int32_t ArgIndex = F.ArgIndex;
     // An object, interface or pointer in a set or array constructor given to such a routine is handed to
     // it as well: the routine can keep it.
     const bool ArgOfUnknown =
@@ -602,162 +623,193 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
         // A routine named as an argument of a routine that the analysis cannot see, without arguments of
         // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfUnkParam} | Through, C.LastFound(), Name);
-        return;
+        RefRegistrator().AddReadRef(F.Loc, E, TKindSet{TKindType::kfUnkParam} | F.Through, C.LastFound(),
+                                    F.Name);
+        return true;
     }
     if (ArgOfUnknown && E->IsAnyVariableKind()) {
-        // An argument of a routine that the analysis cannot see: it may read or set what it gets. A
-        // variable that only leads to the argument (a pointer dereferenced, an object, dynamic array or
-        // string of which a member or an element is passed) is read.
-        if (Head && (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
-            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-            return;
-        }
-        if (Head && ArgIndex == 0 && C.InReadInTarget() && Tok() == T::toRightPar) {
-            // X(V).Name := W or X(V)[I] := W in the left side of an assignment, with X not found: most
-            // likely a cast to a type of a unit that was not found. Through a reference (an object, a
-            // pointer) or a dereference (X(V)^ := W) V is read; of another kind, V itself is written in
-            // part (Int64Rec(Result).Lo := W), as V.Name := W writes a record of a type not known.
-            const T After = PeekToken();
-            if (After == T::toCaret || IsReferenceKind(E->TypeKind())) {
-                RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
-                return;
-            }
-            if (After == T::toDot || After == T::toLeftBrack) {
-                RefRegistrator().AddReadRef(
-                    Loc, E, TKindSet{TKindType::kfInAssignLeftSide, TKindType::kfMemberWritten},
-                    C.LastFound(), Name);
-                return;
-            }
-        }
-        // Inc and Dec inside a with block of an unknown type are still taken for the intrinsic routines
-        // (the with object may have namesakes); their step records the parameter.
-        TPascalParameter* IncDec = Callee && (IsIntrinsicInc(Callee) || IsIntrinsicDec(Callee)) &&
-                                           ArgIndex < Callee->NumParameters()
-                                       ? Callee->GetParam(ArgIndex)
-                                       : nullptr;
-        RefRegistrator().AddParamRef(Loc, E, IncDec, Name, ArgIndex, Through);
-        if (Head && E->NumRefs() > 0) {
-            D.UnknownArgHead = E;
-            D.UnknownArgRef = E->NumRefs() - 1;
-        }
-        return;
+        RecordVariableForUnknownCall(F);
+        return true;
     }
-    if (!Callee && ArgIndex >= 0 && E->IsSubprog() && static_cast<TAbsSubprog*>(E)->NumParameters() > 0 &&
+    if (!F.Callee && ArgIndex >= 0 && E->IsSubprog() && static_cast<TAbsSubprog*>(E)->NumParameters() > 0 &&
         Tok() != T::toLeftPar && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount()) {
         // A routine with parameters named without arguments, handed to a routine that the analysis cannot
         // see: a method pointer passed by value, not a call.
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | Through, C.LastFound(), Name);
+        RefRegistrator().AddReadRef(F.Loc, E, TKindSet{TKindType::kfValParam} | F.Through, C.LastFound(),
+                                    F.Name);
+        return true;
+    }
+    return false;
+}
+
+void TCodeParser::RecordVariableForUnknownCall(TFoundName& F) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = F.E;
+    const TLoc Loc = F.Loc;
+    const std::string_view Name = F.Name;
+    const int32_t ArgIndex = F.ArgIndex;
+    TAbsSubprog* Callee = F.Callee;
+    // An argument of a routine that the analysis cannot see: it may read or set what it gets. A variable
+    // that only leads to the argument (a pointer dereferenced, an object, dynamic array or string of which
+    // a member or an element is passed) is read.
+    if (F.Head &&
+        (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
+        RefRegistrator().AddReadRef(Loc, E, F.Through, C.LastFound(), Name);
         return;
     }
-    const bool SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
+    if (F.Head && ArgIndex == 0 && C.InReadInTarget() && Tok() == T::toRightPar) {
+        // X(V).Name := W or X(V)[I] := W in the left side of an assignment, with X not found: most likely
+        // a cast to a type of a unit that was not found. Through a reference (an object, a pointer) or a
+        // dereference (X(V)^ := W) V is read; of another kind, V itself is written in part
+        // (Int64Rec(Result).Lo := W), as V.Name := W writes a record of a type not known.
+        const T After = PeekToken();
+        if (After == T::toCaret || IsReferenceKind(E->TypeKind())) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+            return;
+        }
+        if (After == T::toDot || After == T::toLeftBrack) {
+            RefRegistrator().AddReadRef(Loc, E,
+                                        TKindSet{TKindType::kfInAssignLeftSide, TKindType::kfMemberWritten},
+                                        C.LastFound(), Name);
+            return;
+        }
+    }
+    // Inc and Dec inside a with block of an unknown type are still taken for the intrinsic routines (the
+    // with object may have namesakes); their step records the parameter.
+    TPascalParameter* IncDec =
+        Callee && (IsIntrinsicInc(Callee) || IsIntrinsicDec(Callee)) && ArgIndex < Callee->NumParameters()
+            ? Callee->GetParam(ArgIndex)
+            : nullptr;
+    RefRegistrator().AddParamRef(Loc, E, IncDec, Name, ArgIndex, F.Through);
+    if (F.Head && E->NumRefs() > 0) {
+        F.D.UnknownArgHead = E;
+        F.D.UnknownArgRef = E->NumRefs() - 1;
+    }
+}
+
+bool TCodeParser::RecordArgumentBySignature(TFoundName& F) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = F.E;
+    TAbsSubprog* Callee = F.Callee;
+    const int32_t ArgIndex = F.ArgIndex;
     // Readln takes any number of arguments, each set as its one parameter is.
     const TElementFlags* Kind = !Callee ? SignatureParamKind(ArgIndex)
                                 : !Callee->IsOverloaded() && ArgIndex >= Callee->NumParameters()
                                     ? TextIoArgumentKind(Callee)
                                     : nullptr;
-    if (Kind) {
-        // An argument of a call through a procedural variable whose type declares the parameters: passed
-        // as to a known routine. A static array given whole to a value parameter may be a buffer handed
-        // as a pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.
-        if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
-            Head && Tok() != T::toLeftBrack && Tok() != T::toDot) {
-            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1, Through);
-            return;
-        }
-        if (SetThrough && IsSetParamKind(*Kind)) {
-            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-            return;
-        }
-        RefRegistrator().AddParamRefOfKind(Loc, E, *Kind, Name, Through);
-        if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
-            C.SetLastAssigned(E);
-        return;
+    if (!Kind) return false;
+    // An argument of a call through a procedural variable whose type declares the parameters: passed as
+    // to a known routine. A static array given whole to a value parameter may be a buffer handed as a
+    // pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.
+    if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat && F.Head &&
+        Tok() != T::toLeftBrack && Tok() != T::toDot) {
+        RefRegistrator().AddParamRef(F.Loc, E, nullptr, F.Name, -1, F.Through);
+        return true;
     }
-    if (!Callee || ArgIndex < 0) {
-        if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
-            RefRegistrator().AddSetRef(Loc, E, TKindSet{}, Name);
-        else
-            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-        // An object created as an argument is handed on, even to a routine that is not known, also when
-        // a typecast stands around it (B.Add(IThing(TThing.Create))).
-        if (FReported && E->IsExactlyConstructor() && ArgIndex < 0 &&
-            !(C.NumTypecasts() > 0 && C.CallStackCount() > 0))
-            CheckObjectCreation(E, Loc);
-        if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, Loc);
-        return;
+    if (F.SetThrough && IsSetParamKind(*Kind)) {
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+        return true;
     }
-    if (Callee->IsOverloaded()) {
-        // The overload is not known yet: the argument is recorded and gets a parameter reference whose
-        // kind the resolution fixes.
-        TAbsSubprog* Caller = C.CurrSubProg();
-        if (!OverloadCalls().ExistsCall(Callee, Caller)) OverloadCalls().Add(Callee, Caller);
-        if (OverloadCalls().Top() && OverloadCalls().Top()->CalledSub() != Callee) {
-            // The call of this callee is further down: arguments belong to the innermost call only.
-        } else {
-            AddNamedCallParam(E, ArgIndex, C.LastFound(), Name);
-            if (E->IsExactlyProperty()) {
-                auto* P = static_cast<TPascalProperty*>(E);
-                TAbsBaseElement* Accessor = P->ReadObj() ? P->ReadObj() : P->WriteObj();
-                if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
-            }
+    RefRegistrator().AddParamRefOfKind(F.Loc, E, *Kind, F.Name, F.Through);
+    if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
+        C.SetLastAssigned(E);
+    return true;
+}
+
+void TCodeParser::RecordUseOutsideArguments(TFoundName& F) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = F.E;
+    if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
+        RefRegistrator().AddSetRef(F.Loc, E, TKindSet{}, F.Name);
+    else
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+    // An object created as an argument is handed on, even to a routine that is not known, also when a
+    // typecast stands around it (B.Add(IThing(TThing.Create))).
+    if (FReported && E->IsExactlyConstructor() && F.ArgIndex < 0 &&
+        !(C.NumTypecasts() > 0 && C.CallStackCount() > 0))
+        CheckObjectCreation(E, F.Loc);
+    if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, F.Loc);
+}
+
+void TCodeParser::RecordArgumentOfOverloadedCall(TFoundName& F) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = F.E;
+    TAbsSubprog* Callee = F.Callee;
+    const int32_t ArgIndex = F.ArgIndex;
+    // The overload is not known yet: the argument is recorded and gets a parameter reference whose kind
+    // the resolution fixes.
+    TAbsSubprog* Caller = C.CurrSubProg();
+    if (!OverloadCalls().ExistsCall(Callee, Caller)) OverloadCalls().Add(Callee, Caller);
+    if (OverloadCalls().Top() && OverloadCalls().Top()->CalledSub() != Callee) {
+        // The call of this callee is further down: arguments belong to the innermost call only.
+    } else {
+        AddNamedCallParam(E, ArgIndex, C.LastFound(), F.Name);
+        if (E->IsExactlyProperty()) {
+            auto* P = static_cast<TPascalProperty*>(E);
+            TAbsBaseElement* Accessor = P->ReadObj() ? P->ReadObj() : P->WriteObj();
+            if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
         }
-        if (SetThrough && Tok() == T::toCaret) {
-            // A pointer dereferenced for the argument is read, whichever overload takes it (Finalize(Data^)).
-            if (TOverloadCall* Call = OverloadCalls().Top();
-                Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
-                TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
-                if (A.RefObj() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
-            }
-            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-        } else if (E->IsAnyVariableKind() && Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
-            RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
-        } else {
-            RefRegistrator().AddParamRef(Loc, E, nullptr, Name, ArgIndex, Through);
-            if (TOverloadCall* Call = OverloadCalls().Top();
-                Call && Call->CalledSub() == Callee &&
-                ArgIndex < static_cast<int32_t>(Call->Params().size())) {
-                TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
-                A.SetWholeLocalArray(Head && A.Objs().size() == 1 && A.RefObj() == E && !A.AfterAt() &&
-                                     E->IsAnyVariableKind() &&
-                                     E->TypeKind() == TPascalKindOfType::ktArrayStat && E->IsLocal() &&
-                                     !E->IsExactlyParameter() &&
-                                     (Tok() == T::toComma || Tok() == T::toRightPar));
-            }
-        }
-        return;
     }
+    if (F.SetThrough && Tok() == T::toCaret) {
+        // A pointer dereferenced for the argument is read, whichever overload takes it (Finalize(Data^)).
+        if (TOverloadCall* Call = OverloadCalls().Top();
+            Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+            TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
+            if (A.RefObj() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
+        }
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+    } else if (E->IsAnyVariableKind() && F.Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+    } else {
+        RefRegistrator().AddParamRef(F.Loc, E, nullptr, F.Name, ArgIndex, F.Through);
+        if (TOverloadCall* Call = OverloadCalls().Top();
+            Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+            TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
+            A.SetWholeLocalArray(F.Head && A.Objs().size() == 1 && A.RefObj() == E && !A.AfterAt() &&
+                                 E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
+                                 E->IsLocal() && !E->IsExactlyParameter() &&
+                                 (Tok() == T::toComma || Tok() == T::toRightPar));
+        }
+    }
+}
+
+void TCodeParser::RecordArgumentOfKnownCall(TFoundName& F) {
+    TParserContext& C = Context();
+    TAbsBaseElement* E = F.E;
+    TAbsSubprog* Callee = F.Callee;
+    const int32_t ArgIndex = F.ArgIndex;
+    const TLoc Loc = F.Loc;
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
-    if (Param && SetThrough && IsSetParamKind(Param->ParamType())) {
-        RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
+    if (Param && F.SetThrough && IsSetParamKind(Param->ParamType())) {
+        RefRegistrator().AddReadRef(Loc, E, F.Through, C.LastFound(), F.Name);
         return;
     }
-    if (Param && E->IsAnyVariableKind() && Head && PassedByAddress(E, Param, Tok())) {
+    if (Param && E->IsAnyVariableKind() && F.Head && PassedByAddress(E, Param, Tok())) {
         // A local array given whole for a pointer parameter is passed by its address, as with @: the
         // routine may fill it.
-        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead} | Through,
-                                    C.LastFound(), Name);
+        RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead} | F.Through,
+                                    C.LastFound(), F.Name);
         return;
     }
-    if (E->IsAnyVariableKind() && Head && (Tok() == T::toRightPar || Tok() == T::toComma) &&
+    if (E->IsAnyVariableKind() && F.Head && (Tok() == T::toRightPar || Tok() == T::toComma) &&
         IsIntrinsicRoutineVar(Callee, TIntrinsicRoutine::irAddr)) {
         // Addr(X) is @X: the variable's address, through which it may be filled.
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead},
-                                    C.LastFound(), Name);
+                                    C.LastFound(), F.Name);
         return;
     }
-    if (E->IsAnyFunction() && Tok() != T::toLeftPar && !D.AfterDot) {
+    if (E->IsAnyFunction() && Tok() != T::toLeftPar && !F.D.AfterDot) {
         // A function named without arguments for a parameter whose type is a type parameter of the
         // callee's class is handed on as a value when the instance's type argument is procedural
         // (Getters.Add(GetValue) on a TList<TGetter>), called otherwise.
         if (const TPascalType* Arg = TypeArgumentFor(Callee, Param);
             Arg && Arg->TypeKind() == TPascalKindOfType::ktProcedure) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | Through, C.LastFound(),
-                                        Name);
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | F.Through, C.LastFound(),
+                                        F.Name);
             return;
         }
     }
-    RefRegistrator().AddParamRef(Loc, E, Param, Name, Param ? ArgIndex : -1, Through);
+    RefRegistrator().AddParamRef(Loc, E, Param, F.Name, Param ? ArgIndex : -1, F.Through);
     if (Param && Tok() != T::toDot && IsSetParamKind(Param->ParamType())) C.SetLastAssigned(E);
 }
 
@@ -1031,6 +1083,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
     TParserContext& C = Context();
     TDesignator D;
     D.Filter = Filter;
+    D.SteerType = SteerType;
     D.Obj = Obj;
     D.ArgIndex = ArgIndex;
     D.CalledSub = CalledSub;
@@ -1041,9 +1094,9 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
     // stands before the point, never a name of the scope.
     D.AfterDot = C.PrevToken() == T::toDot;
     TakeDesignatorName(D);
-    const bool PropertyClause = C.InMinorDeclType(TMinorDeclType::dtPropRead) ||
-                                C.InMinorDeclType(TMinorDeclType::dtPropWrite) ||
-                                C.InMinorDeclType(TMinorDeclType::dtPropStored);
+    D.PropertyClause = C.InMinorDeclType(TMinorDeclType::dtPropRead) ||
+                       C.InMinorDeclType(TMinorDeclType::dtPropWrite) ||
+                       C.InMinorDeclType(TMinorDeclType::dtPropStored);
     Next();
     if (Tok() == T::toDot) {
         TModuleIndex Qualifier = kNoModule;
@@ -1054,296 +1107,311 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             if (Tok() != T::toEndOfFile) Next();
         }
     }
-    auto Resolve = [&](bool AssignTarget, TIdKindFilter F) {
-        return ResolveAndRecordName(D, AssignTarget, 0, F);
-    };
-    auto Finish = [&]() -> TAbsBaseElement* {
-        if (!C.CurrSymbol().empty()) Resolve(false, Filter);
-        return D.Result;
-    };
-    // The expression inside an index or a cast is no argument of the call around; where the designator
-    // goes on after it (TRec(X).Name, A[I].Name), what follows is the argument again. After an operator
-    // (PChar(P) + N) the rest is left unrecorded, as the value is the cast's.
-    auto ArgumentGoesOn = [&]() {
-        const T Next0 = Tok();
-        const bool GoesOn =
-            Next0 == T::toDot || Next0 == T::toLeftBrack ||
-            (Next0 == T::toCaret && (PeekToken() == T::toDot || PeekToken() == T::toLeftBrack));
-        if (D.ArgIndex >= 0 && GoesOn) C.PokeCallParamIndexStack(D.ArgIndex);
-    };
-    // The type of a cast that has just closed: a parenthesis after it calls the routine cast to that type.
-    const TPascalType* ClosedCast = nullptr;
     for (;;) {
         const TToken Tok0 = Tok();
-        const TPascalType* CastBefore = ClosedCast;
-        ClosedCast = nullptr;
-        if (Tok0 == T::toEndOfFile) return Finish();
-        if (Tok0 == T::toSymbol) {
-            const bool AfterDot = C.PrevToken() == T::toDot;
-            const TCodeKind Kw = C.CurrKeyword();
-            if (Kw != K::sNone && !(AfterDot && Compiler() >= TCompilerVersion::D8NET)) {
-                if (!D.AnyResolved || !C.CurrSymbol().empty()) Finish();
-                // The type that steered the last name steers nothing after the keyword (then, and ...),
-                // except the object of a with header before do.
-                if (Kw != K::sDo) C.PopSteer();
-                return D.Result;
-            }
-            if (!AfterDot && (!D.AnyResolved || PropertyClause)) {
-                const TCodeKind Dir = DirectiveKindOf(TokText());
-                const bool Counts =
-                    Dir != K::sNone && !(PropertyClause && (Dir == K::sDynamic || Dir == K::sContains));
-                if (Counts && PeekToken() != T::toDot) return Finish();
-            }
-            if (!C.CurrSymbol().empty()) {
-                // Two names in a row in a statement or an operand (Foo X): the second one stands for the
-                // first as long as nothing was resolved yet. After a point, at the "at" of raise E at
-                // Address, and where a name of some kinds is looked for (a type and the word after it,
-                // an exported routine and its directive), the first one ends the designator.
-                if (AfterDot || D.AnyResolved || C.MajorCodeType() != TMajorCodeType::ctCode ||
-                    !Filter.Empty() || SameTextAscii(TokText(), "at"))
-                    return Finish();
-            }
-            D.AfterDot = AfterDot;
-            TakeDesignatorName(D);
-            Next();
-            continue;
-        }
+        const TPascalType* CastBefore = D.ClosedCast;
+        D.ClosedCast = nullptr;
+        std::optional<TAbsBaseElement*> Ends;
         switch (Tok0) {
-        case T::toDot: {
-            if (C.CurrSymbol().empty()) {
-                // F<T>.Member: the type arguments were read after the name.
-                if (C.PrevToken() == T::toRightChevron) {
-                    D.Result = ResolveCallWithoutArguments(D.Result);
-                    MarkResultUsed(D.Result);
-                }
-            } else {
-                if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
-                TAbsBaseElement* E = ResolveCallWithoutArguments(Resolve(false, Filter));
-                FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
-                if (E && E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktUnknown)
-                    D.UnknownTypeHead = E;
-                if (E) {
-                    E->SetHasDotMember(true);
-                    if (E->IsAnyFunction()) {
-                        auto* F = static_cast<TPascalFunction*>(E);
-                        F->SetCalledAsFunc(true);
-                        C.PushSteer(F->ResultType(), TPurpose::puFuncCalled);
-                    }
-                } else if (C.CurrModuleIndex() == kNoModule) {
-                    D.StopResolving = true;
-                }
-            }
-            Next();
-            D.AfterDot = true;
-            if (Tok() != T::toSymbol) return D.Result;
+        case T::toSymbol:
+            Ends = DesignatorName(D);
+            break;
+        case T::toDot:
+            Ends = DesignatorDot(D);
+            break;
+        case T::toLeftBrack:
+            DesignatorIndex(D);
             continue;
-        }
-        case T::toInteger:
-        case T::toSemicolon:
-        case T::toRightBrack:
-            return Finish();
-        case T::toLeftBrack: {
-            // L.Items[I] of such a list is L[I].
-            const TAbsBaseElement* ItemsOf =
-                D.AfterDot && D.UnknownTypeHead && SameTextAscii(C.CurrSymbol(), "Items") ? D.UnknownTypeHead
-                                                                                         : nullptr;
-            TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
-            // with L.Items[0] do: the array property named steers the header as L[0] steers it through
-            // the default one.
-            const TPascalProperty* Named =
-                E && !E->PasType() && C.InMinorCodeType(M::mtWithHeader)
-                    ? (E->IsExactlyPropertyInstance() ? static_cast<TPascalPropertyInstance*>(E)->Prop()
-                       : E->IsExactlyProperty()       ? static_cast<TPascalProperty*>(E)
-                                                      : nullptr)
-                    : nullptr;
-            const auto ItemsIt = !E && ItemsOf ? FUnseenCollectionItems.find(ItemsOf) : FUnseenCollectionItems.end();
-            if (Named && Named->SteeringType()) {
-                C.PushSteer(Named->SteeringType(), TPurpose::puNone);
-            } else if (ItemsIt != FUnseenCollectionItems.end()) {
-                C.PushSteer(ItemsIt->second, TPurpose::puNone);
-            } else if (E) {
-                if (E->IsAnyVariableKind() && !E->IsArray()) {
-                    if (E->PasType() && E->PasType()->DefaultProperty())
-                        C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
-                    else if (TPascalType* Item = PlaceholderCollectionItemType(E->PasType()))
-                        C.PushSteer(Item, TPurpose::puNone);
-                    else if (const auto It = FUnseenCollectionItems.find(E); It != FUnseenCollectionItems.end())
-                        C.PushSteer(It->second, TPurpose::puNone);
-                } else if (E->IsExactlyType()) {
-                    auto* Ty = static_cast<TPascalType*>(E);
-                    if (Ty->DefaultProperty())
-                        C.PushSteer(Ty->DefaultProperty()->SteeringType(), TPurpose::puNone);
-                }
-            }
-            // with Tags[I] do: the element of the array (or of the array a pointer points to) is the
-            // with object, not a name of the index.
-            TPascalType* Element = nullptr;
-            if (E && C.InMinorCodeType(M::mtWithHeader) && C.PeekCallParamIndexStack() < 0) {
-                TPascalType* Indexed = E->PasType() ? E->PasType()->BaseType() : OwnElementType(E);
-                if (E->IsArray())
-                    Element = Indexed;
-                else if (E->IsPointerVar() && Indexed && Indexed->IsArray())
-                    Element = Indexed->BaseType();
-            }
-            const int32_t WithAt = Element ? FWithStack->Exists(C.NumPendingWith(), FMultiWithID) : -1;
-            TAbsBaseElement* WithItem = WithAt >= 0 ? FWithStack->PeekItem(WithAt) : nullptr;
-            // with L.Items[J] do: the with object is the item the array property gives, of the property's
-            // type. The index is read before the with statement opens: the entry the header is making
-            // names none of its names, and none of them takes the entry's place.
-            TPascalType* PropertyItem =
-                Named && C.PeekCallParamIndexStack() < 0 ? Named->SteeringType() : nullptr;
-            {
-                const TWithEntryAside Aside(*FWithStack, PropertyItem != nullptr, C.NumPendingWith(),
-                                            FMultiWithID);
-                const TReadInTarget Index(C);
-                ParseExpression(2, D.CalledSub, E, -1);
-            }
-            if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
-            // Inside a cast (with TSub(L.Items[J]) do) the entry is the type cast to.
-            if (PropertyItem && !C.CurrTypecast()) {
-                const int32_t At = FWithStack->Exists(C.NumPendingWith(), FMultiWithID);
-                if (At < 0)
-                    FWithStack->Push(E, PropertyItem, C.NumPendingWith(), FMultiWithID, false, Location());
-                else if (!FWithStack->PeekTypecasted(At))
-                    FWithStack->PokeItem(At, E, PropertyItem, false);
-            }
-            if (Tok() == T::toRightBrack) Next();
-            ArgumentGoesOn();
-            continue;
-        }
-        case T::toDoubleDot: {
-            ClearPending();
-            TAbsBaseElement* Low = Finish();
-            Next();
-            if (Tok() == T::toSymbol && !IsFixedKw()) {
-                TAbsBaseElement* High = ParseDesignator(Filter, SteerType, Obj, ArgIndex, CalledSub);
-                FDesignatorRangeLow = Low;
-                return High;
-            }
-            return D.Result;
-        }
+        case T::toDoubleDot:
+            return DesignatorRange(D);
         case T::toColon: {
             const bool Target = Filter.Contains(I::ikConst) || Filter.Contains(I::ikRecordField);
-            if (!C.CurrSymbol().empty()) Resolve(Target, kColonFilter);
+            if (!C.CurrSymbol().empty()) ResolveAndRecordName(D, Target, 0, kColonFilter);
             return D.Result;
         }
-        case T::toEquals:
-        case T::toComma:
-            return Finish();
-        case T::toLeftPar: {
-            if (PeekToken() == T::toRightPar) {
-                Next();
-                Next();
-                continue;
-            }
-            if (CastBefore && C.CurrSymbol().empty() && CallsThroughCast(CastBefore)) {
-                // TKeyEvent(Items[I])(Sender, Key, Shift): the arguments go to a routine that the analysis
-                // does not know, passed as the type's parameter list says where it has one.
-                FLastNameUnresolved = !CastBefore->HasRoutineSignature();
-                FLastNameUncertain = false;
-                FLastNameSignature = CastBefore->HasRoutineSignature() ? CastBefore : nullptr;
-                ParseCallTail(nullptr);
-                continue;
-            }
-            TAbsBaseElement* E = !C.CurrSymbol().empty() ? Resolve(false, Filter) : D.Result;
-            if (E && E->IsExactlyType()) {
-                auto* Ty = static_cast<TPascalType*>(E);
-                if (C.InAttribute()) {
-                    // An attribute with arguments calls the attribute class's constructor.
-                    if (TPascalConstructor* Ctor = Ty->GetConstructor(C.NumCallParams())) {
-                        RefRegistrator().AddReadRef(Location(), Ctor, TKindSet{}, C.LastFound(),
-                                                    Ctor->Name());
-                        ParseCallTail(Ctor);
-                    } else {
-                        ParseCallTail(nullptr);
-                    }
-                    return D.Result;
-                }
-                // T(X): the name alone is the operand, which the cast takes as a whole.
-                C.StartTypecast(Ty, PeekToken(0) == T::toSymbol && PeekToken(1) == T::toRightPar);
-                // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast
-                // of a variable as a var argument), and so may be one passed to a routine that the
-                // analysis cannot see.
-                const bool ArgOfUnknown = D.ArgIndex >= 0 && InArgumentOfUnknownCall();
-                const TAbsSubprog* Callee = C.PeekCallStack();
-                const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
-                                    Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
-                // P(X)^ := V and the like write what X leads to: X is read.
-                const bool LeadsThrough = OnlyLeadsTo(Ty->TypeKind(), TokenAfterClosingPar());
-                const bool ReadThrough = C.InMinorCodeType(M::mtLeftSideOfAssignment) && LeadsThrough;
-                if (ReadThrough) C.EnterCastReadThrough();
-                // Given for a var parameter, PRec(P)^ and TObj(P).Field are what P leads to: P is read.
-                // (PPointer(@P)^ leads back to P itself.)
-                const bool Passed = ArgOfUnknown || (VarArg && (!LeadsThrough || PeekToken() == T::toAt));
-                ParseExpression(1, D.CalledSub, E, Passed ? D.ArgIndex : -1);
-                if (ReadThrough) C.LeaveCastReadThrough();
-                C.StopTypecast();
-                if (Tok() == T::toRightPar) ClosedCast = Ty;
-                if (D.ArgIndex >= 0 && Callee && Callee->IsOverloaded()) NoteDereferencedCastArgument(Ty, D.ArgIndex);
-                if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
-                if (ClosedCast) NoteTrailingOperand(Ty);
-                ArgumentGoesOn();
-                D.AfterDot = false;
-                continue;
-            }
-            return D.Result;
-        }
-        case T::toRightPar:
-            return Finish();
-        case T::toAssignment: {
+        case T::toLeftPar:
+            Ends = DesignatorParenthesis(D, CastBefore);
+            break;
+        case T::toAssignment:
             if (FPendingInlineVar) FSymbolIsAssigned = true;
             if (!C.CurrSymbol().empty()) {
-                if (!Resolve(true, kAssignFilter) && D.UnknownTypeHead)
+                if (!ResolveAndRecordName(D, true, 0, kAssignFilter) && D.UnknownTypeHead)
                     MarkMemberOfUnknownTypeWritten(D.UnknownTypeHead);
             }
             FDesignatorAssigned = true;
             FStatementAssigns = true;
             ParseExpression(0, nullptr, nullptr, -1);
             return D.Result;
-        }
-        case T::toCaret: {
-            if (!C.CurrSymbol().empty()) {
-                TAbsBaseElement* E = Resolve(false, kCaretFilter);
-                if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType()) {
-                    C.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
-                    DerefWithEntry(E->PasType()->BaseType());
-                }
-            } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
-                C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
-                DerefWithEntry(C.CurrSteerType());
-            }
-            ReadUnknownArgHead(D);
-            Next();
+        case T::toCaret:
+            DesignatorDereference(D);
             continue;
-        }
-        case T::toLeftChevron: {
-            int NumGeneric = 0;
-            if (C.PossibleGenericsUse(NumGeneric, false) && NumGeneric > 0) {
-                TAbsBaseElement* E = nullptr;
-                if (!C.CurrSymbol().empty()) {
-                    E = ResolveAndRecordName(D, false, NumGeneric, Filter);
-                } else {
-                    E = D.Result;
-                }
-                // The names of the type arguments do not tell whether the routine named before them
-                // is known.
-                const bool Unresolved = FLastNameUnresolved;
-                const bool Uncertain = FLastNameUncertain;
-                const TPascalType* Signature = FLastNameSignature;
-                ParseGenericArgs(E);
-                FLastNameUnresolved = Unresolved || !E;
-                FLastNameUncertain = Uncertain;
-                FLastNameSignature = E ? Signature : nullptr;
-                if (Tok() == T::toLeftChevron) Next();
-                D.Result = E;
-                continue;
-            }
-            return Finish();
-        }
+        case T::toLeftChevron:
+            Ends = DesignatorTypeArguments(D);
+            break;
         default:
-            return Finish();
+            // The end of the text, a number, ";", "]", "=", ",", ")" and anything else end it.
+            return FinishDesignator(D);
+        }
+        if (Ends) return *Ends;
+    }
+}
+
+TAbsBaseElement* TCodeParser::FinishDesignator(TDesignator& D) {
+    if (!Context().CurrSymbol().empty()) ResolveAndRecordName(D, false, 0, D.Filter);
+    return D.Result;
+}
+
+void TCodeParser::DesignatorArgumentGoesOn(const TDesignator& D) {
+    // The expression inside an index or a cast is no argument of the call around; where the designator
+    // goes on after it (TRec(X).Name, A[I].Name), what follows is the argument again. After an operator
+    // (PChar(P) + N) the rest is left unrecorded, as the value is the cast's.
+    const T Next0 = Tok();
+    const bool GoesOn = Next0 == T::toDot || Next0 == T::toLeftBrack ||
+                        (Next0 == T::toCaret && (PeekToken() == T::toDot || PeekToken() == T::toLeftBrack));
+    if (D.ArgIndex >= 0 && GoesOn) Context().PokeCallParamIndexStack(D.ArgIndex);
+}
+
+std::optional<TAbsBaseElement*> TCodeParser::DesignatorName(TDesignator& D) {
+    TParserContext& C = Context();
+    const bool AfterDot = C.PrevToken() == T::toDot;
+    const TCodeKind Kw = C.CurrKeyword();
+    if (Kw != K::sNone && !(AfterDot && Compiler() >= TCompilerVersion::D8NET)) {
+        if (!D.AnyResolved || !C.CurrSymbol().empty()) FinishDesignator(D);
+        // The type that steered the last name steers nothing after the keyword (then, and ...), except
+        // the object of a with header before do.
+        if (Kw != K::sDo) C.PopSteer();
+        return D.Result;
+    }
+    if (!AfterDot && (!D.AnyResolved || D.PropertyClause)) {
+        const TCodeKind Dir = DirectiveKindOf(TokText());
+        const bool Counts =
+            Dir != K::sNone && !(D.PropertyClause && (Dir == K::sDynamic || Dir == K::sContains));
+        if (Counts && PeekToken() != T::toDot) return FinishDesignator(D);
+    }
+    if (!C.CurrSymbol().empty()) {
+        // Two names in a row in a statement or an operand (Foo X): the second one stands for the first as
+        // long as nothing was resolved yet. After a point, at the "at" of raise E at Address, and where a
+        // name of some kinds is looked for (a type and the word after it, an exported routine and its
+        // directive), the first one ends the designator.
+        if (AfterDot || D.AnyResolved || C.MajorCodeType() != TMajorCodeType::ctCode || !D.Filter.Empty() ||
+            SameTextAscii(TokText(), "at"))
+            return FinishDesignator(D);
+    }
+    D.AfterDot = AfterDot;
+    TakeDesignatorName(D);
+    Next();
+    return {};
+}
+
+std::optional<TAbsBaseElement*> TCodeParser::DesignatorDot(TDesignator& D) {
+    TParserContext& C = Context();
+    if (C.CurrSymbol().empty()) {
+        // F<T>.Member: the type arguments were read after the name.
+        if (C.PrevToken() == T::toRightChevron) {
+            D.Result = ResolveCallWithoutArguments(D.Result);
+            MarkResultUsed(D.Result);
+        }
+    } else {
+        if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
+        TAbsBaseElement* E = ResolveCallWithoutArguments(ResolveAndRecordName(D, false, 0, D.Filter));
+        FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
+        if (E && E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktUnknown)
+            D.UnknownTypeHead = E;
+        if (E) {
+            E->SetHasDotMember(true);
+            if (E->IsAnyFunction()) {
+                auto* F = static_cast<TPascalFunction*>(E);
+                F->SetCalledAsFunc(true);
+                C.PushSteer(F->ResultType(), TPurpose::puFuncCalled);
+            }
+        } else if (C.CurrModuleIndex() == kNoModule) {
+            D.StopResolving = true;
         }
     }
+    Next();
+    D.AfterDot = true;
+    if (Tok() != T::toSymbol) return D.Result;
+    return {};
+}
+
+void TCodeParser::DesignatorIndex(TDesignator& D) {
+    TParserContext& C = Context();
+    // L.Items[I] of such a list is L[I].
+    const TAbsBaseElement* ItemsOf = D.AfterDot && D.UnknownTypeHead && SameTextAscii(C.CurrSymbol(), "Items")
+                                         ? D.UnknownTypeHead
+                                         : nullptr;
+    TAbsBaseElement* E = !C.CurrSymbol().empty() ? ResolveAndRecordName(D, false, 0, D.Filter) : D.Result;
+    // with L.Items[0] do: the array property named steers the header as L[0] steers it through the
+    // default one.
+    const TPascalProperty* Named =
+        E && !E->PasType() && C.InMinorCodeType(M::mtWithHeader)
+            ? (E->IsExactlyPropertyInstance() ? static_cast<TPascalPropertyInstance*>(E)->Prop()
+               : E->IsExactlyProperty()       ? static_cast<TPascalProperty*>(E)
+                                              : nullptr)
+            : nullptr;
+    const auto ItemsIt = !E && ItemsOf ? FUnseenCollectionItems.find(ItemsOf) : FUnseenCollectionItems.end();
+    if (Named && Named->SteeringType()) {
+        C.PushSteer(Named->SteeringType(), TPurpose::puNone);
+    } else if (ItemsIt != FUnseenCollectionItems.end()) {
+        C.PushSteer(ItemsIt->second, TPurpose::puNone);
+    } else if (E) {
+        if (E->IsAnyVariableKind() && !E->IsArray()) {
+            if (E->PasType() && E->PasType()->DefaultProperty())
+                C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
+            else if (TPascalType* Item = PlaceholderCollectionItemType(E->PasType()))
+                C.PushSteer(Item, TPurpose::puNone);
+            else if (const auto It = FUnseenCollectionItems.find(E); It != FUnseenCollectionItems.end())
+                C.PushSteer(It->second, TPurpose::puNone);
+        } else if (E->IsExactlyType()) {
+            auto* Ty = static_cast<TPascalType*>(E);
+            if (Ty->DefaultProperty()) C.PushSteer(Ty->DefaultProperty()->SteeringType(), TPurpose::puNone);
+        }
+    }
+    // with Tags[I] do: the element of the array (or of the array a pointer points to) is the with object,
+    // not a name of the index.
+    TPascalType* Element = nullptr;
+    if (E && C.InMinorCodeType(M::mtWithHeader) && C.PeekCallParamIndexStack() < 0) {
+        TPascalType* Indexed = E->PasType() ? E->PasType()->BaseType() : OwnElementType(E);
+        if (E->IsArray())
+            Element = Indexed;
+        else if (E->IsPointerVar() && Indexed && Indexed->IsArray())
+            Element = Indexed->BaseType();
+    }
+    const int32_t WithAt = Element ? FWithStack->Exists(C.NumPendingWith(), FMultiWithID) : -1;
+    TAbsBaseElement* WithItem = WithAt >= 0 ? FWithStack->PeekItem(WithAt) : nullptr;
+    // with L.Items[J] do: the with object is the item the array property gives, of the property's type.
+    // The index is read before the with statement opens: the entry the header is making names none of its
+    // names, and none of them takes the entry's place.
+    TPascalType* PropertyItem = Named && C.PeekCallParamIndexStack() < 0 ? Named->SteeringType() : nullptr;
+    {
+        const TWithEntryAside Aside(*FWithStack, PropertyItem != nullptr, C.NumPendingWith(), FMultiWithID);
+        const TReadInTarget Index(C);
+        ParseExpression(2, D.CalledSub, E, -1);
+    }
+    if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
+    // Inside a cast (with TSub(L.Items[J]) do) the entry is the type cast to.
+    if (PropertyItem && !C.CurrTypecast()) {
+        const int32_t At = FWithStack->Exists(C.NumPendingWith(), FMultiWithID);
+        if (At < 0)
+            FWithStack->Push(E, PropertyItem, C.NumPendingWith(), FMultiWithID, false, Location());
+        else if (!FWithStack->PeekTypecasted(At))
+            FWithStack->PokeItem(At, E, PropertyItem, false);
+    }
+    if (Tok() == T::toRightBrack) Next();
+    DesignatorArgumentGoesOn(D);
+}
+
+TAbsBaseElement* TCodeParser::DesignatorRange(TDesignator& D) {
+    ClearPending();
+    TAbsBaseElement* Low = FinishDesignator(D);
+    Next();
+    if (Tok() == T::toSymbol && !IsFixedKw()) {
+        TAbsBaseElement* High = ParseDesignator(D.Filter, D.SteerType, D.Obj, D.ArgIndex, D.CalledSub);
+        FDesignatorRangeLow = Low;
+        return High;
+    }
+    return D.Result;
+}
+
+std::optional<TAbsBaseElement*> TCodeParser::DesignatorParenthesis(TDesignator& D,
+                                                                   const TPascalType* CastBefore) {
+    TParserContext& C = Context();
+    if (PeekToken() == T::toRightPar) {
+        Next();
+        Next();
+        return {};
+    }
+    if (CastBefore && C.CurrSymbol().empty() && CallsThroughCast(CastBefore)) {
+        // TKeyEvent(Items[I])(Sender, Key, Shift): the arguments go to a routine that the analysis does not
+        // know, passed as the type's parameter list says where it has one.
+        FLastNameUnresolved = !CastBefore->HasRoutineSignature();
+        FLastNameUncertain = false;
+        FLastNameSignature = CastBefore->HasRoutineSignature() ? CastBefore : nullptr;
+        ParseCallTail(nullptr);
+        return {};
+    }
+    TAbsBaseElement* E = !C.CurrSymbol().empty() ? ResolveAndRecordName(D, false, 0, D.Filter) : D.Result;
+    if (!E || !E->IsExactlyType()) return D.Result;
+    auto* Ty = static_cast<TPascalType*>(E);
+    if (C.InAttribute()) {
+        // An attribute with arguments calls the attribute class's constructor.
+        if (TPascalConstructor* Ctor = Ty->GetConstructor(C.NumCallParams())) {
+            RefRegistrator().AddReadRef(Location(), Ctor, TKindSet{}, C.LastFound(), Ctor->Name());
+            ParseCallTail(Ctor);
+        } else {
+            ParseCallTail(nullptr);
+        }
+        return D.Result;
+    }
+    DesignatorCast(D, Ty);
+    return {};
+}
+
+void TCodeParser::DesignatorCast(TDesignator& D, TPascalType* Ty) {
+    TParserContext& C = Context();
+    // T(X): the name alone is the operand, which the cast takes as a whole.
+    C.StartTypecast(Ty, PeekToken(0) == T::toSymbol && PeekToken(1) == T::toRightPar);
+    // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast of a
+    // variable as a var argument), and so may be one passed to a routine that the analysis cannot see.
+    const bool ArgOfUnknown = D.ArgIndex >= 0 && InArgumentOfUnknownCall();
+    const TAbsSubprog* Callee = C.PeekCallStack();
+    const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
+                        Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
+    // P(X)^ := V and the like write what X leads to: X is read.
+    const bool LeadsThrough = OnlyLeadsTo(Ty->TypeKind(), TokenAfterClosingPar());
+    const bool ReadThrough = C.InMinorCodeType(M::mtLeftSideOfAssignment) && LeadsThrough;
+    if (ReadThrough) C.EnterCastReadThrough();
+    // Given for a var parameter, PRec(P)^ and TObj(P).Field are what P leads to: P is read. (PPointer(@P)^
+    // leads back to P itself.)
+    const bool Passed = ArgOfUnknown || (VarArg && (!LeadsThrough || PeekToken() == T::toAt));
+    ParseExpression(1, D.CalledSub, Ty, Passed ? D.ArgIndex : -1);
+    if (ReadThrough) C.LeaveCastReadThrough();
+    C.StopTypecast();
+    if (Tok() == T::toRightPar) D.ClosedCast = Ty;
+    if (D.ArgIndex >= 0 && Callee && Callee->IsOverloaded()) NoteDereferencedCastArgument(Ty, D.ArgIndex);
+    if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
+    if (D.ClosedCast) NoteTrailingOperand(Ty);
+    DesignatorArgumentGoesOn(D);
+    D.AfterDot = false;
+}
+
+void TCodeParser::DesignatorDereference(TDesignator& D) {
+    TParserContext& C = Context();
+    if (!C.CurrSymbol().empty()) {
+        TAbsBaseElement* E = ResolveAndRecordName(D, false, 0, kCaretFilter);
+        if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType()) {
+            C.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
+            DerefWithEntry(E->PasType()->BaseType());
+        }
+    } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
+        C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
+        DerefWithEntry(C.CurrSteerType());
+    }
+    ReadUnknownArgHead(D);
+    Next();
+}
+
+std::optional<TAbsBaseElement*> TCodeParser::DesignatorTypeArguments(TDesignator& D) {
+    TParserContext& C = Context();
+    int NumGeneric = 0;
+    if (!C.PossibleGenericsUse(NumGeneric, false) || NumGeneric <= 0) return FinishDesignator(D);
+    TAbsBaseElement* E = nullptr;
+    if (!C.CurrSymbol().empty()) {
+        E = ResolveAndRecordName(D, false, NumGeneric, D.Filter);
+    } else {
+        E = D.Result;
+    }
+    // The names of the type arguments do not tell whether the routine named before them is known.
+    const bool Unresolved = FLastNameUnresolved;
+    const bool Uncertain = FLastNameUncertain;
+    const TPascalType* Signature = FLastNameSignature;
+    ParseGenericArgs(E);
+    FLastNameUnresolved = Unresolved || !E;
+    FLastNameUncertain = Uncertain;
+    FLastNameSignature = E ? Signature : nullptr;
+    if (Tok() == T::toLeftChevron) Next();
+    D.Result = E;
+    return {};
 }
 
 // An overloaded routine named without arguments before a point (Queue.Dequeue.Free, or with type
