@@ -17,8 +17,9 @@
 //   structured_type_bodies.cpp   class, object, record and interface bodies
 //   ambiguous_unit_refs.cpp      names declared in more than one used unit
 //   code_parser_statements.cpp   statements, code structures and code paths
-//   code_parser_expressions.cpp  expressions, designators and name resolution
-//   code_parser_calls.cpp        call tracking and overload resolution
+//   code_parser_expressions.cpp  expressions, designators, anonymous methods
+//   code_parser_names.cpp        name resolution: one name looked up and its use recorded
+//   code_parser_calls.cpp        the call tail, call tracking and overload resolution
 //
 // Token protocol: unless a function says otherwise it is entered with the current token at the first
 // token of its construct and returns with the current token at the first token after it (not yet
@@ -82,6 +83,14 @@ using TIdKindFilter = EnumSet<TPascalIdKind, kTPascalIdKindCount>;
 // A function called for its result (in an expression, before a point, among the overloads a call
 // reaches): its result counts as used. Anything else is left as it is.
 void MarkResultUsed(TAbsBaseElement* E);
+// What describes the value that an operand naming E gives: a function's result variable, a
+// constructor's class, a type itself (X as TFoo, a class reference), any other element itself; nil for a
+// procedure, and for a function whose result is one of its type parameters, which the call's type
+// arguments stand for.
+TAbsTypedElement* OperandValueOf(TAbsBaseElement* E);
+// What is written as Type(...) followed by Next only leads to what follows: a dereference, or a member
+// or an element of a value of a reference kind.
+bool OnlyLeadsTo(TPascalKindOfType Kind, TToken Next);
 
 class TCodeParser : public TBaseCodeParser {
 public:
@@ -369,7 +378,7 @@ protected:
         if (Keeps && FTrailingOperand.Next + 1 == TokenSerial()) FTrailingOperand.Next = TokenSerial() + 1;
     }
 
-    // --- expressions, designators and names (code_parser_expressions.cpp)
+    // --- expressions and designators (code_parser_expressions.cpp), names (code_parser_names.cpp)
     // The state of one designator while its names are resolved.
     struct TDesignator {
         TIdKindFilter Filter;
@@ -534,7 +543,7 @@ protected:
     bool CallResultUseUnknown(const TAbsSubprog* Called);
     void AdjustArgumentRefKind(TAbsSubprog* F, TPascalParameter* P, TAbsBaseElement* E, int32_t RefIndex);
 
-    // --- name helpers of the statement half (code_parser_expressions.cpp)
+    // --- name helpers of the statement half (code_parser_names.cpp)
     // A name resolved by the symbol finder with the designator's rules; Loc is where it stands.
     TAbsBaseElement* ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter, TLoc Loc,
                                  TModuleIndex ForceModule);

@@ -1,4 +1,5 @@
-// PCodPars: call tracking and overload resolution. A call of an overloaded subprogram names only the
+// PCodPars: the call tail, call tracking and overload resolution. The argument list after a routine's
+// name is read here (ParseCallTail). A call of an overloaded subprogram names only the
 // overload set; while the arguments are read, what can be told about each (a literal of some type, or an
 // identifier with its element) is recorded on the call's record, the matching overload is chosen when
 // the call ends, and what depended on the choice is fixed: the call graph, the reference to the called
@@ -20,6 +21,7 @@
 #include "engine/parser/parser_context.h"
 #include "engine/parser/ref_registrator.h"
 #include "engine/parser/type_kind_rules.h"
+#include "engine/parser/with_stack.h"
 #include "engine/predefined/intrinsic_routines.h"
 
 namespace rux {
@@ -29,6 +31,8 @@ namespace {
 using T = TToken;
 using KT = TPascalKindOfType;
 using DT = TOverloadParamDataType;
+using CK = TCodeKind;
+using MCT = TMinorCodeType;
 
 bool IsVarLikeParam(const TPascalParameter* P) {
     switch (P->ParamType()) {
@@ -727,6 +731,203 @@ bool TCodeParser::CallResultUseUnknown(const TAbsSubprog* Called) {
 void TCodeParser::AdjustArgumentRefKind(TAbsSubprog*, TPascalParameter* P, TAbsBaseElement* E,
                                         int32_t RefIndex) {
     if (P) SetArgumentRefKind(P->ParamType(), P, E, RefIndex);
+}
+
+// ---------------------------------------------------------------- the call tail
+
+TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
+    const TCodeNestingGuard Guard(FCodeNesting);
+    TParserContext& C = Context();
+    // The callee's name as the call writes it (the name the designator resolved last).
+    const std::string Written = Sub ? FLastNameWritten : std::string();
+    const bool Qualified = Sub && FLastNameQualified;
+    NoteCall(Sub);
+    C.StopTypecast();
+    C.PushCallStack(Sub);
+    C.PushCallParamIndexStack(-1);
+    // A call without a routine right after a name that resolved to nothing calls a routine that the
+    // analysis cannot see.
+    const bool UnknownCallee = (!Sub && FLastNameUnresolved) || FLastNameUncertain;
+    const TPascalType* Signature = !Sub && !UnknownCallee ? FLastNameSignature : nullptr;
+    FLastNameUnresolved = false;
+    FLastNameUncertain = false;
+    FLastNameSignature = nullptr;
+    if (UnknownCallee) FUnknownCalls.push_back(C.CallStackCount());
+    if (Signature) FSignatureCalls.emplace_back(C.CallStackCount(), Signature);
+    // A method reached through an instance of a generic type: its arguments may be judged by the type
+    // arguments.
+    const TPascalType* Instance =
+        Sub && FDotReceiverType && FDotReceiverType->HasGenericArgs() ? FDotReceiverType : nullptr;
+    FDotReceiverType = nullptr;
+    if (Instance) FInstanceCalls.emplace_back(C.CallStackCount(), Instance);
+    bool PushedInc = false, PushedDec = false, PushedSafe = false;
+    if (Sub && IsIntrinsicInc(Sub)) {
+        C.PushMinorCodeType(MCT::mtInc);
+        PushedInc = true;
+    } else if (Sub && IsIntrinsicDec(Sub)) {
+        C.PushMinorCodeType(MCT::mtDec);
+        PushedDec = true;
+    } else if (Sub && CountsAsSafeReference(Sub)) {
+        C.PushMinorCodeType(MCT::mtInSafeRef);
+        PushedSafe = true;
+    }
+    if (TAbsSubprog* Caller = C.CurrSubProg();
+        Caller && Sub && !Sub->IsOverloaded() && Sub != C.LastAssigned()) {
+        TAbsSubprog* Callee = Sub;
+        if (Sub->BaseGenericType() && Sub->BaseGenericType()->IsSubprog())
+            Callee = static_cast<TAbsSubprog*>(Sub->BaseGenericType());
+        Caller->AddCallIfNew(Callee);
+        Callee->AddCalledByIfNew(Caller);
+    }
+    int32_t NumArgs = 0;
+    bool Steer = true;
+    bool EndedBySeparator = false;
+    bool Dereferenced = false;
+    bool Parenthesised = false;
+    for (;;) {
+        const TToken Tok0 = Tok();
+        if (Tok0 == T::toEndOfFile) SyntaxError(83);
+        if (Tok0 == T::toSymbol) {
+            const TCodeKind Kw = C.CurrKeyword();
+            if (Kw == CK::sDo) FMultiWithID = 0;
+            if (Kw != CK::sNone) {
+                switch (Kw) {
+                case CK::sAnd:
+                case CK::sOr:
+                case CK::sXor:
+                case CK::sAs:
+                case CK::sDiv:
+                case CK::sDo:
+                case CK::sDownTo:
+                case CK::sElse:
+                case CK::sEnd:
+                case CK::sExcept:
+                case CK::sFinalization:
+                case CK::sFinally:
+                case CK::sIn:
+                case CK::sIs:
+                case CK::sMod:
+                case CK::sNot:
+                case CK::sOf:
+                case CK::sShl:
+                case CK::sShr:
+                case CK::sThen:
+                case CK::sTo:
+                case CK::sUntil:
+                case CK::sOn:
+                    EndedBySeparator = true;
+                    break;
+                default:
+                    SyntaxError(82);
+                }
+                break;
+            }
+            // default and nodefault follow a call in a property's stored clause; at follows the object of
+            // a raise (raise E at Address).
+            if (SameTextAscii(TokText(), "default") || SameTextAscii(TokText(), "nodefault") ||
+                SameTextAscii(TokText(), "at")) {
+                EndedBySeparator = true;
+                break;
+            }
+            SyntaxError(81);
+        }
+        if (Tok0 == T::toCaret) {
+            Dereferenced = true;
+            NoteDereferencedResult(Sub);
+            Next();
+            continue;
+        }
+        if (Tok0 == T::toLeftPar) {
+            const TReadInTarget Arguments(C);
+            NumArgs = ParseCallArguments(Sub);
+            if (Tok() == T::toRightPar) Next();
+            Parenthesised = true;
+            continue;
+        }
+        if (Tok0 == T::toColon) {
+            Steer = false;
+            EndedBySeparator = true;
+            break;
+        }
+        // Inside an expression its own loop goes on at the "=" and judges the comparison there.
+        if (Tok0 == T::toEquals && !C.InMinorCodeType(MCT::mtInExpression)) CheckBoolCompare();
+        if (Tok0 == T::toDot || Tok0 == T::toLeftBrack) break;
+        switch (Tok0) {
+        case T::toInteger:
+        case T::toEquals:
+        case T::toRightPar:
+        case T::toRightBrack:
+        case T::toSemicolon:
+        case T::toComma:
+        case T::toAssignment:
+        case T::toDoubleDot:
+        case T::toDiv:
+        case T::toMultiply:
+        case T::toPlus:
+        case T::toMinus:
+        case T::toLeftChevron:
+        case T::toRightChevron:
+            EndedBySeparator = true;
+            break;
+        default:
+            SyntaxError(83);
+        }
+        break;
+    }
+    FOverloadChoiceUnknown.clear();
+    if (Sub && Sub->IsOverloaded() && OverloadCalls().AnyItems() &&
+        OverloadCalls().Top()->CalledSub() == Sub) {
+        FCalleeWritten = Written;
+        FCalleeQualified = Qualified;
+        if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
+        // The overload's result is used when a point, an index or a dereference follows the call
+        // (F(X).Member, F(X)^).
+        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack || Dereferenced))
+            static_cast<TPascalFunction*>(Sub)->SetCalledAsFunc(true);
+    }
+    if (PushedInc) C.PopMinorCodeType(MCT::mtInc);
+    if (PushedDec) C.PopMinorCodeType(MCT::mtDec);
+    if (PushedSafe) C.PopMinorCodeType(MCT::mtInSafeRef);
+    if (UnknownCallee) FUnknownCalls.pop_back();
+    if (Signature) FSignatureCalls.pop_back();
+    if (Instance) FInstanceCalls.pop_back();
+    C.PopCallParamIndexStack();
+    C.PopCallStack();
+    // A call with arguments gives its result (a constructor its class); the name read before it no more.
+    if (Parenthesised || Dereferenced) NoteTrailingOperand(Dereferenced ? nullptr : OperandValueOf(Sub));
+    if (Steer) {
+        if (!EndedBySeparator) {
+            if (Sub && Sub->IsAnyFunction())
+                C.PushSteer(static_cast<TPascalFunction*>(Sub)->ResultType(), TPurpose::puFuncCalled);
+        } else if (C.AnySteerType() && C.PeekSteerPurpose() == TPurpose::puFuncCalled) {
+            C.PopSteer();
+        }
+    }
+    return Sub;
+}
+
+int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
+    // The arguments are written in the caller's scope: no steering type of the call (the callee's own
+    // type in X.Method(A)) or of an argument before (P in F(P.X, Q.Y)) qualifies the names that head
+    // an argument, only the with objects around the call do. The call's steering types are back once
+    // the arguments end.
+    TParserContext& C = Context();
+    // The arguments of a call in a with header are read before the with statement opens: the entry the
+    // header is making (with TWriter.Create(Name) do) supplies none of their names.
+    const TWithEntryAside Aside(*FWithStack, C.InMinorCodeType(MCT::mtWithHeader), C.NumPendingWith(),
+                                FMultiWithID);
+    const int32_t SteerCount = C.SteerStack().Count();
+    int32_t Index = 0;
+    for (;;) {
+        C.TruncateSteerStack(SteerCount);
+        C.StartArgumentSteer();
+        ParseExpression(1, Sub, nullptr, Index);
+        ++Index;
+        if (Tok() != T::toComma) {
+            C.TruncateSteerStack(SteerCount);
+            return Index;
+        }
+    }
 }
 
 } // namespace rux
