@@ -61,6 +61,12 @@ bool AssignedAsMethodPointer(const TAbsSubprog* S) {
            AnyRefOf(S, [](const TRef& r) { return r.IsAssignSource(); });
 }
 
+bool VarArgumentOfCodeNotSeen(const TRef& R) {
+    if (!R.IsVarParam() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
+    const TAbsSubprog* O = static_cast<const TPascalParameter*>(R.Tag3)->SubProgOwner();
+    return O && (O->IsExternal() || O->IsAssembler() || O->IsAsmCode() || O->IsAsmMacro());
+}
+
 bool IsMethodClass(const TAbsElement* S) {
     using C = TElementClass;
     switch (S->ElementClass()) {
@@ -260,8 +266,10 @@ bool OPTI8_VarCanBeOut(TCheckCall& Call) {
         const TRef R0 = L->FirstRead(iR);
         if (iR < 0 && iS < 0) return false;
         if (iR >= 0 && (iS < 0 || iR < iS)) return false;
-        // Handed first to a routine that cannot be seen, which may read it.
-        if (iS >= 0 && S0.IsUnkParam()) return false;
+        // Handed first to a routine that cannot be seen, which may read it: also an external routine,
+        // which has no code here, or one of assembler code, which uses its parameters without naming
+        // them (InterlockedCompareExchange(Target, ...) compares what Target holds).
+        if (iS >= 0 && (S0.IsUnkParam() || VarArgumentOfCodeNotSeen(S0))) return false;
         // An element access sets only part of the array.
         if (array && ((S0.IsDefined() && S0.IsElementFollows()) || (R0.IsDefined() && R0.IsElementFollows())))
             return false;
