@@ -332,6 +332,9 @@ protected:
     void ParseInlineDeclaration(bool IsVar);
     std::optional<bool> ParseEndInStatement();
     void ParseInheritedInStatement();
+    // The current token, the one after "inherited", is the name of the ancestor's member it calls: no
+    // end of the statement or of the expression (Result := inherited; inherited else).
+    bool NameFollowsInherited();
     // Notes a raise statement at its word.
     void NoteRaiseInStatement();
     // Statements until the list ends; the semicolons between them are consumed, the token that ends the

@@ -492,8 +492,8 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             case K::sShl:
             case K::sShr:
             case K::sXor:
-                if (Kw == K::sInherited) FAfterInherited = true;
                 Next();
+                if (Kw == K::sInherited) FAfterInherited = NameFollowsInherited();
                 break;
             case K::sDo:
                 FMultiWithID = 0;

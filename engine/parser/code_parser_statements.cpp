@@ -320,8 +320,29 @@ void TCodeParser::ParseInheritedInStatement() {
             for (int32_t I = 0; I < Sub->NumParameters(); ++I)
                 Sub->GetParam(I)->SetMustKeep(true);
     }
-    FAfterInherited = PeekToken() != T::toSemicolon;
     Next();
+    FAfterInherited = NameFollowsInherited();
+}
+
+bool TCodeParser::NameFollowsInherited() {
+    if (Tok() != T::toSymbol) return false;
+    switch (Kw()) {
+    case K::sElse:
+    case K::sEnd:
+    case K::sExcept:
+    case K::sFinally:
+    case K::sUntil:
+    case K::sAnd:
+    case K::sOr:
+    case K::sXor:
+    case K::sDiv:
+    case K::sMod:
+    case K::sShl:
+    case K::sShr:
+        return false;
+    default:
+        return true;
+    }
 }
 
 void TCodeParser::NoteRaiseInStatement() {
