@@ -16,6 +16,8 @@
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
+#include "engine/predefined/intrinsic_routine.h"
+#include "engine/predefined/intrinsic_routines.h"
 #include "foundation/string_utils.h"
 
 namespace rux {
@@ -59,6 +61,13 @@ bool AssignedAsMethodPointer(const TAbsSubprog* S) {
     // type is not known (of a class whose unit was not found).
     return (S->IsExactlyProcedure() || S->IsExactlyStrucProcedure()) &&
            AnyRefOf(S, [](const TRef& r) { return r.IsAssignSource(); });
+}
+
+bool VarArgumentOnlyRead(const TRef& R) {
+    if (!R.IsVarParam() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
+    const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
+    const TAbsSubprog* O = P->SubProgOwner();
+    return O && (OnlyReadsFirstArgument(O, P->ParamIndex()) || IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irDispose));
 }
 
 bool VarArgumentOfCodeNotSeen(const TRef& R) {
@@ -182,7 +191,10 @@ bool WARN10_VarParamPossiblyNeverSet(TCheckCall& Call) {
 bool WARN11_ValueParamSet(TCheckCall& Call) {
     StoreCrashContext("WARN11", Call.E);
     const TPascalParameter* E = AsParameter(Call.E);
-    return E && E->ParamType() == F::efValue_Param && E->IsSet();
+    if (!E || E->ParamType() != F::efValue_Param || !E->IsSet()) return false;
+    // Given to the var parameter of an intrinsic routine that only reads it (Dispose(P), FreeMem(P),
+    // Close(F)), the parameter keeps its value: that is no set.
+    return AnyRefOf(E, [](const TRef& r) { return r.IsSet() && !VarArgumentOnlyRead(r); });
 }
 
 bool WARN12_ValueParamPossiblySet(TCheckCall& Call) {
