@@ -117,9 +117,13 @@ bool IsHandedOnByAssignment(const TRef& R) {
            !R.Has(TKindType::kfElementFollows);
 }
 
-// IWork(Obj): the object is taken by an interface reference, whose count frees it.
-bool ConvertsToInterface(const TRef& R) {
-    return R.Has(TKindType::kfCastOperand) && R.Tag1 && R.Tag1->TypeKind() == K::ktInterface;
+// IWork(Obj): the object is taken by an interface reference, whose count frees it. PItem(Obj) or
+// Pointer(Obj): its address goes on as a plain pointer (a node's data, an item of a pointer list), which
+// may keep it where the paths do not show.
+bool HandedAsInterfaceOrPointer(const TRef& R) {
+    if (!R.Has(TKindType::kfCastOperand) || !R.Tag1) return false;
+    const K kind = R.Tag1->TypeKind();
+    return kind == K::ktInterface || kind == K::ktPointer;
 }
 
 // A parameter of the subprogram is referenced on the line of Loc.
@@ -172,10 +176,10 @@ bool ConstructorKeepsSelf(const TAbsElement* Ctor, const TReportIndexes& Indexes
 }
 
 // The path hands the object on: to a subprogram, to something it is assigned to, to an interface
-// reference, or to what its constructor gives it to.
+// reference or as a plain pointer, or to what its constructor gives it to.
 bool HandsOn(const TRef& R, const TReportIndexes& Indexes) {
     return (HasParamKind(R.Kind) && !R.IsAlsoMemberAccess()) || IsHandedOnByAssignment(R) ||
-           ConvertsToInterface(R) || (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes));
+           HandedAsInterfaceOrPointer(R) || (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes));
 }
 
 // The first reference from From on that gives the object to a subprogram or assigns it to something
@@ -329,7 +333,7 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // there: a path that passes it on is not judged.
         if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
         // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
-        // interface reference) or casts it to an interface, or whose constructor gives it to an owner:
+        // interface reference) or casts it to an interface or a pointer, or whose constructor gives it to an owner:
         // that one may keep it.
         if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, Call.Indexes); })) continue;
         if (CreatesOrFreesMaybe(*L)) continue;
