@@ -333,8 +333,8 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // there: a path that passes it on is not judged.
         if (std::any_of(L->begin(), L->end(), [](const TRef& r) { return HasParamKind(r.Kind); })) continue;
         // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
-        // interface reference) or casts it to an interface or a pointer, or whose constructor gives it to an owner:
-        // that one may keep it.
+        // interface reference) or casts it to an interface or a pointer, or whose constructor gives it to an
+        // owner: that one may keep it.
         if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, Call.Indexes); })) continue;
         if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
