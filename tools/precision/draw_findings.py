@@ -21,7 +21,10 @@ GROUPS = ["STWA", "WARN", "MEMO", "COWA", "CONV", "OPTI", "REDU"]
 
 
 def read_findings(paths):
-    rows = []
+    # One finding reported by several jobs (a unit shared by projects) is drawn once, with the first of
+    # its projects in sorted order. The tables of a large corpus hold tens of millions of rows, most of
+    # them repeats: only the distinct findings are kept while reading.
+    projects = {}
     for path in paths:
         with open(path, newline="", encoding="utf-8", errors="replace") as f:
             for fields in csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE):
@@ -31,18 +34,15 @@ def read_findings(paths):
                 element = fields[6] if len(fields) > 6 else ""
                 if not line.isdigit():
                     continue
-                rows.append((selection, project, file, int(line), code, text, element))
-    # One finding reported by several jobs (a unit shared by projects) is drawn once.
-    unique = sorted(set((r[2], r[3], r[4], r[5], r[6], r[1]) for r in rows))
-    seen = set()
+                key = (file, int(line), code, text, element)
+                known = projects.get(key)
+                if known is None or project < known:
+                    projects[key] = project
     result = []
-    for file, line, code, text, element, project in unique:
-        key = (file, line, code, text, element)
-        if key in seen:
-            continue
-        seen.add(key)
+    for key in sorted(projects):
+        file, line, code, text, element = key
         result.append({"file": file, "line": line, "code": code, "text": text, "element": element,
-                       "project": project})
+                       "project": projects[key]})
     return result
 
 
