@@ -179,8 +179,18 @@ bool TAbsBaseElement::IsShadowedByLocal(const TAbsBaseElement* LocalObj) const {
     return DeclarationBeginsLoc() < LocalObj->DeclarationBeginsLoc();
 }
 
+namespace {
+
+// A parameter of a routine without code here (external, abstract) hides nothing from any code.
+bool ParameterOfRoutineWithoutCode(const TAbsBaseElement& E) {
+    const TAbsSubprog* owner = E.SubProgOwner();
+    return E.IsExactlyParameter() && owner && (owner->IsExternal() || owner->IsAbstractMethod());
+}
+
+} // namespace
+
 bool TAbsBaseElement::CONV19_Shadows() const {
-    if (!IsLocal()) return false;
+    if (!IsLocal() || ParameterOfRoutineWithoutCode(*this)) return false;
     const TIdentifierLists* ids = Lists();
     if (!ids) return false;
     const TIdList* lists[5] = {};
@@ -207,7 +217,8 @@ bool TAbsBaseElement::IsShadowedMemberByLocal(const TAbsBaseElement* LocalObj) c
 }
 
 bool TAbsBaseElement::CONV20_ShadowsMember() const {
-    if (!IsLocal() || !FSubProgOwner || !FSubProgOwner->IsMethod()) return false;
+    if (!IsLocal() || !FSubProgOwner || !FSubProgOwner->IsMethod() || ParameterOfRoutineWithoutCode(*this))
+        return false;
     const TIdentifierLists* ids = Lists();
     if (!ids) return false;
     const TIdList* lists[] = {ids->FieldsList.get(),        ids->StrucProcsList.get(), ids->StrucFuncsList.get(),
