@@ -19,15 +19,15 @@ namespace rux {
 
 namespace {
 
-using KT = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
-bool IsIntegerKind(KT K) {
-    return K >= KT::ktInt8 && K <= KT::ktUInt64;
+bool IsIntegerKind(PKT K) {
+    return K >= PKT::ktInt8 && K <= PKT::ktUInt64;
 }
 
-bool IsStringKind(KT K) {
-    return K == KT::ktAnsiString || K == KT::ktShortString || K == KT::ktUnicodeString ||
-           K == KT::ktWideString;
+bool IsStringKind(PKT K) {
+    return K == PKT::ktAnsiString || K == PKT::ktShortString || K == PKT::ktUnicodeString ||
+           K == PKT::ktWideString;
 }
 
 bool IsWindowsUnit(TModuleIndex Module) {
@@ -60,7 +60,7 @@ bool SameUnseenType(const TPascalType* A, const TPascalType* B) {
 
 // Both are pointer types to the same type (seen through aliases).
 bool SamePointerTarget(const TPascalType* A, const TPascalType* B) {
-    if (!A || !B || A->PasTypeKind() != KT::ktPointer || B->PasTypeKind() != KT::ktPointer) return false;
+    if (!A || !B || A->PasTypeKind() != PKT::ktPointer || B->PasTypeKind() != PKT::ktPointer) return false;
     const TPascalType* a = A->BaseType() ? A->BaseType()->BottomType() : nullptr;
     const TPascalType* b = B->BaseType() ? B->BaseType()->BottomType() : nullptr;
     return a && a == b;
@@ -111,11 +111,12 @@ bool AliasesOfEachOther(const TAbsElement* A, const TAbsElement* B) {
 
 bool KindsAssignable(TPascalKindOfType A, TPascalKindOfType B) {
     if (A == B) return true;
-    if ((IsIntegerKind(A) || A == KT::ktFloat) && IsIntegerKind(B)) return true;
+    if ((IsIntegerKind(A) || A == PKT::ktFloat) && IsIntegerKind(B)) return true;
     if (IsStringKind(A) && IsStringKind(B)) return true;
     if (IsPointerKind(A))
-        return B == KT::ktArrayStat || B == KT::ktArrayDyn || B == KT::ktAnsiString ||
-               B == KT::ktUnicodeString || B == KT::ktWideString || IsPointerKind(B) || B == KT::ktInterface;
+        return B == PKT::ktArrayStat || B == PKT::ktArrayDyn || B == PKT::ktAnsiString ||
+               B == PKT::ktUnicodeString || B == PKT::ktWideString || IsPointerKind(B) ||
+               B == PKT::ktInterface;
     return false;
 }
 

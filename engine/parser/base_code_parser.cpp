@@ -67,16 +67,16 @@ TBaseCodeParser::~TBaseCodeParser() {
 }
 
 void TBaseCodeParser::SetUpServices(TCodeStructures* Structures, bool Reported) {
-    TParserContext& c = Context();
-    c.SetReported(Reported);
-    FRefRegistrator = std::make_unique<TRefRegistrator>(c, &FOverloadCalls, ModIndex(), Reported, Structures,
-                                                        FLists.UsesImpl, FLists.UsesIntf,
+    TParserContext& Ctx = Context();
+    Ctx.SetReported(Reported);
+    FRefRegistrator = std::make_unique<TRefRegistrator>(Ctx, &FOverloadCalls, ModIndex(), Reported,
+                                                        Structures, FLists.UsesImpl, FLists.UsesIntf,
                                                         FLists.StatusUsesImpl, FLists.StatusUsesIntf);
-    FOwnFinder = std::make_unique<TSymbolFinder>(c, FRefRegistrator.get(), Structures);
+    FOwnFinder = std::make_unique<TSymbolFinder>(Ctx, FRefRegistrator.get(), Structures);
     FOwnFinder->SetModIndex(ModIndex());
     FSymbolFinder = FOwnFinder.get();
-    c.SetSymbolFinder(FSymbolFinder);
-    FObjectHandler = std::make_unique<TObjectHandler>(c, FRefRegistrator.get(), FSymbolFinder);
+    Ctx.SetSymbolFinder(FSymbolFinder);
+    FObjectHandler = std::make_unique<TObjectHandler>(Ctx, FRefRegistrator.get(), FSymbolFinder);
 }
 
 void TBaseCodeParser::ReportProgress() {
@@ -88,52 +88,52 @@ void TBaseCodeParser::ReportProgress() {
 }
 
 void TBaseCodeParser::ParseTokens(bool StopAtImplementation) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     GuardNesting([&] {
-        while (c.CurrToken() != TToken::toEndOfFile) {
-            c.SetReadNextToken(true);
-            if (c.CurrToken() == TToken::toSymbol && IsFixedKeyword(c.CurrKeyword())) {
-                if (c.CurrKeyword() == TCodeKind::sClass) FIsClassMember = true;
-                if (StopAtImplementation && c.CurrKeyword() == TCodeKind::sImplementation) return;
+        while (Ctx.CurrToken() != TToken::toEndOfFile) {
+            Ctx.SetReadNextToken(true);
+            if (Ctx.CurrToken() == TToken::toSymbol && IsFixedKeyword(Ctx.CurrKeyword())) {
+                if (Ctx.CurrKeyword() == TCodeKind::sClass) FIsClassMember = true;
+                if (StopAtImplementation && Ctx.CurrKeyword() == TCodeKind::sImplementation) return;
                 ReportProgress();
-                const int32_t line = c.CurrLine();
-                const TToken token = c.CurrToken();
-                const TCodeKind keyword = c.CurrKeyword();
+                const int32_t line = Ctx.CurrLine();
+                const TToken token = Ctx.CurrToken();
+                const TCodeKind keyword = Ctx.CurrKeyword();
                 const TStatementBuf* buf = StatementBuf();
                 const int index = buf ? buf->CurrIndex() : -1;
                 const int remaining = buf ? buf->NumRemaining() : -1;
                 HandleKeyword();
                 // A handler that neither read a token nor asked for one would make the loop spin.
-                if (!c.ReadNextToken() && buf == StatementBuf() && buf && buf->CurrIndex() == index &&
-                    buf->NumRemaining() == remaining && c.CurrLine() == line && c.CurrToken() == token &&
-                    c.CurrKeyword() == keyword)
-                    c.SetReadNextToken(true);
+                if (!Ctx.ReadNextToken() && buf == StatementBuf() && buf && buf->CurrIndex() == index &&
+                    buf->NumRemaining() == remaining && Ctx.CurrLine() == line && Ctx.CurrToken() == token &&
+                    Ctx.CurrKeyword() == keyword)
+                    Ctx.SetReadNextToken(true);
             }
-            if (c.ReadNextToken()) AdvanceToken();
+            if (Ctx.ReadNextToken()) AdvanceToken();
         }
         ReportProgress();
     });
 }
 
 void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDPR, bool IsDPK) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     if (!Intf && (IsDPR || IsDPK)) SyntaxError(kSyntaxErrorImplementationUses);
-    c.Initiate();
-    c.SetSkipExpressions(true);
-    c.SetCurrSection(Intf ? TProjectSection::psInterface : TProjectSection::psImplementation);
+    Ctx.Initiate();
+    Ctx.SetSkipExpressions(true);
+    Ctx.SetCurrSection(Intf ? TProjectSection::psInterface : TProjectSection::psImplementation);
     BindSource(Source);
     AdvanceToken();
     using enum TCodeKind;
     if (IsDPK) {
-        if (!SameTextAscii(c.CurrTokenString(), "package")) SyntaxError(kSyntaxErrorPackageExpected);
+        if (!SameTextAscii(Ctx.CurrTokenString(), "package")) SyntaxError(kSyntaxErrorPackageExpected);
         FIsPackage = true;
     } else if (!IsDPR) {
-        const TCodeKind k = c.CurrKeyword();
+        const TCodeKind k = Ctx.CurrKeyword();
         if (k != sLibrary && k != sProgram && k != sUnit) SyntaxError(kSyntaxErrorModuleLoading);
     }
-    const TCodeKind k = c.CurrKeyword();
+    const TCodeKind k = Ctx.CurrKeyword();
     if (k == sLibrary || k == sPackage || k == sProgram || k == sUnit ||
-        SameTextAscii(c.CurrTokenString(), "package")) {
+        SameTextAscii(Ctx.CurrTokenString(), "package")) {
         FIsProgram = k == sProgram;
         FIsLibrary = k == sLibrary;
         FIsPackage = FIsPackage || k == sPackage;
@@ -154,9 +154,9 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
         ++FNumUsesNames;
     }
     GuardNesting([&] {
-        while (c.CurrToken() != TToken::toEndOfFile) {
-            const TCodeKind kw = c.CurrKeyword();
-            if (c.CurrToken() == TToken::toSymbol) {
+        while (Ctx.CurrToken() != TToken::toEndOfFile) {
+            const TCodeKind kw = Ctx.CurrKeyword();
+            if (Ctx.CurrToken() == TToken::toSymbol) {
                 if (kw == sAsm) {
                     if (IsDotNetTarget(Compiler())) SyntaxError(kSyntaxErrorAsmInDotNetInterface);
                     return;
@@ -164,13 +164,13 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
                 if (kw == sBegin) return;
                 if (kw == sImplementation) {
                     if (Intf) return;
-                    c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
-                    c.SetCurrSection(TProjectSection::psImplementation);
+                    Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+                    Ctx.SetCurrSection(TProjectSection::psImplementation);
                 } else if (kw == sUses) {
                     while (ParseUsesItem(false)) {
                     }
                     return;
-                } else if (FIsPackage && DirectiveKindOf(c.CurrTokenString()) == sContains) {
+                } else if (FIsPackage && DirectiveKindOf(Ctx.CurrTokenString()) == sContains) {
                     while (ParseUsesItem(true)) {
                     }
                     return;
@@ -182,7 +182,7 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
 }
 
 bool TBaseCodeParser::ParseUsesItem(bool IsContains) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     std::string name;
     ReadDottedValue(name);
     if (name.find('.') != std::string::npos &&
@@ -197,8 +197,8 @@ bool TBaseCodeParser::ParseUsesItem(bool IsContains) {
         }
     }
     if (SameTextAscii(name, ModuleName())) SyntaxError(kSyntaxErrorUsesItself);
-    const std::string lineText = std::to_string(c.CurrLine());
-    const TProjectSection section = c.CurrSection();
+    const std::string lineText = std::to_string(Ctx.CurrLine());
+    const TProjectSection section = Ctx.CurrSection();
     if (section == TProjectSection::psMainModule || section == TProjectSection::psInterface) {
         FLists.UsesIntf->AddObject(name, ModuleObject(-1));
         FLists.UsesIntfLines->AddObject(lineText, ModuleObject(-1));
@@ -214,24 +214,24 @@ bool TBaseCodeParser::ParseUsesItem(bool IsContains) {
         throw EOwnHandledError("Unexpected error");
     }
     AdvanceToken();
-    const TToken t = c.CurrToken();
+    const TToken t = Ctx.CurrToken();
     if (t == TToken::toSymbol) {
-        TCodeKind kw = c.CurrKeyword();
-        if (kw == TCodeKind::sNone) kw = DirectiveKindOf(c.CurrTokenString());
+        TCodeKind kw = Ctx.CurrKeyword();
+        if (kw == TCodeKind::sNone) kw = DirectiveKindOf(Ctx.CurrTokenString());
         if (kw == TCodeKind::sNone) SyntaxError(kSyntaxErrorIdentifierAfterUnit);
         if (kw != TCodeKind::sIn) SyntaxError(kSyntaxErrorKeywordAfterUnit);
         if (section != TProjectSection::psMainModule && section != TProjectSection::psInterface)
             SyntaxError(kSyntaxErrorInOutsideInterface);
         AdvanceToken();
         // A path of letters beyond ASCII ('Ünit.pas', 'Модуль.pas') is a string of the wide kind.
-        if (c.CurrToken() == TToken::toAnsiString || c.CurrToken() == TToken::toUnicodeString) {
+        if (Ctx.CurrToken() == TToken::toAnsiString || Ctx.CurrToken() == TToken::toUnicodeString) {
             const int32_t last = FLists.UsesIntf->Count() - 1;
             ParserHostServices().AddUsesInUnit(last >= 0 ? FLists.UsesIntf->Get(last) : name,
-                                               c.CurrTokenString());
+                                               Ctx.CurrTokenString());
         }
         AdvanceToken();
-        if (c.CurrToken() == TToken::toSemicolon) return false;
-        if (c.CurrToken() == TToken::toComma) return true;
+        if (Ctx.CurrToken() == TToken::toSemicolon) return false;
+        if (Ctx.CurrToken() == TToken::toComma) return true;
         SyntaxError(kSyntaxErrorAfterInFile);
     }
     if (t == TToken::toSemicolon) return false;
@@ -271,9 +271,9 @@ void TBaseCodeParser::ResolveUsesImplIndexes() {
 }
 
 void TBaseCodeParser::ParseImplementation(std::string_view Source) {
-    TParserContext& c = Context();
-    c.Initiate();
-    c.SetCurrSection(TProjectSection::psImplementation);
+    TParserContext& Ctx = Context();
+    Ctx.Initiate();
+    Ctx.SetCurrSection(TProjectSection::psImplementation);
     ResolveUsesImplIndexes();
     if (FSymbolFinder) FSymbolFinder->AddSymbolsFromUsesList(*FLists.UsesImpl);
     BindSource(Source);
@@ -297,11 +297,11 @@ void TBaseCodeParser::RegisterResult(TAbsSubprog* Sub) {
 
 void TBaseCodeParser::PushSubProg(TAbsSubprog* Sub, bool PossiblyOverloaded) {
     if (!Sub) return;
-    TParserContext& c = Context();
-    if (TAbsSubprog* outer = c.CurrSubProg(); outer && !Sub->SubProgOwner()) Sub->SetSubProgOwner(outer);
-    c.PushSubProgRecord(Sub);
-    c.SetCurrScope(TElementFlags::efLocal_Scope);
-    if (!c.NextIsExternalSymbol()) RegisterResult(Sub);
+    TParserContext& Ctx = Context();
+    if (TAbsSubprog* outer = Ctx.CurrSubProg(); outer && !Sub->SubProgOwner()) Sub->SetSubProgOwner(outer);
+    Ctx.PushSubProgRecord(Sub);
+    Ctx.SetCurrScope(TElementFlags::efLocal_Scope);
+    if (!Ctx.NextIsExternalSymbol()) RegisterResult(Sub);
     if (!PossiblyOverloaded) RegisterParameters(Sub);
 }
 
@@ -317,19 +317,19 @@ void TBaseCodeParser::ChangeSubProg(TAbsSubprog* Sub) {
 }
 
 void TBaseCodeParser::PopSubProg(bool PopLocals) {
-    TParserContext& c = Context();
-    if (TCurrentSubProg* rec = c.TopSubProgRecord()) {
+    TParserContext& Ctx = Context();
+    if (TCurrentSubProg* rec = Ctx.TopSubProgRecord()) {
         TAbsSubprog* sub = rec->Sub();
         if (sub && !sub->IsExternal()) {
             const TLoc loc = Location();
             sub->SetCodeEndsLoc(loc);
             ParserHostServices().NoteSubprogramCodeEnds(ModIndex(), sub, loc.GetLine());
         }
-        if (PopLocals) c.PopLocals();
-        c.PopSubProgRecord();
-        if (c.SubProgsStackCount() > 0) return;
+        if (PopLocals) Ctx.PopLocals();
+        Ctx.PopSubProgRecord();
+        if (Ctx.SubProgsStackCount() > 0) return;
     }
-    c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+    Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
 }
 
 } // namespace rux

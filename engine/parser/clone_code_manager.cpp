@@ -7,47 +7,47 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
+using CK = TCodeKind;
+using Tok = TToken;
 
 constexpr std::array<uint8_t, kTCodeKindCount> BuildKeywordCodes() {
     std::array<uint8_t, kTCodeKindCount> c{}; // every other reserved word is not collected
-    auto set = [&c](K Kind, uint8_t Code) { c[static_cast<int>(Kind)] = Code; };
-    set(K::sNone, 22); // a plain identifier
-    set(K::sAdd, 1);
-    set(K::sAnd, 2);
-    set(K::sAs, 3);
-    set(K::sCase, 7);
-    set(K::sDiv, 10);
-    set(K::sDo, 14);
-    set(K::sDownTo, 15);
-    set(K::sElse, 16);
-    set(K::sExcept, 18);
-    set(K::sFinally, 19);
-    set(K::sFor, 20);
-    set(K::sGoto, 21);
-    set(K::sIf, 23);
-    set(K::sIn, 24);
-    set(K::sInherited, 25);
-    set(K::sIs, 26);
-    set(K::sMod, 31);
-    set(K::sNil, 33);
-    set(K::sNot, 34);
-    set(K::sOf, 37);
-    set(K::sOn, 38);
-    set(K::sOr, 39);
-    set(K::sRaise, 41);
-    set(K::sRepeat, 42);
-    set(K::sShl, 46);
-    set(K::sShr, 47);
-    set(K::sString, 48);
-    set(K::sThen, 50);
-    set(K::sTo, 51);
-    set(K::sTry, 52);
-    set(K::sUntil, 53);
-    set(K::sWhile, 54);
-    set(K::sWith, 55);
-    set(K::sXor, 56);
+    auto set = [&c](CK Kind, uint8_t Code) { c[static_cast<int>(Kind)] = Code; };
+    set(CK::sNone, 22); // a plain identifier
+    set(CK::sAdd, 1);
+    set(CK::sAnd, 2);
+    set(CK::sAs, 3);
+    set(CK::sCase, 7);
+    set(CK::sDiv, 10);
+    set(CK::sDo, 14);
+    set(CK::sDownTo, 15);
+    set(CK::sElse, 16);
+    set(CK::sExcept, 18);
+    set(CK::sFinally, 19);
+    set(CK::sFor, 20);
+    set(CK::sGoto, 21);
+    set(CK::sIf, 23);
+    set(CK::sIn, 24);
+    set(CK::sInherited, 25);
+    set(CK::sIs, 26);
+    set(CK::sMod, 31);
+    set(CK::sNil, 33);
+    set(CK::sNot, 34);
+    set(CK::sOf, 37);
+    set(CK::sOn, 38);
+    set(CK::sOr, 39);
+    set(CK::sRaise, 41);
+    set(CK::sRepeat, 42);
+    set(CK::sShl, 46);
+    set(CK::sShr, 47);
+    set(CK::sString, 48);
+    set(CK::sThen, 50);
+    set(CK::sTo, 51);
+    set(CK::sTry, 52);
+    set(CK::sUntil, 53);
+    set(CK::sWhile, 54);
+    set(CK::sWith, 55);
+    set(CK::sXor, 56);
     return c;
 }
 constexpr std::array<uint8_t, kTCodeKindCount> kKeywordCodes = BuildKeywordCodes();
@@ -56,49 +56,49 @@ constexpr std::array<uint8_t, kTCodeKindCount> kKeywordCodes = BuildKeywordCodes
 
 uint8_t CloneCodeOfToken(TToken Token, TCodeKind Keyword) {
     switch (Token) {
-    case T::toSymbol:
+    case Tok::toSymbol:
         return kKeywordCodes[static_cast<int>(Keyword)];
-    case T::toAssignment:
+    case Tok::toAssignment:
         return 4;
-    case T::toAt:
+    case Tok::toAt:
         return 5;
-    case T::toCaret:
+    case Tok::toCaret:
         return 6;
-    case T::toColon:
+    case Tok::toColon:
         return 8;
-    case T::toComma:
+    case Tok::toComma:
         return 9;
-    case T::toDiv:
+    case Tok::toDiv:
         return 11;
-    case T::toDot:
+    case Tok::toDot:
         return 12;
-    case T::toDoubleDot:
+    case Tok::toDoubleDot:
         return 13;
-    case T::toEquals:
+    case Tok::toEquals:
         return 17;
-    case T::toLeftBrack:
+    case Tok::toLeftBrack:
         return 27;
-    case T::toLeftChevron:
+    case Tok::toLeftChevron:
         return 28;
-    case T::toLeftPar:
+    case Tok::toLeftPar:
         return 29;
-    case T::toMinus:
+    case Tok::toMinus:
         return 30;
-    case T::toMultiply:
+    case Tok::toMultiply:
         return 32;
-    case T::toInteger:
-    case T::toFloat:
+    case Tok::toInteger:
+    case Tok::toFloat:
         return 35;
-    case T::toPlus:
+    case Tok::toPlus:
         return 40;
-    case T::toRightBrack:
+    case Tok::toRightBrack:
         return 43;
-    case T::toRightChevron:
+    case Tok::toRightChevron:
         return 44;
-    case T::toRightPar:
+    case Tok::toRightPar:
         return 45;
-    case T::toAnsiString:
-    case T::toUnicodeString:
+    case Tok::toAnsiString:
+    case Tok::toUnicodeString:
         return 49;
     default:
         return 0;

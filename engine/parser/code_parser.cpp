@@ -23,8 +23,8 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
+using CK = TCodeKind;
+using Tok = TToken;
 
 } // namespace
 
@@ -63,7 +63,7 @@ void TCodeParser::SyntaxError(int ErrorNumber) {
 // --- small token helpers
 
 TCodeKind TCodeParser::Directive() const {
-    if (!IsName()) return K::sNone;
+    if (!IsName()) return CK::sNone;
     return DirectiveKindOf(TokText());
 }
 
@@ -133,9 +133,9 @@ void TCodeParser::ClearPendingJumps() {
 // --- interface entry and section dispatch
 
 void TCodeParser::ParseInterface(std::string_view Source, TModuleIndex ModIndex, bool IsDPR, bool IsDPK) {
-    TParserContext& c = Context();
-    c.Initiate();
-    c.SetCurrSection(TProjectSection::psInterface);
+    TParserContext& Ctx = Context();
+    Ctx.Initiate();
+    Ctx.SetCurrSection(TProjectSection::psInterface);
     ResolveUsesIntfIndexes();
     SetModIndex(ModIndex);
     if (!FServicesSetUp) {
@@ -149,19 +149,19 @@ void TCodeParser::ParseInterface(std::string_view Source, TModuleIndex ModIndex,
     BindSource(Source);
     AdvanceToken();
 
-    const bool isPackageWord = Tok() == T::toSymbol && SameTextAscii(TokText(), "package");
-    if (IsDPR && !IsKw(K::sProgram) && !IsKw(K::sLibrary)) {
+    const bool isPackageWord = Tok() == Tok::toSymbol && SameTextAscii(TokText(), "package");
+    if (IsDPR && !IsKw(CK::sProgram) && !IsKw(CK::sLibrary)) {
         // A project file without heading is still a program, named after its module.
         FIsProgram = true;
-        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
-        c.SetCurrSection(TProjectSection::psMainModule);
+        Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        Ctx.SetCurrSection(TProjectSection::psMainModule);
         MakeModuleElement(ModuleName(), TElementFlags::efProgram_Module);
     } else if (isPackageWord && (IsDPK || !IsDPR)) {
         FIsPackage = true;
-        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
-        c.SetCurrSection(TProjectSection::psMainModule);
+        Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        Ctx.SetCurrSection(TProjectSection::psMainModule);
         MakeModuleElement(ModuleName(), TElementFlags::efPackage_Module);
-    } else if (!IsDPR && !IsDPK && !IsKw(K::sLibrary) && !IsKw(K::sProgram) && !IsKw(K::sUnit)) {
+    } else if (!IsDPR && !IsDPK && !IsKw(CK::sLibrary) && !IsKw(CK::sProgram) && !IsKw(CK::sUnit)) {
         SyntaxError(14);
     }
     ParseTokens(true);
@@ -174,106 +174,106 @@ TAbsElement* TCodeParser::MakeModuleElement(std::string_view Name, TElementFlags
 }
 
 void TCodeParser::HandleKeyword() {
-    TParserContext& c = Context();
-    switch (c.CurrKeyword()) {
-    case K::sBegin:
+    TParserContext& Ctx = Context();
+    switch (Ctx.CurrKeyword()) {
+    case CK::sBegin:
         if (FIsProgram || FIsLibrary || FIsPackage) {
-            ParseModuleBlock(c.CurrSection() == TProjectSection::psMainModule ? TElementFlags::efMain_Block
-                                                                              : TElementFlags::efInit_Block,
+            ParseModuleBlock(Ctx.CurrSection() == TProjectSection::psMainModule ? TElementFlags::efMain_Block
+                                                                                : TElementFlags::efInit_Block,
                              true);
         } else {
             // The begin of a unit's closing begin-end block is its initialization.
-            c.SetCurrSection(TProjectSection::psInitialization);
+            Ctx.SetCurrSection(TProjectSection::psInitialization);
             ParseModuleBlock(TElementFlags::efInit_Block, true);
         }
         break;
-    case K::sConst:
-    case K::sResourceString:
+    case CK::sConst:
+    case CK::sResourceString:
         ParseConstSection(nullptr);
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sType:
+    case CK::sType:
         ParseTypeSection(nullptr);
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sVar:
-        if (c.CurrSubProg()) c.SetCurrScope(TElementFlags::efLocal_Scope);
+    case CK::sVar:
+        if (Ctx.CurrSubProg()) Ctx.SetCurrScope(TElementFlags::efLocal_Scope);
         ParseVarSection();
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sThreadVar:
-        if (c.CurrSubProg()) SyntaxError(257);
+    case CK::sThreadVar:
+        if (Ctx.CurrSubProg()) SyntaxError(257);
         // The context marks the section when the keyword becomes current.
         ParseVarSection();
-        c.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
-        c.SetReadNextToken(false);
+        Ctx.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sExports:
+    case CK::sExports:
         ParseExportsClause();
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sLibrary:
+    case CK::sLibrary:
         FIsLibrary = true;
-        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
-        c.SetCurrSection(TProjectSection::psMainModule);
+        Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        Ctx.SetCurrSection(TProjectSection::psMainModule);
         ParseLibraryHeading();
         break;
-    case K::sProgram:
+    case CK::sProgram:
         FIsProgram = true;
-        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
-        c.SetCurrSection(TProjectSection::psMainModule);
+        Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        Ctx.SetCurrSection(TProjectSection::psMainModule);
         ParseProgramHeading();
         break;
-    case K::sUnit:
+    case CK::sUnit:
         ParseUnitHeading();
         break;
-    case K::sConstructor:
+    case CK::sConstructor:
         ParseSubprogram(TPascalIdKind::ikConstructor, false);
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sDestructor:
+    case CK::sDestructor:
         ParseSubprogram(TPascalIdKind::ikDestructor, false);
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sFunction:
-    case K::sProcedure: {
-        const bool isFunction = c.CurrKeyword() == K::sFunction;
-        if (c.CurrSection() == TProjectSection::psInterface)
+    case CK::sFunction:
+    case CK::sProcedure: {
+        const bool isFunction = Ctx.CurrKeyword() == CK::sFunction;
+        if (Ctx.CurrSection() == TProjectSection::psInterface)
             ParseInterfaceHeading(isFunction ? TPascalIdKind::ikFunc : TPascalIdKind::ikProc);
         else
             ParseSubprogram(isFunction ? TPascalIdKind::ikFunc : TPascalIdKind::ikProc, false);
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
     }
-    case K::sFinalization:
+    case CK::sFinalization:
         // The initialization block ends where the finalization begins.
-        if (c.CurrSubProg() && c.CurrSubProg()->IsModuleBlock()) PopSubProg(true);
-        c.SetCurrSection(TProjectSection::psFinalization);
+        if (Ctx.CurrSubProg() && Ctx.CurrSubProg()->IsModuleBlock()) PopSubProg(true);
+        Ctx.SetCurrSection(TProjectSection::psFinalization);
         ParseModuleBlock(TElementFlags::efFinal_Block, false);
         break;
-    case K::sInitialization:
-        c.SetCurrSection(TProjectSection::psInitialization);
+    case CK::sInitialization:
+        Ctx.SetCurrSection(TProjectSection::psInitialization);
         ParseModuleBlock(TElementFlags::efInit_Block, false);
         break;
-    case K::sInterface:
-        c.SetCurrScope(TElementFlags::efInterfaced_Scope);
-        if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "implementation"))
+    case CK::sInterface:
+        Ctx.SetCurrScope(TElementFlags::efInterfaced_Scope);
+        if (PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "implementation"))
             ParserHostServices().NoteEmptyInterface(ModIndex());
         break;
-    case K::sImplementation:
-        c.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
-        c.SetCurrSection(TProjectSection::psImplementation);
+    case CK::sImplementation:
+        Ctx.SetCurrScope(TElementFlags::efModuleGlobal_Scope);
+        Ctx.SetCurrSection(TProjectSection::psImplementation);
         break;
-    case K::sLabel:
+    case CK::sLabel:
         ParseLabelSection();
-        c.SetReadNextToken(false);
+        Ctx.SetReadNextToken(false);
         break;
-    case K::sClass:
-        if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "operator")) {
+    case CK::sClass:
+        if (PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "operator")) {
             RequireLanguage(TLanguageFeature::lfClassOperatorOutsideType, 5);
             Next();
             ParseSubprogram(TPascalIdKind::ikOperator, false);
-            c.SetReadNextToken(false);
+            Ctx.SetReadNextToken(false);
         }
         break;
     default:
@@ -290,7 +290,7 @@ void TCodeParser::ParseUnitHeading() {
     TAbsElement* module = MakeModuleElement(name, TElementFlags::efUnit_Module);
     Next();
     ParseHintDirectives(module);
-    if (Tok() != T::toSemicolon) SyntaxError(249);
+    if (Tok() != Tok::toSemicolon) SyntaxError(249);
 }
 
 void TCodeParser::ParseProgramHeading() {
@@ -299,16 +299,16 @@ void TCodeParser::ParseProgramHeading() {
     if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 174);
     MakeModuleElement(name, TElementFlags::efProgram_Module);
     Next();
-    if (Tok() == T::toLeftPar) {
+    if (Tok() == Tok::toLeftPar) {
         // The file parameters of old programs: program P(Input, Output);
         do {
             Next();
-            if (Tok() == T::toEndOfFile) SyntaxError(175);
-        } while (Tok() != T::toRightPar);
+            if (Tok() == Tok::toEndOfFile) SyntaxError(175);
+        } while (Tok() != Tok::toRightPar);
         Next();
     }
-    if (Tok() == T::toSemicolon) return;
-    if (Tok() == T::toEndOfFile) SyntaxError(177);
+    if (Tok() == Tok::toSemicolon) return;
+    if (Tok() == Tok::toEndOfFile) SyntaxError(177);
     SyntaxError(176);
 }
 
@@ -323,7 +323,7 @@ void TCodeParser::ParseLibraryHeading() {
 // --- module blocks
 
 void TCodeParser::ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     const TLoc loc = Location();
     TModuleBlock* block = TakePooledModuleBlock(loc, BlockKind);
     Ids().ModuleBlocksList->AddId(block);
@@ -332,11 +332,11 @@ void TCodeParser::ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd) {
     PushSubProg(block, false);
     // The code begins here: the first statement's keyword, read next, opens its context in code (the
     // header of a for loop).
-    const TMajorCodeType before = c.MajorCodeType();
-    c.SetMajorCodeType(TMajorCodeType::ctCode);
+    const TMajorCodeType before = Ctx.MajorCodeType();
+    Ctx.SetMajorCodeType(TMajorCodeType::ctCode);
     Next();
-    if (IsKw(K::sEnd) && !FIsLibrary) {
-        c.SetMajorCodeType(before);
+    if (IsKw(CK::sEnd) && !FIsLibrary) {
+        Ctx.SetMajorCodeType(before);
         if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(loc);
     } else {
         while (ParseStatement()) {
@@ -344,20 +344,20 @@ void TCodeParser::ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd) {
     }
     if (PopAtEnd) PopSubProg(true);
     // The token that ended the statements (end, finalization) is the loop's next.
-    c.SetReadNextToken(!IsKw(K::sFinalization) && !IsKw(K::sInitialization));
+    Ctx.SetReadNextToken(!IsKw(CK::sFinalization) && !IsKw(CK::sInitialization));
 }
 
 // --- exports
 
 void TCodeParser::ParseExportsClause() {
-    TParserContext& c = Context();
-    if (c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(88);
+    TParserContext& Ctx = Context();
+    if (Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(88);
     for (;;) {
         Next();
-        if (Tok() == T::toEndOfFile || IsFixedKw()) SyntaxError(90);
+        if (Tok() == Tok::toEndOfFile || IsFixedKw()) SyntaxError(90);
         TAbsBaseElement* routine = nullptr;
-        if (Tok() != T::toLeftPar) {
-            if (Tok() != T::toSymbol) SyntaxError(89);
+        if (Tok() != Tok::toLeftPar) {
+            if (Tok() != Tok::toSymbol) SyntaxError(89);
             routine = ParseDesignator(TIdKindFilter{TPascalIdKind::ikFunc, TPascalIdKind::ikProc}, nullptr,
                                       nullptr, -1, nullptr);
             if (routine) AddDirective(routine, TDirective::pdExports);
@@ -365,42 +365,42 @@ void TCodeParser::ParseExportsClause() {
         bool resident = false;
         bool named = false;
         for (;;) {
-            if (Tok() == T::toComma || Tok() == T::toSemicolon) break;
-            if (Tok() == T::toEndOfFile) SyntaxError(90);
-            if (Tok() == T::toLeftPar) {
+            if (Tok() == Tok::toComma || Tok() == Tok::toSemicolon) break;
+            if (Tok() == Tok::toEndOfFile) SyntaxError(90);
+            if (Tok() == Tok::toLeftPar) {
                 RequireLanguage(TLanguageFeature::lfExportsParameters, 4);
                 std::string ignored;
                 // The parameter list is read from its "(", which is the current token.
                 int depth = 0;
                 do {
-                    if (Tok() == T::toLeftPar) ++depth;
-                    if (Tok() == T::toRightPar) --depth;
-                    if (Tok() == T::toEndOfFile) SyntaxError(2);
+                    if (Tok() == Tok::toLeftPar) ++depth;
+                    if (Tok() == Tok::toRightPar) --depth;
+                    if (Tok() == Tok::toEndOfFile) SyntaxError(2);
                     if (depth > 0) Next();
                 } while (depth > 0);
                 Next();
                 continue;
             }
-            if (Tok() != T::toSymbol) SyntaxError(89);
+            if (Tok() != Tok::toSymbol) SyntaxError(89);
             if (IsFixedKw()) SyntaxError(89);
             switch (Directive()) {
-            case K::sDelayed:
+            case CK::sDelayed:
                 AddDirective(routine, TDirective::pdDelayed);
                 Next();
                 break;
-            case K::sIndex:
+            case CK::sIndex:
                 // index after name in one entry: the exported name is given last.
                 if (named) SyntaxError(25);
                 ParseValue(nullptr, nullptr, true, false, true, TValueEnd::veExports);
                 AddDirective(routine, TDirective::pdIndex);
                 break;
-            case K::sName:
+            case CK::sName:
                 if (resident) SyntaxError(26);
                 ParseValue(nullptr, nullptr, true, false, true, TValueEnd::veExports);
                 AddDirective(routine, TDirective::pdName);
                 named = true;
                 break;
-            case K::sResident:
+            case CK::sResident:
                 AddDirective(routine, TDirective::pdResident);
                 resident = true;
                 Next();
@@ -409,7 +409,7 @@ void TCodeParser::ParseExportsClause() {
                 SyntaxError(27);
             }
         }
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toSemicolon) {
             Next();
             return;
         }

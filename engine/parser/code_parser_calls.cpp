@@ -28,9 +28,9 @@ namespace rux {
 
 namespace {
 
-using T = TToken;
-using KT = TPascalKindOfType;
-using DT = TOverloadParamDataType;
+using Tok = TToken;
+using PKT = TPascalKindOfType;
+using OPDT = TOverloadParamDataType;
 using CK = TCodeKind;
 using MCT = TMinorCodeType;
 
@@ -53,9 +53,9 @@ bool IsVarLikeKind(TElementFlags Kind) {
 
 // The kind of a parameter's type as a routine heading must match it: a class or an interface declared
 // ahead as the one declared; a subrange, a simple type and a type not found tell nothing.
-KT HeadingParamKind(const TPascalType* Typ) {
-    const KT K = CompletedKind(Typ ? Typ->PasTypeKind() : KT::ktUnknown);
-    return K == KT::ktSimple || K == KT::ktSubRange ? KT::ktUnknown : K;
+PKT HeadingParamKind(const TPascalType* Typ) {
+    const PKT K = CompletedKind(Typ ? Typ->PasTypeKind() : PKT::ktUnknown);
+    return K == PKT::ktSimple || K == PKT::ktSubRange ? PKT::ktUnknown : K;
 }
 
 // An anonymous method is taken by a parameter of a type not known, or of a reference to a routine whose
@@ -64,9 +64,9 @@ KT HeadingParamKind(const TPascalType* Typ) {
 // procedural type or a method pointer takes none.
 bool AnonymousMethodFits(const TPascalParameter* P, const TAnonymousMethodHeading& H) {
     const TPascalType* Typ = P->PasType();
-    const KT PK = Typ ? Typ->PasTypeKind() : P->TypeKind();
-    if (PK == KT::ktUnknown) return true;
-    if (PK != KT::ktProcedure) return false;
+    const PKT PK = Typ ? Typ->PasTypeKind() : P->TypeKind();
+    if (PK == PKT::ktUnknown) return true;
+    if (PK != PKT::ktProcedure) return false;
     if (!Typ || !Typ->HasRoutineSignature()) return true;
     if (!Typ->RoutineIsReference()) return false;
     if (H.IsFunction != Typ->RoutineIsFunction()) return false;
@@ -75,23 +75,23 @@ bool AnonymousMethodFits(const TPascalParameter* P, const TAnonymousMethodHeadin
     if (Kinds.size() != H.ParamKinds.size()) return false;
     for (std::size_t I = 0; I < Kinds.size(); ++I) {
         if (IsVarLikeKind(Kinds[I]) != IsVarLikeKind(H.ParamKinds[I])) return false;
-        const KT Want = I < Types.size() ? HeadingParamKind(Types[I]) : KT::ktUnknown;
-        const KT Given = I < H.ParamTypes.size() ? HeadingParamKind(H.ParamTypes[I]) : KT::ktUnknown;
-        if (Want != KT::ktUnknown && Given != KT::ktUnknown && Want != Given) return false;
+        const PKT Want = I < Types.size() ? HeadingParamKind(Types[I]) : PKT::ktUnknown;
+        const PKT Given = I < H.ParamTypes.size() ? HeadingParamKind(H.ParamTypes[I]) : PKT::ktUnknown;
+        if (Want != PKT::ktUnknown && Given != PKT::ktUnknown && Want != Given) return false;
     }
     return true;
 }
 
-bool IsCharOrStringKind(KT K) {
+bool IsCharOrStringKind(PKT K) {
     switch (K) {
-    case KT::ktAnsiChar:
-    case KT::ktWideChar:
-    case KT::ktPAnsiChar:
-    case KT::ktPWideChar:
-    case KT::ktAnsiString:
-    case KT::ktShortString:
-    case KT::ktUnicodeString:
-    case KT::ktWideString:
+    case PKT::ktAnsiChar:
+    case PKT::ktWideChar:
+    case PKT::ktPAnsiChar:
+    case PKT::ktPWideChar:
+    case PKT::ktAnsiString:
+    case PKT::ktShortString:
+    case PKT::ktUnicodeString:
+    case PKT::ktWideString:
         return true;
     default:
         return false;
@@ -112,8 +112,8 @@ bool IsRoutineValue(const TAbsElement* O) {
     return O && O->IsSubprog() && !O->IsExactlyConstructor() && !O->IsExactlyDestructor();
 }
 
-bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
-    return IsRoutineValue(O) && ParamKind == KT::ktProcedure;
+bool RoutineForProcedural(const TAbsElement* O, PKT ParamKind) {
+    return IsRoutineValue(O) && ParamKind == PKT::ktProcedure;
 }
 
 // A parameter of a plain procedural type or a method pointer with as many parameters as the routine
@@ -121,7 +121,7 @@ bool RoutineForProcedural(const TAbsElement* O, KT ParamKind) {
 // by conversion.
 bool TakesRoutineAsItStands(const TPascalParameter* P, const TAbsElement* O) {
     const TPascalType* Typ = P->PasType();
-    if (!IsRoutineValue(O) || !Typ || Typ->PasTypeKind() != KT::ktProcedure || !Typ->HasRoutineSignature() ||
+    if (!IsRoutineValue(O) || !Typ || Typ->PasTypeKind() != PKT::ktProcedure || !Typ->HasRoutineSignature() ||
         Typ->RoutineIsReference())
         return false;
     const auto* Sub = static_cast<const TAbsSubprog*>(O);
@@ -136,18 +136,18 @@ bool SameRoutineType(const TPascalType* A, const TPascalType* B) {
 
 // A value of a procedural function type (a variable of it, a cast to it) given where no routine is taken
 // is called there: it passes its result. O itself otherwise, and where the result's type is not known.
-const TAbsBaseElement* ValueCalledFor(const TAbsBaseElement* O, KT ParamKind) {
-    if (!O || ParamKind == KT::ktProcedure || ParamKind == KT::ktUnknown || O->IsSubprog()) return O;
+const TAbsBaseElement* ValueCalledFor(const TAbsBaseElement* O, PKT ParamKind) {
+    if (!O || ParamKind == PKT::ktProcedure || ParamKind == PKT::ktUnknown || O->IsSubprog()) return O;
     const TAbsElement* Typ = O->IsExactlyType() ? O : ArgumentType(O);
-    if (!Typ || !Typ->IsExactlyType() || Typ->TypeKind() != KT::ktProcedure) return O;
+    if (!Typ || !Typ->IsExactlyType() || Typ->TypeKind() != PKT::ktProcedure) return O;
     const TPascalType* R = static_cast<const TPascalType*>(Typ)->RoutineResultType();
-    return R && R->PasTypeKind() != KT::ktUnknown ? R : O;
+    return R && R->PasTypeKind() != PKT::ktUnknown ? R : O;
 }
 
-KT ArgumentKind(const TAbsElement* O) {
-    if (!O) return KT::ktUnknown;
+PKT ArgumentKind(const TAbsElement* O) {
+    if (!O) return PKT::ktUnknown;
     // A procedure has no value but itself.
-    if (IsRoutineValue(O) && !O->IsAnyFunction()) return KT::ktProcedure;
+    if (IsRoutineValue(O) && !O->IsAnyFunction()) return PKT::ktProcedure;
     if (O->IsAnyFunction()) {
         // A result of a fixed kind without a type of its own (a predefined routine's string) has that kind.
         const auto* F = static_cast<const TPascalFunction*>(O);
@@ -158,28 +158,28 @@ KT ArgumentKind(const TAbsElement* O) {
 
 // What argument A passes when O stands for it: a class named as a value (Register(TMyTree)) is a
 // reference to the class, but a cast to a class (Add(TMyTree(X))) is an object of it.
-KT ArgumentKind(const TOverloadCallParam& A, const TAbsElement* O) {
-    if (O && A.ClassNamed() && O == A.ValueObj()) return KT::ktClassRef;
+PKT ArgumentKind(const TOverloadCallParam& A, const TAbsElement* O) {
+    if (O && A.ClassNamed() && O == A.ValueObj()) return PKT::ktClassRef;
     return ArgumentKind(O);
 }
 
 // An untyped Pointer parameter takes an object or a class reference as well as any pointer.
-bool UntypedPointerTakes(const TPascalParameter* P, KT ArgKind) {
-    return (ArgKind == KT::ktClass || ArgKind == KT::ktClassRef) && P->PasType() &&
-           P->PasType() == PredefinedQueries().PredefinedTypeOfKind(KT::ktPointer);
+bool UntypedPointerTakes(const TPascalParameter* P, PKT ArgKind) {
+    return (ArgKind == PKT::ktClass || ArgKind == PKT::ktClassRef) && P->PasType() &&
+           P->PasType() == PredefinedQueries().PredefinedTypeOfKind(PKT::ktPointer);
 }
 
 // The resolution cannot tell what the argument is: a name that is not found, an expression it does not
 // record, a value whose type is not known.
 bool ArgumentUnknown(const TOverloadCallParam& A) {
-    if (A.ParamDataType() == DT::tpUnknown) return true;
-    return A.ParamDataType() == DT::tpIdentifier && ArgumentKind(A.ValueObj()) == KT::ktUnknown;
+    if (A.ParamDataType() == OPDT::tpUnknown) return true;
+    return A.ParamDataType() == OPDT::tpIdentifier && ArgumentKind(A.ValueObj()) == PKT::ktUnknown;
 }
 
 // Steps from the class of an object argument up to the class of parameter P; kNotAnAncestor or
 // kUnknownAncestry when P takes no class or the argument is none.
 int ClassArgumentDistance(const TPascalParameter* P, const TAbsElement* O) {
-    if (!P || !O || IsRoutineValue(O) || P->TypeKind() != KT::ktClass || ArgumentKind(O) != KT::ktClass)
+    if (!P || !O || IsRoutineValue(O) || P->TypeKind() != PKT::ktClass || ArgumentKind(O) != PKT::ktClass)
         return kUnknownAncestry;
     const TPascalType* PT = P->PasType();
     const TPascalType* AT = ArgumentType(O);
@@ -204,7 +204,7 @@ bool ParamOfTypeParameter(const TAbsSubprog* S, const TPascalParameter* P, bool 
 bool ParamTypeUnknown(const TAbsSubprog* S, const TPascalParameter* P) {
     if (!P) return false;
     const TPascalType* T = P->PasType();
-    if ((T ? T->PasTypeKind() : P->TypeKind()) != KT::ktUnknown) return false;
+    if ((T ? T->PasTypeKind() : P->TypeKind()) != PKT::ktUnknown) return false;
     return !T || !ParamOfTypeParameter(S, P);
 }
 
@@ -229,30 +229,30 @@ TPascalParameter* ParamAt(const TAbsSubprog* S, int32_t I) {
 bool ArgumentPossibleFor(const TAbsSubprog* S, TPascalParameter* P, const TOverloadCallParam& A) {
     P->SetFlag2(false);
     P->SetFlag3(false);
-    if (A.ParamDataType() == DT::tpUnknown) return true;
+    if (A.ParamDataType() == OPDT::tpUnknown) return true;
     // A constant or a string given to a parameter of a type parameter (Find<Integer>(V, 5)).
-    if (!IsVarLikeParam(P) && A.ParamDataType() != DT::tpBrackets && ParamOfTypeParameter(S, P, true))
+    if (!IsVarLikeParam(P) && A.ParamDataType() != OPDT::tpBrackets && ParamOfTypeParameter(S, P, true))
         return true;
-    if (IsVarLikeParam(P) && A.ParamDataType() != DT::tpIdentifier) return false;
-    const KT PK = P->TypeKind();
+    if (IsVarLikeParam(P) && A.ParamDataType() != OPDT::tpIdentifier) return false;
+    const PKT PK = P->TypeKind();
     switch (A.ParamDataType()) {
-    case DT::tpIdentifier: {
+    case OPDT::tpIdentifier: {
         // A function called in the argument gives a procedural parameter its result.
-        const bool GivesResult = A.Called() && PK == KT::ktProcedure;
+        const bool GivesResult = A.Called() && PK == PKT::ktProcedure;
         const TAbsBaseElement* O = GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
         if (!GivesResult && TakesRoutineAsItStands(P, O)) P->SetFlag3(true);
         if (!O || (GivesResult ? !O->IsAnyFunction() : RoutineForProcedural(O, PK) || !O->IsTyped()))
             return true;
-        const KT OK = ArgumentKind(A, O);
-        if ((!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() && PK != KT::ktUnknown &&
-             OK != KT::ktUnknown && !UntypedPointerTakes(P, OK)) ||
+        const PKT OK = ArgumentKind(A, O);
+        if ((!KindsAssignable(PK, OK) && !KindsAssignable(OK, PK) && P->PasType() && PK != PKT::ktUnknown &&
+             OK != PKT::ktUnknown && !UntypedPointerTakes(P, OK)) ||
             // An object of a class whose whole line of ancestors is known, none of them the parameter's
             // class.
             ClassArgumentDistance(P, O) == kNotAnAncestor) {
             return false;
         } else if (P->PasType() &&
                    (P->PasType() == ArgumentType(O) ||
-                    (PK == KT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {
+                    (PK == PKT::ktProcedure && SameRoutineType(P->PasType(), ArgumentType(O))))) {
             P->SetFlag3(true);
         } else if ((HasInt64Type(P) && HasInt64Type(O)) || (HasInt32Type(P) && HasInt32Type(O)) ||
                    (HasInt16Type(P) && HasInt16Type(O)) || (HasInt8Type(P) && HasInt8Type(O))) {
@@ -260,19 +260,19 @@ bool ArgumentPossibleFor(const TAbsSubprog* S, TPascalParameter* P, const TOverl
         }
         return true;
     }
-    case DT::tpInteger:
+    case OPDT::tpInteger:
         return ValueFitsIntegerKind(P, A.IntValue());
-    case DT::tpFloat:
+    case OPDT::tpFloat:
         return HasFloatType(P);
-    case DT::tpAnsiString:
-    case DT::tpUnicodeString:
+    case OPDT::tpAnsiString:
+    case OPDT::tpUnicodeString:
         return IsCharOrStringKind(PK);
-    case DT::tpBrackets:
+    case OPDT::tpBrackets:
         // A set or array constructor goes to an open array (array of T, array of const), a set or a
         // dynamic array, and may go to a parameter whose type is not known.
-        return PK == KT::ktArrayDyn || PK == KT::ktSet ||
+        return PK == PKT::ktArrayDyn || PK == PKT::ktSet ||
                (P->ParamType() != TElementFlags::efUntypedConst_Param && ParamTypeUnknown(S, P));
-    case DT::tpAnonymousMethod:
+    case OPDT::tpAnonymousMethod:
         return AnonymousMethodFits(P, A.AnonymousHeading());
     default:
         return true;
@@ -306,18 +306,18 @@ void DropUnfitArguments(const TOverloadCallParams& Args, std::vector<TAbsSubprog
             TPascalParameter* P = ParamAt(S, I);
             bool Keep = true;
             if (P && P->PasType()) {
-                if (A.ParamDataType() == DT::tpInteger) {
+                if (A.ParamDataType() == OPDT::tpInteger) {
                     Keep = !ExceedsKindBounds(P->PasType()->PasTypeKind(), A.IntValue());
-                } else if (A.ParamDataType() == DT::tpIdentifier && A.ValueObj()) {
-                    const KT PK = P->PasType()->PasTypeKind();
-                    const bool GivesResult = A.Called() && PK == KT::ktProcedure;
+                } else if (A.ParamDataType() == OPDT::tpIdentifier && A.ValueObj()) {
+                    const PKT PK = P->PasType()->PasTypeKind();
+                    const bool GivesResult = A.Called() && PK == PKT::ktProcedure;
                     const TAbsBaseElement* O =
                         GivesResult ? A.CalledValueObj() : ValueCalledFor(A.ValueObj(), PK);
                     // A parameter of a type not known may take anything, and an argument of a kind not
                     // known may go to any parameter.
-                    const KT OK = ArgumentKind(A, O);
+                    const PKT OK = ArgumentKind(A, O);
                     Keep = ParamTypeUnknown(S, P) || ParamOfTypeParameter(S, P, true) ||
-                           OK == KT::ktUnknown || P->PasType() == ArgumentType(O) ||
+                           OK == PKT::ktUnknown || P->PasType() == ArgumentType(O) ||
                            (!GivesResult && RoutineForProcedural(O, PK)) || KindsAssignable(PK, OK) ||
                            UntypedPointerTakes(P, OK);
                 }
@@ -363,7 +363,7 @@ void PreferNearestAncestor(const TOverloadCallParams& Args, std::vector<TAbsSubp
     const int32_t NumRecorded = static_cast<int32_t>(Args.size());
     for (int32_t I = 0; I < NumRecorded && Left.size() > 1; ++I) {
         const TOverloadCallParam& A = *Args[static_cast<std::size_t>(I)];
-        if (A.ParamDataType() != DT::tpIdentifier || !A.ValueObj()) continue;
+        if (A.ParamDataType() != OPDT::tpIdentifier || !A.ValueObj()) continue;
         const TAbsBaseElement* O = A.ValueObj();
         int Nearest = -1;
         for (TAbsSubprog* S : Left) {
@@ -391,7 +391,7 @@ bool OverloadChoiceOpen(const TOverloadCallParams& Args, int32_t NumArgs,
                                std::any_of(Args.begin(), Args.end(),
                                            [](const auto& A) {
                                                return ArgumentUnknown(*A) ||
-                                                      A->ParamDataType() == DT::tpAnonymousMethod;
+                                                      A->ParamDataType() == OPDT::tpAnonymousMethod;
                                            }) ||
                                std::any_of(Left.begin(), Left.end(), AnyParamTypeUnknown));
 }
@@ -407,29 +407,30 @@ void TCodeParser::AddLiteralCallParam(TToken Token, int32_t ArgIndex) {
     if (!Call) return;
     // The names inside a constructor ([N, 2]) were recorded for the argument, but what the call passes
     // is the set or array that the constructor makes.
-    if (Token == T::toRightBrack && ArgIndex >= 0 && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
+    if (Token == Tok::toRightBrack && ArgIndex >= 0 &&
+        ArgIndex < static_cast<int32_t>(Call->Params().size())) {
         if (Call->CalledSub() == Context().PeekCallStack())
-            Call->Params()[static_cast<std::size_t>(ArgIndex)]->SetParamDataType(DT::tpBrackets);
+            Call->Params()[static_cast<std::size_t>(ArgIndex)]->SetParamDataType(OPDT::tpBrackets);
         return;
     }
     if (ArgIndex != static_cast<int32_t>(Call->Params().size())) return;
     TOverloadCallParam* P = Call->AddParam();
-    DT Type = DT::tpUnknown;
+    OPDT Type = OPDT::tpUnknown;
     switch (Token) {
-    case T::toAnsiString:
-        Type = DT::tpAnsiString;
+    case Tok::toAnsiString:
+        Type = OPDT::tpAnsiString;
         break;
-    case T::toUnicodeString:
-        Type = DT::tpUnicodeString;
+    case Tok::toUnicodeString:
+        Type = OPDT::tpUnicodeString;
         break;
-    case T::toInteger:
-        Type = DT::tpInteger;
+    case Tok::toInteger:
+        Type = OPDT::tpInteger;
         break;
-    case T::toFloat:
-        Type = DT::tpFloat;
+    case Tok::toFloat:
+        Type = OPDT::tpFloat;
         break;
-    case T::toRightBrack:
-        Type = DT::tpBrackets;
+    case Tok::toRightBrack:
+        Type = OPDT::tpBrackets;
         break;
     default:
         break;
@@ -443,24 +444,25 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
                                     std::string_view Name) {
     TOverloadCall* Call = OverloadCalls().Top();
     if (!Call || ArgIndex < 0) return;
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     auto& Params = Call->Params();
     TOverloadCallParam* P = nullptr;
     if (ArgIndex == static_cast<int32_t>(Params.size())) {
         P = Call->AddParam();
-        P->SetParamDataType(DT::tpIdentifier);
+        P->SetParamDataType(OPDT::tpIdentifier);
         P->SetLocation(Location());
     } else {
         while (static_cast<int32_t>(Params.size()) <= ArgIndex)
             Call->AddParam()->SetLocation(Location());
         P = Params[static_cast<std::size_t>(ArgIndex)].get();
     }
-    P->SetAfterAt(C.Prev2Token() == T::toAt);
+    P->SetAfterAt(Ctx.Prev2Token() == Tok::toAt);
     const bool StartsWithAddress = P->Objs().empty() && P->AfterAt();
     // An operand of a sum, difference or product: the argument is as wide as its widest integer operand.
     TAbsBaseElement* Before = P->ValueObj();
-    const T Op = C.Prev2Token();
-    if (Before && E && (P->WidestOperand() || Op == T::toPlus || Op == T::toMinus || Op == T::toMultiply)) {
+    const TToken Op = Ctx.Prev2Token();
+    if (Before && E &&
+        (P->WidestOperand() || Op == Tok::toPlus || Op == Tok::toMinus || Op == Tok::toMultiply)) {
         const bool Narrower = HasInt32Type(E) || HasInt16Type(E) || HasInt8Type(E);
         P->SetWidestOperand(HasInt64Type(Before) && Narrower ? Before : nullptr);
     }
@@ -473,29 +475,29 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
         P->SetRefIndex(RefIndexOf(E));
         P->SetRefObj(E);
     }
-    P->SetCalled(E && E->IsAnyFunction() && Tok() == T::toLeftPar);
+    P->SetCalled(E && E->IsAnyFunction() && Tok() == Tok::toLeftPar);
     // A class named alone: not cast to (TTree(X)), not the class of an "as" (Obj as TTree) and not the
     // object Self of a method.
-    P->SetClassNamed(E && E->IsExactlyType() && E->TypeKind() == KT::ktClass && Tok() != T::toLeftPar &&
-                     !C.InMinorCodeType(TMinorCodeType::mtAs) && !SameTextAscii(Name, "Self"));
+    P->SetClassNamed(E && E->IsExactlyType() && E->TypeKind() == PKT::ktClass && Tok() != Tok::toLeftPar &&
+                     !Ctx.InMinorCodeType(TMinorCodeType::mtAs) && !SameTextAscii(Name, "Self"));
     P->Objs().push_back(E);
     P->ObjNames().emplace_back(Name);
     P->ActiveObjs().push_back(Active);
     // A typecast of the argument stands for the argument: Integer(X) counts as an Integer.
     auto& Objs = P->Objs();
-    if (C.NumTypecasts() > 0 && Objs.size() >= 2 && Objs[Objs.size() - 2] == C.CurrTypecast()) {
+    if (Ctx.NumTypecasts() > 0 && Objs.size() >= 2 && Objs[Objs.size() - 2] == Ctx.CurrTypecast()) {
         // A variable cast alone is what the parameter passes (Release(RawByteString(S)) hands S on to a
         // var parameter), not the type; so is a variable whose address is cast to a pointer type and
         // dereferenced (Release(PText(@S)^)). Not so a cast of an expression or a cast of the variable
         // that is dereferenced or indexed (Finalize(PItems(P + 1)^)).
-        const T After = PeekToken();
-        const bool CastAlone = C.Prev2Token() == T::toLeftPar && After != T::toCaret && After != T::toDot &&
-                               After != T::toLeftBrack;
-        const bool AddressSeenThrough = C.Prev2Token() == T::toAt && After == T::toCaret &&
-                                        (PeekToken(1) == T::toRightPar || PeekToken(1) == T::toComma) &&
+        const TToken After = PeekToken();
+        const bool CastAlone = Ctx.Prev2Token() == Tok::toLeftPar && After != Tok::toCaret &&
+                               After != Tok::toDot && After != Tok::toLeftBrack;
+        const bool AddressSeenThrough = Ctx.Prev2Token() == Tok::toAt && After == Tok::toCaret &&
+                                        (PeekToken(1) == Tok::toRightPar || PeekToken(1) == Tok::toComma) &&
                                         Objs[Objs.size() - 2] &&
-                                        Objs[Objs.size() - 2]->TypeKind() == KT::ktPointer;
-        if (E && P->RefObj() == Objs[Objs.size() - 2] && Tok() == T::toRightPar &&
+                                        Objs[Objs.size() - 2]->TypeKind() == PKT::ktPointer;
+        if (E && P->RefObj() == Objs[Objs.size() - 2] && Tok() == Tok::toRightPar &&
             (CastAlone || AddressSeenThrough)) {
             P->SetRefObj(E);
             P->SetRefIndex(RefIndexOf(E));
@@ -509,7 +511,7 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
     // @X is an untyped pointer, except the address of a routine, which a procedural parameter takes as
     // the routine itself.
     if (StartsWithAddress)
-        P->SetAddressType(E && !E->IsSubprog() ? PredefinedQueries().PredefinedTypeOfKind(KT::ktPointer)
+        P->SetAddressType(E && !E->IsSubprog() ? PredefinedQueries().PredefinedTypeOfKind(PKT::ktPointer)
                                                : nullptr);
     else if (P->Objs().size() > 1 && E && E->IsSubprog())
         P->SetAddressType(nullptr);
@@ -519,14 +521,14 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
 // the pointer (PS^), or a cast of E, alone in the argument, to a pointer type (PText(@S)^).
 TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const std::vector<TAbsBaseElement*>& Objs) {
     if (!E || Objs.empty()) return nullptr;
-    auto EndsArgument = [](T X) { return X == T::toRightPar || X == T::toComma; };
+    auto EndsArgument = [](TToken X) { return X == Tok::toRightPar || X == Tok::toComma; };
     const TAbsElement* PtrType = nullptr;
-    if (Objs.back() == E && Tok() == T::toCaret && EndsArgument(PeekToken()))
+    if (Objs.back() == E && Tok() == Tok::toCaret && EndsArgument(PeekToken()))
         PtrType = ArgumentType(E);
-    else if (Objs.size() == 1 && Objs.back()->IsExactlyType() && Tok() == T::toRightPar &&
-             PeekToken() == T::toCaret && EndsArgument(PeekToken(1)))
+    else if (Objs.size() == 1 && Objs.back()->IsExactlyType() && Tok() == Tok::toRightPar &&
+             PeekToken() == Tok::toCaret && EndsArgument(PeekToken(1)))
         PtrType = Objs.back();
-    if (!PtrType || PtrType->TypeKind() != KT::ktPointer) return nullptr;
+    if (!PtrType || PtrType->TypeKind() != PKT::ktPointer) return nullptr;
     return static_cast<const TPascalType*>(PtrType)->BaseType();
 }
 
@@ -538,9 +540,9 @@ void TCodeParser::NoteDereferencedCastArgument(const TPascalType* Cast, int32_t 
     auto& Params = Call->Params();
     if (ArgIndex >= static_cast<int32_t>(Params.size())) return;
     TOverloadCallParam& A = *Params[static_cast<std::size_t>(ArgIndex)];
-    if (A.Objs().size() != 1 || A.Objs().back() != Cast || Cast->TypeKind() != KT::ktPointer) return;
-    if (Tok() == T::toRightPar && PeekToken() == T::toCaret &&
-        (PeekToken(1) == T::toRightPar || PeekToken(1) == T::toComma))
+    if (A.Objs().size() != 1 || A.Objs().back() != Cast || Cast->TypeKind() != PKT::ktPointer) return;
+    if (Tok() == Tok::toRightPar && PeekToken() == Tok::toCaret &&
+        (PeekToken(1) == Tok::toRightPar || PeekToken(1) == Tok::toComma))
         A.SetPointedType(Cast->BaseType());
 }
 
@@ -663,9 +665,9 @@ void TCodeParser::NoteCallResultUsed(TAbsSubprog* Called) {
 }
 
 void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsSubprog* Callee = Call.CalledSub();
-    C.OverloadCallResolved(Callee, F);
+    Ctx.OverloadCallResolved(Callee, F);
     if (TAbsSubprog* Caller = Call.CalledBySub()) {
         // A method reached through a generic instance is its template's copy: the template is called.
         TAbsSubprog* Called = F->BaseGenericType() && F->BaseGenericType()->IsSubprog()
@@ -706,15 +708,17 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
 }
 
 void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, bool Possible) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     const TLoc Loc = Location();
-    F->AddRef(Loc, Possible ? TKindSet{TKindType::kfRead, TKindType::kfPossibleCall} : TKindSet{TKindType::kfRead},
-              &C);
+    F->AddRef(Loc,
+              Possible ? TKindSet{TKindType::kfRead, TKindType::kfPossibleCall} : TKindSet{TKindType::kfRead},
+              &Ctx);
     RefRegistrator().MarkUnitUsed(F->ModuleIndex());
     RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
-    const bool Conditional = C.InConditionalCode();
-    if ((C.LastAssigned() && (C.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
-        (!C.LastAssigned() && Conditional))
+    const bool Conditional = Ctx.InConditionalCode();
+    if ((Ctx.LastAssigned() &&
+         (Ctx.InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment) || Conditional)) ||
+        (!Ctx.LastAssigned() && Conditional))
         MarkResultUsed(F);
 }
 
@@ -737,14 +741,14 @@ void TCodeParser::AdjustArgumentRefKind(TAbsSubprog*, TPascalParameter* P, TAbsB
 
 TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     const TCodeNestingGuard Guard(FCodeNesting);
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // The callee's name as the call writes it (the name the designator resolved last).
     const std::string Written = Sub ? FLastNameWritten : std::string();
     const bool Qualified = Sub && FLastNameQualified;
     NoteCall(Sub);
-    C.StopTypecast();
-    C.PushCallStack(Sub);
-    C.PushCallParamIndexStack(-1);
+    Ctx.StopTypecast();
+    Ctx.PushCallStack(Sub);
+    Ctx.PushCallParamIndexStack(-1);
     // A call without a routine right after a name that resolved to nothing calls a routine that the
     // analysis cannot see.
     const bool UnknownCallee = (!Sub && FLastNameUnresolved) || FLastNameUncertain;
@@ -752,27 +756,27 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     FLastNameUnresolved = false;
     FLastNameUncertain = false;
     FLastNameSignature = nullptr;
-    if (UnknownCallee) FUnknownCalls.push_back(C.CallStackCount());
-    if (Signature) FSignatureCalls.emplace_back(C.CallStackCount(), Signature);
+    if (UnknownCallee) FUnknownCalls.push_back(Ctx.CallStackCount());
+    if (Signature) FSignatureCalls.emplace_back(Ctx.CallStackCount(), Signature);
     // A method reached through an instance of a generic type: its arguments may be judged by the type
     // arguments.
     const TPascalType* Instance =
         Sub && FDotReceiverType && FDotReceiverType->HasGenericArgs() ? FDotReceiverType : nullptr;
     FDotReceiverType = nullptr;
-    if (Instance) FInstanceCalls.emplace_back(C.CallStackCount(), Instance);
+    if (Instance) FInstanceCalls.emplace_back(Ctx.CallStackCount(), Instance);
     bool PushedInc = false, PushedDec = false, PushedSafe = false;
     if (Sub && IsIntrinsicInc(Sub)) {
-        C.PushMinorCodeType(MCT::mtInc);
+        Ctx.PushMinorCodeType(MCT::mtInc);
         PushedInc = true;
     } else if (Sub && IsIntrinsicDec(Sub)) {
-        C.PushMinorCodeType(MCT::mtDec);
+        Ctx.PushMinorCodeType(MCT::mtDec);
         PushedDec = true;
     } else if (Sub && CountsAsSafeReference(Sub)) {
-        C.PushMinorCodeType(MCT::mtInSafeRef);
+        Ctx.PushMinorCodeType(MCT::mtInSafeRef);
         PushedSafe = true;
     }
-    if (TAbsSubprog* Caller = C.CurrSubProg();
-        Caller && Sub && !Sub->IsOverloaded() && Sub != C.LastAssigned()) {
+    if (TAbsSubprog* Caller = Ctx.CurrSubProg();
+        Caller && Sub && !Sub->IsOverloaded() && Sub != Ctx.LastAssigned()) {
         TAbsSubprog* Callee = Sub;
         if (Sub->BaseGenericType() && Sub->BaseGenericType()->IsSubprog())
             Callee = static_cast<TAbsSubprog*>(Sub->BaseGenericType());
@@ -786,9 +790,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     bool Parenthesised = false;
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == T::toEndOfFile) SyntaxError(83);
-        if (Tok0 == T::toSymbol) {
-            const TCodeKind Kw = C.CurrKeyword();
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(83);
+        if (Tok0 == Tok::toSymbol) {
+            const TCodeKind Kw = Ctx.CurrKeyword();
             if (Kw == CK::sDo) FMultiWithID = 0;
             if (Kw != CK::sNone) {
                 switch (Kw) {
@@ -831,42 +835,42 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             }
             SyntaxError(81);
         }
-        if (Tok0 == T::toCaret) {
+        if (Tok0 == Tok::toCaret) {
             Dereferenced = true;
             NoteDereferencedResult(Sub);
             Next();
             continue;
         }
-        if (Tok0 == T::toLeftPar) {
-            const TReadInTarget Arguments(C);
+        if (Tok0 == Tok::toLeftPar) {
+            const TReadInTarget Arguments(Ctx);
             NumArgs = ParseCallArguments(Sub);
-            if (Tok() == T::toRightPar) Next();
+            if (Tok() == Tok::toRightPar) Next();
             Parenthesised = true;
             continue;
         }
-        if (Tok0 == T::toColon) {
+        if (Tok0 == Tok::toColon) {
             Steer = false;
             EndedBySeparator = true;
             break;
         }
         // Inside an expression its own loop goes on at the "=" and judges the comparison there.
-        if (Tok0 == T::toEquals && !C.InMinorCodeType(MCT::mtInExpression)) CheckBoolCompare();
-        if (Tok0 == T::toDot || Tok0 == T::toLeftBrack) break;
+        if (Tok0 == Tok::toEquals && !Ctx.InMinorCodeType(MCT::mtInExpression)) CheckBoolCompare();
+        if (Tok0 == Tok::toDot || Tok0 == Tok::toLeftBrack) break;
         switch (Tok0) {
-        case T::toInteger:
-        case T::toEquals:
-        case T::toRightPar:
-        case T::toRightBrack:
-        case T::toSemicolon:
-        case T::toComma:
-        case T::toAssignment:
-        case T::toDoubleDot:
-        case T::toDiv:
-        case T::toMultiply:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toLeftChevron:
-        case T::toRightChevron:
+        case Tok::toInteger:
+        case Tok::toEquals:
+        case Tok::toRightPar:
+        case Tok::toRightBrack:
+        case Tok::toSemicolon:
+        case Tok::toComma:
+        case Tok::toAssignment:
+        case Tok::toDoubleDot:
+        case Tok::toDiv:
+        case Tok::toMultiply:
+        case Tok::toPlus:
+        case Tok::toMinus:
+        case Tok::toLeftChevron:
+        case Tok::toRightChevron:
             EndedBySeparator = true;
             break;
         default:
@@ -882,25 +886,25 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
         if (TAbsSubprog* Chosen = ResolveOverloadedCall(NumArgs)) Sub = Chosen;
         // The overload's result is used when a point, an index or a dereference follows the call
         // (F(X).Member, F(X)^).
-        if (Sub->IsAnyFunction() && (Tok() == T::toDot || Tok() == T::toLeftBrack || Dereferenced))
+        if (Sub->IsAnyFunction() && (Tok() == Tok::toDot || Tok() == Tok::toLeftBrack || Dereferenced))
             static_cast<TPascalFunction*>(Sub)->SetCalledAsFunc(true);
     }
-    if (PushedInc) C.PopMinorCodeType(MCT::mtInc);
-    if (PushedDec) C.PopMinorCodeType(MCT::mtDec);
-    if (PushedSafe) C.PopMinorCodeType(MCT::mtInSafeRef);
+    if (PushedInc) Ctx.PopMinorCodeType(MCT::mtInc);
+    if (PushedDec) Ctx.PopMinorCodeType(MCT::mtDec);
+    if (PushedSafe) Ctx.PopMinorCodeType(MCT::mtInSafeRef);
     if (UnknownCallee) FUnknownCalls.pop_back();
     if (Signature) FSignatureCalls.pop_back();
     if (Instance) FInstanceCalls.pop_back();
-    C.PopCallParamIndexStack();
-    C.PopCallStack();
+    Ctx.PopCallParamIndexStack();
+    Ctx.PopCallStack();
     // A call with arguments gives its result (a constructor its class); the name read before it no more.
     if (Parenthesised || Dereferenced) NoteTrailingOperand(Dereferenced ? nullptr : OperandValueOf(Sub));
     if (Steer) {
         if (!EndedBySeparator) {
             if (Sub && Sub->IsAnyFunction())
-                C.PushSteer(static_cast<TPascalFunction*>(Sub)->ResultType(), TPurpose::puFuncCalled);
-        } else if (C.AnySteerType() && C.PeekSteerPurpose() == TPurpose::puFuncCalled) {
-            C.PopSteer();
+                Ctx.PushSteer(static_cast<TPascalFunction*>(Sub)->ResultType(), TPurpose::puFuncCalled);
+        } else if (Ctx.AnySteerType() && Ctx.PeekSteerPurpose() == TPurpose::puFuncCalled) {
+            Ctx.PopSteer();
         }
     }
     return Sub;
@@ -911,20 +915,20 @@ int32_t TCodeParser::ParseCallArguments(TAbsSubprog* Sub) {
     // type in X.Method(A)) or of an argument before (P in F(P.X, Q.Y)) qualifies the names that head
     // an argument, only the with objects around the call do. The call's steering types are back once
     // the arguments end.
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // The arguments of a call in a with header are read before the with statement opens: the entry the
     // header is making (with TWriter.Create(Name) do) supplies none of their names.
-    const TWithEntryAside Aside(*FWithStack, C.InMinorCodeType(MCT::mtWithHeader), C.NumPendingWith(),
+    const TWithEntryAside Aside(*FWithStack, Ctx.InMinorCodeType(MCT::mtWithHeader), Ctx.NumPendingWith(),
                                 FMultiWithID);
-    const int32_t SteerCount = C.SteerStack().Count();
+    const int32_t SteerCount = Ctx.SteerStack().Count();
     int32_t Index = 0;
     for (;;) {
-        C.TruncateSteerStack(SteerCount);
-        C.StartArgumentSteer();
+        Ctx.TruncateSteerStack(SteerCount);
+        Ctx.StartArgumentSteer();
         ParseExpression(1, Sub, nullptr, Index);
         ++Index;
-        if (Tok() != T::toComma) {
-            C.TruncateSteerStack(SteerCount);
+        if (Tok() != Tok::toComma) {
+            Ctx.TruncateSteerStack(SteerCount);
             return Index;
         }
     }

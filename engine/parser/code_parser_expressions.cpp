@@ -43,10 +43,10 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using I = TPascalIdKind;
-using M = TMinorCodeType;
+using CK = TCodeKind;
+using Tok = TToken;
+using PIK = TPascalIdKind;
+using MCT = TMinorCodeType;
 
 // The item that the default property gives of an instance of a list or dictionary of the run-time library
 // whose unit was not found, named after a use that made a placeholder of it (class(TObjectList<TItem>)):
@@ -66,22 +66,22 @@ std::size_t CodePointCount(std::string_view S) {
 
 // The name filters that the designator uses for the name before a colon, before := and
 // before ^ (they only matter for the type-only lookup, which none of them asks).
-const TIdKindFilter kColonFilter{I::ikFunc,
-                                 I::ikClassFunc,
-                                 I::ikDispInterfaceFunc,
-                                 I::ikInterfaceFunc,
-                                 I::ikLabel,
-                                 I::ikParam,
-                                 I::ikVar,
-                                 I::ikClassField,
-                                 I::ikRecordField,
-                                 I::ikClassProp,
-                                 I::ikDispInterfaceProp,
-                                 I::ikInterfaceProp};
-const TIdKindFilter kAssignFilter{I::ikConst,      I::ikParam,       I::ikVar,
-                                  I::ikClassField, I::ikRecordField, I::ikClassProp};
-const TIdKindFilter kCaretFilter{I::ikFunc, I::ikProc,       I::ikParam,
-                                 I::ikVar,  I::ikClassField, I::ikRecordField};
+const TIdKindFilter kColonFilter{PIK::ikFunc,
+                                 PIK::ikClassFunc,
+                                 PIK::ikDispInterfaceFunc,
+                                 PIK::ikInterfaceFunc,
+                                 PIK::ikLabel,
+                                 PIK::ikParam,
+                                 PIK::ikVar,
+                                 PIK::ikClassField,
+                                 PIK::ikRecordField,
+                                 PIK::ikClassProp,
+                                 PIK::ikDispInterfaceProp,
+                                 PIK::ikInterfaceProp};
+const TIdKindFilter kAssignFilter{PIK::ikConst,      PIK::ikParam,       PIK::ikVar,
+                                  PIK::ikClassField, PIK::ikRecordField, PIK::ikClassProp};
+const TIdKindFilter kCaretFilter{PIK::ikFunc, PIK::ikProc,       PIK::ikParam,
+                                 PIK::ikVar,  PIK::ikClassField, PIK::ikRecordField};
 
 } // namespace
 
@@ -91,7 +91,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
                                               TAbsBaseElement* Obj, int32_t ArgIndex,
                                               TAbsSubprog* CalledSub) {
     const TCodeNestingGuard Guard(FCodeNesting);
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TDesignator D;
     D.Filter = Filter;
     D.SteerType = SteerType;
@@ -99,23 +99,23 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
     D.ArgIndex = ArgIndex;
     D.CalledSub = CalledSub;
     FDesignatorAssigned = false;
-    if (SteerType && SteerType->IsExactlyType()) C.PushSteer(SteerType, TPurpose::puNone);
-    C.SetCurrModuleIndex(kNoModule);
+    if (SteerType && SteerType->IsExactlyType()) Ctx.PushSteer(SteerType, TPurpose::puNone);
+    Ctx.SetCurrModuleIndex(kNoModule);
     // A name right after the point behind a call or a bracket (F(X).Name, A[I].Name) is a member of what
     // stands before the point, never a name of the scope.
-    D.AfterDot = C.PrevToken() == T::toDot;
+    D.AfterDot = Ctx.PrevToken() == Tok::toDot;
     TakeDesignatorName(D);
-    D.PropertyClause = C.InMinorDeclType(TMinorDeclType::dtPropRead) ||
-                       C.InMinorDeclType(TMinorDeclType::dtPropWrite) ||
-                       C.InMinorDeclType(TMinorDeclType::dtPropStored);
+    D.PropertyClause = Ctx.InMinorDeclType(TMinorDeclType::dtPropRead) ||
+                       Ctx.InMinorDeclType(TMinorDeclType::dtPropWrite) ||
+                       Ctx.InMinorDeclType(TMinorDeclType::dtPropStored);
     Next();
-    if (Tok() == T::toDot) {
+    if (Tok() == Tok::toDot) {
         TModuleIndex Qualifier = kNoModule;
         if (DetectUnitQualifier(D.NameKey, Qualifier)) {
             D.Qualifier = Qualifier;
             ++FUnitQualifiedNames;
-            if (Tok() == T::toSymbol) TakeDesignatorName(D);
-            if (Tok() != T::toEndOfFile) Next();
+            if (Tok() == Tok::toSymbol) TakeDesignatorName(D);
+            if (Tok() != Tok::toEndOfFile) Next();
         }
     }
     for (;;) {
@@ -124,28 +124,28 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         D.ClosedCast = nullptr;
         std::optional<TAbsBaseElement*> Ends;
         switch (Tok0) {
-        case T::toSymbol:
+        case Tok::toSymbol:
             Ends = DesignatorName(D);
             break;
-        case T::toDot:
+        case Tok::toDot:
             Ends = DesignatorDot(D);
             break;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             DesignatorIndex(D);
             continue;
-        case T::toDoubleDot:
+        case Tok::toDoubleDot:
             return DesignatorRange(D);
-        case T::toColon: {
-            const bool Target = Filter.Contains(I::ikConst) || Filter.Contains(I::ikRecordField);
-            if (!C.CurrSymbol().empty()) ResolveAndRecordName(D, Target, 0, kColonFilter);
+        case Tok::toColon: {
+            const bool Target = Filter.Contains(PIK::ikConst) || Filter.Contains(PIK::ikRecordField);
+            if (!Ctx.CurrSymbol().empty()) ResolveAndRecordName(D, Target, 0, kColonFilter);
             return D.Result;
         }
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             Ends = DesignatorParenthesis(D, CastBefore);
             break;
-        case T::toAssignment:
+        case Tok::toAssignment:
             if (FPendingInlineVar) FSymbolIsAssigned = true;
-            if (!C.CurrSymbol().empty()) {
+            if (!Ctx.CurrSymbol().empty()) {
                 if (!ResolveAndRecordName(D, true, 0, kAssignFilter) && D.UnknownTypeHead)
                     MarkMemberOfUnknownTypeWritten(D.UnknownTypeHead);
             }
@@ -153,10 +153,10 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             FStatementAssigns = true;
             ParseExpression(0, nullptr, nullptr, -1);
             return D.Result;
-        case T::toCaret:
+        case Tok::toCaret:
             DesignatorDereference(D);
             continue;
-        case T::toLeftChevron:
+        case Tok::toLeftChevron:
             Ends = DesignatorTypeArguments(D);
             break;
         default:
@@ -176,35 +176,36 @@ void TCodeParser::DesignatorArgumentGoesOn(const TDesignator& D) {
     // The expression inside an index or a cast is no argument of the call around; where the designator
     // goes on after it (TRec(X).Name, A[I].Name), what follows is the argument again. After an operator
     // (PChar(P) + N) the rest is left unrecorded, as the value is the cast's.
-    const T Next0 = Tok();
-    const bool GoesOn = Next0 == T::toDot || Next0 == T::toLeftBrack ||
-                        (Next0 == T::toCaret && (PeekToken() == T::toDot || PeekToken() == T::toLeftBrack));
+    const TToken Next0 = Tok();
+    const bool GoesOn =
+        Next0 == Tok::toDot || Next0 == Tok::toLeftBrack ||
+        (Next0 == Tok::toCaret && (PeekToken() == Tok::toDot || PeekToken() == Tok::toLeftBrack));
     if (D.ArgIndex >= 0 && GoesOn) Context().PokeCallParamIndexStack(D.ArgIndex);
 }
 
 std::optional<TAbsBaseElement*> TCodeParser::DesignatorName(TDesignator& D) {
-    TParserContext& C = Context();
-    const bool AfterDot = C.PrevToken() == T::toDot;
-    const TCodeKind Kw = C.CurrKeyword();
-    if (Kw != K::sNone && !(AfterDot && Compiler() >= TCompilerVersion::D8NET)) {
-        if (!D.AnyResolved || !C.CurrSymbol().empty()) FinishDesignator(D);
+    TParserContext& Ctx = Context();
+    const bool AfterDot = Ctx.PrevToken() == Tok::toDot;
+    const TCodeKind Kw = Ctx.CurrKeyword();
+    if (Kw != CK::sNone && !(AfterDot && Compiler() >= TCompilerVersion::D8NET)) {
+        if (!D.AnyResolved || !Ctx.CurrSymbol().empty()) FinishDesignator(D);
         // The type that steered the last name steers nothing after the keyword (then, and ...), except
         // the object of a with header before do.
-        if (Kw != K::sDo) C.PopSteer();
+        if (Kw != CK::sDo) Ctx.PopSteer();
         return D.Result;
     }
     if (!AfterDot && (!D.AnyResolved || D.PropertyClause)) {
         const TCodeKind Dir = DirectiveKindOf(TokText());
         const bool Counts =
-            Dir != K::sNone && !(D.PropertyClause && (Dir == K::sDynamic || Dir == K::sContains));
-        if (Counts && PeekToken() != T::toDot) return FinishDesignator(D);
+            Dir != CK::sNone && !(D.PropertyClause && (Dir == CK::sDynamic || Dir == CK::sContains));
+        if (Counts && PeekToken() != Tok::toDot) return FinishDesignator(D);
     }
-    if (!C.CurrSymbol().empty()) {
+    if (!Ctx.CurrSymbol().empty()) {
         // Two names in a row in a statement or an operand (Foo X): the second one stands for the first as
         // long as nothing was resolved yet. After a point, at the "at" of raise E at Address, and where a
         // name of some kinds is looked for (a type and the word after it, an exported routine and its
         // directive), the first one ends the designator.
-        if (AfterDot || D.AnyResolved || C.MajorCodeType() != TMajorCodeType::ctCode || !D.Filter.Empty() ||
+        if (AfterDot || D.AnyResolved || Ctx.MajorCodeType() != TMajorCodeType::ctCode || !D.Filter.Empty() ||
             SameTextAscii(TokText(), "at"))
             return FinishDesignator(D);
     }
@@ -215,15 +216,15 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorName(TDesignator& D) {
 }
 
 std::optional<TAbsBaseElement*> TCodeParser::DesignatorDot(TDesignator& D) {
-    TParserContext& C = Context();
-    if (C.CurrSymbol().empty()) {
+    TParserContext& Ctx = Context();
+    if (Ctx.CurrSymbol().empty()) {
         // F<T>.Member: the type arguments were read after the name.
-        if (C.PrevToken() == T::toRightChevron) {
+        if (Ctx.PrevToken() == Tok::toRightChevron) {
             D.Result = ResolveCallWithoutArguments(D.Result);
             MarkResultUsed(D.Result);
         }
     } else {
-        if (SameTextAscii(C.CurrSymbol(), "System")) C.SetCurrModuleIndex(-2);
+        if (SameTextAscii(Ctx.CurrSymbol(), "System")) Ctx.SetCurrModuleIndex(-2);
         TAbsBaseElement* E = ResolveCallWithoutArguments(ResolveAndRecordName(D, false, 0, D.Filter));
         FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
         if (E && E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktUnknown)
@@ -233,82 +234,82 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorDot(TDesignator& D) {
             if (E->IsAnyFunction()) {
                 auto* F = static_cast<TPascalFunction*>(E);
                 F->SetCalledAsFunc(true);
-                C.PushSteer(F->ResultType(), TPurpose::puFuncCalled);
+                Ctx.PushSteer(F->ResultType(), TPurpose::puFuncCalled);
             }
-        } else if (C.CurrModuleIndex() == kNoModule) {
+        } else if (Ctx.CurrModuleIndex() == kNoModule) {
             D.StopResolving = true;
         }
     }
     Next();
     D.AfterDot = true;
-    if (Tok() != T::toSymbol) return D.Result;
+    if (Tok() != Tok::toSymbol) return D.Result;
     return {};
 }
 
 void TCodeParser::DesignatorIndex(TDesignator& D) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // L.Items[I] of such a list is L[I].
-    const TAbsBaseElement* ItemsOf = D.AfterDot && D.UnknownTypeHead && SameTextAscii(C.CurrSymbol(), "Items")
-                                         ? D.UnknownTypeHead
-                                         : nullptr;
-    TAbsBaseElement* E = !C.CurrSymbol().empty() ? ResolveAndRecordName(D, false, 0, D.Filter) : D.Result;
+    const TAbsBaseElement* ItemsOf =
+        D.AfterDot && D.UnknownTypeHead && SameTextAscii(Ctx.CurrSymbol(), "Items") ? D.UnknownTypeHead
+                                                                                    : nullptr;
+    TAbsBaseElement* E = !Ctx.CurrSymbol().empty() ? ResolveAndRecordName(D, false, 0, D.Filter) : D.Result;
     // with L.Items[0] do: the array property named steers the header as L[0] steers it through the
     // default one.
     const TPascalProperty* Named =
-        E && !E->PasType() && C.InMinorCodeType(M::mtWithHeader)
+        E && !E->PasType() && Ctx.InMinorCodeType(MCT::mtWithHeader)
             ? (E->IsExactlyPropertyInstance() ? static_cast<TPascalPropertyInstance*>(E)->Prop()
                : E->IsExactlyProperty()       ? static_cast<TPascalProperty*>(E)
                                               : nullptr)
             : nullptr;
     const auto ItemsIt = !E && ItemsOf ? FUnseenCollectionItems.find(ItemsOf) : FUnseenCollectionItems.end();
     if (Named && Named->SteeringType()) {
-        C.PushSteer(Named->SteeringType(), TPurpose::puNone);
+        Ctx.PushSteer(Named->SteeringType(), TPurpose::puNone);
     } else if (ItemsIt != FUnseenCollectionItems.end()) {
-        C.PushSteer(ItemsIt->second, TPurpose::puNone);
+        Ctx.PushSteer(ItemsIt->second, TPurpose::puNone);
     } else if (E) {
         if (E->IsAnyVariableKind() && !E->IsArray()) {
             if (E->PasType() && E->PasType()->DefaultProperty())
-                C.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
+                Ctx.PushSteer(E->PasType()->DefaultProperty()->SteeringType(), TPurpose::puNone);
             else if (TPascalType* Item = PlaceholderCollectionItemType(E->PasType()))
-                C.PushSteer(Item, TPurpose::puNone);
+                Ctx.PushSteer(Item, TPurpose::puNone);
             else if (const auto It = FUnseenCollectionItems.find(E); It != FUnseenCollectionItems.end())
-                C.PushSteer(It->second, TPurpose::puNone);
+                Ctx.PushSteer(It->second, TPurpose::puNone);
         } else if (E->IsExactlyType()) {
             auto* Ty = static_cast<TPascalType*>(E);
-            if (Ty->DefaultProperty()) C.PushSteer(Ty->DefaultProperty()->SteeringType(), TPurpose::puNone);
+            if (Ty->DefaultProperty()) Ctx.PushSteer(Ty->DefaultProperty()->SteeringType(), TPurpose::puNone);
         }
     }
     // with Tags[I] do: the element of the array (or of the array a pointer points to) is the with object,
     // not a name of the index.
     TPascalType* Element = nullptr;
-    if (E && C.InMinorCodeType(M::mtWithHeader) && C.PeekCallParamIndexStack() < 0) {
+    if (E && Ctx.InMinorCodeType(MCT::mtWithHeader) && Ctx.PeekCallParamIndexStack() < 0) {
         TPascalType* Indexed = E->PasType() ? E->PasType()->BaseType() : OwnElementType(E);
         if (E->IsArray())
             Element = Indexed;
         else if (E->IsPointerVar() && Indexed && Indexed->IsArray())
             Element = Indexed->BaseType();
     }
-    const int32_t WithAt = Element ? FWithStack->Exists(C.NumPendingWith(), FMultiWithID) : -1;
+    const int32_t WithAt = Element ? FWithStack->Exists(Ctx.NumPendingWith(), FMultiWithID) : -1;
     TAbsBaseElement* WithItem = WithAt >= 0 ? FWithStack->PeekItem(WithAt) : nullptr;
     // with L.Items[J] do: the with object is the item the array property gives, of the property's type.
     // The index is read before the with statement opens: the entry the header is making names none of its
     // names, and none of them takes the entry's place.
-    TPascalType* PropertyItem = Named && C.PeekCallParamIndexStack() < 0 ? Named->SteeringType() : nullptr;
+    TPascalType* PropertyItem = Named && Ctx.PeekCallParamIndexStack() < 0 ? Named->SteeringType() : nullptr;
     {
-        const TWithEntryAside Aside(*FWithStack, PropertyItem != nullptr, C.NumPendingWith(), FMultiWithID);
-        const TReadInTarget Index(C);
+        const TWithEntryAside Aside(*FWithStack, PropertyItem != nullptr, Ctx.NumPendingWith(), FMultiWithID);
+        const TReadInTarget Index(Ctx);
         ParseExpression(2, D.CalledSub, E, -1);
     }
     if (WithAt >= 0 && WithItem == E) FWithStack->PokeItem(WithAt, WithItem, Element, false);
     // Inside a cast (with TSub(L.Items[J]) do) the entry is the type cast to.
-    if (PropertyItem && !C.CurrTypecast()) {
-        const int32_t At = FWithStack->Exists(C.NumPendingWith(), FMultiWithID);
+    if (PropertyItem && !Ctx.CurrTypecast()) {
+        const int32_t At = FWithStack->Exists(Ctx.NumPendingWith(), FMultiWithID);
         if (At < 0)
-            FWithStack->Push(E, PropertyItem, C.NumPendingWith(), FMultiWithID, false, Location());
+            FWithStack->Push(E, PropertyItem, Ctx.NumPendingWith(), FMultiWithID, false, Location());
         else if (!FWithStack->PeekTypecasted(At))
             FWithStack->PokeItem(At, E, PropertyItem, false);
     }
-    if (Tok() == T::toRightBrack) Next();
+    if (Tok() == Tok::toRightBrack) Next();
     DesignatorArgumentGoesOn(D);
 }
 
@@ -316,7 +317,7 @@ TAbsBaseElement* TCodeParser::DesignatorRange(TDesignator& D) {
     ClearPending();
     TAbsBaseElement* Low = FinishDesignator(D);
     Next();
-    if (Tok() == T::toSymbol && !IsFixedKw()) {
+    if (Tok() == Tok::toSymbol && !IsFixedKw()) {
         TAbsBaseElement* High = ParseDesignator(D.Filter, D.SteerType, D.Obj, D.ArgIndex, D.CalledSub);
         FDesignatorRangeLow = Low;
         return High;
@@ -326,13 +327,13 @@ TAbsBaseElement* TCodeParser::DesignatorRange(TDesignator& D) {
 
 std::optional<TAbsBaseElement*> TCodeParser::DesignatorParenthesis(TDesignator& D,
                                                                    const TPascalType* CastBefore) {
-    TParserContext& C = Context();
-    if (PeekToken() == T::toRightPar) {
+    TParserContext& Ctx = Context();
+    if (PeekToken() == Tok::toRightPar) {
         Next();
         Next();
         return {};
     }
-    if (CastBefore && C.CurrSymbol().empty() && CallsThroughCast(CastBefore)) {
+    if (CastBefore && Ctx.CurrSymbol().empty() && CallsThroughCast(CastBefore)) {
         // TKeyEvent(Items[I])(Sender, Key, Shift): the arguments go to a routine that the analysis does not
         // know, passed as the type's parameter list says where it has one.
         FLastNameUnresolved = !CastBefore->HasRoutineSignature();
@@ -341,13 +342,13 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorParenthesis(TDesignator& 
         ParseCallTail(nullptr);
         return {};
     }
-    TAbsBaseElement* E = !C.CurrSymbol().empty() ? ResolveAndRecordName(D, false, 0, D.Filter) : D.Result;
+    TAbsBaseElement* E = !Ctx.CurrSymbol().empty() ? ResolveAndRecordName(D, false, 0, D.Filter) : D.Result;
     if (!E || !E->IsExactlyType()) return D.Result;
     auto* Ty = static_cast<TPascalType*>(E);
-    if (C.InAttribute()) {
+    if (Ctx.InAttribute()) {
         // An attribute with arguments calls the attribute class's constructor.
-        if (TPascalConstructor* Ctor = Ty->GetConstructor(C.NumCallParams())) {
-            RefRegistrator().AddReadRef(Location(), Ctor, TKindSet{}, C.LastFound(), Ctor->Name());
+        if (TPascalConstructor* Ctor = Ty->GetConstructor(Ctx.NumCallParams())) {
+            RefRegistrator().AddReadRef(Location(), Ctor, TKindSet{}, Ctx.LastFound(), Ctor->Name());
             ParseCallTail(Ctor);
         } else {
             ParseCallTail(nullptr);
@@ -359,55 +360,55 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorParenthesis(TDesignator& 
 }
 
 void TCodeParser::DesignatorCast(TDesignator& D, TPascalType* Ty) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // T(X): the name alone is the operand, which the cast takes as a whole.
-    C.StartTypecast(Ty, PeekToken(0) == T::toSymbol && PeekToken(1) == T::toRightPar);
+    Ctx.StartTypecast(Ty, PeekToken(0) == Tok::toSymbol && PeekToken(1) == Tok::toRightPar);
     // A cast variable passed for a var or out parameter is that argument (Delphi takes a cast of a
     // variable as a var argument), and so may be one passed to a routine that the analysis cannot see.
     const bool ArgOfUnknown = D.ArgIndex >= 0 && InArgumentOfUnknownCall();
-    const TAbsSubprog* Callee = C.PeekCallStack();
+    const TAbsSubprog* Callee = Ctx.PeekCallStack();
     const bool VarArg = D.ArgIndex >= 0 && Callee && D.ArgIndex < Callee->NumParameters() &&
                         Callee->GetParam(D.ArgIndex) && Callee->GetParam(D.ArgIndex)->AnyVarOrOut();
     // P(X)^ := V and the like write what X leads to: X is read.
     const bool LeadsThrough = OnlyLeadsTo(Ty->TypeKind(), TokenAfterClosingPar());
-    const bool ReadThrough = C.InMinorCodeType(M::mtLeftSideOfAssignment) && LeadsThrough;
-    if (ReadThrough) C.EnterCastReadThrough();
+    const bool ReadThrough = Ctx.InMinorCodeType(MCT::mtLeftSideOfAssignment) && LeadsThrough;
+    if (ReadThrough) Ctx.EnterCastReadThrough();
     // Given for a var parameter, PRec(P)^ and TObj(P).Field are what P leads to: P is read. (PPointer(@P)^
     // leads back to P itself.)
-    const bool Passed = ArgOfUnknown || (VarArg && (!LeadsThrough || PeekToken() == T::toAt));
+    const bool Passed = ArgOfUnknown || (VarArg && (!LeadsThrough || PeekToken() == Tok::toAt));
     ParseExpression(1, D.CalledSub, Ty, Passed ? D.ArgIndex : -1);
-    if (ReadThrough) C.LeaveCastReadThrough();
-    C.StopTypecast();
-    if (Tok() == T::toRightPar) D.ClosedCast = Ty;
+    if (ReadThrough) Ctx.LeaveCastReadThrough();
+    Ctx.StopTypecast();
+    if (Tok() == Tok::toRightPar) D.ClosedCast = Ty;
     if (D.ArgIndex >= 0 && Callee && Callee->IsOverloaded()) NoteDereferencedCastArgument(Ty, D.ArgIndex);
-    if (Tok() == T::toRightPar || Tok() == T::toComma) Next();
+    if (Tok() == Tok::toRightPar || Tok() == Tok::toComma) Next();
     if (D.ClosedCast) NoteTrailingOperand(Ty);
     DesignatorArgumentGoesOn(D);
     D.AfterDot = false;
 }
 
 void TCodeParser::DesignatorDereference(TDesignator& D) {
-    TParserContext& C = Context();
-    if (!C.CurrSymbol().empty()) {
+    TParserContext& Ctx = Context();
+    if (!Ctx.CurrSymbol().empty()) {
         TAbsBaseElement* E = ResolveAndRecordName(D, false, 0, kCaretFilter);
         if (E && E->IsTyped() && E->PasType() && E->PasType()->BaseType()) {
-            C.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
+            Ctx.PushSteer(E->PasType()->BaseType(), TPurpose::puNone);
             DerefWithEntry(E->PasType()->BaseType());
         }
-    } else if (C.CurrSteerType() && C.CurrSteerType()->BaseType()) {
-        C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
-        DerefWithEntry(C.CurrSteerType());
+    } else if (Ctx.CurrSteerType() && Ctx.CurrSteerType()->BaseType()) {
+        Ctx.ChangeCurrSteerType(Ctx.CurrSteerType()->BaseType());
+        DerefWithEntry(Ctx.CurrSteerType());
     }
     ReadUnknownArgHead(D);
     Next();
 }
 
 std::optional<TAbsBaseElement*> TCodeParser::DesignatorTypeArguments(TDesignator& D) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     int NumGeneric = 0;
-    if (!C.PossibleGenericsUse(NumGeneric, false) || NumGeneric <= 0) return FinishDesignator(D);
+    if (!Ctx.PossibleGenericsUse(NumGeneric, false) || NumGeneric <= 0) return FinishDesignator(D);
     TAbsBaseElement* E = nullptr;
-    if (!C.CurrSymbol().empty()) {
+    if (!Ctx.CurrSymbol().empty()) {
         E = ResolveAndRecordName(D, false, NumGeneric, D.Filter);
     } else {
         E = D.Result;
@@ -420,7 +421,7 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorTypeArguments(TDesignator
     FLastNameUnresolved = Unresolved || !E;
     FLastNameUncertain = Uncertain;
     FLastNameSignature = E ? Signature : nullptr;
-    if (Tok() == T::toLeftChevron) Next();
+    if (Tok() == Tok::toLeftChevron) Next();
     D.Result = E;
     return {};
 }
@@ -460,9 +461,9 @@ void TCodeParser::ParseExpression(int Kind, TAbsSubprog* CalledSub, TAbsBaseElem
 void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBaseElement* Obj,
                                       int32_t ArgIndex, bool AtCurrent) {
     const TCodeNestingGuard Guard(FCodeNesting);
-    TParserContext& C = Context();
-    C.PokeCallParamIndexStack(ArgIndex);
-    C.PushMinorCodeType(M::mtInExpression);
+    TParserContext& Ctx = Context();
+    Ctx.PokeCallParamIndexStack(ArgIndex);
+    Ctx.PushMinorCodeType(MCT::mtInExpression);
     if (Kind == 0) FLastExprElement = nullptr;
     int Parens = 0;
     int Brackets = 0;
@@ -473,63 +474,64 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         const TToken Tok0 = Tok();
         const bool WasAfterName = AfterName;
         AfterName = false;
-        if (Tok0 == T::toEndOfFile) SyntaxError(118);
-        if (Tok0 == T::toSymbol) {
-            const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(118);
+        if (Tok0 == Tok::toSymbol) {
+            const TCodeKind Kw = Ctx.PrevToken() == Tok::toDot ? CK::sNone : Ctx.CurrKeyword();
             bool Ends = false;
             bool Handled = true;
             switch (Kw) {
-            case K::sAnd:
-            case K::sAs:
-            case K::sDiv:
-            case K::sFile:
-            case K::sIn:
-            case K::sInherited:
-            case K::sIs:
-            case K::sMod:
-            case K::sNot:
-            case K::sOr:
-            case K::sShl:
-            case K::sShr:
-            case K::sXor:
+            case CK::sAnd:
+            case CK::sAs:
+            case CK::sDiv:
+            case CK::sFile:
+            case CK::sIn:
+            case CK::sInherited:
+            case CK::sIs:
+            case CK::sMod:
+            case CK::sNot:
+            case CK::sOr:
+            case CK::sShl:
+            case CK::sShr:
+            case CK::sXor:
                 Next();
-                if (Kw == K::sInherited) FAfterInherited = NameFollowsInherited();
+                if (Kw == CK::sInherited) FAfterInherited = NameFollowsInherited();
                 break;
-            case K::sDo:
+            case CK::sDo:
                 FMultiWithID = 0;
                 [[fallthrough]];
-            case K::sDownTo:
-            case K::sOf:
-            case K::sThen:
-            case K::sTo:
+            case CK::sDownTo:
+            case CK::sOf:
+            case CK::sThen:
+            case CK::sTo:
                 Ends = true;
                 break;
-            case K::sElse:
-            case K::sEnd:
-            case K::sExcept:
-            case K::sFinalization:
-            case K::sFinally:
-            case K::sUntil:
+            case CK::sElse:
+            case CK::sEnd:
+            case CK::sExcept:
+            case CK::sFinalization:
+            case CK::sFinally:
+            case CK::sUntil:
                 if (Kind == 0) {
                     Ends = true;
                 } else {
                     if (Compiler() <= TCompilerVersion::D1) SyntaxError(115);
-                    if (Kw == K::sEnd)
+                    if (Kw == CK::sEnd)
                         Ends = true;
                     else
                         Handled = false; // read as a name
                 }
                 break;
-            case K::sFunction:
-            case K::sProcedure:
-                if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == K::sFunction ? 116 : 117);
-                ParseAnonymousMethod(Kw == K::sFunction);
+            case CK::sFunction:
+            case CK::sProcedure:
+                if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == CK::sFunction ? 116 : 117);
+                ParseAnonymousMethod(Kw == CK::sFunction);
                 break;
-            case K::sNil:
-                if (OverloadCalls().AnyItems()) AddLiteralCallParam(T::toSymbol, C.PeekCallParamIndexStack());
+            case CK::sNil:
+                if (OverloadCalls().AnyItems())
+                    AddLiteralCallParam(Tok::toSymbol, Ctx.PeekCallParamIndexStack());
                 Next();
                 break;
-            case K::sTry:
+            case CK::sTry:
                 ParseTryStatement();
                 break;
             default:
@@ -539,16 +541,16 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             if (Ends) break;
             if (Handled) continue;
             // Other keywords and names: a designator.
-            if (FReported && C.TypeOfStatement() == TStatement::tsAssignment && C.LastAssigned() &&
-                C.LastAssigned()->IsExactlyField()) {
+            if (FReported && Ctx.TypeOfStatement() == TStatement::tsAssignment && Ctx.LastAssigned() &&
+                Ctx.LastAssigned()->IsExactlyField()) {
                 if (TokKey() >= 0 && TokKey() == WellKnownNameKey(TWellKnownName::wnFalse))
                     CheckFalseZeroInit();
                 if (SameTextAscii(TokText(), "Unassigned")) CheckVariantZeroInit();
             }
-            const bool AfterAt = C.InMinorCodeType(M::mtAfterAt);
+            const bool AfterAt = Ctx.InMinorCodeType(MCT::mtAfterAt);
             TAbsBaseElement* E =
-                ParseDesignator(TIdKindFilter{}, nullptr, nullptr, C.PeekCallParamIndexStack(), CalledSub);
-            C.PopMinorCodeType(M::mtAfterAt);
+                ParseDesignator(TIdKindFilter{}, nullptr, nullptr, Ctx.PeekCallParamIndexStack(), CalledSub);
+            Ctx.PopMinorCodeType(MCT::mtAfterAt);
             if (E && E->IsSubprog() && !FDesignatorAssigned) {
                 MarkResultUsed(E);
                 // Called inside an expression, the overload the arguments choose, and any other they
@@ -560,43 +562,43 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         }
         switch (Tok0) {
         // NOLINTNEXTLINE(bugprone-branch-clone): the same as the numbers' case, until the twins are folded
-        case T::toAnsiString:
-        case T::toUnicodeString:
+        case Tok::toAnsiString:
+        case Tok::toUnicodeString:
             NoteCodeLiteral();
             // A literal inside a set or array constructor is not the argument: the "]" of the constructor is.
             if (OverloadCalls().AnyItems() && Brackets == 0)
-                AddLiteralCallParam(Tok0, C.PeekCallParamIndexStack());
-            ExtendTrailingOperand(C.PrevToken() == T::toPlus);
+                AddLiteralCallParam(Tok0, Ctx.PeekCallParamIndexStack());
+            ExtendTrailingOperand(Ctx.PrevToken() == Tok::toPlus);
             Next();
             continue;
-        case T::toInteger:
-            ExtendTrailingOperand(C.PrevToken() == T::toPlus || C.PrevToken() == T::toMinus ||
-                                  C.PrevToken() == T::toMultiply);
+        case Tok::toInteger:
+            ExtendTrailingOperand(Ctx.PrevToken() == Tok::toPlus || Ctx.PrevToken() == Tok::toMinus ||
+                                  Ctx.PrevToken() == Tok::toMultiply);
             [[fallthrough]];
-        case T::toFloat:
+        case Tok::toFloat:
             NoteCodeLiteral();
             // A literal inside a set or array constructor is not the argument: the "]" of the constructor is.
             if (OverloadCalls().AnyItems() && Brackets == 0)
-                AddLiteralCallParam(Tok0, C.PeekCallParamIndexStack());
+                AddLiteralCallParam(Tok0, Ctx.PeekCallParamIndexStack());
             Next();
             continue;
-        case T::toEquals:
+        case Tok::toEquals:
             CheckBoolCompare();
             Next();
             continue;
-        case T::toDoubleDot:
-        case T::toDot:
-        case T::toDiv:
-        case T::toMultiply:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toLeftChevron:
-        case T::toRightChevron:
-        case T::toColon:
-        case T::toBackslash:
+        case Tok::toDoubleDot:
+        case Tok::toDot:
+        case Tok::toDiv:
+        case Tok::toMultiply:
+        case Tok::toPlus:
+        case Tok::toMinus:
+        case Tok::toLeftChevron:
+        case Tok::toRightChevron:
+        case Tok::toColon:
+        case Tok::toBackslash:
             Next();
             continue;
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             if (WasAfterName) {
                 ParseCallTail(nullptr);
                 AfterName = true;
@@ -605,29 +607,29 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             ++Parens;
             Next();
             continue;
-        case T::toRightPar:
+        case Tok::toRightPar:
             if (Parens == 0 && Brackets == 0 && Kind != 2) {
-                C.PopMinorCodeType(M::mtInFreeAndNil);
+                Ctx.PopMinorCodeType(MCT::mtInFreeAndNil);
                 goto Done;
             }
             if (Parens > 0) --Parens;
             Next();
             AfterName = true;
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             if (WasAfterName) {
                 ParseExpression(2, CalledSub, Obj, -1);
-                if (Tok() == T::toRightBrack) Next();
+                if (Tok() == Tok::toRightBrack) Next();
                 AfterName = true;
                 continue;
             }
             ++Brackets;
-            FConstructorBrackets.push_back(C.CallStackCount());
+            FConstructorBrackets.push_back(Ctx.CallStackCount());
             Next();
             continue;
-        case T::toRightBrack:
+        case Tok::toRightBrack:
             if (OverloadCalls().AnyItems() && Brackets == 1)
-                AddLiteralCallParam(T::toRightBrack, C.PeekCallParamIndexStack());
+                AddLiteralCallParam(Tok::toRightBrack, Ctx.PeekCallParamIndexStack());
             if (Parens == 0 && Brackets == 0 && Kind != 1) goto Done;
             if (Brackets > 0) {
                 --Brackets;
@@ -636,18 +638,18 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             Next();
             AfterName = true;
             continue;
-        case T::toAssignment:
-        case T::toSemicolon:
+        case Tok::toAssignment:
+        case Tok::toSemicolon:
             TypeInlineVariable();
             goto Done;
-        case T::toCaret:
-            if (C.CurrSteerType() && C.CurrSteerType()->BaseType())
-                C.ChangeCurrSteerType(C.CurrSteerType()->BaseType());
+        case Tok::toCaret:
+            if (Ctx.CurrSteerType() && Ctx.CurrSteerType()->BaseType())
+                Ctx.ChangeCurrSteerType(Ctx.CurrSteerType()->BaseType());
             Next();
             AfterName = true;
             continue;
-        case T::toComma:
-            if (Kind == 0 && C.InMinorCodeType(M::mtWithHeader)) {
+        case Tok::toComma:
+            if (Kind == 0 && Ctx.InMinorCodeType(MCT::mtWithHeader)) {
                 if (FMultiWithID < 255) ++FMultiWithID;
                 FWithHeaderObjects = FMultiWithID;
                 if (FMultiWithID == 2 && FReported && FStructures)
@@ -656,8 +658,8 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             if (Kind == 1 && Parens == 0 && Brackets == 0) goto Done;
             Next();
             continue;
-        case T::toAt:
-            C.PushMinorCodeType(M::mtAfterAt);
+        case Tok::toAt:
+            Ctx.PushMinorCodeType(MCT::mtAfterAt);
             Next();
             continue;
         default:
@@ -666,28 +668,28 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
     }
 Done:
     FConstructorBrackets.resize(ConstructorsBefore);
-    C.PopMinorCodeType(M::mtInExpression);
+    Ctx.PopMinorCodeType(MCT::mtInExpression);
 }
 
 void TCodeParser::TypeInlineVariable() {
     TPascalVariable* V = FPendingInlineVar;
     TAbsBaseElement* E = FLastExprElement;
     if (!V || !E) return;
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     if (E->IsExactlyConstructor()) {
         auto* Owner = E->Owner();
         if (!FPendingInlineVarTyped && !V->PasType() && Owner && Owner->IsExactlyType())
             V->SetPasType(static_cast<TPascalType*>(Owner));
         // A constructor inside the arguments of a call (var X := F(TFoo.Create)) creates an argument.
         TKindSet Created;
-        if (FLastExprElementDepth <= C.CallStackCount()) Created.Include(TKindType::kfCreated);
+        if (FLastExprElementDepth <= Ctx.CallStackCount()) Created.Include(TKindType::kfCreated);
         if (V->NumRefs() == 1) {
             TRef R = V->LastRef();
             R.Kind |= Created;
             R.Tag2 = E;
             V->SetLastRef(R);
         } else if (V->NumRefs() == 0) {
-            V->AddRef(Location(), TKindSet{TKindType::kfSet} | Created, &C);
+            V->AddRef(Location(), TKindSet{TKindType::kfSet} | Created, &Ctx);
             if (V->NumRefs() > 0) {
                 TRef R = V->LastRef();
                 R.Tag2 = E;
@@ -713,10 +715,10 @@ void TCodeParser::NoteCodeLiteral() {
     if (!FStructures) return;
     const TLoc Loc = Location();
     const TToken Tok0 = Tok();
-    if (Tok0 == T::toAnsiString || Tok0 == T::toUnicodeString) {
+    if (Tok0 == Tok::toAnsiString || Tok0 == Tok::toUnicodeString) {
         if (CodePointCount(TokText()) > 1 && RunQueries().ReportingCoversLocation(Loc))
             FStructures->CodeLitStrings.AddLocation(std::string(TokText()), Loc);
-    } else if (Tok0 == T::toInteger) {
+    } else if (Tok0 == Tok::toInteger) {
         if (TokText() != "0" && RunQueries().ReportingCoversLocation(Loc))
             FStructures->CodeLitNumbers.AddLocation(std::string(TokText()), Loc);
     }
@@ -724,7 +726,8 @@ void TCodeParser::NoteCodeLiteral() {
 
 void TCodeParser::CheckBoolCompare() {
     if (!FReported || !FStructures) return;
-    if (Tok() == T::toEquals && Context().NextIsTrueFalse()) FStructures->BoolCompare.AddLocation(Location());
+    if (Tok() == Tok::toEquals && Context().NextIsTrueFalse())
+        FStructures->BoolCompare.AddLocation(Location());
 }
 
 TPascalType* TCodeParser::TrailingOperandType() const {
@@ -738,10 +741,10 @@ TPascalType* TCodeParser::TrailingOperandType() const {
 
 void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     const TCodeNestingGuard Guard(FCodeNesting);
-    TParserContext& C = Context();
-    C.PushMinorCodeType(M::mtInAnonymous);
-    C.EnterAnonymousCode();
-    C.StartSkipRecording();
+    TParserContext& Ctx = Context();
+    Ctx.PushMinorCodeType(MCT::mtInAnonymous);
+    Ctx.EnterAnonymousCode();
+    Ctx.StartSkipRecording();
     SetPendingTypeKind(TPascalKindOfType::ktProcedure);
     // The body is a routine of its own: an Exit or raise that ends it leaves the code after the
     // anonymous method reachable, and one that came before it is still pending afterwards.
@@ -752,8 +755,8 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     // argument passes; the names its body reads are none of the argument's.
     TOverloadCall* Call = OverloadCalls().Top();
     const int32_t CallIndex = OverloadCalls().Count() - 1;
-    const int32_t ArgIndex = C.PeekCallParamIndexStack();
-    const bool Argument = Call && ArgIndex >= 0 && Call->CalledSub() == C.PeekCallStack() &&
+    const int32_t ArgIndex = Ctx.PeekCallParamIndexStack();
+    const bool Argument = Call && ArgIndex >= 0 && Call->CalledSub() == Ctx.PeekCallStack() &&
                           static_cast<int32_t>(Call->Params().size()) <= ArgIndex;
     const TLoc Start = Location();
     TAnonymousMethodHeading Heading;
@@ -761,86 +764,86 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     auto End = [&] {
         FPendingExit = OuterExit;
         FPendingRaise = OuterRaise;
-        C.StopSkipRecording();
-        C.PopMinorCodeType(M::mtInAnonymous);
-        C.LeaveAnonymousCode();
+        Ctx.StopSkipRecording();
+        Ctx.PopMinorCodeType(MCT::mtInAnonymous);
+        Ctx.LeaveAnonymousCode();
         if (Argument && OverloadCalls().Count() > CallIndex && OverloadCalls().At(CallIndex) == Call)
             NoteAnonymousMethodArgument(*Call, ArgIndex, Start, std::move(Heading));
     };
     Next();
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == T::toEndOfFile) SyntaxError(260);
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(260);
         if (IsFixedKw()) {
-            switch (C.CurrKeyword()) {
-            case K::sBegin: {
-                const TMajorCodeType Major = C.MajorCodeType();
+            switch (Ctx.CurrKeyword()) {
+            case CK::sBegin: {
+                const TMajorCodeType Major = Ctx.MajorCodeType();
                 ParseBeginBlock();
-                C.SetMajorCodeType(Major);
+                Ctx.SetMajorCodeType(Major);
                 continue;
             }
-            case K::sConst:
+            case CK::sConst:
                 ParseConstSection(nullptr);
                 continue;
-            case K::sLabel:
+            case CK::sLabel:
                 ParseLabelSection();
                 continue;
-            case K::sType:
+            case CK::sType:
                 ParseTypeSection(nullptr);
                 continue;
-            case K::sVar:
+            case CK::sVar:
                 ParseVarSection();
                 continue;
-            case K::sFunction:
-            case K::sProcedure:
-                ParseSubprogram(C.CurrKeyword() == K::sFunction ? I::ikFunc : I::ikProc, true);
-                if (Tok() == T::toSemicolon) Next();
+            case CK::sFunction:
+            case CK::sProcedure:
+                ParseSubprogram(Ctx.CurrKeyword() == CK::sFunction ? PIK::ikFunc : PIK::ikProc, true);
+                if (Tok() == Tok::toSemicolon) Next();
                 continue;
             default:
                 break;
             }
-            if (C.CurrKeyword() == K::sLocal || C.CurrKeyword() == K::sLibrary) {
+            if (Ctx.CurrKeyword() == CK::sLocal || Ctx.CurrKeyword() == CK::sLibrary) {
                 // directive words that are reserved words as well
             } else {
                 End();
                 return;
             }
         }
-        if (Tok0 == T::toSymbol) {
+        if (Tok0 == Tok::toSymbol) {
             const TCodeKind Dir = DirectiveKindOf(TokText());
-            if (Dir == K::sNone && C.CurrKeyword() != K::sLibrary) {
+            if (Dir == CK::sNone && Ctx.CurrKeyword() != CK::sLibrary) {
                 End();
                 return;
             }
-            if (Dir == K::sLocal && C.CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(71);
+            if (Dir == CK::sLocal && Ctx.CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(71);
             Next();
-            if (Dir == K::sDeprecated &&
-                (Tok() == T::toAnsiString || Tok() == T::toUnicodeString || IsName()))
+            if (Dir == CK::sDeprecated &&
+                (Tok() == Tok::toAnsiString || Tok() == Tok::toUnicodeString || IsName()))
                 Next();
             continue;
         }
         switch (Tok0) {
-        case T::toColon:
+        case Tok::toColon:
             if (!IsFunction) SyntaxError(258);
             ParseResultType(nullptr);
             continue;
-        case T::toLeftPar: {
+        case Tok::toLeftPar: {
             const TRoutineSignatureCollector Collect(*this, Argument ? &Heading.ParamKinds : nullptr,
                                                      Argument ? &Heading.ParamTypes : nullptr);
             ParseParameterBlock(nullptr, false);
             continue;
         }
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             continue;
-        case T::toRightBrack:
-        case T::toRightChevron:
+        case Tok::toRightBrack:
+        case Tok::toRightChevron:
             Next();
             continue;
-        case T::toEquals:
-        case T::toSemicolon:
-        case T::toComma:
-        case T::toRightPar:
+        case Tok::toEquals:
+        case Tok::toSemicolon:
+        case Tok::toComma:
+        case Tok::toRightPar:
             End();
             return;
         default:
@@ -861,19 +864,19 @@ void TCodeParser::NoteAnonymousMethodArgument(TOverloadCall& Call, int32_t ArgIn
     TOverloadCallParam& P = *Params[Index];
     P.Reset();
     P.SetLocation(Start);
-    if (Tok() == T::toComma || Tok() == T::toRightPar) P.SetAnonymousMethod(std::move(Heading));
+    if (Tok() == Tok::toComma || Tok() == Tok::toRightPar) P.SetAnonymousMethod(std::move(Heading));
 }
 
 // ---------------------------------------------------------------- checks
 
 void TCodeParser::CheckObjectCreation(TAbsBaseElement* Constructor, TLoc Loc) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     if (!FStructures) return;
-    TAbsBaseElement* Last = C.LastFound();
-    TAbsSubprog* Current = C.CurrSubProg();
-    if (!C.InMinorCodeType(M::mtRaise) && !C.InMinorCodeType(M::mtWithHeader) &&
-        !C.InMinorCodeType(M::mtInInherited) && !C.InMinorCodeType(M::mtRightSideOfAssignment) &&
-        C.MajorCodeType() == TMajorCodeType::ctCode && Last) {
+    TAbsBaseElement* Last = Ctx.LastFound();
+    TAbsSubprog* Current = Ctx.CurrSubProg();
+    if (!Ctx.InMinorCodeType(MCT::mtRaise) && !Ctx.InMinorCodeType(MCT::mtWithHeader) &&
+        !Ctx.InMinorCodeType(MCT::mtInInherited) && !Ctx.InMinorCodeType(MCT::mtRightSideOfAssignment) &&
+        Ctx.MajorCodeType() == TMajorCodeType::ctCode && Last) {
         const bool SameClassConstructor =
             Current && Current->IsExactlyConstructor() && Current->Owner() == Constructor->Owner();
         if (!SameClassConstructor) {
@@ -884,13 +887,14 @@ void TCodeParser::CheckObjectCreation(TAbsBaseElement* Constructor, TLoc Loc) {
                 Bad = !Ty || (Kind != TPascalKindOfType::ktClassRef && Kind != TPascalKindOfType::ktObject &&
                               Kind != TPascalKindOfType::ktRecord);
             } else if (Last->IsClassType()) {
-                Bad = C.TypeOfStatement() != TStatement::tsAssignment;
+                Bad = Ctx.TypeOfStatement() != TStatement::tsAssignment;
             }
             if (Bad) FStructures->BadObjCreate.AddLocation(Loc);
         }
     }
     if (Last && Last->IsExactlyType() && static_cast<TPascalType*>(Last)->AbstractClass() &&
-        C.Prev2Token() != T::toRightChevron && !(Current && Current->ClassMethod() && C.LastFoundWasSelf())) {
+        Ctx.Prev2Token() != Tok::toRightChevron &&
+        !(Current && Current->ClassMethod() && Ctx.LastFoundWasSelf())) {
         FStructures->AbsClassCreatedObj.push_back(Last);
         FStructures->AbsClassCreatedLoc.AddLocation(Loc);
     }
@@ -921,40 +925,40 @@ bool ReleaseKeepsObject(const TAbsBaseElement* E) {
 } // namespace
 
 void TCodeParser::CheckFreeCall(TAbsBaseElement* E, TLoc Loc) {
-    TParserContext& C = Context();
-    if (C.InMinorCodeType(M::mtInInherited)) return;
+    TParserContext& Ctx = Context();
+    if (Ctx.InMinorCodeType(MCT::mtInInherited)) return;
     const int32_t Key = E->NameKey();
     const bool IsFree = Key == WellKnownNameKey(TWellKnownName::wnFree);
     const bool IsRelease = Key == WellKnownNameKey(TWellKnownName::wnRelease);
     if (!((E->IsExactlyStrucProcedure() && (IsFree || IsRelease)) || (IsRelease && !E->IsExactlyField())))
         return;
     if (IsRelease && ReleaseKeepsObject(E)) return;
-    TAbsBaseElement* Last = C.LastFound();
+    TAbsBaseElement* Last = Ctx.LastFound();
     if (Last && IsObjectTypedVariable(Last)) {
         static_cast<TAbsPascalVariable*>(Last)->RegisterFreed();
         return;
     }
     if (TAbsBaseElement* WithObj = FWithStack->GetFirstClassObj()) {
         TKindSet Kind{TKindType::kfAlsoMemberAccess, TKindType::kfFreed, TKindType::kfRead};
-        if (C.InIfMain()) Kind.Include(TKindType::kfInIfMain);
-        if (C.InIfElse()) Kind.Include(TKindType::kfInIfElse);
-        WithObj->AddRef(Loc, Kind, &C);
+        if (Ctx.InIfMain()) Kind.Include(TKindType::kfInIfMain);
+        if (Ctx.InIfElse()) Kind.Include(TKindType::kfInIfElse);
+        WithObj->AddRef(Loc, Kind, &Ctx);
     }
 }
 
 bool TCodeParser::FieldZeroInitCondition(const TAbsBaseElement* E) const {
-    const TParserContext& C = Context();
-    const TAbsSubprog* S = C.CurrSubProg();
-    return S && S->IsExactlyConstructor() && Compiler() != TCompilerVersion::BP7 && !C.InLoop() && E &&
+    const TParserContext& Ctx = Context();
+    const TAbsSubprog* S = Ctx.CurrSubProg();
+    return S && S->IsExactlyConstructor() && Compiler() != TCompilerVersion::BP7 && !Ctx.InLoop() && E &&
            E->IsAnyVariableKind() && E->IsMember();
 }
 
 // The two loops of the default-value marks over the assigned element's earlier references in the
 // current subprogram's code.
 void TCodeParser::MarkZeroInit(TElementFlags Probable, TElementFlags Certain) {
-    TParserContext& C = Context();
-    TAbsBaseElement* E = C.LastAssigned();
-    const TAbsSubprog* S = C.CurrSubProg();
+    TParserContext& Ctx = Context();
+    TAbsBaseElement* E = Ctx.LastAssigned();
+    const TAbsSubprog* S = Ctx.CurrSubProg();
     if (!E || !S || !E->IsAnyVariableKind() || !E->RefsOrNil()) return;
     const TRefList& Refs = *E->RefsOrNil();
     const TLoc Begins = S->CodeBeginsLoc();
@@ -968,41 +972,42 @@ void TCodeParser::MarkZeroInit(TElementFlags Probable, TElementFlags Certain) {
     V->SetZeroInit(Probable);
     for (int32_t I = 0; I + 1 < N; ++I)
         if (InSub(Refs[I]) && Refs[I].IsUnkParam()) {
-            C.SetLastAssigned(nullptr);
+            Ctx.SetLastAssigned(nullptr);
             return;
         }
     V->SetZeroInit(Certain);
-    C.SetLastAssigned(nullptr);
+    Ctx.SetLastAssigned(nullptr);
 }
 
 void TCodeParser::CheckFalseZeroInit() {
-    TParserContext& C = Context();
-    TAbsBaseElement* E = C.LastAssigned();
+    TParserContext& Ctx = Context();
+    TAbsBaseElement* E = Ctx.LastAssigned();
     if (!E || !RunQueries().ReportingCoversLocation(Location())) return;
-    if (C.LastFound() != E || !FieldZeroInitCondition(E)) return;
+    if (Ctx.LastFound() != E || !FieldZeroInitCondition(E)) return;
     MarkZeroInit(TElementFlags::efProbably_ZeroInitField, TElementFlags::efZeroInitField);
 }
 
 void TCodeParser::CheckVariantZeroInit() {
-    TParserContext& C = Context();
-    TAbsBaseElement* E = C.LastAssigned();
+    TParserContext& Ctx = Context();
+    TAbsBaseElement* E = Ctx.LastAssigned();
     if (!E || !RunQueries().ReportingCoversLocation(Location())) return;
     const TToken Next0 = PeekToken();
-    if (Next0 == T::toRightPar || Next0 == T::toRightBrack || Next0 == T::toComma) return;
+    if (Next0 == Tok::toRightPar || Next0 == Tok::toRightBrack || Next0 == Tok::toComma) return;
     if (!E->IsExactlyField() || E->TypeKind() != TPascalKindOfType::ktVariant || !FieldZeroInitCondition(E))
         return;
     MarkZeroInit(TElementFlags::efProbably_ZeroInitField, TElementFlags::efZeroInitField);
 }
 
 void TCodeParser::CheckLiteralZeroInit() {
-    TParserContext& C = Context();
-    TAbsBaseElement* E = C.LastAssigned();
-    if (!E || C.TypeOfStatement() != TStatement::tsAssignment) return;
+    TParserContext& Ctx = Context();
+    TAbsBaseElement* E = Ctx.LastAssigned();
+    if (!E || Ctx.TypeOfStatement() != TStatement::tsAssignment) return;
     if (!RunQueries().ReportingCoversLocation(Location())) return;
     const TToken Next0 = PeekToken();
-    if (Next0 == T::toRightPar || Next0 == T::toRightBrack || Next0 == T::toComma || C.InLoop()) return;
+    if (Next0 == Tok::toRightPar || Next0 == Tok::toRightBrack || Next0 == Tok::toComma || Ctx.InLoop())
+        return;
     const TToken Tok0 = Tok();
-    const bool EmptyString = (Tok0 == T::toAnsiString || Tok0 == T::toUnicodeString) && TokText().empty();
+    const bool EmptyString = (Tok0 == Tok::toAnsiString || Tok0 == Tok::toUnicodeString) && TokText().empty();
     const TPascalKindOfType Kind = E->TypeKind();
     if (EmptyString && Compiler() >= TCompilerVersion::D2 && E->IsExactlyVariable() && E->IsLocal() &&
         (Kind == TPascalKindOfType::ktAnsiString || Kind == TPascalKindOfType::ktUnicodeString ||
@@ -1010,8 +1015,8 @@ void TCodeParser::CheckLiteralZeroInit() {
         MarkZeroInit(TElementFlags::efProbably_ZeroInitString, TElementFlags::efZeroInitString);
         return;
     }
-    const bool ZeroValue = EmptyString || (Tok0 == T::toFloat && TokText() == "0.0") ||
-                           (Tok0 == T::toInteger && TokText() == "0");
+    const bool ZeroValue = EmptyString || (Tok0 == Tok::toFloat && TokText() == "0.0") ||
+                           (Tok0 == Tok::toInteger && TokText() == "0");
     if (ZeroValue && E->IsExactlyField() && Kind != TPascalKindOfType::ktVariant && FieldZeroInitCondition(E))
         MarkZeroInit(TElementFlags::efProbably_ZeroInitField, TElementFlags::efZeroInitField);
 }

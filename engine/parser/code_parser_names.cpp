@@ -37,10 +37,10 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using I = TPascalIdKind;
-using M = TMinorCodeType;
+using CK = TCodeKind;
+using Tok = TToken;
+using PIK = TPascalIdKind;
+using MCT = TMinorCodeType;
 
 // T is a type parameter of E or of a type around it (the result T of function Get<T>: T).
 bool IsTypeParameterOf(const TAbsBaseElement* E, const TPascalType* T) {
@@ -54,7 +54,7 @@ bool IsTypeParameterOf(const TAbsBaseElement* E, const TPascalType* T) {
 }
 
 bool OnlyTypes(TIdKindFilter Filter) {
-    return Filter == TIdKindFilter{I::ikType};
+    return Filter == TIdKindFilter{PIK::ikType};
 }
 
 std::string LowerCase(std::string_view S) {
@@ -155,9 +155,9 @@ bool TCodeParser::MayStartUnitName(std::string_view Name) {
 // A name followed by a point: the longest dotted prefix that names a unit (unless the first name is a
 // symbol). The qualifier's tokens are consumed; the current token is then the name after it.
 bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     ModIndex = kNoModule;
-    const std::string First = C.CurrSymbol();
+    const std::string First = Ctx.CurrSymbol();
     if (First.empty() || (FirstKey >= 0 && Finder().InSymbolTable(FirstKey))) return false;
     // Every unit name tried below starts with the first name; most first names start none.
     if (!MayStartUnitName(First)) return false;
@@ -174,8 +174,8 @@ bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) 
     }
     for (int N = 0; N < 64; ++N) {
         std::string Name;
-        if (C.PeekNextTokenNoFill(&Name, 2 * N) != T::toSymbol) break;
-        if (C.PeekNextTokenNoFill2(2 * N + 1) != T::toDot) break;
+        if (Ctx.PeekNextTokenNoFill(&Name, 2 * N) != Tok::toSymbol) break;
+        if (Ctx.PeekNextTokenNoFill2(2 * N + 1) != Tok::toDot) break;
         Text += '.';
         Text += Name;
         if (const TModuleIndex Mod = ModuleIndexOfUnitName(Text); Mod != kNoModule) {
@@ -186,12 +186,12 @@ bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) 
     if (Found < 0) {
         // System.X where System.X is no unit: the qualifier is System.
         if (!SameTextAscii(First, "System")) return false;
-        C.PushMinorCodeType(M::mtInUnitRef);
+        Ctx.PushMinorCodeType(MCT::mtInUnitRef);
         ModIndex = kPredefinedModule;
         Next(); // the name after the point
         return true;
     }
-    C.PushMinorCodeType(M::mtInUnitRef);
+    Ctx.PushMinorCodeType(MCT::mtInUnitRef);
     ModIndex = FoundModule;
     // Skip "Name ." for every further part of the unit name, then the point after it.
     for (int N = 0; N < Found; ++N) {
@@ -205,23 +205,23 @@ bool TCodeParser::DetectUnitQualifier(int32_t FirstKey, TModuleIndex& ModIndex) 
 // ---------------------------------------------------------------- resolving one name
 
 void TCodeParser::TakeDesignatorName(TDesignator& D) {
-    TParserContext& C = Context();
-    C.SetCurrSymbol(TokText());
+    TParserContext& Ctx = Context();
+    Ctx.SetCurrSymbol(TokText());
     D.NameKey = TokKey() >= 0 ? TokKey() : InternName(LowerCase(TokText()));
     D.NameLoc = Location();
 }
 
 TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTarget, int32_t NumGenericArgs,
                                                    TIdKindFilter Filter) {
-    TParserContext& C = Context();
-    if (C.CurrSymbol().empty()) return nullptr;
+    TParserContext& Ctx = Context();
+    if (Ctx.CurrSymbol().empty()) return nullptr;
     // The name stays the context's current symbol until AfterIdentifierResolved below clears it.
-    const std::string& Name = C.CurrSymbol();
+    const std::string& Name = Ctx.CurrSymbol();
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
-    C.BeforeIdentifierResolved();
+    Ctx.BeforeIdentifierResolved();
     const TIdKindFilter EffectiveFilter = D.AnyResolved ? TIdKindFilter{} : Filter;
     const bool FirstName = !D.AnyResolved && !D.AfterDot;
-    if (FirstName) C.PutLastFoundAside();
+    if (FirstName) Ctx.PutLastFoundAside();
 
     TAbsElement* Found = nullptr;
     bool NameIsSelf = false;
@@ -229,8 +229,8 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     // After a point only the steering type knows the members; one whose kind is not known (declared in a
     // unit that was not found) knows none, and a name there is none of the names around.
     if (D.AfterDot && D.Qualifier == kNoModule &&
-        (!C.AnySteerType() || !C.CurrSteerType() ||
-         C.CurrSteerType()->TypeKind() == TPascalKindOfType::ktUnknown))
+        (!Ctx.AnySteerType() || !Ctx.CurrSteerType() ||
+         Ctx.CurrSteerType()->TypeKind() == TPascalKindOfType::ktUnknown))
         Lookup = false;
     if (Lookup) {
         int32_t Key = D.NameKey;
@@ -242,14 +242,14 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         const TModuleIndex Force = D.Qualifier == -2 ? kPredefinedModule : D.Qualifier;
         Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false, OnlyTypes(EffectiveFilter),
                                     D.AfterDot);
-        if (!Found && C.PeekCallParamIndexStack() >= 0 && C.NumCallParams() == 0 &&
+        if (!Found && Ctx.PeekCallParamIndexStack() >= 0 && Ctx.NumCallParams() == 0 &&
             InArgumentOfUnknownCall()) {
             // An argument of a routine that the analysis cannot see may be a routine handed on as a value:
             // a name without arguments of its own there may stand for a routine with parameters.
-            C.SetAnyCallParamCount(true);
+            Ctx.SetAnyCallParamCount(true);
             Found = Finder().FindSymbol(Key, IsSelf, FWithStack.get(), Force, false,
                                         OnlyTypes(EffectiveFilter), D.AfterDot);
-            C.SetAnyCallParamCount(false);
+            Ctx.SetAnyCallParamCount(false);
         }
         if (!Found && Force != kNoModule && Force != kPredefinedModule) {
             // Unit.X that the unit does not declare: the unit's own name.
@@ -258,13 +258,13 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
             if (UnitKey >= 0)
                 Found = Finder().FindSymbol(UnitKey, IsSelf, FWithStack.get(), -1, false, false);
         }
-        if (IsSelf) C.SetLastFoundWasSelf(true);
+        if (IsSelf) Ctx.SetLastFoundWasSelf(true);
         NameIsSelf = IsSelf;
     }
-    if (!Lookup && D.AfterDot && D.Qualifier == kNoModule && !D.StopResolving && C.AnySteerType()) {
+    if (!Lookup && D.AfterDot && D.Qualifier == kNoModule && !D.StopResolving && Ctx.AnySteerType()) {
         // A type of a unit that was not found knows no members, but a helper declared for it in the
         // sources (record helper for TValue) knows its own: V.IsString calls the helper's method.
-        if (const TPascalType* Steer = C.CurrSteerType();
+        if (const TPascalType* Steer = Ctx.CurrSteerType();
             Steer && Steer->TypeKind() == TPascalKindOfType::ktUnknown)
             for (const TPascalType* Helper : Steer->HelpedBy()) {
                 TAbsBaseElement* Member = nullptr;
@@ -283,8 +283,8 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     if (FAfterInherited && E && (!E->IsMember() || E->Owner() == OwnClassOfMethod())) E = nullptr;
     FAfterInherited = false;
 
-    TAbsSubprog* Callee = C.PeekCallStack();
-    const int32_t ArgIndex = C.PeekCallParamIndexStack();
+    TAbsSubprog* Callee = Ctx.PeekCallStack();
+    const int32_t ArgIndex = Ctx.PeekCallParamIndexStack();
     const bool InArguments = Callee && ArgIndex >= 0;
     // A name that resolves to nothing leaves the argument's value unknown, also a member after a point
     // that its type does not show (L.Text with L of a class whose unit was not found is not L).
@@ -297,16 +297,16 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     FLastNameUncertain = E && E->IsSubprog() && !D.AfterDot && !WithObjectOf(E) && InWithOfUnknownType();
     if (E) {
         RecordFoundName(D, E, AssignTarget, Name);
-        C.SetCurrModuleIndex(kNoModule);
+        Ctx.SetCurrModuleIndex(kNoModule);
     } else if (Lookup) {
-        C.CheckUnresolvedIdentifier(FWithStack.get());
+        Ctx.CheckUnresolvedIdentifier(FWithStack.get());
         // Written inside with V do, V of a type not known: most likely V's member, as V.Name := W
         // writes V in part.
         if (!FUnknownWithVariables.empty() && !D.AnyResolved && !D.AfterDot &&
-            (AssignTarget || (C.InMinorCodeType(M::mtLeftSideOfAssignment) && !C.InReadInTarget())))
+            (AssignTarget || (Ctx.InMinorCodeType(MCT::mtLeftSideOfAssignment) && !Ctx.InReadInTarget())))
             RefRegistrator().AddReadRef(Loc, FUnknownWithVariables.back(),
                                         TKindSet{TKindType::kfInAssignLeftSide, TKindType::kfMemberWritten},
-                                        C.LastFound(), FUnknownWithVariables.back()->Name());
+                                        Ctx.LastFound(), FUnknownWithVariables.back()->Name());
         if (OnlyTypes(EffectiveFilter) && D.Qualifier == kNoModule) {
             // A type named before any declaration: a placeholder that the declaration completes.
             FUnknownTypeRef.AddLocation(Name, Loc);
@@ -320,13 +320,13 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
         }
     }
     if (Compiler() >= TCompilerVersion::D5 && SameTextAscii(Name, "FreeAndNil"))
-        C.PushMinorCodeType(M::mtInFreeAndNil);
+        Ctx.PushMinorCodeType(MCT::mtInFreeAndNil);
     UpdateWithStack(E, Loc, D.AfterDot);
     // A procedural variable in code stands for the routine last assigned to it.
-    if (E && C.MajorCodeType() == TMajorCodeType::ctCode && E->IsProceduralTypeVariable()) {
+    if (E && Ctx.MajorCodeType() == TMajorCodeType::ctCode && E->IsProceduralTypeVariable()) {
         TAbsBaseElement* Routine = static_cast<TAbsPascalVariable*>(E)->LastSetAs();
         if (Routine) {
-            Routine->AddRef(Loc, TKindSet{TKindType::kfRead}, &C);
+            Routine->AddRef(Loc, TKindSet{TKindType::kfRead}, &Ctx);
             E = Routine;
         } else if (const TPascalType* T = static_cast<TAbsTypedElement*>(E)->PasType();
                    T && T->HasRoutineSignature()) {
@@ -337,8 +337,8 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
             // A call through it goes to a routine that the analysis does not know.
             FLastNameUnresolved = true;
         }
-    } else if (E && C.MajorCodeType() == TMajorCodeType::ctCode && E->IsAnyVariableKind() &&
-               !E->IsExactlyPropertyInstance() && Tok() == T::toLeftPar) {
+    } else if (E && Ctx.MajorCodeType() == TMajorCodeType::ctCode && E->IsAnyVariableKind() &&
+               !E->IsExactlyPropertyInstance() && Tok() == Tok::toLeftPar) {
         // Any other variable called holds a routine of a type that the analysis does not know as one (a
         // method reference whose type is not known): what it calls is not known either. A property of a
         // generic instance (Event.Invoke) is typed by a type argument, whose routine type it then has.
@@ -346,15 +346,15 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     }
     if (E) {
         FLastExprElement = E;
-        FLastExprElementDepth = C.CallStackCount();
+        FLastExprElementDepth = Ctx.CallStackCount();
     }
     // Self gives an instance of its class, or in a helper a value of the type helped.
     if (NameIsSelf && E && E->IsExactlyType() && static_cast<TPascalType*>(E)->IsHelper())
         NoteTrailingOperand(static_cast<TPascalType*>(E)->Helps());
     else
         NoteTrailingOperand(OperandValueOf(E));
-    if (FirstName) C.TakeBackLastFound();
-    C.AfterIdentifierResolved(E);
+    if (FirstName) Ctx.TakeBackLastFound();
+    Ctx.AfterIdentifierResolved(E);
     D.AnyResolved = true;
     D.Result = E;
     D.Qualifier = kNoModule;
@@ -365,7 +365,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
 // result points to, as a dereferenced pointer variable does.
 void TCodeParser::NoteDereferencedResult(TAbsSubprog* Sub) {
     if (!Sub || !Sub->IsAnyFunction() || !OverloadCalls().AnyItems()) return;
-    if (PeekToken() != T::toRightPar && PeekToken() != T::toComma) return;
+    if (PeekToken() != Tok::toRightPar && PeekToken() != Tok::toComma) return;
     TOverloadCall* Outer = OverloadCalls().Top();
     if (!Outer || Outer->Params().empty()) return;
     TOverloadCallParam& P = *Outer->Params().back();
@@ -380,22 +380,22 @@ namespace {
 // A value of the kind refers to what its members or elements are (an object, a pointer, a dynamic array,
 // a string): writing one of them does not change the value.
 bool IsReferenceKind(TPascalKindOfType Kind) {
-    using K = TPascalKindOfType;
+    using PKT = TPascalKindOfType;
     switch (Kind) {
-    case K::ktClass:
-    case K::ktClassRef:
-    case K::ktClassUndefined:
-    case K::ktInterface:
-    case K::ktInterfaceUndefined:
-    case K::ktDispInterface:
-    case K::ktDispInterfaceUndefined:
-    case K::ktPointer:
-    case K::ktPAnsiChar:
-    case K::ktPWideChar:
-    case K::ktArrayDyn:
-    case K::ktAnsiString:
-    case K::ktUnicodeString:
-    case K::ktWideString:
+    case PKT::ktClass:
+    case PKT::ktClassRef:
+    case PKT::ktClassUndefined:
+    case PKT::ktInterface:
+    case PKT::ktInterfaceUndefined:
+    case PKT::ktDispInterface:
+    case PKT::ktDispInterfaceUndefined:
+    case PKT::ktPointer:
+    case PKT::ktPAnsiChar:
+    case PKT::ktPWideChar:
+    case PKT::ktArrayDyn:
+    case PKT::ktAnsiString:
+    case PKT::ktUnicodeString:
+    case PKT::ktWideString:
         return true;
     default:
         return false;
@@ -412,18 +412,18 @@ bool OnlyLeadsToArgument(const TAbsBaseElement* E, TToken Next) {
 // characters are its own (writing one makes the string unique), a record's fields too, and so are the
 // elements of an open array parameter (array of T, with no type of its own).
 bool OnlyLeadsToSetArgument(const TAbsBaseElement* E, TToken Next) {
-    using K = TPascalKindOfType;
-    const K Kind = E->TypeKind();
-    if (Kind == K::ktAnsiString || Kind == K::ktUnicodeString || Kind == K::ktWideString)
+    using PKT = TPascalKindOfType;
+    const PKT Kind = E->TypeKind();
+    if (Kind == PKT::ktAnsiString || Kind == PKT::ktUnicodeString || Kind == PKT::ktWideString)
         return Next == TToken::toCaret;
-    if (Kind == K::ktArrayDyn && E->IsExactlyParameter() && !E->PasType()) return false;
+    if (Kind == PKT::ktArrayDyn && E->IsExactlyParameter() && !E->PasType()) return false;
     return OnlyLeadsTo(Kind, Next);
 }
 
 // A local static array given whole (Next ends the argument) for a value parameter of a pointer type.
 bool PassedByAddress(const TAbsBaseElement* E, const TPascalParameter* Param, TToken Next) {
-    using K = TPascalKindOfType;
-    if (E->TypeKind() != K::ktArrayStat || !E->IsLocal() || E->IsExactlyParameter() ||
+    using PKT = TPascalKindOfType;
+    if (E->TypeKind() != PKT::ktArrayStat || !E->IsLocal() || E->IsExactlyParameter() ||
         Param->ParamType() != TElementFlags::efValue_Param)
         return false;
     if (Next != TToken::toComma && Next != TToken::toRightPar) return false;
@@ -448,9 +448,9 @@ bool IsOperandWord(TCodeKind Kw) {
 // An object, an interface or a pointer that an open array or an "as" hands to a routine can be kept by
 // it.
 bool IsHandedReferenceKind(TPascalKindOfType Kind) {
-    using K = TPascalKindOfType;
-    return Kind == K::ktClass || Kind == K::ktClassUndefined || Kind == K::ktInterface ||
-           Kind == K::ktInterfaceUndefined || Kind == K::ktDispInterface || Kind == K::ktPointer;
+    using PKT = TPascalKindOfType;
+    return Kind == PKT::ktClass || Kind == PKT::ktClassUndefined || Kind == PKT::ktInterface ||
+           Kind == PKT::ktInterfaceUndefined || Kind == PKT::ktDispInterface || Kind == PKT::ktPointer;
 }
 
 // A name of a variable of Kind between Before and After (the tokens around it) that is an operand of an
@@ -471,19 +471,19 @@ bool OnlyLeadsTo(TPascalKindOfType Kind, TToken Next) {
 }
 
 TToken TCodeParser::TokenAfterClosingPar() const {
-    if (!StatementBuf()) return T::toNone;
+    if (!StatementBuf()) return Tok::toNone;
     int depth = 1;
     for (int i = 0; i < TStatementBuf::kCapacity; ++i) {
-        TToken t = T::toNone;
+        TToken t = Tok::toNone;
         StatementBuf()->PeekNextNoFill(t, i);
-        if (t == T::toNone || t == T::toEndOfFile || t == T::toSemicolon) return T::toNone;
-        if (t == T::toLeftPar) ++depth;
-        if (t == T::toRightPar && --depth == 0) {
+        if (t == Tok::toNone || t == Tok::toEndOfFile || t == Tok::toSemicolon) return Tok::toNone;
+        if (t == Tok::toLeftPar) ++depth;
+        if (t == Tok::toRightPar && --depth == 0) {
             StatementBuf()->PeekNextNoFill(t, i + 1);
             return t;
         }
     }
-    return T::toNone;
+    return Tok::toNone;
 }
 
 void TCodeParser::ReadUnknownArgHead(TDesignator& D) {
@@ -500,13 +500,14 @@ void TCodeParser::ReadUnknownArgHead(TDesignator& D) {
 
 void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool AssignTarget,
                                   std::string_view Name) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     FLastNameWritten.assign(Name.data(), Name.size());
     FLastNameQualified = D.Qualifier != kNoModule;
     const TLoc Loc = D.NameLoc.IsDefined() ? D.NameLoc : Location();
     if (FReported) CheckAmbiguousUnitReference(E);
     TAbsBaseElement* WithObject = D.AfterDot ? nullptr : WithObjectOf(E);
-    const bool Target = AssignTarget || (C.InMinorCodeType(M::mtLeftSideOfAssignment) && !C.InReadInTarget());
+    const bool Target =
+        AssignTarget || (Ctx.InMinorCodeType(MCT::mtLeftSideOfAssignment) && !Ctx.InReadInTarget());
     // The name heads its designator: nothing before it was resolved and no point leads to it.
     const bool Head = !D.AnyResolved && !D.AfterDot;
     if (!WithObject && Head && E->IsAnyVariableKind() &&
@@ -529,11 +530,11 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
                                  : TKindSet{};
     if (Target) {
         RecordAssignTarget(E, WithObject, Name, Loc, Through);
-        if (Tok() != T::toDot) C.SetLastAssigned(E);
+        if (Tok() != Tok::toDot) Ctx.SetLastAssigned(E);
         return;
     }
     if (WithObject) ReadWithObject(WithObject, Loc);
-    TFoundName F{D, E, Name, Loc, Through, Head, C.PeekCallStack(), C.PeekCallParamIndexStack()};
+    TFoundName F{D, E, Name, Loc, Through, Head, Ctx.PeekCallStack(), Ctx.PeekCallParamIndexStack()};
     F.SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
     if (RecordArgumentOfUnknownCall(F) || RecordArgumentBySignature(F)) return;
     if (!F.Callee || F.ArgIndex < 0) {
@@ -548,7 +549,7 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
 
 void TCodeParser::RecordInWithOfUnknownType(TAbsBaseElement* E, bool Target, std::string_view Name,
                                             TLoc Loc) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // Inside a with-block whose object's type is not known the name may be the object's member, which
     // comes first: the variable found may be set or read there, or not be named at all. A parameter or
     // a field that is only read there keeps its read, which sets nothing.
@@ -559,14 +560,14 @@ void TCodeParser::RecordInWithOfUnknownType(TAbsBaseElement* E, bool Target, std
             R.Kind.Include(TKindType::kfUnkParam);
             E->SetLastRef(R);
         }
-        if (Tok() != T::toDot) C.SetLastAssigned(E);
+        if (Tok() != Tok::toDot) Ctx.SetLastAssigned(E);
     } else {
         RefRegistrator().AddParamRef(Loc, E, nullptr, Name, -1);
     }
 }
 
 bool TCodeParser::RecordArgumentOfUnknownCall(TFoundName& F) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsBaseElement* E = F.E;
     const int32_t ArgIndex = F.ArgIndex;
     // An object, interface or pointer in a set or array constructor given to such a routine is handed to
@@ -575,10 +576,10 @@ bool TCodeParser::RecordArgumentOfUnknownCall(TFoundName& F) {
         ArgIndex >= 0 &&
         (InArgumentOfUnknownCall() ||
          (InConstructorOfUnknownCall() && E->IsAnyVariableKind() && IsHandedReferenceKind(E->TypeKind())));
-    if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != T::toLeftPar) {
+    if (ArgOfUnknown && E->IsSubprog() && !E->IsExactlyConstructor() && Tok() != Tok::toLeftPar) {
         // A routine named as an argument of a routine that the analysis cannot see, without arguments of
         // its own: it may be handed on as a value (Synchronize(Update)) rather than called.
-        RefRegistrator().AddReadRef(F.Loc, E, TKindSet{TKindType::kfUnkParam} | F.Through, C.LastFound(),
+        RefRegistrator().AddReadRef(F.Loc, E, TKindSet{TKindType::kfUnkParam} | F.Through, Ctx.LastFound(),
                                     F.Name);
         return true;
     }
@@ -587,10 +588,10 @@ bool TCodeParser::RecordArgumentOfUnknownCall(TFoundName& F) {
         return true;
     }
     if (!F.Callee && ArgIndex >= 0 && E->IsSubprog() && static_cast<TAbsSubprog*>(E)->NumParameters() > 0 &&
-        Tok() != T::toLeftPar && !FUnknownCalls.empty() && FUnknownCalls.back() == C.CallStackCount()) {
+        Tok() != Tok::toLeftPar && !FUnknownCalls.empty() && FUnknownCalls.back() == Ctx.CallStackCount()) {
         // A routine with parameters named without arguments, handed to a routine that the analysis cannot
         // see: a method pointer passed by value, not a call.
-        RefRegistrator().AddReadRef(F.Loc, E, TKindSet{TKindType::kfValParam} | F.Through, C.LastFound(),
+        RefRegistrator().AddReadRef(F.Loc, E, TKindSet{TKindType::kfValParam} | F.Through, Ctx.LastFound(),
                                     F.Name);
         return true;
     }
@@ -598,7 +599,7 @@ bool TCodeParser::RecordArgumentOfUnknownCall(TFoundName& F) {
 }
 
 void TCodeParser::RecordVariableForUnknownCall(TFoundName& F) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsBaseElement* E = F.E;
     const TLoc Loc = F.Loc;
     const std::string_view Name = F.Name;
@@ -608,24 +609,24 @@ void TCodeParser::RecordVariableForUnknownCall(TFoundName& F) {
     // that only leads to the argument (a pointer dereferenced, an object, dynamic array or string of which
     // a member or an element is passed) is read.
     if (F.Head &&
-        (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw()))) {
-        RefRegistrator().AddReadRef(Loc, E, F.Through, C.LastFound(), Name);
+        (OnlyLeadsToArgument(E, Tok()) || IsOperandAt(E->TypeKind(), Ctx.Prev2Token(), Tok(), Kw()))) {
+        RefRegistrator().AddReadRef(Loc, E, F.Through, Ctx.LastFound(), Name);
         return;
     }
-    if (F.Head && ArgIndex == 0 && C.InReadInTarget() && Tok() == T::toRightPar) {
+    if (F.Head && ArgIndex == 0 && Ctx.InReadInTarget() && Tok() == Tok::toRightPar) {
         // X(V).Name := W or X(V)[I] := W in the left side of an assignment, with X not found: most likely
         // a cast to a type of a unit that was not found. Through a reference (an object, a pointer) or a
         // dereference (X(V)^ := W) V is read; of another kind, V itself is written in part
         // (Int64Rec(Result).Lo := W), as V.Name := W writes a record of a type not known.
-        const T After = PeekToken();
-        if (After == T::toCaret || IsReferenceKind(E->TypeKind())) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, C.LastFound(), Name);
+        const TToken After = PeekToken();
+        if (After == Tok::toCaret || IsReferenceKind(E->TypeKind())) {
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{}, Ctx.LastFound(), Name);
             return;
         }
-        if (After == T::toDot || After == T::toLeftBrack) {
+        if (After == Tok::toDot || After == Tok::toLeftBrack) {
             RefRegistrator().AddReadRef(Loc, E,
                                         TKindSet{TKindType::kfInAssignLeftSide, TKindType::kfMemberWritten},
-                                        C.LastFound(), Name);
+                                        Ctx.LastFound(), Name);
             return;
         }
     }
@@ -643,7 +644,7 @@ void TCodeParser::RecordVariableForUnknownCall(TFoundName& F) {
 }
 
 bool TCodeParser::RecordArgumentBySignature(TFoundName& F) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsBaseElement* E = F.E;
     TAbsSubprog* Callee = F.Callee;
     const int32_t ArgIndex = F.ArgIndex;
@@ -657,64 +658,65 @@ bool TCodeParser::RecordArgumentBySignature(TFoundName& F) {
     // to a known routine. A static array given whole to a value parameter may be a buffer handed as a
     // pointer (Fill(Name, @Len) with Name: array of Char), which the kinds alone do not tell.
     if (*Kind == TElementFlags::efValue_Param && E->TypeKind() == TPascalKindOfType::ktArrayStat && F.Head &&
-        Tok() != T::toLeftBrack && Tok() != T::toDot) {
+        Tok() != Tok::toLeftBrack && Tok() != Tok::toDot) {
         RefRegistrator().AddParamRef(F.Loc, E, nullptr, F.Name, -1, F.Through);
         return true;
     }
     if (F.SetThrough && IsSetParamKind(*Kind)) {
-        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, Ctx.LastFound(), F.Name);
         return true;
     }
     RefRegistrator().AddParamRefOfKind(F.Loc, E, *Kind, F.Name, F.Through);
-    if (Tok() != T::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
-        C.SetLastAssigned(E);
+    if (Tok() != Tok::toDot && (*Kind == TElementFlags::efVar_Param || *Kind == TElementFlags::efOut_Param))
+        Ctx.SetLastAssigned(E);
     return true;
 }
 
 void TCodeParser::RecordUseOutsideArguments(TFoundName& F) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsBaseElement* E = F.E;
-    if (C.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
+    if (Ctx.InMinorDeclType(TMinorDeclType::dtPropWrite) && !E->IsSubprog())
         RefRegistrator().AddSetRef(F.Loc, E, TKindSet{}, F.Name);
     else
-        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, Ctx.LastFound(), F.Name);
     // An object created as an argument is handed on, even to a routine that is not known, also when a
     // typecast stands around it (B.Add(IThing(TThing.Create))).
     if (FReported && E->IsExactlyConstructor() && F.ArgIndex < 0 &&
-        !(C.NumTypecasts() > 0 && C.CallStackCount() > 0))
+        !(Ctx.NumTypecasts() > 0 && Ctx.CallStackCount() > 0))
         CheckObjectCreation(E, F.Loc);
-    if (C.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, F.Loc);
+    if (Ctx.MajorCodeType() == TMajorCodeType::ctCode) CheckFreeCall(E, F.Loc);
 }
 
 void TCodeParser::RecordArgumentOfOverloadedCall(TFoundName& F) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsBaseElement* E = F.E;
     TAbsSubprog* Callee = F.Callee;
     const int32_t ArgIndex = F.ArgIndex;
     // The overload is not known yet: the argument is recorded and gets a parameter reference whose kind
     // the resolution fixes.
-    TAbsSubprog* Caller = C.CurrSubProg();
+    TAbsSubprog* Caller = Ctx.CurrSubProg();
     if (!OverloadCalls().ExistsCall(Callee, Caller)) OverloadCalls().Add(Callee, Caller);
     if (OverloadCalls().Top() && OverloadCalls().Top()->CalledSub() != Callee) {
         // The call of this callee is further down: arguments belong to the innermost call only.
     } else {
-        AddNamedCallParam(E, ArgIndex, C.LastFound(), F.Name);
+        AddNamedCallParam(E, ArgIndex, Ctx.LastFound(), F.Name);
         if (E->IsExactlyProperty()) {
             auto* P = static_cast<TPascalProperty*>(E);
             TAbsBaseElement* Accessor = P->ReadObj() ? P->ReadObj() : P->WriteObj();
-            if (Accessor) AddNamedCallParam(Accessor, ArgIndex, C.LastFound(), Accessor->Name());
+            if (Accessor) AddNamedCallParam(Accessor, ArgIndex, Ctx.LastFound(), Accessor->Name());
         }
     }
-    if (F.SetThrough && Tok() == T::toCaret) {
+    if (F.SetThrough && Tok() == Tok::toCaret) {
         // A pointer dereferenced for the argument is read, whichever overload takes it (Finalize(Data^)).
         if (TOverloadCall* Call = OverloadCalls().Top();
             Call && Call->CalledSub() == Callee && ArgIndex < static_cast<int32_t>(Call->Params().size())) {
             TOverloadCallParam& A = *Call->Params()[static_cast<std::size_t>(ArgIndex)];
             if (A.RefObj() == E && A.RefIndex() == E->NumRefs()) A.SetRefIndex(-1);
         }
-        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
-    } else if (E->IsAnyVariableKind() && F.Head && IsOperandAt(E->TypeKind(), C.Prev2Token(), Tok(), Kw())) {
-        RefRegistrator().AddReadRef(F.Loc, E, F.Through, C.LastFound(), F.Name);
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, Ctx.LastFound(), F.Name);
+    } else if (E->IsAnyVariableKind() && F.Head &&
+               IsOperandAt(E->TypeKind(), Ctx.Prev2Token(), Tok(), Kw())) {
+        RefRegistrator().AddReadRef(F.Loc, E, F.Through, Ctx.LastFound(), F.Name);
     } else {
         RefRegistrator().AddParamRef(F.Loc, E, nullptr, F.Name, ArgIndex, F.Through);
         if (TOverloadCall* Call = OverloadCalls().Top();
@@ -723,62 +725,62 @@ void TCodeParser::RecordArgumentOfOverloadedCall(TFoundName& F) {
             A.SetWholeLocalArray(F.Head && A.Objs().size() == 1 && A.RefObj() == E && !A.AfterAt() &&
                                  E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktArrayStat &&
                                  E->IsLocal() && !E->IsExactlyParameter() &&
-                                 (Tok() == T::toComma || Tok() == T::toRightPar));
+                                 (Tok() == Tok::toComma || Tok() == Tok::toRightPar));
         }
     }
 }
 
 void TCodeParser::RecordArgumentOfKnownCall(TFoundName& F) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TAbsBaseElement* E = F.E;
     TAbsSubprog* Callee = F.Callee;
     const int32_t ArgIndex = F.ArgIndex;
     const TLoc Loc = F.Loc;
     TPascalParameter* Param = ArgIndex < Callee->NumParameters() ? Callee->GetParam(ArgIndex) : nullptr;
     if (Param && F.SetThrough && IsSetParamKind(Param->ParamType())) {
-        RefRegistrator().AddReadRef(Loc, E, F.Through, C.LastFound(), F.Name);
+        RefRegistrator().AddReadRef(Loc, E, F.Through, Ctx.LastFound(), F.Name);
         return;
     }
     if (Param && E->IsAnyVariableKind() && F.Head && PassedByAddress(E, Param, Tok())) {
         // A local array given whole for a pointer parameter is passed by its address, as with @: the
         // routine may fill it.
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead} | F.Through,
-                                    C.LastFound(), F.Name);
+                                    Ctx.LastFound(), F.Name);
         return;
     }
-    if (E->IsAnyVariableKind() && F.Head && (Tok() == T::toRightPar || Tok() == T::toComma) &&
+    if (E->IsAnyVariableKind() && F.Head && (Tok() == Tok::toRightPar || Tok() == Tok::toComma) &&
         IsIntrinsicRoutineVar(Callee, TIntrinsicRoutine::irAddr)) {
         // Addr(X) is @X: the variable's address, through which it may be filled.
         RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfAfterAt, TKindType::kfSafeRead},
-                                    C.LastFound(), F.Name);
+                                    Ctx.LastFound(), F.Name);
         return;
     }
-    if (E->IsAnyFunction() && Tok() != T::toLeftPar && !F.D.AfterDot) {
+    if (E->IsAnyFunction() && Tok() != Tok::toLeftPar && !F.D.AfterDot) {
         // A function named without arguments for a parameter whose type is a type parameter of the
         // callee's class is handed on as a value when the instance's type argument is procedural
         // (Getters.Add(GetValue) on a TList<TGetter>), called otherwise.
         if (const TPascalType* Arg = TypeArgumentFor(Callee, Param);
             Arg && Arg->TypeKind() == TPascalKindOfType::ktProcedure) {
-            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | F.Through, C.LastFound(),
+            RefRegistrator().AddReadRef(Loc, E, TKindSet{TKindType::kfValParam} | F.Through, Ctx.LastFound(),
                                         F.Name);
             return;
         }
     }
     RefRegistrator().AddParamRef(Loc, E, Param, F.Name, Param ? ArgIndex : -1, F.Through);
-    if (Param && Tok() != T::toDot && IsSetParamKind(Param->ParamType())) C.SetLastAssigned(E);
+    if (Param && Tok() != Tok::toDot && IsSetParamKind(Param->ParamType())) Ctx.SetLastAssigned(E);
 }
 
 void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithObject, std::string_view Name,
                                      TLoc Loc, TKindSet Through) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // The statement buffer knows identifiers only; a reserved word used as member name (R.Type := 1) is
     // the target when := follows it.
     const bool IsTarget = (StatementBuf() && StatementBuf()->LastSymbolIsAssigned()) ||
-                          (Tok() == T::toAssignment && IsReservedWord(Name));
+                          (Tok() == Tok::toAssignment && IsReservedWord(Name));
     // Obj[I] := X writes through the default property of a class, P[I] := X through a pointer: the object
     // or the pointer itself is only read.
-    if (!IsTarget || ((E->IsClass() || IsPointerKind(E->TypeKind())) && Tok() == T::toLeftBrack))
-        RefRegistrator().AddReadRef(Loc, E, Through, C.LastFound(), Name);
+    if (!IsTarget || ((E->IsClass() || IsPointerKind(E->TypeKind())) && Tok() == Tok::toLeftBrack))
+        RefRegistrator().AddReadRef(Loc, E, Through, Ctx.LastFound(), Name);
     else
         RefRegistrator().AddSetRef(Loc, E, Through, Name);
     if (!WithObject) return;
@@ -804,7 +806,8 @@ void TCodeParser::RecordAssignTarget(TAbsBaseElement* E, TAbsBaseElement* WithOb
         if (LastRead.IsDefined() && WithLoc.GetModule() == LastRead.GetModule() &&
             WithLoc.GetLine() == LastRead.GetLine()) {
             WithObject->DeleteLastRead();
-            if (WithObject->IsAnyVariableKind()) WithObject->AddRef(WithLoc, TKindSet{TKindType::kfSet}, &C);
+            if (WithObject->IsAnyVariableKind())
+                WithObject->AddRef(WithLoc, TKindSet{TKindType::kfSet}, &Ctx);
             return;
         }
     }
@@ -962,20 +965,21 @@ TAbsTypedElement* TCodeParser::ClassNamedByReference(const TAbsTypedElement* T) 
 }
 
 void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     bool Typecasted = false;
-    TAbsTypedElement* TypecastType = C.CurrTypecast();
+    TAbsTypedElement* TypecastType = Ctx.CurrTypecast();
     // A name in the arguments of a call in the header (with TWriter.Create(Obj.Stream) do) is not the
     // with object.
-    if (C.PeekCallParamIndexStack() >= 0) return;
-    const int32_t Id = C.NumPendingWith();
+    if (Ctx.PeekCallParamIndexStack() >= 0) return;
+    const int32_t Id = Ctx.NumPendingWith();
     // A name read while the entry is set aside (in an index inside a call's arguments) leaves it be.
     if (FWithStack->IsSetAside(Id, FMultiWithID)) return;
     const int32_t Index = FWithStack->Exists(Id, FMultiWithID);
     // A member named after a cast that has closed (with TFoo(X).Canvas do) replaces the object cast.
     const bool Replaces = Index >= 0 && (!FWithStack->PeekTypecasted(Index) || (AfterDot && !TypecastType));
-    if (!C.UpdateWithStackNeeded(E, Typecasted, TypecastType)) {
-        if (!C.InMinorCodeType(M::mtWithHeader) || C.InMinorCodeType(M::mtRightSideOfAssignment)) return;
+    if (!Ctx.UpdateWithStackNeeded(E, Typecasted, TypecastType)) {
+        if (!Ctx.InMinorCodeType(MCT::mtWithHeader) || Ctx.InMinorCodeType(MCT::mtRightSideOfAssignment))
+            return;
         // An array whose type is written out in its declaration (Tags: array of TTag) has no type of
         // its own: the index after it gives the entry the element type.
         const bool OwnArray = E && E->IsArray() && !E->PasType();
@@ -1008,7 +1012,7 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
     TAbsTypedElement* Type = TypecastType;
     if (!Type) Type = E->IsExactlyType() ? static_cast<TAbsTypedElement*>(E) : E->PasType();
     // with Obj as TFoo do: the object stays the with object, seen as a TFoo.
-    if (Index >= 0 && E->IsExactlyType() && C.InMinorCodeType(M::mtAs)) {
+    if (Index >= 0 && E->IsExactlyType() && Ctx.InMinorCodeType(MCT::mtAs)) {
         TAbsBaseElement* Item = FWithStack->PeekItem(Index);
         if (Item && Item->IsAnyVariableKind()) {
             FWithStack->PokeItem(Index, Item, Type, true);
@@ -1022,7 +1026,7 @@ void TCodeParser::UpdateWithStack(TAbsBaseElement* E, TLoc Loc, bool AfterDot) {
 }
 
 void TCodeParser::DerefWithEntry(TPascalType* Target) {
-    if (!Target || !Context().InMinorCodeType(M::mtWithHeader)) return;
+    if (!Target || !Context().InMinorCodeType(MCT::mtWithHeader)) return;
     const int32_t Index = FWithStack->Exists(Context().NumPendingWith(), FMultiWithID);
     if (Index < 0 || FWithStack->PeekTypecasted(Index)) return;
     const TAbsTypedElement* Pointer = FWithStack->PeekType(Index);
@@ -1033,13 +1037,13 @@ void TCodeParser::DerefWithEntry(TPascalType* Target) {
 // The seam kept for callers that resolve a single name outside a designator.
 TAbsBaseElement* TCodeParser::ResolveName(int32_t NameKey, std::string_view Name, TIdKindFilter Filter,
                                           TLoc Loc, TModuleIndex ForceModule) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TDesignator D;
     D.Filter = Filter;
     D.Qualifier = ForceModule;
     D.NameKey = NameKey >= 0 ? NameKey : InternName(LowerCase(Name));
     D.NameLoc = Loc;
-    C.SetCurrSymbol(Name);
+    Ctx.SetCurrSymbol(Name);
     return ResolveAndRecordName(D, false, 0, Filter);
 }
 

@@ -40,10 +40,10 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using I = TPascalIdKind;
-using M = TMinorCodeType;
+using CK = TCodeKind;
+using Tok = TToken;
+using PIK = TPascalIdKind;
+using MCT = TMinorCodeType;
 
 bool IsNetCompiler(TCompilerVersion V) {
     return V == TCompilerVersion::D8NET || V == TCompilerVersion::D2005NET ||
@@ -64,45 +64,45 @@ TCodeParser::TCodeNestingGuard::TCodeNestingGuard(int32_t& Depth) : FDepth(Depth
 bool TCodeParser::ParseStatement() {
     const bool GoesOn = ParseStatementCore();
     // The seam's callers read statement after statement: the separator is theirs to skip.
-    if (GoesOn && Tok() != T::toEndOfFile) Next();
+    if (GoesOn && Tok() != Tok::toEndOfFile) Next();
     return GoesOn;
 }
 
 void TCodeParser::ParseStatementList(int32_t* Count) {
     for (;;) {
-        if (Count && !IsKw(K::sEnd) && Tok() != T::toSemicolon) ++*Count;
+        if (Count && !IsKw(CK::sEnd) && Tok() != Tok::toSemicolon) ++*Count;
         if (!ParseStatementCore()) return;
         // else ends a list too (the if or case around it takes it); ";" and a label's ":" separate.
-        if (Tok() != T::toSemicolon && Tok() != T::toColon) return;
+        if (Tok() != Tok::toSemicolon && Tok() != Tok::toColon) return;
         Next();
     }
 }
 
 void TCodeParser::ParseSubprogramBody(TAbsSubprog* Sub, TLoc DeclLocation) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     FNumCP.Reset();
     NoteImplementationBegins(Sub, DeclLocation, true);
     if (TCloneCodeManager* clones = ParserHostServices().CloneCodeManager()) clones->NewSub();
-    C.SetMajorCodeType(TMajorCodeType::ctCode);
+    Ctx.SetMajorCodeType(TMajorCodeType::ctCode);
     const bool Method = Sub && Sub->ClassScope() != TElementFlags::efNone;
-    if (Method) C.PushMinorCodeType(M::mtInMethod);
+    if (Method) Ctx.PushMinorCodeType(MCT::mtInMethod);
     PublishPendingLocals();
     Next();
-    if (IsKw(K::sEnd)) {
+    if (IsKw(CK::sEnd)) {
         if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(Location());
     } else {
         ParseStatementList();
     }
-    if (C.CurrSubProg() == Sub) PopSubProg(true);
-    if (Method) C.PopMinorCodeType(M::mtInMethod);
+    if (Ctx.CurrSubProg() == Sub) PopSubProg(true);
+    if (Method) Ctx.PopMinorCodeType(MCT::mtInMethod);
     if (Sub) Sub->SetNumCodePaths(FNumCP.Total());
-    if (IsKw(K::sEnd)) Next();
+    if (IsKw(CK::sEnd)) Next();
 }
 
 void TCodeParser::ParseBeginBlock() {
     Next();
     bool OneSimple = false;
-    if (IsKw(K::sEnd)) {
+    if (IsKw(CK::sEnd)) {
         if (FReported && FStructures) FStructures->EmptyBlocks.AddLocation(Location());
     } else {
         const bool Simple = IsSimpleStatementStart();
@@ -110,28 +110,28 @@ void TCodeParser::ParseBeginBlock() {
         ParseStatementList(&Count);
         OneSimple = Simple && Count == 1;
     }
-    if (IsKw(K::sEnd)) Next();
+    if (IsKw(CK::sEnd)) Next();
     FBlockOneSimple = OneSimple;
 }
 
 bool TCodeParser::IsSimpleStatementStart() const {
-    return Tok() == T::toSymbol && !IsFixedKw();
+    return Tok() == Tok::toSymbol && !IsFixedKw();
 }
 
 // ---------------------------------------------------------------- the dispatcher
 
 bool TCodeParser::OnStartsExceptionHandler() {
     switch (PeekToken()) {
-    case T::toSymbol:
+    case Tok::toSymbol:
         return !IsFixedKeyword(Tokenizer().Keywords().KeywordKindOf(PeekText()));
-    case T::toAssignment:
-    case T::toLeftPar:
-    case T::toDot:
-    case T::toLeftBrack:
-    case T::toCaret:
-    case T::toSemicolon:
-    case T::toColon:
-    case T::toEndOfFile:
+    case Tok::toAssignment:
+    case Tok::toLeftPar:
+    case Tok::toDot:
+    case Tok::toLeftBrack:
+    case Tok::toCaret:
+    case Tok::toSemicolon:
+    case Tok::toColon:
+    case Tok::toEndOfFile:
         return false;
     default:
         return true;
@@ -140,21 +140,22 @@ bool TCodeParser::OnStartsExceptionHandler() {
 
 bool TCodeParser::ParseStatementCore() {
     const TCodeNestingGuard Guard(FCodeNesting);
-    TParserContext& C = Context();
-    C.NewStatement(TMajorCodeType::ctCode);
+    TParserContext& Ctx = Context();
+    Ctx.NewStatement(TMajorCodeType::ctCode);
     if (StatementBuf() && StatementBuf()->NeedsFilling()) StatementBuf()->Fill();
     if (StatementBuf() && StatementBuf()->TypeOfStatement() == TStatement::tsAssignment)
-        C.SetTypeOfStatement(TStatement::tsAssignment);
+        Ctx.SetTypeOfStatement(TStatement::tsAssignment);
     else if (StatementBuf())
-        C.SetTypeOfStatement(StatementBuf()->TypeOfStatement());
+        Ctx.SetTypeOfStatement(StatementBuf()->TypeOfStatement());
     TStatementState State;
     for (;;) {
         const TToken Tok0 = Tok();
         const bool WasAfterName = State.AfterName;
         State.AfterName = false;
-        if (Tok0 == T::toEndOfFile) return false;
-        const std::optional<bool> Ends =
-            Tok0 == T::toSymbol ? ParseStatementWord(State) : ParseStatementToken(Tok0, WasAfterName, State);
+        if (Tok0 == Tok::toEndOfFile) return false;
+        const std::optional<bool> Ends = Tok0 == Tok::toSymbol
+                                             ? ParseStatementWord(State)
+                                             : ParseStatementToken(Tok0, WasAfterName, State);
         if (Ends) return *Ends;
     }
 }
@@ -166,93 +167,93 @@ void TCodeParser::ParseNameInStatement(TStatementState& State) {
 }
 
 std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     // A keyword right after a point is a member name.
-    const TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
+    const TCodeKind Kw = Ctx.PrevToken() == Tok::toDot ? CK::sNone : Ctx.CurrKeyword();
     switch (Kw) {
-    case K::sNone:
+    case CK::sNone:
         ParseNameInStatement(State);
         return {};
-    case K::sAs:
-    case K::sIn:
-    case K::sIs:
-        if (PeekToken() == T::toColon)
+    case CK::sAs:
+    case CK::sIn:
+    case CK::sIs:
+        if (PeekToken() == Tok::toColon)
             ParseNameInStatement(State);
         else
             Next();
         return {};
-    case K::sAnd:
-    case K::sDiv:
-    case K::sDo:
-    case K::sMod:
-    case K::sNil:
-    case K::sNot:
-    case K::sOr:
-    case K::sShl:
-    case K::sShr:
-    case K::sString:
-    case K::sThen:
-    case K::sXor:
+    case CK::sAnd:
+    case CK::sDiv:
+    case CK::sDo:
+    case CK::sMod:
+    case CK::sNil:
+    case CK::sNot:
+    case CK::sOr:
+    case CK::sShl:
+    case CK::sShr:
+    case CK::sString:
+    case CK::sThen:
+    case CK::sXor:
         Next();
         return {};
-    case K::sAsm:
+    case CK::sAsm:
         if (IsNetCompiler(Compiler())) SyntaxError(224);
-        if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdAsmCode);
+        if (TAbsSubprog* Sub = Ctx.CurrSubProg()) AddDirective(Sub, TDirective::pdAsmCode);
         SkipAsmBlock();
-        if (IsKw(K::sEnd)) Next();
+        if (IsKw(CK::sEnd)) Next();
         return {};
-    case K::sBegin:
+    case CK::sBegin:
         ParseBeginBlock();
         return {};
-    case K::sCase:
+    case CK::sCase:
         ParseCaseStatement();
         return {};
-    case K::sIf:
+    case CK::sIf:
         return ParseIfStatement();
-    case K::sFor:
+    case CK::sFor:
         return ParseForStatement();
-    case K::sWhile:
+    case CK::sWhile:
         return ParseWhileStatement();
-    case K::sRepeat:
+    case CK::sRepeat:
         ParseRepeatStatement();
         return {};
-    case K::sTry:
+    case CK::sTry:
         ParseTryStatement();
         return {};
-    case K::sGoto:
+    case CK::sGoto:
         ParseGotoTarget();
         return {};
-    case K::sConst:
-    case K::sVar:
-        ParseInlineDeclaration(Kw == K::sVar);
+    case CK::sConst:
+    case CK::sVar:
+        ParseInlineDeclaration(Kw == CK::sVar);
         return {};
-    case K::sElse:
+    case CK::sElse:
         return true;
-    case K::sEnd:
+    case CK::sEnd:
         return ParseEndInStatement();
-    case K::sExcept:
-    case K::sFinally:
+    case CK::sExcept:
+    case CK::sFinally:
         if (!FPendingTry.empty()) return false;
         SyntaxError(222);
-    case K::sFinalization:
-    case K::sUntil:
+    case CK::sFinalization:
+    case CK::sUntil:
         return false;
-    case K::sFunction:
-    case K::sProcedure:
-        if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == K::sFunction ? 226 : 227);
-        ParseAnonymousMethod(Kw == K::sFunction);
+    case CK::sFunction:
+    case CK::sProcedure:
+        if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == CK::sFunction ? 226 : 227);
+        ParseAnonymousMethod(Kw == CK::sFunction);
         return {};
-    case K::sInherited:
+    case CK::sInherited:
         ParseInheritedInStatement();
         return {};
-    case K::sInline:
-    case K::sNewInline:
+    case CK::sInline:
+    case CK::sNewInline:
         if (Compiler() > TCompilerVersion::D1) SyntaxError(225);
-        if (TAbsSubprog* Sub = C.CurrSubProg()) AddDirective(Sub, TDirective::pdInlineCode);
+        if (TAbsSubprog* Sub = Ctx.CurrSubProg()) AddDirective(Sub, TDirective::pdInlineCode);
         SkipParenthesised();
         Next();
         return {};
-    case K::sOn:
+    case CK::sOn:
         // An exception handler names its class or variable next (on E: Exception do, on EAbort do);
         // before what may follow a name, on is a name like any other (On := True, On(X), On.Free, oN: a
         // label, On end).
@@ -261,12 +262,12 @@ std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
         else
             ParseExceptionHandler();
         return {};
-    case K::sRaise:
+    case CK::sRaise:
         NoteRaiseInStatement();
         State.RaiseInStatement = true;
         Next();
         return {};
-    case K::sWith:
+    case CK::sWith:
         return ParseWithStatement();
     default:
         SyntaxError(228);
@@ -274,15 +275,15 @@ std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
 }
 
 void TCodeParser::ParseInlineDeclaration(bool IsVar) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     if (Compiler() < TCompilerVersion::D103Win32) {
         Next();
         return;
     }
     if (IsVar) {
-        C.PushMinorCodeType(M::mtInlineVar);
+        Ctx.PushMinorCodeType(MCT::mtInlineVar);
         ParseVarSection();
-        C.PopMinorCodeType(M::mtInlineVar);
+        Ctx.PopMinorCodeType(MCT::mtInlineVar);
         PublishPendingLocals();
     } else {
         Next();
@@ -291,19 +292,19 @@ void TCodeParser::ParseInlineDeclaration(bool IsVar) {
             PublishPendingLocals();
         }
     }
-    C.SetMajorCodeType(TMajorCodeType::ctCode);
+    Ctx.SetMajorCodeType(TMajorCodeType::ctCode);
 }
 
 std::optional<bool> TCodeParser::ParseEndInStatement() {
-    TParserContext& C = Context();
-    if (PeekToken() == T::toAssignment) {
+    TParserContext& Ctx = Context();
+    if (PeekToken() == Tok::toAssignment) {
         Next();
         return {};
     }
-    TStructure* S = C.CurrStructure();
+    TStructure* S = Ctx.CurrStructure();
     // The next statement is not buffered yet: the peek reads it.
-    if (S && S->IsIfStructure() && C.CurrTokenLineStatus() == TTokenLineStatus::tsFirst &&
-        PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "else")) {
+    if (S && S->IsIfStructure() && Ctx.CurrTokenLineStatus() == TTokenLineStatus::tsFirst &&
+        PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "else")) {
         // "end" on a line of its own before else: the main block ends on the line before.
         TLoc Stop = Location();
         Stop.SetLine(Stop.GetLine() - 1);
@@ -313,10 +314,10 @@ std::optional<bool> TCodeParser::ParseEndInStatement() {
 }
 
 void TCodeParser::ParseInheritedInStatement() {
-    TParserContext& C = Context();
-    if (PeekToken() == T::toSemicolon) {
+    TParserContext& Ctx = Context();
+    if (PeekToken() == Tok::toSemicolon) {
         NoteCall(nullptr);
-        if (TAbsSubprog* Sub = C.CurrSubProg())
+        if (TAbsSubprog* Sub = Ctx.CurrSubProg())
             for (int32_t I = 0; I < Sub->NumParameters(); ++I)
                 Sub->GetParam(I)->SetMustKeep(true);
     }
@@ -325,20 +326,20 @@ void TCodeParser::ParseInheritedInStatement() {
 }
 
 bool TCodeParser::NameFollowsInherited() {
-    if (Tok() != T::toSymbol) return false;
+    if (Tok() != Tok::toSymbol) return false;
     switch (Kw()) {
-    case K::sElse:
-    case K::sEnd:
-    case K::sExcept:
-    case K::sFinally:
-    case K::sUntil:
-    case K::sAnd:
-    case K::sOr:
-    case K::sXor:
-    case K::sDiv:
-    case K::sMod:
-    case K::sShl:
-    case K::sShr:
+    case CK::sElse:
+    case CK::sEnd:
+    case CK::sExcept:
+    case CK::sFinally:
+    case CK::sUntil:
+    case CK::sAnd:
+    case CK::sOr:
+    case CK::sXor:
+    case CK::sDiv:
+    case CK::sMod:
+    case CK::sShl:
+    case CK::sShr:
         return false;
     default:
         return true;
@@ -346,14 +347,14 @@ bool TCodeParser::NameFollowsInherited() {
 }
 
 void TCodeParser::NoteRaiseInStatement() {
-    TToken NextTok = T::toNone;
+    TToken NextTok = Tok::toNone;
     std::string Text;
     if (StatementBuf()) {
         Text = std::string(StatementBuf()->PeekNext(NextTok));
     }
     if (FReported && FStructures) {
         const TLoc Loc = Location();
-        FStructures->Raises.AddLocation(NextTok == T::toSemicolon ? std::string("re-raise") : Text, Loc);
+        FStructures->Raises.AddLocation(NextTok == Tok::toSemicolon ? std::string("re-raise") : Text, Loc);
         if (Context().InAnonymousCode()) FStructures->AnonymousRaises.AddLocation(Loc);
         NoteLongRaise(Loc);
         FPendingRaise = Loc;
@@ -361,10 +362,10 @@ void TCodeParser::NoteRaiseInStatement() {
 }
 
 std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterName, TStatementState& State) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     switch (Tok0) {
-    case T::toInteger:
-        if (PeekToken() == T::toColon) {
+    case Tok::toInteger:
+        if (PeekToken() == Tok::toColon) {
             // A numeric label: the statement it marks follows.
             Next();
             Next();
@@ -372,19 +373,19 @@ std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterN
         }
         ParseExpressionFrom(0, nullptr, nullptr, -1, true);
         return {};
-    case T::toFloat:
-    case T::toCaret:
-    case T::toEquals:
-    case T::toDiv:
-    case T::toMultiply:
-    case T::toPlus:
-    case T::toMinus:
-    case T::toLeftChevron:
-    case T::toRightChevron:
-    case T::toDoubleDot:
+    case Tok::toFloat:
+    case Tok::toCaret:
+    case Tok::toEquals:
+    case Tok::toDiv:
+    case Tok::toMultiply:
+    case Tok::toPlus:
+    case Tok::toMinus:
+    case Tok::toLeftChevron:
+    case Tok::toRightChevron:
+    case Tok::toDoubleDot:
         ParseExpressionFrom(0, nullptr, nullptr, -1, true);
         return {};
-    case T::toLeftPar:
+    case Tok::toLeftPar:
         if (WasAfterName) {
             ParseCallTail(nullptr);
             State.AfterName = true;
@@ -392,38 +393,39 @@ std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterN
             // (Sender as TButton).Caption := ...: the statement starts with an expression, whose end is
             // what := assigns.
             ParseExpressionFrom(0, nullptr, nullptr, -1, true);
-            State.AfterName = Tok() == T::toAssignment;
+            State.AfterName = Tok() == Tok::toAssignment;
         }
         return {};
-    case T::toLeftBrack:
+    case Tok::toLeftBrack:
         ParseExpression(2, nullptr, nullptr, -1);
-        if (Tok() == T::toRightBrack) Next();
+        if (Tok() == Tok::toRightBrack) Next();
         State.AfterName = true;
         return {};
-    case T::toAssignment:
-        if (!WasAfterName && C.PrevToken() != T::toCaret && C.PrevToken() != T::toSymbol) SyntaxError(229);
+    case Tok::toAssignment:
+        if (!WasAfterName && Ctx.PrevToken() != Tok::toCaret && Ctx.PrevToken() != Tok::toSymbol)
+            SyntaxError(229);
         ParseExpression(0, nullptr, nullptr, -1);
         return {};
-    case T::toDot:
-        State.SteerForNext = C.CurrSteerType();
+    case Tok::toDot:
+        State.SteerForNext = Ctx.CurrSteerType();
         Next();
         return {};
-    case T::toSemicolon:
+    case Tok::toSemicolon:
         return true;
-    case T::toColon:
+    case Tok::toColon:
         // A label: L1: Statement. The labelled statement is the statement (if A then L1: B else C).
-        if ((WasAfterName && C.LastFound() && C.LastFound()->IsExactlyLabel()) ||
-            (WasAfterName && C.PrevToken() == T::toSymbol)) {
+        if ((WasAfterName && Ctx.LastFound() && Ctx.LastFound()->IsExactlyLabel()) ||
+            (WasAfterName && Ctx.PrevToken() == Tok::toSymbol)) {
             Next();
             return ParseStatementCore();
         }
         SyntaxError(230);
-    case T::toAnsiString:
-    case T::toUnicodeString:
-    case T::toRightPar:
-    case T::toRightBrack:
-    case T::toComma:
-    case T::toAt:
+    case Tok::toAnsiString:
+    case Tok::toUnicodeString:
+    case Tok::toRightPar:
+    case Tok::toRightBrack:
+    case Tok::toComma:
+    case Tok::toAt:
         Next();
         return {};
     default:
@@ -442,17 +444,17 @@ void TCodeParser::NoteLongRaise(TLoc Loc) {
     int Depth = 0;
     for (int I = From + 1; I < Buf->NumLoaded(); ++I) {
         const TToken Token = Buf->TokenAt(I);
-        if (Token == T::toEndOfFile) break;
-        if (Token == T::toLeftPar || Token == T::toLeftBrack) {
+        if (Token == Tok::toEndOfFile) break;
+        if (Token == Tok::toLeftPar || Token == Tok::toLeftBrack) {
             ++Depth;
-        } else if (Token == T::toRightPar || Token == T::toRightBrack) {
+        } else if (Token == Tok::toRightPar || Token == Tok::toRightBrack) {
             if (Depth > 0) --Depth;
         } else if (Depth == 0) {
-            if (Token == T::toSemicolon) break;
-            if (Token == T::toSymbol) {
+            if (Token == Tok::toSemicolon) break;
+            if (Token == Tok::toSymbol) {
                 const TCodeKind Word = Buf->KeywordAt(I);
-                if (Word == K::sEnd || Word == K::sElse || Word == K::sExcept || Word == K::sFinally ||
-                    Word == K::sUntil)
+                if (Word == CK::sEnd || Word == CK::sElse || Word == CK::sExcept || Word == CK::sFinally ||
+                    Word == CK::sUntil)
                     break;
             }
         }
@@ -464,12 +466,12 @@ void TCodeParser::NoteLongRaise(TLoc Loc) {
 }
 
 bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* SteerType) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     if (FPendingExit.IsDefined()) {
         if (FStructures) FStructures->DangerExits.AddLocation(FPendingExit);
         FPendingExit = UndefinedLoc;
     }
-    if (!RaiseInStatement && FPendingRaise.IsDefined() && !C.InMinorCodeType(M::mtInExcept)) {
+    if (!RaiseInStatement && FPendingRaise.IsDefined() && !Ctx.InMinorCodeType(MCT::mtInExcept)) {
         if (FStructures) FStructures->DangerRaises.AddLocation(FPendingRaise);
         FPendingRaise = UndefinedLoc;
     }
@@ -481,37 +483,37 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
     const bool Assigned = FDesignatorAssigned;
     const bool Assigns = FStatementAssigns;
     FStatementAssigns = OuterAssigns;
-    if (FReported && FStructures && E && !C.InAnonymousCode()) {
+    if (FReported && FStructures && E && !Ctx.InAnonymousCode()) {
         if (IsIntrinsicRoutineVar(E, TIntrinsicRoutine::irBreak))
             FStructures->LoopBreaks.AddLocation(NameLoc);
         else if (IsIntrinsicRoutineVar(E, TIntrinsicRoutine::irContinue))
             FStructures->LoopContinues.AddLocation(NameLoc);
     }
     if (IsExit && (!E || E->PreDefined())) {
-        if (Compiler() >= TCompilerVersion::D2009Win && Tok() == T::toLeftPar) {
-            TAbsSubprog* Sub = C.CurrSubProg();
-            if (Sub && Sub->IsAnyFunction() && PeekToken() != T::toRightPar) {
+        if (Compiler() >= TCompilerVersion::D2009Win && Tok() == Tok::toLeftPar) {
+            TAbsSubprog* Sub = Ctx.CurrSubProg();
+            if (Sub && Sub->IsAnyFunction() && PeekToken() != Tok::toRightPar) {
                 // The set of the result records the result-set location too.
                 static_cast<TPascalFunction*>(Sub)->ResultVar()->AddRef(Location(),
-                                                                        TKindSet{TKindType::kfSet}, &C);
+                                                                        TKindSet{TKindType::kfSet}, &Ctx);
             }
             FLastNameUnresolved = FLastNameUncertain = false; // Exit(Value) calls no unknown routine
             FLastNameSignature = nullptr;
             ParseCallTail(nullptr);
         }
-        if (FReported && !C.InMinorCodeType(M::mtInExcept)) FPendingExit = Location();
+        if (FReported && !Ctx.InMinorCodeType(MCT::mtInExcept)) FPendingExit = Location();
         return true;
     }
     // A statement of a name that sets nothing calls a routine: one the analysis sees, or one of an
     // object of a type it cannot see (FLock.Enter).
-    if (!Assigns && !(E && E->IsSubprog()) && !(E && E->IsExactlyLabel()) && Tok() != T::toColon)
+    if (!Assigns && !(E && E->IsSubprog()) && !(E && E->IsExactlyLabel()) && Tok() != Tok::toColon)
         NoteCall(nullptr);
     if (E && E->IsSubprog() && !Assigned) {
         TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
         // In a raise statement (raise F(...), raise E at F) the function's result is used.
-        if (Called && Called->IsAnyFunction() && Tok() != T::toDot && !RaiseInStatement &&
+        if (Called && Called->IsAnyFunction() && Tok() != Tok::toDot && !RaiseInStatement &&
             !CallResultUseUnknown(Called))
-            static_cast<TPascalFunction*>(Called)->AddCalledAsProc(Location(), &C);
+            static_cast<TPascalFunction*>(Called)->AddCalledAsProc(Location(), &Ctx);
     }
     return true;
 }
@@ -525,22 +527,22 @@ void TCodeParser::NoteCall(const TAbsSubprog* Sub) {
 }
 
 void TCodeParser::NoteStructure(TStructure* S) {
-    TParserContext& C = Context();
-    if (TBaseExpression* E = C.LastExpression()) ExpressionRecording().SetStructure(E, S);
+    TParserContext& Ctx = Context();
+    if (TBaseExpression* E = Ctx.LastExpression()) ExpressionRecording().SetStructure(E, S);
 }
 
 bool TCodeParser::ParseCaseStatement() {
-    TParserContext& C = Context();
-    C.IncDP();
-    const int32_t StackSize = C.StructureStackCount();
+    TParserContext& Ctx = Context();
+    Ctx.IncDP();
+    const int32_t StackSize = Ctx.StructureStackCount();
     // The statement read up to the first branch's end holds that branch's assignment (case F(X) of
     // 0: Y := 1;): the selector is no left side of it; the branch takes the left side back.
-    C.PopAllMinorCodeType(M::mtLeftSideOfAssignment);
+    Ctx.PopAllMinorCodeType(MCT::mtLeftSideOfAssignment);
     ParseExpression(0, nullptr, nullptr, -1);
     TCaseStructure* Case = nullptr;
     if (FStructures) {
-        Case = FStructures->New<TCaseStructure>(Location(), C.CurrStructure());
-        C.SetCurrStructure(Case);
+        Case = FStructures->New<TCaseStructure>(Location(), Ctx.CurrStructure());
+        Ctx.SetCurrStructure(Case);
         NoteStructure(Case);
         // The selector's type is what its last operand gives when that ends it (the name of X.Kind, the
         // cast of TKind(A[I]), the result of F(X)); otherwise the labels tell it.
@@ -554,34 +556,34 @@ bool TCodeParser::ParseCaseStatement() {
     bool First = true;
     while (ParseCaseBranch(First, Case, Label, NumLabels))
         First = false;
-    if (IsKw(K::sElse)) {
+    if (IsKw(CK::sElse)) {
         ClearPendingJumps();
         if (Case) {
-            C.SetCurrStructure(Case);
-            Case->CreateElseBlock(Location(), C.CurrTokenLineStatus());
+            Ctx.SetCurrStructure(Case);
+            Case->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
         }
-        C.DecDP();
+        Ctx.DecDP();
         const TLoc ElseLoc = Location();
         Next();
         if (FReported && FStructures) {
-            if (Tok() == T::toSemicolon)
+            if (Tok() == Tok::toSemicolon)
                 FStructures->EmptyIf.AddLocation(Location());
-            else if (Tok() == T::toSymbol && TokText() == "end")
+            else if (Tok() == Tok::toSymbol && TokText() == "end")
                 FStructures->EmptyIf.AddLocation(ElseLoc);
         }
         ParseStatementList();
     }
     if (Case && Case->StopLoc().IsUndefined()) Case->SetStopLoc(Location());
-    while (C.StructureStackCount() > StackSize)
-        C.SetCurrStructure(nullptr);
+    while (Ctx.StructureStackCount() > StackSize)
+        Ctx.SetCurrStructure(nullptr);
     ClearPendingJumps();
-    if (IsKw(K::sEnd)) Next();
+    if (IsKw(CK::sEnd)) Next();
     return true;
 }
 
 void TCodeParser::OpenCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& Label, int32_t& NumLabels,
                                  TAbsBaseElement*& Lower, TAbsBaseElement*& Higher) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     if (!Label) {
         if (Case) Label = Case->AddLabel(Location());
         ++NumLabels;
@@ -593,16 +595,16 @@ void TCodeParser::OpenCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& 
         FNumCP.OpenLevel();
     }
     if (Label) {
-        if (C.CurrStructure() != Label) C.SetCurrStructure(Label);
+        if (Ctx.CurrStructure() != Label) Ctx.SetCurrStructure(Label);
         Label->AddCaseList(Lower, Higher != Lower ? Higher : nullptr);
     }
     Lower = nullptr;
     Higher = nullptr;
-    C.IncDP();
+    Ctx.IncDP();
 }
 
 bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*& Label, int32_t& NumLabels) {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TCaseLabel* BranchLabel = nullptr;
     TAbsBaseElement* Lower = nullptr;
     TAbsBaseElement* Higher = nullptr;
@@ -619,24 +621,25 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
         const TToken Tok0 = Tok();
         const bool WasAfterName = AfterName;
         AfterName = false;
-        if (Tok0 == T::toEndOfFile) SyntaxError(87);
-        if (Tok0 == T::toSymbol) {
-            TCodeKind Kw = C.PrevToken() == T::toDot ? K::sNone : C.CurrKeyword();
-            if (Kw == K::sElse || Kw == K::sEnd) return CloseBranches();
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(87);
+        if (Tok0 == Tok::toSymbol) {
+            TCodeKind Kw = Ctx.PrevToken() == Tok::toDot ? CK::sNone : Ctx.CurrKeyword();
+            if (Kw == CK::sElse || Kw == CK::sEnd) return CloseBranches();
             // The words that are names as well as keywords stand for a constant: on always (On:, oN, Off:),
             // as, in and is where a colon, a comma or ".." follows (As..Is:); else in is an operator.
-            if (Kw == K::sOn) {
-                Kw = K::sNone;
-            } else if (Kw == K::sAs || Kw == K::sIn || Kw == K::sIs) {
-                const T After = PeekToken();
-                if (After == T::toColon || After == T::toComma || After == T::toDoubleDot) Kw = K::sNone;
+            if (Kw == CK::sOn) {
+                Kw = CK::sNone;
+            } else if (Kw == CK::sAs || Kw == CK::sIn || Kw == CK::sIs) {
+                const TToken After = PeekToken();
+                if (After == Tok::toColon || After == Tok::toComma || After == Tok::toDoubleDot)
+                    Kw = CK::sNone;
             }
             switch (Kw) {
-            case K::sNone:
-            case K::sString: {
+            case CK::sNone:
+            case CK::sString: {
                 FDesignatorRangeLow = nullptr;
                 TAbsBaseElement* E =
-                    ParseDesignator(TIdKindFilter{I::ikConst}, nullptr, nullptr, -1, nullptr);
+                    ParseDesignator(TIdKindFilter{PIK::ikConst}, nullptr, nullptr, -1, nullptr);
                 // A range (A..B) is read as one designator: its first name is the lower bound.
                 if (TAbsBaseElement* Low = FDesignatorRangeLow; Low && Low->IsExactlyConstant() && !Lower)
                     Lower = Low;
@@ -650,16 +653,16 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
                 AfterName = true;
                 continue;
             }
-            case K::sAnd:
-            case K::sDiv:
-            case K::sMod:
-            case K::sNot:
-            case K::sOr:
-            case K::sShl:
-            case K::sShr:
-            case K::sXor:
-            case K::sNil:
-            case K::sIn:
+            case CK::sAnd:
+            case CK::sDiv:
+            case CK::sMod:
+            case CK::sNot:
+            case CK::sOr:
+            case CK::sShl:
+            case CK::sShr:
+            case CK::sXor:
+            case CK::sNil:
+            case CK::sIn:
                 Next();
                 continue;
             default:
@@ -667,23 +670,23 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
             }
         }
         switch (Tok0) {
-        case T::toAnsiString:
-        case T::toUnicodeString:
-        case T::toInteger:
-        case T::toFloat:
-        case T::toDoubleDot:
-        case T::toCaret:
-        case T::toEquals:
-        case T::toDiv:
-        case T::toMultiply:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toLeftChevron:
-        case T::toRightChevron:
-        case T::toDot:
+        case Tok::toAnsiString:
+        case Tok::toUnicodeString:
+        case Tok::toInteger:
+        case Tok::toFloat:
+        case Tok::toDoubleDot:
+        case Tok::toCaret:
+        case Tok::toEquals:
+        case Tok::toDiv:
+        case Tok::toMultiply:
+        case Tok::toPlus:
+        case Tok::toMinus:
+        case Tok::toLeftChevron:
+        case Tok::toRightChevron:
+        case Tok::toDot:
             Next();
             continue;
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             if (WasAfterName) {
                 ParseCallTail(nullptr);
                 AfterName = true;
@@ -692,17 +695,17 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
             ++Parens;
             Next();
             continue;
-        case T::toRightPar:
+        case Tok::toRightPar:
             if (Parens > 0) --Parens;
             Next();
             continue;
-        case T::toComma:
+        case Tok::toComma:
             OpenCaseBranch(First && !BranchLabel, Case, BranchLabel, NumLabels, Lower, Higher);
             Label = BranchLabel;
             Next();
             continue;
-        case T::toColon: {
-            if (C.LastFound() && C.LastFound()->IsExactlyLabel()) {
+        case Tok::toColon: {
+            if (Ctx.LastFound() && Ctx.LastFound()->IsExactlyLabel()) {
                 Next();
                 ParseStatementCore();
                 continue;
@@ -711,18 +714,19 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
             OpenCaseBranch(First && !BranchLabel, Case, BranchLabel, NumLabels, Lower, Higher);
             Label = BranchLabel;
             Next();
-            if (IsKw(K::sElse)) {
+            if (IsKw(CK::sElse)) {
                 // "1: else": an empty branch; the else part follows.
                 if (BranchLabel) BranchLabel->SetEmpty(true);
                 continue;
             }
-            if (Tok() == T::toSemicolon && BranchLabel) BranchLabel->SetEmpty(true);
-            if (C.TypeOfStatement() == TStatement::tsAssignment && !C.InMinorCodeType(M::mtLeftSideOfAssignment))
-                C.PushMinorCodeType(M::mtLeftSideOfAssignment);
+            if (Tok() == Tok::toSemicolon && BranchLabel) BranchLabel->SetEmpty(true);
+            if (Ctx.TypeOfStatement() == TStatement::tsAssignment &&
+                !Ctx.InMinorCodeType(MCT::mtLeftSideOfAssignment))
+                Ctx.PushMinorCodeType(MCT::mtLeftSideOfAssignment);
             ParseStatementCore();
             continue;
         }
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             ClearPendingJumps();
             return true;
         default:
@@ -732,51 +736,51 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
 }
 
 bool TCodeParser::ParseIfStatement() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     FNumCP.OpenLevel();
-    C.IncDP();
+    Ctx.IncDP();
     ParseExpression(0, nullptr, nullptr, -1);
     TIfStructure* If = nullptr;
     if (FStructures) {
-        If = FStructures->New<TIfStructure>(Location(), C.CurrStructure());
-        C.SetCurrStructure(If);
+        If = FStructures->New<TIfStructure>(Location(), Ctx.CurrStructure());
+        Ctx.SetCurrStructure(If);
         NoteStructure(If);
     }
     Next();
-    if (FReported && FStructures && (Tok() == T::toSemicolon || IsKw(K::sElse)))
+    if (FReported && FStructures && (Tok() == Tok::toSemicolon || IsKw(CK::sElse)))
         FStructures->EmptyIf.AddLocation(Location());
     if (If) {
         TLoc Start = Location();
-        if (IsKw(K::sBegin) && C.CurrTokenLineStatus() == TTokenLineStatus::tsLast)
+        if (IsKw(CK::sBegin) && Ctx.CurrTokenLineStatus() == TTokenLineStatus::tsLast)
             Start.SetLine(Start.GetLine() + 1);
         If->MainBlock()->SetStartLoc(Start);
     }
     // A branch is simple when it is one assignment or call, alone or in a begin block of its own.
     const bool MainSimple = IsSimpleStatementStart();
-    const bool MainBlock = IsKw(K::sBegin);
+    const bool MainBlock = IsKw(CK::sBegin);
     FBlockOneSimple = false;
     bool GoesOn = ParseStatementCore();
     if (If) If->SetSimpleMain(MainSimple || (MainBlock && FBlockOneSimple));
-    const bool HasElse = GoesOn && IsKw(K::sElse);
+    const bool HasElse = GoesOn && IsKw(CK::sElse);
     if (HasElse) {
         FNumCP.CloseLevel(false);
         FNumCP.DropOnePath();
         FNumCP.OpenLevel();
         ClearPendingJumps();
-        if (If) If->CreateElseBlock(Location(), C.CurrTokenLineStatus());
+        if (If) If->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
         Next();
         if (FReported && FStructures &&
-            (Tok() == T::toSemicolon || (Tok() == T::toSymbol && TokText() == "else")))
+            (Tok() == Tok::toSemicolon || (Tok() == Tok::toSymbol && TokText() == "else")))
             FStructures->EmptyIf.AddLocation(Location());
         const bool ElseSimple = IsSimpleStatementStart();
-        const bool ElseBlock = IsKw(K::sBegin);
+        const bool ElseBlock = IsKw(CK::sBegin);
         FBlockOneSimple = false;
         GoesOn = ParseStatementCore();
         if (If) If->SetSimpleElse(ElseSimple || (ElseBlock && FBlockOneSimple));
     }
     if (If) {
         if (If->StopLoc().IsUndefined()) If->SetStopLoc(Location());
-        if (C.CurrStructure() == If) C.SetCurrStructure(nullptr);
+        if (Ctx.CurrStructure() == If) Ctx.SetCurrStructure(nullptr);
     }
     ClearPendingJumps();
     // With else the two branches are alternatives; without it the statement runs or not.
@@ -785,35 +789,35 @@ bool TCodeParser::ParseIfStatement() {
 }
 
 bool TCodeParser::ParseForStatement() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TForStructure* For = nullptr;
     if (FStructures) {
-        For = FStructures->New<TForStructure>(Location(), C.CurrStructure());
-        C.SetCurrStructure(For);
+        For = FStructures->New<TForStructure>(Location(), Ctx.CurrStructure());
+        Ctx.SetCurrStructure(For);
     }
-    C.PushMinorDeclType(TMinorDeclType::dtForLoopHeader);
+    Ctx.PushMinorDeclType(TMinorDeclType::dtForLoopHeader);
     FNumCP.OpenLevel();
-    C.IncDP();
+    Ctx.IncDP();
     Next();
     TAbsBaseElement* LoopVar = nullptr;
-    if (IsKw(K::sVar)) {
+    if (IsKw(CK::sVar)) {
         if (Compiler() < TCompilerVersion::D103Win32) SyntaxError(261);
         Next();
-        C.PushMinorCodeType(M::mtForInlineVar);
+        Ctx.PushMinorCodeType(MCT::mtForInlineVar);
         TPascalVariable* V = ParseVariableDeclaration();
-        C.PopMinorCodeType(M::mtForInlineVar);
+        Ctx.PopMinorCodeType(MCT::mtForInlineVar);
         if (V) {
             if (V->NumRefs() > 0 && V->LastRef().IsSet()) {
                 TRef R = V->LastRef();
                 R.Kind.Include(TKindType::kfForInit1);
                 V->SetLastRef(R);
             } else {
-                V->AddRef(Location(), TKindSet{TKindType::kfForInit1, TKindType::kfSet}, &C);
+                V->AddRef(Location(), TKindSet{TKindType::kfForInit1, TKindType::kfSet}, &Ctx);
             }
         }
         PublishPendingLocals();
         LoopVar = V;
-    } else if (IsName() || (Tok() == T::toSymbol && !IsFixedKw())) {
+    } else if (IsName() || (Tok() == Tok::toSymbol && !IsFixedKw())) {
         LoopVar = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
     } else {
         SyntaxError(220);
@@ -823,16 +827,16 @@ bool TCodeParser::ParseForStatement() {
         if (For) For->SetLoopVariable(LoopVar);
     }
     // The rest of the header: the bound after to or downto, the list after in.
-    while (IsKw(K::sTo) || IsKw(K::sDownTo) || IsKw(K::sIn) || Tok() == T::toAssignment)
+    while (IsKw(CK::sTo) || IsKw(CK::sDownTo) || IsKw(CK::sIn) || Tok() == Tok::toAssignment)
         ParseExpression(0, nullptr, nullptr, -1);
-    C.PopMinorDeclType(TMinorDeclType::dtForLoopHeader);
-    if (IsKw(K::sDo)) Next();
-    if (FReported && FStructures && Tok() == T::toSemicolon) FStructures->EmptyFor.AddLocation(Location());
+    Ctx.PopMinorDeclType(TMinorDeclType::dtForLoopHeader);
+    if (IsKw(CK::sDo)) Next();
+    if (FReported && FStructures && Tok() == Tok::toSemicolon) FStructures->EmptyFor.AddLocation(Location());
     if (For) For->MainBlock()->SetStartLoc(Location());
     const bool GoesOn = ParseStatementCore();
     if (For) {
         if (For->StopLoc().IsUndefined()) For->SetStopLoc(Location());
-        if (C.CurrStructure() == For) C.SetCurrStructure(nullptr);
+        if (Ctx.CurrStructure() == For) Ctx.SetCurrStructure(nullptr);
     }
     FNumCP.CloseLevel(false);
     if (For && For->LoopsAtLeastOnce()) FNumCP.DropOnePath();
@@ -840,23 +844,24 @@ bool TCodeParser::ParseForStatement() {
 }
 
 bool TCodeParser::ParseWhileStatement() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TWhileStructure* While = nullptr;
     if (FStructures) {
-        While = FStructures->New<TWhileStructure>(Location(), C.CurrStructure());
-        C.SetCurrStructure(While);
+        While = FStructures->New<TWhileStructure>(Location(), Ctx.CurrStructure());
+        Ctx.SetCurrStructure(While);
     }
     FNumCP.OpenLevel();
-    C.IncDP();
+    Ctx.IncDP();
     ParseExpression(0, nullptr, nullptr, -1);
     if (While) NoteStructure(While);
-    if (IsKw(K::sDo)) Next();
+    if (IsKw(CK::sDo)) Next();
     if (While) While->MainBlock()->SetStartLoc(Location());
-    if (FReported && FStructures && Tok() == T::toSemicolon) FStructures->EmptyWhile.AddLocation(Location());
+    if (FReported && FStructures && Tok() == Tok::toSemicolon)
+        FStructures->EmptyWhile.AddLocation(Location());
     const bool GoesOn = ParseStatementCore();
     if (While) {
         if (While->StopLoc().IsUndefined()) While->SetStopLoc(Location());
-        if (C.CurrStructure() == While) C.SetCurrStructure(nullptr);
+        if (Ctx.CurrStructure() == While) Ctx.SetCurrStructure(nullptr);
     }
     ClearPendingJumps();
     FNumCP.CloseLevel(false);
@@ -864,64 +869,64 @@ bool TCodeParser::ParseWhileStatement() {
 }
 
 bool TCodeParser::ParseRepeatStatement() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TRepeatStructure* Repeat = nullptr;
     if (FStructures) {
-        Repeat = FStructures->New<TRepeatStructure>(Location(), C.CurrStructure());
-        C.SetCurrStructure(Repeat);
+        Repeat = FStructures->New<TRepeatStructure>(Location(), Ctx.CurrStructure());
+        Ctx.SetCurrStructure(Repeat);
     }
-    C.IncDP();
+    Ctx.IncDP();
     Next();
-    if (FReported && FStructures && IsKw(K::sUntil)) FStructures->EmptyRepeat.AddLocation(Location());
+    if (FReported && FStructures && IsKw(CK::sUntil)) FStructures->EmptyRepeat.AddLocation(Location());
     if (Repeat) Repeat->MainBlock()->SetStartLoc(Location());
     ParseStatementList();
     if (Repeat && Repeat->StopLoc().IsUndefined()) Repeat->SetStopLoc(Location());
-    if (IsKw(K::sUntil)) {
-        const bool untilFalse = PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "false");
+    if (IsKw(CK::sUntil)) {
+        const bool untilFalse = PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "false");
         ParseExpression(0, nullptr, nullptr, -1);
         if (Repeat) {
             NoteStructure(Repeat);
             // The condition is the one word False when the two tokens before the next are until and False.
-            if (untilFalse && C.PrevToken() == T::toSymbol && C.Prev2Token() == T::toSymbol)
+            if (untilFalse && Ctx.PrevToken() == Tok::toSymbol && Ctx.Prev2Token() == Tok::toSymbol)
                 Repeat->SetLoopsForever(true);
         }
     }
-    if (Repeat && C.CurrStructure() == Repeat) C.SetCurrStructure(nullptr);
+    if (Repeat && Ctx.CurrStructure() == Repeat) Ctx.SetCurrStructure(nullptr);
     ClearPendingJumps();
     return true;
 }
 
 bool TCodeParser::ParseTryStatement() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     TTryStructure* Try = nullptr;
     if (FStructures) {
-        Try = FStructures->New<TTryStructure>(Location(), C.CurrStructure());
-        C.SetCurrStructure(Try);
+        Try = FStructures->New<TTryStructure>(Location(), Ctx.CurrStructure());
+        Ctx.SetCurrStructure(Try);
     }
     Next();
     if (Try) Try->MainBlock()->SetStartLoc(Location());
     FPendingTry.push_back(Try);
     ParseStatementList();
-    TMinorCodeType Part = M::mtUnknown;
-    if (IsKw(K::sExcept) || IsKw(K::sFinally)) {
-        const bool IsExcept = IsKw(K::sExcept);
-        Part = IsExcept ? M::mtInExcept : M::mtInFinally;
-        C.PushMinorCodeType(Part);
+    TMinorCodeType Part = MCT::mtUnknown;
+    if (IsKw(CK::sExcept) || IsKw(CK::sFinally)) {
+        const bool IsExcept = IsKw(CK::sExcept);
+        Part = IsExcept ? MCT::mtInExcept : MCT::mtInFinally;
+        Ctx.PushMinorCodeType(Part);
         ClearPendingJumps();
         if (Try) {
             if (IsExcept)
-                Try->SetExceptLine(C.CurrLine());
+                Try->SetExceptLine(Ctx.CurrLine());
             else
-                Try->SetFinallyLine(C.CurrLine());
+                Try->SetFinallyLine(Ctx.CurrLine());
         }
-        if (FReported && FStructures && PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "end"))
+        if (FReported && FStructures && PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "end"))
             (IsExcept ? FStructures->EmptyExcept : FStructures->EmptyFinally).AddLocation(Location());
         Next();
         ParseStatementList();
-        if (IsExcept && IsKw(K::sElse)) {
-            if (Try) Try->CreateElseBlock(Location(), C.CurrTokenLineStatus());
+        if (IsExcept && IsKw(CK::sElse)) {
+            if (Try) Try->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
             Next();
-            if (FReported && FStructures && Tok() == T::toSemicolon)
+            if (FReported && FStructures && Tok() == Tok::toSemicolon)
                 FStructures->EmptyIf.AddLocation(Location());
             ParseStatementList();
         }
@@ -930,85 +935,85 @@ bool TCodeParser::ParseTryStatement() {
         if (Try->StopLoc().IsUndefined()) Try->SetStopLoc(Location());
     }
     FPendingTry.pop_back();
-    if (Try && C.CurrStructure() == Try) C.SetCurrStructure(nullptr);
-    if (Part != M::mtUnknown) C.RemoveMinorCodeType(Part);
+    if (Try && Ctx.CurrStructure() == Try) Ctx.SetCurrStructure(nullptr);
+    if (Part != MCT::mtUnknown) Ctx.RemoveMinorCodeType(Part);
     ClearPendingJumps();
-    if (IsKw(K::sEnd)) Next();
+    if (IsKw(CK::sEnd)) Next();
     return true;
 }
 
 void TCodeParser::ParseExceptionHandler() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     const TLoc OnLoc = Location();
     TTryStructure* Try = FPendingTry.empty() ? nullptr : FPendingTry.back();
-    C.PushMinorCodeType(M::mtInOn);
+    Ctx.PushMinorCodeType(MCT::mtInOn);
     Next();
-    if (Tok() == T::toColon) {
+    if (Tok() == Tok::toColon) {
         Next();
         ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
-        C.PopMinorCodeType(M::mtInOn);
+        Ctx.PopMinorCodeType(MCT::mtInOn);
         return;
     }
-    if (Tok() != T::toSymbol) SyntaxError(165);
+    if (Tok() != Tok::toSymbol) SyntaxError(165);
     TPascalVariable* ExceptVar = nullptr;
-    if (PeekToken() == T::toColon) {
+    if (PeekToken() == Tok::toColon) {
         ExceptVar = ObjectHandler().AddVar(Location());
         ExceptVar->SetExceptionVar(true);
         PublishPendingLocals();
         Next();
     }
     bool Recorded = false;
-    if (Try && Tok() != T::toColon) {
+    if (Try && Tok() != Tok::toColon) {
         Try->HandledExceptions().emplace_back(TokText());
         Try->HandledExceptionsLoc().AddLocation(OnLoc);
         Recorded = true;
     }
-    if (Tok() == T::toColon) Next();
+    if (Tok() == Tok::toColon) Next();
     TAbsBaseElement* Type = nullptr;
-    if (Tok() == T::toSymbol)
-        Type = ParseDesignator(TIdKindFilter{I::ikType, I::ikVar}, nullptr, nullptr, -1, nullptr);
+    if (Tok() == Tok::toSymbol)
+        Type = ParseDesignator(TIdKindFilter{PIK::ikType, PIK::ikVar}, nullptr, nullptr, -1, nullptr);
     if (ExceptVar && Type && Type->IsExactlyType()) ExceptVar->SetPasType(static_cast<TPascalType*>(Type));
-    if (!IsKw(K::sDo)) SyntaxError(164);
+    if (!IsKw(CK::sDo)) SyntaxError(164);
     if (!Recorded && Try && Type) {
         Try->HandledExceptions().push_back(Type->Name());
         Try->HandledExceptionsLoc().AddLocation(OnLoc);
     }
-    C.PopMinorCodeType(M::mtInOn);
-    if (FReported && FStructures && PeekToken() == T::toSemicolon) FStructures->EmptyOn.AddLocation(OnLoc);
+    Ctx.PopMinorCodeType(MCT::mtInOn);
+    if (FReported && FStructures && PeekToken() == Tok::toSemicolon) FStructures->EmptyOn.AddLocation(OnLoc);
 }
 
 void TCodeParser::ParseGotoTarget() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     Next();
-    if (Tok() == T::toSymbol) {
+    if (Tok() == Tok::toSymbol) {
         if (IsFixedKw()) SyntaxError(140);
-        ParseDesignator(TIdKindFilter{I::ikLabel}, nullptr, nullptr, -1, nullptr);
+        ParseDesignator(TIdKindFilter{PIK::ikLabel}, nullptr, nullptr, -1, nullptr);
         return;
     }
-    if (Tok() != T::toInteger) SyntaxError(141);
+    if (Tok() != Tok::toInteger) SyntaxError(141);
     // A numeric label: its digits are its name.
     const int32_t Key = KeyOfName(TokText());
     bool IsSelf = false;
     TAbsElement* Found = Key >= 0 ? Finder().FindSymbol(Key, IsSelf) : nullptr;
     if (Found && Found->IsAbsBaseElementType())
         RefRegistrator().AddReadRef(Location(), static_cast<TAbsBaseElement*>(Found), TKindSet{},
-                                    C.LastFound(), TokText());
+                                    Ctx.LastFound(), TokText());
     Next();
 }
 
 bool TCodeParser::ParseWithStatement() {
-    TParserContext& C = Context();
+    TParserContext& Ctx = Context();
     FMultiWithID = 1;
     FWithHeaderObjects = 1;
     if (FReported && FStructures) FStructures->WithStatements.AddLocation(Location());
-    C.PushMinorCodeType(M::mtWithHeader);
+    Ctx.PushMinorCodeType(MCT::mtWithHeader);
     const int32_t WithsBefore = FWithStack->Count();
     // The header is one name (with Result do): the word "with" is the current token.
     const bool HeaderIsName =
-        PeekToken() == T::toSymbol && PeekToken(1) == T::toSymbol && SameTextAscii(PeekText(1), "do");
+        PeekToken() == Tok::toSymbol && PeekToken(1) == Tok::toSymbol && SameTextAscii(PeekText(1), "do");
     FLastExprElement = nullptr;
     ParseExpression(0, nullptr, nullptr, -1);
-    C.PopMinorCodeType(M::mtWithHeader);
+    Ctx.PopMinorCodeType(MCT::mtWithHeader);
     FMultiWithID = 0;
     // An object whose type is not known leaves no entry: its members are not known. Any one of the
     // objects of the header may be such an object.
@@ -1022,16 +1027,16 @@ bool TCodeParser::ParseWithStatement() {
                                            ? FLastExprElement
                                            : nullptr;
     if (UnknownVariable) FUnknownWithVariables.push_back(UnknownVariable);
-    if (IsKw(K::sDo)) Next();
-    C.PushMinorCodeType(M::mtWithBlock);
-    C.BeginWithBlock();
+    if (IsKw(CK::sDo)) Next();
+    Ctx.PushMinorCodeType(MCT::mtWithBlock);
+    Ctx.BeginWithBlock();
     const bool GoesOn = ParseStatementCore();
-    C.EndWithBlock();
-    C.PopMinorCodeType(M::mtWithBlock);
+    Ctx.EndWithBlock();
+    Ctx.PopMinorCodeType(MCT::mtWithBlock);
     if (UnknownObject) --FUnknownWithDepth;
     if (UnknownVariable) FUnknownWithVariables.pop_back();
-    FWithStack->PopByID(C.NumPendingWith());
-    if (C.NumPendingWith() > 0) C.SetNumPendingWith(C.NumPendingWith() - 1);
+    FWithStack->PopByID(Ctx.NumPendingWith());
+    if (Ctx.NumPendingWith() > 0) Ctx.SetNumPendingWith(Ctx.NumPendingWith() - 1);
     return GoesOn;
 }
 
@@ -1049,36 +1054,36 @@ bool IsAsmPrefix(std::string_view Name) {
 } // namespace
 
 void TCodeParser::SkipAsmBlock() {
-    TParserContext& C = Context();
-    TToken Previous = T::toNone;
+    TParserContext& Ctx = Context();
+    TToken Previous = Tok::toNone;
     int32_t PreviousLine = -1;
     // The next name begins an instruction: its mnemonic (SAR AL, CL) names no routine of the code,
     // whatever the code declares by that name.
     bool AtMnemonic = true;
     // An operand such as [RCX + 4 * R8] is an addressing mode, not an expression of the language: what
     // the brackets and parentheses of the instructions hold is recorded for no expression check.
-    const bool Skipping = C.ExprRecorder().SkipRecording();
-    if (!Skipping) C.StartSkipRecording();
+    const bool Skipping = Ctx.ExprRecorder().SkipRecording();
+    if (!Skipping) Ctx.StartSkipRecording();
     struct TResume {
-        TParserContext& C;
+        TParserContext& Ctx;
         bool Skipping;
         ~TResume() {
-            if (!Skipping) C.StopSkipRecording();
+            if (!Skipping) Ctx.StopSkipRecording();
         }
-    } Resume{C, Skipping};
+    } Resume{Ctx, Skipping};
     Next();
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == T::toEndOfFile) SyntaxError(80);
-        if (IsKw(K::sEnd) && (Previous != T::toAt || PeekToken() == T::toSemicolon)) return;
-        if (C.CurrLine() != PreviousLine) AtMnemonic = true;
-        PreviousLine = C.CurrLine();
-        if (Tok0 == T::toSemicolon) {
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(80);
+        if (IsKw(CK::sEnd) && (Previous != Tok::toAt || PeekToken() == Tok::toSemicolon)) return;
+        if (Ctx.CurrLine() != PreviousLine) AtMnemonic = true;
+        PreviousLine = Ctx.CurrLine();
+        if (Tok0 == Tok::toSemicolon) {
             AtMnemonic = true;
-        } else if (Tok0 == T::toSymbol) {
+        } else if (Tok0 == Tok::toSymbol) {
             // A name followed by a colon is a label, with the instruction after it.
-            const bool Label = PeekToken() == T::toColon;
-            const bool Mnemonic = AtMnemonic && !Label && Previous != T::toAt;
+            const bool Label = PeekToken() == Tok::toColon;
+            const bool Mnemonic = AtMnemonic && !Label && Previous != Tok::toAt;
             if (!Mnemonic && !IsFixedKw() && TokKey() >= 0) {
                 bool IsSelf = false;
                 TAbsElement* Found = Finder().FindSymbol(TokKey(), IsSelf);
@@ -1086,7 +1091,7 @@ void TCodeParser::SkipAsmBlock() {
                     RefRegistrator().AddPlainRead(Location(), static_cast<TAbsBaseElement*>(Found), true,
                                                   false);
             }
-            if (Previous != T::toAt) AtMnemonic = Label || (Mnemonic && IsAsmPrefix(TokText()));
+            if (Previous != Tok::toAt) AtMnemonic = Label || (Mnemonic && IsAsmPrefix(TokText()));
         }
         Previous = Tok0;
         Next();
@@ -1095,12 +1100,12 @@ void TCodeParser::SkipAsmBlock() {
 
 void TCodeParser::SkipParenthesised() {
     Next();
-    if (Tok() != T::toLeftPar) SyntaxError(149);
+    if (Tok() != Tok::toLeftPar) SyntaxError(149);
     int Depth = 0;
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(150);
-        if (Tok() == T::toLeftPar) ++Depth;
-        if (Tok() == T::toRightPar && --Depth == 0) return;
+        if (Tok() == Tok::toEndOfFile) SyntaxError(150);
+        if (Tok() == Tok::toLeftPar) ++Depth;
+        if (Tok() == Tok::toRightPar && --Depth == 0) return;
         Next();
     }
 }

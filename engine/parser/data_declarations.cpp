@@ -25,9 +25,9 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using KT = TPascalKindOfType;
+using CK = TCodeKind;
+using Tok = TToken;
+using PKT = TPascalKindOfType;
 
 // Characters, not bytes, of a UTF-8 text.
 std::size_t CharCount(std::string_view S) {
@@ -38,7 +38,7 @@ std::size_t CharCount(std::string_view S) {
 }
 
 bool IsStringToken(TToken Tok) {
-    return Tok == T::toAnsiString || Tok == T::toUnicodeString;
+    return Tok == Tok::toAnsiString || Tok == Tok::toUnicodeString;
 }
 
 } // namespace
@@ -46,21 +46,21 @@ bool IsStringToken(TToken Tok) {
 // --- constants
 
 void TCodeParser::ParseConstSection(TPascalType* Owner) {
-    TParserContext& c = Context();
-    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
-    c.PushMinorDeclType(TMinorDeclType::dtConstDeclaration);
+    TParserContext& Ctx = Context();
+    Ctx.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    Ctx.PushMinorDeclType(TMinorDeclType::dtConstDeclaration);
     const bool wasResource = FInResourceStringSection;
-    FInResourceStringSection = IsKw(K::sResourceString);
+    FInResourceStringSection = IsKw(CK::sResourceString);
     Next();
     if (IsFixedKw()) SyntaxError(108);
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(109);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(109);
         if (IsFixedKw()) break;
-        if (Tok() == T::toSymbol) {
+        if (Tok() == Tok::toSymbol) {
             if (Owner && ParseVisibility(true, true, 50)) break;
             const TCodeKind d = Directive();
-            if ((d == K::sDeprecated || d == K::sExperimental) &&
-                (PeekToken() == T::toSymbol || IsStringToken(PeekToken()))) {
+            if ((d == CK::sDeprecated || d == CK::sExperimental) &&
+                (PeekToken() == Tok::toSymbol || IsStringToken(PeekToken()))) {
                 Next();
                 Next();
                 continue;
@@ -69,11 +69,11 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
             continue;
         }
         switch (Tok()) {
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             ParseValue(nullptr, nullptr, true, false, false);
-            if (Tok() == T::toRightPar) Next();
+            if (Tok() == Tok::toRightPar) Next();
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             continue;
         default:
@@ -81,19 +81,19 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
             continue;
         }
     }
-    c.PopMinorDeclType(TMinorDeclType::dtResourceString);
-    c.PopMinorDeclType(TMinorDeclType::dtConstDeclaration);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtResourceString);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtConstDeclaration);
     FInResourceStringSection = wasResource;
 }
 
 void TCodeParser::ParseConstantDeclaration(TPascalType* Owner, bool Inline) {
-    TParserContext& c = Context();
-    c.NewStatement(TMajorCodeType::ctDeclaration);
+    TParserContext& Ctx = Context();
+    Ctx.NewStatement(TMajorCodeType::ctDeclaration);
     ClearPending();
-    if (Inline) c.PushMinorCodeType(TMinorCodeType::mtInlineConst);
+    if (Inline) Ctx.PushMinorCodeType(TMinorCodeType::mtInlineConst);
     // The object handler leaves the resourcestring context at every constant; every constant of the
     // section is one.
-    if (FInResourceStringSection) c.PushMinorDeclType(TMinorDeclType::dtResourceString);
+    if (FInResourceStringSection) Ctx.PushMinorDeclType(TMinorDeclType::dtResourceString);
     const std::string name(TokText());
     TPascalConstant* k = ObjectHandler().AddConst(Location(), Owner, FInResourceStringSection);
     k->SetIsInlineConst(Inline);
@@ -105,61 +105,61 @@ void TCodeParser::ParseConstantDeclaration(TPascalType* Owner, bool Inline) {
     }
     AddPending(name, k);
     Next();
-    if (Tok() == T::toEquals) {
+    if (Tok() == Tok::toEquals) {
         ParseValue(k, nullptr, true, false, false);
-        k->SetDeclarationEndsLine(c.CurrLine());
-    } else if (Tok() == T::toColon) {
+        k->SetDeclarationEndsLine(Ctx.CurrLine());
+    } else if (Tok() == Tok::toColon) {
         if (FInResourceStringSection) SyntaxError(106);
         k->SetTypedConstant(true);
         ParseTypeSpecification(k);
-        if (Tok() == T::toEquals) {
-            c.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+        if (Tok() == Tok::toEquals) {
+            Ctx.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
             TPascalType* steer = k->PasType() ? k->PasType() : k->BaseType();
             // The routines that the value names are stored in the constant.
-            TAbsBaseElement* outerAssigned = c.LastAssigned();
-            c.SetLastAssigned(k);
+            TAbsBaseElement* outerAssigned = Ctx.LastAssigned();
+            Ctx.SetLastAssigned(k);
             ParseValue(k, steer, true, false, false);
-            c.SetLastAssigned(outerAssigned);
-            k->SetDeclarationEndsLine(c.CurrLine());
-            c.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+            Ctx.SetLastAssigned(outerAssigned);
+            k->SetDeclarationEndsLine(Ctx.CurrLine());
+            Ctx.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
         }
     }
     PublishPendingLocals();
-    if (Inline) c.PopMinorCodeType(TMinorCodeType::mtInlineConst);
+    if (Inline) Ctx.PopMinorCodeType(TMinorCodeType::mtInlineConst);
 }
 
 void TCodeParser::NoteConstantLiteral(TPascalConstant* C, bool& First) {
     if (!First) return;
     First = false;
-    if (C && PeekToken() == T::toSemicolon) C->SetValueKey(InternText(TokText()));
+    if (C && PeekToken() == Tok::toSemicolon) C->SetValueKey(InternText(TokText()));
 }
 
 void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool DirectivesAllowed, bool StopAtColon,
                              bool StopAtComma, TValueEnd End) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     int depth = 0;
     bool firstLiteral = true;
     Next();
     // An untyped constant written as a set constructor ([1, 2, 200]) holds a set, not its first element.
-    if (C && !C->TypedConstant() && C->PasTypeKind() == KT::ktUnknown && Tok() == T::toLeftBrack)
-        C->SetPasTypeKind(KT::ktSet);
+    if (C && !C->TypedConstant() && C->PasTypeKind() == PKT::ktUnknown && Tok() == Tok::toLeftBrack)
+        C->SetPasTypeKind(PKT::ktSet);
     for (;;) {
         const TToken tok = Tok();
-        if (tok == T::toSymbol && IsFixedKeyword(c.CurrKeyword())) {
-            switch (c.CurrKeyword()) {
-            case K::sAnd:
-            case K::sDiv:
-            case K::sMod:
-            case K::sNil:
-            case K::sNot:
-            case K::sOr:
-            case K::sShl:
-            case K::sShr:
-            case K::sString:
-            case K::sXor:
+        if (tok == Tok::toSymbol && IsFixedKeyword(Ctx.CurrKeyword())) {
+            switch (Ctx.CurrKeyword()) {
+            case CK::sAnd:
+            case CK::sDiv:
+            case CK::sMod:
+            case CK::sNil:
+            case CK::sNot:
+            case CK::sOr:
+            case CK::sShl:
+            case CK::sShr:
+            case CK::sString:
+            case CK::sXor:
                 Next();
                 continue;
-            case K::sLibrary:
+            case CK::sLibrary:
                 if (!Accepts(TLanguageFeature::lfHintDirectives)) return;
                 for (int32_t i = 0; i < NumPending(); ++i)
                     AddDirective(PendingAt(i), TDirective::pdLibrary);
@@ -170,40 +170,40 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
             }
         }
         switch (tok) {
-        case T::toSymbol: {
+        case Tok::toSymbol: {
             if (DirectivesAllowed) {
                 const TCodeKind d = Directive();
-                if (d == K::sDeprecated || d == K::sExperimental || d == K::sPlatform) {
-                    const TDirective dir = d == K::sDeprecated     ? TDirective::pdDeprecated
-                                           : d == K::sExperimental ? TDirective::pdExperimental
-                                                                   : TDirective::pdPlatform;
+                if (d == CK::sDeprecated || d == CK::sExperimental || d == CK::sPlatform) {
+                    const TDirective dir = d == CK::sDeprecated     ? TDirective::pdDeprecated
+                                           : d == CK::sExperimental ? TDirective::pdExperimental
+                                                                    : TDirective::pdPlatform;
                     for (int32_t i = 0; i < NumPending(); ++i)
                         AddDirective(PendingAt(i), dir);
                     Next();
-                    if (d == K::sDeprecated && (IsName() || IsStringToken(Tok()))) Next();
+                    if (d == CK::sDeprecated && (IsName() || IsStringToken(Tok()))) Next();
                     continue;
                 }
                 if (depth == 0 &&
-                    (d == K::sName || d == K::sRead || d == K::sWrite ||
-                     (End == TValueEnd::veExternal && (d == K::sIndex || d == K::sDependency)) ||
+                    (d == CK::sName || d == CK::sRead || d == CK::sWrite ||
+                     (End == TValueEnd::veExternal && (d == CK::sIndex || d == CK::sDependency)) ||
                      (End == TValueEnd::veExports &&
-                      (d == K::sIndex || d == K::sDelayed || d == K::sResident))))
+                      (d == CK::sIndex || d == CK::sDelayed || d == CK::sResident))))
                     return;
             }
             TPascalType* steer = Typ && !Typ->IsClassRef() ? Typ : nullptr;
             TAbsBaseElement* e = ParseDesignator(
                 TIdKindFilter{TPascalIdKind::ikConst, TPascalIdKind::ikType, TPascalIdKind::ikRecordField},
                 steer, nullptr, -1, nullptr);
-            if (C && e && e->IsExactlyConstant() && Tok() == T::toSemicolon)
+            if (C && e && e->IsExactlyConstant() && Tok() == Tok::toSemicolon)
                 C->SetValueKey(static_cast<TPascalConstant*>(e)->ValueKey());
             continue;
         }
-        case T::toAnsiString:
-        case T::toUnicodeString: {
-            if (C && C->PasTypeKind() == KT::ktUnknown)
+        case Tok::toAnsiString:
+        case Tok::toUnicodeString: {
+            if (C && C->PasTypeKind() == PKT::ktUnknown)
                 C->SetPasTypeKind(CompilerAtLeast(Compiler(), TCompilerVersion::D2009Win)
-                                      ? KT::ktUnicodeString
-                                      : KT::ktAnsiString);
+                                      ? PKT::ktUnicodeString
+                                      : PKT::ktAnsiString);
             NoteConstantLiteral(C, firstLiteral);
             const TLoc loc = Location();
             if (FStructures && !TokText().empty() && RunQueries().ReportingCoversLocation(loc)) {
@@ -215,54 +215,54 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
             Next();
             continue;
         }
-        case T::toInteger:
-            if (C && C->PasTypeKind() == KT::ktUnknown) C->SetPasTypeKind(SmallestIntegerKind(TokText()));
+        case Tok::toInteger:
+            if (C && C->PasTypeKind() == PKT::ktUnknown) C->SetPasTypeKind(SmallestIntegerKind(TokText()));
             NoteConstantLiteral(C, firstLiteral);
             Next();
             continue;
-        case T::toFloat:
-            if (C && C->PasTypeKind() == KT::ktUnknown) C->SetPasTypeKind(KT::ktFloat);
+        case Tok::toFloat:
+            if (C && C->PasTypeKind() == PKT::ktUnknown) C->SetPasTypeKind(PKT::ktFloat);
             NoteConstantLiteral(C, firstLiteral);
             Next();
             continue;
-        case T::toColon:
+        case Tok::toColon:
             if (StopAtColon) return;
             Next();
             continue;
-        case T::toComma:
+        case Tok::toComma:
             if (StopAtComma && depth == 0) return;
             Next();
             continue;
-        case T::toEquals:
-        case T::toDoubleDot:
-        case T::toDot:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toMultiply:
-        case T::toDiv:
-        case T::toLeftChevron:
-        case T::toRightChevron:
-        case T::toAt: // the address of a variable or routine in a typed constant
+        case Tok::toEquals:
+        case Tok::toDoubleDot:
+        case Tok::toDot:
+        case Tok::toPlus:
+        case Tok::toMinus:
+        case Tok::toMultiply:
+        case Tok::toDiv:
+        case Tok::toLeftChevron:
+        case Tok::toRightChevron:
+        case Tok::toAt: // the address of a variable or routine in a typed constant
             Next();
             continue;
-        case T::toLeftPar:
-        case T::toLeftBrack:
+        case Tok::toLeftPar:
+        case Tok::toLeftBrack:
             ++depth;
             Next();
             continue;
-        case T::toRightPar:
-        case T::toRightBrack:
+        case Tok::toRightPar:
+        case Tok::toRightBrack:
             if (depth == 0) return;
             --depth;
             Next();
             continue;
-        case T::toCaret:
+        case Tok::toCaret:
             // ^M is a character; ^[ and ^] as well.
             Next();
-            if (Tok() == T::toEndOfFile) SyntaxError(110);
-            if (Tok() == T::toLeftBrack || Tok() == T::toRightBrack || Tok() == T::toBackslash) Next();
+            if (Tok() == Tok::toEndOfFile) SyntaxError(110);
+            if (Tok() == Tok::toLeftBrack || Tok() == Tok::toRightBrack || Tok() == Tok::toBackslash) Next();
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             if (depth == 0) return;
             Next();
             continue;
@@ -275,23 +275,23 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
 // --- variables
 
 void TCodeParser::ParseVarSection() {
-    TParserContext& c = Context();
-    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
-    const bool inlineVar = c.InMinorCodeType(TMinorCodeType::mtInlineVar);
+    TParserContext& Ctx = Context();
+    Ctx.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    const bool inlineVar = Ctx.InMinorCodeType(TMinorCodeType::mtInlineVar);
     Next();
     if (IsFixedKw()) SyntaxError(254);
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(256);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(256);
         if (IsFixedKw()) return;
         switch (Tok()) {
-        case T::toSymbol:
+        case Tok::toSymbol:
             ParseVariableDeclaration();
             if (inlineVar) return;
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             Next();
             continue;
         default:
@@ -301,11 +301,11 @@ void TCodeParser::ParseVarSection() {
 }
 
 TPascalVariable* TCodeParser::ParseVariableDeclaration() {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     ClearPending();
-    const bool inlineVar =
-        c.InMinorCodeType(TMinorCodeType::mtInlineVar) || c.InMinorCodeType(TMinorCodeType::mtForInlineVar);
-    const bool threadVar = c.InMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+    const bool inlineVar = Ctx.InMinorCodeType(TMinorCodeType::mtInlineVar) ||
+                           Ctx.InMinorCodeType(TMinorCodeType::mtForInlineVar);
+    const bool threadVar = Ctx.InMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
     TPascalVariable* last = nullptr;
     auto endDeclaration = [&] {
         PublishPendingLocals();
@@ -315,17 +315,17 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
     };
     auto inlineInitializer = [&] {
         if (!inlineVar) SyntaxError(258);
-        c.PushMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
+        Ctx.PushMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
         if (last) RefRegistrator().AddSetRef(Location(), last, TKindSet{}, last->Name());
         FSymbolIsAssigned = true;
         ParseExpression(0, nullptr, nullptr, -1);
-        c.PopMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
+        Ctx.PopMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
         endDeclaration();
     };
     for (;;) {
         switch (Tok()) {
-        case T::toSymbol: {
-            if (c.CurrKeyword() == K::sIn && last) return last; // for var X in List
+        case Tok::toSymbol: {
+            if (Ctx.CurrKeyword() == CK::sIn && last) return last; // for var X in List
             if (IsFixedKw()) SyntaxError(255);
             TPascalVariable* v = ObjectHandler().AddVar(Location());
             v->SetIsInlineVar(inlineVar);
@@ -336,18 +336,18 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
             Next();
             continue;
         }
-        case T::toComma:
+        case Tok::toComma:
             Next();
             continue;
-        case T::toColon: {
+        case Tok::toColon: {
             // The type's designator may read on into the initial value (var X: IFoo := TFoo.Create),
             // which must not type the variable.
             FPendingInlineVarTyped = inlineVar;
             TAbsElement* typ = ParseTypeSpecification(nullptr);
             TPascalType* steer = typ && typ->IsExactlyType() ? static_cast<TPascalType*>(typ) : nullptr;
             for (;;) {
-                if (Tok() == T::toEquals) {
-                    const TElementFlags scope = c.CurrScope();
+                if (Tok() == Tok::toEquals) {
+                    const TElementFlags scope = Ctx.CurrScope();
                     if ((scope != TElementFlags::efInterfaced_Scope &&
                          scope != TElementFlags::efModuleGlobal_Scope) ||
                         !Accepts(TLanguageFeature::lfVariableInitialValue) || threadVar)
@@ -355,22 +355,22 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                     const TLoc loc = Location();
                     // As in a typed constant, the routines that the value names are stored in the
                     // variable (a record of handlers: GetMem: InvalidGetMem), not called.
-                    c.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
-                    TAbsBaseElement* outerAssigned = c.LastAssigned();
-                    c.SetLastAssigned(last);
+                    Ctx.PushMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+                    TAbsBaseElement* outerAssigned = Ctx.LastAssigned();
+                    Ctx.SetLastAssigned(last);
                     ParseValue(nullptr, steer, true, false, false);
-                    c.SetLastAssigned(outerAssigned);
-                    c.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
+                    Ctx.SetLastAssigned(outerAssigned);
+                    Ctx.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
                     if (!last) SyntaxError(250);
                     RefRegistrator().AddSetRef(loc, last, TKindSet{}, last->Name());
                     continue;
                 }
-                if (Tok() == T::toAssignment) {
+                if (Tok() == Tok::toAssignment) {
                     // var X: Integer := 0; an inline variable with type and initial value.
                     inlineInitializer();
                     return last;
                 }
-                if (Directive() == K::sAbsolute) {
+                if (Directive() == CK::sAbsolute) {
                     if (threadVar) SyntaxError(252);
                     ParseAbsoluteTarget();
                     continue;
@@ -385,12 +385,12 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
             endDeclaration();
             return last;
         }
-        case T::toAssignment:
+        case Tok::toAssignment:
             inlineInitializer();
             return last;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             return last;
-        case T::toEndOfFile:
+        case Tok::toEndOfFile:
             SyntaxError(253);
         default:
             SyntaxError(255);
@@ -403,11 +403,11 @@ void TCodeParser::ParseAbsoluteTarget() {
         AddDirective(PendingAt(i), TDirective::pdAbsolute);
     ClearPending();
     Next();
-    if (Tok() == T::toInteger) {
+    if (Tok() == Tok::toInteger) {
         Next();
-        if (Tok() == T::toColon) {
+        if (Tok() == Tok::toColon) {
             Next();
-            if (Tok() != T::toInteger) SyntaxError(74);
+            if (Tok() != Tok::toInteger) SyntaxError(74);
             Next();
         }
         return;
@@ -423,25 +423,26 @@ void TCodeParser::ParseAbsoluteTarget() {
 // --- properties
 
 void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     TPropertySpecs s;
     s.OwnerKind = OwnerKind;
     s.Owner = Owner;
-    s.ClassOwner = OwnerKind == KT::ktClass;
-    s.DispOwner = OwnerKind == KT::ktDispInterface;
+    s.ClassOwner = OwnerKind == PKT::ktClass;
+    s.DispOwner = OwnerKind == PKT::ktDispInterface;
     s.Automated = FStructScope == TElementFlags::efAutomated_Member;
     const std::string name = StartProperty(s);
     Next();
     if (!ParsePropertyInterface(s, name)) return;
-    c.SetCurrPropertyIndexParams(s.IndexParams);
-    s.PlainAccessors = (OwnerKind == KT::ktClass || OwnerKind == KT::ktRecord || OwnerKind == KT::ktObject) &&
-                       !(s.P && s.P->HasDirective(TDirective::pdIndex)) && !s.Automated &&
-                       !(s.P && s.P->PasTypeKind() == KT::ktArrayStat);
+    Ctx.SetCurrPropertyIndexParams(s.IndexParams);
+    s.PlainAccessors =
+        (OwnerKind == PKT::ktClass || OwnerKind == PKT::ktRecord || OwnerKind == PKT::ktObject) &&
+        !(s.P && s.P->HasDirective(TDirective::pdIndex)) && !s.Automated &&
+        !(s.P && s.P->PasTypeKind() == PKT::ktArrayStat);
     for (;;) {
-        if (Tok() == T::toSemicolon) break;
-        if (Tok() == T::toEndOfFile) SyntaxError(197);
+        if (Tok() == Tok::toSemicolon) break;
+        if (Tok() == Tok::toEndOfFile) SyntaxError(197);
         if (!IsName()) {
-            if (Tok() == T::toLeftChevron) {
+            if (Tok() == Tok::toLeftChevron) {
                 TAbsBaseElement* none = nullptr;
                 ParseGenericArgs(none);
                 continue;
@@ -460,40 +461,40 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
 
 std::string TCodeParser::StartProperty(TPropertySpecs& S) {
     FAttributesBeforeMember = false;
-    TParserContext& c = Context();
-    c.PopMinorDeclType(TMinorDeclType::dtPropRead);
-    c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
-    c.PopMinorDeclType(TMinorDeclType::dtPropStored);
-    c.PushMinorDeclType(TMinorDeclType::dtPropDeclaration);
+    TParserContext& Ctx = Context();
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropRead);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropWrite);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropStored);
+    Ctx.PushMinorDeclType(TMinorDeclType::dtPropDeclaration);
     ExpectSimpleIdentifier();
     std::string name(TokText());
-    const KT ownerKind = S.OwnerKind;
-    const bool classLike = ownerKind == KT::ktClass || ownerKind == KT::ktDispInterface ||
-                           ownerKind == KT::ktInterface || ownerKind == KT::ktObject ||
-                           ownerKind == KT::ktRecord;
+    const PKT ownerKind = S.OwnerKind;
+    const bool classLike = ownerKind == PKT::ktClass || ownerKind == PKT::ktDispInterface ||
+                           ownerKind == PKT::ktInterface || ownerKind == PKT::ktObject ||
+                           ownerKind == PKT::ktRecord;
     if (classLike) {
-        S.P = TakePooledProperty(name, Location(), c.CurrScope(), FStructScope,
-                                 c.InMinorDeclType(TMinorDeclType::dtClassMemberDeclaration));
-        c.SetCurrProperty(S.P);
+        S.P = TakePooledProperty(name, Location(), Ctx.CurrScope(), FStructScope,
+                                 Ctx.InMinorDeclType(TMinorDeclType::dtClassMemberDeclaration));
+        Ctx.SetCurrProperty(S.P);
         Ids().PropsList->AddId(S.P);
         if (S.Owner) S.P->SetOwner(S.Owner);
     }
-    c.RemoveMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+    Ctx.RemoveMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
     ClearPending();
     AddPending(name, S.P);
     return name;
 }
 
 void TCodeParser::FinishProperty() {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     ClearPending();
-    c.PopMinorDeclType(TMinorDeclType::dtPropRead);
-    c.PopMinorDeclType(TMinorDeclType::dtPropWrite);
-    c.PopMinorDeclType(TMinorDeclType::dtPropStored);
-    c.PopMinorDeclType(TMinorDeclType::dtPropDeclaration);
-    c.ClearSteerStack();
-    c.ClearTypecastStack();
-    c.SetCurrProperty(nullptr);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropRead);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropWrite);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropStored);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtPropDeclaration);
+    Ctx.ClearSteerStack();
+    Ctx.ClearTypecastStack();
+    Ctx.SetCurrProperty(nullptr);
 }
 
 namespace {
@@ -514,14 +515,14 @@ void TakeInheritedPropertyType(TPascalProperty* P) {
 bool TCodeParser::ParsePropertyInterface(TPropertySpecs& S, const std::string& Name) {
     TPascalProperty* p = S.P;
     bool typed = false;
-    if (Tok() == T::toLeftBrack) {
-        if (p) p->SetPasTypeKind(KT::ktArrayStat);
+    if (Tok() == Tok::toLeftBrack) {
+        if (p) p->SetPasTypeKind(PKT::ktArrayStat);
         ParseParameterBlock(nullptr, false);
         S.IndexParams = FLastParameterCount;
         ClearPending();
         AddPending(Name, p);
     }
-    if (Tok() == T::toColon) {
+    if (Tok() == Tok::toColon) {
         typed = true;
         ParseTypeSpecification(nullptr);
         if (IsName() && SameTextAscii(TokText(), "index")) {
@@ -530,7 +531,7 @@ bool TCodeParser::ParsePropertyInterface(TPropertySpecs& S, const std::string& N
             if (p) AddDirective(p, TDirective::pdIndex);
             ++S.IndexParams;
         }
-    } else if (Tok() == T::toSemicolon) {
+    } else if (Tok() == Tok::toSemicolon) {
         // A redeclaration (property Visible;) makes an inherited property visible again.
         if (S.Automated) SyntaxError(192);
         TakeInheritedPropertyType(p);
@@ -544,84 +545,84 @@ bool TCodeParser::ParsePropertyInterface(TPropertySpecs& S, const std::string& N
 }
 
 void TCodeParser::ParsePropertySpecifier(TPropertySpecs& S) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     TPascalProperty* p = S.P;
     switch (Directive()) {
-    case K::sAdd:
-    case K::sRemove: {
+    case CK::sAdd:
+    case CK::sRemove: {
         RequireLanguage(TLanguageFeature::lfPropertyAddRemove, 5);
-        AddDirective(p, Directive() == K::sAdd ? TDirective::pdAdd : TDirective::pdRemove);
+        AddDirective(p, Directive() == CK::sAdd ? TDirective::pdAdd : TDirective::pdRemove);
         Next();
         if (IsName()) ParseDesignator(TIdKindFilter{}, S.Owner, nullptr, -1, nullptr);
         return;
     }
-    case K::sDefault:
+    case CK::sDefault:
         if (!S.ClassOwner) SyntaxError(55);
         if (S.Automated) SyntaxError(54);
         AddDirective(p, TDirective::pdDefaultValue);
         ParseValue(nullptr, p ? p->PasType() : nullptr, true, false, false);
         return;
-    case K::sDispId:
+    case CK::sDispId:
         if (!S.DispOwner) SyntaxError(59);
         AddDirective(p, TDirective::pdDispid);
         ParseValue(nullptr, nullptr, true, false, false);
         return;
-    case K::sImplements:
+    case CK::sImplements:
         if (!S.ClassOwner || !S.Owner || !S.Owner->HasInterface()) SyntaxError(58);
         AddDirective(p, TDirective::pdImplements);
-        c.PushMinorDeclType(TMinorDeclType::dtPropImplements);
+        Ctx.PushMinorDeclType(TMinorDeclType::dtPropImplements);
         do {
             Next();
             if (IsName())
                 ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-        } while (Tok() == T::toComma);
-        c.PopMinorDeclType(TMinorDeclType::dtPropImplements);
+        } while (Tok() == Tok::toComma);
+        Ctx.PopMinorDeclType(TMinorDeclType::dtPropImplements);
         return;
-    case K::sIndex:
+    case CK::sIndex:
         if (!S.ClassOwner) SyntaxError(57);
         if (S.Automated) SyntaxError(56);
         AddDirective(p, TDirective::pdIndex);
         ParseValue(nullptr, nullptr, true, false, false);
-        c.SetCurrPropertyIndexParams(++S.IndexParams);
+        Ctx.SetCurrPropertyIndexParams(++S.IndexParams);
         return;
-    case K::sMessage:
+    case CK::sMessage:
         if (!S.ClassOwner) SyntaxError(60);
         ParseValue(nullptr, nullptr, true, false, false);
         return;
-    case K::sNoDefault:
+    case CK::sNoDefault:
         if (!S.ClassOwner) SyntaxError(62);
         if (S.Automated) SyntaxError(61);
         AddDirective(p, TDirective::pdNoDefault);
         Next();
         return;
-    case K::sRead:
+    case CK::sRead:
         if (S.DispOwner) SyntaxError(65);
         AddDirective(p, TDirective::pdRead);
         ParsePropertyAccessor(S, true);
         return;
-    case K::sReadOnly:
+    case CK::sReadOnly:
         if (!S.DispOwner) SyntaxError(67);
         AddDirective(p, TDirective::pdReadonly);
         Next();
         return;
-    case K::sStored:
+    case CK::sStored:
         if (!S.ClassOwner) SyntaxError(64);
         if (S.Automated) SyntaxError(63);
         AddDirective(p, TDirective::pdStored);
-        c.PushMinorDeclType(TMinorDeclType::dtPropStored);
+        Ctx.PushMinorDeclType(TMinorDeclType::dtPropStored);
         Next();
         if (IsName())
             ParseDesignator(TIdKindFilter{}, S.Owner, nullptr, -1, nullptr);
-        else if (Tok() != T::toSemicolon)
+        else if (Tok() != Tok::toSemicolon)
             Next();
-        c.PopMinorDeclType(TMinorDeclType::dtPropStored);
+        Ctx.PopMinorDeclType(TMinorDeclType::dtPropStored);
         return;
-    case K::sWrite:
+    case CK::sWrite:
         if (S.DispOwner) SyntaxError(66);
         AddDirective(p, TDirective::pdWrite);
         ParsePropertyAccessor(S, false);
         return;
-    case K::sWriteOnly:
+    case CK::sWriteOnly:
         if (!S.DispOwner) SyntaxError(68);
         AddDirective(p, TDirective::pdWriteonly);
         Next();
@@ -633,8 +634,8 @@ void TCodeParser::ParsePropertySpecifier(TPropertySpecs& S) {
 }
 
 void TCodeParser::ParsePropertyAccessor(const TPropertySpecs& S, bool IsRead) {
-    TParserContext& c = Context();
-    c.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
+    TParserContext& Ctx = Context();
+    Ctx.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
     Next();
     if (!IsName()) SyntaxError(9);
     TIdKindFilter filter;
@@ -669,11 +670,11 @@ void TCodeParser::ParsePropertyAccessor(const TPropertySpecs& S, bool IsRead) {
                 S.P->SetWriteObj(e);
         }
     }
-    c.PopMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
+    Ctx.PopMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
 }
 
 void TCodeParser::ParseDefaultPropertyMark(TPascalProperty* P) {
-    if (!(IsName() && SameTextAscii(TokText(), "default") && PeekToken() == T::toSemicolon)) return;
+    if (!(IsName() && SameTextAscii(TokText(), "default") && PeekToken() == Tok::toSemicolon)) return;
     if (P) {
         AddDirective(P, TDirective::pdDefaultProp);
         if (P->Owner() && P->Owner()->IsExactlyType())
@@ -689,35 +690,35 @@ void TCodeParser::ParseLabelSection() {
     Context().SetMajorCodeType(TMajorCodeType::ctDeclaration);
     for (;;) {
         Next();
-        if (Tok() == T::toEndOfFile) return;
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toEndOfFile) return;
+        if (Tok() == Tok::toSemicolon) {
             Next();
             return;
         }
-        if (Tok() == T::toSymbol) {
+        if (Tok() == Tok::toSymbol) {
             if (IsFixedKw()) SyntaxError(157);
             ObjectHandler().AddLabel(Location());
-        } else if (Tok() == T::toInteger) {
+        } else if (Tok() == Tok::toInteger) {
             ObjectHandler().AddLabel(Location());
-        } else if (Tok() != T::toComma) {
+        } else if (Tok() != Tok::toComma) {
             SyntaxError(158);
         }
     }
 }
 
 bool TCodeParser::IsHintDirective(bool BeforeValue) const {
-    if (Tok() != T::toSymbol) return false;
+    if (Tok() != Tok::toSymbol) return false;
     // A hint word that names the next declaration (Platform: Integer) is none.
     const TToken next = PeekToken();
-    if (next == T::toColon || next == T::toComma || (next == T::toEquals && !BeforeValue)) return false;
-    if (IsKw(K::sLibrary)) return true;
+    if (next == Tok::toColon || next == Tok::toComma || (next == Tok::toEquals && !BeforeValue)) return false;
+    if (IsKw(CK::sLibrary)) return true;
     switch (Directive()) {
-    case K::sDeprecated:
-    case K::sExperimental:
-    case K::sFinal:
-    case K::sLocal:
-    case K::sPlatform:
-    case K::sVarArgs:
+    case CK::sDeprecated:
+    case CK::sExperimental:
+    case CK::sFinal:
+    case CK::sLocal:
+    case CK::sPlatform:
+    case CK::sVarArgs:
         return true;
     default:
         return false;
@@ -728,24 +729,24 @@ void TCodeParser::ParseHintDirectives(TAbsElement* E, bool BeforeValue) {
     if (!Accepts(TLanguageFeature::lfHintDirectives)) return;
     while (IsHintDirective(BeforeValue)) {
         TDirective d = TDirective::pdNone;
-        const bool deprecated = Directive() == K::sDeprecated;
-        if (IsKw(K::sLibrary)) {
+        const bool deprecated = Directive() == CK::sDeprecated;
+        if (IsKw(CK::sLibrary)) {
             d = TDirective::pdLibrary;
         } else {
             switch (Directive()) {
-            case K::sDeprecated:
+            case CK::sDeprecated:
                 d = TDirective::pdDeprecated;
                 break;
-            case K::sExperimental:
+            case CK::sExperimental:
                 d = TDirective::pdExperimental;
                 break;
-            case K::sFinal:
+            case CK::sFinal:
                 d = TDirective::pdFinal;
                 break;
-            case K::sLocal:
+            case CK::sLocal:
                 d = TDirective::pdLocal;
                 break;
-            case K::sPlatform:
+            case CK::sPlatform:
                 d = TDirective::pdPlatform;
                 break;
             default:
@@ -766,22 +767,22 @@ void TCodeParser::ParseHintDirectives(TAbsElement* E, bool BeforeValue) {
 
 TAbsBaseElement* TCodeParser::ParseAttribute() {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     FInAttribute = true;
-    c.SetInAttribute(true);
+    Ctx.SetInAttribute(true);
     TAbsBaseElement* e = nullptr;
-    if (PeekToken() == T::toSymbol && PeekToken(1) == T::toRightBrack) {
+    if (PeekToken() == Tok::toSymbol && PeekToken(1) == Tok::toRightBrack) {
         Next();
         e = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
     } else {
         ParseExpression(2, nullptr, nullptr, -1);
     }
-    while (Tok() != T::toRightBrack && Tok() != T::toEndOfFile)
+    while (Tok() != Tok::toRightBrack && Tok() != Tok::toEndOfFile)
         Next();
-    if (Tok() == T::toEndOfFile) SyntaxError(1);
+    if (Tok() == Tok::toEndOfFile) SyntaxError(1);
     Next();
     FInAttribute = false;
-    c.SetInAttribute(false);
+    Ctx.SetInAttribute(false);
     return e;
 }
 

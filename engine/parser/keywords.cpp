@@ -9,8 +9,8 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using V = TCompilerVersion;
+using CK = TCodeKind;
+using CV = TCompilerVersion;
 
 // Level bits of a reserved word: bit n is TKeywordLevel n.
 constexpr uint8_t kBP7 = 1, kD1 = 2, kD2 = 4, kD3 = 8;
@@ -25,126 +25,126 @@ struct TWordEntry {
 
 // Every word that is reserved at some level or is a directive; "library" is both.
 constexpr TWordEntry kWords[] = {
-    {"absolute", K::sAbsolute, 0, true},
-    {"abstract", K::sAbstract, 0, true},
-    {"and", K::sAnd, kAllLevels, false},
-    {"array", K::sArray, kAllLevels, false},
-    {"as", K::sAs, kD1 | kD2 | kD3, false},
-    {"asm", K::sAsm, kAllLevels, false},
-    {"assembler", K::sAssembler, 0, true},
-    {"automated", K::sAutomated, 0, true},
-    {"begin", K::sBegin, kAllLevels, false},
-    {"case", K::sCase, kAllLevels, false},
-    {"cdecl", K::sCdecl, 0, true},
-    {"class", K::sClass, kD1 | kD2 | kD3, false},
-    {"const", K::sConst, kAllLevels, false},
-    {"constructor", K::sConstructor, kAllLevels, false},
-    {"contains", K::sContains, 0, true},
-    {"default", K::sDefault, 0, true},
-    {"delayed", K::sDelayed, 0, true},
-    {"dependency", K::sDependency, 0, true},
-    {"deprecated", K::sDeprecated, 0, true},
-    {"destructor", K::sDestructor, kAllLevels, false},
-    {"dispid", K::sDispId, 0, true},
-    {"dispinterface", K::sDispInterface, kD3, false},
-    {"div", K::sDiv, kAllLevels, false},
-    {"do", K::sDo, kAllLevels, false},
-    {"downto", K::sDownTo, kAllLevels, false},
-    {"dynamic", K::sDynamic, 0, true},
-    {"else", K::sElse, kAllLevels, false},
-    {"end", K::sEnd, kAllLevels, false},
-    {"except", K::sExcept, kD1 | kD2 | kD3, false},
-    {"experimental", K::sExperimental, 0, true},
-    {"export", K::sExport, 0, true},
-    {"exports", K::sExports, kAllLevels, false},
-    {"external", K::sExternal, 0, true},
-    {"far", K::sFar, 0, true},
-    {"file", K::sFile, kAllLevels, false},
-    {"final", K::sFinal, 0, true},
-    {"finalization", K::sFinalization, kD2 | kD3, false},
-    {"finally", K::sFinally, kD1 | kD2 | kD3, false},
-    {"for", K::sFor, kAllLevels, false},
-    {"forward", K::sForward, 0, true},
-    {"function", K::sFunction, kAllLevels, false},
-    {"goto", K::sGoto, kAllLevels, false},
-    {"if", K::sIf, kAllLevels, false},
-    {"implementation", K::sImplementation, kAllLevels, false},
-    {"implements", K::sImplements, 0, true},
-    {"in", K::sIn, kAllLevels, false},
-    {"index", K::sIndex, 0, true},
-    {"inherited", K::sInherited, kAllLevels, false},
-    {"initialization", K::sInitialization, kD1 | kD2 | kD3, false},
-    {"inline", K::sInline, kAllLevels, false},
-    {"interface", K::sInterface, kAllLevels, false},
-    {"interrupt", K::sInterrupt, kBP7 | kD1 | kD2, false},
-    {"is", K::sIs, kD1 | kD2 | kD3, false},
-    {"label", K::sLabel, kAllLevels, false},
-    {"library", K::sLibrary, kAllLevels, true},
-    {"local", K::sLocal, 0, true},
-    {"message", K::sMessage, 0, true},
-    {"mod", K::sMod, kAllLevels, false},
-    {"name", K::sName, 0, true},
-    {"near", K::sNear, 0, true},
-    {"nil", K::sNil, kAllLevels, false},
-    {"nodefault", K::sNoDefault, 0, true},
-    {"not", K::sNot, kAllLevels, false},
-    {"object", K::sObject, kAllLevels, false},
-    {"of", K::sOf, kAllLevels, false},
-    {"on", K::sOn, kD1 | kD2 | kD3, false},
-    {"operator", K::sOperator, 0, true},
-    {"or", K::sOr, kAllLevels, false},
-    {"out", K::sOut, 0, true},
-    {"overload", K::sOverload, 0, true},
-    {"override", K::sOverride, 0, true},
-    {"package", K::sPackage, 0, true},
-    {"packed", K::sPacked, kAllLevels, false},
-    {"pascal", K::sPascal, 0, true},
-    {"platform", K::sPlatform, 0, true},
-    {"private", K::sPrivate, 0, true},
-    {"procedure", K::sProcedure, kAllLevels, false},
-    {"program", K::sProgram, kAllLevels, false},
-    {"property", K::sProperty, kD1 | kD2 | kD3, false},
-    {"protected", K::sProtected, 0, true},
-    {"public", K::sPublic, 0, true},
-    {"published", K::sPublished, 0, true},
-    {"raise", K::sRaise, kD1 | kD2 | kD3, false},
-    {"read", K::sRead, 0, true},
-    {"readonly", K::sReadOnly, 0, true},
-    {"record", K::sRecord, kAllLevels, false},
-    {"register", K::sRegister, 0, true},
-    {"reintroduce", K::sReintroduce, 0, true},
-    {"repeat", K::sRepeat, kAllLevels, false},
-    {"requires", K::sRequires, 0, true},
-    {"resident", K::sResident, 0, true},
-    {"resourcestring", K::sResourceString, kD3, false},
-    {"safecall", K::sSafecall, 0, true},
-    {"sealed", K::sSealed, 0, true},
-    {"set", K::sSet, kAllLevels, false},
-    {"shl", K::sShl, kAllLevels, false},
-    {"shr", K::sShr, kAllLevels, false},
-    {"static", K::sStatic, 0, true},
-    {"stdcall", K::sStdcall, 0, true},
-    {"stored", K::sStored, 0, true},
-    {"strict", K::sStrict, 0, true},
-    {"string", K::sString, kAllLevels, false},
-    {"then", K::sThen, kAllLevels, false},
-    {"threadvar", K::sThreadVar, kD2 | kD3, false},
-    {"to", K::sTo, kAllLevels, false},
-    {"try", K::sTry, kD1 | kD2 | kD3, false},
-    {"type", K::sType, kAllLevels, false},
-    {"unit", K::sUnit, kAllLevels, false},
-    {"unsafe", K::sUnsafe, 0, true},
-    {"until", K::sUntil, kAllLevels, false},
-    {"uses", K::sUses, kAllLevels, false},
-    {"var", K::sVar, kAllLevels, false},
-    {"varargs", K::sVarArgs, 0, true},
-    {"virtual", K::sVirtual, 0, true},
-    {"while", K::sWhile, kAllLevels, false},
-    {"winapi", K::sWinApi, 0, true},
-    {"with", K::sWith, kAllLevels, false},
-    {"write", K::sWrite, 0, true},
-    {"writeonly", K::sWriteOnly, 0, true},
-    {"xor", K::sXor, kAllLevels, false},
+    {"absolute", CK::sAbsolute, 0, true},
+    {"abstract", CK::sAbstract, 0, true},
+    {"and", CK::sAnd, kAllLevels, false},
+    {"array", CK::sArray, kAllLevels, false},
+    {"as", CK::sAs, kD1 | kD2 | kD3, false},
+    {"asm", CK::sAsm, kAllLevels, false},
+    {"assembler", CK::sAssembler, 0, true},
+    {"automated", CK::sAutomated, 0, true},
+    {"begin", CK::sBegin, kAllLevels, false},
+    {"case", CK::sCase, kAllLevels, false},
+    {"cdecl", CK::sCdecl, 0, true},
+    {"class", CK::sClass, kD1 | kD2 | kD3, false},
+    {"const", CK::sConst, kAllLevels, false},
+    {"constructor", CK::sConstructor, kAllLevels, false},
+    {"contains", CK::sContains, 0, true},
+    {"default", CK::sDefault, 0, true},
+    {"delayed", CK::sDelayed, 0, true},
+    {"dependency", CK::sDependency, 0, true},
+    {"deprecated", CK::sDeprecated, 0, true},
+    {"destructor", CK::sDestructor, kAllLevels, false},
+    {"dispid", CK::sDispId, 0, true},
+    {"dispinterface", CK::sDispInterface, kD3, false},
+    {"div", CK::sDiv, kAllLevels, false},
+    {"do", CK::sDo, kAllLevels, false},
+    {"downto", CK::sDownTo, kAllLevels, false},
+    {"dynamic", CK::sDynamic, 0, true},
+    {"else", CK::sElse, kAllLevels, false},
+    {"end", CK::sEnd, kAllLevels, false},
+    {"except", CK::sExcept, kD1 | kD2 | kD3, false},
+    {"experimental", CK::sExperimental, 0, true},
+    {"export", CK::sExport, 0, true},
+    {"exports", CK::sExports, kAllLevels, false},
+    {"external", CK::sExternal, 0, true},
+    {"far", CK::sFar, 0, true},
+    {"file", CK::sFile, kAllLevels, false},
+    {"final", CK::sFinal, 0, true},
+    {"finalization", CK::sFinalization, kD2 | kD3, false},
+    {"finally", CK::sFinally, kD1 | kD2 | kD3, false},
+    {"for", CK::sFor, kAllLevels, false},
+    {"forward", CK::sForward, 0, true},
+    {"function", CK::sFunction, kAllLevels, false},
+    {"goto", CK::sGoto, kAllLevels, false},
+    {"if", CK::sIf, kAllLevels, false},
+    {"implementation", CK::sImplementation, kAllLevels, false},
+    {"implements", CK::sImplements, 0, true},
+    {"in", CK::sIn, kAllLevels, false},
+    {"index", CK::sIndex, 0, true},
+    {"inherited", CK::sInherited, kAllLevels, false},
+    {"initialization", CK::sInitialization, kD1 | kD2 | kD3, false},
+    {"inline", CK::sInline, kAllLevels, false},
+    {"interface", CK::sInterface, kAllLevels, false},
+    {"interrupt", CK::sInterrupt, kBP7 | kD1 | kD2, false},
+    {"is", CK::sIs, kD1 | kD2 | kD3, false},
+    {"label", CK::sLabel, kAllLevels, false},
+    {"library", CK::sLibrary, kAllLevels, true},
+    {"local", CK::sLocal, 0, true},
+    {"message", CK::sMessage, 0, true},
+    {"mod", CK::sMod, kAllLevels, false},
+    {"name", CK::sName, 0, true},
+    {"near", CK::sNear, 0, true},
+    {"nil", CK::sNil, kAllLevels, false},
+    {"nodefault", CK::sNoDefault, 0, true},
+    {"not", CK::sNot, kAllLevels, false},
+    {"object", CK::sObject, kAllLevels, false},
+    {"of", CK::sOf, kAllLevels, false},
+    {"on", CK::sOn, kD1 | kD2 | kD3, false},
+    {"operator", CK::sOperator, 0, true},
+    {"or", CK::sOr, kAllLevels, false},
+    {"out", CK::sOut, 0, true},
+    {"overload", CK::sOverload, 0, true},
+    {"override", CK::sOverride, 0, true},
+    {"package", CK::sPackage, 0, true},
+    {"packed", CK::sPacked, kAllLevels, false},
+    {"pascal", CK::sPascal, 0, true},
+    {"platform", CK::sPlatform, 0, true},
+    {"private", CK::sPrivate, 0, true},
+    {"procedure", CK::sProcedure, kAllLevels, false},
+    {"program", CK::sProgram, kAllLevels, false},
+    {"property", CK::sProperty, kD1 | kD2 | kD3, false},
+    {"protected", CK::sProtected, 0, true},
+    {"public", CK::sPublic, 0, true},
+    {"published", CK::sPublished, 0, true},
+    {"raise", CK::sRaise, kD1 | kD2 | kD3, false},
+    {"read", CK::sRead, 0, true},
+    {"readonly", CK::sReadOnly, 0, true},
+    {"record", CK::sRecord, kAllLevels, false},
+    {"register", CK::sRegister, 0, true},
+    {"reintroduce", CK::sReintroduce, 0, true},
+    {"repeat", CK::sRepeat, kAllLevels, false},
+    {"requires", CK::sRequires, 0, true},
+    {"resident", CK::sResident, 0, true},
+    {"resourcestring", CK::sResourceString, kD3, false},
+    {"safecall", CK::sSafecall, 0, true},
+    {"sealed", CK::sSealed, 0, true},
+    {"set", CK::sSet, kAllLevels, false},
+    {"shl", CK::sShl, kAllLevels, false},
+    {"shr", CK::sShr, kAllLevels, false},
+    {"static", CK::sStatic, 0, true},
+    {"stdcall", CK::sStdcall, 0, true},
+    {"stored", CK::sStored, 0, true},
+    {"strict", CK::sStrict, 0, true},
+    {"string", CK::sString, kAllLevels, false},
+    {"then", CK::sThen, kAllLevels, false},
+    {"threadvar", CK::sThreadVar, kD2 | kD3, false},
+    {"to", CK::sTo, kAllLevels, false},
+    {"try", CK::sTry, kD1 | kD2 | kD3, false},
+    {"type", CK::sType, kAllLevels, false},
+    {"unit", CK::sUnit, kAllLevels, false},
+    {"unsafe", CK::sUnsafe, 0, true},
+    {"until", CK::sUntil, kAllLevels, false},
+    {"uses", CK::sUses, kAllLevels, false},
+    {"var", CK::sVar, kAllLevels, false},
+    {"varargs", CK::sVarArgs, 0, true},
+    {"virtual", CK::sVirtual, 0, true},
+    {"while", CK::sWhile, kAllLevels, false},
+    {"winapi", CK::sWinApi, 0, true},
+    {"with", CK::sWith, kAllLevels, false},
+    {"write", CK::sWrite, 0, true},
+    {"writeonly", CK::sWriteOnly, 0, true},
+    {"xor", CK::sXor, kAllLevels, false},
 };
 constexpr int kWordCount = static_cast<int>(sizeof(kWords) / sizeof(kWords[0]));
 static_assert(kWordCount == 120);
@@ -232,7 +232,7 @@ template <uint8_t LevelBit> bool FindKeywordAtLevel(std::string_view Word, TCode
     return false;
 }
 
-constexpr bool AtLeast(V Compiler, V Minimum) {
+constexpr bool AtLeast(CV Compiler, CV Minimum) {
     return static_cast<int>(Compiler) >= static_cast<int>(Minimum);
 }
 
@@ -257,11 +257,11 @@ constexpr std::array<uint64_t, kFilterBits / 64> kReservedFilter = BuildReserved
 
 TKeywordLevel KeywordLevelOf(TCompilerVersion Compiler) {
     switch (Compiler) {
-    case V::BP7:
+    case CV::BP7:
         return TKeywordLevel::klBP7;
-    case V::D1:
+    case CV::D1:
         return TKeywordLevel::klD1;
-    case V::D2:
+    case CV::D2:
         return TKeywordLevel::klD2;
     default:
         return TKeywordLevel::klD3AndLater;
@@ -298,88 +298,88 @@ TKeywordRecogniser RecogniserForLevel(TKeywordLevel Level) {
 bool DirectiveKeptFor(TCodeKind Kind, TCompilerVersion Compiler) {
     switch (Kind) {
     // Never removed.
-    case K::sAbsolute:
-    case K::sAssembler:
-    case K::sExport:
-    case K::sExternal:
-    case K::sFar:
-    case K::sForward:
-    case K::sIndex:
-    case K::sName:
-    case K::sNear:
-    case K::sPrivate:
-    case K::sPublic:
-    case K::sResident:
-    case K::sVirtual:
+    case CK::sAbsolute:
+    case CK::sAssembler:
+    case CK::sExport:
+    case CK::sExternal:
+    case CK::sFar:
+    case CK::sForward:
+    case CK::sIndex:
+    case CK::sName:
+    case CK::sNear:
+    case CK::sPrivate:
+    case CK::sPublic:
+    case CK::sResident:
+    case CK::sVirtual:
         return true;
 
-    case K::sAbstract:
-    case K::sCdecl:
-    case K::sDefault:
-    case K::sDynamic:
-    case K::sMessage:
-    case K::sNoDefault:
-    case K::sOverride:
-    case K::sProtected:
-    case K::sPublished:
-    case K::sRead:
-    case K::sStored:
-    case K::sWrite:
-        return AtLeast(Compiler, V::D1);
+    case CK::sAbstract:
+    case CK::sCdecl:
+    case CK::sDefault:
+    case CK::sDynamic:
+    case CK::sMessage:
+    case CK::sNoDefault:
+    case CK::sOverride:
+    case CK::sProtected:
+    case CK::sPublished:
+    case CK::sRead:
+    case CK::sStored:
+    case CK::sWrite:
+        return AtLeast(Compiler, CV::D1);
 
-    case K::sDispId:
-    case K::sPascal:
-    case K::sRegister:
-    case K::sStdcall:
-        return AtLeast(Compiler, V::D2);
+    case CK::sDispId:
+    case CK::sPascal:
+    case CK::sRegister:
+    case CK::sStdcall:
+        return AtLeast(Compiler, CV::D2);
 
-    case K::sAutomated:
-    case K::sOut:
-    case K::sPackage:
-    case K::sSafecall:
-    case K::sWriteOnly:
-        return AtLeast(Compiler, V::D3);
+    case CK::sAutomated:
+    case CK::sOut:
+    case CK::sPackage:
+    case CK::sSafecall:
+    case CK::sWriteOnly:
+        return AtLeast(Compiler, CV::D3);
 
-    case K::sImplements:
-    case K::sContains:
-    case K::sOverload:
-    case K::sReadOnly:
-    case K::sReintroduce:
-    case K::sRequires:
-        return AtLeast(Compiler, V::D4);
+    case CK::sImplements:
+    case CK::sContains:
+    case CK::sOverload:
+    case CK::sReadOnly:
+    case CK::sReintroduce:
+    case CK::sRequires:
+        return AtLeast(Compiler, CV::D4);
 
-    case K::sDeprecated:
-    case K::sLibrary:
-    case K::sLocal:
-    case K::sPlatform:
-    case K::sVarArgs:
-        return AtLeast(Compiler, V::D6);
+    case CK::sDeprecated:
+    case CK::sLibrary:
+    case CK::sLocal:
+    case CK::sPlatform:
+    case CK::sVarArgs:
+        return AtLeast(Compiler, CV::D6);
 
-    case K::sExperimental:
-    case K::sFinal:
-    case K::sStatic:
-    case K::sUnsafe:
-    case K::sSealed:
-    case K::sStrict:
-        return AtLeast(Compiler, V::D8NET);
+    case CK::sExperimental:
+    case CK::sFinal:
+    case CK::sStatic:
+    case CK::sUnsafe:
+    case CK::sSealed:
+    case CK::sStrict:
+        return AtLeast(Compiler, CV::D8NET);
 
-    case K::sOperator:
-        return Compiler == V::D8NET || AtLeast(Compiler, V::D2005NET);
+    case CK::sOperator:
+        return Compiler == CV::D8NET || AtLeast(Compiler, CV::D2005NET);
 
-    case K::sDelayed:
-    case K::sWinApi:
-        return AtLeast(Compiler, V::D2010Win);
+    case CK::sDelayed:
+    case CK::sWinApi:
+        return AtLeast(Compiler, CV::D2010Win);
 
-    case K::sDependency:
+    case CK::sDependency:
         switch (Compiler) {
-        case V::DXE4iOSDev:
-        case V::DXE4iOSSim:
-        case V::DXE5iOSDev:
-        case V::DXE5iOSSim:
-        case V::DXE6iOSDev:
-        case V::DXE6iOSSim:
-        case V::DXE7iOSDev:
-        case V::DXE7iOSSim:
+        case CV::DXE4iOSDev:
+        case CV::DXE4iOSSim:
+        case CV::DXE5iOSDev:
+        case CV::DXE5iOSSim:
+        case CV::DXE6iOSDev:
+        case CV::DXE6iOSSim:
+        case CV::DXE7iOSDev:
+        case CV::DXE7iOSSim:
             return true;
         default:
             return false;
@@ -415,7 +415,7 @@ TCodeKind TKeywordTable::DirectiveKindOf(std::string_view Word) const {
 
 namespace {
 TKeywordTable& CurrentTable() {
-    static TKeywordTable table(V::D12OSXARM64);
+    static TKeywordTable table(CV::D12OSXARM64);
     return table;
 }
 } // namespace

@@ -7,54 +7,54 @@ namespace rux {
 
 namespace {
 
-using V = TCompilerVersion;
-using F = TLanguageFeature;
+using CV = TCompilerVersion;
+using LF = TLanguageFeature;
 
 // D8NET itself, or D2005NET and every later compiler: the .NET line introduced the construct and the
 // Win32 line followed one release later.
-constexpr bool DotNetOrFrom2005Net(V C) {
-    return C == V::D8NET || CompilerAtLeast(C, V::D2005NET);
+constexpr bool DotNetOrFrom2005Net(CV C) {
+    return C == CV::D8NET || CompilerAtLeast(C, CV::D2005NET);
 }
 
 struct TFeatureRow {
-    F Feature;
+    LF Feature;
     std::string_view Name;
 };
 
 constexpr std::array<TFeatureRow, kTLanguageFeatureCount> kNames{{
-    {F::lfDottedModuleName, "dotted module name"},
-    {F::lfExportsParameters, "parameters after an exports entry"},
-    {F::lfClassOperatorOutsideType, "class operator outside a type"},
-    {F::lfOfObject, "of object"},
-    {F::lfEnumValue, "enumeration value with ="},
-    {F::lfGenerics, "generics"},
-    {F::lfMethodReference, "reference to"},
-    {F::lfDotNetDynamicArray, "array[,]"},
-    {F::lfFileOf, "file of"},
-    {F::lfObjectType, "object type"},
-    {F::lfNestedConstAndType, "nested const and type in a class"},
-    {F::lfClassVar, "var, class var, class property"},
-    {F::lfClassThreadVar, "class threadvar"},
-    {F::lfClassOperatorInClass, "class operator in a class"},
-    {F::lfClassConstructor, "class constructor"},
-    {F::lfStrictVisibility, "strict, abstract, sealed"},
-    {F::lfClassHelper, "class helper"},
-    {F::lfRecordHelper, "record helper"},
-    {F::lfRecordMethods, "record methods"},
-    {F::lfRecordSections, "record const, type, var"},
-    {F::lfRecordOperator, "record operator"},
-    {F::lfRecordAlign, "record align"},
-    {F::lfVariableInitialValue, "initial value of a variable"},
-    {F::lfHintDirectives, "hint directives"},
-    {F::lfPropertyAddRemove, "add, remove"},
-    {F::lfDefaultParameter, "default parameter"},
-    {F::lfNewInline, "inline directive"},
-    {F::lfOldInlineBody, "old inline body"},
-    {F::lfAsm, "asm"},
-    {F::lfInlineDeclaration, "inline var and const"},
-    {F::lfAnonymousMethod, "anonymous method"},
-    {F::lfExitWithValue, "Exit with a value"},
-    {F::lfKeywordMemberName, "keyword as member name"},
+    {LF::lfDottedModuleName, "dotted module name"},
+    {LF::lfExportsParameters, "parameters after an exports entry"},
+    {LF::lfClassOperatorOutsideType, "class operator outside a type"},
+    {LF::lfOfObject, "of object"},
+    {LF::lfEnumValue, "enumeration value with ="},
+    {LF::lfGenerics, "generics"},
+    {LF::lfMethodReference, "reference to"},
+    {LF::lfDotNetDynamicArray, "array[,]"},
+    {LF::lfFileOf, "file of"},
+    {LF::lfObjectType, "object type"},
+    {LF::lfNestedConstAndType, "nested const and type in a class"},
+    {LF::lfClassVar, "var, class var, class property"},
+    {LF::lfClassThreadVar, "class threadvar"},
+    {LF::lfClassOperatorInClass, "class operator in a class"},
+    {LF::lfClassConstructor, "class constructor"},
+    {LF::lfStrictVisibility, "strict, abstract, sealed"},
+    {LF::lfClassHelper, "class helper"},
+    {LF::lfRecordHelper, "record helper"},
+    {LF::lfRecordMethods, "record methods"},
+    {LF::lfRecordSections, "record const, type, var"},
+    {LF::lfRecordOperator, "record operator"},
+    {LF::lfRecordAlign, "record align"},
+    {LF::lfVariableInitialValue, "initial value of a variable"},
+    {LF::lfHintDirectives, "hint directives"},
+    {LF::lfPropertyAddRemove, "add, remove"},
+    {LF::lfDefaultParameter, "default parameter"},
+    {LF::lfNewInline, "inline directive"},
+    {LF::lfOldInlineBody, "old inline body"},
+    {LF::lfAsm, "asm"},
+    {LF::lfInlineDeclaration, "inline var and const"},
+    {LF::lfAnonymousMethod, "anonymous method"},
+    {LF::lfExitWithValue, "Exit with a value"},
+    {LF::lfKeywordMemberName, "keyword as member name"},
 }};
 
 constexpr bool NamesInOrder() {
@@ -68,58 +68,58 @@ static_assert(NamesInOrder());
 
 bool LanguageAccepts(TLanguageFeature Feature, TCompilerVersion C) {
     switch (Feature) {
-    case F::lfDottedModuleName:
-        return CompilerAtLeast(C, V::D7);
-    case F::lfExportsParameters:
-    case F::lfDefaultParameter:
-        return CompilerAtLeast(C, V::D4);
-    case F::lfClassOperatorOutsideType:
-    case F::lfRecordMethods:
-    case F::lfRecordSections:
+    case LF::lfDottedModuleName:
+        return CompilerAtLeast(C, CV::D7);
+    case LF::lfExportsParameters:
+    case LF::lfDefaultParameter:
+        return CompilerAtLeast(C, CV::D4);
+    case LF::lfClassOperatorOutsideType:
+    case LF::lfRecordMethods:
+    case LF::lfRecordSections:
         return DotNetOrFrom2005Net(C);
-    case F::lfOfObject:
-        return CompilerAtLeast(C, V::D1);
-    case F::lfEnumValue:
-    case F::lfHintDirectives:
-        return CompilerAtLeast(C, V::D6);
-    case F::lfGenerics:
-        return CompilerAtLeast(C, V::D2007NET);
-    case F::lfMethodReference:
-    case F::lfAnonymousMethod:
-    case F::lfExitWithValue:
-        return CompilerAtLeast(C, V::D2009Win);
-    case F::lfDotNetDynamicArray:
-        return C == V::D2005NET || C == V::D2006NET || C == V::D2007NET;
-    case F::lfFileOf:
-    case F::lfObjectType:
-    case F::lfAsm:
+    case LF::lfOfObject:
+        return CompilerAtLeast(C, CV::D1);
+    case LF::lfEnumValue:
+    case LF::lfHintDirectives:
+        return CompilerAtLeast(C, CV::D6);
+    case LF::lfGenerics:
+        return CompilerAtLeast(C, CV::D2007NET);
+    case LF::lfMethodReference:
+    case LF::lfAnonymousMethod:
+    case LF::lfExitWithValue:
+        return CompilerAtLeast(C, CV::D2009Win);
+    case LF::lfDotNetDynamicArray:
+        return C == CV::D2005NET || C == CV::D2006NET || C == CV::D2007NET;
+    case LF::lfFileOf:
+    case LF::lfObjectType:
+    case LF::lfAsm:
         return !IsDotNetCompiler(C);
-    case F::lfNestedConstAndType:
-    case F::lfClassVar:
-    case F::lfStrictVisibility:
-    case F::lfClassHelper:
-    case F::lfKeywordMemberName:
-        return CompilerAtLeast(C, V::D8NET);
-    case F::lfClassThreadVar:
-        return CompilerAtLeast(C, V::D2010Win);
-    case F::lfClassOperatorInClass:
-    case F::lfPropertyAddRemove:
+    case LF::lfNestedConstAndType:
+    case LF::lfClassVar:
+    case LF::lfStrictVisibility:
+    case LF::lfClassHelper:
+    case LF::lfKeywordMemberName:
+        return CompilerAtLeast(C, CV::D8NET);
+    case LF::lfClassThreadVar:
+        return CompilerAtLeast(C, CV::D2010Win);
+    case LF::lfClassOperatorInClass:
+    case LF::lfPropertyAddRemove:
         return IsDotNetCompiler(C);
-    case F::lfClassConstructor:
-        return IsDotNetCompiler(C) || CompilerAtLeast(C, V::D2010Win);
-    case F::lfRecordHelper:
-    case F::lfNewInline:
-        return CompilerAtLeast(C, V::D2005Win);
-    case F::lfRecordOperator:
-        return CompilerAtLeast(C, V::D2005NET);
-    case F::lfRecordAlign:
-        return CompilerAtLeast(C, V::DXE2Win32);
-    case F::lfVariableInitialValue:
-        return CompilerAtLeast(C, V::D2);
-    case F::lfOldInlineBody:
-        return C == V::BP7 || C == V::D1;
-    case F::lfInlineDeclaration:
-        return CompilerAtLeast(C, V::D103Win32);
+    case LF::lfClassConstructor:
+        return IsDotNetCompiler(C) || CompilerAtLeast(C, CV::D2010Win);
+    case LF::lfRecordHelper:
+    case LF::lfNewInline:
+        return CompilerAtLeast(C, CV::D2005Win);
+    case LF::lfRecordOperator:
+        return CompilerAtLeast(C, CV::D2005NET);
+    case LF::lfRecordAlign:
+        return CompilerAtLeast(C, CV::DXE2Win32);
+    case LF::lfVariableInitialValue:
+        return CompilerAtLeast(C, CV::D2);
+    case LF::lfOldInlineBody:
+        return C == CV::BP7 || C == CV::D1;
+    case LF::lfInlineDeclaration:
+        return CompilerAtLeast(C, CV::D103Win32);
     }
     return false;
 }

@@ -16,7 +16,7 @@ namespace rux {
 
 namespace {
 
-using T = TToken;
+using Tok = TToken;
 
 // The reserved words that end a statement, by kind; only names have a kind.
 constexpr std::array<bool, 256> BuildStatementEndWords() {
@@ -27,8 +27,8 @@ constexpr std::array<bool, 256> BuildStatementEndWords() {
     return ends;
 }
 constexpr std::array<bool, 256> kStatementEndWords = BuildStatementEndWords();
-constexpr uint32_t kStatementEndTokens = uint32_t(1) << static_cast<unsigned>(T::toEndOfFile) |
-                                         uint32_t(1) << static_cast<unsigned>(T::toSemicolon);
+constexpr uint32_t kStatementEndTokens = uint32_t(1) << static_cast<unsigned>(Tok::toEndOfFile) |
+                                         uint32_t(1) << static_cast<unsigned>(Tok::toSemicolon);
 static_assert(kTTokenCount <= 32, "a token's bit fits in 32 bits");
 
 // A bit test and a table look-up for every token read, without branching on its kind.
@@ -40,11 +40,11 @@ bool EndsStatement(TToken Token, TCodeKind Keyword) {
 // Depth change of a parenthesis or bracket when a statement is walked backwards.
 int BackwardDepthStep(TToken Token) {
     switch (Token) {
-    case T::toRightPar:
-    case T::toRightBrack:
+    case Tok::toRightPar:
+    case Tok::toRightBrack:
         return 1;
-    case T::toLeftPar:
-    case T::toLeftBrack:
+    case Tok::toLeftPar:
+    case Tok::toLeftBrack:
         return -1;
     default:
         return 0;
@@ -89,7 +89,7 @@ void TStatementBuf::Clear() {
     FAssignedSymbolIndex = -1;
     FAssignSourceIndexa.clear();
     FTypeOfStatement = TStatement::tsUnknown;
-    FSavedToken = T::toNone;
+    FSavedToken = Tok::toNone;
     FSavedKeyword = TCodeKind::sNone;
     FSavedLine = -1;
     FSavedText = {};
@@ -158,7 +158,7 @@ template <bool Utf8> bool TStatementBuf::ReadStatement(std::string& Arena, const
         TCodeKind keyword;
         std::string_view text;
         tokenizer.Scan<Utf8, false>(token, keyword, text);
-        if (token == T::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
+        if (token == Tok::toAssignment) FTypeOfStatement = TStatement::tsAssignment;
         // Only names have a keyword kind.
         if (keyword == TCodeKind::sImplementation && !ImplementationEnd)
             ImplementationEnd = tokenizer.ScanPosition().SourcePtr;
@@ -221,11 +221,11 @@ TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {
 
 std::string_view TStatementBuf::PeekNextNoFill(TToken& Token, int NumAhead) const {
     const int i = FCurrIndex + 1 + NumAhead;
-    if (NumAhead >= 0 && i < FNumLoaded && FSlots->Tokens[i] != T::toEndOfFile) {
+    if (NumAhead >= 0 && i < FNumLoaded && FSlots->Tokens[i] != Tok::toEndOfFile) {
         Token = FSlots->Tokens[i];
         return FSlots->Strings[i];
     }
-    Token = T::toNone;
+    Token = Tok::toNone;
     return {};
 }
 
@@ -246,8 +246,8 @@ bool TStatementBuf::GotoImplementation() {
     int32_t line;
     Current(token, keyword, line);
     for (;;) {
-        if (token == T::toSymbol && keyword == TCodeKind::sImplementation) return true;
-        if (token == T::toEndOfFile) return false;
+        if (token == Tok::toSymbol && keyword == TCodeKind::sImplementation) return true;
+        if (token == Tok::toEndOfFile) return false;
         if (NeedsFilling()) {
             // The fills after a skip start elsewhere than the second fill of a walk from the start.
             FImplementationNoted = true;
@@ -350,12 +350,12 @@ template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
             TCodeKind keyword;
             std::string_view text;
             FTokenizer.Scan<Utf8, false>(token, keyword, text);
-            if (token == T::toSymbol && keyword == TCodeKind::sImplementation) {
+            if (token == Tok::toSymbol && keyword == TCodeKind::sImplementation) {
                 RememberSkip(from, FCurrLine, FPrevLine, FTokenizer.ScanPosition().SourcePtr, start,
                              currLineAtStart, prevLineAtStart);
                 break;
             }
-            if (token == T::toEndOfFile) break;
+            if (token == Tok::toEndOfFile) break;
             prevLine = currLine;
             currLine = FTokenizer.SourceLine();
             if (++count == kCapacity || EndsStatement(token, keyword)) {
@@ -375,7 +375,7 @@ template <bool Utf8> void TStatementBuf::SkipToStatementOfImplementation() {
 void TStatementBuf::FindAssignment() {
     const TSlots& s = *FSlots;
     for (int i = 0; i < FNumLoaded; ++i)
-        if (s.Tokens[i] == T::toAssignment) {
+        if (s.Tokens[i] == Tok::toAssignment) {
             FAssignIndex = i;
             break;
         }
@@ -383,7 +383,7 @@ void TStatementBuf::FindAssignment() {
     for (int i = FAssignIndex - 1; i >= 0; --i) {
         depth += BackwardDepthStep(s.Tokens[i]);
         if (depth != 0) continue;
-        if (s.Tokens[i] == T::toDot) return;
+        if (s.Tokens[i] == Tok::toDot) return;
         if (IsIdentifier(i)) {
             FAssignedSymbolIndex = i;
             return;
@@ -395,10 +395,10 @@ void TStatementBuf::CollectAssignSources() {
     const TSlots& s = *FSlots;
     // Parentheses around the whole right side (X := (Y as I)) leave what they hold the source.
     int first = FAssignIndex + 1, last = FNumLoaded - 1;
-    while (last > first && (s.Tokens[last] == T::toSemicolon ||
-                            (s.Tokens[last] == T::toSymbol && s.Keywords[last] != TCodeKind::sNone)))
+    while (last > first && (s.Tokens[last] == Tok::toSemicolon ||
+                            (s.Tokens[last] == Tok::toSymbol && s.Keywords[last] != TCodeKind::sNone)))
         --last;
-    for (int close = -1; first < last && s.Tokens[first] == T::toLeftPar; close = -1) {
+    for (int close = -1; first < last && s.Tokens[first] == Tok::toLeftPar; close = -1) {
         for (int i = first, depth = 0; i <= last && close < 0; ++i) {
             depth -= BackwardDepthStep(s.Tokens[i]);
             if (depth == 0) close = i;
@@ -414,7 +414,7 @@ void TStatementBuf::CollectAssignSources() {
         depth += BackwardDepthStep(token);
         if (depth != 0) continue;
         // Only points and operators of the statement's own level count, so that f(a.b) still reads f.
-        if (token == T::toDot) {
+        if (token == Tok::toDot) {
             ++dots;
         } else if (IsOperatorSymbol(token)) {
             dots = 0;
@@ -429,7 +429,7 @@ bool TStatementBuf::LastSymbolIsAssigned() const {
     while (i >= 0 && !IsIdentifier(i))
         --i;
     if (i < 0 || i != FAssignedSymbolIndex) return false;
-    return i + 1 >= FNumLoaded || FSlots->Tokens[i + 1] != T::toCaret;
+    return i + 1 >= FNumLoaded || FSlots->Tokens[i + 1] != Tok::toCaret;
 }
 
 bool TStatementBuf::LastSymbolIsAssignSource() const {
@@ -449,39 +449,40 @@ namespace {
 bool OpensTypeArguments(const std::array<TToken, TStatementBuf::kCapacity>& Tokens,
                         const std::array<TCodeKind, TStatementBuf::kCapacity>& Keywords, int Open,
                         int NumLoaded) {
-    if (Open == 0 || Tokens[Open - 1] != T::toSymbol || Keywords[Open - 1] != TCodeKind::sNone) return false;
+    if (Open == 0 || Tokens[Open - 1] != Tok::toSymbol || Keywords[Open - 1] != TCodeKind::sNone)
+        return false;
     int depth = 0;
     for (int i = Open + 1; i < NumLoaded; ++i) {
         switch (Tokens[i]) {
-        case T::toLeftChevron:
+        case Tok::toLeftChevron:
             ++depth;
             break;
-        case T::toRightChevron: {
+        case Tok::toRightChevron: {
             if (depth-- > 0) break;
             if (i == Open + 1) return false;
             if (i + 1 >= NumLoaded) return true;
             switch (Tokens[i + 1]) {
-            case T::toLeftPar:
-            case T::toRightPar:
-            case T::toDot:
-            case T::toComma:
-            case T::toSemicolon:
-            case T::toLeftBrack:
-            case T::toRightBrack:
-            case T::toAssignment:
-            case T::toCaret:
-            case T::toRightChevron:
+            case Tok::toLeftPar:
+            case Tok::toRightPar:
+            case Tok::toDot:
+            case Tok::toComma:
+            case Tok::toSemicolon:
+            case Tok::toLeftBrack:
+            case Tok::toRightBrack:
+            case Tok::toAssignment:
+            case Tok::toCaret:
+            case Tok::toRightChevron:
                 return true;
             default:
                 return false;
             }
         }
-        case T::toComma:
-        case T::toDot:
-        case T::toAnsiString:
-        case T::toUnicodeString:
+        case Tok::toComma:
+        case Tok::toDot:
+        case Tok::toAnsiString:
+        case Tok::toUnicodeString:
             break;
-        case T::toSymbol:
+        case Tok::toSymbol:
             if (Keywords[i] == TCodeKind::sNone || Keywords[i] == TCodeKind::sString) break;
             return false;
         default:
@@ -498,44 +499,44 @@ int TStatementBuf::GetNumCallParams() const {
     int parDepth = 0, brackDepth = 0, chevronDepth = 0, count = 0;
     for (int i = std::max(FCurrIndex, 0); i < FNumLoaded; ++i) {
         switch (s.Tokens[i]) {
-        case T::toSymbol:
+        case Tok::toSymbol:
             if (count == 0 && s.Keywords[i] != TCodeKind::sNone) return 0;
             break;
-        case T::toLeftPar:
-            if (parDepth == 0 && brackDepth == 0 && i != FNumLoaded - 1 && s.Tokens[i + 1] != T::toRightPar)
+        case Tok::toLeftPar:
+            if (parDepth == 0 && brackDepth == 0 && i != FNumLoaded - 1 && s.Tokens[i + 1] != Tok::toRightPar)
                 count = 1;
             ++parDepth;
             break;
-        case T::toRightPar:
+        case Tok::toRightPar:
             if (parDepth >= 2) {
                 --parDepth;
                 break;
             }
             return count;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ++brackDepth;
             break;
-        case T::toRightBrack:
+        case Tok::toRightBrack:
             --brackDepth;
             break;
-        case T::toLeftChevron:
+        case Tok::toLeftChevron:
             // Only type arguments nest; a comparison's "<" and ">" leave the commas counted.
             if (chevronDepth > 0 || OpensTypeArguments(s.Tokens, s.Keywords, i, FNumLoaded)) ++chevronDepth;
             break;
-        case T::toRightChevron:
+        case Tok::toRightChevron:
             if (chevronDepth > 0) --chevronDepth;
             break;
-        case T::toComma:
+        case Tok::toComma:
             if (parDepth == 0) return 0;
             if (parDepth == 1 && brackDepth == 0 && chevronDepth == 0) ++count;
             break;
-        case T::toDot:
+        case Tok::toDot:
             if (i == FCurrIndex) return 0;
             break;
-        case T::toDiv:
-        case T::toMultiply:
-        case T::toPlus:
-        case T::toMinus:
+        case Tok::toDiv:
+        case Tok::toMultiply:
+        case Tok::toPlus:
+        case Tok::toMinus:
             if (parDepth == 0) return 0;
             break;
         default:
@@ -550,11 +551,11 @@ bool TStatementBuf::HasDotAfterGenerics(int& Idx) const {
     Idx = -1;
     int depth = 1;
     for (int i = FCurrIndex + 1; i < FNumLoaded; ++i) {
-        if (s.Tokens[i] == T::toLeftChevron) {
+        if (s.Tokens[i] == Tok::toLeftChevron) {
             ++depth;
-        } else if (s.Tokens[i] == T::toRightChevron) {
+        } else if (s.Tokens[i] == Tok::toRightChevron) {
             if (--depth == 0) {
-                if (i + 1 < FNumLoaded && s.Tokens[i + 1] == T::toDot) {
+                if (i + 1 < FNumLoaded && s.Tokens[i + 1] == Tok::toDot) {
                     Idx = i;
                     return true;
                 }
@@ -568,9 +569,9 @@ bool TStatementBuf::HasDotAfterGenerics(int& Idx) const {
 int TStatementBuf::PeekNumGenericParams() const {
     const TSlots& s = *FSlots;
     int from;
-    if (FCurrIndex + 1 < FNumLoaded && s.Tokens[FCurrIndex + 1] == T::toLeftChevron)
+    if (FCurrIndex + 1 < FNumLoaded && s.Tokens[FCurrIndex + 1] == Tok::toLeftChevron)
         from = FCurrIndex + 2;
-    else if (FCurrIndex >= 0 && FCurrIndex < FNumLoaded && s.Tokens[FCurrIndex] == T::toLeftChevron)
+    else if (FCurrIndex >= 0 && FCurrIndex < FNumLoaded && s.Tokens[FCurrIndex] == Tok::toLeftChevron)
         from = FCurrIndex + 1;
     else
         return 0;
@@ -578,12 +579,12 @@ int TStatementBuf::PeekNumGenericParams() const {
     int level = 1;
     for (int i = from; i < FNumLoaded; ++i) {
         const TToken token = s.Tokens[i];
-        if (token == T::toLeftChevron) {
+        if (token == Tok::toLeftChevron) {
             ++level;
-        } else if (token == T::toRightChevron) {
+        } else if (token == Tok::toRightChevron) {
             if (--level == 0) break;
-        } else if (level == 1 && (token == T::toSemicolon || token == T::toComma)) {
-            if (token == T::toComma && i + 1 < FNumLoaded) {
+        } else if (level == 1 && (token == Tok::toSemicolon || token == Tok::toComma)) {
+            if (token == Tok::toComma && i + 1 < FNumLoaded) {
                 const TCodeKind k = s.Keywords[i + 1];
                 if (k == TCodeKind::sClass || k == TCodeKind::sConstructor || k == TCodeKind::sRecord)
                     continue;
@@ -601,20 +602,20 @@ bool TStatementBuf::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftCh
     int depth = 0;
     for (int i = open + 1; i < FNumLoaded; ++i) {
         switch (s.Tokens[i]) {
-        case T::toLeftChevron:
+        case Tok::toLeftChevron:
             ++depth;
             break;
-        case T::toRightChevron:
+        case Tok::toRightChevron:
             // a <> b is a comparison, not an empty list of type arguments.
             if (depth == 0) return i > open + 1;
             --depth;
             break;
-        case T::toComma:
+        case Tok::toComma:
             if (depth == 0) ++NumGenericParams;
             break;
-        case T::toDot:
+        case Tok::toDot:
             break;
-        case T::toSymbol:
+        case Tok::toSymbol:
             if (s.Keywords[i] == TCodeKind::sNone || s.Keywords[i] == TCodeKind::sString) break;
             return false;
         default:

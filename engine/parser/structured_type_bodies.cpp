@@ -26,10 +26,10 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using KT = TPascalKindOfType;
-using IK = TPascalIdKind;
+using CK = TCodeKind;
+using Tok = TToken;
+using PKT = TPascalKindOfType;
+using PIK = TPascalIdKind;
 
 std::string_view NameBeforeChevron(std::string_view S) {
     const std::size_t lt = S.find('<');
@@ -84,12 +84,12 @@ private:
 bool TCodeParser::IsVisibilityWord() const {
     if (!IsName()) return false;
     switch (Directive()) {
-    case K::sPrivate:
-    case K::sProtected:
-    case K::sPublic:
-    case K::sPublished:
-    case K::sAutomated:
-    case K::sStrict:
+    case CK::sPrivate:
+    case CK::sProtected:
+    case CK::sPublic:
+    case CK::sPublished:
+    case CK::sAutomated:
+    case CK::sStrict:
         return true;
     default:
         return false;
@@ -100,29 +100,29 @@ bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int 
     if (!IsName()) return false;
     TElementFlags scope = TElementFlags::efNone;
     switch (Directive()) {
-    case K::sPrivate:
+    case CK::sPrivate:
         scope = TElementFlags::efPrivate_Member;
         break;
-    case K::sProtected:
+    case CK::sProtected:
         scope = TElementFlags::efProtected_Member;
         break;
-    case K::sPublic:
+    case CK::sPublic:
         scope = TElementFlags::efPublic_Member;
         break;
-    case K::sPublished:
+    case CK::sPublished:
         if (!AllowPublished) SyntaxError(51);
         scope = TElementFlags::efPublished_Member;
         break;
-    case K::sAutomated:
+    case CK::sAutomated:
         if (!AllowAutomated) SyntaxError(52);
         scope = TElementFlags::efAutomated_Member;
         break;
-    case K::sStrict:
+    case CK::sStrict:
         if (!Accepts(TLanguageFeature::lfStrictVisibility)) return false;
         Next();
-        if (IsName() && Directive() == K::sPrivate)
+        if (IsName() && Directive() == CK::sPrivate)
             scope = TElementFlags::efStrictPrivate_Member;
-        else if (IsName() && Directive() == K::sProtected)
+        else if (IsName() && Directive() == CK::sProtected)
             scope = TElementFlags::efStrictProtected_Member;
         else
             SyntaxError(StrictError);
@@ -134,7 +134,8 @@ bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int 
     // A section of lower visibility after one of higher visibility: the class's order is off.
     if (const int rank = VisibilityRank(scope); rank >= 0) {
         TPascalType* typ = Context().CurrClassRecordType();
-        if (rank < FVisibilityRank && typ && typ->PasTypeKind() == KT::ktClass) typ->SetBadClassScopeOrder(true);
+        if (rank < FVisibilityRank && typ && typ->PasTypeKind() == PKT::ktClass)
+            typ->SetBadClassScopeOrder(true);
         if (rank > FVisibilityRank) FVisibilityRank = rank;
     }
     Next();
@@ -143,28 +144,28 @@ bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int 
 
 void TCodeParser::ParseHelper(TPascalType* Typ, bool IsRecordHelper) {
     Next();
-    if (Tok() == T::toLeftPar) ParseAncestorList(true, Typ);
-    if (!IsKw(K::sFor)) SyntaxError(IsRecordHelper ? 206 : 97);
+    if (Tok() == Tok::toLeftPar) ParseAncestorList(true, Typ);
+    if (!IsKw(CK::sFor)) SyntaxError(IsRecordHelper ? 206 : 97);
     TPascalType* helped = nullptr;
     if (IsRecordHelper) {
         // A type named alone that no unit found declares (TValue of System.Rtti not found): the helper
         // helps the placeholder that stands for it, through which its methods are found.
         const bool OneName =
-            PeekToken() == T::toSymbol && PeekToken(1) != T::toDot && PeekToken(1) != T::toLeftChevron;
+            PeekToken() == Tok::toSymbol && PeekToken(1) != Tok::toDot && PeekToken(1) != Tok::toLeftChevron;
         const std::string Named = OneName ? PeekText() : std::string();
         TAbsElement* t = ParseTypeSpecification(nullptr);
         if (!t && OneName && !Named.empty()) {
             bool IsSelf = false;
             const int32_t Key = KeyOfName(Named);
             TAbsElement* Any = Key >= 0 ? Finder().FindSymbol(Key, IsSelf) : nullptr;
-            t = Any ? Any : MakePlaceholderType(Named, KT::ktUnknown);
+            t = Any ? Any : MakePlaceholderType(Named, PKT::ktUnknown);
         }
         if (t && t->IsExactlyType()) helped = static_cast<TPascalType*>(t);
     } else {
         Next();
         if (!IsName()) SyntaxError(98);
         // Only the last part of a dotted name matters: class helper for Vcl.Forms.TForm.
-        while (PeekToken() == T::toDot) {
+        while (PeekToken() == Tok::toDot) {
             Next();
             Next();
         }
@@ -172,7 +173,7 @@ void TCodeParser::ParseHelper(TPascalType* Typ, bool IsRecordHelper) {
         TAbsElement* e = Finder().FindSymbol(TokKey(), isSelf);
         if (e && e->IsExactlyType()) helped = static_cast<TPascalType*>(e);
         Next();
-        if (Tok() == T::toLeftChevron) {
+        if (Tok() == Tok::toLeftChevron) {
             TAbsBaseElement* inst = helped;
             ParseGenericArgs(inst);
         }
@@ -194,7 +195,7 @@ void TCodeParser::AddMethodResolution(TPascalType* Typ, std::string_view Interfa
     if (!intf) return;
     const int32_t key = KeyOfName(InterfaceMethodName);
     if (key < 0) return;
-    const TIdList& list = Kind == IK::ikClassFunc ? *Ids().StrucFuncsList : *Ids().StrucProcsList;
+    const TIdList& list = Kind == PIK::ikClassFunc ? *Ids().StrucFuncsList : *Ids().StrucProcsList;
     for (TAbsElement* e : list) {
         if (!e || e->NameKey() != key || !e->IsSubprog()) continue;
         auto* m = static_cast<TAbsSubprog*>(e);
@@ -266,9 +267,9 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
     ClearPending();
     TPascalField* last = nullptr;
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(131);
-        if (Tok() == T::toSymbol) {
-            if (IsKw(K::sCase)) {
+        if (Tok() == Tok::toEndOfFile) SyntaxError(131);
+        if (Tok() == Tok::toSymbol) {
+            if (IsKw(CK::sCase)) {
                 if (IsClass) SyntaxError(129);
                 return;
             }
@@ -282,17 +283,17 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
             continue;
         }
         switch (Tok()) {
-        case T::toComma:
+        case Tok::toComma:
             Next();
             continue;
-        case T::toColon:
+        case Tok::toColon:
             ParseTypeSpecification(nullptr);
             ClearPending();
-            if (Tok() == T::toInteger) Next();
+            if (Tok() == Tok::toInteger) Next();
             ParseHintDirectives(last);
-            if (Tok() == T::toSemicolon) Next();
+            if (Tok() == Tok::toSemicolon) Next();
             return;
-        case T::toRightPar:
+        case Tok::toRightPar:
             return;
         default:
             SyntaxError(130);
@@ -301,66 +302,66 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
 }
 
 bool TCodeParser::ParseMemberByKeyword(TPascalType* Typ, TPascalKindOfType OwnerKind, bool& ClassVar) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     const auto method = [&](TCodeKind Kw, bool ClassMember) {
         ClassVar = false;
-        if (ClassMember) c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
-        ParseMemberSubprogram(Kw == K::sConstructor  ? IK::ikClassConstructor
-                              : Kw == K::sDestructor ? IK::ikClassDestructor
-                              : Kw == K::sFunction   ? IK::ikClassFunc
-                                                     : IK::ikClassProc,
+        if (ClassMember) Ctx.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+        ParseMemberSubprogram(Kw == CK::sConstructor  ? PIK::ikClassConstructor
+                              : Kw == CK::sDestructor ? PIK::ikClassDestructor
+                              : Kw == CK::sFunction   ? PIK::ikClassFunc
+                                                      : PIK::ikClassProc,
                               Typ);
     };
-    switch (c.CurrKeyword()) {
-    case K::sClass:
+    switch (Ctx.CurrKeyword()) {
+    case CK::sClass:
         Next();
-        if (IsKw(K::sVar)) {
+        if (IsKw(CK::sVar)) {
             RequireLanguage(TLanguageFeature::lfClassVar, 5);
             ClassVar = true;
             Next();
-        } else if (IsKw(K::sThreadVar)) {
+        } else if (IsKw(CK::sThreadVar)) {
             RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
             ClassVar = true;
             Next();
-        } else if (IsKw(K::sProperty)) {
+        } else if (IsKw(CK::sProperty)) {
             RequireLanguage(TLanguageFeature::lfClassVar, 5);
             ClassVar = false;
-            c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+            Ctx.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
             ParseProperty(OwnerKind, Typ);
         } else if (IsName() && SameTextAscii(TokText(), "operator")) {
             RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
             ClassVar = false;
-            ParseMemberSubprogram(IK::ikClassOperator, Typ);
-        } else if (IsKw(K::sConstructor) || IsKw(K::sDestructor)) {
+            ParseMemberSubprogram(PIK::ikClassOperator, Typ);
+        } else if (IsKw(CK::sConstructor) || IsKw(CK::sDestructor)) {
             RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
-            method(c.CurrKeyword(), true);
-        } else if (IsKw(K::sFunction) || IsKw(K::sProcedure)) {
-            method(c.CurrKeyword(), true);
+            method(Ctx.CurrKeyword(), true);
+        } else if (IsKw(CK::sFunction) || IsKw(CK::sProcedure)) {
+            method(Ctx.CurrKeyword(), true);
         } else {
             SyntaxError(100);
         }
         return true;
-    case K::sConst:
+    case CK::sConst:
         RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
         Typ->SetHasNestedConstants(true);
         ParseConstSection(Typ);
         return true;
-    case K::sConstructor:
-    case K::sDestructor:
-    case K::sFunction:
-    case K::sProcedure:
-        method(c.CurrKeyword(), false);
+    case CK::sConstructor:
+    case CK::sDestructor:
+    case CK::sFunction:
+    case CK::sProcedure:
+        method(Ctx.CurrKeyword(), false);
         return true;
-    case K::sProperty:
+    case CK::sProperty:
         ClassVar = false;
         ParseProperty(OwnerKind, Typ);
         return true;
-    case K::sType:
+    case CK::sType:
         RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
         Typ->SetHasNestedTypes(true);
         ParseTypeSection(Typ);
         return true;
-    case K::sVar:
+    case CK::sVar:
         RequireLanguage(TLanguageFeature::lfClassVar, 5);
         ClassVar = false;
         Next();
@@ -376,40 +377,40 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
     const TNestingGuard nesting(*this);
     FAttributesBeforeMember = false;
     const TVisibilityOrderScope order(FVisibilityRank);
-    TParserContext& c = Context();
-    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    TParserContext& Ctx = Context();
+    const TBodyState outer{Ctx.CurrClassRecordType(), FStructScope};
     std::vector<TMethodResolution> outerResolutions;
     outerResolutions.swap(FMethodResolutions);
-    c.SetCurrClassRecordType(Typ);
+    Ctx.SetCurrClassRecordType(Typ);
     if (Typ != PredefRootClass()) Typ->SetOwner(PredefRootClass());
-    Typ->SetPasTypeKind(KT::ktClass);
+    Typ->SetPasTypeKind(PKT::ktClass);
     FStructScope = TElementFlags::efPubOrPub_Member;
     bool classVar = false;
     bool ancestors = false;
     bool members = false;
     Next();
     if (Accepts(TLanguageFeature::lfStrictVisibility) && IsName()) {
-        if (Directive() == K::sAbstract && PeekToken() != T::toColon) {
+        if (Directive() == CK::sAbstract && PeekToken() != Tok::toColon) {
             Typ->SetAbstractClass(true);
             Next();
-        } else if (Directive() == K::sSealed && PeekToken() != T::toColon) {
+        } else if (Directive() == CK::sSealed && PeekToken() != Tok::toColon) {
             Typ->SetSealedClass(true);
             Next();
         }
     }
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(104);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(104);
         if (IsFixedKw()) {
             members = true;
-            if (ParseMemberByKeyword(Typ, KT::ktClass, classVar)) continue;
-            switch (c.CurrKeyword()) {
-            case K::sOf: {
-                Typ->SetPasTypeKind(KT::ktClassRef);
-                TPascalType* target = ParseTypeReference(KT::ktClass, true);
+            if (ParseMemberByKeyword(Typ, PKT::ktClass, classVar)) continue;
+            switch (Ctx.CurrKeyword()) {
+            case CK::sOf: {
+                Typ->SetPasTypeKind(PKT::ktClassRef);
+                TPascalType* target = ParseTypeReference(PKT::ktClass, true);
                 Typ->SetOwner(target);
                 break;
             }
-            case K::sEnd:
+            case CK::sEnd:
                 Next();
                 ParseHintDirectives(Typ);
                 ApplyMethodResolutions(Typ);
@@ -419,7 +420,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
             }
             break;
         }
-        if (Tok() == T::toSymbol) {
+        if (Tok() == Tok::toSymbol) {
             members = true;
             // A visibility section also ends a class var block.
             if (ParseVisibility(true, true, 50)) {
@@ -427,8 +428,8 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
                 continue;
             }
             if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
-                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) ||
-                 PeekToken() == T::toLeftPar)) {
+                ((PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "for")) ||
+                 PeekToken() == Tok::toLeftPar)) {
                 RequireLanguage(TLanguageFeature::lfClassHelper, 4);
                 ParseHelper(Typ, false);
                 continue;
@@ -439,25 +440,25 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
         }
         bool done = false;
         switch (Tok()) {
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             ParseAncestorList(true, Typ);
             ancestors = true;
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             FAttributesBeforeMember = true;
             continue;
-        case T::toLeftChevron:
+        case Tok::toLeftChevron:
             ParseGenericParams(Typ);
             continue;
-        case T::toRightChevron:
+        case Tok::toRightChevron:
             done = true;
             break;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             if (!members) {
                 if (!ancestors) {
                     // TFoo = class; a forward declaration, completed later in the section.
-                    Typ->SetPasTypeKind(KT::ktClassUndefined);
+                    Typ->SetPasTypeKind(PKT::ktClassUndefined);
                     AddPostponedType(Typ);
                 }
                 ApplyMethodResolutions(Typ);
@@ -471,7 +472,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
         }
         if (done) break;
     }
-    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
     FStructScope = outer.StructScope;
     FMethodResolutions.swap(outerResolutions);
 }
@@ -482,12 +483,12 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
     FAttributesBeforeMember = false;
     const TNestingGuard nesting(*this);
     const TVisibilityOrderScope order(FVisibilityRank);
-    TParserContext& c = Context();
-    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    TParserContext& Ctx = Context();
+    const TBodyState outer{Ctx.CurrClassRecordType(), FStructScope};
     std::vector<TMethodResolution> outerResolutions;
     outerResolutions.swap(FMethodResolutions);
-    c.SetCurrClassRecordType(Typ);
-    Typ->SetPasTypeKind(KT::ktObject);
+    Ctx.SetCurrClassRecordType(Typ);
+    Typ->SetPasTypeKind(PKT::ktObject);
     LinkForwardPointers(Typ);
     FStructScope = TElementFlags::efPublic_Member;
     bool classVar = false;
@@ -495,18 +496,18 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
     bool members = false;
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(163);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(163);
         if (IsFixedKw()) {
             members = true;
-            if (ParseMemberByKeyword(Typ, KT::ktObject, classVar)) continue;
-            if (c.CurrKeyword() != K::sEnd) SyntaxError(161);
+            if (ParseMemberByKeyword(Typ, PKT::ktObject, classVar)) continue;
+            if (Ctx.CurrKeyword() != CK::sEnd) SyntaxError(161);
             Next();
             ParseHintDirectives(Typ);
-            if (Tok() != T::toSemicolon) SyntaxError(160);
+            if (Tok() != Tok::toSemicolon) SyntaxError(160);
             ApplyMethodResolutions(Typ);
             break;
         }
-        if (Tok() == T::toSymbol) {
+        if (Tok() == Tok::toSymbol) {
             members = true;
             if (ParseVisibility(false, false, 50)) {
                 classVar = false;
@@ -515,15 +516,15 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
             ParseFieldList(true, Typ, classVar);
             continue;
         }
-        if (Tok() == T::toLeftPar) {
+        if (Tok() == Tok::toLeftPar) {
             ParseAncestorList(false, Typ);
             ancestors = true;
             continue;
         }
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toSemicolon) {
             if (!members) {
                 if (!ancestors) {
-                    Typ->SetPasTypeKind(KT::ktClassUndefined);
+                    Typ->SetPasTypeKind(PKT::ktClassUndefined);
                     AddPostponedType(Typ);
                 }
                 ApplyMethodResolutions(Typ);
@@ -534,7 +535,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
         }
         SyntaxError(162);
     }
-    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
     FStructScope = outer.StructScope;
     FMethodResolutions.swap(outerResolutions);
 }
@@ -545,123 +546,123 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
     FAttributesBeforeMember = false;
     const TVisibilityOrderScope order(FVisibilityRank);
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
-    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
-    c.SetCurrClassRecordType(Typ);
-    SetPendingTypeKind(KT::ktRecord);
-    if (Typ->PasTypeKind() == KT::ktUnknown) Typ->SetPasTypeKind(KT::ktRecord);
+    TParserContext& Ctx = Context();
+    const TBodyState outer{Ctx.CurrClassRecordType(), FStructScope};
+    Ctx.SetCurrClassRecordType(Typ);
+    SetPendingTypeKind(PKT::ktRecord);
+    if (Typ->PasTypeKind() == PKT::ktUnknown) Typ->SetPasTypeKind(PKT::ktRecord);
     FStructScope = TElementFlags::efPublic_Member;
     LinkForwardPointers(Typ);
     ClearPending();
     bool classVar = false;
     // Methods, properties, ancestors and class members need a named record outside a subprogram.
     auto methodsAllowed = [&](int ErrorNumber) {
-        if (Anonymous || c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(ErrorNumber);
+        if (Anonymous || Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(ErrorNumber);
         RequireLanguage(TLanguageFeature::lfRecordMethods, ErrorNumber);
     };
     Next();
-    if (Tok() == T::toSemicolon) {
+    if (Tok() == Tok::toSemicolon) {
         RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, 5);
-        c.SetCurrClassRecordType(outer.CurrClassRecordType);
+        Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
         FStructScope = outer.StructScope;
         return;
     }
     bool done = false;
     while (!done) {
-        if (Tok() == T::toEndOfFile) break;
+        if (Tok() == Tok::toEndOfFile) break;
         if (IsFixedKw()) {
-            switch (c.CurrKeyword()) {
-            case K::sCase:
+            switch (Ctx.CurrKeyword()) {
+            case CK::sCase:
                 ParseVariantPart(Typ);
                 continue;
-            case K::sClass:
+            case CK::sClass:
                 methodsAllowed(209);
                 Next();
-                if (IsKw(K::sVar)) {
+                if (IsKw(CK::sVar)) {
                     classVar = true;
                     Next();
-                } else if (IsKw(K::sThreadVar)) {
+                } else if (IsKw(CK::sThreadVar)) {
                     RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
                     classVar = true;
                     Next();
-                } else if (IsKw(K::sProperty)) {
+                } else if (IsKw(CK::sProperty)) {
                     classVar = false;
-                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                    Ctx.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
                 } else if (IsName() && SameTextAscii(TokText(), "operator")) {
                     RequireLanguage(TLanguageFeature::lfRecordOperator, 5);
                     classVar = false;
-                    ParseMemberSubprogram(IK::ikRecordOperator, Typ);
+                    ParseMemberSubprogram(PIK::ikRecordOperator, Typ);
                 } else {
-                    c.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
+                    Ctx.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
                 }
                 continue;
-            case K::sConst:
+            case CK::sConst:
                 RequireLanguage(TLanguageFeature::lfRecordSections, 5);
                 Typ->SetHasNestedConstants(true);
                 ParseConstSection(Typ);
                 continue;
-            case K::sConstructor:
+            case CK::sConstructor:
                 methodsAllowed(212);
                 classVar = false;
-                ParseMemberSubprogram(IK::ikRecordConstructor, Typ);
+                ParseMemberSubprogram(PIK::ikRecordConstructor, Typ);
                 continue;
-            case K::sDestructor:
+            case CK::sDestructor:
                 methodsAllowed(213);
                 classVar = false;
-                ParseMemberSubprogram(IK::ikRecordDestructor, Typ);
+                ParseMemberSubprogram(PIK::ikRecordDestructor, Typ);
                 continue;
-            case K::sFunction:
+            case CK::sFunction:
                 methodsAllowed(211);
                 classVar = false;
-                ParseMemberSubprogram(IK::ikRecordFunc, Typ);
+                ParseMemberSubprogram(PIK::ikRecordFunc, Typ);
                 continue;
-            case K::sProcedure:
+            case CK::sProcedure:
                 methodsAllowed(210);
                 classVar = false;
-                ParseMemberSubprogram(IK::ikRecordProc, Typ);
+                ParseMemberSubprogram(PIK::ikRecordProc, Typ);
                 continue;
-            case K::sProperty:
+            case CK::sProperty:
                 methodsAllowed(214);
                 classVar = false;
-                ParseProperty(KT::ktRecord, Typ);
+                ParseProperty(PKT::ktRecord, Typ);
                 continue;
-            case K::sEnd:
+            case CK::sEnd:
                 Next();
                 if (IsWord(WellKnownNameKey(TWellKnownName::wnAlign))) {
                     RequireLanguage(TLanguageFeature::lfRecordAlign, 4);
                     Next();
-                    if (Tok() == T::toInteger) {
+                    if (Tok() == Tok::toInteger) {
                         Next();
-                    } else if (Tok() == T::toLeftPar) {
+                    } else if (Tok() == Tok::toLeftPar) {
                         Next();
-                        if (Tok() != T::toInteger) SyntaxError(215);
-                        ExpectToken(T::toRightPar);
+                        if (Tok() != Tok::toInteger) SyntaxError(215);
+                        ExpectToken(Tok::toRightPar);
                         Next();
                     } else {
                         SyntaxError(215);
                     }
-                } else if (IsKw(K::sEnd)) {
+                } else if (IsKw(CK::sEnd)) {
                     // The end of an enclosing record follows directly.
                     ClearPending();
                     done = true;
                     break;
-                } else if (Directive() == K::sAbsolute) {
+                } else if (Directive() == CK::sAbsolute) {
                     ParseAbsoluteTarget();
                     done = true;
                     break;
                 }
                 ParseHintDirectives(Typ);
-                if (Tok() != T::toEquals && Tok() != T::toRightPar && Tok() != T::toSemicolon &&
-                    Tok() != T::toDot)
+                if (Tok() != Tok::toEquals && Tok() != Tok::toRightPar && Tok() != Tok::toSemicolon &&
+                    Tok() != Tok::toDot)
                     SyntaxError(216);
                 done = true;
                 break;
-            case K::sType:
+            case CK::sType:
                 RequireLanguage(TLanguageFeature::lfRecordSections, 5);
                 Typ->SetHasNestedTypes(true);
                 ParseTypeSection(Typ);
                 continue;
-            case K::sVar:
+            case CK::sVar:
                 RequireLanguage(TLanguageFeature::lfRecordSections, 5);
                 classVar = false;
                 Next();
@@ -671,15 +672,15 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
             }
             continue;
         }
-        if (Tok() == T::toSymbol) {
-            if (Accepts(TLanguageFeature::lfStrictVisibility) && Directive() != K::sAutomated &&
+        if (Tok() == Tok::toSymbol) {
+            if (Accepts(TLanguageFeature::lfStrictVisibility) && Directive() != CK::sAutomated &&
                 ParseVisibility(true, true, 53)) {
                 classVar = false;
                 continue;
             }
             if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
-                ((PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "for")) ||
-                 PeekToken() == T::toLeftPar)) {
+                ((PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "for")) ||
+                 PeekToken() == Tok::toLeftPar)) {
                 RequireLanguage(TLanguageFeature::lfRecordHelper, 205);
                 ParseHelper(Typ, true);
                 continue;
@@ -689,16 +690,16 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
             continue;
         }
         switch (Tok()) {
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             methodsAllowed(218);
             ParseAncestorList(true, Typ);
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             FAttributesBeforeMember = true;
             continue;
-        case T::toColon:
-        case T::toSemicolon:
+        case Tok::toColon:
+        case Tok::toSemicolon:
             Next();
             continue;
         default:
@@ -706,15 +707,15 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
         }
     }
     Typ->CheckManagedFields();
-    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
     FStructScope = outer.StructScope;
 }
 
 void TCodeParser::ParseVariantPart(TPascalType* Typ) {
     const TNestingGuard nesting(*this);
     Next();
-    if (!IsName()) SyntaxError(Tok() == T::toEndOfFile ? 201 : 198);
-    if (PeekToken() == T::toColon) {
+    if (!IsName()) SyntaxError(Tok() == Tok::toEndOfFile ? 201 : 198);
+    if (PeekToken() == Tok::toColon) {
         // case Kind: TKind of: the tag is a field; its name is no type.
         ClearPending();
         TPascalField* tag = ObjectHandler().AddField(Location(), TokText(), FStructScope, false);
@@ -727,19 +728,19 @@ void TCodeParser::ParseVariantPart(TPascalType* Typ) {
             TAbsBaseElement* t =
                 ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
             if (t && t->IsExactlyType()) ApplyTypeToPending(t);
-        } else if (Tok() == T::toLeftPar) {
+        } else if (Tok() == Tok::toLeftPar) {
             ParseEnumeration(nullptr);
-        } else if (Tok() == T::toEndOfFile) {
+        } else if (Tok() == Tok::toEndOfFile) {
             SyntaxError(201);
         } else {
             SyntaxError(200);
         }
         ClearPending();
-        if (!IsKw(K::sOf)) SyntaxError(199);
+        if (!IsKw(CK::sOf)) SyntaxError(199);
     } else {
         ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-        if (Tok() == T::toEndOfFile) SyntaxError(201);
-        if (!IsKw(K::sOf)) SyntaxError(Tok() == T::toSymbol ? 198 : 200);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(201);
+        if (!IsKw(CK::sOf)) SyntaxError(Tok() == Tok::toSymbol ? 198 : 200);
     }
     ParseVariants(Typ);
 }
@@ -749,48 +750,48 @@ bool TCodeParser::ParseVariants(TPascalType* Typ) {
     bool afterColon = false;
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(204);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(204);
         if (IsFixedKw()) {
             const TCodeKind word = Context().CurrKeyword();
-            if (word == K::sEnd) return false;
-            if (!IsOperatorWord(word) && word != K::sNot && word != K::sNil) SyntaxError(202);
+            if (word == CK::sEnd) return false;
+            if (!IsOperatorWord(word) && word != CK::sNot && word != CK::sNil) SyntaxError(202);
             Next();
             continue;
         }
         switch (Tok()) {
-        case T::toSymbol:
-            if (PeekToken() == T::toLeftPar) {
+        case Tok::toSymbol:
+            if (PeekToken() == Tok::toLeftPar) {
                 ParseExpression(0, nullptr, nullptr, -1);
             } else {
                 ParseDesignator(TIdKindFilter{TPascalIdKind::ikConst}, nullptr, nullptr, -1, nullptr);
             }
             continue;
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             if (afterColon) {
                 ParseVariantFields(Typ, ++variant);
                 afterColon = false;
-                if (Tok() == T::toSemicolon) Next();
+                if (Tok() == Tok::toSemicolon) Next();
             } else {
                 ParseExpression(0, nullptr, nullptr, -1);
-                if (Tok() == T::toRightPar) Next();
+                if (Tok() == Tok::toRightPar) Next();
             }
             continue;
-        case T::toRightPar:
+        case Tok::toRightPar:
             // The end of the variant that holds this nested variant part.
             return true;
-        case T::toColon:
+        case Tok::toColon:
             afterColon = true;
             Next();
             continue;
-        case T::toInteger:
-        case T::toFloat:
-        case T::toAnsiString:
-        case T::toUnicodeString:
-        case T::toSemicolon:
-        case T::toComma:
-        case T::toMinus:
-        case T::toPlus:
-        case T::toDoubleDot:
+        case Tok::toInteger:
+        case Tok::toFloat:
+        case Tok::toAnsiString:
+        case Tok::toUnicodeString:
+        case Tok::toSemicolon:
+        case Tok::toComma:
+        case Tok::toMinus:
+        case Tok::toPlus:
+        case Tok::toDoubleDot:
             Next();
             continue;
         default:
@@ -802,21 +803,21 @@ bool TCodeParser::ParseVariants(TPascalType* Typ) {
 void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(135);
-        if (Tok() == T::toRightPar) {
+        if (Tok() == Tok::toEndOfFile) SyntaxError(135);
+        if (Tok() == Tok::toRightPar) {
             Next();
             return;
         }
-        if (IsKw(K::sEnd)) return;
-        if (IsKw(K::sCase)) {
+        if (IsKw(CK::sEnd)) return;
+        if (IsKw(CK::sCase)) {
             ParseVariantPart(Typ);
-            if (Tok() == T::toRightPar) {
+            if (Tok() == Tok::toRightPar) {
                 Next();
                 return;
             }
             continue;
         }
-        if (Tok() == T::toLeftBrack) {
+        if (Tok() == Tok::toLeftBrack) {
             ParseAttribute();
             continue;
         }
@@ -830,23 +831,23 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
             Typ->SetHasField(true);
             AddPending(TokText(), f);
             Next();
-            if (Tok() != T::toComma) break;
+            if (Tok() != Tok::toComma) break;
             Next();
         }
-        if (Tok() == T::toEndOfFile) SyntaxError(133);
-        if (Tok() != T::toColon) SyntaxError(132);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(133);
+        if (Tok() != Tok::toColon) SyntaxError(132);
         ParseTypeSpecification(nullptr);
         ClearPending();
-        if (Tok() == T::toEndOfFile) SyntaxError(133);
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toEndOfFile) SyntaxError(133);
+        if (Tok() == Tok::toSemicolon) {
             Next();
             continue;
         }
-        if (Tok() == T::toRightPar) {
+        if (Tok() == Tok::toRightPar) {
             Next();
             return;
         }
-        if (IsKw(K::sEnd)) return;
+        if (IsKw(CK::sEnd)) return;
         SyntaxError(132);
     }
 }
@@ -855,37 +856,37 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
 
 void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
-    if (c.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(151);
-    const TBodyState outer{c.CurrClassRecordType(), FStructScope};
+    TParserContext& Ctx = Context();
+    if (Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(151);
+    const TBodyState outer{Ctx.CurrClassRecordType(), FStructScope};
     // Interface members are public whatever visibility a type before them ended with.
     FStructScope = TElementFlags::efPublic_Member;
-    c.SetCurrClassRecordType(Typ);
-    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
-    Typ->SetPasTypeKind(IsDispInterface ? KT::ktDispInterface : KT::ktInterface);
-    const KT ownerKind = Typ->PasTypeKind();
+    Ctx.SetCurrClassRecordType(Typ);
+    Ctx.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    Typ->SetPasTypeKind(IsDispInterface ? PKT::ktDispInterface : PKT::ktInterface);
+    const PKT ownerKind = Typ->PasTypeKind();
     bool ancestors = false;
     bool members = false;
     Next();
     bool done = false;
     while (!done) {
-        if (Tok() == T::toEndOfFile) SyntaxError(156);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(156);
         if (IsFixedKw()) {
             members = true;
-            switch (c.CurrKeyword()) {
-            case K::sFunction:
-                ParseMemberSubprogram(IsDispInterface ? IK::ikDispInterfaceFunc : IK::ikInterfaceFunc, Typ);
+            switch (Ctx.CurrKeyword()) {
+            case CK::sFunction:
+                ParseMemberSubprogram(IsDispInterface ? PIK::ikDispInterfaceFunc : PIK::ikInterfaceFunc, Typ);
                 continue;
-            case K::sProcedure:
-                ParseMemberSubprogram(IsDispInterface ? IK::ikDispInterfaceProc : IK::ikInterfaceProc, Typ);
+            case CK::sProcedure:
+                ParseMemberSubprogram(IsDispInterface ? PIK::ikDispInterfaceProc : PIK::ikInterfaceProc, Typ);
                 continue;
-            case K::sProperty:
+            case CK::sProperty:
                 ParseProperty(ownerKind, Typ);
                 continue;
-            case K::sEnd:
+            case CK::sEnd:
                 Next();
                 ParseHintDirectives(Typ);
-                if (Tok() != T::toSemicolon) SyntaxError(152);
+                if (Tok() != Tok::toSemicolon) SyntaxError(152);
                 done = true;
                 continue;
             default:
@@ -893,22 +894,23 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
             }
         }
         switch (Tok()) {
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             if (IsDispInterface) SyntaxError(154);
             ParseAncestorList(true, Typ);
             ancestors = true;
             continue;
-        case T::toLeftBrack:
-            if (PeekToken() == T::toAnsiString || PeekToken() == T::toUnicodeString) {
+        case Tok::toLeftBrack:
+            if (PeekToken() == Tok::toAnsiString || PeekToken() == Tok::toUnicodeString) {
                 if (IsGuidText(PeekText())) Typ->SetHasGuid(true);
                 ParseValue(nullptr, nullptr, false, false, false);
-                if (Tok() != T::toRightBrack) SyntaxError(155);
+                if (Tok() != Tok::toRightBrack) SyntaxError(155);
                 Next();
             } else {
                 // Before the members, [Name] is the GUID clause unless the name is an attribute class (the
                 // attribute of the first member). A name that is not found (a constant of a unit that was
                 // not found) or whose value is not known still gives the interface its GUID.
-                const bool clause = !members && PeekToken() == T::toSymbol && PeekToken(1) == T::toRightBrack;
+                const bool clause =
+                    !members && PeekToken() == Tok::toSymbol && PeekToken(1) == Tok::toRightBrack;
                 TAbsBaseElement* e = ParseAttribute();
                 const int32_t key =
                     e && e->IsExactlyConstant() ? static_cast<TPascalConstant*>(e)->ValueKey() : -1;
@@ -916,12 +918,12 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
                     Typ->SetHasGuid(true);
             }
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             if (!members) {
                 if (IsDispInterface)
-                    Typ->SetPasTypeKind(KT::ktDispInterfaceUndefined);
+                    Typ->SetPasTypeKind(PKT::ktDispInterfaceUndefined);
                 else if (!ancestors)
-                    Typ->SetPasTypeKind(KT::ktInterfaceUndefined);
+                    Typ->SetPasTypeKind(PKT::ktInterfaceUndefined);
                 if (IsDispInterface || !ancestors) AddPostponedType(Typ);
                 done = true;
                 continue;
@@ -932,7 +934,7 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
             SyntaxError(155);
         }
     }
-    c.SetCurrClassRecordType(outer.CurrClassRecordType);
+    Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
     FStructScope = outer.StructScope;
 }
 

@@ -28,54 +28,54 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using KT = TPascalKindOfType;
-using IK = TPascalIdKind;
+using CK = TCodeKind;
+using Tok = TToken;
+using PKT = TPascalKindOfType;
+using PIK = TPascalIdKind;
 
 // The directive that a directive word records in a routine's or a method's heading, for the words that
 // read nothing more after them; pdNone for every other word.
-TDirective DirectiveOfWord(K Word) {
+TDirective DirectiveOfWord(CK Word) {
     switch (Word) {
-    case K::sAssembler:
+    case CK::sAssembler:
         return TDirective::pdAssembler;
-    case K::sCdecl:
+    case CK::sCdecl:
         return TDirective::pdCdecl;
-    case K::sExperimental:
+    case CK::sExperimental:
         return TDirective::pdExperimental;
-    case K::sExport:
+    case CK::sExport:
         return TDirective::pdExport;
-    case K::sFar:
+    case CK::sFar:
         return TDirective::pdFar;
-    case K::sFinal:
+    case CK::sFinal:
         return TDirective::pdFinal;
-    case K::sPlatform:
+    case CK::sPlatform:
         return TDirective::pdPlatform;
-    case K::sRegister:
+    case CK::sRegister:
         return TDirective::pdRegister;
-    case K::sSafecall:
+    case CK::sSafecall:
         return TDirective::pdSafecall;
-    case K::sStatic:
+    case CK::sStatic:
         return TDirective::pdStatic;
-    case K::sStdcall:
+    case CK::sStdcall:
         return TDirective::pdStdcall;
-    case K::sVarArgs:
+    case CK::sVarArgs:
         return TDirective::pdVarargs;
     default:
         return TDirective::pdNone;
     }
 }
 
-bool IsFunctionKind(IK Kind) {
+bool IsFunctionKind(PIK Kind) {
     switch (Kind) {
-    case IK::ikFunc:
-    case IK::ikClassFunc:
-    case IK::ikRecordFunc:
-    case IK::ikOperator:
-    case IK::ikClassOperator:
-    case IK::ikRecordOperator:
-    case IK::ikDispInterfaceFunc:
-    case IK::ikInterfaceFunc:
+    case PIK::ikFunc:
+    case PIK::ikClassFunc:
+    case PIK::ikRecordFunc:
+    case PIK::ikOperator:
+    case PIK::ikClassOperator:
+    case PIK::ikRecordOperator:
+    case PIK::ikDispInterfaceFunc:
+    case PIK::ikInterfaceFunc:
         return true;
     default:
         return false;
@@ -198,50 +198,50 @@ void TCodeParser::NoteImplementationBegins(TAbsSubprog* Sub, TLoc DeclLocation, 
 
 bool TCodeParser::ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, bool& Ends) {
     Ends = false;
-    if (IsKw(K::sLibrary)) {
+    if (IsKw(CK::sLibrary)) {
         AddDirective(Sub, TDirective::pdLibrary);
         Next();
         return true;
     }
     const TCodeKind d = Directive();
     switch (d) {
-    case K::sNone:
+    case CK::sNone:
         return false;
-    case K::sAssembler:
-    case K::sCdecl:
-    case K::sExperimental:
-    case K::sFar:
-    case K::sPlatform:
-    case K::sRegister:
-    case K::sSafecall:
-    case K::sStdcall:
-    case K::sVarArgs:
+    case CK::sAssembler:
+    case CK::sCdecl:
+    case CK::sExperimental:
+    case CK::sFar:
+    case CK::sPlatform:
+    case CK::sRegister:
+    case CK::sSafecall:
+    case CK::sStdcall:
+    case CK::sVarArgs:
         AddDirective(Sub, DirectiveOfWord(d));
         break;
-    case K::sDeprecated:
+    case CK::sDeprecated:
         AddDirective(Sub, TDirective::pdDeprecated);
         Next();
-        if (Tok() == T::toAnsiString || Tok() == T::toUnicodeString || IsName()) Next();
+        if (Tok() == Tok::toAnsiString || Tok() == Tok::toUnicodeString || IsName()) Next();
         return true;
-    case K::sExternal:
+    case CK::sExternal:
         AddDirective(Sub, TDirective::pdExternal);
         RefRegistrator().AddImplementationBegins(DeclLocation, Sub);
         Sub->SetCodeBeginsLoc(UndefinedLoc);
         ParseExternalTail(Sub);
         Ends = true;
         return true;
-    case K::sForward:
+    case CK::sForward:
         AddDirective(Sub, TDirective::pdForward);
         Next();
-        if (Tok() == T::toSemicolon) Next();
+        if (Tok() == Tok::toSemicolon) Next();
         if (Context().CurrSubProg() == Sub) PopSubProg(true);
         Ends = true;
         return true;
-    case K::sLocal:
+    case CK::sLocal:
         if (Context().CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(71);
         AddDirective(Sub, TDirective::pdLocal);
         break;
-    case K::sOverload:
+    case CK::sOverload:
         NoteOverloaded(Sub);
         break;
     default:
@@ -254,26 +254,27 @@ bool TCodeParser::ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, boo
 
 bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
     // A word followed by ":" or "," names the next field (Message: string).
-    if (PeekToken() == T::toColon || PeekToken() == T::toComma) return false;
-    const KT ownerKind = Owner ? Owner->PasTypeKind() : KT::ktUnknown;
-    const bool classLike = ownerKind == KT::ktClass || ownerKind == KT::ktObject || ownerKind == KT::ktRecord;
-    const bool dispOwner = ownerKind == KT::ktDispInterface;
+    if (PeekToken() == Tok::toColon || PeekToken() == Tok::toComma) return false;
+    const PKT ownerKind = Owner ? Owner->PasTypeKind() : PKT::ktUnknown;
+    const bool classLike =
+        ownerKind == PKT::ktClass || ownerKind == PKT::ktObject || ownerKind == PKT::ktRecord;
+    const bool dispOwner = ownerKind == PKT::ktDispInterface;
     const bool ctorDtor = Sub->IsExactlyConstructor() || Sub->IsExactlyDestructor();
     const bool automated = FStructScope == TElementFlags::efAutomated_Member;
     // The last directive of a member may go without its semicolon when the next member, a
     // visibility section or the end of the body follows (procedure A; overload <line break>
     // procedure A(X: Integer); overload;), as the compiler reads it.
     auto expectSemicolon = [&] {
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toSemicolon) {
             Next();
             return;
         }
-        if (Tok() == T::toSymbol && !IsKw(K::sLibrary) && !IsKw(K::sInline) &&
+        if (Tok() == Tok::toSymbol && !IsKw(CK::sLibrary) && !IsKw(CK::sInline) &&
             (IsFixedKw() || IsVisibilityWord()))
             return;
         SyntaxError(6);
     };
-    if (IsKw(K::sLibrary)) {
+    if (IsKw(CK::sLibrary)) {
         AddDirective(Sub, TDirective::pdLibrary);
         Next();
         expectSemicolon();
@@ -281,101 +282,101 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
     }
     const TCodeKind d = Directive();
     switch (d) {
-    case K::sAbstract:
+    case CK::sAbstract:
         if (!classLike) SyntaxError(43);
         if (!Sub->IsVirtual() && !Sub->HasDirective(TDirective::pdOverride)) SyntaxError(42);
         AddDirective(Sub, TDirective::pdAbstractMethod);
         break;
-    case K::sCdecl:
+    case CK::sCdecl:
         if (dispOwner) SyntaxError(30);
         if (ctorDtor || automated) SyntaxError(29);
         AddDirective(Sub, TDirective::pdCdecl);
         break;
-    case K::sDeprecated:
+    case CK::sDeprecated:
         AddDirective(Sub, TDirective::pdDeprecated);
         Next();
-        if (Tok() == T::toAnsiString || Tok() == T::toUnicodeString) Next();
+        if (Tok() == Tok::toAnsiString || Tok() == Tok::toUnicodeString) Next();
         expectSemicolon();
         return true;
-    case K::sDispId:
-        if (ownerKind != KT::ktInterface && !dispOwner) SyntaxError(31);
+    case CK::sDispId:
+        if (ownerKind != PKT::ktInterface && !dispOwner) SyntaxError(31);
         AddDirective(Sub, TDirective::pdDispid);
         ParseValue(nullptr, nullptr, false, false, false);
         expectSemicolon();
         return true;
-    case K::sDynamic:
-        if (ownerKind != KT::ktClass) SyntaxError(33);
+    case CK::sDynamic:
+        if (ownerKind != PKT::ktClass) SyntaxError(33);
         if (automated) SyntaxError(32);
         AddDirective(Sub, TDirective::pdDynamic);
         break;
-    case K::sExperimental:
-    case K::sExport:
-    case K::sFinal:
-    case K::sPlatform:
-    case K::sStatic:
-    case K::sVarArgs:
+    case CK::sExperimental:
+    case CK::sExport:
+    case CK::sFinal:
+    case CK::sPlatform:
+    case CK::sStatic:
+    case CK::sVarArgs:
         AddDirective(Sub, DirectiveOfWord(d));
         break;
-    case K::sLocal:
+    case CK::sLocal:
         if (Context().CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(49);
         AddDirective(Sub, TDirective::pdLocal);
         break;
-    case K::sMessage:
+    case CK::sMessage:
         if (dispOwner) SyntaxError(34);
         AddDirective(Sub, TDirective::pdMessage);
         ParseValue(nullptr, nullptr, false, false, false);
         expectSemicolon();
         return true;
-    case K::sOverload:
+    case CK::sOverload:
         if (dispOwner) SyntaxError(35);
         NoteOverloaded(Sub);
         break;
-    case K::sOverride:
+    case CK::sOverride:
         if (!classLike) SyntaxError(36);
         AddDirective(Sub, TDirective::pdOverride);
         if (OverridesOverloadedMethod(Sub)) NoteOverloaded(Sub);
-        if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == T::toSymbol &&
+        if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == Tok::toSymbol &&
             SameTextAscii(PeekText(), "final")) {
             Next();
             AddDirective(Sub, TDirective::pdFinal);
         }
         break;
-    case K::sPascal:
+    case CK::sPascal:
         if (dispOwner) SyntaxError(38);
         if (ctorDtor || automated) SyntaxError(37);
         AddDirective(Sub, TDirective::pdPascal);
         break;
-    case K::sRegister:
+    case CK::sRegister:
         if (dispOwner) SyntaxError(39);
         AddDirective(Sub, TDirective::pdRegister);
         break;
-    case K::sReintroduce:
+    case CK::sReintroduce:
         if (!classLike) SyntaxError(41);
         if (Sub->IsVirtual()) SyntaxError(40);
         AddDirective(Sub, TDirective::pdReintroduce);
         break;
-    case K::sSafecall:
+    case CK::sSafecall:
         if (dispOwner) SyntaxError(45);
         if (ctorDtor || automated) SyntaxError(44);
         AddDirective(Sub, TDirective::pdSafecall);
         break;
-    case K::sStdcall:
+    case CK::sStdcall:
         if (dispOwner) SyntaxError(47);
         if (ctorDtor || automated) SyntaxError(46);
         AddDirective(Sub, TDirective::pdStdcall);
         break;
-    case K::sUnsafe:
+    case CK::sUnsafe:
         break;
-    case K::sVirtual:
+    case CK::sVirtual:
         if (!classLike) SyntaxError(48);
         AddDirective(Sub, TDirective::pdVirtual);
-        if (ownerKind == KT::ktClass) {
-            if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == T::toSymbol &&
+        if (ownerKind == PKT::ktClass) {
+            if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == Tok::toSymbol &&
                 SameTextAscii(PeekText(), "final")) {
                 Next();
                 AddDirective(Sub, TDirective::pdFinal);
             }
-        } else if (PeekToken() != T::toSemicolon) {
+        } else if (PeekToken() != Tok::toSemicolon) {
             // The method-table index of an object or record method: virtual 10;
             ParseValue(nullptr, nullptr, false, false, false);
             expectSemicolon();
@@ -394,11 +395,11 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
 
 void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     ClearPendingJumps();
     PublishPendingLocals();
-    c.PopMinorCodeType(TMinorCodeType::mtInInherited);
-    c.SetMajorCodeType(TMajorCodeType::ctSubProgHeader);
+    Ctx.PopMinorCodeType(TMinorCodeType::mtInInherited);
+    Ctx.SetMajorCodeType(TMajorCodeType::ctSubProgHeader);
     ClearPending();
     Next();
     if (!IsName()) SyntaxError(178);
@@ -408,30 +409,30 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     const std::size_t outerTypeParams = Nested ? FCurrGenericTypeParams.size() : 0;
     TAbsSubprog* sub = nullptr;
     if (Nested) {
-        if (Kind == IK::ikFunc)
-            sub = Finder().FindLocalForwardFunc(name, c.CurrSubProg());
-        else if (Kind == IK::ikProc)
-            sub = Finder().FindLocalForwardProc(name, c.CurrSubProg());
+        if (Kind == PIK::ikFunc)
+            sub = Finder().FindLocalForwardFunc(name, Ctx.CurrSubProg());
+        else if (Kind == PIK::ikProc)
+            sub = Finder().FindLocalForwardProc(name, Ctx.CurrSubProg());
         Next();
     } else {
         sub = FindImplementedDeclaration(Kind);
     }
     auto newSub = [&](TAbsSubprog* Outer) {
         TAbsSubprog* made = nullptr;
-        if (Kind == IK::ikFunc)
+        if (Kind == PIK::ikFunc)
             made = ObjectHandler().AddFunc(name, nameLoc);
-        else if (Kind == IK::ikProc)
+        else if (Kind == PIK::ikProc)
             made = ObjectHandler().AddProc(name, nameLoc);
         else
             SyntaxError(179);
         if (Outer) {
             made->SetSubProgOwner(Outer);
             Outer->SetNumLocalSubprogs(Outer->NumLocalSubprogs() + 1);
-            c.RegisterSymbol(made);
+            Ctx.RegisterSymbol(made);
         }
         return made;
     };
-    TAbsSubprog* const outer = c.CurrSubProg();
+    TAbsSubprog* const outer = Ctx.CurrSubProg();
     // A routine that no declaration announced (one more overload in a program) is made here.
     const bool madeHere = !sub;
     if (!sub) sub = newSub(outer);
@@ -447,39 +448,39 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     bool collecting = overloaded || afterForwardOverload;
     TParsedResultType collectedResult;
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(185);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(185);
         if (IsFixedKw()) {
-            switch (c.CurrKeyword()) {
-            case K::sAsm:
+            switch (Ctx.CurrKeyword()) {
+            case CK::sAsm:
                 RequireLanguage(TLanguageFeature::lfAsm, 181);
                 ParseAsmBody(sub, declLoc);
                 break;
-            case K::sBegin:
+            case CK::sBegin:
                 ParseSubprogramBody(sub, declLoc);
                 break;
-            case K::sClass:
-            case K::sEnd:
-            case K::sInterrupt:
+            case CK::sClass:
+            case CK::sEnd:
+            case CK::sInterrupt:
                 Next();
                 continue;
-            case K::sConst:
-            case K::sResourceString:
+            case CK::sConst:
+            case CK::sResourceString:
                 ParseConstSection(nullptr);
                 continue;
-            case K::sLabel:
+            case CK::sLabel:
                 ParseLabelSection();
                 continue;
-            case K::sType:
+            case CK::sType:
                 ParseTypeSection(nullptr);
                 continue;
-            case K::sVar:
+            case CK::sVar:
                 ParseVarSection();
                 continue;
-            case K::sFunction:
-            case K::sProcedure:
-                ParseSubprogram(c.CurrKeyword() == K::sFunction ? IK::ikFunc : IK::ikProc, true);
+            case CK::sFunction:
+            case CK::sProcedure:
+                ParseSubprogram(Ctx.CurrKeyword() == CK::sFunction ? PIK::ikFunc : PIK::ikProc, true);
                 continue;
-            case K::sInline:
+            case CK::sInline:
                 if (Accepts(TLanguageFeature::lfOldInlineBody)) {
                     ParseOldInlineBody(sub, declLoc);
                     break;
@@ -488,7 +489,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                 AddDirective(sub, TDirective::pdNewInline);
                 Next();
                 continue;
-            case K::sLibrary: {
+            case CK::sLibrary: {
                 bool ends = false;
                 ApplyRoutineDirective(sub, declLoc, ends);
                 continue;
@@ -498,35 +499,35 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
             }
             break;
         }
-        if (Tok() == T::toSymbol) {
+        if (Tok() == Tok::toSymbol) {
             bool ends = false;
             if (!ApplyRoutineDirective(sub, declLoc, ends)) SyntaxError(180);
             if (ends) break;
             continue;
         }
         switch (Tok()) {
-        case T::toColon: {
+        case Tok::toColon: {
             if (!IsFunctionKind(Kind)) SyntaxError(184);
             TPascalFunction* fn = AsFunction(sub);
             if (collecting || !fn) {
                 collectedResult = ParseResultType(nullptr);
             } else {
                 ParseResultType(fn);
-                if (Compiler() != TCompilerVersion::BP7 && c.TopSubProgRecord())
-                    c.TopSubProgRecord()->SetTypeForResult(fn->ResultType(), Finder());
+                if (Compiler() != TCompilerVersion::BP7 && Ctx.TopSubProgRecord())
+                    Ctx.TopSubProgRecord()->SetTypeForResult(fn->ResultType(), Finder());
             }
             continue;
         }
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             if (collecting)
                 ParseParameterBlock(nullptr, true);
             else
                 ParseParameterBlock(sub, false);
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             if (firstSemicolon && CompilerAtLeast(Compiler(), TCompilerVersion::D4)) {
                 firstSemicolon = false;
                 if (collecting) {
@@ -551,10 +552,9 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                     // parameters the body uses.
                     sub = match ? match : sub;
                     ChangeSubProg(sub);
-                    if (TPascalFunction* fn = AsFunction(sub); fn && ownRoutine &&
-                                                               Compiler() != TCompilerVersion::BP7 &&
-                                                               c.TopSubProgRecord())
-                        c.TopSubProgRecord()->SetTypeForResult(fn->ResultType(), Finder());
+                    if (TPascalFunction* fn = AsFunction(sub);
+                        fn && ownRoutine && Compiler() != TCompilerVersion::BP7 && Ctx.TopSubProgRecord())
+                        Ctx.TopSubProgRecord()->SetTypeForResult(fn->ResultType(), Finder());
                     collecting = false;
                 }
             }
@@ -573,14 +573,14 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
     int32_t key = TokKey();
     int32_t numGeneric = 0;
     Next();
-    if (Tok() == T::toLeftChevron) numGeneric = ParseGenericParams(nullptr);
+    if (Tok() == Tok::toLeftChevron) numGeneric = ParseGenericParams(nullptr);
     switch (Tok()) {
-    case T::toColon:
-    case T::toLeftPar:
-    case T::toSemicolon:
+    case Tok::toColon:
+    case Tok::toLeftPar:
+    case Tok::toSemicolon:
         if (TAbsSubprog* s = Finder().FindImplementedSub(key, Kind, ModIndex())) return s;
         return UnimplementedForwardOverload(key);
-    case T::toDot: {
+    case Tok::toDot: {
         if (Context().CurrSubProg()) SyntaxError(143);
         if (numGeneric > 0) key = GenericNameKey(firstName, numGeneric, false);
         TPascalType* typ = nullptr;
@@ -597,8 +597,8 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
             const int32_t memberKey = TokKey();
             int32_t numMemberGeneric = 0;
             Next();
-            if (Tok() == T::toLeftChevron) numMemberGeneric = ParseGenericParams(nullptr);
-            if (Tok() == T::toDot) {
+            if (Tok() == Tok::toLeftChevron) numMemberGeneric = ParseGenericParams(nullptr);
+            if (Tok() == Tok::toDot) {
                 const int32_t innerKey =
                     numMemberGeneric > 0 ? GenericNameKey(member, numMemberGeneric, false) : memberKey;
                 TPascalType* inner = innerKey >= 0 ? Finder().FindInnerType(innerKey, typ) : nullptr;
@@ -615,11 +615,11 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
             return found;
         }
     }
-    case T::toRightChevron:
+    case Tok::toRightChevron:
         return nullptr;
     default:
-        if (Tok() == T::toEquals || Tok() == T::toPlus || Tok() == T::toMinus || Tok() == T::toMultiply ||
-            Tok() == T::toDiv || Tok() == T::toLeftChevron)
+        if (Tok() == Tok::toEquals || Tok() == Tok::toPlus || Tok() == Tok::toMinus ||
+            Tok() == Tok::toMultiply || Tok() == Tok::toDiv || Tok() == Tok::toLeftChevron)
             return nullptr;
         SyntaxError(147);
     }
@@ -628,40 +628,40 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
 // --- headings of the interface part
 
 void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
-    TParserContext& c = Context();
-    c.SetMajorCodeType(TMajorCodeType::ctSubProgHeader);
+    TParserContext& Ctx = Context();
+    Ctx.SetMajorCodeType(TMajorCodeType::ctSubProgHeader);
     ClearPending();
     Next();
     if (!IsName()) SyntaxError(186);
     const std::string name(TokText());
     const TLoc loc = Location();
     TAbsSubprog* s = nullptr;
-    if (Kind == IK::ikFunc) {
-        s = TakePooledFunction(name, loc, c.CurrScope());
+    if (Kind == PIK::ikFunc) {
+        s = TakePooledFunction(name, loc, Ctx.CurrScope());
         Ids().FuncsList->AddId(s);
     } else {
-        s = TakePooledProcedure(name, loc, c.CurrScope());
+        s = TakePooledProcedure(name, loc, Ctx.CurrScope());
         Ids().ProcsList->AddId(s);
     }
-    if (c.CurrScope() != TElementFlags::efLocal_Scope) Finder().AddSymbol(s);
+    if (Ctx.CurrScope() != TElementFlags::efLocal_Scope) Finder().AddSymbol(s);
     if (FInterfacedIds) FInterfacedIds->Add(s);
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) return;
+        if (Tok() == Tok::toEndOfFile) return;
         if (IsFixedKw()) {
-            switch (c.CurrKeyword()) {
-            case K::sConst:
-            case K::sResourceString:
+            switch (Ctx.CurrKeyword()) {
+            case CK::sConst:
+            case CK::sResourceString:
                 ParseConstSection(nullptr);
                 continue;
-            case K::sExports:
+            case CK::sExports:
                 ParseExportsClause();
                 continue;
-            case K::sFunction:
-            case K::sImplementation:
-            case K::sProcedure:
+            case CK::sFunction:
+            case CK::sImplementation:
+            case CK::sProcedure:
                 return;
-            case K::sInline:
+            case CK::sInline:
                 if (Accepts(TLanguageFeature::lfOldInlineBody)) {
                     ParseOldInlineBody(s, loc);
                     return;
@@ -670,23 +670,23 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
                 AddDirective(s, TDirective::pdNewInline);
                 Next();
                 continue;
-            case K::sInterrupt:
+            case CK::sInterrupt:
                 Next();
                 continue;
-            case K::sLabel:
+            case CK::sLabel:
                 ParseLabelSection();
                 continue;
-            case K::sThreadVar:
+            case CK::sThreadVar:
                 ParseVarSection();
-                c.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
+                Ctx.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
                 continue;
-            case K::sType:
+            case CK::sType:
                 ParseTypeSection(nullptr);
                 continue;
-            case K::sVar:
+            case CK::sVar:
                 ParseVarSection();
                 continue;
-            case K::sLibrary: {
+            case CK::sLibrary: {
                 bool ends = false;
                 ApplyRoutineDirective(s, loc, ends);
                 continue;
@@ -695,24 +695,24 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
                 SyntaxError(189);
             }
         }
-        if (Tok() == T::toSymbol) {
+        if (Tok() == Tok::toSymbol) {
             bool ends = false;
             if (!ApplyRoutineDirective(s, loc, ends)) SyntaxError(187);
             if (ends) return;
             continue;
         }
         switch (Tok()) {
-        case T::toColon:
-            if (Kind == IK::ikProc) SyntaxError(190);
+        case Tok::toColon:
+            if (Kind == PIK::ikProc) SyntaxError(190);
             ParseResultType(AsFunction(s));
             continue;
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             ParseParameterBlock(s, false);
             continue;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             Next();
             continue;
         default:
@@ -727,29 +727,29 @@ TAbsSubprog* TCodeParser::CreateMemberSubprogram(TPascalIdKind Kind, TPascalType
                                                  std::string_view Name, TLoc Loc, bool LinkOwner) {
     TAbsSubprog* e = nullptr;
     switch (Kind) {
-    case IK::ikClassConstructor:
-    case IK::ikRecordConstructor:
-    case IK::ikConstructor: {
+    case PIK::ikClassConstructor:
+    case PIK::ikRecordConstructor:
+    case PIK::ikConstructor: {
         TPascalConstructor* ctor = ObjectHandler().AddConstructor(Name, Loc, FStructScope);
         ctor->ResultVar()->SetPasType(Owner);
         e = ctor;
         break;
     }
-    case IK::ikClassDestructor:
-    case IK::ikRecordDestructor:
-    case IK::ikDestructor:
+    case PIK::ikClassDestructor:
+    case PIK::ikRecordDestructor:
+    case PIK::ikDestructor:
         e = ObjectHandler().AddDestructor(Name, Loc, FStructScope);
         break;
-    case IK::ikClassFunc:
-    case IK::ikRecordFunc:
-    case IK::ikDispInterfaceFunc:
-    case IK::ikInterfaceFunc:
-        e = ObjectHandler().AddStrucFunction(Name, Loc, FStructScope,
-                                             Kind == IK::ikDispInterfaceFunc || Kind == IK::ikInterfaceFunc);
+    case PIK::ikClassFunc:
+    case PIK::ikRecordFunc:
+    case PIK::ikDispInterfaceFunc:
+    case PIK::ikInterfaceFunc:
+        e = ObjectHandler().AddStrucFunction(
+            Name, Loc, FStructScope, Kind == PIK::ikDispInterfaceFunc || Kind == PIK::ikInterfaceFunc);
         break;
-    case IK::ikClassOperator:
-    case IK::ikRecordOperator:
-    case IK::ikOperator: {
+    case PIK::ikClassOperator:
+    case PIK::ikRecordOperator:
+    case PIK::ikOperator: {
         std::vector<TAbsBaseElement*> chained;
         e = ObjectHandler().AddStrucOperator(Name, Loc, FStructScope, Owner, &chained);
         for (TAbsBaseElement* op : chained)
@@ -765,28 +765,28 @@ TAbsSubprog* TCodeParser::CreateMemberSubprogram(TPascalIdKind Kind, TPascalType
 }
 
 void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) {
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     ClearPending();
     ExpectSimpleIdentifier();
     const std::string name(TokText());
     const TLoc loc = Location();
     Next();
     bool generic = false;
-    if (Tok() == T::toLeftChevron) {
+    if (Tok() == Tok::toLeftChevron) {
         int idx = -1;
-        if (c.HasDotAfterGenerics(idx)) {
+        if (Ctx.HasDotAfterGenerics(idx)) {
             // IFoo<T>.Bar = Baz: the generic part belongs to the interface name.
-            c.MoveTo(idx);
+            Ctx.MoveTo(idx);
             Next();
         } else {
             generic = true;
         }
     }
-    if (Tok() == T::toDot) {
-        if (Owner && Owner->HasInterface() && (Kind == IK::ikClassFunc || Kind == IK::ikClassProc)) {
+    if (Tok() == Tok::toDot) {
+        if (Owner && Owner->HasInterface() && (Kind == PIK::ikClassFunc || Kind == PIK::ikClassProc)) {
             ExpectSimpleIdentifier();
             const std::string interfaceMethod(TokText());
-            ExpectToken(T::toEquals);
+            ExpectToken(Tok::toEquals);
             ExpectSimpleIdentifier();
             const std::string impl(TokText());
             ExpectSemicolon();
@@ -804,22 +804,22 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
     bool atDirectives = false;
     while (!atDirectives) {
         switch (Tok()) {
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             Next();
             atDirectives = true;
             break;
-        case T::toColon:
+        case Tok::toColon:
             if (!IsFunctionKind(Kind)) SyntaxError(92);
             ParseResultType(AsFunction(e));
             break;
-        case T::toLeftPar:
+        case Tok::toLeftPar:
             ParseParameterBlock(e, false);
             break;
-        case T::toLeftChevron:
+        case Tok::toLeftChevron:
             ParseGenericParams(e);
             if (generic && !e->Owner()) e->SetOwner(Owner);
             break;
-        case T::toSymbol:
+        case Tok::toSymbol:
             if (IsFixedKw()) SyntaxError(95);
             // A directive without the semicolon before it; it consumes its own.
             if (!ApplyMemberDirective(e, Owner)) SyntaxError(96);
@@ -830,25 +830,25 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
         }
     }
     for (;;) {
-        if (Tok() == T::toSymbol) {
-            if (IsKw(K::sInline)) {
+        if (Tok() == Tok::toSymbol) {
+            if (IsKw(CK::sInline)) {
                 RequireLanguage(TLanguageFeature::lfNewInline, 93);
                 AddDirective(e, TDirective::pdNewInline);
                 ExpectSemicolon();
                 Next();
                 continue;
             }
-            if (IsFixedKw() && !IsKw(K::sLibrary)) break;
+            if (IsFixedKw() && !IsKw(CK::sLibrary)) break;
             if (ApplyMemberDirective(e, Owner)) continue;
             break;
         }
-        if (Tok() == T::toLeftBrack) {
+        if (Tok() == Tok::toLeftBrack) {
             // The attributes of the next member.
             ParseAttribute();
             FAttributesBeforeMember = true;
             continue;
         }
-        if (Tok() == T::toEndOfFile || Tok() == T::toRightChevron) break;
+        if (Tok() == Tok::toEndOfFile || Tok() == Tok::toRightChevron) break;
         SyntaxError(94);
     }
     NoteOverriddenOverloads(e, Owner);
@@ -870,8 +870,8 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
 
 void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
-    c.PushMinorDeclType(TMinorDeclType::dtParameterBlock);
+    TParserContext& Ctx = Context();
+    Ctx.PushMinorDeclType(TMinorDeclType::dtParameterBlock);
     const bool create = Sub && !CollectUnresolved && Sub->NumParameters() == 0;
     FLastParameterCount = 0;
     const TToken open = Tok();
@@ -880,16 +880,16 @@ void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) 
     int depth = 0;
     bool empty = true;
     Next();
-    if (open == T::toLeftPar && Tok() == T::toRightPar && FReported && FStructures)
+    if (open == Tok::toLeftPar && Tok() == Tok::toRightPar && FReported && FStructures)
         FStructures->AnomalyMissingParams.AddLocation(loc);
     auto wordOfKind = [&](TElementFlags K) {
         kind = K;
         Next();
-        if (!IsName() && Tok() != T::toLeftBrack) SyntaxError(168);
+        if (!IsName() && Tok() != Tok::toLeftBrack) SyntaxError(168);
     };
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(170);
-        if (Tok() == T::toRightPar || Tok() == T::toRightBrack) {
+        if (Tok() == Tok::toEndOfFile) SyntaxError(170);
+        if (Tok() == Tok::toRightPar || Tok() == Tok::toRightBrack) {
             if (depth == 0) {
                 Next();
                 break;
@@ -898,30 +898,30 @@ void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) 
             Next();
             continue;
         }
-        if (Tok() == T::toLeftPar) {
+        if (Tok() == Tok::toLeftPar) {
             ++depth;
             Next();
             continue;
         }
-        if (Tok() == T::toLeftBrack) {
+        if (Tok() == Tok::toLeftBrack) {
             ParseAttribute();
             continue;
         }
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toSemicolon) {
             Next();
             continue;
         }
-        if (Tok() != T::toSymbol) SyntaxError(169);
-        if (IsKw(K::sConst)) {
+        if (Tok() != Tok::toSymbol) SyntaxError(169);
+        if (IsKw(CK::sConst)) {
             wordOfKind(TElementFlags::efConst_Param);
             continue;
         }
-        if (IsKw(K::sVar)) {
+        if (IsKw(CK::sVar)) {
             wordOfKind(TElementFlags::efVar_Param);
             continue;
         }
         if (IsFixedKw()) break;
-        if (Directive() == K::sOut && PeekToken() != T::toColon && PeekToken() != T::toComma) {
+        if (Directive() == CK::sOut && PeekToken() != Tok::toColon && PeekToken() != Tok::toComma) {
             wordOfKind(TElementFlags::efOut_Param);
             continue;
         }
@@ -929,8 +929,8 @@ void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) 
         kind = TElementFlags::efValue_Param;
         empty = false;
     }
-    if (create && !empty) Sub->SetDeclarationEndsLine(c.CurrLine());
-    c.PopMinorDeclType(TMinorDeclType::dtParameterBlock);
+    if (create && !empty) Sub->SetDeclarationEndsLine(Ctx.CurrLine());
+    Ctx.PopMinorDeclType(TMinorDeclType::dtParameterBlock);
     PublishPendingLocals();
     ClearPending();
 }
@@ -942,7 +942,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
     bool typed = false;
     const std::size_t firstType = FRoutineParamTypes ? FRoutineParamTypes->size() : 0;
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(167);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(167);
         if (IsName()) {
             if (lastWasName) SyntaxError(166);
             TPascalParameter* p = nullptr;
@@ -963,11 +963,11 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
             continue;
         }
         switch (Tok()) {
-        case T::toComma:
+        case Tok::toComma:
             lastWasName = false;
             Next();
             continue;
-        case T::toColon: {
+        case Tok::toColon: {
             TPascalType* t = ParseParameterType();
             if (FRoutineParamTypes)
                 std::fill(FRoutineParamTypes->begin() + static_cast<std::ptrdiff_t>(firstType),
@@ -975,7 +975,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
             typed = true;
             continue;
         }
-        case T::toEquals: {
+        case Tok::toEquals: {
             RequireLanguage(TLanguageFeature::lfDefaultParameter, 4);
             TPascalType* steer = nullptr;
             for (int32_t i = 0; i < NumPending(); ++i) {
@@ -1015,21 +1015,21 @@ void TCodeParser::MarkPendingParamsUntyped() {
         default:
             break;
         }
-        p->SetPasTypeKind(KT::ktUnknown);
+        p->SetPasTypeKind(PKT::ktUnknown);
     }
 }
 
 TPascalType* TCodeParser::ParseParameterType() {
     Next();
-    if (IsKw(K::sArray)) {
+    if (IsKw(CK::sArray)) {
         ParseArrayType(true);
         return nullptr;
     }
-    if (IsKw(K::sFile)) {
+    if (IsKw(CK::sFile)) {
         ParseFileType();
         return nullptr;
     }
-    if (IsKw(K::sString)) {
+    if (IsKw(CK::sString)) {
         ParseStringType(false);
         return nullptr;
     }
@@ -1041,12 +1041,12 @@ TPascalType* TCodeParser::ParseParameterType() {
 }
 
 TParsedResultType TCodeParser::ParseResultType(TPascalFunction* Fn) {
-    TParserContext& c = Context();
-    c.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    TParserContext& Ctx = Context();
+    Ctx.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
     PublishPendingLocals();
     Next();
     TParsedResultType parsed;
-    if (IsKw(K::sString)) {
+    if (IsKw(CK::sString)) {
         parsed.IsString = true;
         parsed.Type = StringTypeOfCompiler();
         Next();
@@ -1060,8 +1060,8 @@ TParsedResultType TCodeParser::ParseResultType(TPascalFunction* Fn) {
         if (t && t->IsExactlyType()) parsed.Type = static_cast<TPascalType*>(t);
     }
     ApplyResultType(Fn, parsed);
-    if (Tok() == T::toLeftChevron) ParseGenericParams(nullptr);
-    c.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    if (Tok() == Tok::toLeftChevron) ParseGenericParams(nullptr);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
     return parsed;
 }
 
@@ -1070,10 +1070,10 @@ void TCodeParser::ApplyResultType(TPascalFunction* Fn, const TParsedResultType& 
     if (!result) return;
     if (Parsed.IsString) {
         if (Parsed.Type) result->SetPasType(Parsed.Type);
-        using V = TCompilerVersion;
-        result->SetPasTypeKind(CompilerAtLeast(Compiler(), V::D2009Win)      ? KT::ktUnicodeString
-                               : Compiler() == V::BP7 || Compiler() == V::D1 ? KT::ktShortString
-                                                                             : KT::ktAnsiString);
+        using CV = TCompilerVersion;
+        result->SetPasTypeKind(CompilerAtLeast(Compiler(), CV::D2009Win)       ? PKT::ktUnicodeString
+                               : Compiler() == CV::BP7 || Compiler() == CV::D1 ? PKT::ktShortString
+                                                                               : PKT::ktAnsiString);
         return;
     }
     if (!Parsed.Type) return;
@@ -1093,49 +1093,49 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
     Next();
     auto endsTail = [&] {
         switch (Context().CurrKeyword()) {
-        case K::sBegin:
-        case K::sConst:
-        case K::sConstructor:
-        case K::sDestructor:
-        case K::sEnd:
-        case K::sFunction:
-        case K::sProcedure:
-        case K::sResourceString:
-        case K::sType:
-        case K::sVar:
-            return Tok() == T::toSymbol;
+        case CK::sBegin:
+        case CK::sConst:
+        case CK::sConstructor:
+        case CK::sDestructor:
+        case CK::sEnd:
+        case CK::sFunction:
+        case CK::sProcedure:
+        case CK::sResourceString:
+        case CK::sType:
+        case CK::sVar:
+            return Tok() == Tok::toSymbol;
         default:
             return false;
         }
     };
     if (IsFixedKw()) {
-        if (IsKw(K::sBegin) || IsKw(K::sEnd) || IsKw(K::sFunction) || IsKw(K::sProcedure)) return;
+        if (IsKw(CK::sBegin) || IsKw(CK::sEnd) || IsKw(CK::sFunction) || IsKw(CK::sProcedure)) return;
         SyntaxError(126);
     }
-    if (Tok() == T::toSemicolon) return;
-    if (Tok() != T::toSymbol && Tok() != T::toAnsiString && Tok() != T::toUnicodeString &&
-        Tok() != T::toLeftPar)
+    if (Tok() == Tok::toSemicolon) return;
+    if (Tok() != Tok::toSymbol && Tok() != Tok::toAnsiString && Tok() != Tok::toUnicodeString &&
+        Tok() != Tok::toLeftPar)
         SyntaxError(127);
     // The library: a name, a string or an expression, up to the directive words that follow it.
-    if (!(Tok() == T::toSymbol &&
-          (Directive() == K::sName || Directive() == K::sIndex || Directive() == K::sDependency)))
+    if (!(Tok() == Tok::toSymbol &&
+          (Directive() == CK::sName || Directive() == CK::sIndex || Directive() == CK::sDependency)))
         ParseValue(nullptr, nullptr, true, false, false, TValueEnd::veExternal);
     for (;;) {
-        if (Tok() == T::toRightPar) {
+        if (Tok() == Tok::toRightPar) {
             Next();
             continue;
         }
-        if (Tok() == T::toSemicolon) return;
-        if (Tok() != T::toSymbol) SyntaxError(128);
+        if (Tok() == Tok::toSemicolon) return;
+        if (Tok() != Tok::toSymbol) SyntaxError(128);
         if (IsFixedKw()) return;
         switch (Directive()) {
-        case K::sDependency:
+        case CK::sDependency:
             AddDirective(Sub, TDirective::pdDependency);
             break;
-        case K::sIndex:
+        case CK::sIndex:
             AddDirective(Sub, TDirective::pdIndex);
             break;
-        case K::sName:
+        case CK::sName:
             AddDirective(Sub, TDirective::pdName);
             break;
         default:

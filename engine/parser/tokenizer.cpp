@@ -13,7 +13,7 @@ using namespace token_chars;
 
 namespace {
 
-using T = TToken;
+using Tok = TToken;
 
 constexpr uint32_t kReplacementChar = 0xFFFD;
 constexpr uint32_t kCodeLimit = 0x110000; // first value beyond Unicode
@@ -220,7 +220,7 @@ template <bool Utf8> const char* TAnsiTokenizer::ScanString(const char* P, TToke
     }
     flushPending();
     FIsUnicode = Utf8 && unicode;
-    Token = FIsUnicode ? T::toUnicodeString : T::toAnsiString;
+    Token = FIsUnicode ? Tok::toUnicodeString : Tok::toAnsiString;
     return P;
 }
 
@@ -293,7 +293,7 @@ const char* TAnsiTokenizer::ScanMultiLineString(const char* P, std::size_t Quote
     // The line break before quotes that close on a line of their own belongs to no line of the value.
     if (closingLine && !closingText && !FScratch.empty() && FScratch.back() == '\n') FScratch.pop_back();
     FIsUnicode = unicode;
-    Token = unicode ? T::toUnicodeString : T::toAnsiString;
+    Token = unicode ? Tok::toUnicodeString : Tok::toAnsiString;
     return P;
 }
 
@@ -310,7 +310,7 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
         if (Q + 1 < end && IsDigit(Q[1])) return true;
         return Q + 2 < end && (Q[1] == '+' || Q[1] == '-') && IsDigit(Q[2]);
     };
-    TToken kind = T::toInteger;
+    TToken kind = Tok::toInteger;
 
     if (Utf8) {
         P = SkipDigitRun(P + 1, end, separators, hasSeparators, isDigit);
@@ -319,10 +319,10 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
             if (c == '.') {
                 // 1..9 is a range and 1.) a number before the bracket ".)".
                 if (atDoubleDotOrBracket(P)) break;
-                kind = T::toFloat;
+                kind = Tok::toFloat;
                 P = SkipDigitRun(P + 1, end, separators, hasSeparators, isDigit);
             } else if ((c == 'E' || c == 'e') && atExponent(P)) {
-                kind = T::toFloat;
+                kind = Tok::toFloat;
                 ++P;
                 if (*P == '+' || *P == '-') ++P;
                 P = SkipDigitRun(P, end, separators, hasSeparators, isDigit);
@@ -332,11 +332,11 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
         }
     } else {
         bool afterDigit = IsDigit(*P);
-        if (*P == '-') kind = T::toMinus;
+        if (*P == '-') kind = Tok::toMinus;
         ++P;
         while (P < end && IsDigit(*P)) {
             ++P;
-            kind = T::toInteger;
+            kind = Tok::toInteger;
             afterDigit = true;
         }
         bool ended = false;
@@ -346,7 +346,7 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
             const char c = *P;
             if (c == '.') {
                 if (atDoubleDotOrBracket(P)) break;
-                kind = T::toFloat;
+                kind = Tok::toFloat;
                 ++P;
             } else if (IsDigit(c)) {
                 ++P;
@@ -360,8 +360,8 @@ const char* TAnsiTokenizer::ScanNumber(const char* P, TToken& Token, std::string
     }
     // A form file writes a date as a number with the suffix d (45000.5d). In code a letter ends the
     // number and starts the next token: "n - 1do" is "1 do", "n > 2then" is "2 then".
-    if (FFormText && P < end && *P == 'd' && kind != T::toMinus) {
-        Token = T::toAnsiString;
+    if (FFormText && P < end && *P == 'd' && kind != Tok::toMinus) {
+        Token = Tok::toAnsiString;
         S = View(start, P + 1);
         return P + 1;
     }

@@ -27,9 +27,9 @@ namespace rux {
 
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
-using KT = TPascalKindOfType;
+using CK = TCodeKind;
+using Tok = TToken;
+using PKT = TPascalKindOfType;
 
 TPascalType* AsType(TAbsElement* E) {
     return E && E->IsExactlyType() ? static_cast<TPascalType*>(E) : nullptr;
@@ -40,32 +40,32 @@ TAbsTypedElement* AsTyped(TAbsElement* E) {
 }
 
 // Kinds whose element type goes to the base type.
-bool HasElementType(KT K) {
+bool HasElementType(PKT K) {
     switch (K) {
-    case KT::ktArrayStat:
-    case KT::ktArrayDyn:
-    case KT::ktAnsiChar:
-    case KT::ktWideChar:
-    case KT::ktFileTyped:
-    case KT::ktPAnsiChar:
-    case KT::ktPWideChar:
-    case KT::ktPointer:
-    case KT::ktSet:
+    case PKT::ktArrayStat:
+    case PKT::ktArrayDyn:
+    case PKT::ktAnsiChar:
+    case PKT::ktWideChar:
+    case PKT::ktFileTyped:
+    case PKT::ktPAnsiChar:
+    case PKT::ktPWideChar:
+    case PKT::ktPointer:
+    case PKT::ktSet:
         return true;
     default:
         return false;
     }
 }
 
-bool HasBaseKind(KT K) {
+bool HasBaseKind(PKT K) {
     switch (K) {
-    case KT::ktArrayStat:
-    case KT::ktArrayDyn:
-    case KT::ktFileTyped:
-    case KT::ktPAnsiChar:
-    case KT::ktPWideChar:
-    case KT::ktPointer:
-    case KT::ktSet:
+    case PKT::ktArrayStat:
+    case PKT::ktArrayDyn:
+    case PKT::ktFileTyped:
+    case PKT::ktPAnsiChar:
+    case PKT::ktPWideChar:
+    case PKT::ktPointer:
+    case PKT::ktSet:
         return true;
     default:
         return false;
@@ -98,12 +98,12 @@ void TCodeParser::ApplyTypeToPending(TAbsElement* Typ) {
     for (int32_t i = 0; i < NumPending(); ++i) {
         TAbsTypedElement* e = AsTyped(PendingAt(i));
         if (!e || e == t) continue;
-        const KT k = e->PasTypeKind();
+        const PKT k = e->PasTypeKind();
         if (CompletedKind(t->PasTypeKind()) != t->PasTypeKind()) NoteForwardTyped(e);
         if (HasElementType(k)) {
             e->SetBaseType(t);
             e->SetBaseTypeKind(t->PasTypeKind());
-        } else if (!e->PasType() && k == KT::ktUnknown) {
+        } else if (!e->PasType() && k == PKT::ktUnknown) {
             e->SetPasType(t);
             e->SetPasTypeKind(t->PasTypeKind());
             e->SetBaseType(t->BaseType());
@@ -124,9 +124,9 @@ void TCodeParser::SetPendingTypeKind(TPascalKindOfType Kind) {
     for (int32_t i = 0; i < NumPending(); ++i) {
         TAbsTypedElement* e = AsTyped(PendingAt(i));
         if (!e) continue;
-        const KT k = e->PasTypeKind();
+        const PKT k = e->PasTypeKind();
         const bool typeUndeclared = e->PasType() && !e->PasType()->Declared() && !e->PasType()->PreDefined();
-        if (k != KT::ktUnknown || typeUndeclared) {
+        if (k != PKT::ktUnknown || typeUndeclared) {
             if (HasBaseKind(k)) e->SetBaseTypeKind(Kind);
         } else {
             e->SetPasTypeKind(Kind);
@@ -141,19 +141,19 @@ void TCodeParser::SetPendingDeclarationEnds() {
 }
 
 TPascalType* TCodeParser::StringTypeOfCompiler() const {
-    using V = TCompilerVersion;
-    if (Compiler() == V::BP7 || Compiler() == V::D1) return IntrinsicTypeVar(TIntrinsicType::itShortString);
-    if (!CompilerAtLeast(Compiler(), V::D2009Win)) return IntrinsicTypeVar(TIntrinsicType::itAnsiString);
+    using CV = TCompilerVersion;
+    if (Compiler() == CV::BP7 || Compiler() == CV::D1) return IntrinsicTypeVar(TIntrinsicType::itShortString);
+    if (!CompilerAtLeast(Compiler(), CV::D2009Win)) return IntrinsicTypeVar(TIntrinsicType::itAnsiString);
     return IntrinsicTypeVar(TIntrinsicType::itUnicodeString);
 }
 
 TPascalType* TCodeParser::MakePlaceholderType(std::string_view Name, TPascalKindOfType Kind) {
-    TParserContext& c = Context();
-    TPascalType* t = TakePooledType(Name, UndefinedLoc, c.CurrScope(), KT::ktUnknown);
-    if (Kind != KT::ktUnknown) t->SetPasTypeKind(Kind);
+    TParserContext& Ctx = Context();
+    TPascalType* t = TakePooledType(Name, UndefinedLoc, Ctx.CurrScope(), PKT::ktUnknown);
+    if (Kind != PKT::ktUnknown) t->SetPasTypeKind(Kind);
     Ids().TypesList->AddId(t);
-    if (c.CurrScope() == TElementFlags::efInterfaced_Scope && FInterfacedIds) FInterfacedIds->Add(t);
-    if (c.CurrScope() != TElementFlags::efLocal_Scope) Finder().AddSymbol(t);
+    if (Ctx.CurrScope() == TElementFlags::efInterfaced_Scope && FInterfacedIds) FInterfacedIds->Add(t);
+    if (Ctx.CurrScope() != TElementFlags::efLocal_Scope) Finder().AddSymbol(t);
     return t;
 }
 
@@ -166,7 +166,7 @@ void TCodeParser::LinkForwardPointers(TPascalType* Typ) {
     TIdList& types = *Ids().TypesList;
     for (int32_t i = types.NumItems() - 1; i >= std::min(FTypeSectionStart, types.NumItems()); --i) {
         TPascalType* p = AsType(types.GetListValue(i));
-        if (!p || p == Typ || p->PasTypeKind() != KT::ktPointer) continue;
+        if (!p || p == Typ || p->PasTypeKind() != PKT::ktPointer) continue;
         TPascalType* base = p->BaseType();
         if (!base || base->Declared() || base->NameKey() != Typ->NameKey()) continue;
         p->SetBaseType(Typ);
@@ -178,9 +178,9 @@ void TCodeParser::LinkForwardPointers(TPascalType* Typ) {
 // --- type sections
 
 void TCodeParser::ParseTypeSection(TPascalType* Owner) {
-    TParserContext& c = Context();
-    c.SetMajorCodeType(TMajorCodeType::ctDeclaration);
-    c.PushMinorDeclType(TMinorDeclType::dtTypeDeclaration);
+    TParserContext& Ctx = Context();
+    Ctx.SetMajorCodeType(TMajorCodeType::ctDeclaration);
+    Ctx.PushMinorDeclType(TMinorDeclType::dtTypeDeclaration);
     if (!Owner) {
         FPostponedTypes.clear();
         FForwardTyped.clear();
@@ -189,31 +189,31 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
     Next();
     if (IsFixedKw()) SyntaxError(246);
     for (;;) {
-        if (Tok() == T::toEndOfFile || IsFixedKw()) break;
-        if (Tok() == T::toSemicolon) {
+        if (Tok() == Tok::toEndOfFile || IsFixedKw()) break;
+        if (Tok() == Tok::toSemicolon) {
             Next();
             continue;
         }
-        if (Tok() == T::toLeftBrack) {
+        if (Tok() == Tok::toLeftBrack) {
             ParseAttribute();
             continue;
         }
-        if (Tok() != T::toSymbol) SyntaxError(240);
+        if (Tok() != Tok::toSymbol) SyntaxError(240);
         // A visibility word inside a class ends its nested type section: what follows is a member list
         // of that visibility, not more types.
         if (Owner && ParseVisibility(true, true, 50)) break;
         ParseTypeDeclaration(Owner);
     }
-    c.PopMinorDeclType(TMinorDeclType::dtTypeDeclaration);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtTypeDeclaration);
 }
 
 void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
-    TParserContext& c = Context();
-    c.NewStatement(TMajorCodeType::ctDeclaration);
+    TParserContext& Ctx = Context();
+    Ctx.NewStatement(TMajorCodeType::ctDeclaration);
     ClearPending();
     const std::string name(TokText());
     const TLoc loc = Location();
-    const int32_t numGeneric = PeekToken() == T::toLeftChevron ? c.PeekNumGenericParams() : 0;
+    const int32_t numGeneric = PeekToken() == Tok::toLeftChevron ? Ctx.PeekNumGenericParams() : 0;
     const int32_t key = numGeneric > 0 ? GenericNameKey(name, numGeneric, true) : TokKey();
     // The type parameters of the outer type stay in scope after a nested type.
     const std::size_t outerTypeParams = Owner ? FCurrGenericTypeParams.size() : 0;
@@ -308,9 +308,9 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     // A nested type is found as a member of its outer type, not by plain name everywhere; a generic
     // type enters the table under its name with the parameter count, once that is known.
     const bool registered = !Owner && numGeneric == 0;
-    if (registered) c.RegisterSymbol(declared);
+    if (registered) Ctx.RegisterSymbol(declared);
     Next();
-    if (Tok() == T::toLeftChevron) {
+    if (Tok() == Tok::toLeftChevron) {
         if (postponed && postponed->NumGenericParams() > 0)
             ParseGenericParams(nullptr);
         else
@@ -318,8 +318,8 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     }
     if (Owner && numGeneric > 0) nestIn();
     if (!registered && !Owner) {
-        if (c.CurrScope() == TElementFlags::efLocal_Scope)
-            c.RegisterSymbol(declared);
+        if (Ctx.CurrScope() == TElementFlags::efLocal_Scope)
+            Ctx.RegisterSymbol(declared);
         else
             Finder().AddSymbol(declared);
     }
@@ -333,8 +333,8 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
 
 TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Obj) {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
-    c.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    TParserContext& Ctx = Context();
+    Ctx.PushMinorDeclType(TMinorDeclType::dtTypeSpecification);
     TAbsElement* found = nullptr;
     bool pointerTarget = false;
     bool any = false;
@@ -349,11 +349,11 @@ TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Obj) {
     }
     if (any) {
         if (Obj)
-            Obj->SetDeclarationEndsLine(c.CurrLine());
+            Obj->SetDeclarationEndsLine(Ctx.CurrLine());
         else
             SetPendingDeclarationEnds();
     }
-    c.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtTypeSpecification);
     return found;
 }
 
@@ -363,24 +363,24 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
     const bool afterReferenceTo = std::exchange(FAfterReferenceTo, false);
     Next();
     const TToken tok = Tok();
-    if (tok == T::toSymbol && IsFixedKeyword(Context().CurrKeyword())) {
+    if (tok == Tok::toSymbol && IsFixedKeyword(Context().CurrKeyword())) {
         switch (Context().CurrKeyword()) {
-        case K::sArray:
+        case CK::sArray:
             ParseArrayType(false);
             Found = declaring;
             return false;
-        case K::sSet:
+        case CK::sSet:
             ParseSetType();
             Found = declaring;
             return false;
-        case K::sFile:
+        case CK::sFile:
             ParseFileType();
             Found = declaring;
             return false;
-        case K::sString:
+        case CK::sString:
             Found = ParseStringType(false);
             return false;
-        case K::sClass: {
+        case CK::sClass: {
             if (!declaring) SyntaxError(235);
             ParseClassBody(declaring);
             // A use of the class's name before its declaration counts as a read of it. The name is
@@ -396,44 +396,44 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             Found = declaring;
             return false;
         }
-        case K::sInterface:
+        case CK::sInterface:
             if (!declaring) SyntaxError(237);
             ParseInterfaceBody(declaring, false);
             Found = declaring;
             return false;
-        case K::sDispInterface:
+        case CK::sDispInterface:
             if (!declaring) SyntaxError(236);
             ParseInterfaceBody(declaring, true);
             Found = declaring;
             return false;
-        case K::sObject:
+        case CK::sObject:
             RequireLanguage(TLanguageFeature::lfObjectType, 238);
             if (!declaring) SyntaxError(239);
             ParseObjectBody(declaring);
             Found = declaring;
             return false;
-        case K::sRecord: {
+        case CK::sRecord: {
             TPascalType* rec = declaring;
             if (!rec) {
                 // A record type written inside a variable or field declaration has no name of its own.
                 rec = ObjectHandler().AddType("@T" + Context().GetNextTypeNumber(), nullptr, Location());
-                rec->SetPasTypeKind(KT::ktRecord);
+                rec->SetPasTypeKind(PKT::ktRecord);
                 ApplyTypeToPending(rec);
             }
             ParseRecordBody(rec, declaring == nullptr);
             Found = rec;
             return false;
         }
-        case K::sFunction:
-        case K::sProcedure: {
-            const bool isFunction = Context().CurrKeyword() == K::sFunction;
+        case CK::sFunction:
+        case CK::sProcedure: {
+            const bool isFunction = Context().CurrKeyword() == CK::sFunction;
             TPascalType* proc = declaring;
             if (!proc && NumPending() > 0) {
                 // A procedural type written inside a variable or field declaration has no name of its own;
                 // its variables keep its signature through it.
                 proc = ObjectHandler().AddType("@P" + Context().GetNextProceduralTypeNumber(), nullptr,
                                                Location());
-                proc->SetPasTypeKind(KT::ktProcedure);
+                proc->SetPasTypeKind(PKT::ktProcedure);
                 ApplyTypeToPending(proc);
             }
             ParseProceduralType(isFunction, proc);
@@ -441,10 +441,10 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             Found = declaring;
             return false;
         }
-        case K::sPacked:
+        case CK::sPacked:
             return true;
-        case K::sType:
-            if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "of")) {
+        case CK::sType:
+            if (PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "of")) {
                 Next();
                 ParseTypeOf();
                 return false;
@@ -456,9 +456,9 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
         }
     }
     switch (tok) {
-    case T::toSymbol: {
+    case Tok::toSymbol: {
         if (TokKey() == KeyOfName("reference") && Accepts(TLanguageFeature::lfMethodReference) &&
-            PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "to")) {
+            PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "to")) {
             FAfterReferenceTo = true;
             Next();
             return true;
@@ -469,12 +469,12 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
                                              nullptr, nullptr, -1, nullptr);
         if (e && !e->IsExactlyType() && !e->IsExactlyConstant()) e = nullptr;
         if (!e && PointerTarget) FUnknownPointerTypes->AddObject(name, declaring);
-        if (Tok() == T::toLeftChevron) ParseGenericArgs(e);
-        if (Tok() == T::toLeftPar) {
+        if (Tok() == Tok::toLeftChevron) ParseGenericArgs(e);
+        if (Tok() == Tok::toLeftPar) {
             // A call in a subrange bound: Low(Integer)..High(Integer).
             ParseExpression(0, nullptr, nullptr, -1);
-            if (Tok() == T::toRightPar) Next();
-            if (Tok() == T::toDoubleDot) return true;
+            if (Tok() == Tok::toRightPar) Next();
+            if (Tok() == Tok::toDoubleDot) return true;
         }
         if (e && e->IsExactlyType()) {
             ApplyTypeToPending(e);
@@ -486,36 +486,36 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
                 for (int32_t i = 0; i < NumPending(); ++i)
                     if (const TAbsElement* p = PendingAt(i); p && p->IsAnyVariableKind())
                         FUnseenCollectionItems[p] = item;
-        } else if (!e && declaring && !PointerTarget && Tok() == T::toSemicolon && !declaring->PasType() &&
-                   declaring->PasTypeKind() == KT::ktUnknown) {
+        } else if (!e && declaring && !PointerTarget && Tok() == Tok::toSemicolon && !declaring->PasType() &&
+                   declaring->PasTypeKind() == PKT::ktUnknown) {
             // TAlias = TUnseen, a type of a unit that was not found: the alias stands for a type whose
             // members nobody knows, also once an ancestor or interface list has given it a kind.
-            TPascalType* unseen = TakePooledType(name, UndefinedLoc, Context().CurrScope(), KT::ktUnknown);
+            TPascalType* unseen = TakePooledType(name, UndefinedLoc, Context().CurrScope(), PKT::ktUnknown);
             unseen->SetUnseen();
             ApplyTypeToPending(unseen);
         }
         switch (Tok()) {
-        case T::toDoubleDot:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toMultiply:
-        case T::toDiv:
+        case Tok::toDoubleDot:
+        case Tok::toPlus:
+        case Tok::toMinus:
+        case Tok::toMultiply:
+        case Tok::toDiv:
             return true;
-        case T::toSymbol:
+        case Tok::toSymbol:
             switch (Context().CurrKeyword()) {
-            case K::sDiv:
-            case K::sMod:
-            case K::sShl:
-            case K::sShr:
-            case K::sAnd:
-            case K::sOr:
-            case K::sXor:
+            case CK::sDiv:
+            case CK::sMod:
+            case CK::sShl:
+            case CK::sShr:
+            case CK::sAnd:
+            case CK::sOr:
+            case CK::sXor:
                 return true;
             default:
                 break;
             }
             break;
-        case T::toRightChevron:
+        case Tok::toRightChevron:
             Next();
             break;
         default:
@@ -524,32 +524,32 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
         ParseHintDirectives(nullptr);
         return false;
     }
-    case T::toAnsiString:
-    case T::toUnicodeString:
-    case T::toInteger:
-    case T::toFloat:
+    case Tok::toAnsiString:
+    case Tok::toUnicodeString:
+    case Tok::toInteger:
+    case Tok::toFloat:
         // A subrange: 1..10, 'a'..'z'.
         ParseExpression(0, nullptr, nullptr, -1);
         return false;
-    case T::toLeftPar:
+    case Tok::toLeftPar:
         ParseEnumeration(declaring);
         Found = declaring;
         return false;
-    case T::toCaret:
-        SetPendingTypeKind(KT::ktPointer);
+    case Tok::toCaret:
+        SetPendingTypeKind(PKT::ktPointer);
         PointerTarget = true;
         return true;
-    case T::toComma:
+    case Tok::toComma:
         return false;
-    case T::toEquals:
-    case T::toPlus:
-    case T::toMinus:
-    case T::toMultiply:
-    case T::toDiv:
-    case T::toDoubleDot:
-    case T::toLeftChevron:
-    case T::toRightChevron:
-    case T::toAt:
+    case Tok::toEquals:
+    case Tok::toPlus:
+    case Tok::toMinus:
+    case Tok::toMultiply:
+    case Tok::toDiv:
+    case Tok::toDoubleDot:
+    case Tok::toLeftChevron:
+    case Tok::toRightChevron:
+    case Tok::toAt:
         return true;
     default:
         SyntaxError(240);
@@ -558,7 +558,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
 
 TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClassOf) {
     Next();
-    if (Tok() != T::toSymbol) SyntaxError(9);
+    if (Tok() != Tok::toSymbol) SyntaxError(9);
     const std::string name(TokText());
     const int32_t key = TokKey();
     const TLoc loc = Location();
@@ -567,7 +567,7 @@ TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClas
     if (e) {
         // An ancestor written with its unit (class(Unit.TBase)) is no ambiguous reference.
         if (FReported && FUnitQualifiedNames == qualifiedBefore) CheckAmbiguousUnitReference(e);
-    } else if (Tok() != T::toRightChevron) {
+    } else if (Tok() != Tok::toRightChevron) {
         FUnknownTypeRef.AddLocation(name, loc);
         bool isSelf = false;
         e = Finder().FindSymbol(key, isSelf);
@@ -575,33 +575,33 @@ TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClas
     if (e && !e->IsExactlyType()) return nullptr;
     TPascalType* t = AsType(e);
     if (IsClassOf) {
-        if (!t) t = MakePlaceholderType(name, KT::ktClassRef);
-        if (t->PasTypeKind() == KT::ktUnknown || t->PasTypeKind() == KT::ktClassRef) {
+        if (!t) t = MakePlaceholderType(name, PKT::ktClassRef);
+        if (t->PasTypeKind() == PKT::ktUnknown || t->PasTypeKind() == PKT::ktClassRef) {
             // The target is declared later in the section (or nowhere): a forward class until then.
-            t->SetPasTypeKind(KT::ktClassUndefined);
+            t->SetPasTypeKind(PKT::ktClassUndefined);
             AddPostponedType(t);
         }
         return t;
     }
     if (!t) return MakePlaceholderType(name, Kind);
-    if (t->PasTypeKind() == KT::ktUnknown) {
+    if (t->PasTypeKind() == PKT::ktUnknown) {
         t->SetPasTypeKind(Kind);
         // So is the unseen type an alias stands for.
         TPascalType* bottom = t->BottomType();
-        if (bottom != t && !bottom->HasSource() && bottom->PasTypeKind() == KT::ktUnknown)
+        if (bottom != t && !bottom->HasSource() && bottom->PasTypeKind() == PKT::ktUnknown)
             bottom->SetPasTypeKind(Kind);
     }
     return t;
 }
 
 void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
-    TParserContext& c = Context();
-    c.PushMinorDeclType(TMinorDeclType::dtAncestorList);
-    const KT own = Typ->PasTypeKind();
-    const KT firstKind =
-        own == KT::ktClass || own == KT::ktInterface || own == KT::ktObject || own == KT::ktDispInterface
+    TParserContext& Ctx = Context();
+    Ctx.PushMinorDeclType(TMinorDeclType::dtAncestorList);
+    const PKT own = Typ->PasTypeKind();
+    const PKT firstKind =
+        own == PKT::ktClass || own == PKT::ktInterface || own == PKT::ktObject || own == PKT::ktDispInterface
             ? own
-            : KT::ktInterface;
+            : PKT::ktInterface;
     FAncestorTypeArgs.clear();
     TPascalType* first = ParseTypeReference(firstKind, false);
     // The arguments given to a generic parent, for matching its members with the type's own.
@@ -620,7 +620,7 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
             first = bottom;
     }
     if (first && first != Typ) {
-        if (first->IsInterface() && own != KT::ktInterface && own != KT::ktDispInterface) {
+        if (first->IsInterface() && own != PKT::ktInterface && own != PKT::ktDispInterface) {
             // class(IFoo): an interface without class ancestor.
             Typ->AddInterface(first);
         } else {
@@ -629,18 +629,18 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
         }
         noteTypeArgs(first);
     }
-    while (Tok() == T::toComma) {
+    while (Tok() == Tok::toComma) {
         if (!MoreAllowed || !CompilerAtLeast(Compiler(), TCompilerVersion::D3)) SyntaxError(105);
         FAncestorTypeArgs.clear();
-        if (TPascalType* intf = ParseTypeReference(KT::ktInterface, false)) {
+        if (TPascalType* intf = ParseTypeReference(PKT::ktInterface, false)) {
             Typ->AddInterface(intf);
             noteTypeArgs(intf);
         }
     }
     FAncestorTypeArgs.clear();
-    if (Tok() != T::toRightPar) SyntaxError(105);
+    if (Tok() != Tok::toRightPar) SyntaxError(105);
     Next();
-    c.PopMinorDeclType(TMinorDeclType::dtAncestorList);
+    Ctx.PopMinorDeclType(TMinorDeclType::dtAncestorList);
 }
 
 // --- arrays, sets, files, strings
@@ -649,11 +649,11 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
     bool bounds = false;
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(79);
-        if (IsKw(K::sEnd)) return;
-        if (IsKw(K::sOf)) {
-            if (!bounds) SetPendingTypeKind(KT::ktArrayDyn);
-            if (PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "const")) {
+        if (Tok() == Tok::toEndOfFile) SyntaxError(79);
+        if (IsKw(CK::sEnd)) return;
+        if (IsKw(CK::sOf)) {
+            if (!bounds) SetPendingTypeKind(PKT::ktArrayDyn);
+            if (PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "const")) {
                 // array of const: the open array of variant records of the run-time library.
                 Next();
                 Next();
@@ -663,38 +663,38 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             return;
         }
         if (IsFixedKw()) SyntaxError(76);
-        if (Tok() == T::toSymbol) {
-            if (Directive() == K::sAbsolute) {
+        if (Tok() == Tok::toSymbol) {
+            if (Directive() == CK::sAbsolute) {
                 ParseAbsoluteTarget();
                 continue;
             }
             return;
         }
         switch (Tok()) {
-        case T::toEquals:
-        case T::toRightPar:
-        case T::toRightBrack:
-        case T::toSemicolon:
+        case Tok::toEquals:
+        case Tok::toRightPar:
+        case Tok::toRightBrack:
+        case Tok::toSemicolon:
             ClearPending();
             return;
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             if (OpenArray) SyntaxError(77);
-            if (PeekToken() == T::toComma) {
+            if (PeekToken() == Tok::toComma) {
                 RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, 5);
-                SetPendingTypeKind(KT::ktArrayDyn);
-                while (Tok() != T::toRightBrack) {
+                SetPendingTypeKind(PKT::ktArrayDyn);
+                while (Tok() != Tok::toRightBrack) {
                     Next();
-                    if (Tok() == T::toEndOfFile) SyntaxError(79);
+                    if (Tok() == Tok::toEndOfFile) SyntaxError(79);
                 }
             } else {
-                SetPendingTypeKind(KT::ktArrayStat);
+                SetPendingTypeKind(PKT::ktArrayStat);
                 ParseExpression(2, nullptr, nullptr, -1);
-                if (Tok() != T::toRightBrack) SyntaxError(78);
+                if (Tok() != Tok::toRightBrack) SyntaxError(78);
             }
             bounds = true;
             Next();
             continue;
-        case T::toRightChevron:
+        case Tok::toRightChevron:
             return;
         default:
             SyntaxError(78);
@@ -703,7 +703,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
 }
 
 void TCodeParser::ParseSetType() {
-    SetPendingTypeKind(KT::ktSet);
+    SetPendingTypeKind(PKT::ktSet);
     ExpectKeyword("of");
     ParseTypeSpecification(nullptr);
 }
@@ -711,21 +711,21 @@ void TCodeParser::ParseSetType() {
 void TCodeParser::ParseFileType() {
     Next();
     for (;;) {
-        if (IsKw(K::sOf)) {
+        if (IsKw(CK::sOf)) {
             RequireLanguage(TLanguageFeature::lfFileOf, 136);
-            SetPendingTypeKind(KT::ktFileTyped);
+            SetPendingTypeKind(PKT::ktFileTyped);
             ParseTypeSpecification(nullptr);
             ClearPending();
-            if (Directive() == K::sAbsolute) ParseAbsoluteTarget();
-            if (Tok() != T::toSemicolon) SyntaxError(137);
+            if (Directive() == CK::sAbsolute) ParseAbsoluteTarget();
+            if (Tok() != Tok::toSemicolon) SyntaxError(137);
             return;
         }
-        if (Tok() == T::toRightPar || Tok() == T::toSemicolon) {
-            SetPendingTypeKind(KT::ktFileUntyped);
+        if (Tok() == Tok::toRightPar || Tok() == Tok::toSemicolon) {
+            SetPendingTypeKind(PKT::ktFileUntyped);
             ClearPending();
             return;
         }
-        if (Tok() == T::toEndOfFile) SyntaxError(139);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(139);
         if (IsName()) {
             Next();
             continue;
@@ -739,35 +739,35 @@ TPascalType* TCodeParser::ParseStringType(bool NoApply) {
     Next();
     for (;;) {
         switch (Tok()) {
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             t = IntrinsicTypeVar(TIntrinsicType::itShortString);
             ParseExpression(2, nullptr, nullptr, -1);
             Next();
             continue;
-        case T::toInteger:
-        case T::toRightChevron:
+        case Tok::toInteger:
+        case Tok::toRightChevron:
             Next();
             continue;
-        case T::toEquals:
-        case T::toRightPar:
-        case T::toRightBrack:
-        case T::toSemicolon:
-        case T::toAssignment:
-        case T::toComma:
+        case Tok::toEquals:
+        case Tok::toRightPar:
+        case Tok::toRightBrack:
+        case Tok::toSemicolon:
+        case Tok::toAssignment:
+        case Tok::toComma:
             if (!NoApply) ApplyTypeToPending(t);
             return t;
-        case T::toEndOfFile:
+        case Tok::toEndOfFile:
             SyntaxError(232);
-        case T::toSymbol:
-            if (IsKw(K::sOf) || IsName()) {
+        case Tok::toSymbol:
+            if (IsKw(CK::sOf) || IsName()) {
                 const TCodeKind d = Directive();
-                if (d == K::sAbsolute) {
+                if (d == CK::sAbsolute) {
                     if (!NoApply) ApplyTypeToPending(t);
                     ParseAbsoluteTarget();
                     return t;
                 }
                 if (Accepts(TLanguageFeature::lfHintDirectives) &&
-                    (d == K::sDeprecated || d == K::sExperimental || d == K::sPlatform)) {
+                    (d == CK::sDeprecated || d == CK::sExperimental || d == CK::sPlatform)) {
                     if (!NoApply) ApplyTypeToPending(t);
                     ParseHintDirectives(nullptr);
                     return t;
@@ -775,7 +775,7 @@ TPascalType* TCodeParser::ParseStringType(bool NoApply) {
                 if (!NoApply) ApplyTypeToPending(t);
                 return t;
             }
-            if (IsKw(K::sLibrary) || IsKw(K::sEnd) || IsFixedKw()) {
+            if (IsKw(CK::sLibrary) || IsKw(CK::sEnd) || IsFixedKw()) {
                 if (!NoApply) ApplyTypeToPending(t);
                 return t;
             }
@@ -788,7 +788,7 @@ TPascalType* TCodeParser::ParseStringType(bool NoApply) {
 
 void TCodeParser::ParseTypeOf() {
     Next();
-    if (IsKw(K::sInterface)) {
+    if (IsKw(CK::sInterface)) {
         ExpectSemicolon();
         return;
     }
@@ -800,7 +800,7 @@ void TCodeParser::ParseTypeOf() {
 // --- procedural types
 
 void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
-    SetPendingTypeKind(KT::ktProcedure);
+    SetPendingTypeKind(PKT::ktProcedure);
     // A named type keeps its parameter kinds: calls through its variables pass arguments by them.
     std::vector<TElementFlags> Kinds;
     std::vector<TPascalType*> Types;
@@ -810,39 +810,39 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
     }
     Next();
     for (;;) {
-        if (Tok() == T::toEndOfFile) SyntaxError(173);
-        if (Tok() == T::toSymbol) {
-            if (IsKw(K::sOf)) {
+        if (Tok() == Tok::toEndOfFile) SyntaxError(173);
+        if (Tok() == Tok::toSymbol) {
+            if (IsKw(CK::sOf)) {
                 RequireLanguage(TLanguageFeature::lfOfObject, 4);
                 ExpectKeyword("object");
                 Next();
                 continue;
             }
-            if (IsKw(K::sLibrary)) {
+            if (IsKw(CK::sLibrary)) {
                 ParseValue(nullptr, nullptr, true, false, false);
                 continue;
             }
             if (IsFixedKw()) return;
             const TCodeKind d = Directive();
             switch (d) {
-            case K::sNone:
-            case K::sPrivate:
-            case K::sProtected:
-            case K::sPublic:
-            case K::sPublished:
-            case K::sRead:
-            case K::sStrict:
-            case K::sWrite:
+            case CK::sNone:
+            case CK::sPrivate:
+            case CK::sProtected:
+            case CK::sPublic:
+            case CK::sPublished:
+            case CK::sRead:
+            case CK::sStrict:
+            case CK::sWrite:
                 return;
             default:
                 break;
             }
             // A directive word that names the next field (Index: Integer) ends the type.
-            if (PeekToken() == T::toColon || PeekToken() == T::toComma) return;
-            const bool callingConvention = d == K::sCdecl || d == K::sExport || d == K::sFar ||
-                                           d == K::sNear || d == K::sPascal || d == K::sRegister ||
-                                           d == K::sSafecall || d == K::sStdcall;
-            if (d == K::sStdcall && PeekToken() == T::toSymbol && SameTextAscii(PeekText(), "of")) {
+            if (PeekToken() == Tok::toColon || PeekToken() == Tok::toComma) return;
+            const bool callingConvention = d == CK::sCdecl || d == CK::sExport || d == CK::sFar ||
+                                           d == CK::sNear || d == CK::sPascal || d == CK::sRegister ||
+                                           d == CK::sSafecall || d == CK::sStdcall;
+            if (d == CK::sStdcall && PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "of")) {
                 Next();
                 Next();
                 Next();
@@ -853,18 +853,18 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
             continue;
         }
         switch (Tok()) {
-        case T::toColon:
+        case Tok::toColon:
             if (!IsFunction) SyntaxError(171);
             if (const TParsedResultType Parsed = ParseResultType(nullptr); Declaring)
                 Declaring->SetRoutineResultType(Parsed.Type);
             continue;
-        case T::toEquals:
-        case T::toRightPar:
-        case T::toRightBrack:
-        case T::toComma:
-        case T::toAssignment:
+        case Tok::toEquals:
+        case Tok::toRightPar:
+        case Tok::toRightBrack:
+        case Tok::toComma:
+        case Tok::toAssignment:
             return;
-        case T::toLeftPar: {
+        case Tok::toLeftPar: {
             // Restored on every way out, a syntax error included.
             const TRoutineSignatureCollector Collect(*this, Declaring ? &Kinds : nullptr,
                                                      Declaring ? &Types : nullptr);
@@ -875,10 +875,10 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
             }
             continue;
         }
-        case T::toLeftBrack:
+        case Tok::toLeftBrack:
             ParseAttribute();
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             Next();
             continue;
         default:
@@ -890,39 +890,39 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
 // --- enumerations
 
 void TCodeParser::ParseEnumeration(TPascalType* Typ) {
-    SetPendingTypeKind(KT::ktEnum);
+    SetPendingTypeKind(PKT::ktEnum);
     uint32_t ordinal = 0;
     Next();
     for (;;) {
         switch (Tok()) {
-        case T::toEndOfFile:
+        case Tok::toEndOfFile:
             SyntaxError(114);
-        case T::toSymbol: {
+        case Tok::toSymbol: {
             if (IsFixedKw()) SyntaxError(112);
             TPascalConstant* c = ObjectHandler().AddEnumConst(Location(), Typ);
             c->SetEnumOrdinal(ordinal++);
             if (Typ) {
                 c->SetPasType(Typ);
-                c->SetPasTypeKind(KT::ktEnum);
+                c->SetPasTypeKind(PKT::ktEnum);
             }
             Next();
-            if (Tok() == T::toEquals) {
+            if (Tok() == Tok::toEquals) {
                 RequireLanguage(TLanguageFeature::lfEnumValue, 4);
                 ParseValue(c, nullptr, false, false, true);
             }
             continue;
         }
-        case T::toRightPar:
+        case Tok::toRightPar:
             Next();
             return;
-        case T::toComma:
-        case T::toSemicolon:
-        case T::toInteger:
-        case T::toAnsiString:
-        case T::toUnicodeString:
-        case T::toFloat:
-        case T::toPlus:
-        case T::toMinus:
+        case Tok::toComma:
+        case Tok::toSemicolon:
+        case Tok::toInteger:
+        case Tok::toAnsiString:
+        case Tok::toUnicodeString:
+        case Tok::toFloat:
+        case Tok::toPlus:
+        case Tok::toMinus:
             Next();
             continue;
         default:
@@ -935,20 +935,20 @@ void TCodeParser::ParseEnumeration(TPascalType* Typ) {
 
 int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     RequireLanguage(TLanguageFeature::lfGenerics, 5);
-    c.PushMinorCodeType(TMinorCodeType::mtGenericsDefinition);
+    Ctx.PushMinorCodeType(TMinorCodeType::mtGenericsDefinition);
     int32_t count = 0;
     bool constraint = false;
     Next();
     for (;;) {
         switch (Tok()) {
-        case T::toEndOfFile:
+        case Tok::toEndOfFile:
             SyntaxError(121);
-        case T::toSymbol: {
+        case Tok::toSymbol: {
             if (IsFixedKw()) {
                 // The constraints class, record and constructor.
-                if (constraint && (IsKw(K::sClass) || IsKw(K::sRecord) || IsKw(K::sConstructor))) {
+                if (constraint && (IsKw(CK::sClass) || IsKw(CK::sRecord) || IsKw(CK::sConstructor))) {
                     Next();
                     continue;
                 }
@@ -967,26 +967,26 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
             }
             continue;
         }
-        case T::toColon:
+        case Tok::toColon:
             constraint = true;
             Next();
             continue;
-        case T::toSemicolon:
+        case Tok::toSemicolon:
             constraint = false;
             Next();
             continue;
-        case T::toComma:
+        case Tok::toComma:
             Next();
             continue;
-        case T::toRightChevron:
+        case Tok::toRightChevron:
             if (E) E->SetNumGenericParams(count);
             Next();
-            c.PopMinorCodeType(TMinorCodeType::mtGenericsDefinition);
+            Ctx.PopMinorCodeType(TMinorCodeType::mtGenericsDefinition);
             return count;
-        case T::toLeftChevron: {
+        case Tok::toLeftChevron: {
             TAbsBaseElement* none = nullptr;
             ParseGenericArgs(none);
-            c.PopMinorCodeType(TMinorCodeType::mtGenericsDefinition);
+            Ctx.PopMinorCodeType(TMinorCodeType::mtGenericsDefinition);
             return count;
         }
         default:
@@ -997,20 +997,20 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
 
 void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
     const TNestingGuard nesting(*this);
-    TParserContext& c = Context();
+    TParserContext& Ctx = Context();
     RequireLanguage(TLanguageFeature::lfGenerics, 5);
-    c.PushMinorCodeType(TMinorCodeType::mtInGenericsUse);
+    Ctx.PushMinorCodeType(TMinorCodeType::mtInGenericsUse);
     FUnseenTypeArgs.clear();
     std::vector<TPascalType*> args;
     bool anyParamName = false;
     Next();
     for (;;) {
-        if (Tok() == T::toRightChevron) {
+        if (Tok() == Tok::toRightChevron) {
             Next();
             break;
         }
-        if (Tok() == T::toEndOfFile) break;
-        if (IsKw(K::sString)) {
+        if (Tok() == Tok::toEndOfFile) break;
+        if (IsKw(CK::sString)) {
             args.push_back(StringTypeOfCompiler());
             Next();
             continue;
@@ -1021,22 +1021,22 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
                 if (SameTextAscii(p, name)) anyParamName = true;
             TAbsBaseElement* a =
                 ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-            if (Tok() == T::toLeftChevron && a) ParseGenericArgs(a);
+            if (Tok() == Tok::toLeftChevron && a) ParseGenericArgs(a);
             args.push_back(AsType(a));
-            if (Tok() == T::toComma || Tok() == T::toRightChevron) continue;
+            if (Tok() == Tok::toComma || Tok() == Tok::toRightChevron) continue;
             break;
         }
         switch (Tok()) {
-        case T::toColon:
-        case T::toLeftPar:
-        case T::toRightPar:
-        case T::toComma:
-        case T::toPlus:
-        case T::toMinus:
-        case T::toMultiply:
-        case T::toDiv:
-        case T::toDot:
-        case T::toCaret:
+        case Tok::toColon:
+        case Tok::toLeftPar:
+        case Tok::toRightPar:
+        case Tok::toComma:
+        case Tok::toPlus:
+        case Tok::toMinus:
+        case Tok::toMultiply:
+        case Tok::toDiv:
+        case Tok::toDot:
+        case Tok::toCaret:
             Next();
             continue;
         default:
@@ -1044,8 +1044,8 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         }
         break;
     }
-    c.PopMinorCodeType(TMinorCodeType::mtInGenericsUse);
-    if (c.InMinorDeclType(TMinorDeclType::dtAncestorList)) {
+    Ctx.PopMinorCodeType(TMinorCodeType::mtInGenericsUse);
+    if (Ctx.InMinorDeclType(TMinorDeclType::dtAncestorList)) {
         // An ancestor or interface keeps its template; the arguments tell its type parameters apart.
         FAncestorTypeArgs = std::move(args);
         return;
@@ -1085,7 +1085,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
         return;
     TAbsBaseElement* inst = ObjectHandler().AddAnObject(E->ElementClass(), instanceName, Location(),
                                                         E->ClassScope(), E->IsInterface());
-    inst->Clone(*E, &ObjectHandler(), Location(), &c);
+    inst->Clone(*E, &ObjectHandler(), Location(), &Ctx);
     inst->SetName(instanceName);
     for (TPascalType* a : args)
         inst->AddGenericArg(a);

@@ -6,54 +6,54 @@ namespace rux {
 
 namespace {
 
-using KT = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
-KT KindOf(const TAbsElement* E) {
-    return E ? E->TypeKind() : KT::ktUnknown;
+PKT KindOf(const TAbsElement* E) {
+    return E ? E->TypeKind() : PKT::ktUnknown;
 }
 
-bool KindIs(const TAbsElement* E, KT A, KT B) {
-    const KT K = KindOf(E);
+bool KindIs(const TAbsElement* E, PKT A, PKT B) {
+    const PKT K = KindOf(E);
     return K == A || K == B;
 }
 
 } // namespace
 
 bool HasFloatType(const TAbsElement* E) {
-    return KindOf(E) == KT::ktFloat;
+    return KindOf(E) == PKT::ktFloat;
 }
 bool HasInt8Type(const TAbsElement* E) {
-    return KindIs(E, KT::ktInt8, KT::ktUInt8);
+    return KindIs(E, PKT::ktInt8, PKT::ktUInt8);
 }
 bool HasInt16Type(const TAbsElement* E) {
-    return KindIs(E, KT::ktInt16, KT::ktUInt16);
+    return KindIs(E, PKT::ktInt16, PKT::ktUInt16);
 }
 bool HasInt32Type(const TAbsElement* E) {
-    return KindIs(E, KT::ktInt32, KT::ktUInt32);
+    return KindIs(E, PKT::ktInt32, PKT::ktUInt32);
 }
 bool HasInt64Type(const TAbsElement* E) {
-    return KindIs(E, KT::ktInt64, KT::ktUInt64);
+    return KindIs(E, PKT::ktInt64, PKT::ktUInt64);
 }
 
 bool ValueFitsIntegerKind(const TAbsElement* Param, int64_t Value) {
     if (!Param || !Param->IsTyped()) return false;
     const auto* T = static_cast<const TAbsTypedElement*>(Param);
-    KT K = T->PasTypeKind();
-    if (K == KT::ktArrayStat || K == KT::ktArrayDyn) K = T->BaseTypeKind();
+    PKT K = T->PasTypeKind();
+    if (K == PKT::ktArrayStat || K == PKT::ktArrayDyn) K = T->BaseTypeKind();
     if (!TAbsElement::IsIntegerKind(K)) return false;
-    const bool Signed = K == KT::ktInt8 || K == KT::ktInt16 || K == KT::ktInt32 || K == KT::ktInt64;
+    const bool Signed = K == PKT::ktInt8 || K == PKT::ktInt16 || K == PKT::ktInt32 || K == PKT::ktInt64;
     int Bits = 64;
     switch (K) {
-    case KT::ktInt8:
-    case KT::ktUInt8:
+    case PKT::ktInt8:
+    case PKT::ktUInt8:
         Bits = 8;
         break;
-    case KT::ktInt16:
-    case KT::ktUInt16:
+    case PKT::ktInt16:
+    case PKT::ktUInt16:
         Bits = 16;
         break;
-    case KT::ktInt32:
-    case KT::ktUInt32:
+    case PKT::ktInt32:
+    case PKT::ktUInt32:
         Bits = 32;
         break;
     default:
@@ -69,33 +69,33 @@ bool ValueFitsIntegerKind(const TAbsElement* Param, int64_t Value) {
 
 bool ExceedsKindBounds(TPascalKindOfType Kind, int64_t Value) {
     switch (Kind) {
-    case KT::ktInt8:
+    case PKT::ktInt8:
         return Value < -128 || Value > 127;
-    case KT::ktInt16:
+    case PKT::ktInt16:
         return Value < -32768 || Value > 32767;
-    case KT::ktInt32:
+    case PKT::ktInt32:
         return Value < INT32_MIN || Value > INT32_MAX;
-    case KT::ktUInt8:
+    case PKT::ktUInt8:
         return Value < 0 || Value > 255;
-    case KT::ktUInt16:
+    case PKT::ktUInt16:
         return Value < 0 || Value > 65535;
-    case KT::ktUInt32:
+    case PKT::ktUInt32:
         return Value < 0 || Value > 4294967295LL;
-    case KT::ktUInt64:
+    case PKT::ktUInt64:
         return Value < 0;
     default:
         return false;
     }
 }
 
-KT CompletedKind(KT K) {
+PKT CompletedKind(PKT K) {
     switch (K) {
-    case KT::ktClassUndefined:
-        return KT::ktClass;
-    case KT::ktDispInterfaceUndefined:
-        return KT::ktDispInterface;
-    case KT::ktInterfaceUndefined:
-        return KT::ktInterface;
+    case PKT::ktClassUndefined:
+        return PKT::ktClass;
+    case PKT::ktDispInterfaceUndefined:
+        return PKT::ktDispInterface;
+    case PKT::ktInterfaceUndefined:
+        return PKT::ktInterface;
     default:
         return K;
     }
