@@ -536,7 +536,8 @@ void TCodeParser::RecordFoundName(TDesignator& D, TAbsBaseElement* E, bool Assig
     if (WithObject) ReadWithObject(WithObject, Loc);
     TFoundName F{D, E, Name, Loc, Through, Head, Ctx.PeekCallStack(), Ctx.PeekCallParamIndexStack()};
     F.SetThrough = E->IsAnyVariableKind() && Head && OnlyLeadsToSetArgument(E, Tok());
-    if (RecordArgumentOfUnknownCall(F) || RecordArgumentBySignature(F)) return;
+    // Both steps answer only for an argument: most names are none.
+    if (F.ArgIndex >= 0 && (RecordArgumentOfUnknownCall(F) || RecordArgumentBySignature(F))) return;
     if (!F.Callee || F.ArgIndex < 0) {
         RecordUseOutsideArguments(F);
         return;
