@@ -1,7 +1,8 @@
 // A whole analysis of a real project, once with no check selected (the front end: parse, post-parse
 // passes) and once with every check selected, side by side: lines per second of each (by the clock and
 // by processor time), and the processor time of the report passes (RunReports) of the second run against
-// the front end's. The report passes may cost at most a third of the front end's time. The project is the one RUX_CHECKS_BENCH_PROJECT names, for instance
+// the front end's. The report passes may cost at most a third of the front end's time. The project is the one
+// RUX_CHECKS_BENCH_PROJECT names, for instance
 //     RUX_CHECKS_BENCH_PROJECT=~/rux-material/SynEdit+SynEdit/Packages/120A/SynEdit_R.dproj
 //     build/release/bench/checks_bench
 // Without it a generated project of 200 units stands in (written to a temporary folder).
@@ -26,9 +27,9 @@
 #include "engine/checks/check_identity.h"
 #include "engine/run/analysis/message_text.h"
 #include "engine/run/analysis/project_analyzer.h"
-#include <unistd.h>
 #include "foundation/platform/text_encoding.h"
 #include "plugin/analyzer_option_defaults.h"
+#include <unistd.h>
 
 namespace {
 
@@ -73,9 +74,11 @@ std::string GeneratedProject(const std::filesystem::path& Folder) {
         if (u > 0) s << "uses Unit" << u - 1 << ";\n";
         s << "type\n";
         for (int c = 0; c < 10; ++c) {
-            s << "  TItem" << u << "_" << c << " = class\n  private\n    FValue: Integer;\n    Count1: Integer;\n"
+            s << "  TItem" << u << "_" << c
+              << " = class\n  private\n    FValue: Integer;\n    Count1: Integer;\n"
               << "    function GetValue: Integer;\n    procedure SetValue(V: Integer);\n  public\n"
-              << "    procedure Work(A, B: Integer; const S: string);\n    function Calc(X: Integer): Integer; virtual;\n"
+              << "    procedure Work(A, B: Integer; const S: string);\n    function Calc(X: Integer): "
+                 "Integer; virtual;\n"
               << "    property Value: Integer read GetValue write SetValue;\n  end;\n";
         }
         s << "var\n  Shared" << u << ": Integer;\nimplementation\n";
@@ -83,11 +86,14 @@ std::string GeneratedProject(const std::filesystem::path& Folder) {
             const std::string cls = "TItem" + std::to_string(u) + "_" + std::to_string(c);
             s << "function " << cls << ".GetValue: Integer;\nbegin\n  Result := FValue;\nend;\n"
               << "procedure " << cls << ".SetValue(V: Integer);\nbegin\n  FValue := V;\nend;\n"
-              << "procedure " << cls << ".Work(A, B: Integer; const S: string);\nvar\n  I, J, Unused: Integer;\n"
+              << "procedure " << cls
+              << ".Work(A, B: Integer; const S: string);\nvar\n  I, J, Unused: Integer;\n"
               << "  procedure Inner;\n  begin\n    J := A + I;\n  end;\nbegin\n  J := 0;\n"
-              << "  for I := 0 to B do\n  begin\n    if I > A then\n      Inner\n    else\n      J := J + Length(S);\n"
+              << "  for I := 0 to B do\n  begin\n    if I > A then\n      Inner\n    else\n      J := J + "
+                 "Length(S);\n"
               << "  end;\n  Value := J;\n  Shared" << u << " := Calc(J);\nend;\n"
-              << "function " << cls << ".Calc(X: Integer): Integer;\nbegin\n  if X > 0 then\n    Result := Calc(X - 1)\n"
+              << "function " << cls
+              << ".Calc(X: Integer): Integer;\nbegin\n  if X > 0 then\n    Result := Calc(X - 1)\n"
               << "  else\n    Result := 0;\nend;\n";
         }
         s << "end.\n";
@@ -134,7 +140,8 @@ TRunFigures Analyze(const TRuxAnalyzerOptions& Options, const std::string& Path 
     const double cpu = ProcessCpuSeconds();
     figures.Start = TClock::now();
     analyzer.AnalyzeProject(Options, {&TRunFigures::Callback, &figures},
-                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, Path, "", false);
+                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, Path, "",
+                            false);
     figures.Cpu = ProcessCpuSeconds() - cpu;
     figures.Reports = analyzer.ReportCpuSeconds();
     return figures;
@@ -214,9 +221,21 @@ void DuplicateLines(benchmark::State& State) {
 void DuplicateLinesFrontEndOnly(benchmark::State& State) {
     DuplicateLinesOrFrontEnd(State, false);
 }
-BENCHMARK(DuplicateLines)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(400000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(DuplicateLinesFrontEndOnly)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(400000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(DuplicateLines)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(DuplicateLinesFrontEndOnly)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace

@@ -8,8 +8,12 @@
 
 namespace {
 
-__attribute__((noinline)) void ThrowEngineError() { throw rux::EOwnHandledError("Syntax error"); }
-__attribute__((noinline)) void ThrowStandardError() { throw std::runtime_error("Syntax error"); }
+__attribute__((noinline)) void ThrowEngineError() {
+    throw rux::EOwnHandledError("Syntax error");
+}
+__attribute__((noinline)) void ThrowStandardError() {
+    throw std::runtime_error("Syntax error");
+}
 
 void BM_ThrowEngineError(benchmark::State& state) {
     for (auto _ : state) {

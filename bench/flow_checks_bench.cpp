@@ -42,9 +42,9 @@ using Clock = std::chrono::steady_clock;
 TRuxAnalyzerOptions Selection(bool EveryCheck) {
     TRuxAnalyzerOptions o = DefaultAnalyzerOptions();
     const char* only = std::getenv("RUX_FLOW_BENCH_CHECKS");
-    for (std::int64_t* sections : {&o.ConvReportSections, &o.CWarnReportSections, &o.MemReportSections,
-                                   &o.OptiReportSections, &o.ReduReportSections, &o.SWarnReportSections,
-                                   &o.WarnReportSections})
+    for (std::int64_t* sections :
+         {&o.ConvReportSections, &o.CWarnReportSections, &o.MemReportSections, &o.OptiReportSections,
+          &o.ReduReportSections, &o.SWarnReportSections, &o.WarnReportSections})
         *sections = EveryCheck && !only ? -1 : 0;
     o.AlertsEnabled = o.ConventionsEnabled = o.OptimizationsEnabled = o.ReductionsEnabled = EveryCheck;
     if (EveryCheck && only) {
@@ -67,7 +67,8 @@ public:
     void ElementChecked(const TAbsElement* E, Clock::duration Time) override {
         const TAbsElement* owner = E;
         if (E->IsAbsBaseElementType())
-            if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(E)->GetTopSubProgOwner()) owner = top;
+            if (const TAbsSubprog* top = static_cast<const TAbsBaseElement*>(E)->GetTopSubProgOwner())
+                owner = top;
         if (!owner->IsSubprog()) owner = nullptr;
         auto [it, made] = FTimes.try_emplace(owner);
         it->second.Time += Time;
@@ -126,8 +127,9 @@ TRunResult Analyze(const fs::path& Main, bool EveryCheck) {
     std::string configuration;
     const TRuxAnalyzerOptions options = Selection(EveryCheck);
     const double start = ProcessSeconds();
-    analyzer.AnalyzeProject(options, {&TLines::Callback, &host}, static_cast<std::uint8_t>(TCompilerVersion::D12Win64),
-                            configuration, Main.string(), "", false);
+    analyzer.AnalyzeProject(options, {&TLines::Callback, &host},
+                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration,
+                            Main.string(), "", false);
     result.Seconds = ProcessSeconds() - start;
     return result;
 }
@@ -150,7 +152,8 @@ void MeasureSideBySide(benchmark::State& State, const fs::path& Main) {
         findings = a.Findings;
         std::string sub;
         const double ms = std::chrono::duration<double, std::milli>(times.Slowest(&sub)).count();
-        if (std::getenv("RUX_FLOW_BENCH_VERBOSE")) std::fprintf(stderr, "slowest: %s %.1f ms\n", sub.c_str(), ms);
+        if (std::getenv("RUX_FLOW_BENCH_VERBOSE"))
+            std::fprintf(stderr, "slowest: %s %.1f ms\n", sub.c_str(), ms);
         slowest = std::max(slowest, ms);
     }
     const double n = static_cast<double>(State.iterations());
@@ -174,9 +177,9 @@ void Generated(benchmark::State& State) {
     shape.MaxDepth = 8;
     shape.Routines = 1;
     shape.Seed = 5;
-    const fs::path folder = fs::temp_directory_path() / ("rux_flow_bench_" + std::to_string(::getpid()) + "_" +
-                                                         std::to_string(shape.Lines) + "_" +
-                                                         std::to_string(shape.Branches));
+    const fs::path folder =
+        fs::temp_directory_path() / ("rux_flow_bench_" + std::to_string(::getpid()) + "_" +
+                                     std::to_string(shape.Lines) + "_" + std::to_string(shape.Branches));
     fs::remove_all(folder);
     const fs::path main = test::TFlowProgramWriter::WriteProject(folder, 1, shape);
     MeasureSideBySide(State, main);

@@ -37,10 +37,14 @@ void BuildFor(benchmark::State& state, TCompilerVersion target) {
     }
 }
 
-void BM_BuildPredefinedD12Win64(benchmark::State& state) { BuildFor(state, TCompilerVersion::D12Win64); }
+void BM_BuildPredefinedD12Win64(benchmark::State& state) {
+    BuildFor(state, TCompilerVersion::D12Win64);
+}
 BENCHMARK(BM_BuildPredefinedD12Win64)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildPredefinedD11Win32(benchmark::State& state) { BuildFor(state, TCompilerVersion::D11Win32); }
+void BM_BuildPredefinedD11Win32(benchmark::State& state) {
+    BuildFor(state, TCompilerVersion::D11Win32);
+}
 BENCHMARK(BM_BuildPredefinedD11Win32)->Unit(benchmark::kMicrosecond);
 
 // Builds the target that the benchmark's argument names, labelled with its name.
@@ -51,14 +55,19 @@ void BuildArgumentTarget(benchmark::State& state) {
 }
 
 // Every target from Delphi 2007 to XE6 (values 13 to 40), each with its own System table.
-void BM_BuildPredefinedD2007ToXE6(benchmark::State& state) { BuildArgumentTarget(state); }
+void BM_BuildPredefinedD2007ToXE6(benchmark::State& state) {
+    BuildArgumentTarget(state);
+}
 BENCHMARK(BM_BuildPredefinedD2007ToXE6)
-    ->DenseRange(static_cast<int>(TCompilerVersion::D2007Win), static_cast<int>(TCompilerVersion::DXE6Android))
+    ->DenseRange(static_cast<int>(TCompilerVersion::D2007Win),
+                 static_cast<int>(TCompilerVersion::DXE6Android))
     ->Unit(benchmark::kMicrosecond);
 
 // Every target of Delphi 10.3 and 10.4 with a System table (values 76 to 95 but 88 and 89) and Delphi 11
 // for macOS 64-bit (105).
-void BM_BuildPredefinedD103ToD11OSX64(benchmark::State& state) { BuildArgumentTarget(state); }
+void BM_BuildPredefinedD103ToD11OSX64(benchmark::State& state) {
+    BuildArgumentTarget(state);
+}
 BENCHMARK(BM_BuildPredefinedD103ToD11OSX64)
     ->DenseRange(static_cast<int>(TCompilerVersion::D103Win32), static_cast<int>(TCompilerVersion::D104Win64))
     ->DenseRange(static_cast<int>(TCompilerVersion::D104iOSDev64),
@@ -69,7 +78,9 @@ BENCHMARK(BM_BuildPredefinedD103ToD11OSX64)
 // Every target of Delphi XE7 to 10.2 with a System table: XE7, XE8 and Delphi 10 for Win32, Win64, macOS
 // and iOS device (values 41 to 57), Delphi 10.1 for the iOS simulator and Android and the six Delphi 10.2
 // targets (66 to 73).
-void BM_BuildPredefinedXE7To102(benchmark::State& state) { BuildArgumentTarget(state); }
+void BM_BuildPredefinedXE7To102(benchmark::State& state) {
+    BuildArgumentTarget(state);
+}
 BENCHMARK(BM_BuildPredefinedXE7To102)
     ->DenseRange(static_cast<int>(TCompilerVersion::DXE7Win32), static_cast<int>(TCompilerVersion::D10iOSDev))
     ->DenseRange(static_cast<int>(TCompilerVersion::D101iOSSim),
@@ -80,7 +91,9 @@ BENCHMARK(BM_BuildPredefinedXE7To102)
 // 10 for the 64-bit iOS device, the iOS simulator and Android and Delphi 10.1 for Win32 to the 64-bit iOS
 // device (values 58 to 65), the Delphi 11 mobile and Linux targets and macOS ARM (100 to 104, 106) and the
 // Delphi 12 targets but Win32 and Win64 (111 to 117).
-void BM_BuildPredefinedD10ToD12Others(benchmark::State& state) { BuildArgumentTarget(state); }
+void BM_BuildPredefinedD10ToD12Others(benchmark::State& state) {
+    BuildArgumentTarget(state);
+}
 BENCHMARK(BM_BuildPredefinedD10ToD12Others)
     ->DenseRange(static_cast<int>(TCompilerVersion::D10iOSDev64),
                  static_cast<int>(TCompilerVersion::D101iOSDev64))

@@ -9,12 +9,12 @@
 
 namespace rux {
 
-template <typename E, std::size_t N>
-class EnumSet {
+template <typename E, std::size_t N> class EnumSet {
 public:
     constexpr EnumSet() = default;
     EnumSet(std::initializer_list<E> values) {
-        for (E v : values) Include(v);
+        for (E v : values)
+            Include(v);
     }
 
     static EnumSet FromBits(std::uint64_t bits) requires(N <= 64) {
@@ -42,9 +42,18 @@ public:
         return b;
     }
 
-    EnumSet& operator|=(const EnumSet& o) { FBits |= o.FBits; return *this; }
-    EnumSet& operator&=(const EnumSet& o) { FBits &= o.FBits; return *this; }
-    EnumSet& operator-=(const EnumSet& o) { FBits &= ~o.FBits; return *this; }
+    EnumSet& operator|=(const EnumSet& o) {
+        FBits |= o.FBits;
+        return *this;
+    }
+    EnumSet& operator&=(const EnumSet& o) {
+        FBits &= o.FBits;
+        return *this;
+    }
+    EnumSet& operator-=(const EnumSet& o) {
+        FBits &= ~o.FBits;
+        return *this;
+    }
     friend EnumSet operator|(EnumSet a, const EnumSet& b) { return a |= b; }
     friend EnumSet operator&(EnumSet a, const EnumSet& b) { return a &= b; }
     friend EnumSet operator-(EnumSet a, const EnumSet& b) { return a -= b; }

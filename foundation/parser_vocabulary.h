@@ -12,35 +12,35 @@ namespace rux {
 
 // Token kinds that the tokenizers return.
 enum class TToken : uint8_t {
-    toNone, // no token yet
-    toEndOfFile, // end of the text (character 0)
-    toSymbol, // identifier or word: a letter, "_" or "&" followed by letters, digits, "_" or "&"
-    toAnsiString, // quoted string, also a run of "#" character codes
+    toNone,          // no token yet
+    toEndOfFile,     // end of the text (character 0)
+    toSymbol,        // identifier or word: a letter, "_" or "&" followed by letters, digits, "_" or "&"
+    toAnsiString,    // quoted string, also a run of "#" character codes
     toUnicodeString, // quoted string holding at least one byte above 127 (UTF-8 tokenizer only)
-    toInteger, // decimal or "$" hexadecimal number
-    toFloat, // number with a fraction or an exponent
-    toComment, // comment in parentheses and stars
-    toColon, // ":"
-    toEquals, // "="
-    toLeftPar, // "("
-    toRightPar, // ")"
-    toLeftBrack, // "[" (also written "(.")
-    toRightBrack, // "]" (also written ".)")
-    toAssignment, // ":="
-    toCaret, // "^"
-    toSemicolon, // ";"
-    toDoubleDot, // ".."
-    toComma, // ","
-    toSlashComment, // comment from "//" to the end of the line
-    toBackslash, // "\"
-    toDot, // "."
-    toDiv, // "/"
-    toMultiply, // "*"
-    toPlus, // "+"
-    toMinus, // "-"
-    toLeftChevron, // "<"
-    toRightChevron, // ">"
-    toAt, // "@"
+    toInteger,       // decimal or "$" hexadecimal number
+    toFloat,         // number with a fraction or an exponent
+    toComment,       // comment in parentheses and stars
+    toColon,         // ":"
+    toEquals,        // "="
+    toLeftPar,       // "("
+    toRightPar,      // ")"
+    toLeftBrack,     // "[" (also written "(.")
+    toRightBrack,    // "]" (also written ".)")
+    toAssignment,    // ":="
+    toCaret,         // "^"
+    toSemicolon,     // ";"
+    toDoubleDot,     // ".."
+    toComma,         // ","
+    toSlashComment,  // comment from "//" to the end of the line
+    toBackslash,     // "\"
+    toDot,           // "."
+    toDiv,           // "/"
+    toMultiply,      // "*"
+    toPlus,          // "+"
+    toMinus,         // "-"
+    toLeftChevron,   // "<"
+    toRightChevron,  // ">"
+    toAt,            // "@"
 };
 inline constexpr int kTTokenCount = 29;
 static_assert(static_cast<int>(TToken::toAt) == 28);

@@ -9,8 +9,7 @@
 
 namespace rux {
 
-template <class T, std::size_t MaxKept>
-class TSparePool {
+template <class T, std::size_t MaxKept> class TSparePool {
 public:
     // A kept object, or a value-initialised T when none is kept.
     T Take() {

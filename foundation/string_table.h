@@ -72,7 +72,8 @@ private:
     // key to the head of its new chain.
     void RefileLocked(std::size_t BinCount);
     void TruncateLocked(std::int32_t Count);
-    // Under the lock (either): the text of a key that the table returned; any other key raises EInternalError.
+    // Under the lock (either): the text of a key that the table returned; any other key raises
+    // EInternalError.
     const std::string& TextLocked(std::int32_t Key) const;
     // Under the exclusive lock: drops the hidden keys, if any.
     void DropHiddenLocked();

@@ -100,7 +100,8 @@ bool TakeWizard(void* Data, IOTAWizard* Wizard) {
     return true;
 }
 
-bool OpenPlugin(TPluginLibrary& Library, const std::string& Folder, const TIdeBuild& Build, std::ostream& Err) {
+bool OpenPlugin(TPluginLibrary& Library, const std::string& Folder, const TIdeBuild& Build,
+                std::ostream& Err) {
     std::string problem;
     if (Library.Open(PluginLibraryPath(Folder, Build), problem)) return true;
     Err << "rux: " << problem << '\n';

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: a release build, clang-tidy over its sources, an
+# Builds and runs the whole test suite: the format check, a release build, clang-tidy over its sources, an
 # AddressSanitizer+UndefinedBehaviorSanitizer build, the threaded tests under ThreadSanitizer, and on
 # x86-64 hosts an x86 (32-bit) release build of what hosts and runners of both bitnesses share: the
 # engine library, the runner, the shared-memory exchange and their tests, which also run each bitness's
@@ -10,8 +10,8 @@ cd "$root"
 scripts/ensure-packages.sh
 jobs=${RUX_JOBS:-$(nproc)}
 
-# The format check; the commit that formats the whole tree at once switches it on.
-# echo "== format"; scripts/format.sh --check
+echo "== format"
+scripts/format.sh --check
 
 x86=false
 [ "$(dpkg --print-architecture)" = amd64 ] && x86=true

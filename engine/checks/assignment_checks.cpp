@@ -111,8 +111,9 @@ bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E,
     if (x && !x->ProcessedTokens().empty() && x->ProcessedTokens().front() == TExprToken::etAddressOf) {
         sk = AddressKind();
     } else {
-        sk = E->IsExactlyFunction() || E->IsExactlyStrucFunction() || E->IsExactlyOperator() ? ResultKind(E)
-                                                                                             : AccessedKind(E, R);
+        sk = E->IsExactlyFunction() || E->IsExactlyStrucFunction() || E->IsExactlyOperator()
+                 ? ResultKind(E)
+                 : AccessedKind(E, R);
         if (sk == K::ktPointer && R.IsElementFollows()) return false;
     }
     return KindsDoNotOverlap(sk, tk);
@@ -244,7 +245,8 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         bool accepted = related && DescendsFromOrIs(BP, BE);
         if (!accepted && !(IsObjectKind(P->TypeKind()) && E->IsClassObjectVar())) {
             std::int32_t size = 0;
-            accepted = PredefinedTypeSize(BP, size) && size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
+            accepted = PredefinedTypeSize(BP, size) &&
+                       size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
         }
         if (accepted) continue;
         // A cast guarded by an "is" test of the same type in the same if statement.
@@ -405,7 +407,8 @@ bool REDU16_ShortenBoolAssignment(TCheckCall& Call) {
         if (!std::binary_search(setLines.begin(), setLines.end(), below)) continue;
         std::int32_t start = 0, stop = -1;
         if (!structures.GetStartStopIndexa(A.Loc.GetModule(), TStructureType::stIf, start, stop)) continue;
-        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(structures.IfStructures.size()) - 1);
+        const std::int32_t last =
+            std::min(stop, static_cast<std::int32_t>(structures.IfStructures.size()) - 1);
         for (std::int32_t s = std::max(start, 0); s <= last; ++s) {
             const TIfStructure* If = structures.IfStructures[static_cast<std::size_t>(s)].get();
             // Each branch must be that one assignment: a branch of more statements, or of a structured

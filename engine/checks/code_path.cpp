@@ -80,8 +80,8 @@ void TCodePath::InvalidateLinesBetween(TValidLinesArray& Arr, const TAbsSubprog*
     // range is written, so that the loop runs on whole vectors.
     for (std::int64_t i = r.First; i <= r.Last; ++i) {
         TLineStatus& s = Arr[static_cast<std::size_t>(i)];
-        s = s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition || s == TLineStatus::vsValidIfMain ||
-                    s == TLineStatus::vsValidIfElse
+        s = s == TLineStatus::vsValid || s == TLineStatus::vsValidCondition ||
+                    s == TLineStatus::vsValidIfMain || s == TLineStatus::vsValidIfElse
                 ? TLineStatus::vsInvalid
                 : s;
     }
@@ -127,7 +127,8 @@ bool TCodePath::RefsUsed(const TRefList& SrcRefs, TRefList& TargetRefs, const TA
         const TRef& r = SrcRefs[i];
         if (!LocBetween(r.Loc, begins, ends)) continue;
         const std::int64_t at = static_cast<std::int64_t>(r.Loc.GetLine()) - base;
-        const TLineStatus s = at >= 0 && at < size ? ValidLines[static_cast<std::size_t>(at)] : TLineStatus::vsUnknown;
+        const TLineStatus s =
+            at >= 0 && at < size ? ValidLines[static_cast<std::size_t>(at)] : TLineStatus::vsUnknown;
         if (s == TLineStatus::vsInvalid) continue;
         bool onPath = true;
         const bool runs = s == TLineStatus::vsValid || s == TLineStatus::vsValidInFinally;

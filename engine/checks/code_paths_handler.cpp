@@ -271,7 +271,8 @@ const TTryStructure* TCodePathsHandler::ExceptionBeforeJump(TCodePath& P, TLoc L
             inner = T;
     }
     if (inner)
-        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(Loc.GetLine()), inner->ExceptLine() - 1);
+        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(Loc.GetLine()),
+                                          inner->ExceptLine() - 1);
     return inner;
 }
 

@@ -83,7 +83,8 @@ private:
     // Reports the location unless its line silences the check.
     void Report(TLoc Loc, const TStructureCheck& C, std::string_view Text) {
         if (Silenced(Loc, C)) return;
-        FContext.ReportLocationIssue(Loc, CheckCodeText(C.Check), C.Help, IssueCategory(C.Check.Prefix), Text);
+        FContext.ReportLocationIssue(Loc, CheckCodeText(C.Check), C.Help, IssueCategory(C.Check.Prefix),
+                                     Text);
     }
     // Every location of a plain list with the fixed text, when the check is selected.
     void ReportList(const TStructureCheck& C, const TLocList& Locs, std::string_view Text) {
@@ -118,7 +119,8 @@ void TCodeStructureRun::ReportNamedList(const TStructureCheck& C, const TLocList
                                         const std::vector<TAbsElement*>& Objs, std::string_view Text) {
     if (!Selected(C)) return;
     for (int i = 0; i < Locs.Count(); ++i) {
-        const TAbsElement* e = static_cast<std::size_t>(i) < Objs.size() ? Objs[static_cast<std::size_t>(i)] : nullptr;
+        const TAbsElement* e =
+            static_cast<std::size_t>(i) < Objs.size() ? Objs[static_cast<std::size_t>(i)] : nullptr;
         std::string text = ElementTextName(e);
         text += ' ';
         text += Text;
@@ -136,7 +138,8 @@ bool TCodeStructureRun::RefGatePasses(const TAbsElement* V) const {
 
 void TCodeStructureRun::Run() {
     if (FOptions.AlertsEnabled) Alerts();
-    if (FOptions.ReductionsEnabled) ReportList(kREDU15, FStructures.BoolCompare, "Unneeded boolean comparisons");
+    if (FOptions.ReductionsEnabled)
+        ReportList(kREDU15, FStructures.BoolCompare, "Unneeded boolean comparisons");
     if (FOptions.ConventionsEnabled) {
         ReportList(kCONV13, FStructures.MultiWithVariables, "Multiple with-variables");
         ReportList(kCONV29, FStructures.WithStatements, "With statements");
@@ -178,8 +181,8 @@ void TCodeStructureRun::AmbiguousUnitReferences() {
     for (int i = 0; i < locs.Count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         std::string text = "Ambiguous unit references for ";
-        text += ElementTextName(at < FStructures.AmbiguousUnitRefObj.size() ? FStructures.AmbiguousUnitRefObj[at]
-                                                                            : nullptr);
+        text += ElementTextName(
+            at < FStructures.AmbiguousUnitRefObj.size() ? FStructures.AmbiguousUnitRefObj[at] : nullptr);
         text += " Units: ";
         if (at < FStructures.AmbiguousUnitRefUnits.size()) text += FStructures.AmbiguousUnitRefUnits[at];
         Report(locs[i], kSTWA2, text);
@@ -198,12 +201,13 @@ void TCodeStructureRun::LoopBadConditions() {
 
 void TCodeStructureRun::LoopVariablesReadAfterLoops(const TStructureCheck& C, bool IsWARN40) {
     if (!Selected(C)) return;
-    const std::string_view text =
-        IsWARN40 ? " Local for-loop variables read after loop" : " Local for-loop variables possibly read after loop";
+    const std::string_view text = IsWARN40 ? " Local for-loop variables read after loop"
+                                           : " Local for-loop variables possibly read after loop";
     for (const auto& s : FStructures.ForStructures) {
         const TAbsElement* v = s->LoopVariable();
         if (!v || (IsWARN40 && !RefGatePasses(v)) || Silenced(s->StartLoc(), C)) continue;
-        if (!WARN40_WARN41_LoopVariableRead(*s, FContext.CodeHandler(), FContext.CodePathsHandler(), IsWARN40))
+        if (!WARN40_WARN41_LoopVariableRead(*s, FContext.CodeHandler(), FContext.CodePathsHandler(),
+                                            IsWARN40))
             continue;
         Report(s->StartLoc(), C, ElementTextName(v) + std::string(text));
     }
@@ -214,7 +218,8 @@ void TCodeStructureRun::LoopVariablesNotUsed() {
     for (const auto& s : FStructures.ForStructures) {
         if (!s->LoopVariable() || Silenced(s->StartLoc(), kWARN42)) continue;
         if (!WARN42_LoopVariableNotUsedInLoop(*s)) continue;
-        Report(s->StartLoc(), kWARN42, ElementTextName(s->LoopVariable()) + " For-loop variables not used in loop");
+        Report(s->StartLoc(), kWARN42,
+               ElementTextName(s->LoopVariable()) + " For-loop variables not used in loop");
     }
 }
 

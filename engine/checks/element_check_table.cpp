@@ -12,10 +12,10 @@
 #include "engine/checks/subprogram_checks.h"
 #include "engine/checks/type_checks.h"
 #include "engine/checks/variable_checks.h"
-#include "engine/model/structures/jump_label.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/structures/jump_label.h"
 
 namespace rux {
 
@@ -134,8 +134,8 @@ constexpr TElementCheck kAlertChecks[] = {
      "Value parameters that are set"},
     {WARN(12), 1620, Exactly(C::ecPascalParameter), G::cgNone, WARN12_ValueParamPossiblySet, S::csElement,
      "Value parameters that are possibly set (ref/set by unknown subprogram)"},
-    {WARN(13), 1630, Exactly(C::ecPascalParameter), G::cgNone, WARN13_InterfaceParamWithoutConst, S::csElement,
-     "Interfaces passed as parameters without \"const\" directive"},
+    {WARN(13), 1630, Exactly(C::ecPascalParameter), G::cgNone, WARN13_InterfaceParamWithoutConst,
+     S::csElement, "Interfaces passed as parameters without \"const\" directive"},
     {WARN(14), 1640, kIsPascalVariable, G::cgNone, WARN14_Absolute, S::csElement,
      "Variables with absolute directive"},
     {WARN(15), 1650, kIsSubprog, G::cgNone,
@@ -149,10 +149,10 @@ constexpr TElementCheck kAlertChecks[] = {
      "Classes with more than one destructor"},
     // Methods and operators too: the predicate's first step passes over the methods of interfaces, and
     // a method leaves its result unset as easily as a plain function.
-    {WARN(18), 1680, kFunctions, G::cgNone, WARN18_ResultNotSet, S::csElement,
-     "Function result not set"},
-    {WARN(19), 1690, kIsSubprog, G::cgNone, [](TCheckCall& c) { return WARN19_Recursive(As<TAbsSubprog>(c)); },
-     S::csElement, "Recursive subprograms"},
+    {WARN(18), 1680, kFunctions, G::cgNone, WARN18_ResultNotSet, S::csElement, "Function result not set"},
+    {WARN(19), 1690, kIsSubprog, G::cgNone,
+     [](TCheckCall& c) { return WARN19_Recursive(As<TAbsSubprog>(c)); }, S::csElement,
+     "Recursive subprograms"},
     {WARN(22), 1720, Exactly(C::ecJumpLabel), G::cgNone,
      [](TCheckCall& c) { return WARN22_LabelInForLoop(As<TJumpLabel>(c), c.Structures(), c.Locs); },
      S::csLocationsFixedText, "Dangerous Label-locations inside for-loops"},
@@ -184,8 +184,9 @@ constexpr TElementCheck kAlertChecks[] = {
     {WARN(49), 1990, kNamedElement, G::cgNone,
      [](TCheckCall& c) { return WARN49_RedeclaresSystemName(c.E, c.Context); }, S::csElement,
      "Redeclared identifiers from System unit"},
-    {WARN(50), 2000, kNamedElement, G::cgNone, [](TCheckCall& c) { return WARN50_KeywordName(c.E, c.Name()); },
-     S::csElement, "Identifier with same name as keyword/directive"},
+    {WARN(50), 2000, kNamedElement, G::cgNone,
+     [](TCheckCall& c) { return WARN50_KeywordName(c.E, c.Name()); }, S::csElement,
+     "Identifier with same name as keyword/directive"},
     {WARN(51), 2010, Exactly(C::ecPascalParameter), G::cgRef, WARN51_OutParamReadBeforeSet, S::csElement,
      "Out parameter is read before set, or never set"},
     {WARN(52), 2020, kVariableNoInstance, G::cgNone, WARN52_BadAssignment, S::csRunWideLocations,
@@ -194,11 +195,13 @@ constexpr TElementCheck kAlertChecks[] = {
      "Mixing interface variables and objects ("},
     {WARN(54), 2665, kVariableNoInstance, G::cgNone, WARN54_SetBeforeOutParam, S::csElement,
      "Set before passed as out parameter"},
-    {WARN(61), 2681, kVariableNoInstance, G::cgNone, WARN61_AssignedToItself, S::csElement, "Assigned to itself"},
+    {WARN(61), 2681, kVariableNoInstance, G::cgNone, WARN61_AssignedToItself, S::csElement,
+     "Assigned to itself"},
     {WARN(63), 2690, kVariableNoInstance, G::cgNone, WARN63_ParamSizeMismatch, S::csSizeMismatch,
      "Mismatch parameter value (32/64-bits) ("},
-    {WARN(55), 2666, kDeclaredMembers, G::cgNone, [](TCheckCall& c) { return WARN55_RedeclaresAncestorMember(c.E); },
-     S::csElement, "Redeclares ancestor member"},
+    {WARN(55), 2666, kDeclaredMembers, G::cgNone,
+     [](TCheckCall& c) { return WARN55_RedeclaresAncestorMember(c.E); }, S::csElement,
+     "Redeclares ancestor member"},
     {WARN(56), 2667, kIsBaseElement, G::cgNone, [](TCheckCall& c) { return WARN56_FreeAndNilNotObject(c.E); },
      S::csElement, "Parameter to FreeAndNil is not an object"},
     {MEMO(1), 2640, kVariableNoParamProp, G::cgNone,
@@ -221,8 +224,8 @@ constexpr TElementCheck kAlertChecks[] = {
 
 // The reduction checks, in running order.
 constexpr TElementCheck kReductionChecks[] = {
-    {REDU(1), 2040, kIsBaseElement, G::cgInterfacedRef, [](TCheckCall& c) { return Base(c)->REDU1_NotUsed(); },
-     S::csElement, "Identifiers never used"},
+    {REDU(1), 2040, kIsBaseElement, G::cgInterfacedRef,
+     [](TCheckCall& c) { return Base(c)->REDU1_NotUsed(); }, S::csElement, "Identifiers never used"},
     {REDU(2), 2050, kIsBaseElement, G::cgRef,
      [](TCheckCall& c) { return Base(c)->REDU2_REDU3_LocalLowerScope(false); }, S::csElement,
      "Local identifiers only used at a lower scope"},
@@ -231,8 +234,9 @@ constexpr TElementCheck kReductionChecks[] = {
      "Local identifiers only used at a lower scope, but in more than one subprogram"},
     {REDU(4), 2070, kVariableNoParamProp, G::cgRef, REDU4_SetAndReadOnce, S::csElement,
      "Local identifiers that are set and referenced once"},
-    {REDU(5), 2080, kIsPascalVariable & ~Exactly(C::ecPascalParameter), G::cgNone, REDU5_PossiblySetAndReadOnce,
-     S::csElement, "Local identifiers that possibly are set and referenced once"},
+    {REDU(5), 2080, kIsPascalVariable & ~Exactly(C::ecPascalParameter), G::cgNone,
+     REDU5_PossiblySetAndReadOnce, S::csElement,
+     "Local identifiers that possibly are set and referenced once"},
     {REDU(6), 2090, kVariableNoInstance, G::cgFullParseRef,
      [](TCheckCall& c) { return REDU6_REDU7_SetTwice(c, false); }, S::csElement,
      "Local identifiers that are set more than once without referencing in-between"},
@@ -265,7 +269,8 @@ constexpr TElementCheck kReductionChecks[] = {
     {REDU(17), 2200, Exactly(C::ecPascalField), G::cgNone,
      [](TCheckCall& c) { return REDU17_FieldInSingleMethod(As<TPascalField>(c), c.Indexes); }, S::csElement,
      "Fields only used in single method"},
-    {REDU(18), 2671, kAnyElement, G::cgNone, REDU18_UseInterfaceType, S::csElement, "Consider using interface type"},
+    {REDU(18), 2671, kAnyElement, G::cgNone, REDU18_UseInterfaceType, S::csElement,
+     "Consider using interface type"},
     {REDU(24), 2685, kIsBaseElement & ~Exactly(C::ecPascalParameter), G::cgNone,
      [](TCheckCall& c) { return c.E->IsLocal() && Base(c)->REDU1_NotUsed(); }, S::csElement,
      "Local identifiers never used"},
@@ -320,7 +325,8 @@ constexpr TElementCheck kConventionChecks[] = {
      "Class fields that are not declared in the private section"},
     {CONV(6), 2360, Exactly(C::ecPascalProperty), G::cgNone,
      [](TCheckCall& c) { return CONV6_FieldWithoutPrefixF(As<TPascalProperty>(c), c.First); },
-     S::csReturnedElement, "Class fields that are exposed by properties (read/write) but do not start with \"F\""},
+     S::csReturnedElement,
+     "Class fields that are exposed by properties (read/write) but do not start with \"F\""},
     {CONV(7), 2370, Exactly(C::ecPascalProperty), G::cgNone,
      [](TCheckCall& c) { return CONV7_EventPropertyPrefix(As<TPascalProperty>(c)); }, S::csElement,
      "Properties to method pointers that do not start with \"On/Before/After\""},
@@ -349,14 +355,16 @@ constexpr TElementCheck kConventionChecks[] = {
     {CONV(17), 2470, Exactly(C::ecPascalType), G::cgNone,
      [](TCheckCall& c) { return CONV17_BadVisibilityOrder(As<TPascalType>(c)); }, S::csElement,
      "Bad class visibility order"},
-    {CONV(18), 2480, kAnyElement, G::cgNone, [](TCheckCall& c) { return CONV18_NameWithDigit(c.E, c.Name()); },
-     S::csElement, "Identifiers with numerals"},
+    {CONV(18), 2480, kAnyElement, G::cgNone,
+     [](TCheckCall& c) { return CONV18_NameWithDigit(c.E, c.Name()); }, S::csElement,
+     "Identifiers with numerals"},
     {CONV(19), 2490, kIsBaseElement, G::cgNone, [](TCheckCall& c) { return Base(c)->CONV19_Shadows(); },
      S::csElement, "Local identifiers that \"shadow\" outer scope identifiers"},
     {CONV(20), 2500, kIsBaseElement, G::cgNone, [](TCheckCall& c) { return Base(c)->CONV20_ShadowsMember(); },
      S::csElement, "Local identifiers that \"shadow\" class members"},
-    {CONV(21), 2510, kIsBaseElement, G::cgNone, [](TCheckCall& c) { return CONV21_MemberNamedLikeClass(c.E); },
-     S::csElement, "Class/member name collision"},
+    {CONV(21), 2510, kIsBaseElement, G::cgNone,
+     [](TCheckCall& c) { return CONV21_MemberNamedLikeClass(c.E); }, S::csElement,
+     "Class/member name collision"},
     {CONV(22), 2520, Exactly(C::ecPascalField), G::cgNone,
      [](TCheckCall& c) { return CONV22_FieldNotPrivateOrProtected(As<TPascalField>(c)); }, S::csElement,
      "Class fields that are not declared in the private/protected sections"},
@@ -371,8 +379,9 @@ constexpr TElementCheck kConventionChecks[] = {
      "Out parameters that do not start with selected prefix"},
     {CONV(27), 2525, Exactly(C::ecPascalParameter), G::cgPrefix, CONV27_VarParamPrefix, S::csElement,
      "Var parameters that do not start with selected prefix"},
-    {CONV(28), 2526, kFunctions, G::cgNone, [](TCheckCall& c) { return CONV28_NameAsResult(As<TAbsSubprog>(c)); },
-     S::csElement, "Old-style function result variable"},
+    {CONV(28), 2526, kFunctions, G::cgNone,
+     [](TCheckCall& c) { return CONV28_NameAsResult(As<TAbsSubprog>(c)); }, S::csElement,
+     "Old-style function result variable"},
     {CONV(30), 2527, kIsBaseElement, G::cgNone,
      [](TCheckCall& c) { return Base(c)->CONV30_PrivateToStrictPrivate(); }, S::csElement,
      "Private can be changed to strict private"},
@@ -398,7 +407,8 @@ std::span<const TElementCheck> ConventionElementChecks() {
 
 const TElementCheck* FindElementCheck(TCheckIdentity Check) {
     for (const std::span<const TElementCheck> group :
-         {AlertElementChecks(), ReductionElementChecks(), OptimizationElementChecks(), ConventionElementChecks()})
+         {AlertElementChecks(), ReductionElementChecks(), OptimizationElementChecks(),
+          ConventionElementChecks()})
         for (const TElementCheck& row : group)
             if (row.Check.Prefix == Check.Prefix && row.Check.Number == Check.Number) return &row;
     return nullptr;

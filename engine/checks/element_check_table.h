@@ -28,16 +28,16 @@ constexpr TElementClassSet ClassRange(TElementClass First, TElementClass Last) {
 }
 
 // The "is a" families of the table, as sets of exact classes.
-inline constexpr TElementClassSet kAnyElement = ClassRange(TElementClass::ecAbsElement,
-                                                           TElementClass::ecPascalDestructor);
-inline constexpr TElementClassSet kIsBaseElement = ClassRange(TElementClass::ecAbsBaseElement,
-                                                              TElementClass::ecPascalDestructor);
-inline constexpr TElementClassSet kIsTypedElement = ClassRange(TElementClass::ecAbsTypedElement,
-                                                               TElementClass::ecPascalConstant);
-inline constexpr TElementClassSet kIsPascalVariable = ClassRange(TElementClass::ecAbsPascalVariable,
-                                                                 TElementClass::ecPascalConstant);
-inline constexpr TElementClassSet kIsSubprog = ClassRange(TElementClass::ecAbsSubprog,
-                                                          TElementClass::ecPascalDestructor);
+inline constexpr TElementClassSet kAnyElement =
+    ClassRange(TElementClass::ecAbsElement, TElementClass::ecPascalDestructor);
+inline constexpr TElementClassSet kIsBaseElement =
+    ClassRange(TElementClass::ecAbsBaseElement, TElementClass::ecPascalDestructor);
+inline constexpr TElementClassSet kIsTypedElement =
+    ClassRange(TElementClass::ecAbsTypedElement, TElementClass::ecPascalConstant);
+inline constexpr TElementClassSet kIsPascalVariable =
+    ClassRange(TElementClass::ecAbsPascalVariable, TElementClass::ecPascalConstant);
+inline constexpr TElementClassSet kIsSubprog =
+    ClassRange(TElementClass::ecAbsSubprog, TElementClass::ecPascalDestructor);
 
 // What must hold of the run (and of the element's scope and references) before the predicate runs.
 enum class TCheckGate : std::uint8_t {

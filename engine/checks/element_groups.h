@@ -50,7 +50,7 @@ public:
 
 private:
     mutable TPositionMap<Key, Hash> FGroups; // key -> group (finding needs no change of it)
-    std::vector<std::int32_t> FStarts;     // per group its first position in FElements, and the end
+    std::vector<std::int32_t> FStarts;       // per group its first position in FElements, and the end
     std::vector<TAbsElement*> FElements;
 };
 

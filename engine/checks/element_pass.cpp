@@ -78,7 +78,8 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
             // A field or property instance stands for a member reached through one variable: it carries
             // the member's name and scope but declares nothing, so the naming conventions do not judge it.
             if (group.front().Check.Prefix == TCheckPrefix::cpCONV &&
-                (cls == TElementClass::ecPascalFieldInstance || cls == TElementClass::ecPascalPropertyInstance))
+                (cls == TElementClass::ecPascalFieldInstance ||
+                 cls == TElementClass::ecPascalPropertyInstance))
                 continue;
             for (const TElementCheck& check : group) {
                 if ((check.Classes & ClassBit(cls)) == 0 || !SectionEnabled(options, check.Check)) continue;
@@ -89,7 +90,8 @@ TElementPass::TElementPass(TReportContext& Context, TReportIndexes& Indexes, TLo
                 FPlans[c].push_back(
                     {.Predicate = check.Predicate,
                      .Check = &check,
-                     .Prefix = prefixed ? std::string_view(FPrefixes[check.Check.Number - 24]) : std::string_view(),
+                     .Prefix =
+                         prefixed ? std::string_view(FPrefixes[check.Check.Number - 24]) : std::string_view(),
                      .Gate = *gate,
                      .Guarded = *gate != TCheckGate::cgNone || check.Site == TCheckSite::csRunWideLocations});
             }
@@ -217,11 +219,11 @@ void TElementPass::CheckElement(TAbsElement* E) {
 void TElementPass::ReportRetargeted(const TElementCheck& Check, const TAbsElement* Target,
                                     std::string_view Text) {
     if (!Target || !ElementReported(Target)) return;
-    if (FSuppressedLines &&
-        FContext.IsDeclSuppressedForSection(Target, SuppressionReport(Check.Check.Prefix), Check.Check.Number))
+    if (FSuppressedLines && FContext.IsDeclSuppressedForSection(Target, SuppressionReport(Check.Check.Prefix),
+                                                                Check.Check.Number))
         return;
-    FContext.ReportElementIssue(Target, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
-                                Text);
+    FContext.ReportElementIssue(Target, CheckCodeText(Check.Check), Check.Help,
+                                IssueCategory(Check.Check.Prefix), Text);
 }
 
 void TElementPass::ReportLocations(const TElementCheck& Check, const TLocList& Locs, const TCheckCall& Call,
@@ -242,7 +244,8 @@ void TElementPass::ReportLocations(const TElementCheck& Check, const TLocList& L
                 text += ' ';
                 text += Call.Entries[static_cast<std::size_t>(i)].Text;
             } else if (Check.Site == TCheckSite::csSizeMismatch) {
-                text += HasIntUpTo32Type(Call.E) ? " [32-bits passed to 64-bits]" : " [64-bits passed to 32-bits]";
+                text += HasIntUpTo32Type(Call.E) ? " [32-bits passed to 64-bits]"
+                                                 : " [64-bits passed to 32-bits]";
             }
         }
         FContext.ReportLocationIssue(loc, code, Check.Help, category, text);
@@ -263,8 +266,8 @@ void TElementPass::ReportInlineEntries(const TElementCheck& Check, const std::ve
         const std::int32_t line = NumberField(SemicolonField(fields, 5));
         const TLoc loc = module == -1 || line == -1 ? TLoc() : BuildLoc(module, line);
         if (RunQueries().LineSilencedForSection(loc, report, Check.Check.Number)) continue;
-        FContext.ReportLocationIssue(loc, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
-                                     text);
+        FContext.ReportLocationIssue(loc, CheckCodeText(Check.Check), Check.Help,
+                                     IssueCategory(Check.Check.Prefix), text);
     }
 }
 
@@ -272,8 +275,8 @@ void TElementPass::Report(const TElementCheck& Check, TCheckCall& Call) {
     const TAbsElement* e = Call.E;
     switch (Check.Site) {
     case TCheckSite::csElement:
-        FContext.ReportElementIssue(e, CheckCodeText(Check.Check), Check.Help, IssueCategory(Check.Check.Prefix),
-                                    Check.Text);
+        FContext.ReportElementIssue(e, CheckCodeText(Check.Check), Check.Help,
+                                    IssueCategory(Check.Check.Prefix), Check.Text);
         return;
     case TCheckSite::csLocations:
     case TCheckSite::csLocationsFixedText:
@@ -295,8 +298,8 @@ void TElementPass::Report(const TElementCheck& Check, TCheckCall& Call) {
         }
         return;
     case TCheckSite::csOwnerOnce: {
-        TAbsSubprog* owner = e->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(e)->SubProgOwner()
-                                                       : nullptr;
+        TAbsSubprog* owner =
+            e->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(e)->SubProgOwner() : nullptr;
         if (!owner || owner->Flag1()) return;
         owner->SetFlag1(true);
         ReportRetargeted(Check, owner, Check.Text);

@@ -2,9 +2,9 @@
 
 #include "engine/checks/element_texts.h"
 #include "engine/model/elements/pascal_type.h"
-#include "engine/model/services/run_queries.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/model/well_known_names.h"
 #include "foundation/string_utils.h"
 
@@ -38,13 +38,13 @@ bool WARN55_RedeclaresAncestorMember(const TAbsElement* Element) {
     if (!c || E->IsOverriding() || E->IsReintroduced() || E->HasGenericArgs() || E->IsExactlyConstructor())
         return false;
     if (E->IsExactlyDestructor() && E->IsClassMethod()) return false;
-    if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
+    if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration())
+        return false;
     // A record has no ancestor; the owner a nested record links to is the type it is declared in.
     if (c->IsInterface() || c->IsRecord() || c->HasGenericArgs()) return false;
     int steps = 0;
-    for (const TAbsTypedElement* a = c->Owner(); a && a->IsExactlyType() && !a->HasGenericArgs() &&
-                                                 steps < kMaxLinkChain;
-         a = a->Owner(), ++steps) {
+    for (const TAbsTypedElement* a = c->Owner();
+         a && a->IsExactlyType() && !a->HasGenericArgs() && steps < kMaxLinkChain; a = a->Owner(), ++steps) {
         const TMembers& members = static_cast<const TPascalType*>(a)->Members();
         if (members.Empty()) continue;
         TAbsBaseElement* found = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/checks/element_refs.h"
 
-#include "engine/model/elements/variables.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/variables.h"
 
 namespace rux {
 
@@ -20,8 +20,7 @@ bool IsHelperMemberOf(const TAbsElement* Member, const TAbsElement* E) {
 bool RecordMethodCalled(const TRef& R, const TAbsElement* E) {
     const TAbsElement* member = R.Tag2;
     if (!member || R.IsCreated()) return false;
-    if (IsValueStructure(E) ? !R.IsAlsoMemberAccess() : !IsHelperMemberOf(member, E))
-        return false;
+    if (IsValueStructure(E) ? !R.IsAlsoMemberAccess() : !IsHelperMemberOf(member, E)) return false;
     if (member->IsSubprog()) return true;
     if (!R.InAssignLeftSide()) return false;
     const TPascalProperty* property =

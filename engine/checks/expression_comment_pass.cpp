@@ -30,15 +30,33 @@ struct TRemarkCheck {
 // In the order in which the pass meets them; on one line the findings follow this order too.
 constexpr TRemarkCheck kRemarkChecks[] = {
     {{TCheckPrefix::cpREDU, 19}, 2672, TExprCommentType::ctRedundantParens, "Redundant parentheses ", false},
-    {{TCheckPrefix::cpREDU, 20}, 2673, TExprCommentType::ctCommonSubExpr, "Common subexpression, consider elimination ",
+    {{TCheckPrefix::cpREDU, 20},
+     2673,
+     TExprCommentType::ctCommonSubExpr,
+     "Common subexpression, consider elimination ",
      false},
-    {{TCheckPrefix::cpREDU, 21}, 2674, TExprCommentType::ctUnneededDefaultParams,
-     "Default parameter values that can be omitted ", false},
-    {{TCheckPrefix::cpREDU, 22}, 2675, TExprCommentType::ctInconsistentConditions, "Inconsistent conditions ", true},
-    {{TCheckPrefix::cpWARN, 58}, 2669, TExprCommentType::ctMixedOps, "Mixed operator precedence levels ", true},
+    {{TCheckPrefix::cpREDU, 21},
+     2674,
+     TExprCommentType::ctUnneededDefaultParams,
+     "Default parameter values that can be omitted ",
+     false},
+    {{TCheckPrefix::cpREDU, 22},
+     2675,
+     TExprCommentType::ctInconsistentConditions,
+     "Inconsistent conditions ",
+     true},
+    {{TCheckPrefix::cpWARN, 58},
+     2669,
+     TExprCommentType::ctMixedOps,
+     "Mixed operator precedence levels ",
+     true},
     {{TCheckPrefix::cpWARN, 59}, 2670, TExprCommentType::ctFloatCompare, "Explicit float comparison ", false},
     // WARN60 shares its help page with REDU18.
-    {{TCheckPrefix::cpWARN, 60}, 2671, TExprCommentType::ctConstant, "Condition evaluates to constant value ", false},
+    {{TCheckPrefix::cpWARN, 60},
+     2671,
+     TExprCommentType::ctConstant,
+     "Condition evaluates to constant value ",
+     false},
 };
 
 struct TPendingRemark {
@@ -78,15 +96,16 @@ void ExpressionCommentPass(TReportContext& Context, TReportIndexes& /*Indexes*/)
     const TRunQueries& run = RunQueries();
     for (const TPendingRemark& p : pending) {
         const TRemarkCheck& check = *p.Check;
-        if (run.LineSilencedForSection(p.Remark.Loc, SuppressionReport(check.Check.Prefix), check.Check.Number))
+        if (run.LineSilencedForSection(p.Remark.Loc, SuppressionReport(check.Check.Prefix),
+                                       check.Check.Number))
             continue;
         std::string text(check.Prefix);
         text += '"';
         text += p.Remark.Msg;
         text += '"';
-        Context.ReportLocationIssueWithDetail(p.Remark.Loc, CheckCodeText(check.Check), check.Help,
-                                              IssueCategory(check.Check.Prefix), text,
-                                              check.ShowsDetail ? std::string_view(p.Remark.Msg2) : std::string_view());
+        Context.ReportLocationIssueWithDetail(
+            p.Remark.Loc, CheckCodeText(check.Check), check.Help, IssueCategory(check.Check.Prefix), text,
+            check.ShowsDetail ? std::string_view(p.Remark.Msg2) : std::string_view());
     }
 }
 

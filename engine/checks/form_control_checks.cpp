@@ -29,8 +29,10 @@ void TFormObjectList::Add(TDfmObject* O) {
     if (!O || FPosition.contains(O)) return;
     FAll.push_back(O);
     std::vector<TDfmObject*>& onForm = FOnForm[{O->OwnerForm(), 0}];
-    std::vector<TDfmObject*>& siblings = FSiblings[{O->OwnerForm(), reinterpret_cast<std::intptr_t>(O->Parent())}];
-    FPosition.emplace(O, TPlace{static_cast<std::uint32_t>(onForm.size()), static_cast<std::uint32_t>(siblings.size())});
+    std::vector<TDfmObject*>& siblings =
+        FSiblings[{O->OwnerForm(), reinterpret_cast<std::intptr_t>(O->Parent())}];
+    FPosition.emplace(
+        O, TPlace{static_cast<std::uint32_t>(onForm.size()), static_cast<std::uint32_t>(siblings.size())});
     onForm.push_back(O);
     siblings.push_back(O);
     FFormNamed[{O->OwnerForm(), O->NameKey()}].push_back(O);
@@ -38,7 +40,8 @@ void TFormObjectList::Add(TDfmObject* O) {
     if (O->IsForm() && O->DfmType()) FFirstFormOfType.try_emplace(O->DfmType(), O);
 }
 
-std::span<TDfmObject* const> TFormObjectList::After(const TGroups& Groups, std::pair<const void*, std::int64_t> Key,
+std::span<TDfmObject* const> TFormObjectList::After(const TGroups& Groups,
+                                                    std::pair<const void*, std::int64_t> Key,
                                                     std::uint32_t Position) {
     const auto it = Groups.find(Key);
     if (it == Groups.end() || Position >= it->second.size()) return {};
@@ -54,7 +57,8 @@ std::span<TDfmObject* const> TFormObjectList::LaterOnSameForm(const TDfmObject& 
 std::span<TDfmObject* const> TFormObjectList::LaterSiblings(const TDfmObject& O) const {
     const auto at = FPosition.find(&O);
     if (at == FPosition.end()) return {};
-    return After(FSiblings, {O.OwnerForm(), reinterpret_cast<std::intptr_t>(O.Parent())}, at->second.AmongSiblings);
+    return After(FSiblings, {O.OwnerForm(), reinterpret_cast<std::intptr_t>(O.Parent())},
+                 at->second.AmongSiblings);
 }
 
 std::span<TDfmObject* const> TFormObjectList::Named(std::int32_t NameKey) const {
@@ -62,7 +66,8 @@ std::span<TDfmObject* const> TFormObjectList::Named(std::int32_t NameKey) const 
     return it == FNamed.end() ? std::span<TDfmObject* const>() : std::span<TDfmObject* const>(it->second);
 }
 
-std::span<TDfmObject* const> TFormObjectList::OnFormNamed(const TDfmObject* Form, std::int32_t NameKey) const {
+std::span<TDfmObject* const> TFormObjectList::OnFormNamed(const TDfmObject* Form,
+                                                          std::int32_t NameKey) const {
     const auto it = FFormNamed.find({Form, NameKey});
     return it == FFormNamed.end() ? std::span<TDfmObject* const>() : std::span<TDfmObject* const>(it->second);
 }
@@ -76,13 +81,15 @@ const TDfmObject* TFormObjectList::FirstFormOfType(const TAbsTypedElement* T) co
 
 TDfmObject* FindDfmParentOfType(const TDfmObject* Control, std::string_view TypeName) {
     int steps = 0;
-    for (TDfmObject* p = Control ? Control->Parent() : nullptr; p && steps < kMaxLinkChain; p = p->Parent(), ++steps)
+    for (TDfmObject* p = Control ? Control->Parent() : nullptr; p && steps < kMaxLinkChain;
+         p = p->Parent(), ++steps)
         if (p->DfmType() && SameTextAscii(p->DfmType()->Name(), TypeName)) return p;
     return nullptr;
 }
 
 bool FormControlsIntersect(const TDfmObject& A, const TDfmObject& B) {
-    const bool vertical = (B.Top() < A.Low() && A.Low() < B.Low()) || (A.Top() < B.Low() && B.Low() < A.Low());
+    const bool vertical =
+        (B.Top() < A.Low() && A.Low() < B.Low()) || (A.Top() < B.Low() && B.Low() < A.Low());
     const bool horizontal =
         (B.Left() < A.Right() && A.Right() < B.Right()) || (A.Left() < B.Right() && B.Right() < A.Right());
     return vertical && horizontal;
@@ -110,7 +117,8 @@ bool AncestorFormAnswers(const TDfmObject& Control, const TFormObjectList& Forms
 
 } // namespace
 
-bool EffectiveHasFocusControl(const TDfmObject& Control, const TFormObjectList& Forms, const TFormObjectList& Labels) {
+bool EffectiveHasFocusControl(const TDfmObject& Control, const TFormObjectList& Forms,
+                              const TFormObjectList& Labels) {
     if (Control.HasFocusControl()) return true;
     return AncestorFormAnswers(Control, Forms, [&](const TDfmObject* form) {
         const auto same = Labels.OnFormNamed(form, Control.NameKey());
@@ -120,7 +128,8 @@ bool EffectiveHasFocusControl(const TDfmObject& Control, const TFormObjectList& 
     });
 }
 
-bool EffectiveHasClickEvent(const TDfmObject& Control, const TFormObjectList& Forms, const TFormObjectList& Clickables) {
+bool EffectiveHasClickEvent(const TDfmObject& Control, const TFormObjectList& Forms,
+                            const TFormObjectList& Clickables) {
     if (!Control.OnClickEventMissing()) return true;
     return AncestorFormAnswers(Control, Forms, [&](const TDfmObject* form) {
         const auto same = Clickables.OnFormNamed(form, Control.NameKey());
@@ -133,13 +142,15 @@ bool EffectiveHasClickEvent(const TDfmObject& Control, const TFormObjectList& Fo
 bool FormInheritsFrom(const TDfmObject* Ancestor, const TDfmObject* Form) {
     if (!Ancestor || !Form) return false;
     int steps = 0;
-    for (const TDfmObject* a = Form->AncestorForm(); a && steps < kMaxLinkChain; a = a->AncestorForm(), ++steps)
+    for (const TDfmObject* a = Form->AncestorForm(); a && steps < kMaxLinkChain;
+         a = a->AncestorForm(), ++steps)
         if (a == Ancestor) return true;
     return false;
 }
 
 bool InheritedControlPair(const TDfmObject& A, const TDfmObject& B) {
-    if (&A == &B || A.NameKey() != B.NameKey() || A.IsForm() || B.IsForm() || !A.SameDfmType(&B)) return false;
+    if (&A == &B || A.NameKey() != B.NameKey() || A.IsForm() || B.IsForm() || !A.SameDfmType(&B))
+        return false;
     return A.OwnerForm()->IsFormInherited() || B.OwnerForm()->IsFormInherited();
 }
 
@@ -150,12 +161,15 @@ bool PropertyMissing(const TDfmObject& Obj, std::string_view PropName, const TFo
     const auto setsIt = [&](const TDfmObject* x) { return x->HasPropValue(PropName); };
     if (form && form->IsFormInherited()) {
         int steps = 0;
-        for (const TDfmObject* a = form->AncestorForm(); a && steps < kMaxLinkChain; a = a->AncestorForm(), ++steps)
+        for (const TDfmObject* a = form->AncestorForm(); a && steps < kMaxLinkChain;
+             a = a->AncestorForm(), ++steps)
             for (const TDfmObject* x : namesakes)
-                if (!x->IsForm() && x->OwnerForm() == a && InheritedControlPair(*x, Obj) && setsIt(x)) return false;
+                if (!x->IsForm() && x->OwnerForm() == a && InheritedControlPair(*x, Obj) && setsIt(x))
+                    return false;
     }
     for (const TDfmObject* x : namesakes)
-        if (!x->IsForm() && InheritedControlPair(*x, Obj) && FormInheritsFrom(form, x->OwnerForm()) && setsIt(x))
+        if (!x->IsForm() && InheritedControlPair(*x, Obj) && FormInheritsFrom(form, x->OwnerForm()) &&
+            setsIt(x))
             return false;
     if (Obj.Parent() && std::any_of(namesakes.begin(), namesakes.end(), setsIt)) return false;
     // Kept as a string: the name comes back by value.
@@ -163,7 +177,8 @@ bool PropertyMissing(const TDfmObject& Obj, std::string_view PropName, const TFo
     if (SameTextAscii(PropName, "OnClick")) {
         if (SameTextAscii(typeName, "TButton")) return PropertyMissing(Obj, "ModalResult", DfmObjects);
         if (SameTextAscii(typeName, "TBitBtn"))
-            return PropertyMissing(Obj, "ModalResult", DfmObjects) && PropertyMissing(Obj, "Kind", DfmObjects);
+            return PropertyMissing(Obj, "ModalResult", DfmObjects) &&
+                   PropertyMissing(Obj, "Kind", DfmObjects);
     }
     return true;
 }
@@ -211,14 +226,16 @@ bool COWA3_ConflictingAccelerator(const TDfmObject& D, const TFormObjectList& Ac
     return false;
 }
 
-bool COWA4_FocusControlMissing(const TDfmObject& D, const TFormObjectList& Forms, const TFormObjectList& FocusLabels) {
+bool COWA4_FocusControlMissing(const TDfmObject& D, const TFormObjectList& Forms,
+                               const TFormObjectList& FocusLabels) {
     StoreCrashContext("COWA4", &D);
     const TPascalType* t = D.DfmType();
     if (!t || !(t->IsLabelClass() || t->IsStaticTextClass()) || !D.HasAccelChar()) return false;
     return !EffectiveHasFocusControl(D, Forms, FocusLabels);
 }
 
-bool COWA5_ConflictingShortcuts(const TDfmObject& D, const TFormObjectList& DfmObjects, TDfmObjectList& Found) {
+bool COWA5_ConflictingShortcuts(const TDfmObject& D, const TFormObjectList& DfmObjects,
+                                TDfmObjectList& Found) {
     StoreCrashContext("COWA5", &D);
     if (!D.DfmType() || !D.HasShortcut() || !D.DfmType()->IsMenuItemClass()) return false;
     bool any = false;
@@ -230,8 +247,8 @@ bool COWA5_ConflictingShortcuts(const TDfmObject& D, const TFormObjectList& DfmO
     return any;
 }
 
-bool COWA6_OnClickUnassigned(const TDfmObject& D, const TFormObjectList& DfmObjects, const TFormObjectList& Forms,
-                             const TFormObjectList& Clickables) {
+bool COWA6_OnClickUnassigned(const TDfmObject& D, const TFormObjectList& DfmObjects,
+                             const TFormObjectList& Forms, const TFormObjectList& Clickables) {
     StoreCrashContext("COWA6", &D);
     const TPascalType* t = D.DfmType();
     if (!t || !(t->IsButtonClass() || t->IsMenuItemClass())) return false;

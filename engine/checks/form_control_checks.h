@@ -48,17 +48,19 @@ private:
     };
     struct TPairHash {
         std::size_t operator()(const std::pair<const void*, std::int64_t>& P) const noexcept {
-            return std::hash<const void*>()(P.first) ^ (std::hash<std::int64_t>()(P.second) * 0x9E3779B97F4A7C15ull);
+            return std::hash<const void*>()(P.first) ^
+                   (std::hash<std::int64_t>()(P.second) * 0x9E3779B97F4A7C15ull);
         }
     };
-    using TGroups = std::unordered_map<std::pair<const void*, std::int64_t>, std::vector<TDfmObject*>, TPairHash>;
+    using TGroups =
+        std::unordered_map<std::pair<const void*, std::int64_t>, std::vector<TDfmObject*>, TPairHash>;
     static std::span<TDfmObject* const> After(const TGroups& Groups, std::pair<const void*, std::int64_t> Key,
                                               std::uint32_t Position);
 
     std::vector<TDfmObject*> FAll;
     std::unordered_map<const TDfmObject*, TPlace> FPosition;
-    TGroups FOnForm;   // (owner form, 0)
-    TGroups FSiblings; // (owner form, parent)
+    TGroups FOnForm;    // (owner form, 0)
+    TGroups FSiblings;  // (owner form, parent)
     TGroups FFormNamed; // (owner form, name key)
     std::unordered_map<std::int32_t, std::vector<TDfmObject*>> FNamed;
     std::unordered_map<const TAbsTypedElement*, const TDfmObject*> FFirstFormOfType;
@@ -74,24 +76,28 @@ bool COWA1_Overlapping(const TDfmObject& D, const TFormObjectList& DfmObjects, T
 bool COWA3_ConflictingAccelerator(const TDfmObject& D, const TFormObjectList& Accelerated, TDfmObject*& X);
 // COWA4: a label or static text with an accelerator and no focus control, on itself or on the
 // same-named label of an ancestor form.
-bool COWA4_FocusControlMissing(const TDfmObject& D, const TFormObjectList& Forms, const TFormObjectList& FocusLabels);
+bool COWA4_FocusControlMissing(const TDfmObject& D, const TFormObjectList& Forms,
+                               const TFormObjectList& FocusLabels);
 // COWA5: later objects on D's form with D's shortcut (D a menu item with a shortcut); appended to Found.
-bool COWA5_ConflictingShortcuts(const TDfmObject& D, const TFormObjectList& DfmObjects, TDfmObjectList& Found);
+bool COWA5_ConflictingShortcuts(const TDfmObject& D, const TFormObjectList& DfmObjects,
+                                TDfmObjectList& Found);
 // COWA6: a button or menu item (not a check box or radio button) that no OnClick handler, modal result,
 // action or, for inherited forms, ancestor control serves.
-bool COWA6_OnClickUnassigned(const TDfmObject& D, const TFormObjectList& DfmObjects, const TFormObjectList& Forms,
-                             const TFormObjectList& Clickables);
+bool COWA6_OnClickUnassigned(const TDfmObject& D, const TFormObjectList& DfmObjects,
+                             const TFormObjectList& Forms, const TFormObjectList& Clickables);
 
 // The nearest parent control whose type is named TypeName (ignoring ASCII case), or nil.
 TDfmObject* FindDfmParentOfType(const TDfmObject* Control, std::string_view TypeName);
 // The two rectangles overlap vertically and horizontally (strict comparisons).
 bool FormControlsIntersect(const TDfmObject& A, const TDfmObject& B);
 // FocusControl is set on the control or on the same-named label of an ancestor form of an inherited form.
-bool EffectiveHasFocusControl(const TDfmObject& Control, const TFormObjectList& Forms, const TFormObjectList& Labels);
+bool EffectiveHasFocusControl(const TDfmObject& Control, const TFormObjectList& Forms,
+                              const TFormObjectList& Labels);
 // An OnClick handler (or what stands for one) serves the control or the same-named clickable control of
 // an ancestor form of an inherited form. The walk over the ancestor types ends where an ancestor is
 // missing or no form of the project has it.
-bool EffectiveHasClickEvent(const TDfmObject& Control, const TFormObjectList& Forms, const TFormObjectList& Clickables);
+bool EffectiveHasClickEvent(const TDfmObject& Control, const TFormObjectList& Forms,
+                            const TFormObjectList& Clickables);
 // The object's form file names no value of the property, nor does the same-named control of an ancestor
 // form; for a TButton's or TBitBtn's OnClick, a ModalResult (or a TBitBtn's Kind) stands for one.
 bool PropertyMissing(const TDfmObject& Obj, std::string_view PropName, const TFormObjectList& DfmObjects);

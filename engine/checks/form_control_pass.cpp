@@ -44,7 +44,8 @@ struct TControlClassKeys {
         Clickable = {button, buttonControl, speedButton, menuItem};
         NotClickable = {WellKnownNameKey(TWellKnownName::wnTCustomCheckBox),
                         WellKnownNameKey(TWellKnownName::wnTRadioButton)};
-        Accelerated = {button, buttonControl, speedButton, label, customLabel, staticText, customStaticText, menuItem};
+        Accelerated = {button,      buttonControl, speedButton,      label,
+                       customLabel, staticText,    customStaticText, menuItem};
         FocusLabel = {label, customLabel, staticText, customStaticText};
     }
 };
@@ -57,7 +58,9 @@ public:
     void Run();
 
 private:
-    bool Selected(int N) const { return SectionEnabled(FOptions, {TCheckPrefix::cpCOWA, static_cast<std::uint8_t>(N)}); }
+    bool Selected(int N) const {
+        return SectionEnabled(FOptions, {TCheckPrefix::cpCOWA, static_cast<std::uint8_t>(N)});
+    }
     // The check runs for the object: selected, and its declaration not silenced for it.
     bool Runs(const TDfmObject& D, int N) const {
         return Selected(N) && !FContext.IsDeclSuppressedForSection(&D, TDgxReport::prControlWarnings, N);
@@ -90,12 +93,14 @@ void TFormControlRun::Collect() {
         if (FContext.IsDeclSuppressed(p)) continue;
         const TPascalType* t = p->DfmType();
         if (!t) continue;
-        if (Runs(*p, 6) && TypeOrAncestorHasNameKey(t, keys.Clickable) && !TypeOrAncestorHasNameKey(t, keys.NotClickable))
+        if (Runs(*p, 6) && TypeOrAncestorHasNameKey(t, keys.Clickable) &&
+            !TypeOrAncestorHasNameKey(t, keys.NotClickable))
             FClickables.Add(p);
         if (Runs(*p, 3) && p->ShowAccelChar() && TypeOrAncestorHasNameKey(t, keys.Accelerated) &&
             TDfmObject::CaptionHasAccelerator(p->Caption()))
             FAccelerated.Add(p);
-        if (Runs(*p, 4) && p->HasFocusControl() && TypeOrAncestorHasNameKey(t, keys.FocusLabel)) FFocusLabels.Add(p);
+        if (Runs(*p, 4) && p->HasFocusControl() && TypeOrAncestorHasNameKey(t, keys.FocusLabel))
+            FFocusLabels.Add(p);
     }
 }
 
@@ -124,7 +129,8 @@ void TFormControlRun::Check(const TDfmObject& D) {
     }
     if (Runs(D, 3)) {
         TDfmObject* x = nullptr;
-        if (COWA3_ConflictingAccelerator(D, FAccelerated, x)) Report(D, 3, "Conflicting accelerators with " + ElementTextName(x));
+        if (COWA3_ConflictingAccelerator(D, FAccelerated, x))
+            Report(D, 3, "Conflicting accelerators with " + ElementTextName(x));
     }
     if (Runs(D, 4) && COWA4_FocusControlMissing(D, FForms, FFocusLabels))
         Report(D, 4, "Labels (or static texts) that have accelerators but FocusControl is not set");

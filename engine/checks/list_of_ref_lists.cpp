@@ -90,7 +90,8 @@ bool TListOfRefLists::SynchIndexInList() {
     };
     struct THash {
         std::size_t operator()(const TKey& k) const {
-            return std::hash<std::int64_t>()(k.ModuleLine) ^ (std::hash<std::uint64_t>()(k.Kind) * 0x9E3779B97F4A7C15ull);
+            return std::hash<std::int64_t>()(k.ModuleLine) ^
+                   (std::hash<std::uint64_t>()(k.Kind) * 0x9E3779B97F4A7C15ull);
         }
     };
     std::size_t total = 0;
@@ -178,7 +179,8 @@ void TListOfRefLists::SynchLists(int ListIndex1, int ListIndex2) {
     // Without placeholders L2 takes nothing in: it is only put in order. The splicing loops of the usage
     // analysis ask again for every pair of lists, also for lists whose placeholders are all gone.
     if (!L2->HasCallsLocal()) {
-        if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex)) L2->SortByLocIndex();
+        if (!std::is_sorted(L2->Items().begin(), L2->Items().end(), RefComparerByLocIndex))
+            L2->SortByLocIndex();
         return;
     }
     // Read before L2 changes: the two indexes may name one list. The scratch arrays are the thread's own,

@@ -26,7 +26,8 @@ template <class Fn> void ForEachOverriding(const TAbsSubprog* Method, const TIdL
     ListLookups().VisitNamed(MethodList, Method->NameKey(), [&](TAbsElement* e) {
         if (!e->IsSubprog()) return false;
         auto* m = static_cast<TAbsSubprog*>(e);
-        if (m->Owner() == Method->Owner() || !owner->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, Method))
+        if (m->Owner() == Method->Owner() || !owner->IsMethodOfMeOrDescendant(m) ||
+            !OverridesMethod(m, Method))
             return false;
         return Found(m);
     });
@@ -73,8 +74,8 @@ bool IsFormOrControlEventHandler(const TAbsSubprog* Method) {
     const TAbsTypedElement* owner = Method ? Method->Owner() : nullptr;
     if (!owner || !owner->IsExactlyType()) return false;
     const std::int32_t sender = WellKnownNameKey(TWellKnownName::wnSender);
-    const bool firstIsSender =
-        Method->NumParameters() > 0 && Method->GetParam(0) && sender != 0 && Method->GetParam(0)->NameKey() == sender;
+    const bool firstIsSender = Method->NumParameters() > 0 && Method->GetParam(0) && sender != 0 &&
+                               Method->GetParam(0)->NameKey() == sender;
     const std::int32_t form = WellKnownNameKey(TWellKnownName::wnTForm);
     if (form != 0 && owner->IsClassOrDescendantByName(form)) return Method->FormRef() || firstIsSender;
     const std::int32_t control = WellKnownNameKey(TWellKnownName::wnTControl);

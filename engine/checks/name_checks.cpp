@@ -3,12 +3,12 @@
 #include "engine/checks/element_texts.h"
 #include "engine/checks/flow_utilities.h"
 #include "engine/checks/report_context.h"
-#include "engine/model/structures/code_structures.h"
-#include "engine/model/structures/jump_label.h"
-#include "engine/model/loc_list.h"
-#include "engine/model/structures/structure_queries.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/loc_list.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/jump_label.h"
+#include "engine/model/structures/structure_queries.h"
 #include "engine/model/well_known_names.h"
 #include "engine/parser/keywords.h"
 #include "foundation/string_utils.h"
@@ -77,7 +77,8 @@ bool CONV18_NameWithDigit(const TAbsElement* E, std::string_view Name) {
     StoreCrashContext("CONV18", E);
     // The anonymous type of a declaration ("@T0") has a number of the analysis, no name of the source.
     if (Name.starts_with('@')) return false;
-    if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration()) return false;
+    if (E->IsExactlyProperty() && static_cast<const TPascalProperty*>(E)->IsInheritedRedeclaration())
+        return false;
     return ContainsDigit(Name);
 }
 
@@ -95,9 +96,8 @@ bool CONV16_LabelUsed(const TJumpLabel* /*E*/) {
 }
 
 bool WARN22_LabelInForLoop(const TJumpLabel* E, const TCodeStructures& Structures, TLocList& Locs) {
-    return GotosIntoLoop(E, Locs, [&](TLoc Loc) {
-        return InnermostLoopAt(Loc, &Structures.ForStructures, nullptr, nullptr);
-    });
+    return GotosIntoLoop(
+        E, Locs, [&](TLoc Loc) { return InnermostLoopAt(Loc, &Structures.ForStructures, nullptr, nullptr); });
 }
 
 bool WARN23_LabelInRepeatOrWhile(const TJumpLabel* E, const TCodeStructures& Structures, TLocList& Locs) {

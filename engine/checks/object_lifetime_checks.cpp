@@ -77,7 +77,8 @@ bool MayNotHappen(const TRef& R) {
 
 // The path creates or frees the object in a nested routine's branch or except part.
 bool CreatesOrFreesMaybe(const TRefList& L) {
-    return std::any_of(L.begin(), L.end(), [](const TRef& r) { return (r.IsCreated() || r.IsFreed()) && MayNotHappen(r); });
+    return std::any_of(L.begin(), L.end(),
+                       [](const TRef& r) { return (r.IsCreated() || r.IsFreed()) && MayNotHappen(r); });
 }
 
 // The set is the variable's value from a function that may answer nil.
@@ -203,8 +204,8 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("STWA5", E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
-    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute() || E->IsExactlyPropertyInstance() ||
-        UsedInAnonymousCode(E))
+    if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute() ||
+        E->IsExactlyPropertyInstance() || UsedInAnonymousCode(E))
         return false;
     const K kind = E->TypeKind();
     if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
@@ -246,8 +247,8 @@ bool WARN53_MixesInterfaceAndObject(TCheckCall& Call) {
         const TAbsElement* P = R.Tag1;
         if (!P) continue;
         using enum TKindType;
-        if (!R.Kind.ContainsAny({kfAssignTarget, kfTypecasted, kfConstParam, kfValParam, kfOutParam, kfVarParam,
-                                 kfUnkParam}))
+        if (!R.Kind.ContainsAny(
+                {kfAssignTarget, kfTypecasted, kfConstParam, kfValParam, kfOutParam, kfVarParam, kfUnkParam}))
             continue;
         bool mixed = false;
         if (IsObjectKind(P->TypeKind())) {
@@ -295,13 +296,15 @@ bool MEMO3_CreatedInTry(TCheckCall& Call) {
         if (!A.IsSet() || !A.IsCreated()) continue;
         std::int32_t start = 0, stop = -1;
         if (!structures.GetStartStopIndexa(A.Loc.GetModule(), TStructureType::stTry, start, stop)) continue;
-        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(structures.TryStructures.size()) - 1);
+        const std::int32_t last =
+            std::min(stop, static_cast<std::int32_t>(structures.TryStructures.size()) - 1);
         for (std::int32_t t = std::max(start, 0); t <= last; ++t) {
             const TTryStructure* T = structures.TryStructures[static_cast<std::size_t>(t)].get();
             if (!T || !T->LocInMainBlock(A.Loc) || T->FinallyLine() < 0) continue;
             const TLoc finallyLoc = BuildLoc(T->StartLoc().GetModule(), T->FinallyLine());
             for (const TRef& B : *refs)
-                if (B.IsRead() && B.IsFreed() && !Silenced(B.Loc) && LocBetween(B.Loc, finallyLoc, T->StopLoc()))
+                if (B.IsRead() && B.IsFreed() && !Silenced(B.Loc) &&
+                    LocBetween(B.Loc, finallyLoc, T->StopLoc()))
                     return true;
         }
     }
@@ -315,9 +318,11 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     // A property of an object is not an object the routine owns: its instance is never judged.
     if (E->IsExactlyPropertyInstance()) return false;
     // Nor is a field of a parameter: the caller's record or object holds it when the routine is done.
-    if (E->IsExactlyFieldInstance() && static_cast<const TAbsPascalVariable*>(E)->HasParameterOwner()) return false;
-    if (E->IsExactlyField() || kind == K::ktInterface || kind == K::ktAnsiString || kind == K::ktShortString ||
-        kind == K::ktUnicodeString || kind == K::ktWideString || IsArrayKind(kind))
+    if (E->IsExactlyFieldInstance() && static_cast<const TAbsPascalVariable*>(E)->HasParameterOwner())
+        return false;
+    if (E->IsExactlyField() || kind == K::ktInterface || kind == K::ktAnsiString ||
+        kind == K::ktShortString || kind == K::ktUnicodeString || kind == K::ktWideString ||
+        IsArrayKind(kind))
         return false;
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     if (!owner || IsControlType(AsBaseElement(E)->PasType())) return false;
@@ -335,7 +340,8 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
         // interface reference) or casts it to an interface or a pointer, or whose constructor gives it to an
         // owner: that one may keep it.
-        if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, Call.Indexes); })) continue;
+        if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, Call.Indexes); }))
+            continue;
         if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
             !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
@@ -349,7 +355,8 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
     StoreCrashContext("MEMO5", E);
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     const TRefList* refs = RefsOf(E);
-    if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute() || E->IsExactlyPropertyInstance())
+    if (!refs || !refs->AnyItems() || !owner || !E->IsLocal() || E->IsAbsolute() ||
+        E->IsExactlyPropertyInstance())
         return false;
     // An interface reference releases the object it held when it is set again.
     if (E->TypeKind() == K::ktInterface) return false;
@@ -380,8 +387,8 @@ bool MEMO6_ReadBeforeCreated(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("MEMO6", E);
     const TRefList* refs = RefsOf(E);
-    if (E->ExceptionVar() || !refs || !refs->AnyItems() || E->IsExactlyField() || E->IsExactlyFieldInstance() ||
-        E->IsExactlyPropertyInstance())
+    if (E->ExceptionVar() || !refs || !refs->AnyItems() || E->IsExactlyField() ||
+        E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance())
         return false;
     if (!E->IsLocal() || E->IsAbsolute() || !IsObjectVariable(E) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
@@ -449,7 +456,8 @@ bool REDU18_UseInterfaceType(TCheckCall& Call) {
     StoreCrashContext("REDU18", E);
     if (!IsObjectVariable(E)) return false;
     const TPascalType* type = AsBaseElement(E)->PasType();
-    if (!type || type->PasTypeKind() == K::ktInterface || !type->IsExactlyType() || type->NumInterfaces() != 1)
+    if (!type || type->PasTypeKind() == K::ktInterface || !type->IsExactlyType() ||
+        type->NumInterfaces() != 1)
         return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;
     const TPascalType* intf = type->Interfaces().front();
@@ -485,4 +493,3 @@ bool REDU18_UseInterfaceType(TCheckCall& Call) {
 }
 
 } // namespace rux
-

@@ -67,7 +67,8 @@ bool VarArgumentOnlyRead(const TRef& R) {
     if (!R.IsVarParam() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
     const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
     const TAbsSubprog* O = P->SubProgOwner();
-    return O && (OnlyReadsFirstArgument(O, P->ParamIndex()) || IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irDispose));
+    return O && (OnlyReadsFirstArgument(O, P->ParamIndex()) ||
+                 IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irDispose));
 }
 
 bool VarArgumentOfCodeNotSeen(const TRef& R) {
@@ -106,7 +107,8 @@ bool SignatureBound(const TAbsSubprog* S, TReportIndexes& Indexes) {
     for (TAbsElement* e : Indexes.Named(list, S->NameKey())) {
         if (!e || !e->IsSubprog()) continue;
         const auto* m = static_cast<const TAbsSubprog*>(e);
-        if (m->Owner() == owner || !ownerType->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, S)) continue;
+        if (m->Owner() == owner || !ownerType->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, S))
+            continue;
         if (m->HasDirective(TDirective::pdVirtual) || m->HasDirective(TDirective::pdDynamic)) return true;
     }
     return false;
@@ -229,8 +231,8 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
             int index = -1;
             const TRef read = L->FirstUnsafeRead(index);
             // A read through its address (given to a routine that takes the address first) may be a set.
-            excused = L->IsSetBeforeRead(index) || !read.IsDefined() || read.IsTypecasted() || read.IsUnkParam() ||
-                      read.IsAfterAt();
+            excused = L->IsSetBeforeRead(index) || !read.IsDefined() || read.IsTypecasted() ||
+                      read.IsUnkParam() || read.IsAfterAt();
         }
         // What a subprogram with unknown parameters is given first may be set by it.
         if (!excused && !L->IsSet()) {
@@ -263,7 +265,8 @@ bool OPTI3_MissingConstArray(TCheckCall& Call) {
 bool OPTI8_VarCanBeOut(TCheckCall& Call) {
     const TPascalParameter* E = AsParameter(Call.E);
     StoreCrashContext("OPTI8", Call.E);
-    if (!HasParamType(E, {F::efVar_Param, F::efUntypedVar_Param}) || E->TypeKind() == K::ktRecord) return false;
+    if (!HasParamType(E, {F::efVar_Param, F::efUntypedVar_Param}) || E->TypeKind() == K::ktRecord)
+        return false;
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S)) return false;
     TListOfRefLists lists;

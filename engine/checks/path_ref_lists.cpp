@@ -44,7 +44,8 @@ bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubp
     } else if (!answer) {
         TListOfRefLists made;
         TUsageInSubAnalyzer analyzer(Call.CodeHandler(), Call.CodePaths());
-        const bool used = analyzer.UsedInSub(made, static_cast<const TAbsPascalVariable*>(Obj), Sub, IncludeEmpty);
+        const bool used =
+            analyzer.UsedInSub(made, static_cast<const TAbsPascalVariable*>(Obj), Sub, IncludeEmpty);
         answer = &answers.Keep(Obj, Sub, IncludeEmpty, used, analyzer.TooComplex(), analyzer.PathsCut(),
                                std::move(made));
     }

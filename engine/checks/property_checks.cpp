@@ -24,7 +24,8 @@ bool IsClassFieldWithoutF(const TAbsBaseElement* E) {
 }
 
 bool IsEventHandlerProcedure(const TAbsBaseElement* E) {
-    return E && E->IsExactlyStrucProcedure() && IsFormOrControlEventHandler(static_cast<const TAbsSubprog*>(E));
+    return E && E->IsExactlyStrucProcedure() &&
+           IsFormOrControlEventHandler(static_cast<const TAbsSubprog*>(E));
 }
 
 bool IsHiddenVisibility(TElementFlags Scope) {
@@ -73,8 +74,8 @@ bool STWA1_PropertyInOwnAccessor(const TPascalProperty* E) {
     const TAbsBaseElement* writer = E->WriteObj();
     if (reader && reader->IsExactlyStrucFunction())
         for (const TRef& r : *refs)
-            if (r.IsRead() && !r.IsSafeRead() && r.Loc.GetModule() == module && !r.Has(TKindType::kfNotSelf) &&
-                SubprogramAtLoc(r.Loc) == reader)
+            if (r.IsRead() && !r.IsSafeRead() && r.Loc.GetModule() == module &&
+                !r.Has(TKindType::kfNotSelf) && SubprogramAtLoc(r.Loc) == reader)
                 return true;
     if (writer && writer->IsExactlyStrucProcedure())
         for (const TRef& r : *refs)

@@ -116,7 +116,8 @@ bool PassesReportFilter(const TReportContext& Context, const TAbsElement* E, TDg
                         std::int64_t Section) {
     if (Context.IsDeclSuppressedForSection(E, Report, Section)) return false;
     if (Report == TDgxReport::prStrongWarnings && Section == 4) return FilterAccepts(E, kIndexFilter);
-    if (Report == TDgxReport::prWarnings && (Section == 3 || Section == 4)) return FilterAccepts(E, kNeverSetFilter);
+    if (Report == TDgxReport::prWarnings && (Section == 3 || Section == 4))
+        return FilterAccepts(E, kNeverSetFilter);
     if (Report == TDgxReport::prWarnings && (Section == 7 || Section == 8))
         return FilterAccepts(E, kReadBeforeSetFilter);
     return true;

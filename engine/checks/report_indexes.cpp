@@ -29,7 +29,8 @@ std::uint64_t ModuleNameKey(TModuleIndex Module, std::int32_t NameKey) {
 const void* LinkOf(const TAbsElement* E, int Link) {
     switch (Link) {
     case lkStrucField:
-        return E->IsExactlyFieldInstance() ? static_cast<const TPascalFieldInstance*>(E)->StrucField() : nullptr;
+        return E->IsExactlyFieldInstance() ? static_cast<const TPascalFieldInstance*>(E)->StrucField()
+                                           : nullptr;
     case lkPasType:
         return E->IsAbsBaseElementType() ? static_cast<const TAbsBaseElement*>(E)->PasType() : nullptr;
     case lkSubprog:
@@ -100,7 +101,8 @@ bool TReportIndexes::VisitInstancesOf(const TIdList& Instances, const TAbsElemen
     return Field && VisitGroup(ByLink(&Instances, lkStrucField).Find(Field), Visit);
 }
 
-bool TReportIndexes::VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const {
+bool TReportIndexes::VisitOfType(const TIdList& List, const TAbsElement* Type,
+                                 const TListVisitor& Visit) const {
     return Type && VisitGroup(ByLink(&List, lkPasType).Find(Type), Visit);
 }
 
@@ -112,8 +114,8 @@ const TDfmObject* TReportIndexes::FormOfType(const TIdList& DfmObjects, const TP
             if (!e || !e->IsExactlyDfmObject()) continue;
             const auto* obj = static_cast<const TDfmObject*>(e);
             if (obj->IsForm() && obj->DfmType())
-                it->second.try_emplace(ModuleNameKey(obj->DeclarationBeginsLoc().GetModule(), obj->DfmType()->NameKey()),
-                                       obj);
+                it->second.try_emplace(
+                    ModuleNameKey(obj->DeclarationBeginsLoc().GetModule(), obj->DfmType()->NameKey()), obj);
         }
     const auto found = it->second.find(ModuleNameKey(T->DeclarationBeginsLoc().GetModule(), T->NameKey()));
     return found == it->second.end() ? nullptr : found->second;
@@ -153,7 +155,8 @@ bool TReportIndexes::HasFormObject(TModuleIndex Module, std::int32_t NameKey) co
         FFormObjects = std::make_unique<std::unordered_set<std::uint64_t>>();
         if (FAllIds.DfmObjectsList)
             for (const TAbsElement* e : *FAllIds.DfmObjectsList)
-                if (e) FFormObjects->insert(ModuleNameKey(e->DeclarationBeginsLoc().GetModule(), e->NameKey()));
+                if (e)
+                    FFormObjects->insert(ModuleNameKey(e->DeclarationBeginsLoc().GetModule(), e->NameKey()));
     }
     return FFormObjects->contains(ModuleNameKey(Module, NameKey));
 }
@@ -165,10 +168,11 @@ const TRef* TReportIndexes::FirstExplicitSetAt(const TAbsElement* E, TLoc Loc) c
         if (const TRefList* refs = RefsOf(E)) {
             for (const TRef& r : *refs)
                 if (r.IsSet() && !r.IsImplicit()) sets.emplace_back(r.Loc, &r);
-            std::stable_sort(sets.begin(), sets.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+            std::stable_sort(sets.begin(), sets.end(),
+                             [](const auto& A, const auto& B) { return A.first < B.first; });
         }
-    const auto at = std::lower_bound(sets.begin(), sets.end(), Loc,
-                                     [](const auto& A, TLoc L) { return A.first < L; });
+    const auto at =
+        std::lower_bound(sets.begin(), sets.end(), Loc, [](const auto& A, TLoc L) { return A.first < L; });
     return at != sets.end() && at->first == Loc ? at->second : nullptr;
 }
 

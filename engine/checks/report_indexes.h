@@ -39,8 +39,8 @@ public:
 
     // The model's list lookups.
     bool VisitNamed(const TIdList& List, std::int32_t NameKey, const TListVisitor& Visit) const override;
-    bool VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module, const TAbsElement* TopSubprog,
-                      const TListVisitor& Visit) const override;
+    bool VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModuleIndex Module,
+                      const TAbsElement* TopSubprog, const TListVisitor& Visit) const override;
     bool VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
                           const TListVisitor& Visit) const override;
     bool VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const override;
@@ -49,7 +49,8 @@ public:
     // The elements of List with the name key, in list order.
     std::span<TAbsElement* const> Named(const TIdList* List, std::int32_t NameKey) const;
     // The base elements of List with the name key whose Owner is Owner, in list order.
-    std::span<TAbsElement* const> NamedOwnedBy(const TIdList* List, std::int32_t NameKey, const TAbsElement* Owner) const;
+    std::span<TAbsElement* const> NamedOwnedBy(const TIdList* List, std::int32_t NameKey,
+                                               const TAbsElement* Owner) const;
     // The field instances (FieldInstancesList) whose field is Field, in list order.
     std::span<TAbsElement* const> InstancesOf(const TPascalField* Field) const;
     // The variables (VarsList) whose subprogram owner is Sub, in list order.
@@ -68,7 +69,9 @@ private:
         std::uint64_t operator()(std::int32_t K) const { return HashBits(static_cast<std::uint32_t>(K)); }
     };
     struct TPointerHash {
-        std::uint64_t operator()(const void* K) const { return HashBits(reinterpret_cast<std::uintptr_t>(K)); }
+        std::uint64_t operator()(const void* K) const {
+            return HashBits(reinterpret_cast<std::uintptr_t>(K));
+        }
     };
     // A name key in one module under one outermost subprogram (nil: outside subprograms).
     struct TScopedName {
@@ -79,8 +82,9 @@ private:
     };
     struct TScopedNameHash {
         std::uint64_t operator()(const TScopedName& N) const {
-            const std::uint64_t name = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(N.NameKey)) << 32) |
-                                       static_cast<std::uint32_t>(N.Module);
+            const std::uint64_t name =
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(N.NameKey)) << 32) |
+                static_cast<std::uint32_t>(N.Module);
             return HashBits(HashBits(reinterpret_cast<std::uintptr_t>(N.TopSubprog)) ^ name);
         }
     };
@@ -92,7 +96,8 @@ private:
     };
     struct TOwnedNameHash {
         std::uint64_t operator()(const TOwnedName& N) const {
-            return HashBits(HashBits(reinterpret_cast<std::uintptr_t>(N.Owner)) ^ static_cast<std::uint32_t>(N.NameKey));
+            return HashBits(HashBits(reinterpret_cast<std::uintptr_t>(N.Owner)) ^
+                            static_cast<std::uint32_t>(N.NameKey));
         }
     };
     using TLinkGroups = TElementGroups<const void*, TPointerHash>;
@@ -122,7 +127,8 @@ private:
     mutable std::unique_ptr<std::unordered_set<std::uint64_t>> FFormObjects;
     mutable std::unordered_map<const TIdList*, std::unordered_map<std::uint64_t, const TDfmObject*>> FForms;
     // Per element, its explicit set references by location and list order.
-    mutable std::unordered_map<const TAbsElement*, std::vector<std::pair<TLoc, const TRef*>>, TPointerHash> FSetsAt;
+    mutable std::unordered_map<const TAbsElement*, std::vector<std::pair<TLoc, const TRef*>>, TPointerHash>
+        FSetsAt;
 };
 
 } // namespace rux

@@ -4,8 +4,8 @@
 
 #include "engine/checks/check_identity.h"
 #include "engine/checks/code_structure_pass.h"
-#include "engine/checks/element_texts.h"
 #include "engine/checks/element_pass.h"
+#include "engine/checks/element_texts.h"
 #include "engine/checks/expression_comment_pass.h"
 #include "engine/checks/form_control_pass.h"
 #include "engine/checks/report_context.h"

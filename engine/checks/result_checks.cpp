@@ -51,8 +51,8 @@ bool WARN18_ResultNotSet(TCheckCall& Call) {
     if (!R || !(R->PasType() || R->TypeKind() == K::ktAnsiString || R->TypeKind() == K::ktUnicodeString))
         return false;
     using D = TDirective;
-    if (F->HasDirective(D::pdAbstractMethod) || F->HasDirective(D::pdAssembler) || F->HasDirective(D::pdAsmCode) ||
-        F->HasDirective(D::pdAsmMacro) || F->HasDirective(D::pdExternal))
+    if (F->HasDirective(D::pdAbstractMethod) || F->HasDirective(D::pdAssembler) ||
+        F->HasDirective(D::pdAsmCode) || F->HasDirective(D::pdAsmMacro) || F->HasDirective(D::pdExternal))
         return false;
     if (F->CodeBeginsLoc().IsUndefined() || F->CodeEndsLoc().GetLine() - F->CodeBeginsLoc().GetLine() <= 1)
         return false;

@@ -4,8 +4,8 @@
 
 #include "engine/checks/element_texts.h"
 #include "engine/model/analysis_globals.h"
-#include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/element_relations.h"
+#include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/loc_list.h"
@@ -57,7 +57,8 @@ bool CONV11_DestructorName(const TPascalDestructor* E) {
 
 bool WARN16_DestructorWithoutOverride(const TPascalDestructor* E) {
     StoreCrashContext("WARN16", E);
-    if (E->HasDirective(D::pdOverride) || E->HasDirective(D::pdReintroduce) || E->IsClassMethod()) return false;
+    if (E->HasDirective(D::pdOverride) || E->HasDirective(D::pdReintroduce) || E->IsClassMethod())
+        return false;
     return OwnerIsClass(E);
 }
 
@@ -103,7 +104,8 @@ bool WARN44_CalledAsProcedure(const TPascalFunction* E, TLocList& Locs) {
     if (!calls) return false;
     bool found = false;
     for (const TRef& r : *calls) {
-        if (r.Has(TKindType::kfValParam) || r.Has(TKindType::kfConstParam) || r.Has(TKindType::kfAssignSource))
+        if (r.Has(TKindType::kfValParam) || r.Has(TKindType::kfConstParam) ||
+            r.Has(TKindType::kfAssignSource))
             continue;
         if (RunQueries().LineSilencedForAllReports(r.Loc)) continue;
         Locs.AddLocation(r.Loc);

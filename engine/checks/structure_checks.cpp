@@ -101,7 +101,8 @@ bool WARN28_EmptyCaseLabels(const TCaseStructure& C, TLocList& Locs) {
     return any;
 }
 
-bool WARN57_EnumMissingInCase(const TCaseStructure& C, TLocList* Locs, std::vector<const TAbsElement*>* Objs) {
+bool WARN57_EnumMissingInCase(const TCaseStructure& C, TLocList* Locs,
+                              std::vector<const TAbsElement*>* Objs) {
     StoreStructureContext("WARN57", C, C.SelectorType());
     return !C.HasElseBlock() && !C.CoversAllValues(Locs, Objs);
 }

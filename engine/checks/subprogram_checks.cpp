@@ -12,9 +12,9 @@
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/pascal_type.h"
-#include "engine/model/services/run_queries.h"
 #include "engine/model/elements/routine_values.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/parser/class_queries.h"
 
 namespace rux {
@@ -71,7 +71,8 @@ bool DerivesFromRoot(const TAbsTypedElement* T) {
 // The walk of WARN39 below one class.
 class TAbstractOverrideWalk {
 public:
-    TAbstractOverrideWalk(const TAbsSubprog* Method, TReportIndexes& Indexes, std::vector<TCheckEntry>& Entries)
+    TAbstractOverrideWalk(const TAbsSubprog* Method, TReportIndexes& Indexes,
+                          std::vector<TCheckEntry>& Entries)
         : FMethod(Method), FIndexes(Indexes), FEntries(Entries) {
         const std::string owner = ElementTextName(Method->Owner());
         FText = owner + "." + ElementTextName(Method) + ";" + owner;
@@ -282,7 +283,8 @@ bool WARN39_AbstractNotOverridden(const TAbsSubprog* E, TReportIndexes& Indexes,
     if (!E->IsAbstractMethod() || E->IsOverloaded()) return false;
     const TAbsTypedElement* owner = E->Owner();
     if (!owner || !owner->IsExactlyType()) return false;
-    TAbstractOverrideWalk(E, Indexes, Entries).WalkDescendantClasses(static_cast<const TPascalType*>(owner), 0);
+    TAbstractOverrideWalk(E, Indexes, Entries)
+        .WalkDescendantClasses(static_cast<const TPascalType*>(owner), 0);
     return !Entries.empty();
 }
 

@@ -57,7 +57,8 @@ bool IsCreatorClass(const TPascalType* E, TReportIndexes& Indexes) {
     if (name.size() < 2 || !SameTextAscii(std::string_view(name).substr(0, 2), "Co")) return false;
     const std::int32_t create = WellKnownNameKey(TWellKnownName::wnCreate);
     for (const TAbsElement* f : Indexes.Named(Indexes.AllIds().StrucFuncsList.get(), create))
-        if (f->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(f)->Owner() == E && f->IsClassMethod())
+        if (f->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(f)->Owner() == E &&
+            f->IsClassMethod())
             return true;
     return false;
 }
@@ -165,8 +166,8 @@ bool CONV5_FieldNotPrivate(const TPascalField* E, TReportIndexes& Indexes) {
 bool CONV22_FieldNotPrivateOrProtected(const TPascalField* E) {
     StoreCrashContext("CONV22", E);
     if (!IsClassField(E) || E->FormRef() || E->IsClassVar()) return false;
-    for (const F hidden : {F::efPrivate_Member, F::efStrictPrivate_Member, F::efProtected_Member,
-                           F::efStrictProtected_Member})
+    for (const F hidden :
+         {F::efPrivate_Member, F::efStrictPrivate_Member, F::efProtected_Member, F::efStrictProtected_Member})
         if (E->HasFlag(hidden)) return false;
     return true;
 }

@@ -577,8 +577,8 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
     TListOfRefLists lists;
     // An untyped var parameter that the routine's code never names is reached another way (through a
     // variable absolute on it that the declaration did not tie to it): it may be read or set there.
-    const bool untypedVar = P->IsExactlyParameter() &&
-                            static_cast<const TPascalParameter*>(P)->ParamType() == TElementFlags::efUntypedVar_Param;
+    const bool untypedVar = P->IsExactlyParameter() && static_cast<const TPascalParameter*>(P)->ParamType() ==
+                                                           TElementFlags::efUntypedVar_Param;
     if (!BuildUsageLists(lists, P, O, false, true)) return untypedVar ? 3 : 0;
     // A routine that gives the parameter first to a routine that is not known, itself or through
     // routines that forward it (a reference that this analysis marked so), may read it there or set it:
@@ -913,8 +913,7 @@ void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
                 objLocs.push_back(r.Loc);
             std::sort(objLocs.begin(), objLocs.end());
         }
-        if (C->RefsInAllLabels(objLocs))
-            candidates.push_back(C);
+        if (C->RefsInAllLabels(objLocs)) candidates.push_back(C);
     }
     if (candidates.empty()) return;
     // Deepest statements first; within a level, in list order.

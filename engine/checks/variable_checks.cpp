@@ -173,8 +173,8 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
 
 // The first flag of the zero-initialisation group that E carries, efNone when none.
 TElementFlags FirstZeroInitFlag(const TAbsElement* E) {
-    for (const F f : {F::efZeroInitField, F::efProbably_ZeroInitField, F::efZeroInitString,
-                      F::efProbably_ZeroInitString})
+    for (const F f :
+         {F::efZeroInitField, F::efProbably_ZeroInitField, F::efZeroInitString, F::efProbably_ZeroInitString})
         if (E->HasFlag(f)) return f;
     return F::efNone;
 }
@@ -225,7 +225,8 @@ bool OutermostCondBlockAt(const TRef& R, const TCodeStructures& Structures, TCon
     const TModuleIndex module = R.Loc.GetModule();
     std::int32_t start = 0, stop = -1;
     if (Structures.GetStartStopIndexa(module, TStructureType::stIf, start, stop)) {
-        const std::int32_t last = std::min(stop, static_cast<std::int32_t>(Structures.IfStructures.size()) - 1);
+        const std::int32_t last =
+            std::min(stop, static_cast<std::int32_t>(Structures.IfStructures.size()) - 1);
         for (std::int32_t i = std::max(start, 0); i <= last; ++i)
             if (const TIfStructure* s = Structures.IfStructures[static_cast<std::size_t>(i)].get())
                 if (s->LocInStructure(R.Loc)) blocksOf(*s, true);
@@ -323,7 +324,8 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
     if (E->ExceptionVar() || E->TypeKind() == K::ktUnknown) return false;
     // A path can only read what the references read: a read, or a var argument that the called routine
     // may read; WARN8 needs a subprogram with unknown parameters given the variable.
-    if (Possibly ? !HasUnkParamRef(E) : !AnyRefOf(E, [](const TRef& r) { return r.IsUnsafeRead() || r.IsVarParam(); }))
+    if (Possibly ? !HasUnkParamRef(E)
+                 : !AnyRefOf(E, [](const TRef& r) { return r.IsUnsafeRead() || r.IsVarParam(); }))
         return false;
     TListOfRefLists lists;
     if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
@@ -349,8 +351,8 @@ bool WARN46_SetNotLaterUsed(TCheckCall& Call) {
     StoreCrashContext("WARN46", E);
     const TAbsPascalVariable* v = AsVariable(E);
     // Setting a property is a call of its writer: it is used when it is set.
-    if (!v || E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance() || !E->IsLocal() || E->IsAbsolute() ||
-        !v->IsSet())
+    if (!v || E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance() || !E->IsLocal() ||
+        E->IsAbsolute() || !v->IsSet())
         return false;
     const TAbsSubprog* owner = v->SubProgOwner();
     if (!owner || SubprogramDeclaresLabel(owner) || IsForLoopVar(E)) return false;
@@ -387,7 +389,8 @@ bool REDU4_SetAndReadOnce(TCheckCall& Call) {
     const TRefList* refs = RefsOf(E);
     if (!E->IsLocal() || E->IsAbsolute() || IsForLoopVar(E) || !refs || IsMemberInstance(E)) return false;
     if (refs->GetNumReads() != 1 || HasUnkParamRef(E) || HasAsmRef(E) || refs->GetNumSet() != 1) return false;
-    if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
+    if (const TAbsPascalVariable* v = AsVariable(E);
+        v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
         return false;
     int index = -1;
     if (refs->FirstSet(index).IsImplicit()) return false;
@@ -405,7 +408,8 @@ bool REDU5_PossiblySetAndReadOnce(TCheckCall& Call) {
     // counts as a read): set once, then handed once to such a subprogram, which may only read it.
     if (CountRefsOf(E, [](const TRef& r) { return r.IsUnkParam(); }) != 1) return false;
     if (refs->GetNumReads() != 1 || refs->GetNumSet() != 1 || HasAsmRef(E)) return false;
-    if (const TAbsPascalVariable* v = AsVariable(E); v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
+    if (const TAbsPascalVariable* v = AsVariable(E);
+        v && (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()))
         return false;
     int index = -1;
     if (refs->FirstSet(index).IsImplicit()) return false;
@@ -454,10 +458,11 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
             if (A.InLoop() || B.InLoop()) continue;
             // A set in an anonymous method's body runs when the method is called, not in this order.
             if (A.Has(TKindType::kfInAnonymousCode) || B.Has(TKindType::kfInAnonymousCode)) continue;
-            const bool twice = Possibly ? (SetsWhole(A) && B.IsUnkParam()) || (A.IsUnkParam() && SetsWhole(B)) ||
-                                              (A.IsUnkParam() && B.IsUnkParam())
-                                        : SetsWhole(A) && SetsWhole(B) && !A.IsVarParam() && !B.IsVarParam() &&
-                                              !A.IsUnkParam() && !B.IsUnkParam();
+            const bool twice = Possibly
+                                   ? (SetsWhole(A) && B.IsUnkParam()) || (A.IsUnkParam() && SetsWhole(B)) ||
+                                         (A.IsUnkParam() && B.IsUnkParam())
+                                   : SetsWhole(A) && SetsWhole(B) && !A.IsVarParam() && !B.IsVarParam() &&
+                                         !A.IsUnkParam() && !B.IsUnkParam();
             if (!twice) continue;
         }
         if (WithinIfStatement(A.Loc, structures) || WithinIfStatement(B.Loc, structures) ||
@@ -468,7 +473,8 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
         // (its finally or except part may read it), or, for a parameter, by an Exit in between.
         if (!otherSubprogram && LocInTryBody(B.Loc, structures)) continue;
         TLoc exitLoc;
-        if (!otherSubprogram && E->IsExactlyParameter() && FindExitCallBetween(A.Loc, B.Loc, exitLoc)) continue;
+        if (!otherSubprogram && E->IsExactlyParameter() && FindExitCallBetween(A.Loc, B.Loc, exitLoc))
+            continue;
         return !otherSubprogram;
     }
     return false;

@@ -119,7 +119,7 @@ private:
     std::unique_ptr<TParserContext> FContext;
     int32_t FCurrTokenSourceLine = 0;
     uint32_t FTokenSerial = 0;
-    TNameKeySlots* FNameKeys = nullptr;          // this thread's name-key cache, taken when a text is bound
+    TNameKeySlots* FNameKeys = nullptr;         // this thread's name-key cache, taken when a text is bound
     TCloneCodeManager* FCloneManager = nullptr; // the run's clone-token collector, taken when a text is bound
     // The tokenizer's keyword table has the level of the process-wide one (checked when a text is bound).
     bool FTokenizerKeywordsCurrent = false;

@@ -178,10 +178,9 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
     // (whatever hides a hidden one hides what it hides, so the order of removal does not matter).
     for (std::size_t i = first; i < List.size();) {
         const TAbsSubprog* s = List[i];
-        const bool hidden =
-            HidesAncestorOverload(Sub, s) ||
-            std::any_of(List.begin() + static_cast<std::ptrdiff_t>(first), List.end(),
-                        [s](const TAbsSubprog* d) { return HidesAncestorOverload(d, s); });
+        const bool hidden = HidesAncestorOverload(Sub, s) ||
+                            std::any_of(List.begin() + static_cast<std::ptrdiff_t>(first), List.end(),
+                                        [s](const TAbsSubprog* d) { return HidesAncestorOverload(d, s); });
         if (hidden)
             List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
         else
@@ -190,7 +189,8 @@ void CollectOverloadsForCall(const TAbsSubprog* Sub, int32_t NumCallParams, int3
 }
 
 TPascalType* CollectionItemType(std::string_view Generic, const std::vector<TPascalType*>& Args) {
-    const bool list = Args.size() == 1 && (SameTextAscii(Generic, "TList") || SameTextAscii(Generic, "TObjectList"));
+    const bool list =
+        Args.size() == 1 && (SameTextAscii(Generic, "TList") || SameTextAscii(Generic, "TObjectList"));
     const bool dictionary = Args.size() == 2 && (SameTextAscii(Generic, "TDictionary") ||
                                                  SameTextAscii(Generic, "TObjectDictionary"));
     return list || dictionary ? Args.back() : nullptr;

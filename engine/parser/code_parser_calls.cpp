@@ -519,7 +519,8 @@ void TCodeParser::AddNamedCallParam(TAbsBaseElement* E, int32_t ArgIndex, TAbsBa
 
 // The type pointed to when the argument ends in a dereference of a typed pointer right after E: E itself
 // the pointer (PS^), or a cast of E, alone in the argument, to a pointer type (PText(@S)^).
-TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E, const std::vector<TAbsBaseElement*>& Objs) {
+TAbsBaseElement* TCodeParser::PointedTypeAtEnd(const TAbsBaseElement* E,
+                                               const std::vector<TAbsBaseElement*>& Objs) {
     if (!E || Objs.empty()) return nullptr;
     auto EndsArgument = [](TToken X) { return X == Tok::toRightPar || X == Tok::toComma; };
     const TAbsElement* PtrType = nullptr;

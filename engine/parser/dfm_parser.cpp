@@ -412,7 +412,8 @@ void TDfmParser::ReadStringValue(TDfmObject* Obj, std::string_view Name, const s
     for (;;) {
         TToken Next = TToken::toNone;
         if (StatementBuf()) StatementBuf()->PeekNext(Next);
-        if (Next != TToken::toAnsiString && Next != TToken::toUnicodeString && !IsOperatorSymbol(Next)) return;
+        if (Next != TToken::toAnsiString && Next != TToken::toUnicodeString && !IsOperatorSymbol(Next))
+            return;
         AdvanceToken();
     }
 }

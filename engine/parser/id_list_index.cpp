@@ -52,9 +52,9 @@ void TIdListIndex::CatchUp(const TIdList& List) {
 }
 
 // A list that starts with kept predefined elements none of which changed its shape (name key, flags,
-// module, owner) since they were built indexes them as every run before did. So the index of that part, but for its last kTail entries (which come
-// before the tail of a list that holds nothing else), is made once and copied: a list that holds the
-// kept elements is at least as long.
+// module, owner) since they were built indexes them as every run before did. So the index of that part, but
+// for its last kTail entries (which come before the tail of a list that holds nothing else), is made once and
+// copied: a list that holds the kept elements is at least as long.
 void TIdListIndex::TakeKeptPrefix(const TIdList& List) {
     const TKeptListPrefix prefix = KeptPrefixAsBuiltShape(List);
     const int32_t count = prefix.Count - kTail;

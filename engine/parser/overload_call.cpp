@@ -123,7 +123,8 @@ void TOverloadCall::Reuse(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub) {
 TOverloadCall* TOverloadCallsStack::Add(TAbsSubprog* CalledSub, TAbsSubprog* CalledBySub) {
     ++FPairs[{CalledSub, CalledBySub}];
     if (FSpareCalls.empty())
-        return FCalls.emplace_back(std::make_unique<TOverloadCall>(CalledSub, CalledBySub, &FSpareParams)).get();
+        return FCalls.emplace_back(std::make_unique<TOverloadCall>(CalledSub, CalledBySub, &FSpareParams))
+            .get();
     TOverloadCall* call = FCalls.emplace_back(std::move(FSpareCalls.back())).get();
     FSpareCalls.pop_back();
     call->Reuse(CalledSub, CalledBySub);

@@ -532,8 +532,8 @@ void TParserContext::NoteCreationAssignment(TAbsBaseElement* Obj) {
     } else if (Obj->IsSubprog() && target->IsProceduralTypeVariable()) {
         // A routine called there (P := F(X), P := F(X).Member) gives the value; it is not the value.
         const TToken next = FCurrToken;
-        const bool called = next == TToken::toLeftPar || next == TToken::toDot || next == TToken::toLeftBrack ||
-                            next == TToken::toCaret;
+        const bool called = next == TToken::toLeftPar || next == TToken::toDot ||
+                            next == TToken::toLeftBrack || next == TToken::toCaret;
         target->SetLastSetAs(InConditionalCode() || called ? nullptr : Obj);
     }
 }

@@ -314,8 +314,9 @@ public:
     }
     // An argument of a call starts from the steering type of the innermost with body, or from none.
     void StartArgumentSteer() {
-        FSteerStack.Push(FWithBlocks.empty() || !InMinorCodeType(TMinorCodeType::mtWithBlock) ? TSteerTypeItem{}
-                                                                                             : FWithBlocks.back().Top);
+        FSteerStack.Push(FWithBlocks.empty() || !InMinorCodeType(TMinorCodeType::mtWithBlock)
+                             ? TSteerTypeItem{}
+                             : FWithBlocks.back().Top);
     }
     TPascalType* CurrSteerType() const { return FSteerStack.PeekType(); }
     // Purpose of the top entry; puNone on an empty stack.

@@ -49,9 +49,7 @@ private:
         Key K{};
         int32_t Position = -1; // -1: a free slot
     };
-    std::size_t SlotOf(const Key& K) const {
-        return static_cast<std::size_t>(Hash()(K) >> FShift) & FMask;
-    }
+    std::size_t SlotOf(const Key& K) const { return static_cast<std::size_t>(Hash()(K) >> FShift) & FMask; }
     void Grow() {
         std::vector<TSlot> old = std::move(FSlots);
         const std::size_t size = old.empty() ? 16 : old.size() * 2;

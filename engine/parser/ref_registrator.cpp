@@ -249,7 +249,8 @@ void TRefRegistrator::AddSetRef(TLoc Loc, TAbsBaseElement* Obj, TKindSet Kind, s
 bool TRefRegistrator::IsMemberOfLastFound(const TAbsBaseElement* Obj) const {
     const TAbsBaseElement* last = FContext.LastFound();
     const TAbsTypedElement* owner = Obj->Owner();
-    return last && owner && (InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar());
+    return last && owner &&
+           (InSameClassHierarchy(last, owner) || last->PasType() == owner || last->IsPointerVar());
 }
 
 void TRefRegistrator::LinkResolvedOverload(TAbsBaseElement* Receiver, int32_t RefIndex, TAbsSubprog* Chosen) {

@@ -148,9 +148,11 @@ TAbsSubprog* TCodeParser::UnimplementedForwardOverload(int32_t NameKey) const {
     // overload declared forward is still to be matched among them.
     for (void* item : FOverloaded->L()) {
         auto* e = static_cast<TAbsElement*>(item);
-        if (!e || e->NameKey() != NameKey || !e->IsSubprog() || e->HasOwner() || e->HasSubprogOwner()) continue;
+        if (!e || e->NameKey() != NameKey || !e->IsSubprog() || e->HasOwner() || e->HasSubprogOwner())
+            continue;
         auto* s = static_cast<TAbsSubprog*>(e);
-        if (s->HasDirective(TDirective::pdForward) && !s->Implemented() && s->ModuleIndex() == ModIndex()) return s;
+        if (s->HasDirective(TDirective::pdForward) && !s->Implemented() && s->ModuleIndex() == ModIndex())
+            return s;
     }
     return nullptr;
 }

@@ -319,8 +319,8 @@ TAbsElement* TSymbolFinder::FindInModule(int32_t NameKey, TModuleIndex ModIndex)
 }
 
 TAbsElement* TSymbolFinder::FindSymbol(int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
-                                       TModuleIndex ForceModIndex, bool ForceSymbolTableUse,
-                                       bool ForceIsType, bool NameAfterDot) {
+                                       TModuleIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType,
+                                       bool NameAfterDot) {
     if (NameKey == -1) return nullptr;
     IsSelf = false;
     if (FContext.InAttribute()) {
@@ -328,15 +328,14 @@ TAbsElement* TSymbolFinder::FindSymbol(int32_t NameKey, bool& IsSelf, const TWit
         if (!EndsWithTextAscii(name, "attribute")) {
             const int32_t key = KeyOfName(AsciiLowerCase(name + "Attribute"));
             if (key >= 0) {
-                if (TAbsElement* hit =
-                        FindSymbolOf(key, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType,
-                                     NameAfterDot))
+                if (TAbsElement* hit = FindSymbolOf(key, IsSelf, WithStack, ForceModIndex,
+                                                    ForceSymbolTableUse, ForceIsType, NameAfterDot))
                     return FinalSteps(hit, key, WithStack, NameAfterDot);
             }
         }
     }
-    TAbsElement* q =
-        FindSymbolOf(NameKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType, NameAfterDot);
+    TAbsElement* q = FindSymbolOf(NameKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType,
+                                  NameAfterDot);
     return FinalSteps(q, NameKey, WithStack, NameAfterDot);
 }
 
@@ -381,7 +380,8 @@ TAbsElement* TSymbolFinder::FindSymbolOf(int32_t NameKey, bool& IsSelf, const TW
         // A member of a type without source cannot be known; a name that heads the designator (X in
         // X.Member) is no member of the steering type and is looked up in the scope.
         const bool afterDot = FContext.PrevToken() == TToken::toDot || FContext.Prev2Token() == TToken::toDot;
-        if (!r && steer && !steer->HasSource() && (afterDot || FContext.InPropertyDeclaration())) return nullptr;
+        if (!r && steer && !steer->HasSource() && (afterDot || FContext.InPropertyDeclaration()))
+            return nullptr;
         q = (ForceSymbolTableUse || FContext.PrevToken() != TToken::toDot) ? FSymbolTable.GetSymbol(NameKey)
                                                                            : r;
         // A member named after a point belongs to what stands before it. When that does not show it (a

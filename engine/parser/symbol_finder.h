@@ -106,8 +106,8 @@ private:
         if (!Q || (!Q->IsMethod() && !(WithStack && FStructures && Q->IsMember()))) return Q;
         return FinalStepsOfMember(Q, NameKey, WithStack, NameAfterDot);
     }
-    [[gnu::noinline]] TAbsElement* FinalStepsOfMember(TAbsElement* Q, int32_t NameKey, const TWithStack* WithStack,
-                                                      bool NameAfterDot);
+    [[gnu::noinline]] TAbsElement* FinalStepsOfMember(TAbsElement* Q, int32_t NameKey,
+                                                      const TWithStack* WithStack, bool NameAfterDot);
     TAbsBaseElement* FindTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,
                                     const TWithStack* WithStack, TAbsTypedElement* T);
     TAbsBaseElement* FindWithTypeMember(int32_t NameKey, const TAbsSubprog* CallingSub, bool& Stop,

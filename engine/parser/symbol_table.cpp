@@ -107,7 +107,8 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
         if (Obj->IsExactlyType() && !Obj->Declared() && e->Declared()) return;
         FReplacedByKey[k].push_back(static_cast<int32_t>(FReplacedSymbols.size()));
         if (k >= 0) {
-            if (static_cast<std::size_t>(k) >= FKeyReplaced.size()) FKeyReplaced.resize(static_cast<std::size_t>(k) + 1);
+            if (static_cast<std::size_t>(k) >= FKeyReplaced.size())
+                FKeyReplaced.resize(static_cast<std::size_t>(k) + 1);
             FKeyReplaced[static_cast<std::size_t>(k)] = true;
         }
         FReplacedSymbols.push_back(e);
@@ -141,7 +142,8 @@ TAbsElement* TSymbolTable::GetSymbol(int32_t NameKey) const {
 void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
     if (!Obj) return;
     const int32_t k = Obj->NameKey();
-    if (k >= 0 && static_cast<std::size_t>(k) < FSymbols.size()) WriteSlot(static_cast<std::size_t>(k), nullptr);
+    if (k >= 0 && static_cast<std::size_t>(k) < FSymbols.size())
+        WriteSlot(static_cast<std::size_t>(k), nullptr);
 }
 
 bool TSymbolTable::ExistsReplaced(int32_t NameKey, int32_t& StartIndex, TAbsElement*& Obj) const {

@@ -61,7 +61,6 @@ const char* SkipDigitRun(const char* P, const char* End, bool Separators, bool& 
     }
 }
 
-
 } // namespace
 
 TAnsiTokenizer::TAnsiTokenizer(TCompilerVersion Compiler)

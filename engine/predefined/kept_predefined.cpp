@@ -499,7 +499,8 @@ void CheckUnmarked(const TKept& K) {
             if (shapeAsBuilt &&
                 (concrete.NameKey() != snapshot.NameKey() || concrete.PreDefined() != snapshot.PreDefined() ||
                  concrete.Declared() != snapshot.Declared() ||
-                 concrete.ModuleIndex() != snapshot.ModuleIndex() || OwnerOf(concrete) != OwnerOf(snapshot))) {
+                 concrete.ModuleIndex() != snapshot.ModuleIndex() ||
+                 OwnerOf(concrete) != OwnerOf(snapshot))) {
                 ++gUnmarkedWrites;
                 std::fprintf(stderr,
                              "kept predefined element %s (name key %d) changed its shape without a note\n",

@@ -44,8 +44,9 @@ struct TFolderNames {
 
     // The first entry whose upper-cased name is not below Upper.
     auto LowerBound(std::string_view upper) const {
-        return std::lower_bound(Names.begin(), Names.end(), upper,
-                                [](const TFolderEntry& entry, std::string_view key) { return entry.Upper < key; });
+        return std::lower_bound(
+            Names.begin(), Names.end(), upper,
+            [](const TFolderEntry& entry, std::string_view key) { return entry.Upper < key; });
     }
 };
 
@@ -89,7 +90,8 @@ void ReadFolderNames(const char* Folder, TFolderNames& Names) {
         const char* const name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         std::string actual(name);
-        const unsigned char type = entry->d_type == DT_LNK ? static_cast<unsigned char>(DT_UNKNOWN) : entry->d_type;
+        const unsigned char type =
+            entry->d_type == DT_LNK ? static_cast<unsigned char>(DT_UNKNOWN) : entry->d_type;
         Names.Names.push_back({UpperCaseText(actual), std::move(actual), type});
     }
     ::closedir(dir);
@@ -306,7 +308,8 @@ std::optional<std::string> Resolve(const std::string& host, bool allowMissingTai
                 TEntryType folderType = DT_UNKNOWN;
                 const auto resolvedFolder = Resolve(folder, false, folderType);
                 if (!resolvedFolder) return std::nullopt;
-                if (auto actual = Cache().Find(*resolvedFolder, last, source, found); source == TSource::soListing) {
+                if (auto actual = Cache().Find(*resolvedFolder, last, source, found);
+                    source == TSource::soListing) {
                     type = found;
                     return actual ? std::optional(Join(*resolvedFolder, *actual)) : std::nullopt;
                 }

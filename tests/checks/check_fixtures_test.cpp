@@ -154,14 +154,22 @@ bool OptionSwitch(const std::string& Value) {
 
 void ApplyOptions(const TFixture& F, TRuxAnalyzerOptions& O) {
     for (const auto& [key, value] : F.Options) {
-        if (key == "ShowImplLineNumber") O.ShowImplLineNumber = OptionSwitch(value);
-        else if (key == "SuppressedLines") O.SuppressedLines = OptionSwitch(value);
-        else if (key == "SubprogramDisplay") SetRuxTextUtf8(O.SubprogramDisplay, value);
-        else if (key == "PrefixCONV24") SetRuxTextUtf8(O.PrefixCONV24, value);
-        else if (key == "PrefixCONV25") SetRuxTextUtf8(O.PrefixCONV25, value);
-        else if (key == "PrefixCONV26") SetRuxTextUtf8(O.PrefixCONV26, value);
-        else if (key == "PrefixCONV27") SetRuxTextUtf8(O.PrefixCONV27, value);
-        else ADD_FAILURE() << "unknown option " << key;
+        if (key == "ShowImplLineNumber")
+            O.ShowImplLineNumber = OptionSwitch(value);
+        else if (key == "SuppressedLines")
+            O.SuppressedLines = OptionSwitch(value);
+        else if (key == "SubprogramDisplay")
+            SetRuxTextUtf8(O.SubprogramDisplay, value);
+        else if (key == "PrefixCONV24")
+            SetRuxTextUtf8(O.PrefixCONV24, value);
+        else if (key == "PrefixCONV25")
+            SetRuxTextUtf8(O.PrefixCONV25, value);
+        else if (key == "PrefixCONV26")
+            SetRuxTextUtf8(O.PrefixCONV26, value);
+        else if (key == "PrefixCONV27")
+            SetRuxTextUtf8(O.PrefixCONV27, value);
+        else
+            ADD_FAILURE() << "unknown option " << key;
     }
 }
 
@@ -182,7 +190,8 @@ void ClearSections(TRuxAnalyzerOptions& O) {
 void SetSection(TRuxAnalyzerOptions& O, TCheckIdentity C, bool On) {
     std::int64_t& set = SectionSet(O, C.Prefix);
     const auto bit = static_cast<std::uint64_t>(1) << ((C.Number - 1) & 63);
-    set = static_cast<std::int64_t>(On ? static_cast<std::uint64_t>(set) | bit : static_cast<std::uint64_t>(set) & ~bit);
+    set = static_cast<std::int64_t>(On ? static_cast<std::uint64_t>(set) | bit
+                                       : static_cast<std::uint64_t>(set) & ~bit);
 }
 
 void SetCategory(TRuxAnalyzerOptions& O, TCheckPrefix P, bool On) {
@@ -288,7 +297,8 @@ std::optional<TFixture> WithBinaryForms(const TFixture& F) {
         anyForm = anyForm || (e.is_regular_file() && e.path().extension() == ".dfm");
     if (!anyForm) return std::nullopt;
     TFixture copy = F;
-    copy.Folder = fs::temp_directory_path() / ("rux_binary_forms_" + std::to_string(::getpid())) / F.Folder.filename();
+    copy.Folder =
+        fs::temp_directory_path() / ("rux_binary_forms_" + std::to_string(::getpid())) / F.Folder.filename();
     fs::remove_all(copy.Folder);
     fs::create_directories(copy.Folder);
     // The fixture's subfolders come along: units may lie in them.
@@ -324,7 +334,8 @@ TEST_P(CheckFixture, FindsExactlyTheExpectedLines) {
     const TCompilerVersion target = f.Targets.front();
     const std::vector<std::string> found = RunFixture(f, alone, target);
     if (std::getenv("RUX_UPDATE_CHECK_FIXTURES")) WriteExpected(f, found);
-    EXPECT_EQ(Joined(found), Joined(f.Expected)) << "with " << Joined({codes.begin(), codes.end()}) << " alone";
+    EXPECT_EQ(Joined(found), Joined(f.Expected))
+        << "with " << Joined({codes.begin(), codes.end()}) << " alone";
     // Every other target that the fixture names finds the same.
     for (std::size_t t = 1; t < f.Targets.size(); ++t)
         EXPECT_EQ(Joined(RunFixture(f, alone, f.Targets[t])), Joined(f.Expected))

@@ -344,11 +344,18 @@ TEST(CodePaths, PathClassesAreThoseOfTheStatusTexts) {
         paths.push_back(std::make_unique<TCodePath>(id, std::move(mask)));
     }
     const std::vector<std::vector<std::int64_t>> cases = {
-        {}, {0}, {5}, {2, 5, 9}, {-1, 4, 20}, {1, 1, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {4, 2},
+        {},
+        {0},
+        {5},
+        {2, 5, 9},
+        {-1, 4, 20},
+        {1, 1, 3},
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+        {4, 2},
         // More lines than one step of the numbering takes.
         {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -3, 12, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 6, 6},
-        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 1, 1, 1, 1, 1, 1, 1, 1,
-         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 9}};
+        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5,
+         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 9}};
     // One object answers every case in turn, as the usage analysis asks it: nothing of a case may stay
     // in the storage kept for the next one.
     TPathClasses classes;

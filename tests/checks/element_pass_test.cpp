@@ -29,11 +29,15 @@ public:
     const TRuxAnalyzerOptions& Options() const override { return FOptions; }
     bool FullParse() const override { return Full; }
     const std::string& OnlyReportedPath() const override { return OnlyPath; }
-    bool Cancelled() const override { return CancelAfter >= 0 && static_cast<int>(Found.size()) >= CancelAfter; }
+    bool Cancelled() const override {
+        return CancelAfter >= 0 && static_cast<int>(Found.size()) >= CancelAfter;
+    }
     bool IsDeclSuppressed(const TAbsElement*) const override { return false; }
-    bool IsDeclSuppressedForSection(const TAbsElement*, TDgxReport, std::int64_t) const override { return false; }
-    void ReportElementIssue(const TAbsElement* Element, std::string_view CheckCode, std::int32_t, std::uint8_t,
-                            std::string_view) override {
+    bool IsDeclSuppressedForSection(const TAbsElement*, TDgxReport, std::int64_t) const override {
+        return false;
+    }
+    void ReportElementIssue(const TAbsElement* Element, std::string_view CheckCode, std::int32_t,
+                            std::uint8_t, std::string_view) override {
         Found.push_back(std::string(CheckCode) + " " + ElementTextName(Element));
     }
     void ReportLocationIssue(TLoc, std::string_view CheckCode, std::int32_t, std::uint8_t,

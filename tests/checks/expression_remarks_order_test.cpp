@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 static_assert(kWholeMessageLineChars == kRingMessageChars, "a whole message line fills one slot of the ring");
 
 constexpr int kUnits = 12;
-constexpr const char* kExpressionCodes[] = {"REDU19", "REDU20", "REDU21", "REDU22", "WARN58", "WARN59", "WARN60"};
+constexpr const char* kExpressionCodes[] = {"REDU19", "REDU20", "REDU21", "REDU22",
+                                            "WARN58", "WARN59", "WARN60"};
 
 // Texts appended piecewise: g++ 12 reports a false -Wrestrict on "literal" + std::string chains.
 std::string Joined(std::initializer_list<std::string_view> Parts) {
@@ -46,7 +47,8 @@ std::string UnitText(int Unit) {
     std::string s = Joined({"unit U", n, ";\n\ninterface\n\n"});
     for (int r = 0; r < 3; ++r)
         s += Joined({"function F", std::to_string(r), "(A, B, C: Integer; F: Double): Integer;\n"});
-    s += "\nimplementation\n\nprocedure Show(X: Integer; Factor: Integer = 2);\nbegin\n  Writeln(X * Factor);\nend;\n";
+    s += "\nimplementation\n\nprocedure Show(X: Integer; Factor: Integer = 2);\nbegin\n  Writeln(X * "
+         "Factor);\nend;\n";
     for (int r = 0; r < 3; ++r) {
         s += Joined({"\nfunction F", std::to_string(r), "(A, B, C: Integer; F: Double): Integer;\n"});
         s += "var\n  X, Y: Integer;\nbegin\n";
@@ -70,7 +72,8 @@ fs::path WriteProject(const fs::path& Folder) {
     program += "\nbegin\n";
     for (int u = 1; u <= kUnits; ++u)
         for (int r = 0; r < 3; ++r)
-            program += Joined({"  Writeln(U", std::to_string(u), ".F", std::to_string(r), "(1, 2, 3, 4.5));\n"});
+            program +=
+                Joined({"  Writeln(U", std::to_string(u), ".F", std::to_string(r), "(1, 2, 3, 4.5));\n"});
     program += "end.\n";
     std::ofstream(Folder / "Main.dpr") << program;
     return Folder / "Main.dpr";
@@ -78,9 +81,9 @@ fs::path WriteProject(const fs::path& Folder) {
 
 TRuxAnalyzerOptions EveryCheck() {
     TRuxAnalyzerOptions o = DefaultAnalyzerOptions();
-    for (std::int64_t* sections : {&o.ConvReportSections, &o.CWarnReportSections, &o.MemReportSections,
-                                   &o.OptiReportSections, &o.ReduReportSections, &o.SWarnReportSections,
-                                   &o.WarnReportSections})
+    for (std::int64_t* sections :
+         {&o.ConvReportSections, &o.CWarnReportSections, &o.MemReportSections, &o.OptiReportSections,
+          &o.ReduReportSections, &o.SWarnReportSections, &o.WarnReportSections})
         *sections = -1;
     o.AlertsEnabled = o.ConventionsEnabled = o.OptimizationsEnabled = o.ReductionsEnabled = true;
     return o;
@@ -101,8 +104,8 @@ std::vector<std::string> Findings(const fs::path& Main, int Workers) {
     analyzer.SetExpressionWorkers(Workers);
     std::string configuration;
     analyzer.AnalyzeProject(EveryCheck(), {&TLines::Callback, &host},
-                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, Main.string(), "",
-                            false);
+                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration,
+                            Main.string(), "", false);
     std::vector<std::string> findings;
     for (const std::string& line : host.Lines)
         if (line.starts_with("@") || line.starts_with("#")) findings.push_back(line);
@@ -110,7 +113,8 @@ std::vector<std::string> Findings(const fs::path& Main, int Workers) {
 }
 
 TEST(ExpressionRemarksThreaded, ManyUnitsGiveTheSameLinesInModuleLineAndCheckOrder) {
-    const fs::path folder = fs::temp_directory_path() / Joined({"rux_remark_order_", std::to_string(::getpid())});
+    const fs::path folder =
+        fs::temp_directory_path() / Joined({"rux_remark_order_", std::to_string(::getpid())});
     fs::remove_all(folder);
     const fs::path main = WriteProject(folder);
 
@@ -129,7 +133,8 @@ TEST(ExpressionRemarksThreaded, ManyUnitsGiveTheSameLinesInModuleLineAndCheckOrd
     std::string lastCode;
     for (const std::string& line : one) {
         const TMessageLine m = ReadMessageLine(line);
-        if (std::find(std::begin(kExpressionCodes), std::end(kExpressionCodes), m.Code) == std::end(kExpressionCodes))
+        if (std::find(std::begin(kExpressionCodes), std::end(kExpressionCodes), m.Code) ==
+            std::end(kExpressionCodes))
             continue;
         ++perCode[std::string(m.Code)];
         const std::string file(m.File);

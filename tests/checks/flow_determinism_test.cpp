@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/run/analysis/message_text.h"
@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 TRuxAnalyzerOptions EveryCheck() {
     TRuxAnalyzerOptions o = DefaultAnalyzerOptions();
-    for (std::int64_t* sections : {&o.ConvReportSections, &o.CWarnReportSections, &o.MemReportSections,
-                                   &o.OptiReportSections, &o.ReduReportSections, &o.SWarnReportSections,
-                                   &o.WarnReportSections})
+    for (std::int64_t* sections :
+         {&o.ConvReportSections, &o.CWarnReportSections, &o.MemReportSections, &o.OptiReportSections,
+          &o.ReduReportSections, &o.SWarnReportSections, &o.WarnReportSections})
         *sections = -1;
     o.AlertsEnabled = o.ConventionsEnabled = o.OptimizationsEnabled = o.ReductionsEnabled = true;
     SetRuxTextUtf8(o.PrefixCONV24, "A");
@@ -47,8 +47,8 @@ std::string Findings(const fs::path& Main, int Workers) {
     analyzer.SetExpressionWorkers(Workers);
     std::string configuration;
     analyzer.AnalyzeProject(EveryCheck(), {&TLines::Callback, &host},
-                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration, Main.string(), "",
-                            false);
+                            static_cast<std::uint8_t>(TCompilerVersion::D12Win64), configuration,
+                            Main.string(), "", false);
     std::string text;
     for (const std::string& line : host.Lines)
         if (line.starts_with("@") || line.starts_with("#")) text += line + "\n";
@@ -64,7 +64,8 @@ void ExpectSameForEveryWorkerCount(const fs::path& Main) {
 }
 
 TEST(FlowDeterminism, GeneratedProjectGivesTheSameFindingsForEveryWorkerCount) {
-    const fs::path folder = fs::temp_directory_path() / ("rux_flow_determinism_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("rux_flow_determinism_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     test::TFlowProgramShape shape;
     shape.Lines = 120;

@@ -67,9 +67,9 @@ TEST(FormControlChecks, OverlapsWithEveryLaterSibling) {
     auto* elsewhere = f.Control("E", "TButton", f.Form1, a); // another parent
     auto* bevel = f.Control("F", "TBevel", f.Form1, f.Form1);
     Forms::Place(a, 10, 10, 100, 20);
-    Forms::Place(b, 50, 15, 100, 20);  // overlaps A
-    Forms::Place(c, 110, 10, 50, 20);  // touches A's right edge only, overlaps B
-    Forms::Place(d, 60, 12, 30, 10);   // inside A, overlaps B
+    Forms::Place(b, 50, 15, 100, 20); // overlaps A
+    Forms::Place(c, 110, 10, 50, 20); // touches A's right edge only, overlaps B
+    Forms::Place(d, 60, 12, 30, 10);  // inside A, overlaps B
     Forms::Place(elsewhere, 60, 12, 30, 10);
     Forms::Place(bevel, 60, 12, 30, 10); // a bevel never overlaps a button
     const TFormObjectList all = f.All();
@@ -145,7 +145,8 @@ TEST(FormControlChecks, ConflictingShortcutsOnOneFormOnly) {
     TDfmObjectList found;
     const TFormObjectList all = f.All();
     EXPECT_TRUE(COWA5_ConflictingShortcuts(*open, all, found));
-    EXPECT_EQ(found, (TDfmObjectList{again})); // not the item of the other form; the other need be no menu item
+    EXPECT_EQ(found,
+              (TDfmObjectList{again})); // not the item of the other form; the other need be no menu item
     found.clear();
     EXPECT_FALSE(COWA5_ConflictingShortcuts(*again, all, found)); // a button is not asked
     EXPECT_FALSE(COWA5_ConflictingShortcuts(*none, all, found));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/flow_world.h"
 #include "model/model_fakes.h"
+#include "tests/support/flow_world.h"
 
 namespace rux {
 namespace {

@@ -47,8 +47,8 @@ private:
     std::string Word() {
         Blanks();
         const std::size_t start = FPos;
-        while (FPos < FText.size() &&
-               (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_' || FText[FPos] == '.'))
+        while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) ||
+                                       FText[FPos] == '_' || FText[FPos] == '.'))
             ++FPos;
         if (FPos == start) Fail("name expected");
         return std::string(FText.substr(start, FPos - start));
@@ -56,7 +56,8 @@ private:
     static bool Is(std::string_view A, std::string_view B) {
         if (A.size() != B.size()) return false;
         for (std::size_t i = 0; i < A.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+            if (std::tolower(static_cast<unsigned char>(A[i])) !=
+                std::tolower(static_cast<unsigned char>(B[i])))
                 return false;
         return true;
     }
@@ -199,7 +200,8 @@ private:
                 const std::size_t start = FPos;
                 while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])))
                     ++FPos;
-                AppendUtf8(utf8, static_cast<char32_t>(std::stoul(std::string(FText.substr(start, FPos - start)))));
+                AppendUtf8(utf8,
+                           static_cast<char32_t>(std::stoul(std::string(FText.substr(start, FPos - start)))));
             } else if (c == '+') {
                 ++FPos;
             } else {

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(TextFormToBinary, FixtureFormsComeBackAsTheyAreWritten) {
     int forms = 0;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(RUX_FIXTURES_DIR) / "checks")) {
+    for (const fs::directory_entry& e :
+         fs::recursive_directory_iterator(fs::path(RUX_FIXTURES_DIR) / "checks")) {
         if (!e.is_regular_file() || e.path().extension() != ".dfm") continue;
         std::ifstream in(e.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

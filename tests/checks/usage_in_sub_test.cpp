@@ -219,10 +219,11 @@ TEST(UsageInSub, ReferencesPerPath) {
              P = W.Sub("P", 10, 16);
              x = W.Local("x", P);
              W.If(12, 13, 13, 15, 14);
-             FlowWorld::AddRef(x, 11, {kfSet}).SetExpression1(
-                 W.Keep(std::make_unique<TInt64Expression>(1, L(11), true, TExprType::exAssignment)));
-             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition}).SetExpression1(
-                 W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12))));
+             FlowWorld::AddRef(x, 11, {kfSet})
+                 .SetExpression1(
+                     W.Keep(std::make_unique<TInt64Expression>(1, L(11), true, TExprType::exAssignment)));
+             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition})
+                 .SetExpression1(W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12))));
              FlowWorld::AddRef(x, 15, {kfRead});
          },
          false,
@@ -233,10 +234,11 @@ TEST(UsageInSub, ReferencesPerPath) {
              P = W.Sub("P", 10, 16);
              x = W.Local("x", P);
              W.If(12, 13, 13, 15, 14);
-             FlowWorld::AddRef(x, 11, {kfSet}).SetExpression1(
-                 W.Keep(std::make_unique<TInt64Expression>(2, L(11), true, TExprType::exAssignment)));
-             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition}).SetExpression1(
-                 W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12))));
+             FlowWorld::AddRef(x, 11, {kfSet})
+                 .SetExpression1(
+                     W.Keep(std::make_unique<TInt64Expression>(2, L(11), true, TExprType::exAssignment)));
+             FlowWorld::AddRef(x, 12, {kfRead, kfInIfCondition})
+                 .SetExpression1(W.Keep(W.Root("x = 1", TExprType::exIfCondition, {{"x", x}}, L(12))));
              FlowWorld::AddRef(x, 15, {kfRead});
          },
          false,
@@ -360,7 +362,8 @@ TEST(UsageInSub, AnswersDoNotDependOnTheOrderOfCalls) {
         ASSERT_EQ(a.Paths.size(), 1u);
         // Both call sites contribute the set of SetX (through Other it lies at Other's call, line 21),
         // whichever of them the analysis meets first.
-        EXPECT_EQ(a.Paths[0], throughOtherFirst ? "0: S31<21* R31<22* S32<6* R33" : "0: S31<6* S32<21* R32<22* R33");
+        EXPECT_EQ(a.Paths[0],
+                  throughOtherFirst ? "0: S31<21* R31<22* S32<6* R33" : "0: S31<6* S32<21* R32<22* R33");
     }
     // Mutual recursion: the call that is cut answers false, and the lists after it hold only the
     // references of the routines that were analysed.

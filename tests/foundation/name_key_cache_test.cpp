@@ -72,7 +72,10 @@ TEST_F(NameKeyCache, KnownNameLookUpsAddNothing) {
     const struct {
         const char* Asked;
         std::string Lower;
-    } cases[] = {{"Alpha", "alpha"}, {"ALPHA", "alpha"}, {"Beta", "beta"}, {"", ""},
+    } cases[] = {{"Alpha", "alpha"},
+                 {"ALPHA", "alpha"},
+                 {"Beta", "beta"},
+                 {"", ""},
                  {"LongerThanSixteenBytes", "longerthansixteenbytes"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Asked);

@@ -19,7 +19,8 @@ TEST(ParserVocabulary, DirectiveSetLayout) {
     EXPECT_EQ(absolute.ToBits(), 0x2u);
     EXPECT_EQ(absolute.Byte(0), 0x02);
     TDirectiveSet writeonly{TDirective::pdWriteonly};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(writeonly.Byte(i), 0) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(writeonly.Byte(i), 0) << i;
     EXPECT_EQ(writeonly.Byte(7), 0x08);
     EXPECT_EQ(TDirectiveSet::FromBits(writeonly.ToBits()), writeonly);
 }

@@ -222,12 +222,12 @@ TEST(AutoStringList, AddStringsIntoAnEmptyListGivesWhatAddingLineByLineGives) {
         TDuplicates Duplicates;
     };
     const TCase cases[] = {
-        {{"a", "B", "c"}, true, false, TDuplicates::dupIgnore},     // ascends: copied
+        {{"a", "B", "c"}, true, false, TDuplicates::dupIgnore},      // ascends: copied
         {{"b", "A", "a", "B"}, true, false, TDuplicates::dupIgnore}, // unordered, duplicates
         {{"a", "a", "b"}, true, true, TDuplicates::dupAccept},       // equal neighbours
-        {{"B", "a", "b"}, true, false, TDuplicates::dupIgnore},     // ascends exactly, not ignoring case
+        {{"B", "a", "b"}, true, false, TDuplicates::dupIgnore},      // ascends exactly, not ignoring case
         {{"a", "b"}, true, true, TDuplicates::dupError},
-        {{"c", "a", "c"}, false, false, TDuplicates::dupIgnore},    // an unsorted list keeps all
+        {{"c", "a", "c"}, false, false, TDuplicates::dupIgnore}, // an unsorted list keeps all
         {{}, true, false, TDuplicates::dupIgnore},
     };
     int objects[4] = {};

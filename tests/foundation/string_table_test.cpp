@@ -113,7 +113,8 @@ TEST_F(StringTables, ReaderAppendsTheTextsOfSeveralKeys) {
         std::string out = "<";
         {
             TTextKeyReader texts;
-            for (const std::int32_t key : c.Keys) texts.Append(out, key);
+            for (const std::int32_t key : c.Keys)
+                texts.Append(out, key);
         }
         EXPECT_EQ(out, "<" + c.Want) << c.Want;
     }

@@ -12,8 +12,8 @@
 
 #include "foundation/platform/host_files.h"
 #include "foundation/platform/text_encoding.h"
-#include "plugin/fill_analyzer_options.h"
 #include "plugin/analyzer_option_defaults.h"
+#include "plugin/fill_analyzer_options.h"
 #include "plugin/options_file.h"
 
 namespace {

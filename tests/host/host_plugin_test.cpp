@@ -137,8 +137,9 @@ TEST(HostPluginThreaded, TheSampleInEveryRunningMode) {
     const struct {
         std::string Args;
         std::string Last;
-    } analyses[] = {{"Demo.dproj", FoundLineOfGolden("demo.golden")},
-                    {"--module CustomerImport.pas --quick Demo.dproj", FoundLineOfGolden("demo_module_raw.golden")}};
+    } analyses[] = {
+        {"Demo.dproj", FoundLineOfGolden("demo.golden")},
+        {"--module CustomerImport.pas --quick Demo.dproj", FoundLineOfGolden("demo_module_raw.golden")}};
     for (const auto& analysis : analyses) {
         std::string first;
         for (int mode = 0; mode <= 4; ++mode) {
@@ -240,7 +241,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, FErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         // The user's folders lie in the installation's folder.
         const std::string home = Installation.Folder().Str();
-        std::vector<std::string> variables{"HOME=" + home, "XDG_DATA_HOME=" + home, "XDG_CONFIG_HOME=" + home};
+        std::vector<std::string> variables{"HOME=" + home, "XDG_DATA_HOME=" + home,
+                                           "XDG_CONFIG_HOME=" + home};
         for (char** v = environ; *v != nullptr; ++v)
             if (!std::string_view(*v).starts_with("HOME=") && !std::string_view(*v).starts_with("XDG_"))
                 variables.emplace_back(*v);

@@ -349,10 +349,11 @@ TEST_F(DeclarationSemantics, InterfaceMethodsAndResolutionClauses) {
 TEST_F(DeclarationSemantics, MethodsOfGenericInterfacesMapThroughTheTypeArguments) {
     // The interface's T is the argument each class gave it: V, Integer, or Integer where the class's
     // parameter is a string and so maps to nothing.
-    Parse(Unit("type\n  IGet<T> = interface function Get(const I: T): T; end;\n"
-               "  TGet<V> = class(TInterfacedObject, IGet<V>) function Get(const I: V): V; end;\n"
-               "  TIntGet = class(TInterfacedObject, IGet<Integer>) function Get(const I: Integer): Integer; end;\n"
-               "  TBad = class(TInterfacedObject, IGet<Integer>) function Get(const I: string): Integer; end;"));
+    Parse(Unit(
+        "type\n  IGet<T> = interface function Get(const I: T): T; end;\n"
+        "  TGet<V> = class(TInterfacedObject, IGet<V>) function Get(const I: V): V; end;\n"
+        "  TIntGet = class(TInterfacedObject, IGet<Integer>) function Get(const I: Integer): Integer; end;\n"
+        "  TBad = class(TInterfacedObject, IGet<Integer>) function Get(const I: string): Integer; end;"));
     const TPascalStrucFunction* intfGet = nullptr;
     for (TAbsElement* e : *Ids().StrucFuncsList)
         if (static_cast<TPascalStrucFunction*>(e)->Owner() == TypeNamed("IGet<1>"))
@@ -553,14 +554,15 @@ TEST_F(AmbiguousUnitRefs, SystemAgainstWindowsAndTheSourceFolder) {
     // With one, a unit below its source folder is the compiler's own, whichever separators the paths
     // use.
     testing::TScopedRegistry registry;
-    for (const auto& [root, path] : {std::pair<std::string, std::string>{"C:\\Studio\\23.0\\",
-                                                                         "C:\\Studio\\23.0\\source\\rtl\\Other.pas"},
+    for (const auto& [root, path] : {std::pair<std::string, std::string>{
+                                         "C:\\Studio\\23.0\\", "C:\\Studio\\23.0\\source\\rtl\\Other.pas"},
                                      {"/opt/studio/23.0", "/opt/studio/23.0/source/rtl/Other.pas"}}) {
         registry.Set("Software\\Embarcadero\\BDS\\23.0", "RootDir", root);
         Restart(V::D12Win32);
         Parse("unit Other;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Other");
         Run.Paths[LastModule] = path;
-        Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
+        Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.",
+              "User");
         EXPECT_EQ(0, Entries()) << root;
     }
     EXPECT_EQ("/opt/studio/23.0/Source", CompilerSourceFolder(V::D12Win32));

@@ -244,7 +244,8 @@ end.
 
 // What is passed to a routine that the analysis cannot see (its unit was not found, the type of the
 // object it is called on is unknown, or it is called through a procedural variable) may be read or set
-// by it: such arguments are passed to unknown parameters. A typecast to a known type, a known routine and an index inside the arguments are not.
+// by it: such arguments are passed to unknown parameters. A typecast to a known type, a known routine and an
+// index inside the arguments are not.
 TEST_F(ExpressionsTest, ArgumentsOfRoutinesThatAreNotFound) {
     Parse(R"(unit U;
 interface
@@ -520,8 +521,8 @@ begin
 end;
 end.
 )");
-    for (const auto& [name, line] : std::vector<std::pair<const char*, int32_t>>{
-             {"Buf", 17}, {"C", 18}, {"Data", 19}, {"O", 20}}) {
+    for (const auto& [name, line] :
+         std::vector<std::pair<const char*, int32_t>>{{"Buf", 17}, {"C", 18}, {"Data", 19}, {"O", 20}}) {
         EXPECT_TRUE(HasKind(Find(name), line, TKindType::kfRead)) << name;
         EXPECT_FALSE(HasKind(Find(name), line, TKindType::kfSet)) << name;
     }

@@ -488,9 +488,12 @@ TEST_F(ParserContextTest, TheRecordingStateNamesThePositionsKinds) {
     const struct {
         TMinorCodeType Code;
         TKindType Kind;
-    } cases[] = {{mtIfCondition, kfInIfCondition},         {mtRepeatCondition, kfInRepeatCondition},
-                 {mtWhileCondition, kfInWhileCondition},   {mtAfterAt, kfAfterAt},
-                 {mtForInit1, kfForInit1},                 {mtForInit2, kfForInit2},
+    } cases[] = {{mtIfCondition, kfInIfCondition},
+                 {mtRepeatCondition, kfInRepeatCondition},
+                 {mtWhileCondition, kfInWhileCondition},
+                 {mtAfterAt, kfAfterAt},
+                 {mtForInit1, kfForInit1},
+                 {mtForInit2, kfForInit2},
                  {mtInExcept, kfInExcept}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Code));

@@ -397,9 +397,10 @@ bool WalkToImplementation(TStatementBuf& Buf) {
 // GotoImplementation reads the statements before the one that holds implementation without buffering
 // them; the buffer must end up as a walk token by token leaves it.
 TEST(StatementBuffer, GotoImplementationLeavesTheBufferAsAWalkDoes) {
-    const std::string longStatement = "a" + std::string(TStatementBuf::kCapacity + 10, ',') + "\nimplementation";
-    const std::string tooLong = "unit x;\ninterface\n" + std::string(TAnsiTokenizer::kMaxLineLength, ' ') +
-                                "\nimplementation";
+    const std::string longStatement =
+        "a" + std::string(TStatementBuf::kCapacity + 10, ',') + "\nimplementation";
+    const std::string tooLong =
+        "unit x;\ninterface\n" + std::string(TAnsiTokenizer::kMaxLineLength, ' ') + "\nimplementation";
     const std::string cases[] = {
         "unit x;\ninterface\nuses a;\nprocedure p;\nimplementation\nuses b;",
         "unit x; interface\n{ note\n over lines } implementation x := 1;",

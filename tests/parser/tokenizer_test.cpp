@@ -321,9 +321,9 @@ TEST(Tokenizer, LongLineAfterManyShortLines) {
         std::size_t LastLength;  // of the line after them
         bool Raises;
     };
-    for (const TCase& c : {TCase{0, kMax, true}, TCase{9, kMax - 1, false}, TCase{9, kMax, true},
-                           TCase{1000, kMax + 7, true}, TCase{kMax - 1, kMax - 1, false},
-                           TCase{kMax - 1, kMax, true}, TCase{kMax / 2, kMax, true}}) {
+    for (const TCase& c :
+         {TCase{0, kMax, true}, TCase{9, kMax - 1, false}, TCase{9, kMax, true}, TCase{1000, kMax + 7, true},
+          TCase{kMax - 1, kMax - 1, false}, TCase{kMax - 1, kMax, true}, TCase{kMax / 2, kMax, true}}) {
         const std::size_t shortLines = 3 * kMax / (c.ShortLength + 1) + 5;
         std::string text;
         for (std::size_t i = 0; i < shortLines; ++i)
@@ -342,7 +342,8 @@ TEST(Tokenizer, LongLineAfterManyShortLines) {
             EXPECT_EQ(tokenizer->SourceLine(), static_cast<int32_t>(shortLines)) << what;
         } catch (const EOwnHandledError& e) {
             EXPECT_TRUE(c.Raises) << what;
-            EXPECT_EQ(std::string(e.what()), "Line too long on line " + std::to_string(shortLines + 1)) << what;
+            EXPECT_EQ(std::string(e.what()), "Line too long on line " + std::to_string(shortLines + 1))
+                << what;
         }
     }
 }

@@ -16,10 +16,10 @@
 namespace rux::test {
 
 struct TFlowProgramShape {
-    int Lines = 200;          // statements of each generated routine's body, about
-    int Branches = 20;        // branching statements in each routine
-    int MaxDepth = 4;         // nesting of branching statements
-    int Routines = 1;         // routines per unit
+    int Lines = 200;   // statements of each generated routine's body, about
+    int Branches = 20; // branching statements in each routine
+    int MaxDepth = 4;  // nesting of branching statements
+    int Routines = 1;  // routines per unit
     std::uint32_t Seed = 1;
 };
 
@@ -123,20 +123,48 @@ private:
 
     void Simple() {
         switch (Pick(14)) {
-        case 0: Stmt({Int(), " := ", Int(), " + ", std::to_string(Pick(9)), ";"}); break;
-        case 1: Stmt({"WriteLn(", Int(), ", ", Str(), ");"}); break;
-        case 2: Stmt({Str(), " := ", Str(), " + 'x';"}); break;
-        case 3: Stmt({Item(), " := TItem.Create;"}); break;
-        case 4: Stmt({Item(), ".Work;"}); break;
-        case 5: Stmt({Item(), ".Free;"}); break;
-        case 6: Stmt({"Take(", Int(), ");"}); break;
-        case 7: Stmt({"Fill(", Int(), ");"}); break;
-        case 8: Stmt({"A[", std::to_string(Pick(12)), "] := ", Int(), ";"}); break;
-        case 9: Stmt({"Flag := ", Int(), " > ", Int(), ";"}); break;
-        case 10: Stmt({Int(), " := ", std::to_string(Pick(20)), ";"}); break;
-        case 11: Stmt({"if Cond(", Int(), ") then Exit;"}); break;
-        case 12: Stmt({Item(), " := nil;"}); break;
-        default: Stmt({"Inc(", Int(), ");"}); break;
+        case 0:
+            Stmt({Int(), " := ", Int(), " + ", std::to_string(Pick(9)), ";"});
+            break;
+        case 1:
+            Stmt({"WriteLn(", Int(), ", ", Str(), ");"});
+            break;
+        case 2:
+            Stmt({Str(), " := ", Str(), " + 'x';"});
+            break;
+        case 3:
+            Stmt({Item(), " := TItem.Create;"});
+            break;
+        case 4:
+            Stmt({Item(), ".Work;"});
+            break;
+        case 5:
+            Stmt({Item(), ".Free;"});
+            break;
+        case 6:
+            Stmt({"Take(", Int(), ");"});
+            break;
+        case 7:
+            Stmt({"Fill(", Int(), ");"});
+            break;
+        case 8:
+            Stmt({"A[", std::to_string(Pick(12)), "] := ", Int(), ";"});
+            break;
+        case 9:
+            Stmt({"Flag := ", Int(), " > ", Int(), ";"});
+            break;
+        case 10:
+            Stmt({Int(), " := ", std::to_string(Pick(20)), ";"});
+            break;
+        case 11:
+            Stmt({"if Cond(", Int(), ") then Exit;"});
+            break;
+        case 12:
+            Stmt({Item(), " := nil;"});
+            break;
+        default:
+            Stmt({"Inc(", Int(), ");"});
+            break;
         }
     }
 
@@ -145,13 +173,33 @@ private:
         const int kind = Pick(7);
         FKinds.push_back(kind);
         switch (kind) {
-        case 0: Stmt({"if Cond(", Int(), ") then"}); Stmt({"begin"}); break;
-        case 1: Stmt({"while Cond(", Int(), ") do"}); Stmt({"begin"}); break;
-        case 2: Stmt({"for K", std::to_string(FDepth), " := 0 to ", Int(), " do"}); Stmt({"begin"}); break;
-        case 3: Stmt({"repeat"}); break;
-        case 4: Stmt({"try"}); break;
-        case 5: Stmt({"case ", Int(), " of"}); Stmt({"0:"}); Stmt({"begin"}); break;
-        default: Stmt({"if Cond(", Int(), ") then"}); Stmt({"begin"}); break;
+        case 0:
+            Stmt({"if Cond(", Int(), ") then"});
+            Stmt({"begin"});
+            break;
+        case 1:
+            Stmt({"while Cond(", Int(), ") do"});
+            Stmt({"begin"});
+            break;
+        case 2:
+            Stmt({"for K", std::to_string(FDepth), " := 0 to ", Int(), " do"});
+            Stmt({"begin"});
+            break;
+        case 3:
+            Stmt({"repeat"});
+            break;
+        case 4:
+            Stmt({"try"});
+            break;
+        case 5:
+            Stmt({"case ", Int(), " of"});
+            Stmt({"0:"});
+            Stmt({"begin"});
+            break;
+        default:
+            Stmt({"if Cond(", Int(), ") then"});
+            Stmt({"begin"});
+            break;
         }
         ++FDepth;
     }
@@ -161,10 +209,26 @@ private:
         const int kind = FKinds.back();
         FKinds.pop_back();
         switch (kind) {
-        case 0: Stmt({"end"}); Stmt({"else"}); Stmt({"  ", Int(), " := 1;"}); break;
-        case 3: Stmt({"until Cond(", Int(), ");"}); break;
-        case 4: Stmt({"finally"}); Stmt({"  WriteLn(", Int(), ");"}); Stmt({"end;"}); break;
-        case 5: Stmt({"end;"}); Stmt({"1: ", Int(), " := 2;"}); Stmt({"else"}); Stmt({"  WriteLn(", Int(), ");"}); Stmt({"end;"}); break;
+        case 0:
+            Stmt({"end"});
+            Stmt({"else"});
+            Stmt({"  ", Int(), " := 1;"});
+            break;
+        case 3:
+            Stmt({"until Cond(", Int(), ");"});
+            break;
+        case 4:
+            Stmt({"finally"});
+            Stmt({"  WriteLn(", Int(), ");"});
+            Stmt({"end;"});
+            break;
+        case 5:
+            Stmt({"end;"});
+            Stmt({"1: ", Int(), " := 2;"});
+            Stmt({"else"});
+            Stmt({"  WriteLn(", Int(), ");"});
+            Stmt({"end;"});
+            break;
         case 6:
             Stmt({"end;"});
             Stmt({"try"});
@@ -173,7 +237,9 @@ private:
             Stmt({"  raise;"});
             Stmt({"end;"});
             break;
-        default: Stmt({"end;"}); break;
+        default:
+            Stmt({"end;"});
+            break;
         }
     }
 

@@ -105,9 +105,9 @@ std::string MessageKind(const std::string& Message) {
 
 void WriteFailures(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
                    const std::vector<TCorpusResult>& Results, bool EngineFaultsOnly) {
-    static constexpr TCorpusOutcome kOrder[] = {TCorpusOutcome::Crash,     TCorpusOutcome::Sanitizer,
-                                                TCorpusOutcome::Timeout,   TCorpusOutcome::Leak,
-                                                TCorpusOutcome::Failed,    TCorpusOutcome::SyntaxError};
+    static constexpr TCorpusOutcome kOrder[] = {TCorpusOutcome::Crash,   TCorpusOutcome::Sanitizer,
+                                                TCorpusOutcome::Timeout, TCorpusOutcome::Leak,
+                                                TCorpusOutcome::Failed,  TCorpusOutcome::SyntaxError};
     for (const TCorpusOutcome outcome : kOrder) {
         std::map<std::string, std::size_t> kinds;
         bool any = false;
@@ -148,7 +148,8 @@ void WriteSummary(std::ostream& Out, const TCorpusSummary& S) {
     // " = <n> lines/s" when any time passed.
     auto rate = [&Out](std::int64_t Lines, double Seconds) {
         if (Seconds > 0)
-            Out << " = " << Grouped(static_cast<std::int64_t>(static_cast<double>(Lines) / Seconds)) << " lines/s";
+            Out << " = " << Grouped(static_cast<std::int64_t>(static_cast<double>(Lines) / Seconds))
+                << " lines/s";
     };
     Out << "lines of the jobs that ended with their end line: " << Grouped(S.OkLines) << " in "
         << Fixed(S.OkWallSeconds, 2) << " s";
@@ -165,8 +166,7 @@ void WriteSummary(std::ostream& Out, const TCorpusSummary& S) {
             rate(S.OkUnitLines, S.OkCpuSeconds);
             Out << "; ";
         }
-        Out << Grouped(S.OkUnits) << " modules, " << Grouped(S.OkUnitsNotFound)
-            << " without a file found)\n";
+        Out << Grouped(S.OkUnits) << " modules, " << Grouped(S.OkUnitsNotFound) << " without a file found)\n";
     }
     if (S.AllWallSeconds > 0)
         Out << "all jobs that ended by themselves: " << Grouped(S.AllLines) << " lines, "

@@ -56,7 +56,8 @@ TCorpusSummary Summarize(const std::vector<TCorpusJob>& Jobs, const std::vector<
 // lines, the job's own peak KiB (empty when not measured), the job's check selection (its entry in
 // Selections), its findings and the digest of its run. Tabs and line breaks inside fields become blanks.
 void WriteResultTable(std::ostream& Out, const std::vector<TCorpusJob>& Jobs,
-                      const std::vector<TCorpusResult>& Results, const std::vector<std::string>& Selections = {});
+                      const std::vector<TCorpusResult>& Results,
+                      const std::vector<std::string>& Selections = {});
 
 // A run's digest as 16 hexadecimal digits.
 std::string DigestText(std::uint64_t Digest);

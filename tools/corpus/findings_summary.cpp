@@ -30,13 +30,14 @@ std::string CodeBaseOf(const std::string& Path, const std::vector<std::string>& 
         const std::string root = WithoutTrailingSlashes(given);
         if (Path == root) return LastComponent(root);
         // The longest root wins, so that nested roots name the inner code base.
-        if (root.size() > best.size() && Path.size() > root.size() && Path.compare(0, root.size(), root) == 0 &&
-            (Path[root.size()] == '/' || root == "/"))
+        if (root.size() > best.size() && Path.size() > root.size() &&
+            Path.compare(0, root.size(), root) == 0 && (Path[root.size()] == '/' || root == "/"))
             best = root;
     }
     if (best.empty()) {
         const std::size_t slash = Path.rfind('/');
-        return slash == std::string::npos || slash == 0 ? Path.substr(0, slash + 1) : LastComponent(Path.substr(0, slash));
+        return slash == std::string::npos || slash == 0 ? Path.substr(0, slash + 1)
+                                                        : LastComponent(Path.substr(0, slash));
     }
     const std::size_t start = best == "/" ? 1 : best.size() + 1;
     const std::size_t slash = Path.find('/', start);
@@ -44,8 +45,9 @@ std::string CodeBaseOf(const std::string& Path, const std::vector<std::string>& 
     return Path.substr(start, slash - start);
 }
 
-TFindingsSummary SummarizeFindings(const std::vector<TCorpusJob>& Jobs, const std::vector<TCorpusResult>& Results,
-                                   std::size_t Selection, const std::vector<std::string>& Roots) {
+TFindingsSummary SummarizeFindings(const std::vector<TCorpusJob>& Jobs,
+                                   const std::vector<TCorpusResult>& Results, std::size_t Selection,
+                                   const std::vector<std::string>& Roots) {
     TFindingsSummary s;
     struct TCode {
         TCodeSummary Summary;
@@ -86,13 +88,14 @@ TFindingsSummary SummarizeFindings(const std::vector<TCorpusJob>& Jobs, const st
 }
 
 void WriteFindingsSummary(std::ostream& Out, const TFindingsSummary& S, const std::string& Label) {
-    Out << "\nfindings with " << Label << ": " << Grouped(S.Findings) << " in " << S.JobsWithFindings << " of "
-        << S.Jobs << " jobs, " << S.Codes.size() << " codes\n";
+    Out << "\nfindings with " << Label << ": " << Grouped(S.Findings) << " in " << S.JobsWithFindings
+        << " of " << S.Jobs << " jobs, " << S.Codes.size() << " codes\n";
     for (const TCodeSummary& code : S.Codes) {
         Out << "  " << code.Code << "  " << Grouped(code.Count) << " in " << code.Jobs
             << (code.Jobs == 1 ? " job:" : " jobs:");
         for (std::size_t i = 0; i < code.CodeBases.size(); ++i)
-            Out << (i == 0 ? " " : ", ") << code.CodeBases[i].CodeBase << ' ' << Grouped(code.CodeBases[i].Count);
+            Out << (i == 0 ? " " : ", ") << code.CodeBases[i].CodeBase << ' '
+                << Grouped(code.CodeBases[i].Count);
         Out << '\n';
         for (const std::string& example : code.Examples)
             Out << "      " << example << '\n';

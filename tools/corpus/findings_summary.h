@@ -31,7 +31,7 @@ struct TCodeSummary {
 
 struct TFindingsSummary {
     std::int64_t Findings = 0;
-    std::size_t Jobs = 0;             // of the selection
+    std::size_t Jobs = 0; // of the selection
     std::size_t JobsWithFindings = 0;
     // Most findings first; equal counts by code.
     std::vector<TCodeSummary> Codes;
@@ -43,8 +43,9 @@ struct TFindingsSummary {
 std::string CodeBaseOf(const std::string& Path, const std::vector<std::string>& Roots);
 
 // The summary of the jobs run with selection Selection (their results in the order of Jobs).
-TFindingsSummary SummarizeFindings(const std::vector<TCorpusJob>& Jobs, const std::vector<TCorpusResult>& Results,
-                                   std::size_t Selection, const std::vector<std::string>& Roots);
+TFindingsSummary SummarizeFindings(const std::vector<TCorpusJob>& Jobs,
+                                   const std::vector<TCorpusResult>& Results, std::size_t Selection,
+                                   const std::vector<std::string>& Roots);
 
 // "findings with <Label>: N in J of K jobs", then one line per code (count, jobs, code bases) with its
 // examples below it.

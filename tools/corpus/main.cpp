@@ -416,7 +416,8 @@ int main(int argc, char** argv) {
     if (!args.NoFindings)
         for (std::size_t s = 0; s < checkRuns.size(); ++s)
             if (checkRuns[s].Label != kFrontEndLabel)
-                WriteFindingsSummary(std::cout, SummarizeFindings(jobs, results, s, args.Roots), checkRuns[s].Label);
+                WriteFindingsSummary(std::cout, SummarizeFindings(jobs, results, s, args.Roots),
+                                     checkRuns[s].Label);
     std::size_t faults = 0;
     for (std::size_t s = 0; s < checkRuns.size(); ++s) {
         std::vector<TCorpusJob> ownJobs;

@@ -81,7 +81,8 @@ std::vector<std::pair<std::string_view, std::string_view>> InClauses(std::string
         while (nameStart > 0 && IsNameChar(Text[nameStart - 1]))
             --nameStart;
         if (nameStart < nameEnd)
-            clauses.emplace_back(Text.substr(nameStart, nameEnd - nameStart), Text.substr(q + 1, close - q - 1));
+            clauses.emplace_back(Text.substr(nameStart, nameEnd - nameStart),
+                                 Text.substr(q + 1, close - q - 1));
         p = close;
     }
     return clauses;

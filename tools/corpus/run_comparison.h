@@ -12,7 +12,7 @@
 namespace rux {
 
 struct TRunComparison {
-    std::size_t Jobs = 0;      // of the first table
+    std::size_t Jobs = 0; // of the first table
     std::size_t Same = 0;
     // One line per difference: "<path> [<checks>]: <what differs>", in the first table's order, then
     // the jobs of the second table alone.

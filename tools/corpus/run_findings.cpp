@@ -37,7 +37,8 @@ void AppendField(std::string& Row, std::string_view Text) {
 
 // "file:line: CODE text [element]", the element part only when there is one.
 std::string ExampleText(const TMessageLine& Finding) {
-    std::string text = Finding.File + ':' + std::to_string(Finding.Line) + ": " + Finding.Code + ' ' + Finding.Text;
+    std::string text =
+        Finding.File + ':' + std::to_string(Finding.Line) + ": " + Finding.Code + ' ' + Finding.Text;
     if (!Finding.Element.empty()) text += " [" + Finding.Element + ']';
     return text;
 }

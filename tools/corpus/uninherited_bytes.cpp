@@ -22,7 +22,8 @@ TUninheritedBytes::~TUninheritedBytes() {
 
 std::size_t TUninheritedBytes::Add(std::string_view Bytes) {
     if (FChunks.empty() || FChunks.back().Size - FChunks.back().Used < Bytes.size()) {
-        const std::size_t size = std::max(kChunkBytes, (Bytes.size() + kPageBytes - 1) / kPageBytes * kPageBytes);
+        const std::size_t size =
+            std::max(kChunkBytes, (Bytes.size() + kPageBytes - 1) / kPageBytes * kPageBytes);
         void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         if (::madvise(p, size, MADV_DONTFORK) != 0) {

@@ -155,7 +155,8 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
         return false;
     R.Digest = static_cast<std::uint64_t>(digest);
     // Each code takes at least its three fields' sizes: a count beyond the frame is a broken frame.
-    if (codes < 0 || static_cast<std::size_t>(codes) > Payload.size() / (3 * sizeof(std::int64_t))) return false;
+    if (codes < 0 || static_cast<std::size_t>(codes) > Payload.size() / (3 * sizeof(std::int64_t)))
+        return false;
     R.Findings.resize(static_cast<std::size_t>(codes));
     for (TCodeFindings& f : R.Findings)
         if (!r.Text(f.Code) || !r.Int(f.Count) || !r.Text(f.Example)) return false;
@@ -164,7 +165,9 @@ bool DecodeResult(std::string_view Payload, TCorpusResult& R) {
 
 // A result that waits in the parent, encoded, where the workers forked later do not inherit it: a job's
 // peak memory is then its own, not what the parent gathered from the jobs before it.
-std::size_t Keep(TUninheritedBytes& Store, const TCorpusResult& R) { return Store.Add(EncodeResult(R)); }
+std::size_t Keep(TUninheritedBytes& Store, const TCorpusResult& R) {
+    return Store.Add(EncodeResult(R));
+}
 
 TCorpusResult Kept(const TUninheritedBytes& Store, std::size_t Number) {
     TCorpusResult r;

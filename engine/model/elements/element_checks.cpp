@@ -100,11 +100,12 @@ template <typename Fn> bool AllRefsOfMember(const TAbsBaseElement& E, Fn&& Test)
 // Some base element of the lists with Name's key, in Name's module and under the outermost subprogram
 // TopSubprog (nil: outside subprograms), answers Test.
 template <typename Fn>
-bool AnyNamesake(std::span<const TIdList* const> Lists, const TAbsBaseElement& Name, const TAbsElement* TopSubprog,
-                 Fn&& Test) {
+bool AnyNamesake(std::span<const TIdList* const> Lists, const TAbsBaseElement& Name,
+                 const TAbsElement* TopSubprog, Fn&& Test) {
     const TModuleIndex module = Name.ModuleIndex();
     for (const TIdList* list : Lists)
-        if (list && ListLookups().VisitNamedIn(*list, Name.NameKey(), module, TopSubprog, [&](TAbsElement* q) {
+        if (list &&
+            ListLookups().VisitNamedIn(*list, Name.NameKey(), module, TopSubprog, [&](TAbsElement* q) {
                 return Test(static_cast<const TAbsBaseElement*>(q));
             }))
             return true;
@@ -221,8 +222,9 @@ bool TAbsBaseElement::CONV20_ShadowsMember() const {
         return false;
     const TIdentifierLists* ids = Lists();
     if (!ids) return false;
-    const TIdList* lists[] = {ids->FieldsList.get(),        ids->StrucProcsList.get(), ids->StrucFuncsList.get(),
-                              ids->ConstructorsList.get(), ids->DestructorsList.get(), ids->PropsList.get(),
+    const TIdList* lists[] = {ids->FieldsList.get(),      ids->StrucProcsList.get(),
+                              ids->StrucFuncsList.get(),  ids->ConstructorsList.get(),
+                              ids->DestructorsList.get(), ids->PropsList.get(),
                               ids->OperatorsList.get()};
     // Members lie outside subprograms.
     return AnyNamesake(lists, *this, nullptr,

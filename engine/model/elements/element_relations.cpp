@@ -221,7 +221,8 @@ TPascalType* TypeSeenFromChild(TPascalType* T, const TPascalType* Parent, const 
     return at != params->end() && i < args->size() && (*args)[i] ? (*args)[i] : T;
 }
 
-TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor, const TPascalType* Descendant) {
+TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor,
+                                    const TPascalType* Descendant) {
     if (!T || !Ancestor || !Descendant || Ancestor == Descendant) return T;
     std::vector<const TPascalType*> chain;
     const TPascalType* c = Descendant;

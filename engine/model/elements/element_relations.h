@@ -67,7 +67,8 @@ void CollectOverloadCandidates(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>
 TPascalType* TypeSeenFromChild(TPascalType* T, const TPascalType* Parent, const TPascalType* Child);
 // The same along the ancestor chain from Descendant up to Ancestor, one step at a time; T itself where
 // Ancestor is not on that chain.
-TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor, const TPascalType* Descendant);
+TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor,
+                                    const TPascalType* Descendant);
 // The same number of parameters with pairwise the same name, type and parameter kind; where B is a
 // method of a generic ancestor of A's class, B's types are read as A's class sees them.
 bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B);

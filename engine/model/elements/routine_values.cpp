@@ -41,7 +41,8 @@ bool TakesRoutineAsValue(const TRef& R) {
 
 bool RoutineTakenAsValue(const TAbsSubprog* S) {
     const TRefList* refs = S ? S->RefsOrNil() : nullptr;
-    return refs && std::any_of(refs->begin(), refs->end(), [](const TRef& r) { return TakesRoutineAsValue(r); });
+    return refs &&
+           std::any_of(refs->begin(), refs->end(), [](const TRef& r) { return TakesRoutineAsValue(r); });
 }
 
 } // namespace rux

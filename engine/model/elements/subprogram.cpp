@@ -253,9 +253,11 @@ void TAbsSubprog::DebugDisplay(TDebugLines& SL, int Indent) const {
         SL.push_back(std::move(Line));
     };
     for (int32_t i = 0; i < NumCalledBy() && (!budget || bytes <= budget); ++i)
-        add(pad + "CalledBy[" + std::to_string(i) + "]=" + ElementRefText((*FCalledBy)[static_cast<std::size_t>(i)]));
+        add(pad + "CalledBy[" + std::to_string(i) +
+            "]=" + ElementRefText((*FCalledBy)[static_cast<std::size_t>(i)]));
     for (int32_t i = 0; i < NumCalls() && (!budget || bytes <= budget); ++i)
-        add(pad + "Calls[" + std::to_string(i) + "]=" + ElementRefText((*FCalls)[static_cast<std::size_t>(i)]));
+        add(pad + "Calls[" + std::to_string(i) +
+            "]=" + ElementRefText((*FCalls)[static_cast<std::size_t>(i)]));
     if (FDecisionPoints != 0) SL.push_back(pad + "DP=" + std::to_string(FDecisionPoints));
     if (FImplementationBeginsLoc.IsDefined())
         SL.push_back(pad + "ImplementationBeginsLoc=" + run.LocToText(FImplementationBeginsLoc));
@@ -373,7 +375,8 @@ bool TPascalFunction::CalledAsFuncGuarded(int Depth) const {
     if (!IsExactlyStrucFunction() || Depth >= kMaxAbstractChain) return false;
     // A method that implements an interface function is called through it: for its result where the
     // interface's is, and where a property of the interface reads it.
-    if (const TPascalStrucFunction* intf = static_cast<const TPascalStrucFunction*>(this)->ImplInterfaceFunction()) {
+    if (const TPascalStrucFunction* intf =
+            static_cast<const TPascalStrucFunction*>(this)->ImplInterfaceFunction()) {
         if (intf->CalledAsFuncGuarded(Depth + 1)) return true;
         if (const TRefList* refs = intf->RefsOrNil();
             refs && std::any_of(refs->begin(), refs->end(),

@@ -43,9 +43,12 @@ bool AddsToCountTerm(std::string_view text, std::size_t countTermEnd) {
     int depth = 0;
     for (std::size_t i = 0; i < dot && dot != std::string_view::npos; ++i) {
         const char c = text[i];
-        if (c == '(' || c == '[') ++depth;
-        else if ((c == ')' || c == ']') && depth > 0) --depth;
-        else if ((c == '+' || c == '-') && depth == 0) return true;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+        else if ((c == '+' || c == '-') && depth == 0)
+            return true;
     }
     return false;
 }
@@ -505,8 +508,8 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
             inner = std::max(inner, level(k));
         if (inner == 0) continue;
         // A group that is dereferenced, indexed or qualified, (P + 1)^ or (X as T).Y, needs its parentheses.
-        if (close + 1 < n && (at(close + 1) == T::etCaret || at(close + 1) == T::etDot ||
-                              at(close + 1) == T::etLeftBracket))
+        if (close + 1 < n &&
+            (at(close + 1) == T::etCaret || at(close + 1) == T::etDot || at(close + 1) == T::etLeftBracket))
             continue;
         const int before = open > 0 ? level(open - 1) : 0;
         const int after = close + 1 < n ? level(close + 1) : 0;
@@ -740,7 +743,8 @@ bool ClosesGenericArguments(TExprTokenView Tokens, std::size_t Close) {
 bool HoldsTopLevelComma(TExprTokenView Tokens) {
     int depth = 0;
     for (T t : Tokens) {
-        if (t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket || t == T::etKnownFuncLParen)
+        if (t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket ||
+            t == T::etKnownFuncLParen)
             ++depth;
         else if (t == T::etRightParen || t == T::etRightSubParen || t == T::etRightBracket ||
                  t == T::etKnownFuncRParen)
@@ -795,7 +799,8 @@ namespace {
 
 // The member written V.M := X, Inc(V.M) or passed as V.M to a var parameter lands in V's instance of M,
 // while a read of V.M in an expression may stay with the declared member M: the instance's sets count.
-bool MemberInstanceSetBetween(const TAbsElement* Var, const TAbsElement* Member, TLoc StartLoc, TLoc StopLoc) {
+bool MemberInstanceSetBetween(const TAbsElement* Var, const TAbsElement* Member, TLoc StartLoc,
+                              TLoc StopLoc) {
     if (!Var || !Member || !Var->IsAnyVariableKind() || !Member->IsMember()) return false;
     const auto* v = static_cast<const TAbsPascalVariable*>(Var);
     const TAbsBaseElement* inst = v->GetFieldInstance(Member->NameKey());

@@ -335,12 +335,12 @@ TExprToken expr_token_detail::TokenOfNewOrWordText(TTextKeySlot* slot, std::stri
     if (slot->Tag == 0) {
         const T token = TextTokenClass(text);
         slot->Tag = static_cast<std::uint8_t>(
-            (Ord(token) + 1) | (token == T::etSymbol && IsEvaluatorFunctionName(text) ? kEvaluatorNameTag : 0));
+            (Ord(token) + 1) |
+            (token == T::etSymbol && IsEvaluatorFunctionName(text) ? kEvaluatorNameTag : 0));
     }
     const auto token = static_cast<T>((slot->Tag & ~kEvaluatorNameTag) - 1);
     return token == T::etSymbol ? WordToken(text, (slot->Tag & kEvaluatorNameTag) != 0) : token;
 }
-
 
 int FindComparisonFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, IsRelationalToken);

@@ -91,7 +91,9 @@ public:
         if (n >= 0 && n < kBits)
             FBytes[n >> 3] = static_cast<std::uint8_t>(FBytes[n >> 3] & ~(1u << (n & 7)));
     }
-    constexpr bool Empty() const { return (FBytes[0] | FBytes[1] | FBytes[2] | FBytes[3] | FBytes[4] | FBytes[5]) == 0; }
+    constexpr bool Empty() const {
+        return (FBytes[0] | FBytes[1] | FBytes[2] | FBytes[3] | FBytes[4] | FBytes[5]) == 0;
+    }
     constexpr std::uint8_t Byte(int n) const { return FBytes[n]; }
     constexpr std::uint64_t ToBits() const {
         std::uint64_t bits = 0;

@@ -27,15 +27,17 @@ bool TListLookups::VisitNamedIn(const TIdList& List, std::int32_t NameKey, TModu
 bool TListLookups::VisitInstancesOf(const TIdList& Instances, const TAbsElement* Field,
                                     const TListVisitor& Visit) const {
     for (TAbsElement* e : Instances)
-        if (e && e->IsExactlyFieldInstance() && static_cast<const TPascalFieldInstance*>(e)->StrucField() == Field &&
-            Visit(e))
+        if (e && e->IsExactlyFieldInstance() &&
+            static_cast<const TPascalFieldInstance*>(e)->StrucField() == Field && Visit(e))
             return true;
     return false;
 }
 
-bool TListLookups::VisitOfType(const TIdList& List, const TAbsElement* Type, const TListVisitor& Visit) const {
+bool TListLookups::VisitOfType(const TIdList& List, const TAbsElement* Type,
+                               const TListVisitor& Visit) const {
     for (TAbsElement* e : List)
-        if (e && e->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(e)->PasType() == Type && Visit(e))
+        if (e && e->IsAbsBaseElementType() && static_cast<const TAbsBaseElement*>(e)->PasType() == Type &&
+            Visit(e))
             return true;
     return false;
 }

@@ -114,8 +114,8 @@ public:
         s.AnySteerType = AnySteerType();
         s.AfterAt = InMinorCodeType(mtAfterAt);
         s.InTypedConstValue = InMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
-        s.SafeContext = InMinorCodeType(mtInSafeRef) || s.AfterAt || InMinorCodeType(mtWithHeader) ||
-                        s.InTypedConstValue;
+        s.SafeContext =
+            InMinorCodeType(mtInSafeRef) || s.AfterAt || InMinorCodeType(mtWithHeader) || s.InTypedConstValue;
         s.InLeftSideOfAssignment = InMinorCodeType(mtLeftSideOfAssignment);
         s.NextIsTrueFalse = NextIsTrueFalse();
         return s;

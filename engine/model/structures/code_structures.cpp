@@ -155,12 +155,30 @@ void TCodeStructures::Finalize() {
     for (TStructureStartOrder* starts :
          {&FCaseStarts, &FForStarts, &FIfStarts, &FRepeatStarts, &FTryStarts, &FWhileStarts, &FExitOrder})
         starts->Clear();
-    for (TLocList* list :
-         {&AbsClassCreatedLoc, &AmbiguousUnitRefLoc, &AmbiguousWithLoc, &AnonymousRaises, &AnomalyInterfacedForward,
-          &AnomalyMissingParams, &BadObjCreate, &BoolCompare, &DangerExits, &DangerRaises, &EmptyBlocks,
-          &EmptyExcept, &EmptyFinally, &EmptyFor, &EmptyIf, &EmptyOn, &EmptyRepeat, &EmptyWhile,
-          &LongRaiseEnds, &LongRaiseStarts, &LoopBreaks, &LoopContinues, &MultiWithVariables,
-          &WithStatements})
+    for (TLocList* list : {&AbsClassCreatedLoc,
+                           &AmbiguousUnitRefLoc,
+                           &AmbiguousWithLoc,
+                           &AnonymousRaises,
+                           &AnomalyInterfacedForward,
+                           &AnomalyMissingParams,
+                           &BadObjCreate,
+                           &BoolCompare,
+                           &DangerExits,
+                           &DangerRaises,
+                           &EmptyBlocks,
+                           &EmptyExcept,
+                           &EmptyFinally,
+                           &EmptyFor,
+                           &EmptyIf,
+                           &EmptyOn,
+                           &EmptyRepeat,
+                           &EmptyWhile,
+                           &LongRaiseEnds,
+                           &LongRaiseStarts,
+                           &LoopBreaks,
+                           &LoopContinues,
+                           &MultiWithVariables,
+                           &WithStatements})
         list->Clear();
     CallLines.clear();
     AbsClassCreatedObj.clear();
@@ -199,7 +217,8 @@ std::shared_ptr<const T> SharedSorted(const TCodeStructures& Record, std::mutex&
 TSortedRaises::TCounts TSortedRaises::CountsOf(const TCodeStructures& Record) {
     return {static_cast<std::size_t>(Record.Raises.Count()),
             static_cast<std::size_t>(Record.AnonymousRaises.GetCount()),
-            static_cast<std::size_t>(std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount()))};
+            static_cast<std::size_t>(
+                std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount()))};
 }
 
 TSortedLoopJumps::TCounts TSortedLoopJumps::CountsOf(const TCodeStructures& Record) {

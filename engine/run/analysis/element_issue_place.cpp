@@ -2,9 +2,9 @@
 
 #include "engine/checks/element_texts.h"
 #include "engine/model/elements/dfm_object.h"
-#include "engine/model/services/run_queries.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
+#include "engine/model/services/run_queries.h"
 #include "engine/run/analysis/run_seams.h"
 
 namespace rux {
@@ -37,8 +37,9 @@ std::optional<TElementIssuePlace> ElementIssuePlace(const TAbsElement* Element, 
     } else {
         const TModuleIndex module = Element->ModuleIndex();
         if (!SeamModuleReported(module)) return std::nullopt;
-        const TAbsElement* declared =
-            Element->IsExactlyDfmObject() ? static_cast<const TDfmObject*>(Element)->UnitDeclaration() : nullptr;
+        const TAbsElement* declared = Element->IsExactlyDfmObject()
+                                          ? static_cast<const TDfmObject*>(Element)->UnitDeclaration()
+                                          : nullptr;
         if (declared) {
             const TRunQueries& queries = RunQueries();
             place.File = queries.LocFilePath(declared->DeclarationBeginsLoc());

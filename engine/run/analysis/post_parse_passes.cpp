@@ -37,11 +37,19 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
     return E && E->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(E) : nullptr;
 }
 
-bool HasOwner(const TAbsBaseElement* E) { return E->Owner() != nullptr; }
+bool HasOwner(const TAbsBaseElement* E) {
+    return E->Owner() != nullptr;
+}
 // IsOverriding with the target asked once per pass instead of once per element.
-bool HasOverrideDirective(const TAbsBaseElement* E) { return E->HasDirective(TDirective::pdOverride); }
-bool IsVirtualMethod(const TAbsBaseElement* E) { return E->IsVirtual(); }
-auto Overrides() { return IsBP7Target() ? IsVirtualMethod : HasOverrideDirective; }
+bool HasOverrideDirective(const TAbsBaseElement* E) {
+    return E->HasDirective(TDirective::pdOverride);
+}
+bool IsVirtualMethod(const TAbsBaseElement* E) {
+    return E->IsVirtual();
+}
+auto Overrides() {
+    return IsBP7Target() ? IsVirtualMethod : HasOverrideDirective;
+}
 
 // The base elements of a list that a pass can act on (those that Keep accepts), by name key, in list
 // order, as the list held them when grouped: per name key its first and last position, and per position
@@ -597,7 +605,8 @@ void OrderAssignments(TAbsBaseElement* E) {
     for (std::size_t i = 0; i + 1 < refs.size(); ++i) {
         TRef& r = refs[i];
         TRef& next = refs[i + 1];
-        if (!r.IsSetClean() || r.IsForInit1() || !r.IsAssignTarget() || next.Loc != r.Loc || next.IsSet()) continue;
+        if (!r.IsSetClean() || r.IsForInit1() || !r.IsAssignTarget() || next.Loc != r.Loc || next.IsSet())
+            continue;
         const TBaseExpression* assignment = FirstExpressionIsAssignment(r)      ? r.Expression1()
                                             : FirstExpressionIsAssignment(next) ? next.Expression1()
                                                                                 : nullptr;
@@ -653,7 +662,8 @@ void FoldGenericInstanceCopies(TIdentifierLists& Ids) {
     // template's calls already, their references are the template's from here on.
     for (TListField field : kGenericSubprogLists)
         for (TAbsElement* e : *(Ids.*field))
-            if (TAbsBaseElement* copy = AsBase(e); IsGenericInstanceCopy(copy) && copy->BaseGenericType()->IsSubprog()) {
+            if (TAbsBaseElement* copy = AsBase(e);
+                IsGenericInstanceCopy(copy) && copy->BaseGenericType()->IsSubprog()) {
                 TAbsBaseElement* templ = copy->BaseGenericType();
                 FoldCopyRefs(copy, templ);
                 if (copy->HasFlag(TElementFlags::efCalledAsFunc) && templ->IsAnyFunction())

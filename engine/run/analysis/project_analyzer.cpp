@@ -90,8 +90,7 @@ void TDelphiProjectAnalyzer::ReportElementIssue(const TAbsElement* Element, std:
                                                 std::string_view Description) {
     const auto place = ElementIssuePlace(Element, FOptions->ShowImplLineNumber);
     if (!place) return;
-    const std::string description =
-        ReplaceSubprogramWord(Description, FSubprogramWord);
+    const std::string description = ReplaceSubprogramWord(Description, FSubprogramWord);
     SendMessageToHost(ElementIssueLine(Category, place->DisplayName, place->File, CheckCode, description,
                                        place->Line, HelpNumber));
     ++FNumReportedIssues;
@@ -105,7 +104,8 @@ void TDelphiProjectAnalyzer::ReportLocationIssue(TLoc Loc, std::string_view Chec
 
 void TDelphiProjectAnalyzer::ReportLocationIssueWithDetail(TLoc Loc, std::string_view CheckCode,
                                                            std::int32_t HelpNumber, std::uint8_t Category,
-                                                           std::string_view Description, std::string_view Detail) {
+                                                           std::string_view Description,
+                                                           std::string_view Detail) {
     const TRunQueries& queries = RunQueries();
     if (!queries.ReportingCoversLocation(Loc)) return;
     const std::string file = queries.LocFilePath(Loc);
@@ -118,13 +118,13 @@ void TDelphiProjectAnalyzer::ReportLocationIssueWithDetail(TLoc Loc, std::string
         detailed += " (";
         detailed += Detail;
         detailed += ')';
-        message = LocationIssueLine(Category, file, CheckCode, ReplaceSubprogramWord(detailed, FSubprogramWord), line,
-                                    HelpNumber);
+        message = LocationIssueLine(Category, file, CheckCode,
+                                    ReplaceSubprogramWord(detailed, FSubprogramWord), line, HelpNumber);
         if (Utf16Length(message) > kWholeMessageLineChars) message.clear();
     }
     if (message.empty())
-        message = LocationIssueLine(Category, file, CheckCode, ReplaceSubprogramWord(Description, FSubprogramWord),
-                                    line, HelpNumber);
+        message = LocationIssueLine(Category, file, CheckCode,
+                                    ReplaceSubprogramWord(Description, FSubprogramWord), line, HelpNumber);
     SendMessageToHost(message);
     ++FNumReportedIssues;
 }
@@ -165,7 +165,8 @@ const TCodeStructures& TDelphiProjectAnalyzer::Structures() const {
 
 TCodePathsHandler& TDelphiProjectAnalyzer::CodePathsHandler() {
     if (!FCodePathsHandler)
-        FCodePathsHandler = std::make_shared<TCodePathsHandler>(FCodeHandler.get(), &FCodeHandler->Structures());
+        FCodePathsHandler =
+            std::make_shared<TCodePathsHandler>(FCodeHandler.get(), &FCodeHandler->Structures());
     return *FCodePathsHandler;
 }
 

@@ -159,7 +159,8 @@ bool TSourceLocationQueries::IsElementDeclTotallySuppressed(const TAbsElement* E
 
 bool TSourceLocationQueries::IsElementDeclSuppressed(const TAbsElement* Element, TDgxReport Report,
                                                      std::int64_t Section) const {
-    return Element && Report != TDgxReport::prNone && LineSilencedForSection(MarkerLocOf(*Element), Report, Section);
+    return Element && Report != TDgxReport::prNone &&
+           LineSilencedForSection(MarkerLocOf(*Element), Report, Section);
 }
 
 } // namespace rux

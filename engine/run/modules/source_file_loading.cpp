@@ -38,8 +38,7 @@ bool IsWide(TTextEncoding e) {
 
 void TSourceModule::UpdateProgress(std::string_view Header, std::string_view Detail) const {
     if (!FRun.Globals) return;
-    if (const TUpdateCaptionProc& proc = FRun.Globals->UpdateCaptionProc())
-        proc(Header, Detail);
+    if (const TUpdateCaptionProc& proc = FRun.Globals->UpdateCaptionProc()) proc(Header, Detail);
 }
 
 void TSourceModule::SetReported(bool Value) {

@@ -45,9 +45,9 @@ TSourceModule::TSourceModule(TSourceModuleList& List, std::int32_t Level, TDelph
                              std::string_view Name, std::string_view Path)
     : FList(List), FRun(List.Context()), FIsSystem(SameTextAscii(Name, "System")), FName(Name), FPath(Path),
       FDelphiDPK(SourceType == TDelphiSourceFileType::sfPackage),
-      FDelphiDPR(SourceType == TDelphiSourceFileType::sfProject), FLevel(Level),
-      FFormLines(nullptr, nullptr), FCodeLines(this, FRun.DirHandler, ScanOptionsOf(FRun.Globals)),
-      FUses(TModuleUses::CreateEmpty()), FMainFileDir(FRun.MainFileDir) {
+      FDelphiDPR(SourceType == TDelphiSourceFileType::sfProject), FLevel(Level), FFormLines(nullptr, nullptr),
+      FCodeLines(this, FRun.DirHandler, ScanOptionsOf(FRun.Globals)), FUses(TModuleUses::CreateEmpty()),
+      FMainFileDir(FRun.MainFileDir) {
     std::array<IAutoStringList, 3> pathLists = NewPathLists();
     FSourcePaths = std::move(pathLists[0]);
     FExtraPaths = std::move(pathLists[1]);

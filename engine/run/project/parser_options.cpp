@@ -28,8 +28,9 @@ void AddFactorySwitches(TStringList& Switches) {
 }
 
 bool SameListSettings(const TStringList& A, const TStringList& B) {
-    return A.Sorted() == B.Sorted() && A.Duplicates() == B.Duplicates() && A.CaseSensitive() == B.CaseSensitive() &&
-           A.WriteBOM() == B.WriteBOM() && A.GetEncoding() == B.GetEncoding();
+    return A.Sorted() == B.Sorted() && A.Duplicates() == B.Duplicates() &&
+           A.CaseSensitive() == B.CaseSensitive() && A.WriteBOM() == B.WriteBOM() &&
+           A.GetEncoding() == B.GetEncoding();
 }
 
 } // namespace

@@ -153,8 +153,10 @@ TEST(TextEncoding, Utf16Conversions) {
         }
     // Into a kept buffer: what an earlier, longer or shorter, text left there never shows.
     std::string kept = std::string(40, 'x');
-    for (const std::string_view text :
-         {"short", ("a\xC3\xA4" "b"), "", "ascii only, longer than the rest so far", "z"}) {
+    for (const std::string_view text : {"short",
+                                        ("a\xC3\xA4"
+                                         "b"),
+                                        "", "ascii only, longer than the rest so far", "z"}) {
         Utf16ToUtf8(Utf8ToUtf16(text), kept);
         EXPECT_EQ(kept, text);
     }

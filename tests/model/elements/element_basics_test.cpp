@@ -183,8 +183,8 @@ TEST(ElementNames, WarnIsBadNameCaseOfGenericElements) {
     list->AddGenericParam(t);
     list->AddGenericParam(u);
     list->SetNumGenericParams(2);
-    const char* checked[] = {"TList", "tlist", "TLIST", "TList<2>", "tList<2>", "TList<T,U>",
-                             "tlist<t,u>", "TList<T,u>", "TList<", ""};
+    const char* checked[] = {"TList",      "tlist",      "TLIST",      "TList<2>", "tList<2>",
+                             "TList<T,U>", "tlist<t,u>", "TList<T,u>", "TList<",   ""};
     for (const bool after : {false, true}) {
         w.Globals->SetAfterParsing(after);
         const std::string name = list->Name();

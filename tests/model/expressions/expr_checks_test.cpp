@@ -347,7 +347,7 @@ TEST_F(Checks, GenericArgumentsCutNoCommonSubexpressions) {
     for (const auto& c : Remarks(C::ctCommonSubExpr))
         texts.push_back(c.Msg + "@" + std::to_string(c.Loc.GetLine()));
     EXPECT_EQ(texts, (std::vector<std::string>{"x.AsType<TOther>.HasValue@12", "a+b@14", "x.Count@14",
-                                         "x.Count<a+b@14"}));
+                                               "x.Count<a+b@14"}));
 }
 
 TEST_F(Checks, NilTests) {

@@ -66,7 +66,8 @@ TEST(ExprTokens, TokenOfTextReadsEveryKindOfText) {
     TTextKeySlot* slots = ThreadTextKeys();
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& [text, token] : cases)
-            EXPECT_EQ(ExprTokenName(TokenOfCachedText(CachedTextSlot(slots, text), text)), ExprTokenName(token))
+            EXPECT_EQ(ExprTokenName(TokenOfCachedText(CachedTextSlot(slots, text), text)),
+                      ExprTokenName(token))
                 << text << " pass " << pass;
     EXPECT_EQ(TokenOfCachedText(nullptr, "Sqrt"), T::etMathFunc);
 }

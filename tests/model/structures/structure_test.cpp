@@ -91,7 +91,8 @@ TEST(Structure, CreateElseBlockTable) {
     const Case cases[] = {
         {tsAlone, 11, -1, 20, 19, 21}, {tsAlone, 21, -1, 20, 21, 21}, // raised to the main block's start
         {tsFirst, 11, -1, 20, 19, 20}, {tsLast, 11, -1, 20, 20, 21},  {tsMiddle, 11, -1, 20, 20, 20},
-        {tsNone, 11, -1, 20, 11, -1}, // an end before the start is raised to it  {tsAlone, 11, 15, 20, 15, 21}, // an end already set stays
+        {tsNone, 11, -1, 20, 11, -1}, // an end before the start is raised to it  {tsAlone, 11, 15, 20, 15,
+                                      // 21}, // an end already set stays
     };
     for (const Case& c : cases) {
         TIfStructure s(L(10), nullptr);

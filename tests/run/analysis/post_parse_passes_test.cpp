@@ -17,8 +17,8 @@
 #include "engine/predefined/kept_predefined.h"
 #include "engine/run/analysis/code_handler.h"
 #include "engine/run/analysis/parsed_lines.h"
-#include "tests/support/parse_run_state.h"
 #include "foundation/string_table.h"
+#include "tests/support/parse_run_state.h"
 
 namespace rux {
 namespace {
@@ -188,8 +188,10 @@ TEST_F(PostParsePasses, MethodsOfClassesThatNameAnUnknownInterfaceArePossiblyUse
     TPascalStrucProcedure* c1 = Method("One", c, 31);
 
     MarkUnknownInterfaceImplementersUsed(Ids());
-    for (TPascalStrucProcedure* m : {a1, a2, a3}) EXPECT_TRUE(m->PossiblyUsed()) << m->Name();
-    for (TPascalStrucProcedure* m : {b1, b2, c1}) EXPECT_FALSE(m->PossiblyUsed()) << m->Name();
+    for (TPascalStrucProcedure* m : {a1, a2, a3})
+        EXPECT_TRUE(m->PossiblyUsed()) << m->Name();
+    for (TPascalStrucProcedure* m : {b1, b2, c1})
+        EXPECT_FALSE(m->PossiblyUsed()) << m->Name();
 }
 
 TEST_F(PostParsePasses, FilterKeepsReportedDeclarations) {

@@ -99,7 +99,8 @@ TEST_F(ProjectParse, EveryUnitIncludeFileConditionAndFormIsTakenIn) {
     EXPECT_EQ(order[3], "Shop");
     // The statistics name the seconds even when the parse took less than a millisecond.
     EXPECT_THAT(FHandler->SpeedInfo(),
-                ::testing::MatchesRegex("Parsed [0-9]+ lines in [0-9]+\\.[0-9][0-9] seconds( \\([0-9]+ lines/sec\\))?"));
+                ::testing::MatchesRegex(
+                    "Parsed [0-9]+ lines in [0-9]+\\.[0-9][0-9] seconds( \\([0-9]+ lines/sec\\))?"));
 }
 
 TEST_F(ProjectParse, TheConfigurationDecidesTheConditionalCode) {

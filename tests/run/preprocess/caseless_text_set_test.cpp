@@ -138,7 +138,7 @@ TEST(CaselessTextSet, EqualExactlyWhenTheTextsAreTheSame) {
     b.Remove("DEBUG");
     b.Add("Release");
     EXPECT_FALSE(b == a); // as many texts, other ones
-    TCaselessTextSet c; // the same texts added in another order and spelling
+    TCaselessTextSet c;   // the same texts added in another order and spelling
     c.Add("win64");
     c.Add("debug");
     EXPECT_TRUE(c == a);

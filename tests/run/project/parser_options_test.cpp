@@ -67,9 +67,10 @@ TEST(ParserOptions, ResetSwitchesKeepTheListsSettings) {
         bool CaseSensitive;
         bool WriteBOM;
     };
-    for (const TCase& c : {TCase{true, TDuplicates::dupIgnore, false, true}, TCase{false, TDuplicates::dupIgnore, false, true},
-                           TCase{true, TDuplicates::dupIgnore, true, true}, TCase{true, TDuplicates::dupAccept, false, true},
-                           TCase{true, TDuplicates::dupIgnore, false, false}}) {
+    for (const TCase& c :
+         {TCase{true, TDuplicates::dupIgnore, false, true}, TCase{false, TDuplicates::dupIgnore, false, true},
+          TCase{true, TDuplicates::dupIgnore, true, true}, TCase{true, TDuplicates::dupAccept, false, true},
+          TCase{true, TDuplicates::dupIgnore, false, false}}) {
         auto make = [&c] {
             TStringList list;
             list.SetDuplicates(c.Duplicates);

@@ -99,8 +99,9 @@ TEST_F(CorpusFilesTree, FileRootsAndMissingRoots) {
               (std::vector<std::string>{Path("a/b/notes.txt")}));
     // However a file root is spelled, it is listed by its absolute, normal path.
     const std::string root = FRoot.string();
-    for (const std::string& spelled : {root + "/a/b/notes.txt", root + "/a/./b/notes.txt", root + "/a//b/notes.txt",
-                                       root + "/a/skip/../b/notes.txt", root + "/./a/b/notes.txt"})
+    for (const std::string& spelled :
+         {root + "/a/b/notes.txt", root + "/a/./b/notes.txt", root + "/a//b/notes.txt",
+          root + "/a/skip/../b/notes.txt", root + "/./a/b/notes.txt"})
         EXPECT_EQ(CollectFiles({spelled}, s), (std::vector<std::string>{Path("a/b/notes.txt")})) << spelled;
 }
 

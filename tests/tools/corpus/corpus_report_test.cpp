@@ -86,9 +86,10 @@ TEST(CorpusReport, TableFieldsKeepToOneLine) {
     r.Digest = 0x1f;
     std::ostringstream out;
     WriteResultTable(out, {{TCorpusJobKind::Unit, "/x.pas", {}, 1}}, {r}, {"front end", "--checks\tall"});
-    EXPECT_EQ(out.str().substr(out.str().find('\n') + 1),
-              "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\t\t--checks "
-              "all\t2\t000000000000001f\n");
+    EXPECT_EQ(
+        out.str().substr(out.str().find('\n') + 1),
+        "failed\t/x.pas\t\t0\t3\t0.0000\t0.0000\t0\tError loading module x.  Check that\t0\t0\t0\t\t--checks "
+        "all\t2\t000000000000001f\n");
     r.OwnPeakRssKiB = 1200;
     std::ostringstream own;
     WriteResultTable(own, {{TCorpusJobKind::Unit, "/x.pas", {}}}, {r});
@@ -149,10 +150,17 @@ TEST(CorpusReport, CountFileLines) {
     };
     // The file is read 64 KiB at a time: texts that end on, or break a line across, that boundary.
     const std::string block(65536, 'a');
-    const TCase cases[] = {{"", 0},           {"a", 1},          {"a\n", 1},
-                           {"a\nb", 2},        {"a\r\nb\r\n", 2},  {"\n\n", 2},
-                           {block, 1},        {block + "\n", 1}, {block + "b\nc", 2},
-                           {block.substr(1) + "\n", 1}, {block.substr(1) + "\nb", 2}};
+    const TCase cases[] = {{"", 0},
+                           {"a", 1},
+                           {"a\n", 1},
+                           {"a\nb", 2},
+                           {"a\r\nb\r\n", 2},
+                           {"\n\n", 2},
+                           {block, 1},
+                           {block + "\n", 1},
+                           {block + "b\nc", 2},
+                           {block.substr(1) + "\n", 1},
+                           {block.substr(1) + "\nb", 2}};
     for (const TCase& c : cases) {
         {
             std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -8,16 +8,17 @@ namespace rux {
 namespace {
 
 TEST(FindingsSummary, CodeBaseIsTheFirstFolderBelowItsRoot) {
-    const std::vector<std::string> roots = {"/work/corpus/", "/work/corpus/Big+Lib/Packages", "/src/one.dproj"};
+    const std::vector<std::string> roots = {"/work/corpus/", "/work/corpus/Big+Lib/Packages",
+                                            "/src/one.dproj"};
     const struct {
         const char* Path;
         const char* CodeBase;
     } cases[] = {
         {"/work/corpus/SynEdit+SynEdit/Packages/A.dproj", "SynEdit+SynEdit"},
-        {"/work/corpus/Top.dproj", "corpus"},                    // directly in the root
-        {"/work/corpus/Big+Lib/Packages/D11/P.dproj", "D11"},   // the inner of two roots
-        {"/work/corpusx/A/B.dproj", "A"},                        // not below /work/corpus: its folder
-        {"/src/one.dproj", "one.dproj"},                         // the root is the file
+        {"/work/corpus/Top.dproj", "corpus"},                 // directly in the root
+        {"/work/corpus/Big+Lib/Packages/D11/P.dproj", "D11"}, // the inner of two roots
+        {"/work/corpusx/A/B.dproj", "A"},                     // not below /work/corpus: its folder
+        {"/src/one.dproj", "one.dproj"},                      // the root is the file
         {"/elsewhere/deep/x.pas", "deep"},
     };
     for (const auto& c : cases)
@@ -66,15 +67,14 @@ TEST(FindingsSummary, CountsPerCodeJobAndCodeBaseWithExamplesFromDifferentJobs) 
 
     std::ostringstream text;
     WriteFindingsSummary(text, s, "--checks all");
-    EXPECT_EQ(text.str(),
-              "\nfindings with --checks all: 12 in 6 of 7 jobs, 2 codes\n"
-              "  WARN1  7 in 2 jobs: B 5, A 2\n"
-              "      p1 warn\n"
-              "      p2 warn\n"
-              "  CONV2  5 in 5 jobs: C 4, A 1\n"
-              "      p1 conv\n"
-              "      conv 0\n"
-              "      conv 1\n");
+    EXPECT_EQ(text.str(), "\nfindings with --checks all: 12 in 6 of 7 jobs, 2 codes\n"
+                          "  WARN1  7 in 2 jobs: B 5, A 2\n"
+                          "      p1 warn\n"
+                          "      p2 warn\n"
+                          "  CONV2  5 in 5 jobs: C 4, A 1\n"
+                          "      p1 conv\n"
+                          "      conv 0\n"
+                          "      conv 1\n");
 }
 
 TEST(FindingsSummary, EqualCountsSortByCode) {

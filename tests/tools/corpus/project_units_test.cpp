@@ -52,9 +52,10 @@ TEST(ProjectUnitFiles, ThePackageSourceNamesTheFilesBeforeAStaleProjectList) {
     write("Packages/D1/Pkg.dpk", "package Pkg;\nrequires rtl;\ncontains\n"
                                  "  Syn.Edit in '..\\..\\Source\\Syn.Edit.pas' {Form},\n"
                                  "  Old IN\t'..\\Old.pas',\n  Missing in 'nowhere.pas';\nend.\n");
-    write("Packages/D1/Pkg.dproj", "<Project><PropertyGroup><MainSource>Pkg.dpk</MainSource></PropertyGroup>"
-                                   "<ItemGroup><DCCReference Include=\"..\\Source\\Syn.Edit.pas\"/>"
-                                   "<DCCReference Include=\"..\\..\\Source\\Old.pas\"/></ItemGroup></Project>");
+    write("Packages/D1/Pkg.dproj",
+          "<Project><PropertyGroup><MainSource>Pkg.dpk</MainSource></PropertyGroup>"
+          "<ItemGroup><DCCReference Include=\"..\\Source\\Syn.Edit.pas\"/>"
+          "<DCCReference Include=\"..\\..\\Source\\Old.pas\"/></ItemGroup></Project>");
     const TProjectUnitFiles files((root / "Packages/D1/Pkg.dproj").string());
     EXPECT_EQ(files.FileOfModule("syn.edit"), (root / "Source/Syn.Edit.pas").string());
     EXPECT_EQ(files.FileOfModule("Old"), (root / "Packages/Old.pas").string());

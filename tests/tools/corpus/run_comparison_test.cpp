@@ -46,10 +46,12 @@ TRunComparison Compare(const std::string& A, const std::string& B) {
 constexpr auto kOk = TCorpusOutcome::Ok;
 
 TEST(RunComparison, SameRunsInAnotherOrderAndOtherTimesAreTheSame) {
-    const std::string first = Table({{"/a.dproj", 0, kOk, 0, 1, 0.5}, {"/a.dproj", 1, kOk, 4, 2, 0.9},
+    const std::string first = Table({{"/a.dproj", 0, kOk, 0, 1, 0.5},
+                                     {"/a.dproj", 1, kOk, 4, 2, 0.9},
                                      {"/b.dproj", 1, TCorpusOutcome::SyntaxError, 0, 3, 0.1}});
     const std::string second = Table({{"/b.dproj", 1, TCorpusOutcome::SyntaxError, 0, 3, 0.3},
-                                      {"/a.dproj", 1, kOk, 4, 2, 2.0}, {"/a.dproj", 0, kOk, 0, 1, 0.1}});
+                                      {"/a.dproj", 1, kOk, 4, 2, 2.0},
+                                      {"/a.dproj", 0, kOk, 0, 1, 0.1}});
     const TRunComparison c = Compare(first, second);
     EXPECT_EQ(c.Error, "");
     EXPECT_EQ(c.Jobs, 3u);
@@ -58,18 +60,23 @@ TEST(RunComparison, SameRunsInAnotherOrderAndOtherTimesAreTheSame) {
 }
 
 TEST(RunComparison, NamesEveryDifferenceAndTheJobsOfOneRunAlone) {
-    const std::string first = Table({{"/a.dproj", 1, kOk, 4, 0xabc, 0.5}, {"/b.dproj", 1, kOk, 1, 7, 0.5},
-                                     {"/c.dproj", 1, kOk, 0, 9, 0.5}, {"/d.dproj", 0, kOk, 0, 5, 0.5}});
-    const std::string second = Table({{"/a.dproj", 1, kOk, 5, 0xabd, 0.5}, {"/b.dproj", 1, TCorpusOutcome::Crash, 1, 7, 0.5},
-                                      {"/d.dproj", 0, kOk, 0, 5, 0.5}, {"/e.dproj", 1, kOk, 0, 1, 0.5}});
+    const std::string first = Table({{"/a.dproj", 1, kOk, 4, 0xabc, 0.5},
+                                     {"/b.dproj", 1, kOk, 1, 7, 0.5},
+                                     {"/c.dproj", 1, kOk, 0, 9, 0.5},
+                                     {"/d.dproj", 0, kOk, 0, 5, 0.5}});
+    const std::string second = Table({{"/a.dproj", 1, kOk, 5, 0xabd, 0.5},
+                                      {"/b.dproj", 1, TCorpusOutcome::Crash, 1, 7, 0.5},
+                                      {"/d.dproj", 0, kOk, 0, 5, 0.5},
+                                      {"/e.dproj", 1, kOk, 0, 1, 0.5}});
     const TRunComparison c = Compare(first, second);
     EXPECT_EQ(c.Jobs, 4u);
     EXPECT_EQ(c.Same, 1u);
-    EXPECT_EQ(c.Differences,
-              (std::vector<std::string>{
-                  "/a.dproj [--checks all]: findings 4 / 5, digest 0000000000000abc / 0000000000000abd",
-                  "/b.dproj [--checks all]: outcome ok / crash", "/c.dproj [--checks all]: only in the first run",
-                  "/e.dproj [--checks all]: only in the second run"}));
+    EXPECT_EQ(
+        c.Differences,
+        (std::vector<std::string>{
+            "/a.dproj [--checks all]: findings 4 / 5, digest 0000000000000abc / 0000000000000abd",
+            "/b.dproj [--checks all]: outcome ok / crash", "/c.dproj [--checks all]: only in the first run",
+            "/e.dproj [--checks all]: only in the second run"}));
     std::ostringstream text;
     WriteRunComparison(text, c);
     EXPECT_NE(text.str().find("\n1 of 4 jobs the same\n"), std::string::npos) << text.str();

@@ -80,21 +80,25 @@ TEST(RunFindings, TableFieldsAndDigestOfEveryShape) {
 }
 
 TEST(RunFindings, DigestKeepsWhatTwoRunsMustShareAndDropsTimings) {
-    const std::vector<std::string> run = {"Parsing main module: app", "Parsing unit interface: u1", kWarn1, kConv,
-                                          "=== Parsed 120 lines in 0.01 seconds (12000 lines/sec)", EndLine(2)};
+    const std::vector<std::string> run = {"Parsing main module: app",
+                                          "Parsing unit interface: u1",
+                                          kWarn1,
+                                          kConv,
+                                          "=== Parsed 120 lines in 0.01 seconds (12000 lines/sec)",
+                                          EndLine(2)};
     const std::uint64_t digest = Feed(run).Digest;
     // Timings, busy lines and the captions of the worker threads do not count.
     EXPECT_EQ(Feed({"Parsing main module: app", "Parsing unit interface: u1", "Analyzing expressions", kWarn1,
-                   "Processing expression 12", kConv, "=== Parsed 120 lines in 3.50 seconds (34 lines/sec)",
-                   EndLine(2)})
+                    "Processing expression 12", kConv, "=== Parsed 120 lines in 3.50 seconds (34 lines/sec)",
+                    EndLine(2)})
                   .Digest,
               digest);
     // Another finding order, a module more, another line count or another end do.
     const std::vector<std::vector<std::string>> others = {
         {"Parsing main module: app", "Parsing unit interface: u1", kConv, kWarn1,
          "=== Parsed 120 lines in 0.01 seconds (12000 lines/sec)", EndLine(2)},
-        {"Parsing main module: app", "Parsing unit interface: u1", "Parsing unit interface: u2", kWarn1, kConv,
-         "=== Parsed 120 lines in 0.01 seconds (12000 lines/sec)", EndLine(2)},
+        {"Parsing main module: app", "Parsing unit interface: u1", "Parsing unit interface: u2", kWarn1,
+         kConv, "=== Parsed 120 lines in 0.01 seconds (12000 lines/sec)", EndLine(2)},
         {"Parsing main module: app", "Parsing unit interface: u1", kWarn1, kConv,
          "=== Parsed 121 lines in 0.01 seconds (12000 lines/sec)", EndLine(2)},
         {"Parsing main module: app", "Parsing unit interface: u1", kWarn1, kConv,
