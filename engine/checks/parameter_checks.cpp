@@ -71,10 +71,16 @@ bool VarArgumentOnlyRead(const TRef& R) {
                  IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irDispose));
 }
 
+// External code has no body here, and assembler code reaches its parameters through registers and stack
+// slots without naming them: the paths cannot show what either does with a parameter.
+bool CodeNotSeen(const TAbsSubprog* S) {
+    return S->IsExternal() || S->IsAssembler() || S->IsAsmCode() || S->IsAsmMacro();
+}
+
 bool VarArgumentOfCodeNotSeen(const TRef& R) {
     if (!R.IsVarParam() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
     const TAbsSubprog* O = static_cast<const TPascalParameter*>(R.Tag3)->SubProgOwner();
-    return O && (O->IsExternal() || O->IsAssembler() || O->IsAsmCode() || O->IsAsmMacro());
+    return O && CodeNotSeen(O);
 }
 
 bool IsMethodClass(const TAbsElement* S) {
@@ -215,10 +221,9 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     if (!E || E->ParamType() != F::efOut_Param || E->TypeKind() == K::ktRecord) return false;
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S) || S->IsAbstractMethod()) return false;
-    // An external routine has no body here, and assembler code sets an out parameter through the
-    // register or the stack slot that holds its address without naming it (or jumps to a routine that
-    // does): as for a function's result, neither says that the parameter stays unset.
-    if (S->IsExternal() || S->IsAssembler() || S->IsAsmCode() || S->IsAsmMacro()) return false;
+    // Code the paths cannot see may set an out parameter (an assembler stub may also jump to a routine
+    // that does): as for a function's result, it never says that the parameter stays unset.
+    if (CodeNotSeen(S)) return false;
     TListOfRefLists lists;
     TPathListsInfo info;
     if (!PathRefLists(Call, E, S, true, lists, &info))
