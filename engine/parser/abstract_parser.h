@@ -15,6 +15,7 @@
 
 #include "engine/model/source_location.h"
 #include "engine/parser/compiler_set.h"
+#include "engine/parser/syntax_error_numbers.h"
 #include "foundation/compiler_version.h"
 #include "foundation/parser_vocabulary.h"
 
@@ -26,18 +27,6 @@ class TParserContext;
 class TStatementBuf;
 class TSymbolFinder;
 struct TNameKeySlots;
-
-// Syntax error numbers raised by the base parser.
-inline constexpr int kSyntaxErrorBracketsAtEnd = 1;
-inline constexpr int kSyntaxErrorParensAtEnd = 2;
-inline constexpr int kSyntaxErrorKeywordExpected = 3;
-inline constexpr int kSyntaxErrorNeedsLaterCompiler = 4;
-inline constexpr int kSyntaxErrorNotForCompiler = 5;
-inline constexpr int kSyntaxErrorSemicolonExpected = 6;
-inline constexpr int kSyntaxErrorTokenExpected = 7;
-inline constexpr int kSyntaxErrorFixedKeyword = 8;
-inline constexpr int kSyntaxErrorIdentifierExpected = 9;
-inline constexpr int kSyntaxErrorModuleLoading = 12;
 
 // The message line of syntax error N raised on the token Token at Loc for the compiler. The line field
 // is the real (1-based) line of the file that holds the location.

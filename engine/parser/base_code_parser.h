@@ -30,18 +30,6 @@ class TCodeStructures;
 class TObjectHandler;
 class TRefRegistrator;
 
-// Syntax error numbers raised here.
-inline constexpr int kSyntaxErrorImplementationUses = 10;
-inline constexpr int kSyntaxErrorPackageExpected = 11;
-inline constexpr int kSyntaxErrorAsmInDotNetInterface = 13;
-inline constexpr int kSyntaxErrorDottedUnitName = 15;
-inline constexpr int kSyntaxErrorUsesItself = 16;
-inline constexpr int kSyntaxErrorAfterInFile = 19;
-inline constexpr int kSyntaxErrorInOutsideInterface = 20;
-inline constexpr int kSyntaxErrorKeywordAfterUnit = 21;
-inline constexpr int kSyntaxErrorIdentifierAfterUnit = 22;
-inline constexpr int kSyntaxErrorUsesSeparator = 23;
-
 // The uses lists of one module: created by the source module, filled by the parser, kept by the source
 // module afterwards. The object of each uses and line entry is the unit's module index (-1 until
 // resolved).

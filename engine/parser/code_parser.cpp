@@ -162,7 +162,7 @@ void TCodeParser::ParseInterface(std::string_view Source, TModuleIndex ModIndex,
         Ctx.SetCurrSection(TProjectSection::psMainModule);
         MakeModuleElement(ModuleName(), TElementFlags::efPackage_Module);
     } else if (!IsDPR && !IsDPK && !IsKw(CK::sLibrary) && !IsKw(CK::sProgram) && !IsKw(CK::sUnit)) {
-        SyntaxError(14);
+        SyntaxError(kSyntaxErrorModuleHeadingExpected);
     }
     ParseTokens(true);
     if (FIsProgram || FIsPackage || FIsLibrary) PopSubProg(true);
@@ -202,7 +202,7 @@ void TCodeParser::HandleKeyword() {
         Ctx.SetReadNextToken(false);
         break;
     case CK::sThreadVar:
-        if (Ctx.CurrSubProg()) SyntaxError(257);
+        if (Ctx.CurrSubProg()) SyntaxError(kSyntaxErrorThreadVarInSubprogram);
         // The context marks the section when the keyword becomes current.
         ParseVarSection();
         Ctx.PopMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
@@ -270,7 +270,7 @@ void TCodeParser::HandleKeyword() {
         break;
     case CK::sClass:
         if (PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "operator")) {
-            RequireLanguage(TLanguageFeature::lfClassOperatorOutsideType, 5);
+            RequireLanguage(TLanguageFeature::lfClassOperatorOutsideType, kSyntaxErrorNotForCompiler);
             Next();
             ParseSubprogram(TPascalIdKind::ikOperator, false);
             Ctx.SetReadNextToken(false);
@@ -286,36 +286,39 @@ void TCodeParser::HandleKeyword() {
 void TCodeParser::ParseUnitHeading() {
     std::string name;
     ReadDottedValue(name);
-    if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 248);
+    if (name.find('.') != std::string::npos)
+        RequireLanguage(TLanguageFeature::lfDottedModuleName, kSyntaxErrorDottedUnitHeading);
     TAbsElement* module = MakeModuleElement(name, TElementFlags::efUnit_Module);
     Next();
     ParseHintDirectives(module);
-    if (Tok() != Tok::toSemicolon) SyntaxError(249);
+    if (Tok() != Tok::toSemicolon) SyntaxError(kSyntaxErrorUnitHeadingSemicolon);
 }
 
 void TCodeParser::ParseProgramHeading() {
     std::string name;
     ReadDottedValue(name);
-    if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 174);
+    if (name.find('.') != std::string::npos)
+        RequireLanguage(TLanguageFeature::lfDottedModuleName, kSyntaxErrorDottedProgramName);
     MakeModuleElement(name, TElementFlags::efProgram_Module);
     Next();
     if (Tok() == Tok::toLeftPar) {
         // The file parameters of old programs: program P(Input, Output);
         do {
             Next();
-            if (Tok() == Tok::toEndOfFile) SyntaxError(175);
+            if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorProgramParamsAtEnd);
         } while (Tok() != Tok::toRightPar);
         Next();
     }
     if (Tok() == Tok::toSemicolon) return;
-    if (Tok() == Tok::toEndOfFile) SyntaxError(177);
-    SyntaxError(176);
+    if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorProgramHeadingAtEnd);
+    SyntaxError(kSyntaxErrorProgramHeadingToken);
 }
 
 void TCodeParser::ParseLibraryHeading() {
     std::string name;
     ReadDottedValue(name);
-    if (name.find('.') != std::string::npos) RequireLanguage(TLanguageFeature::lfDottedModuleName, 159);
+    if (name.find('.') != std::string::npos)
+        RequireLanguage(TLanguageFeature::lfDottedModuleName, kSyntaxErrorDottedLibraryName);
     MakeModuleElement(name, TElementFlags::efLibrary_Module);
     ExpectSemicolon();
 }
@@ -351,13 +354,13 @@ void TCodeParser::ParseModuleBlock(TElementFlags BlockKind, bool PopAtEnd) {
 
 void TCodeParser::ParseExportsClause() {
     TParserContext& Ctx = Context();
-    if (Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(88);
+    if (Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(kSyntaxErrorExportsInLocalScope);
     for (;;) {
         Next();
-        if (Tok() == Tok::toEndOfFile || IsFixedKw()) SyntaxError(90);
+        if (Tok() == Tok::toEndOfFile || IsFixedKw()) SyntaxError(kSyntaxErrorExportsAtEnd);
         TAbsBaseElement* routine = nullptr;
         if (Tok() != Tok::toLeftPar) {
-            if (Tok() != Tok::toSymbol) SyntaxError(89);
+            if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorExportsToken);
             routine = ParseDesignator(TIdKindFilter{TPascalIdKind::ikFunc, TPascalIdKind::ikProc}, nullptr,
                                       nullptr, -1, nullptr);
             if (routine) AddDirective(routine, TDirective::pdExports);
@@ -366,23 +369,23 @@ void TCodeParser::ParseExportsClause() {
         bool named = false;
         for (;;) {
             if (Tok() == Tok::toComma || Tok() == Tok::toSemicolon) break;
-            if (Tok() == Tok::toEndOfFile) SyntaxError(90);
+            if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorExportsAtEnd);
             if (Tok() == Tok::toLeftPar) {
-                RequireLanguage(TLanguageFeature::lfExportsParameters, 4);
+                RequireLanguage(TLanguageFeature::lfExportsParameters, kSyntaxErrorNeedsLaterCompiler);
                 std::string ignored;
                 // The parameter list is read from its "(", which is the current token.
                 int depth = 0;
                 do {
                     if (Tok() == Tok::toLeftPar) ++depth;
                     if (Tok() == Tok::toRightPar) --depth;
-                    if (Tok() == Tok::toEndOfFile) SyntaxError(2);
+                    if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorParensAtEnd);
                     if (depth > 0) Next();
                 } while (depth > 0);
                 Next();
                 continue;
             }
-            if (Tok() != Tok::toSymbol) SyntaxError(89);
-            if (IsFixedKw()) SyntaxError(89);
+            if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorExportsToken);
+            if (IsFixedKw()) SyntaxError(kSyntaxErrorExportsToken);
             switch (Directive()) {
             case CK::sDelayed:
                 AddDirective(routine, TDirective::pdDelayed);
@@ -390,12 +393,12 @@ void TCodeParser::ParseExportsClause() {
                 break;
             case CK::sIndex:
                 // index after name in one entry: the exported name is given last.
-                if (named) SyntaxError(25);
+                if (named) SyntaxError(kSyntaxErrorExportsIndexAfterName);
                 ParseValue(nullptr, nullptr, true, false, true, TValueEnd::veExports);
                 AddDirective(routine, TDirective::pdIndex);
                 break;
             case CK::sName:
-                if (resident) SyntaxError(26);
+                if (resident) SyntaxError(kSyntaxErrorExportsNameAfterResident);
                 ParseValue(nullptr, nullptr, true, false, true, TValueEnd::veExports);
                 AddDirective(routine, TDirective::pdName);
                 named = true;
@@ -406,7 +409,7 @@ void TCodeParser::ParseExportsClause() {
                 Next();
                 break;
             default:
-                SyntaxError(27);
+                SyntaxError(kSyntaxErrorExportsDirective);
             }
         }
         if (Tok() == Tok::toSemicolon) {

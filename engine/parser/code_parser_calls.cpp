@@ -791,7 +791,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     bool Parenthesised = false;
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == Tok::toEndOfFile) SyntaxError(83);
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(kSyntaxErrorCallTailToken);
         if (Tok0 == Tok::toSymbol) {
             const TCodeKind Kw = Ctx.CurrKeyword();
             if (Kw == CK::sDo) FMultiWithID = 0;
@@ -823,7 +823,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
                     EndedBySeparator = true;
                     break;
                 default:
-                    SyntaxError(82);
+                    SyntaxError(kSyntaxErrorCallTailKeyword);
                 }
                 break;
             }
@@ -834,7 +834,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
                 EndedBySeparator = true;
                 break;
             }
-            SyntaxError(81);
+            SyntaxError(kSyntaxErrorCallTailName);
         }
         if (Tok0 == Tok::toCaret) {
             Dereferenced = true;
@@ -875,7 +875,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
             EndedBySeparator = true;
             break;
         default:
-            SyntaxError(83);
+            SyntaxError(kSyntaxErrorCallTailToken);
         }
         break;
     }

@@ -474,7 +474,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
         const TToken Tok0 = Tok();
         const bool WasAfterName = AfterName;
         AfterName = false;
-        if (Tok0 == Tok::toEndOfFile) SyntaxError(118);
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(kSyntaxErrorExpressionToken);
         if (Tok0 == Tok::toSymbol) {
             const TCodeKind Kw = Ctx.PrevToken() == Tok::toDot ? CK::sNone : Ctx.CurrKeyword();
             bool Ends = false;
@@ -514,7 +514,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
                 if (Kind == 0) {
                     Ends = true;
                 } else {
-                    if (Compiler() <= TCompilerVersion::D1) SyntaxError(115);
+                    if (Compiler() <= TCompilerVersion::D1) SyntaxError(kSyntaxErrorEarlyExpressionEnd);
                     if (Kw == CK::sEnd)
                         Ends = true;
                     else
@@ -523,7 +523,9 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
                 break;
             case CK::sFunction:
             case CK::sProcedure:
-                if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == CK::sFunction ? 116 : 117);
+                if (Compiler() < TCompilerVersion::D2009Win)
+                    SyntaxError(Kw == CK::sFunction ? kSyntaxErrorAnonymousFunctionExpression
+                                                    : kSyntaxErrorAnonymousProcedureExpression);
                 ParseAnonymousMethod(Kw == CK::sFunction);
                 break;
             case CK::sNil:
@@ -663,7 +665,7 @@ void TCodeParser::ParseExpressionFrom(int Kind, TAbsSubprog* CalledSub, TAbsBase
             Next();
             continue;
         default:
-            SyntaxError(118);
+            SyntaxError(kSyntaxErrorExpressionToken);
         }
     }
 Done:
@@ -773,7 +775,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     Next();
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == Tok::toEndOfFile) SyntaxError(260);
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(kSyntaxErrorAnonymousHeadingAtEnd);
         if (IsFixedKw()) {
             switch (Ctx.CurrKeyword()) {
             case CK::sBegin: {
@@ -815,7 +817,8 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 End();
                 return;
             }
-            if (Dir == CK::sLocal && Ctx.CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(71);
+            if (Dir == CK::sLocal && Ctx.CurrScope() == TElementFlags::efInterfaced_Scope)
+                SyntaxError(kSyntaxErrorInterfacedLocalRoutine);
             Next();
             if (Dir == CK::sDeprecated &&
                 (Tok() == Tok::toAnsiString || Tok() == Tok::toUnicodeString || IsName()))
@@ -824,7 +827,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
         }
         switch (Tok0) {
         case Tok::toColon:
-            if (!IsFunction) SyntaxError(258);
+            if (!IsFunction) SyntaxError(kSyntaxErrorAnonymousProcedureResult);
             ParseResultType(nullptr);
             continue;
         case Tok::toLeftPar: {
@@ -847,7 +850,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             End();
             return;
         default:
-            SyntaxError(259);
+            SyntaxError(kSyntaxErrorAnonymousHeadingToken);
         }
     }
 }

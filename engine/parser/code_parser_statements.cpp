@@ -197,7 +197,7 @@ std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
         Next();
         return {};
     case CK::sAsm:
-        if (IsNetCompiler(Compiler())) SyntaxError(224);
+        if (IsNetCompiler(Compiler())) SyntaxError(kSyntaxErrorAsmStatementOnDotNet);
         if (TAbsSubprog* Sub = Ctx.CurrSubProg()) AddDirective(Sub, TDirective::pdAsmCode);
         SkipAsmBlock();
         if (IsKw(CK::sEnd)) Next();
@@ -234,13 +234,15 @@ std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
     case CK::sExcept:
     case CK::sFinally:
         if (!FPendingTry.empty()) return false;
-        SyntaxError(222);
+        SyntaxError(kSyntaxErrorExceptOutsideTry);
     case CK::sFinalization:
     case CK::sUntil:
         return false;
     case CK::sFunction:
     case CK::sProcedure:
-        if (Compiler() < TCompilerVersion::D2009Win) SyntaxError(Kw == CK::sFunction ? 226 : 227);
+        if (Compiler() < TCompilerVersion::D2009Win)
+            SyntaxError(Kw == CK::sFunction ? kSyntaxErrorAnonymousFunctionStatement
+                                            : kSyntaxErrorAnonymousProcedureStatement);
         ParseAnonymousMethod(Kw == CK::sFunction);
         return {};
     case CK::sInherited:
@@ -248,7 +250,7 @@ std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
         return {};
     case CK::sInline:
     case CK::sNewInline:
-        if (Compiler() > TCompilerVersion::D1) SyntaxError(225);
+        if (Compiler() > TCompilerVersion::D1) SyntaxError(kSyntaxErrorInlineStatement);
         if (TAbsSubprog* Sub = Ctx.CurrSubProg()) AddDirective(Sub, TDirective::pdInlineCode);
         SkipParenthesised();
         Next();
@@ -270,7 +272,7 @@ std::optional<bool> TCodeParser::ParseStatementWord(TStatementState& State) {
     case CK::sWith:
         return ParseWithStatement();
     default:
-        SyntaxError(228);
+        SyntaxError(kSyntaxErrorStatementKeyword);
     }
 }
 
@@ -403,7 +405,7 @@ std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterN
         return {};
     case Tok::toAssignment:
         if (!WasAfterName && Ctx.PrevToken() != Tok::toCaret && Ctx.PrevToken() != Tok::toSymbol)
-            SyntaxError(229);
+            SyntaxError(kSyntaxErrorAssignmentWithoutTarget);
         ParseExpression(0, nullptr, nullptr, -1);
         return {};
     case Tok::toDot:
@@ -419,7 +421,7 @@ std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterN
             Next();
             return ParseStatementCore();
         }
-        SyntaxError(230);
+        SyntaxError(kSyntaxErrorStatementToken);
     case Tok::toAnsiString:
     case Tok::toUnicodeString:
     case Tok::toRightPar:
@@ -429,7 +431,7 @@ std::optional<bool> TCodeParser::ParseStatementToken(TToken Tok0, bool WasAfterN
         Next();
         return {};
     default:
-        SyntaxError(230);
+        SyntaxError(kSyntaxErrorStatementToken);
     }
 }
 
@@ -621,7 +623,7 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
         const TToken Tok0 = Tok();
         const bool WasAfterName = AfterName;
         AfterName = false;
-        if (Tok0 == Tok::toEndOfFile) SyntaxError(87);
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(kSyntaxErrorCaseBranchAtEnd);
         if (Tok0 == Tok::toSymbol) {
             TCodeKind Kw = Ctx.PrevToken() == Tok::toDot ? CK::sNone : Ctx.CurrKeyword();
             if (Kw == CK::sElse || Kw == CK::sEnd) return CloseBranches();
@@ -666,7 +668,7 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
                 Next();
                 continue;
             default:
-                SyntaxError(86);
+                SyntaxError(kSyntaxErrorCaseBranchToken);
             }
         }
         switch (Tok0) {
@@ -710,7 +712,7 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
                 ParseStatementCore();
                 continue;
             }
-            if (Parens > 0) SyntaxError(84);
+            if (Parens > 0) SyntaxError(kSyntaxErrorCaseLabelColonInParens);
             OpenCaseBranch(First && !BranchLabel, Case, BranchLabel, NumLabels, Lower, Higher);
             Label = BranchLabel;
             Next();
@@ -730,7 +732,7 @@ bool TCodeParser::ParseCaseBranch(bool First, TCaseStructure* Case, TCaseLabel*&
             ClearPendingJumps();
             return true;
         default:
-            SyntaxError(86);
+            SyntaxError(kSyntaxErrorCaseBranchToken);
         }
     }
 }
@@ -801,7 +803,7 @@ bool TCodeParser::ParseForStatement() {
     Next();
     TAbsBaseElement* LoopVar = nullptr;
     if (IsKw(CK::sVar)) {
-        if (Compiler() < TCompilerVersion::D103Win32) SyntaxError(261);
+        if (Compiler() < TCompilerVersion::D103Win32) SyntaxError(kSyntaxErrorEarlyForInlineVar);
         Next();
         Ctx.PushMinorCodeType(MCT::mtForInlineVar);
         TPascalVariable* V = ParseVariableDeclaration();
@@ -820,7 +822,7 @@ bool TCodeParser::ParseForStatement() {
     } else if (IsName() || (Tok() == Tok::toSymbol && !IsFixedKw())) {
         LoopVar = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
     } else {
-        SyntaxError(220);
+        SyntaxError(kSyntaxErrorForVariableExpected);
     }
     if (LoopVar && LoopVar->IsAnyVariableKind()) {
         static_cast<TAbsPascalVariable*>(LoopVar)->SetIsForLoopVar(true);
@@ -954,7 +956,7 @@ void TCodeParser::ParseExceptionHandler() {
         Ctx.PopMinorCodeType(MCT::mtInOn);
         return;
     }
-    if (Tok() != Tok::toSymbol) SyntaxError(165);
+    if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorOnToken);
     TPascalVariable* ExceptVar = nullptr;
     if (PeekToken() == Tok::toColon) {
         ExceptVar = ObjectHandler().AddVar(Location());
@@ -973,7 +975,7 @@ void TCodeParser::ParseExceptionHandler() {
     if (Tok() == Tok::toSymbol)
         Type = ParseDesignator(TIdKindFilter{PIK::ikType, PIK::ikVar}, nullptr, nullptr, -1, nullptr);
     if (ExceptVar && Type && Type->IsExactlyType()) ExceptVar->SetPasType(static_cast<TPascalType*>(Type));
-    if (!IsKw(CK::sDo)) SyntaxError(164);
+    if (!IsKw(CK::sDo)) SyntaxError(kSyntaxErrorOnDoExpected);
     if (!Recorded && Try && Type) {
         Try->HandledExceptions().push_back(Type->Name());
         Try->HandledExceptionsLoc().AddLocation(OnLoc);
@@ -986,11 +988,11 @@ void TCodeParser::ParseGotoTarget() {
     TParserContext& Ctx = Context();
     Next();
     if (Tok() == Tok::toSymbol) {
-        if (IsFixedKw()) SyntaxError(140);
+        if (IsFixedKw()) SyntaxError(kSyntaxErrorGotoKeyword);
         ParseDesignator(TIdKindFilter{PIK::ikLabel}, nullptr, nullptr, -1, nullptr);
         return;
     }
-    if (Tok() != Tok::toInteger) SyntaxError(141);
+    if (Tok() != Tok::toInteger) SyntaxError(kSyntaxErrorGotoTarget);
     // A numeric label: its digits are its name.
     const int32_t Key = KeyOfName(TokText());
     bool IsSelf = false;
@@ -1074,7 +1076,7 @@ void TCodeParser::SkipAsmBlock() {
     Next();
     for (;;) {
         const TToken Tok0 = Tok();
-        if (Tok0 == Tok::toEndOfFile) SyntaxError(80);
+        if (Tok0 == Tok::toEndOfFile) SyntaxError(kSyntaxErrorAsmBlockAtEnd);
         if (IsKw(CK::sEnd) && (Previous != Tok::toAt || PeekToken() == Tok::toSemicolon)) return;
         if (Ctx.CurrLine() != PreviousLine) AtMnemonic = true;
         PreviousLine = Ctx.CurrLine();
@@ -1100,10 +1102,10 @@ void TCodeParser::SkipAsmBlock() {
 
 void TCodeParser::SkipParenthesised() {
     Next();
-    if (Tok() != Tok::toLeftPar) SyntaxError(149);
+    if (Tok() != Tok::toLeftPar) SyntaxError(kSyntaxErrorOldInlineParenExpected);
     int Depth = 0;
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(150);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorOldInlineAtEnd);
         if (Tok() == Tok::toLeftPar) ++Depth;
         if (Tok() == Tok::toRightPar && --Depth == 0) return;
         Next();

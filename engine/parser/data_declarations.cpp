@@ -52,12 +52,12 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
     const bool wasResource = FInResourceStringSection;
     FInResourceStringSection = IsKw(CK::sResourceString);
     Next();
-    if (IsFixedKw()) SyntaxError(108);
+    if (IsFixedKw()) SyntaxError(kSyntaxErrorConstSectionKeyword);
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(109);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorConstSectionAtEnd);
         if (IsFixedKw()) break;
         if (Tok() == Tok::toSymbol) {
-            if (Owner && ParseVisibility(true, true, 50)) break;
+            if (Owner && ParseVisibility(true, true, kSyntaxErrorStrictVisibility)) break;
             const TCodeKind d = Directive();
             if ((d == CK::sDeprecated || d == CK::sExperimental) &&
                 (PeekToken() == Tok::toSymbol || IsStringToken(PeekToken()))) {
@@ -109,7 +109,7 @@ void TCodeParser::ParseConstantDeclaration(TPascalType* Owner, bool Inline) {
         ParseValue(k, nullptr, true, false, false);
         k->SetDeclarationEndsLine(Ctx.CurrLine());
     } else if (Tok() == Tok::toColon) {
-        if (FInResourceStringSection) SyntaxError(106);
+        if (FInResourceStringSection) SyntaxError(kSyntaxErrorTypedResourceString);
         k->SetTypedConstant(true);
         ParseTypeSpecification(k);
         if (Tok() == Tok::toEquals) {
@@ -259,7 +259,7 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
         case Tok::toCaret:
             // ^M is a character; ^[ and ^] as well.
             Next();
-            if (Tok() == Tok::toEndOfFile) SyntaxError(110);
+            if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorValueCaretAtEnd);
             if (Tok() == Tok::toLeftBrack || Tok() == Tok::toRightBrack || Tok() == Tok::toBackslash) Next();
             continue;
         case Tok::toSemicolon:
@@ -267,7 +267,7 @@ void TCodeParser::ParseValue(TPascalConstant* C, TPascalType* Typ, bool Directiv
             Next();
             continue;
         default:
-            SyntaxError(111);
+            SyntaxError(kSyntaxErrorValueToken);
         }
     }
 }
@@ -279,9 +279,9 @@ void TCodeParser::ParseVarSection() {
     Ctx.SetMajorCodeType(TMajorCodeType::ctDeclaration);
     const bool inlineVar = Ctx.InMinorCodeType(TMinorCodeType::mtInlineVar);
     Next();
-    if (IsFixedKw()) SyntaxError(254);
+    if (IsFixedKw()) SyntaxError(kSyntaxErrorVarSectionKeyword);
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(256);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorVarSectionAtEnd);
         if (IsFixedKw()) return;
         switch (Tok()) {
         case Tok::toSymbol:
@@ -295,7 +295,7 @@ void TCodeParser::ParseVarSection() {
             Next();
             continue;
         default:
-            SyntaxError(255);
+            SyntaxError(kSyntaxErrorVarSectionToken);
         }
     }
 }
@@ -314,7 +314,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
         FSymbolIsAssigned = false;
     };
     auto inlineInitializer = [&] {
-        if (!inlineVar) SyntaxError(258);
+        if (!inlineVar) SyntaxError(kSyntaxErrorInitializerOutsideInlineVar);
         Ctx.PushMinorCodeType(TMinorCodeType::mtRightSideOfAssignment);
         if (last) RefRegistrator().AddSetRef(Location(), last, TKindSet{}, last->Name());
         FSymbolIsAssigned = true;
@@ -326,7 +326,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
         switch (Tok()) {
         case Tok::toSymbol: {
             if (Ctx.CurrKeyword() == CK::sIn && last) return last; // for var X in List
-            if (IsFixedKw()) SyntaxError(255);
+            if (IsFixedKw()) SyntaxError(kSyntaxErrorVarSectionToken);
             TPascalVariable* v = ObjectHandler().AddVar(Location());
             v->SetIsInlineVar(inlineVar);
             v->SetIsThreadVar(threadVar);
@@ -351,7 +351,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                     if ((scope != TElementFlags::efInterfaced_Scope &&
                          scope != TElementFlags::efModuleGlobal_Scope) ||
                         !Accepts(TLanguageFeature::lfVariableInitialValue) || threadVar)
-                        SyntaxError(251);
+                        SyntaxError(kSyntaxErrorVarInitialValueNotAllowed);
                     const TLoc loc = Location();
                     // As in a typed constant, the routines that the value names are stored in the
                     // variable (a record of handlers: GetMem: InvalidGetMem), not called.
@@ -361,7 +361,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                     ParseValue(nullptr, steer, true, false, false);
                     Ctx.SetLastAssigned(outerAssigned);
                     Ctx.PopMinorDeclType(TMinorDeclType::dtTypedConstDeclaration);
-                    if (!last) SyntaxError(250);
+                    if (!last) SyntaxError(kSyntaxErrorVarInitialValueWithoutVariable);
                     RefRegistrator().AddSetRef(loc, last, TKindSet{}, last->Name());
                     continue;
                 }
@@ -371,7 +371,7 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                     return last;
                 }
                 if (Directive() == CK::sAbsolute) {
-                    if (threadVar) SyntaxError(252);
+                    if (threadVar) SyntaxError(kSyntaxErrorThreadVarAbsolute);
                     ParseAbsoluteTarget();
                     continue;
                 }
@@ -391,9 +391,9 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
         case Tok::toSemicolon:
             return last;
         case Tok::toEndOfFile:
-            SyntaxError(253);
+            SyntaxError(kSyntaxErrorVarDeclarationAtEnd);
         default:
-            SyntaxError(255);
+            SyntaxError(kSyntaxErrorVarSectionToken);
         }
     }
 }
@@ -407,12 +407,12 @@ void TCodeParser::ParseAbsoluteTarget() {
         Next();
         if (Tok() == Tok::toColon) {
             Next();
-            if (Tok() != Tok::toInteger) SyntaxError(74);
+            if (Tok() != Tok::toInteger) SyntaxError(kSyntaxErrorAbsoluteTarget);
             Next();
         }
         return;
     }
-    if (!IsName()) SyntaxError(74);
+    if (!IsName()) SyntaxError(kSyntaxErrorAbsoluteTarget);
     TAbsBaseElement* e =
         ParseDesignator(TIdKindFilter{TPascalIdKind::ikParam, TPascalIdKind::ikVar,
                                       TPascalIdKind::ikClassField, TPascalIdKind::ikRecordField},
@@ -440,7 +440,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         !(s.P && s.P->PasTypeKind() == PKT::ktArrayStat);
     for (;;) {
         if (Tok() == Tok::toSemicolon) break;
-        if (Tok() == Tok::toEndOfFile) SyntaxError(197);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorPropertyAtEnd);
         if (!IsName()) {
             if (Tok() == Tok::toLeftChevron) {
                 TAbsBaseElement* none = nullptr;
@@ -526,14 +526,14 @@ bool TCodeParser::ParsePropertyInterface(TPropertySpecs& S, const std::string& N
         typed = true;
         ParseTypeSpecification(nullptr);
         if (IsName() && SameTextAscii(TokText(), "index")) {
-            if (S.DispOwner) SyntaxError(193);
+            if (S.DispOwner) SyntaxError(kSyntaxErrorDispInterfacePropertyIndex);
             ParseValue(nullptr, nullptr, true, false, false);
             if (p) AddDirective(p, TDirective::pdIndex);
             ++S.IndexParams;
         }
     } else if (Tok() == Tok::toSemicolon) {
         // A redeclaration (property Visible;) makes an inherited property visible again.
-        if (S.Automated) SyntaxError(192);
+        if (S.Automated) SyntaxError(kSyntaxErrorAutomatedPropertyRedeclared);
         TakeInheritedPropertyType(p);
         Next();
         ParseDefaultPropertyMark(p);
@@ -550,25 +550,26 @@ void TCodeParser::ParsePropertySpecifier(TPropertySpecs& S) {
     switch (Directive()) {
     case CK::sAdd:
     case CK::sRemove: {
-        RequireLanguage(TLanguageFeature::lfPropertyAddRemove, 5);
+        RequireLanguage(TLanguageFeature::lfPropertyAddRemove, kSyntaxErrorNotForCompiler);
         AddDirective(p, Directive() == CK::sAdd ? TDirective::pdAdd : TDirective::pdRemove);
         Next();
         if (IsName()) ParseDesignator(TIdKindFilter{}, S.Owner, nullptr, -1, nullptr);
         return;
     }
     case CK::sDefault:
-        if (!S.ClassOwner) SyntaxError(55);
-        if (S.Automated) SyntaxError(54);
+        if (!S.ClassOwner) SyntaxError(kSyntaxErrorPropertyDefaultOutsideClass);
+        if (S.Automated) SyntaxError(kSyntaxErrorAutomatedPropertyDefault);
         AddDirective(p, TDirective::pdDefaultValue);
         ParseValue(nullptr, p ? p->PasType() : nullptr, true, false, false);
         return;
     case CK::sDispId:
-        if (!S.DispOwner) SyntaxError(59);
+        if (!S.DispOwner) SyntaxError(kSyntaxErrorPropertyDispIdOutsideDispInterface);
         AddDirective(p, TDirective::pdDispid);
         ParseValue(nullptr, nullptr, true, false, false);
         return;
     case CK::sImplements:
-        if (!S.ClassOwner || !S.Owner || !S.Owner->HasInterface()) SyntaxError(58);
+        if (!S.ClassOwner || !S.Owner || !S.Owner->HasInterface())
+            SyntaxError(kSyntaxErrorImplementsWithoutInterfaces);
         AddDirective(p, TDirective::pdImplements);
         Ctx.PushMinorDeclType(TMinorDeclType::dtPropImplements);
         do {
@@ -579,35 +580,35 @@ void TCodeParser::ParsePropertySpecifier(TPropertySpecs& S) {
         Ctx.PopMinorDeclType(TMinorDeclType::dtPropImplements);
         return;
     case CK::sIndex:
-        if (!S.ClassOwner) SyntaxError(57);
-        if (S.Automated) SyntaxError(56);
+        if (!S.ClassOwner) SyntaxError(kSyntaxErrorPropertyIndexOutsideClass);
+        if (S.Automated) SyntaxError(kSyntaxErrorAutomatedPropertyIndex);
         AddDirective(p, TDirective::pdIndex);
         ParseValue(nullptr, nullptr, true, false, false);
         Ctx.SetCurrPropertyIndexParams(++S.IndexParams);
         return;
     case CK::sMessage:
-        if (!S.ClassOwner) SyntaxError(60);
+        if (!S.ClassOwner) SyntaxError(kSyntaxErrorPropertyMessageOutsideClass);
         ParseValue(nullptr, nullptr, true, false, false);
         return;
     case CK::sNoDefault:
-        if (!S.ClassOwner) SyntaxError(62);
-        if (S.Automated) SyntaxError(61);
+        if (!S.ClassOwner) SyntaxError(kSyntaxErrorPropertyNoDefaultOutsideClass);
+        if (S.Automated) SyntaxError(kSyntaxErrorAutomatedPropertyNoDefault);
         AddDirective(p, TDirective::pdNoDefault);
         Next();
         return;
     case CK::sRead:
-        if (S.DispOwner) SyntaxError(65);
+        if (S.DispOwner) SyntaxError(kSyntaxErrorDispInterfacePropertyRead);
         AddDirective(p, TDirective::pdRead);
         ParsePropertyAccessor(S, true);
         return;
     case CK::sReadOnly:
-        if (!S.DispOwner) SyntaxError(67);
+        if (!S.DispOwner) SyntaxError(kSyntaxErrorReadOnlyOutsideDispInterface);
         AddDirective(p, TDirective::pdReadonly);
         Next();
         return;
     case CK::sStored:
-        if (!S.ClassOwner) SyntaxError(64);
-        if (S.Automated) SyntaxError(63);
+        if (!S.ClassOwner) SyntaxError(kSyntaxErrorPropertyStoredOutsideClass);
+        if (S.Automated) SyntaxError(kSyntaxErrorAutomatedPropertyStored);
         AddDirective(p, TDirective::pdStored);
         Ctx.PushMinorDeclType(TMinorDeclType::dtPropStored);
         Next();
@@ -618,12 +619,12 @@ void TCodeParser::ParsePropertySpecifier(TPropertySpecs& S) {
         Ctx.PopMinorDeclType(TMinorDeclType::dtPropStored);
         return;
     case CK::sWrite:
-        if (S.DispOwner) SyntaxError(66);
+        if (S.DispOwner) SyntaxError(kSyntaxErrorDispInterfacePropertyWrite);
         AddDirective(p, TDirective::pdWrite);
         ParsePropertyAccessor(S, false);
         return;
     case CK::sWriteOnly:
-        if (!S.DispOwner) SyntaxError(68);
+        if (!S.DispOwner) SyntaxError(kSyntaxErrorWriteOnlyOutsideDispInterface);
         AddDirective(p, TDirective::pdWriteonly);
         Next();
         return;
@@ -637,7 +638,7 @@ void TCodeParser::ParsePropertyAccessor(const TPropertySpecs& S, bool IsRead) {
     TParserContext& Ctx = Context();
     Ctx.PushMinorDeclType(IsRead ? TMinorDeclType::dtPropRead : TMinorDeclType::dtPropWrite);
     Next();
-    if (!IsName()) SyntaxError(9);
+    if (!IsName()) SyntaxError(kSyntaxErrorIdentifierExpected);
     TIdKindFilter filter;
     if (IsRead) {
         filter.Include(TPascalIdKind::ikClassFunc);
@@ -696,12 +697,12 @@ void TCodeParser::ParseLabelSection() {
             return;
         }
         if (Tok() == Tok::toSymbol) {
-            if (IsFixedKw()) SyntaxError(157);
+            if (IsFixedKw()) SyntaxError(kSyntaxErrorLabelKeyword);
             ObjectHandler().AddLabel(Location());
         } else if (Tok() == Tok::toInteger) {
             ObjectHandler().AddLabel(Location());
         } else if (Tok() != Tok::toComma) {
-            SyntaxError(158);
+            SyntaxError(kSyntaxErrorLabelSectionToken);
         }
     }
 }
@@ -779,7 +780,7 @@ TAbsBaseElement* TCodeParser::ParseAttribute() {
     }
     while (Tok() != Tok::toRightBrack && Tok() != Tok::toEndOfFile)
         Next();
-    if (Tok() == Tok::toEndOfFile) SyntaxError(1);
+    if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorBracketsAtEnd);
     Next();
     FInAttribute = false;
     Ctx.SetInAttribute(false);

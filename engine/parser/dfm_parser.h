@@ -25,18 +25,6 @@ class TAbsElement;
 class TDfmObject;
 class TSymbolFinder;
 
-// Syntax error numbers of form files (besides 1 and 2 of the base parser for values cut short).
-inline constexpr int kDfmErrorCollectionIdentifier = 258;
-inline constexpr int kDfmErrorCollectionToken = 259;
-inline constexpr int kDfmErrorCollectionAtEnd = 260;
-inline constexpr int kDfmErrorClassNameExpected = 261;
-inline constexpr int kDfmErrorAfterObjectName = 262;
-inline constexpr int kDfmErrorObjectNameExpected = 263;
-inline constexpr int kDfmErrorObjectAtEnd = 264;
-inline constexpr int kDfmErrorBadValue = 265;
-// Objects and collection items nested deeper than any form would: hostile data, not a form.
-inline constexpr int kDfmErrorNestingTooDeep = 556;
-
 class TDfmParser final : public TAbstractParser {
 public:
     // The uses lists carry each unit's module index as the object of its entry; the status arrays are

@@ -4,11 +4,10 @@
 // turns it into syntax error kSyntaxErrorNestingTooDeep at the token where the limit was reached.
 #pragma once
 
+#include "engine/parser/syntax_error_numbers.h"
 #include "foundation/exceptions.h"
 
 namespace rux {
-
-inline constexpr int kSyntaxErrorNestingTooDeep = 556;
 
 class ENestingTooDeep : public ERuxError {
 public:

@@ -110,11 +110,11 @@ bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int 
         scope = TElementFlags::efPublic_Member;
         break;
     case CK::sPublished:
-        if (!AllowPublished) SyntaxError(51);
+        if (!AllowPublished) SyntaxError(kSyntaxErrorPublishedInObject);
         scope = TElementFlags::efPublished_Member;
         break;
     case CK::sAutomated:
-        if (!AllowAutomated) SyntaxError(52);
+        if (!AllowAutomated) SyntaxError(kSyntaxErrorAutomatedInObject);
         scope = TElementFlags::efAutomated_Member;
         break;
     case CK::sStrict:
@@ -145,7 +145,9 @@ bool TCodeParser::ParseVisibility(bool AllowPublished, bool AllowAutomated, int 
 void TCodeParser::ParseHelper(TPascalType* Typ, bool IsRecordHelper) {
     Next();
     if (Tok() == Tok::toLeftPar) ParseAncestorList(true, Typ);
-    if (!IsKw(CK::sFor)) SyntaxError(IsRecordHelper ? 206 : 97);
+    if (!IsKw(CK::sFor))
+        SyntaxError(IsRecordHelper ? kSyntaxErrorRecordHelperForExpected
+                                   : kSyntaxErrorClassHelperForExpected);
     TPascalType* helped = nullptr;
     if (IsRecordHelper) {
         // A type named alone that no unit found declares (TValue of System.Rtti not found): the helper
@@ -163,7 +165,7 @@ void TCodeParser::ParseHelper(TPascalType* Typ, bool IsRecordHelper) {
         if (t && t->IsExactlyType()) helped = static_cast<TPascalType*>(t);
     } else {
         Next();
-        if (!IsName()) SyntaxError(98);
+        if (!IsName()) SyntaxError(kSyntaxErrorClassHelperTypeExpected);
         // Only the last part of a dotted name matters: class helper for Vcl.Forms.TForm.
         while (PeekToken() == Tok::toDot) {
             Next();
@@ -267,13 +269,13 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
     ClearPending();
     TPascalField* last = nullptr;
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(131);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorFieldListAtEnd);
         if (Tok() == Tok::toSymbol) {
             if (IsKw(CK::sCase)) {
-                if (IsClass) SyntaxError(129);
+                if (IsClass) SyntaxError(kSyntaxErrorCaseInClass);
                 return;
             }
-            if (IsFixedKw()) SyntaxError(130);
+            if (IsFixedKw()) SyntaxError(kSyntaxErrorFieldListToken);
             TPascalField* f = ObjectHandler().AddField(Location(), TokText(), FStructScope, IsClassVar);
             f->SetOwner(Typ);
             Typ->SetHasField(true);
@@ -296,7 +298,7 @@ void TCodeParser::ParseFieldList(bool IsClass, TPascalType* Typ, bool IsClassVar
         case Tok::toRightPar:
             return;
         default:
-            SyntaxError(130);
+            SyntaxError(kSyntaxErrorFieldListToken);
         }
     }
 }
@@ -316,33 +318,33 @@ bool TCodeParser::ParseMemberByKeyword(TPascalType* Typ, TPascalKindOfType Owner
     case CK::sClass:
         Next();
         if (IsKw(CK::sVar)) {
-            RequireLanguage(TLanguageFeature::lfClassVar, 5);
+            RequireLanguage(TLanguageFeature::lfClassVar, kSyntaxErrorNotForCompiler);
             ClassVar = true;
             Next();
         } else if (IsKw(CK::sThreadVar)) {
-            RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
+            RequireLanguage(TLanguageFeature::lfClassThreadVar, kSyntaxErrorNeedsLaterCompiler);
             ClassVar = true;
             Next();
         } else if (IsKw(CK::sProperty)) {
-            RequireLanguage(TLanguageFeature::lfClassVar, 5);
+            RequireLanguage(TLanguageFeature::lfClassVar, kSyntaxErrorNotForCompiler);
             ClassVar = false;
             Ctx.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
             ParseProperty(OwnerKind, Typ);
         } else if (IsName() && SameTextAscii(TokText(), "operator")) {
-            RequireLanguage(TLanguageFeature::lfClassOperatorInClass, 5);
+            RequireLanguage(TLanguageFeature::lfClassOperatorInClass, kSyntaxErrorNotForCompiler);
             ClassVar = false;
             ParseMemberSubprogram(PIK::ikClassOperator, Typ);
         } else if (IsKw(CK::sConstructor) || IsKw(CK::sDestructor)) {
-            RequireLanguage(TLanguageFeature::lfClassConstructor, 5);
+            RequireLanguage(TLanguageFeature::lfClassConstructor, kSyntaxErrorNotForCompiler);
             method(Ctx.CurrKeyword(), true);
         } else if (IsKw(CK::sFunction) || IsKw(CK::sProcedure)) {
             method(Ctx.CurrKeyword(), true);
         } else {
-            SyntaxError(100);
+            SyntaxError(kSyntaxErrorClassMemberWord);
         }
         return true;
     case CK::sConst:
-        RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+        RequireLanguage(TLanguageFeature::lfNestedConstAndType, kSyntaxErrorNeedsLaterCompiler);
         Typ->SetHasNestedConstants(true);
         ParseConstSection(Typ);
         return true;
@@ -357,12 +359,12 @@ bool TCodeParser::ParseMemberByKeyword(TPascalType* Typ, TPascalKindOfType Owner
         ParseProperty(OwnerKind, Typ);
         return true;
     case CK::sType:
-        RequireLanguage(TLanguageFeature::lfNestedConstAndType, 4);
+        RequireLanguage(TLanguageFeature::lfNestedConstAndType, kSyntaxErrorNeedsLaterCompiler);
         Typ->SetHasNestedTypes(true);
         ParseTypeSection(Typ);
         return true;
     case CK::sVar:
-        RequireLanguage(TLanguageFeature::lfClassVar, 5);
+        RequireLanguage(TLanguageFeature::lfClassVar, kSyntaxErrorNotForCompiler);
         ClassVar = false;
         Next();
         return true;
@@ -399,7 +401,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
         }
     }
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(104);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorClassBodyAtEnd);
         if (IsFixedKw()) {
             members = true;
             if (ParseMemberByKeyword(Typ, PKT::ktClass, classVar)) continue;
@@ -416,25 +418,25 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
                 ApplyMethodResolutions(Typ);
                 break;
             default:
-                SyntaxError(102);
+                SyntaxError(kSyntaxErrorClassBodyKeyword);
             }
             break;
         }
         if (Tok() == Tok::toSymbol) {
             members = true;
             // A visibility section also ends a class var block.
-            if (ParseVisibility(true, true, 50)) {
+            if (ParseVisibility(true, true, kSyntaxErrorStrictVisibility)) {
                 classVar = false;
                 continue;
             }
             if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
                 ((PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "for")) ||
                  PeekToken() == Tok::toLeftPar)) {
-                RequireLanguage(TLanguageFeature::lfClassHelper, 4);
+                RequireLanguage(TLanguageFeature::lfClassHelper, kSyntaxErrorNeedsLaterCompiler);
                 ParseHelper(Typ, false);
                 continue;
             }
-            if (Typ->IsHelper() && !classVar) SyntaxError(99);
+            if (Typ->IsHelper() && !classVar) SyntaxError(kSyntaxErrorClassHelperField);
             ParseFieldList(true, Typ, classVar);
             continue;
         }
@@ -468,7 +470,7 @@ void TCodeParser::ParseClassBody(TPascalType* Typ) {
             Next();
             continue;
         default:
-            SyntaxError(103);
+            SyntaxError(kSyntaxErrorClassBodyToken);
         }
         if (done) break;
     }
@@ -496,20 +498,20 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
     bool members = false;
     Next();
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(163);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorObjectBodyAtEnd);
         if (IsFixedKw()) {
             members = true;
             if (ParseMemberByKeyword(Typ, PKT::ktObject, classVar)) continue;
-            if (Ctx.CurrKeyword() != CK::sEnd) SyntaxError(161);
+            if (Ctx.CurrKeyword() != CK::sEnd) SyntaxError(kSyntaxErrorObjectBodyKeyword);
             Next();
             ParseHintDirectives(Typ);
-            if (Tok() != Tok::toSemicolon) SyntaxError(160);
+            if (Tok() != Tok::toSemicolon) SyntaxError(kSyntaxErrorObjectEndSemicolon);
             ApplyMethodResolutions(Typ);
             break;
         }
         if (Tok() == Tok::toSymbol) {
             members = true;
-            if (ParseVisibility(false, false, 50)) {
+            if (ParseVisibility(false, false, kSyntaxErrorStrictVisibility)) {
                 classVar = false;
                 continue;
             }
@@ -533,7 +535,7 @@ void TCodeParser::ParseObjectBody(TPascalType* Typ) {
             Next();
             continue;
         }
-        SyntaxError(162);
+        SyntaxError(kSyntaxErrorObjectBodyToken);
     }
     Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
     FStructScope = outer.StructScope;
@@ -562,7 +564,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
     };
     Next();
     if (Tok() == Tok::toSemicolon) {
-        RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, 5);
+        RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, kSyntaxErrorNotForCompiler);
         Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);
         FStructScope = outer.StructScope;
         return;
@@ -576,20 +578,20 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
                 ParseVariantPart(Typ);
                 continue;
             case CK::sClass:
-                methodsAllowed(209);
+                methodsAllowed(kSyntaxErrorRecordClassMember);
                 Next();
                 if (IsKw(CK::sVar)) {
                     classVar = true;
                     Next();
                 } else if (IsKw(CK::sThreadVar)) {
-                    RequireLanguage(TLanguageFeature::lfClassThreadVar, 4);
+                    RequireLanguage(TLanguageFeature::lfClassThreadVar, kSyntaxErrorNeedsLaterCompiler);
                     classVar = true;
                     Next();
                 } else if (IsKw(CK::sProperty)) {
                     classVar = false;
                     Ctx.PushMinorDeclType(TMinorDeclType::dtClassMemberDeclaration);
                 } else if (IsName() && SameTextAscii(TokText(), "operator")) {
-                    RequireLanguage(TLanguageFeature::lfRecordOperator, 5);
+                    RequireLanguage(TLanguageFeature::lfRecordOperator, kSyntaxErrorNotForCompiler);
                     classVar = false;
                     ParseMemberSubprogram(PIK::ikRecordOperator, Typ);
                 } else {
@@ -597,49 +599,49 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
                 }
                 continue;
             case CK::sConst:
-                RequireLanguage(TLanguageFeature::lfRecordSections, 5);
+                RequireLanguage(TLanguageFeature::lfRecordSections, kSyntaxErrorNotForCompiler);
                 Typ->SetHasNestedConstants(true);
                 ParseConstSection(Typ);
                 continue;
             case CK::sConstructor:
-                methodsAllowed(212);
+                methodsAllowed(kSyntaxErrorRecordConstructor);
                 classVar = false;
                 ParseMemberSubprogram(PIK::ikRecordConstructor, Typ);
                 continue;
             case CK::sDestructor:
-                methodsAllowed(213);
+                methodsAllowed(kSyntaxErrorRecordDestructor);
                 classVar = false;
                 ParseMemberSubprogram(PIK::ikRecordDestructor, Typ);
                 continue;
             case CK::sFunction:
-                methodsAllowed(211);
+                methodsAllowed(kSyntaxErrorRecordFunction);
                 classVar = false;
                 ParseMemberSubprogram(PIK::ikRecordFunc, Typ);
                 continue;
             case CK::sProcedure:
-                methodsAllowed(210);
+                methodsAllowed(kSyntaxErrorRecordProcedure);
                 classVar = false;
                 ParseMemberSubprogram(PIK::ikRecordProc, Typ);
                 continue;
             case CK::sProperty:
-                methodsAllowed(214);
+                methodsAllowed(kSyntaxErrorRecordProperty);
                 classVar = false;
                 ParseProperty(PKT::ktRecord, Typ);
                 continue;
             case CK::sEnd:
                 Next();
                 if (IsWord(WellKnownNameKey(TWellKnownName::wnAlign))) {
-                    RequireLanguage(TLanguageFeature::lfRecordAlign, 4);
+                    RequireLanguage(TLanguageFeature::lfRecordAlign, kSyntaxErrorNeedsLaterCompiler);
                     Next();
                     if (Tok() == Tok::toInteger) {
                         Next();
                     } else if (Tok() == Tok::toLeftPar) {
                         Next();
-                        if (Tok() != Tok::toInteger) SyntaxError(215);
+                        if (Tok() != Tok::toInteger) SyntaxError(kSyntaxErrorRecordAlignValue);
                         ExpectToken(Tok::toRightPar);
                         Next();
                     } else {
-                        SyntaxError(215);
+                        SyntaxError(kSyntaxErrorRecordAlignValue);
                     }
                 } else if (IsKw(CK::sEnd)) {
                     // The end of an enclosing record follows directly.
@@ -654,44 +656,44 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
                 ParseHintDirectives(Typ);
                 if (Tok() != Tok::toEquals && Tok() != Tok::toRightPar && Tok() != Tok::toSemicolon &&
                     Tok() != Tok::toDot)
-                    SyntaxError(216);
+                    SyntaxError(kSyntaxErrorRecordEndToken);
                 done = true;
                 break;
             case CK::sType:
-                RequireLanguage(TLanguageFeature::lfRecordSections, 5);
+                RequireLanguage(TLanguageFeature::lfRecordSections, kSyntaxErrorNotForCompiler);
                 Typ->SetHasNestedTypes(true);
                 ParseTypeSection(Typ);
                 continue;
             case CK::sVar:
-                RequireLanguage(TLanguageFeature::lfRecordSections, 5);
+                RequireLanguage(TLanguageFeature::lfRecordSections, kSyntaxErrorNotForCompiler);
                 classVar = false;
                 Next();
                 continue;
             default:
-                SyntaxError(217);
+                SyntaxError(kSyntaxErrorRecordBodyKeyword);
             }
             continue;
         }
         if (Tok() == Tok::toSymbol) {
             if (Accepts(TLanguageFeature::lfStrictVisibility) && Directive() != CK::sAutomated &&
-                ParseVisibility(true, true, 53)) {
+                ParseVisibility(true, true, kSyntaxErrorRecordStrictVisibility)) {
                 classVar = false;
                 continue;
             }
             if (IsWord(WellKnownNameKey(TWellKnownName::wnHelper)) &&
                 ((PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "for")) ||
                  PeekToken() == Tok::toLeftPar)) {
-                RequireLanguage(TLanguageFeature::lfRecordHelper, 205);
+                RequireLanguage(TLanguageFeature::lfRecordHelper, kSyntaxErrorEarlyRecordHelper);
                 ParseHelper(Typ, true);
                 continue;
             }
-            if (Typ->IsHelper() && !classVar) SyntaxError(208);
+            if (Typ->IsHelper() && !classVar) SyntaxError(kSyntaxErrorRecordHelperField);
             ParseFieldList(false, Typ, classVar);
             continue;
         }
         switch (Tok()) {
         case Tok::toLeftPar:
-            methodsAllowed(218);
+            methodsAllowed(kSyntaxErrorRecordAncestors);
             ParseAncestorList(true, Typ);
             continue;
         case Tok::toLeftBrack:
@@ -703,7 +705,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
             Next();
             continue;
         default:
-            SyntaxError(219);
+            SyntaxError(kSyntaxErrorRecordBodyToken);
         }
     }
     Typ->CheckManagedFields();
@@ -714,7 +716,9 @@ void TCodeParser::ParseRecordBody(TPascalType* Typ, bool Anonymous) {
 void TCodeParser::ParseVariantPart(TPascalType* Typ) {
     const TNestingGuard nesting(*this);
     Next();
-    if (!IsName()) SyntaxError(Tok() == Tok::toEndOfFile ? 201 : 198);
+    if (!IsName())
+        SyntaxError(Tok() == Tok::toEndOfFile ? kSyntaxErrorVariantSelectorAtEnd
+                                              : kSyntaxErrorVariantOfExpected);
     if (PeekToken() == Tok::toColon) {
         // case Kind: TKind of: the tag is a field; its name is no type.
         ClearPending();
@@ -731,16 +735,18 @@ void TCodeParser::ParseVariantPart(TPascalType* Typ) {
         } else if (Tok() == Tok::toLeftPar) {
             ParseEnumeration(nullptr);
         } else if (Tok() == Tok::toEndOfFile) {
-            SyntaxError(201);
+            SyntaxError(kSyntaxErrorVariantSelectorAtEnd);
         } else {
-            SyntaxError(200);
+            SyntaxError(kSyntaxErrorVariantSelectorToken);
         }
         ClearPending();
-        if (!IsKw(CK::sOf)) SyntaxError(199);
+        if (!IsKw(CK::sOf)) SyntaxError(kSyntaxErrorVariantTagOfExpected);
     } else {
         ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
-        if (Tok() == Tok::toEndOfFile) SyntaxError(201);
-        if (!IsKw(CK::sOf)) SyntaxError(Tok() == Tok::toSymbol ? 198 : 200);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorVariantSelectorAtEnd);
+        if (!IsKw(CK::sOf))
+            SyntaxError(Tok() == Tok::toSymbol ? kSyntaxErrorVariantOfExpected
+                                               : kSyntaxErrorVariantSelectorToken);
     }
     ParseVariants(Typ);
 }
@@ -750,11 +756,12 @@ bool TCodeParser::ParseVariants(TPascalType* Typ) {
     bool afterColon = false;
     Next();
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(204);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorVariantsAtEnd);
         if (IsFixedKw()) {
             const TCodeKind word = Context().CurrKeyword();
             if (word == CK::sEnd) return false;
-            if (!IsOperatorWord(word) && word != CK::sNot && word != CK::sNil) SyntaxError(202);
+            if (!IsOperatorWord(word) && word != CK::sNot && word != CK::sNil)
+                SyntaxError(kSyntaxErrorVariantsKeyword);
             Next();
             continue;
         }
@@ -795,7 +802,7 @@ bool TCodeParser::ParseVariants(TPascalType* Typ) {
             Next();
             continue;
         default:
-            SyntaxError(203);
+            SyntaxError(kSyntaxErrorVariantsToken);
         }
     }
 }
@@ -803,7 +810,7 @@ bool TCodeParser::ParseVariants(TPascalType* Typ) {
 void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
     Next();
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(135);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorVariantFieldsAtEnd);
         if (Tok() == Tok::toRightPar) {
             Next();
             return;
@@ -821,7 +828,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
             ParseAttribute();
             continue;
         }
-        if (!IsName()) SyntaxError(134);
+        if (!IsName()) SyntaxError(kSyntaxErrorVariantFieldsToken);
         ClearPending();
         while (IsName()) {
             TPascalField* f = ObjectHandler().AddField(Location(), TokText(), FStructScope, false);
@@ -834,11 +841,11 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
             if (Tok() != Tok::toComma) break;
             Next();
         }
-        if (Tok() == Tok::toEndOfFile) SyntaxError(133);
-        if (Tok() != Tok::toColon) SyntaxError(132);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorVariantFieldEndAtEnd);
+        if (Tok() != Tok::toColon) SyntaxError(kSyntaxErrorVariantFieldEndToken);
         ParseTypeSpecification(nullptr);
         ClearPending();
-        if (Tok() == Tok::toEndOfFile) SyntaxError(133);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorVariantFieldEndAtEnd);
         if (Tok() == Tok::toSemicolon) {
             Next();
             continue;
@@ -848,7 +855,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
             return;
         }
         if (IsKw(CK::sEnd)) return;
-        SyntaxError(132);
+        SyntaxError(kSyntaxErrorVariantFieldEndToken);
     }
 }
 
@@ -857,7 +864,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Typ, int32_t VariantIndex) {
 void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
     const TNestingGuard nesting(*this);
     TParserContext& Ctx = Context();
-    if (Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(151);
+    if (Ctx.CurrScope() == TElementFlags::efLocal_Scope) SyntaxError(kSyntaxErrorLocalInterfaceType);
     const TBodyState outer{Ctx.CurrClassRecordType(), FStructScope};
     // Interface members are public whatever visibility a type before them ended with.
     FStructScope = TElementFlags::efPublic_Member;
@@ -870,7 +877,7 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
     Next();
     bool done = false;
     while (!done) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(156);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorInterfaceBodyAtEnd);
         if (IsFixedKw()) {
             members = true;
             switch (Ctx.CurrKeyword()) {
@@ -886,16 +893,16 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
             case CK::sEnd:
                 Next();
                 ParseHintDirectives(Typ);
-                if (Tok() != Tok::toSemicolon) SyntaxError(152);
+                if (Tok() != Tok::toSemicolon) SyntaxError(kSyntaxErrorInterfaceEndSemicolon);
                 done = true;
                 continue;
             default:
-                SyntaxError(153);
+                SyntaxError(kSyntaxErrorInterfaceBodyKeyword);
             }
         }
         switch (Tok()) {
         case Tok::toLeftPar:
-            if (IsDispInterface) SyntaxError(154);
+            if (IsDispInterface) SyntaxError(kSyntaxErrorDispInterfaceAncestors);
             ParseAncestorList(true, Typ);
             ancestors = true;
             continue;
@@ -903,7 +910,7 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
             if (PeekToken() == Tok::toAnsiString || PeekToken() == Tok::toUnicodeString) {
                 if (IsGuidText(PeekText())) Typ->SetHasGuid(true);
                 ParseValue(nullptr, nullptr, false, false, false);
-                if (Tok() != Tok::toRightBrack) SyntaxError(155);
+                if (Tok() != Tok::toRightBrack) SyntaxError(kSyntaxErrorInterfaceBodyToken);
                 Next();
             } else {
                 // Before the members, [Name] is the GUID clause unless the name is an attribute class (the
@@ -931,7 +938,7 @@ void TCodeParser::ParseInterfaceBody(TPascalType* Typ, bool IsDispInterface) {
             Next();
             continue;
         default:
-            SyntaxError(155);
+            SyntaxError(kSyntaxErrorInterfaceBodyToken);
         }
     }
     Ctx.SetCurrClassRecordType(outer.CurrClassRecordType);

@@ -240,7 +240,8 @@ bool TCodeParser::ApplyRoutineDirective(TAbsSubprog* Sub, TLoc DeclLocation, boo
         Ends = true;
         return true;
     case CK::sLocal:
-        if (Context().CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(71);
+        if (Context().CurrScope() == TElementFlags::efInterfaced_Scope)
+            SyntaxError(kSyntaxErrorInterfacedLocalRoutine);
         AddDirective(Sub, TDirective::pdLocal);
         break;
     case CK::sOverload:
@@ -274,7 +275,7 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
         if (Tok() == Tok::toSymbol && !IsKw(CK::sLibrary) && !IsKw(CK::sInline) &&
             (IsFixedKw() || IsVisibilityWord()))
             return;
-        SyntaxError(6);
+        SyntaxError(kSyntaxErrorSemicolonExpected);
     };
     if (IsKw(CK::sLibrary)) {
         AddDirective(Sub, TDirective::pdLibrary);
@@ -285,13 +286,14 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
     const TCodeKind d = Directive();
     switch (d) {
     case CK::sAbstract:
-        if (!classLike) SyntaxError(43);
-        if (!Sub->IsVirtual() && !Sub->HasDirective(TDirective::pdOverride)) SyntaxError(42);
+        if (!classLike) SyntaxError(kSyntaxErrorAbstractOutsideClassLike);
+        if (!Sub->IsVirtual() && !Sub->HasDirective(TDirective::pdOverride))
+            SyntaxError(kSyntaxErrorAbstractNotVirtual);
         AddDirective(Sub, TDirective::pdAbstractMethod);
         break;
     case CK::sCdecl:
-        if (dispOwner) SyntaxError(30);
-        if (ctorDtor || automated) SyntaxError(29);
+        if (dispOwner) SyntaxError(kSyntaxErrorCdeclInDispInterface);
+        if (ctorDtor || automated) SyntaxError(kSyntaxErrorCdeclOnConstructorOrAutomated);
         AddDirective(Sub, TDirective::pdCdecl);
         break;
     case CK::sDeprecated:
@@ -301,14 +303,14 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
         expectSemicolon();
         return true;
     case CK::sDispId:
-        if (ownerKind != PKT::ktInterface && !dispOwner) SyntaxError(31);
+        if (ownerKind != PKT::ktInterface && !dispOwner) SyntaxError(kSyntaxErrorDispIdOutsideInterface);
         AddDirective(Sub, TDirective::pdDispid);
         ParseValue(nullptr, nullptr, false, false, false);
         expectSemicolon();
         return true;
     case CK::sDynamic:
-        if (ownerKind != PKT::ktClass) SyntaxError(33);
-        if (automated) SyntaxError(32);
+        if (ownerKind != PKT::ktClass) SyntaxError(kSyntaxErrorDynamicOutsideClass);
+        if (automated) SyntaxError(kSyntaxErrorAutomatedDynamic);
         AddDirective(Sub, TDirective::pdDynamic);
         break;
     case CK::sExperimental:
@@ -320,21 +322,22 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
         AddDirective(Sub, DirectiveOfWord(d));
         break;
     case CK::sLocal:
-        if (Context().CurrScope() == TElementFlags::efInterfaced_Scope) SyntaxError(49);
+        if (Context().CurrScope() == TElementFlags::efInterfaced_Scope)
+            SyntaxError(kSyntaxErrorInterfacedLocalMethod);
         AddDirective(Sub, TDirective::pdLocal);
         break;
     case CK::sMessage:
-        if (dispOwner) SyntaxError(34);
+        if (dispOwner) SyntaxError(kSyntaxErrorMessageInDispInterface);
         AddDirective(Sub, TDirective::pdMessage);
         ParseValue(nullptr, nullptr, false, false, false);
         expectSemicolon();
         return true;
     case CK::sOverload:
-        if (dispOwner) SyntaxError(35);
+        if (dispOwner) SyntaxError(kSyntaxErrorOverloadInDispInterface);
         NoteOverloaded(Sub);
         break;
     case CK::sOverride:
-        if (!classLike) SyntaxError(36);
+        if (!classLike) SyntaxError(kSyntaxErrorOverrideOutsideClassLike);
         AddDirective(Sub, TDirective::pdOverride);
         if (OverridesOverloadedMethod(Sub)) NoteOverloaded(Sub);
         if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == Tok::toSymbol &&
@@ -344,33 +347,33 @@ bool TCodeParser::ApplyMemberDirective(TAbsSubprog* Sub, TPascalType* Owner) {
         }
         break;
     case CK::sPascal:
-        if (dispOwner) SyntaxError(38);
-        if (ctorDtor || automated) SyntaxError(37);
+        if (dispOwner) SyntaxError(kSyntaxErrorPascalInDispInterface);
+        if (ctorDtor || automated) SyntaxError(kSyntaxErrorPascalOnConstructorOrAutomated);
         AddDirective(Sub, TDirective::pdPascal);
         break;
     case CK::sRegister:
-        if (dispOwner) SyntaxError(39);
+        if (dispOwner) SyntaxError(kSyntaxErrorRegisterInDispInterface);
         AddDirective(Sub, TDirective::pdRegister);
         break;
     case CK::sReintroduce:
-        if (!classLike) SyntaxError(41);
-        if (Sub->IsVirtual()) SyntaxError(40);
+        if (!classLike) SyntaxError(kSyntaxErrorReintroduceOutsideClassLike);
+        if (Sub->IsVirtual()) SyntaxError(kSyntaxErrorReintroduceVirtual);
         AddDirective(Sub, TDirective::pdReintroduce);
         break;
     case CK::sSafecall:
-        if (dispOwner) SyntaxError(45);
-        if (ctorDtor || automated) SyntaxError(44);
+        if (dispOwner) SyntaxError(kSyntaxErrorSafecallInDispInterface);
+        if (ctorDtor || automated) SyntaxError(kSyntaxErrorSafecallOnConstructorOrAutomated);
         AddDirective(Sub, TDirective::pdSafecall);
         break;
     case CK::sStdcall:
-        if (dispOwner) SyntaxError(47);
-        if (ctorDtor || automated) SyntaxError(46);
+        if (dispOwner) SyntaxError(kSyntaxErrorStdcallInDispInterface);
+        if (ctorDtor || automated) SyntaxError(kSyntaxErrorStdcallOnConstructorOrAutomated);
         AddDirective(Sub, TDirective::pdStdcall);
         break;
     case CK::sUnsafe:
         break;
     case CK::sVirtual:
-        if (!classLike) SyntaxError(48);
+        if (!classLike) SyntaxError(kSyntaxErrorVirtualOutsideClassLike);
         AddDirective(Sub, TDirective::pdVirtual);
         if (ownerKind == PKT::ktClass) {
             if (Accepts(TLanguageFeature::lfStrictVisibility) && PeekToken() == Tok::toSymbol &&
@@ -404,7 +407,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     Ctx.SetMajorCodeType(TMajorCodeType::ctSubProgHeader);
     ClearPending();
     Next();
-    if (!IsName()) SyntaxError(178);
+    if (!IsName()) SyntaxError(kSyntaxErrorSubprogramNameExpected);
     const std::string name(TokText());
     const TLoc nameLoc = Location();
     // A local routine leaves the type parameters of the method it belongs to in scope.
@@ -426,7 +429,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
         else if (Kind == PIK::ikProc)
             made = ObjectHandler().AddProc(name, nameLoc);
         else
-            SyntaxError(179);
+            SyntaxError(kSyntaxErrorSubprogramKind);
         if (Outer) {
             made->SetSubProgOwner(Outer);
             Outer->SetNumLocalSubprogs(Outer->NumLocalSubprogs() + 1);
@@ -450,11 +453,11 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     bool collecting = overloaded || afterForwardOverload;
     TParsedResultType collectedResult;
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(185);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorSubprogramToken);
         if (IsFixedKw()) {
             switch (Ctx.CurrKeyword()) {
             case CK::sAsm:
-                RequireLanguage(TLanguageFeature::lfAsm, 181);
+                RequireLanguage(TLanguageFeature::lfAsm, kSyntaxErrorSubprogramAsmOnDotNet);
                 ParseAsmBody(sub, declLoc);
                 break;
             case CK::sBegin:
@@ -487,7 +490,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                     ParseOldInlineBody(sub, declLoc);
                     break;
                 }
-                RequireLanguage(TLanguageFeature::lfNewInline, 182);
+                RequireLanguage(TLanguageFeature::lfNewInline, kSyntaxErrorSubprogramEarlyInline);
                 AddDirective(sub, TDirective::pdNewInline);
                 Next();
                 continue;
@@ -497,19 +500,19 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                 continue;
             }
             default:
-                SyntaxError(183);
+                SyntaxError(kSyntaxErrorSubprogramKeyword);
             }
             break;
         }
         if (Tok() == Tok::toSymbol) {
             bool ends = false;
-            if (!ApplyRoutineDirective(sub, declLoc, ends)) SyntaxError(180);
+            if (!ApplyRoutineDirective(sub, declLoc, ends)) SyntaxError(kSyntaxErrorSubprogramDirective);
             if (ends) break;
             continue;
         }
         switch (Tok()) {
         case Tok::toColon: {
-            if (!IsFunctionKind(Kind)) SyntaxError(184);
+            if (!IsFunctionKind(Kind)) SyntaxError(kSyntaxErrorSubprogramProcedureResult);
             TPascalFunction* fn = AsFunction(sub);
             if (collecting || !fn) {
                 collectedResult = ParseResultType(nullptr);
@@ -563,7 +566,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
             Next();
             continue;
         default:
-            SyntaxError(185);
+            SyntaxError(kSyntaxErrorSubprogramToken);
         }
     }
     ClearPendingJumps();
@@ -583,15 +586,15 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
         if (TAbsSubprog* s = Finder().FindImplementedSub(key, Kind, ModIndex())) return s;
         return UnimplementedForwardOverload(key);
     case Tok::toDot: {
-        if (Context().CurrSubProg()) SyntaxError(143);
+        if (Context().CurrSubProg()) SyntaxError(kSyntaxErrorMethodImplementationInSubprogram);
         if (numGeneric > 0) key = GenericNameKey(firstName, numGeneric, false);
         TPascalType* typ = nullptr;
         try {
             typ = key >= 0 ? Finder().FindStrucTuredType(key) : nullptr;
         } catch (const EInvalidCast&) {
-            SyntaxError(555);
+            SyntaxError(kSyntaxErrorMethodOwnerLookup);
         }
-        if (!typ) SyntaxError(146);
+        if (!typ) SyntaxError(kSyntaxErrorMethodOwnerNotFound);
         if (FReported) CheckAmbiguousUnitReference(typ);
         for (;;) {
             ExpectSimpleIdentifier();
@@ -609,7 +612,7 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
                     continue;
                 }
                 // No such inner type: the heading names nothing declared.
-                SyntaxError(146);
+                SyntaxError(kSyntaxErrorMethodOwnerNotFound);
             }
             TAbsSubprog* found =
                 Finder().FindImplementedMethod(memberKey, Kind, typ, numMemberGeneric, FIsClassMember);
@@ -623,7 +626,7 @@ TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {
         if (Tok() == Tok::toEquals || Tok() == Tok::toPlus || Tok() == Tok::toMinus ||
             Tok() == Tok::toMultiply || Tok() == Tok::toDiv || Tok() == Tok::toLeftChevron)
             return nullptr;
-        SyntaxError(147);
+        SyntaxError(kSyntaxErrorImplementationHeadingToken);
     }
 }
 
@@ -634,7 +637,7 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
     Ctx.SetMajorCodeType(TMajorCodeType::ctSubProgHeader);
     ClearPending();
     Next();
-    if (!IsName()) SyntaxError(186);
+    if (!IsName()) SyntaxError(kSyntaxErrorInterfaceHeadingNameExpected);
     const std::string name(TokText());
     const TLoc loc = Location();
     TAbsSubprog* s = nullptr;
@@ -668,7 +671,7 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
                     ParseOldInlineBody(s, loc);
                     return;
                 }
-                RequireLanguage(TLanguageFeature::lfNewInline, 188);
+                RequireLanguage(TLanguageFeature::lfNewInline, kSyntaxErrorInterfaceHeadingEarlyInline);
                 AddDirective(s, TDirective::pdNewInline);
                 Next();
                 continue;
@@ -694,18 +697,18 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
                 continue;
             }
             default:
-                SyntaxError(189);
+                SyntaxError(kSyntaxErrorInterfaceHeadingKeyword);
             }
         }
         if (Tok() == Tok::toSymbol) {
             bool ends = false;
-            if (!ApplyRoutineDirective(s, loc, ends)) SyntaxError(187);
+            if (!ApplyRoutineDirective(s, loc, ends)) SyntaxError(kSyntaxErrorInterfaceHeadingDirective);
             if (ends) return;
             continue;
         }
         switch (Tok()) {
         case Tok::toColon:
-            if (Kind == PIK::ikProc) SyntaxError(190);
+            if (Kind == PIK::ikProc) SyntaxError(kSyntaxErrorInterfaceHeadingProcedureResult);
             ParseResultType(AsFunction(s));
             continue;
         case Tok::toLeftPar:
@@ -718,7 +721,7 @@ void TCodeParser::ParseInterfaceHeading(TPascalIdKind Kind) {
             Next();
             continue;
         default:
-            SyntaxError(191);
+            SyntaxError(kSyntaxErrorInterfaceHeadingToken);
         }
     }
 }
@@ -797,7 +800,7 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
             FAttributesBeforeMember = false;
             return;
         }
-        SyntaxError(91);
+        SyntaxError(kSyntaxErrorMethodHeadingDot);
     }
     TAbsSubprog* e = CreateMemberSubprogram(Kind, Owner, generic ? name + "<>" : name, loc, !generic);
     // A method with attributes ([Test], [MVCPath('/x')]) is there to be found and called through RTTI.
@@ -811,7 +814,7 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
             atDirectives = true;
             break;
         case Tok::toColon:
-            if (!IsFunctionKind(Kind)) SyntaxError(92);
+            if (!IsFunctionKind(Kind)) SyntaxError(kSyntaxErrorMethodProcedureResult);
             ParseResultType(AsFunction(e));
             break;
         case Tok::toLeftPar:
@@ -822,19 +825,19 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
             if (generic && !e->Owner()) e->SetOwner(Owner);
             break;
         case Tok::toSymbol:
-            if (IsFixedKw()) SyntaxError(95);
+            if (IsFixedKw()) SyntaxError(kSyntaxErrorMethodHeadingKeyword);
             // A directive without the semicolon before it; it consumes its own.
-            if (!ApplyMemberDirective(e, Owner)) SyntaxError(96);
+            if (!ApplyMemberDirective(e, Owner)) SyntaxError(kSyntaxErrorMethodHeadingToken);
             atDirectives = true;
             break;
         default:
-            SyntaxError(96);
+            SyntaxError(kSyntaxErrorMethodHeadingToken);
         }
     }
     for (;;) {
         if (Tok() == Tok::toSymbol) {
             if (IsKw(CK::sInline)) {
-                RequireLanguage(TLanguageFeature::lfNewInline, 93);
+                RequireLanguage(TLanguageFeature::lfNewInline, kSyntaxErrorMethodEarlyInline);
                 AddDirective(e, TDirective::pdNewInline);
                 ExpectSemicolon();
                 Next();
@@ -851,7 +854,7 @@ void TCodeParser::ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner) 
             continue;
         }
         if (Tok() == Tok::toEndOfFile || Tok() == Tok::toRightChevron) break;
-        SyntaxError(94);
+        SyntaxError(kSyntaxErrorMethodDirectiveToken);
     }
     NoteOverriddenOverloads(e, Owner);
     if (Owner && Owner->HasInterface()) {
@@ -887,10 +890,10 @@ void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) 
     auto wordOfKind = [&](TElementFlags K) {
         kind = K;
         Next();
-        if (!IsName() && Tok() != Tok::toLeftBrack) SyntaxError(168);
+        if (!IsName() && Tok() != Tok::toLeftBrack) SyntaxError(kSyntaxErrorParameterNameExpected);
     };
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(170);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorParameterBlockAtEnd);
         if (Tok() == Tok::toRightPar || Tok() == Tok::toRightBrack) {
             if (depth == 0) {
                 Next();
@@ -913,7 +916,7 @@ void TCodeParser::ParseParameterBlock(TAbsSubprog* Sub, bool CollectUnresolved) 
             Next();
             continue;
         }
-        if (Tok() != Tok::toSymbol) SyntaxError(169);
+        if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorParameterBlockToken);
         if (IsKw(CK::sConst)) {
             wordOfKind(TElementFlags::efConst_Param);
             continue;
@@ -944,9 +947,9 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
     bool typed = false;
     const std::size_t firstType = FRoutineParamTypes ? FRoutineParamTypes->size() : 0;
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(167);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorParameterNamesAtEnd);
         if (IsName()) {
-            if (lastWasName) SyntaxError(166);
+            if (lastWasName) SyntaxError(kSyntaxErrorParameterCommaMissing);
             TPascalParameter* p = nullptr;
             if (Create) {
                 p = ObjectHandler().AddParameter(Location(), Kind);
@@ -978,7 +981,7 @@ void TCodeParser::ParseParameterNames(bool Create, bool CollectUnresolved, TElem
             continue;
         }
         case Tok::toEquals: {
-            RequireLanguage(TLanguageFeature::lfDefaultParameter, 4);
+            RequireLanguage(TLanguageFeature::lfDefaultParameter, kSyntaxErrorNeedsLaterCompiler);
             TPascalType* steer = nullptr;
             for (int32_t i = 0; i < NumPending(); ++i) {
                 TAbsElement* e = PendingAt(i);
@@ -1035,8 +1038,8 @@ TPascalType* TCodeParser::ParseParameterType() {
         ParseStringType(false);
         return nullptr;
     }
-    if (IsFixedKw()) SyntaxError(243);
-    if (!IsName()) SyntaxError(244);
+    if (IsFixedKw()) SyntaxError(kSyntaxErrorParameterTypeKeyword);
+    if (!IsName()) SyntaxError(kSyntaxErrorParameterTypeNameExpected);
     TAbsBaseElement* t = ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
     ApplyTypeToPending(t);
     return t && t->IsExactlyType() ? static_cast<TPascalType*>(t) : nullptr;
@@ -1053,9 +1056,9 @@ TParsedResultType TCodeParser::ParseResultType(TPascalFunction* Fn) {
         parsed.Type = StringTypeOfCompiler();
         Next();
     } else if (IsFixedKw()) {
-        SyntaxError(241);
+        SyntaxError(kSyntaxErrorResultTypeKeyword);
     } else if (!IsName()) {
-        SyntaxError(242);
+        SyntaxError(kSyntaxErrorResultTypeNameExpected);
     } else {
         TAbsBaseElement* t =
             ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
@@ -1112,12 +1115,12 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
     };
     if (IsFixedKw()) {
         if (IsKw(CK::sBegin) || IsKw(CK::sEnd) || IsKw(CK::sFunction) || IsKw(CK::sProcedure)) return;
-        SyntaxError(126);
+        SyntaxError(kSyntaxErrorExternalKeyword);
     }
     if (Tok() == Tok::toSemicolon) return;
     if (Tok() != Tok::toSymbol && Tok() != Tok::toAnsiString && Tok() != Tok::toUnicodeString &&
         Tok() != Tok::toLeftPar)
-        SyntaxError(127);
+        SyntaxError(kSyntaxErrorExternalToken);
     // The library: a name, a string or an expression, up to the directive words that follow it.
     if (!(Tok() == Tok::toSymbol &&
           (Directive() == CK::sName || Directive() == CK::sIndex || Directive() == CK::sDependency)))
@@ -1128,7 +1131,7 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
             continue;
         }
         if (Tok() == Tok::toSemicolon) return;
-        if (Tok() != Tok::toSymbol) SyntaxError(128);
+        if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorExternalTailToken);
         if (IsFixedKw()) return;
         switch (Directive()) {
         case CK::sDependency:
@@ -1141,7 +1144,7 @@ void TCodeParser::ParseExternalTail(TAbsSubprog* Sub) {
             AddDirective(Sub, TDirective::pdName);
             break;
         default:
-            SyntaxError(28);
+            SyntaxError(kSyntaxErrorExternalDirective);
         }
         ParseValue(nullptr, nullptr, true, false, false, TValueEnd::veExternal);
         if (endsTail()) return;

@@ -187,7 +187,7 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
         FTypeSectionStart = Ids().TypesList->NumItems();
     }
     Next();
-    if (IsFixedKw()) SyntaxError(246);
+    if (IsFixedKw()) SyntaxError(kSyntaxErrorTypeSectionKeyword);
     for (;;) {
         if (Tok() == Tok::toEndOfFile || IsFixedKw()) break;
         if (Tok() == Tok::toSemicolon) {
@@ -198,10 +198,10 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
             ParseAttribute();
             continue;
         }
-        if (Tok() != Tok::toSymbol) SyntaxError(240);
+        if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorTypeToken);
         // A visibility word inside a class ends its nested type section: what follows is a member list
         // of that visibility, not more types.
-        if (Owner && ParseVisibility(true, true, 50)) break;
+        if (Owner && ParseVisibility(true, true, kSyntaxErrorStrictVisibility)) break;
         ParseTypeDeclaration(Owner);
     }
     Ctx.PopMinorDeclType(TMinorDeclType::dtTypeDeclaration);
@@ -381,7 +381,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             Found = ParseStringType(false);
             return false;
         case CK::sClass: {
-            if (!declaring) SyntaxError(235);
+            if (!declaring) SyntaxError(kSyntaxErrorClassOutsideTypeDeclaration);
             ParseClassBody(declaring);
             // A use of the class's name before its declaration counts as a read of it. The name is
             // made once for all the unknown references, not once for each.
@@ -397,18 +397,18 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             return false;
         }
         case CK::sInterface:
-            if (!declaring) SyntaxError(237);
+            if (!declaring) SyntaxError(kSyntaxErrorInterfaceOutsideTypeDeclaration);
             ParseInterfaceBody(declaring, false);
             Found = declaring;
             return false;
         case CK::sDispInterface:
-            if (!declaring) SyntaxError(236);
+            if (!declaring) SyntaxError(kSyntaxErrorDispInterfaceOutsideTypeDeclaration);
             ParseInterfaceBody(declaring, true);
             Found = declaring;
             return false;
         case CK::sObject:
-            RequireLanguage(TLanguageFeature::lfObjectType, 238);
-            if (!declaring) SyntaxError(239);
+            RequireLanguage(TLanguageFeature::lfObjectType, kSyntaxErrorObjectTypeOnDotNet);
+            if (!declaring) SyntaxError(kSyntaxErrorObjectOutsideTypeDeclaration);
             ParseObjectBody(declaring);
             Found = declaring;
             return false;
@@ -452,7 +452,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             // A distinct type (type Integer) reads like an alias.
             return true;
         default:
-            SyntaxError(240);
+            SyntaxError(kSyntaxErrorTypeToken);
         }
     }
     switch (tok) {
@@ -552,13 +552,13 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
     case Tok::toAt:
         return true;
     default:
-        SyntaxError(240);
+        SyntaxError(kSyntaxErrorTypeToken);
     }
 }
 
 TPascalType* TCodeParser::ParseTypeReference(TPascalKindOfType Kind, bool IsClassOf) {
     Next();
-    if (Tok() != Tok::toSymbol) SyntaxError(9);
+    if (Tok() != Tok::toSymbol) SyntaxError(kSyntaxErrorIdentifierExpected);
     const std::string name(TokText());
     const int32_t key = TokKey();
     const TLoc loc = Location();
@@ -630,7 +630,8 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
         noteTypeArgs(first);
     }
     while (Tok() == Tok::toComma) {
-        if (!MoreAllowed || !CompilerAtLeast(Compiler(), TCompilerVersion::D3)) SyntaxError(105);
+        if (!MoreAllowed || !CompilerAtLeast(Compiler(), TCompilerVersion::D3))
+            SyntaxError(kSyntaxErrorAncestorList);
         FAncestorTypeArgs.clear();
         if (TPascalType* intf = ParseTypeReference(PKT::ktInterface, false)) {
             Typ->AddInterface(intf);
@@ -638,7 +639,7 @@ void TCodeParser::ParseAncestorList(bool MoreAllowed, TPascalType* Typ) {
         }
     }
     FAncestorTypeArgs.clear();
-    if (Tok() != Tok::toRightPar) SyntaxError(105);
+    if (Tok() != Tok::toRightPar) SyntaxError(kSyntaxErrorAncestorList);
     Next();
     Ctx.PopMinorDeclType(TMinorDeclType::dtAncestorList);
 }
@@ -649,7 +650,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
     bool bounds = false;
     Next();
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(79);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorArrayTypeAtEnd);
         if (IsKw(CK::sEnd)) return;
         if (IsKw(CK::sOf)) {
             if (!bounds) SetPendingTypeKind(PKT::ktArrayDyn);
@@ -662,7 +663,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             ParseTypeSpecification(nullptr);
             return;
         }
-        if (IsFixedKw()) SyntaxError(76);
+        if (IsFixedKw()) SyntaxError(kSyntaxErrorArrayTypeKeyword);
         if (Tok() == Tok::toSymbol) {
             if (Directive() == CK::sAbsolute) {
                 ParseAbsoluteTarget();
@@ -678,18 +679,18 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             ClearPending();
             return;
         case Tok::toLeftBrack:
-            if (OpenArray) SyntaxError(77);
+            if (OpenArray) SyntaxError(kSyntaxErrorOpenArrayBounds);
             if (PeekToken() == Tok::toComma) {
-                RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, 5);
+                RequireLanguage(TLanguageFeature::lfDotNetDynamicArray, kSyntaxErrorNotForCompiler);
                 SetPendingTypeKind(PKT::ktArrayDyn);
                 while (Tok() != Tok::toRightBrack) {
                     Next();
-                    if (Tok() == Tok::toEndOfFile) SyntaxError(79);
+                    if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorArrayTypeAtEnd);
                 }
             } else {
                 SetPendingTypeKind(PKT::ktArrayStat);
                 ParseExpression(2, nullptr, nullptr, -1);
-                if (Tok() != Tok::toRightBrack) SyntaxError(78);
+                if (Tok() != Tok::toRightBrack) SyntaxError(kSyntaxErrorArrayTypeToken);
             }
             bounds = true;
             Next();
@@ -697,7 +698,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
         case Tok::toRightChevron:
             return;
         default:
-            SyntaxError(78);
+            SyntaxError(kSyntaxErrorArrayTypeToken);
         }
     }
 }
@@ -712,12 +713,12 @@ void TCodeParser::ParseFileType() {
     Next();
     for (;;) {
         if (IsKw(CK::sOf)) {
-            RequireLanguage(TLanguageFeature::lfFileOf, 136);
+            RequireLanguage(TLanguageFeature::lfFileOf, kSyntaxErrorFileOfOnDotNet);
             SetPendingTypeKind(PKT::ktFileTyped);
             ParseTypeSpecification(nullptr);
             ClearPending();
             if (Directive() == CK::sAbsolute) ParseAbsoluteTarget();
-            if (Tok() != Tok::toSemicolon) SyntaxError(137);
+            if (Tok() != Tok::toSemicolon) SyntaxError(kSyntaxErrorFileTypeSemicolon);
             return;
         }
         if (Tok() == Tok::toRightPar || Tok() == Tok::toSemicolon) {
@@ -725,12 +726,12 @@ void TCodeParser::ParseFileType() {
             ClearPending();
             return;
         }
-        if (Tok() == Tok::toEndOfFile) SyntaxError(139);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorFileTypeAtEnd);
         if (IsName()) {
             Next();
             continue;
         }
-        SyntaxError(138);
+        SyntaxError(kSyntaxErrorFileTypeToken);
     }
 }
 
@@ -757,7 +758,7 @@ TPascalType* TCodeParser::ParseStringType(bool NoApply) {
             if (!NoApply) ApplyTypeToPending(t);
             return t;
         case Tok::toEndOfFile:
-            SyntaxError(232);
+            SyntaxError(kSyntaxErrorStringTypeAtEnd);
         case Tok::toSymbol:
             if (IsKw(CK::sOf) || IsName()) {
                 const TCodeKind d = Directive();
@@ -779,9 +780,9 @@ TPascalType* TCodeParser::ParseStringType(bool NoApply) {
                 if (!NoApply) ApplyTypeToPending(t);
                 return t;
             }
-            SyntaxError(231);
+            SyntaxError(kSyntaxErrorStringTypeToken);
         default:
-            SyntaxError(231);
+            SyntaxError(kSyntaxErrorStringTypeToken);
         }
     }
 }
@@ -792,8 +793,8 @@ void TCodeParser::ParseTypeOf() {
         ExpectSemicolon();
         return;
     }
-    if (IsFixedKw()) SyntaxError(233);
-    if (!IsName()) SyntaxError(234);
+    if (IsFixedKw()) SyntaxError(kSyntaxErrorTypeOfKeyword);
+    if (!IsName()) SyntaxError(kSyntaxErrorTypeOfNameExpected);
     ParseDesignator(TIdKindFilter{TPascalIdKind::ikType}, nullptr, nullptr, -1, nullptr);
 }
 
@@ -810,10 +811,10 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
     }
     Next();
     for (;;) {
-        if (Tok() == Tok::toEndOfFile) SyntaxError(173);
+        if (Tok() == Tok::toEndOfFile) SyntaxError(kSyntaxErrorProceduralTypeAtEnd);
         if (Tok() == Tok::toSymbol) {
             if (IsKw(CK::sOf)) {
-                RequireLanguage(TLanguageFeature::lfOfObject, 4);
+                RequireLanguage(TLanguageFeature::lfOfObject, kSyntaxErrorNeedsLaterCompiler);
                 ExpectKeyword("object");
                 Next();
                 continue;
@@ -854,7 +855,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
         }
         switch (Tok()) {
         case Tok::toColon:
-            if (!IsFunction) SyntaxError(171);
+            if (!IsFunction) SyntaxError(kSyntaxErrorProceduralTypeResult);
             if (const TParsedResultType Parsed = ParseResultType(nullptr); Declaring)
                 Declaring->SetRoutineResultType(Parsed.Type);
             continue;
@@ -882,7 +883,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
             Next();
             continue;
         default:
-            SyntaxError(172);
+            SyntaxError(kSyntaxErrorProceduralTypeToken);
         }
     }
 }
@@ -896,9 +897,9 @@ void TCodeParser::ParseEnumeration(TPascalType* Typ) {
     for (;;) {
         switch (Tok()) {
         case Tok::toEndOfFile:
-            SyntaxError(114);
+            SyntaxError(kSyntaxErrorEnumAtEnd);
         case Tok::toSymbol: {
-            if (IsFixedKw()) SyntaxError(112);
+            if (IsFixedKw()) SyntaxError(kSyntaxErrorEnumKeyword);
             TPascalConstant* c = ObjectHandler().AddEnumConst(Location(), Typ);
             c->SetEnumOrdinal(ordinal++);
             if (Typ) {
@@ -907,7 +908,7 @@ void TCodeParser::ParseEnumeration(TPascalType* Typ) {
             }
             Next();
             if (Tok() == Tok::toEquals) {
-                RequireLanguage(TLanguageFeature::lfEnumValue, 4);
+                RequireLanguage(TLanguageFeature::lfEnumValue, kSyntaxErrorNeedsLaterCompiler);
                 ParseValue(c, nullptr, false, false, true);
             }
             continue;
@@ -926,7 +927,7 @@ void TCodeParser::ParseEnumeration(TPascalType* Typ) {
             Next();
             continue;
         default:
-            SyntaxError(113);
+            SyntaxError(kSyntaxErrorEnumToken);
         }
     }
 }
@@ -936,7 +937,7 @@ void TCodeParser::ParseEnumeration(TPascalType* Typ) {
 int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
     const TNestingGuard nesting(*this);
     TParserContext& Ctx = Context();
-    RequireLanguage(TLanguageFeature::lfGenerics, 5);
+    RequireLanguage(TLanguageFeature::lfGenerics, kSyntaxErrorNotForCompiler);
     Ctx.PushMinorCodeType(TMinorCodeType::mtGenericsDefinition);
     int32_t count = 0;
     bool constraint = false;
@@ -944,7 +945,7 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
     for (;;) {
         switch (Tok()) {
         case Tok::toEndOfFile:
-            SyntaxError(121);
+            SyntaxError(kSyntaxErrorGenericParamsAtEnd);
         case Tok::toSymbol: {
             if (IsFixedKw()) {
                 // The constraints class, record and constructor.
@@ -952,7 +953,7 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
                     Next();
                     continue;
                 }
-                SyntaxError(120);
+                SyntaxError(kSyntaxErrorGenericParamsToken);
             }
             const std::string name(TokText());
             TAbsBaseElement* t =
@@ -990,7 +991,7 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
             return count;
         }
         default:
-            SyntaxError(120);
+            SyntaxError(kSyntaxErrorGenericParamsToken);
         }
     }
 }
@@ -998,7 +999,7 @@ int32_t TCodeParser::ParseGenericParams(TAbsBaseElement* E) {
 void TCodeParser::ParseGenericArgs(TAbsBaseElement*& E) {
     const TNestingGuard nesting(*this);
     TParserContext& Ctx = Context();
-    RequireLanguage(TLanguageFeature::lfGenerics, 5);
+    RequireLanguage(TLanguageFeature::lfGenerics, kSyntaxErrorNotForCompiler);
     Ctx.PushMinorCodeType(TMinorCodeType::mtInGenericsUse);
     FUnseenTypeArgs.clear();
     std::vector<TPascalType*> args;
