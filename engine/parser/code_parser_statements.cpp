@@ -29,6 +29,7 @@
 #include "engine/parser/parser_host_services.h"
 #include "engine/parser/ref_registrator.h"
 #include "engine/parser/statement_buffer.h"
+#include "engine/parser/structure_scope.h"
 #include "engine/parser/symbol_finder.h"
 #include "engine/parser/tokenizer.h"
 #include "engine/parser/with_stack.h"
@@ -541,43 +542,41 @@ bool TCodeParser::ParseCaseStatement() {
     // 0: Y := 1;): the selector is no left side of it; the branch takes the left side back.
     Ctx.PopAllMinorCodeType(MCT::mtLeftSideOfAssignment);
     ParseExpression(0, nullptr, nullptr, -1);
-    TCaseStructure* Case = nullptr;
-    if (FStructures) {
-        Case = FStructures->New<TCaseStructure>(Location(), Ctx.CurrStructure());
-        Ctx.SetCurrStructure(Case);
-        NoteStructure(Case);
-        // The selector's type is what its last operand gives when that ends it (the name of X.Kind, the
-        // cast of TKind(A[I]), the result of F(X)); otherwise the labels tell it.
-        TPascalType* Selector = TrailingOperandType();
-        if (Selector) Case->SetSelectorType(Selector);
-        if (!Selector || Selector->PasTypeKind() == TPascalKindOfType::ktUnknown)
-            Case->NoteSelectorTypeNotKnown();
-    }
-    TCaseLabel* Label = nullptr;
-    int32_t NumLabels = 0;
-    bool First = true;
-    while (ParseCaseBranch(First, Case, Label, NumLabels))
-        First = false;
-    if (IsKw(CK::sElse)) {
-        ClearPendingJumps();
+    {
+        const TStructureScope<TCaseStructure> Scope(*this, StackSize);
+        TCaseStructure* const Case = Scope.Get();
         if (Case) {
-            Ctx.SetCurrStructure(Case);
-            Case->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
+            NoteStructure(Case);
+            // The selector's type is what its last operand gives when that ends it (the name of X.Kind,
+            // the cast of TKind(A[I]), the result of F(X)); otherwise the labels tell it.
+            TPascalType* Selector = TrailingOperandType();
+            if (Selector) Case->SetSelectorType(Selector);
+            if (!Selector || Selector->PasTypeKind() == TPascalKindOfType::ktUnknown)
+                Case->NoteSelectorTypeNotKnown();
         }
-        Ctx.DecDP();
-        const TLoc ElseLoc = Location();
-        Next();
-        if (FReported && FStructures) {
-            if (Tok() == Tok::toSemicolon)
-                FStructures->EmptyIf.AddLocation(Location());
-            else if (Tok() == Tok::toSymbol && TokText() == "end")
-                FStructures->EmptyIf.AddLocation(ElseLoc);
+        TCaseLabel* Label = nullptr;
+        int32_t NumLabels = 0;
+        bool First = true;
+        while (ParseCaseBranch(First, Case, Label, NumLabels))
+            First = false;
+        if (IsKw(CK::sElse)) {
+            ClearPendingJumps();
+            if (Case) {
+                Ctx.SetCurrStructure(Case);
+                Case->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
+            }
+            Ctx.DecDP();
+            const TLoc ElseLoc = Location();
+            Next();
+            if (FReported && FStructures) {
+                if (Tok() == Tok::toSemicolon)
+                    FStructures->EmptyIf.AddLocation(Location());
+                else if (Tok() == Tok::toSymbol && TokText() == "end")
+                    FStructures->EmptyIf.AddLocation(ElseLoc);
+            }
+            ParseStatementList();
         }
-        ParseStatementList();
     }
-    if (Case && Case->StopLoc().IsUndefined()) Case->SetStopLoc(Location());
-    while (Ctx.StructureStackCount() > StackSize)
-        Ctx.SetCurrStructure(nullptr);
     ClearPendingJumps();
     if (IsKw(CK::sEnd)) Next();
     return true;
@@ -742,47 +741,44 @@ bool TCodeParser::ParseIfStatement() {
     FNumCP.OpenLevel();
     Ctx.IncDP();
     ParseExpression(0, nullptr, nullptr, -1);
-    TIfStructure* If = nullptr;
-    if (FStructures) {
-        If = FStructures->New<TIfStructure>(Location(), Ctx.CurrStructure());
-        Ctx.SetCurrStructure(If);
-        NoteStructure(If);
-    }
-    Next();
-    if (FReported && FStructures && (Tok() == Tok::toSemicolon || IsKw(CK::sElse)))
-        FStructures->EmptyIf.AddLocation(Location());
-    if (If) {
-        TLoc Start = Location();
-        if (IsKw(CK::sBegin) && Ctx.CurrTokenLineStatus() == TTokenLineStatus::tsLast)
-            Start.SetLine(Start.GetLine() + 1);
-        If->MainBlock()->SetStartLoc(Start);
-    }
-    // A branch is simple when it is one assignment or call, alone or in a begin block of its own.
-    const bool MainSimple = IsSimpleStatementStart();
-    const bool MainBlock = IsKw(CK::sBegin);
-    FBlockOneSimple = false;
-    bool GoesOn = ParseStatementCore();
-    if (If) If->SetSimpleMain(MainSimple || (MainBlock && FBlockOneSimple));
-    const bool HasElse = GoesOn && IsKw(CK::sElse);
-    if (HasElse) {
-        FNumCP.CloseLevel(false);
-        FNumCP.DropOnePath();
-        FNumCP.OpenLevel();
-        ClearPendingJumps();
-        if (If) If->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
+    bool GoesOn = false;
+    bool HasElse = false;
+    {
+        const TStructureScope<TIfStructure> Scope(*this);
+        TIfStructure* const If = Scope.Get();
+        if (If) NoteStructure(If);
         Next();
-        if (FReported && FStructures &&
-            (Tok() == Tok::toSemicolon || (Tok() == Tok::toSymbol && TokText() == "else")))
+        if (FReported && FStructures && (Tok() == Tok::toSemicolon || IsKw(CK::sElse)))
             FStructures->EmptyIf.AddLocation(Location());
-        const bool ElseSimple = IsSimpleStatementStart();
-        const bool ElseBlock = IsKw(CK::sBegin);
+        if (If) {
+            TLoc Start = Location();
+            if (IsKw(CK::sBegin) && Ctx.CurrTokenLineStatus() == TTokenLineStatus::tsLast)
+                Start.SetLine(Start.GetLine() + 1);
+            If->MainBlock()->SetStartLoc(Start);
+        }
+        // A branch is simple when it is one assignment or call, alone or in a begin block of its own.
+        const bool MainSimple = IsSimpleStatementStart();
+        const bool MainBlock = IsKw(CK::sBegin);
         FBlockOneSimple = false;
         GoesOn = ParseStatementCore();
-        if (If) If->SetSimpleElse(ElseSimple || (ElseBlock && FBlockOneSimple));
-    }
-    if (If) {
-        if (If->StopLoc().IsUndefined()) If->SetStopLoc(Location());
-        if (Ctx.CurrStructure() == If) Ctx.SetCurrStructure(nullptr);
+        if (If) If->SetSimpleMain(MainSimple || (MainBlock && FBlockOneSimple));
+        HasElse = GoesOn && IsKw(CK::sElse);
+        if (HasElse) {
+            FNumCP.CloseLevel(false);
+            FNumCP.DropOnePath();
+            FNumCP.OpenLevel();
+            ClearPendingJumps();
+            if (If) If->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
+            Next();
+            if (FReported && FStructures &&
+                (Tok() == Tok::toSemicolon || (Tok() == Tok::toSymbol && TokText() == "else")))
+                FStructures->EmptyIf.AddLocation(Location());
+            const bool ElseSimple = IsSimpleStatementStart();
+            const bool ElseBlock = IsKw(CK::sBegin);
+            FBlockOneSimple = false;
+            GoesOn = ParseStatementCore();
+            if (If) If->SetSimpleElse(ElseSimple || (ElseBlock && FBlockOneSimple));
+        }
     }
     ClearPendingJumps();
     // With else the two branches are alternatives; without it the statement runs or not.
@@ -793,52 +789,50 @@ bool TCodeParser::ParseIfStatement() {
 bool TCodeParser::ParseForStatement() {
     TParserContext& Ctx = Context();
     TForStructure* For = nullptr;
-    if (FStructures) {
-        For = FStructures->New<TForStructure>(Location(), Ctx.CurrStructure());
-        Ctx.SetCurrStructure(For);
-    }
-    Ctx.PushMinorDeclType(TMinorDeclType::dtForLoopHeader);
-    FNumCP.OpenLevel();
-    Ctx.IncDP();
-    Next();
-    TAbsBaseElement* LoopVar = nullptr;
-    if (IsKw(CK::sVar)) {
-        if (Compiler() < TCompilerVersion::D103Win32) SyntaxError(kSyntaxErrorEarlyForInlineVar);
+    bool GoesOn = false;
+    {
+        const TStructureScope<TForStructure> Scope(*this);
+        For = Scope.Get();
+        Ctx.PushMinorDeclType(TMinorDeclType::dtForLoopHeader);
+        FNumCP.OpenLevel();
+        Ctx.IncDP();
         Next();
-        Ctx.PushMinorCodeType(MCT::mtForInlineVar);
-        TPascalVariable* V = ParseVariableDeclaration();
-        Ctx.PopMinorCodeType(MCT::mtForInlineVar);
-        if (V) {
-            if (V->NumRefs() > 0 && V->LastRef().IsSet()) {
-                TRef R = V->LastRef();
-                R.Kind.Include(TKindType::kfForInit1);
-                V->SetLastRef(R);
-            } else {
-                V->AddRef(Location(), TKindSet{TKindType::kfForInit1, TKindType::kfSet}, &Ctx);
+        TAbsBaseElement* LoopVar = nullptr;
+        if (IsKw(CK::sVar)) {
+            if (Compiler() < TCompilerVersion::D103Win32) SyntaxError(kSyntaxErrorEarlyForInlineVar);
+            Next();
+            Ctx.PushMinorCodeType(MCT::mtForInlineVar);
+            TPascalVariable* V = ParseVariableDeclaration();
+            Ctx.PopMinorCodeType(MCT::mtForInlineVar);
+            if (V) {
+                if (V->NumRefs() > 0 && V->LastRef().IsSet()) {
+                    TRef R = V->LastRef();
+                    R.Kind.Include(TKindType::kfForInit1);
+                    V->SetLastRef(R);
+                } else {
+                    V->AddRef(Location(), TKindSet{TKindType::kfForInit1, TKindType::kfSet}, &Ctx);
+                }
             }
+            PublishPendingLocals();
+            LoopVar = V;
+        } else if (IsName() || (Tok() == Tok::toSymbol && !IsFixedKw())) {
+            LoopVar = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
+        } else {
+            SyntaxError(kSyntaxErrorForVariableExpected);
         }
-        PublishPendingLocals();
-        LoopVar = V;
-    } else if (IsName() || (Tok() == Tok::toSymbol && !IsFixedKw())) {
-        LoopVar = ParseDesignator(TIdKindFilter{}, nullptr, nullptr, -1, nullptr);
-    } else {
-        SyntaxError(kSyntaxErrorForVariableExpected);
-    }
-    if (LoopVar && LoopVar->IsAnyVariableKind()) {
-        static_cast<TAbsPascalVariable*>(LoopVar)->SetIsForLoopVar(true);
-        if (For) For->SetLoopVariable(LoopVar);
-    }
-    // The rest of the header: the bound after to or downto, the list after in.
-    while (IsKw(CK::sTo) || IsKw(CK::sDownTo) || IsKw(CK::sIn) || Tok() == Tok::toAssignment)
-        ParseExpression(0, nullptr, nullptr, -1);
-    Ctx.PopMinorDeclType(TMinorDeclType::dtForLoopHeader);
-    if (IsKw(CK::sDo)) Next();
-    if (FReported && FStructures && Tok() == Tok::toSemicolon) FStructures->EmptyFor.AddLocation(Location());
-    if (For) For->MainBlock()->SetStartLoc(Location());
-    const bool GoesOn = ParseStatementCore();
-    if (For) {
-        if (For->StopLoc().IsUndefined()) For->SetStopLoc(Location());
-        if (Ctx.CurrStructure() == For) Ctx.SetCurrStructure(nullptr);
+        if (LoopVar && LoopVar->IsAnyVariableKind()) {
+            static_cast<TAbsPascalVariable*>(LoopVar)->SetIsForLoopVar(true);
+            if (For) For->SetLoopVariable(LoopVar);
+        }
+        // The rest of the header: the bound after to or downto, the list after in.
+        while (IsKw(CK::sTo) || IsKw(CK::sDownTo) || IsKw(CK::sIn) || Tok() == Tok::toAssignment)
+            ParseExpression(0, nullptr, nullptr, -1);
+        Ctx.PopMinorDeclType(TMinorDeclType::dtForLoopHeader);
+        if (IsKw(CK::sDo)) Next();
+        if (FReported && FStructures && Tok() == Tok::toSemicolon)
+            FStructures->EmptyFor.AddLocation(Location());
+        if (For) For->MainBlock()->SetStartLoc(Location());
+        GoesOn = ParseStatementCore();
     }
     FNumCP.CloseLevel(false);
     if (For && For->LoopsAtLeastOnce()) FNumCP.DropOnePath();
@@ -847,23 +841,19 @@ bool TCodeParser::ParseForStatement() {
 
 bool TCodeParser::ParseWhileStatement() {
     TParserContext& Ctx = Context();
-    TWhileStructure* While = nullptr;
-    if (FStructures) {
-        While = FStructures->New<TWhileStructure>(Location(), Ctx.CurrStructure());
-        Ctx.SetCurrStructure(While);
-    }
-    FNumCP.OpenLevel();
-    Ctx.IncDP();
-    ParseExpression(0, nullptr, nullptr, -1);
-    if (While) NoteStructure(While);
-    if (IsKw(CK::sDo)) Next();
-    if (While) While->MainBlock()->SetStartLoc(Location());
-    if (FReported && FStructures && Tok() == Tok::toSemicolon)
-        FStructures->EmptyWhile.AddLocation(Location());
-    const bool GoesOn = ParseStatementCore();
-    if (While) {
-        if (While->StopLoc().IsUndefined()) While->SetStopLoc(Location());
-        if (Ctx.CurrStructure() == While) Ctx.SetCurrStructure(nullptr);
+    bool GoesOn = false;
+    {
+        const TStructureScope<TWhileStructure> Scope(*this);
+        TWhileStructure* const While = Scope.Get();
+        FNumCP.OpenLevel();
+        Ctx.IncDP();
+        ParseExpression(0, nullptr, nullptr, -1);
+        if (While) NoteStructure(While);
+        if (IsKw(CK::sDo)) Next();
+        if (While) While->MainBlock()->SetStartLoc(Location());
+        if (FReported && FStructures && Tok() == Tok::toSemicolon)
+            FStructures->EmptyWhile.AddLocation(Location());
+        GoesOn = ParseStatementCore();
     }
     ClearPendingJumps();
     FNumCP.CloseLevel(false);
@@ -872,72 +862,67 @@ bool TCodeParser::ParseWhileStatement() {
 
 bool TCodeParser::ParseRepeatStatement() {
     TParserContext& Ctx = Context();
-    TRepeatStructure* Repeat = nullptr;
-    if (FStructures) {
-        Repeat = FStructures->New<TRepeatStructure>(Location(), Ctx.CurrStructure());
-        Ctx.SetCurrStructure(Repeat);
-    }
-    Ctx.IncDP();
-    Next();
-    if (FReported && FStructures && IsKw(CK::sUntil)) FStructures->EmptyRepeat.AddLocation(Location());
-    if (Repeat) Repeat->MainBlock()->SetStartLoc(Location());
-    ParseStatementList();
-    if (Repeat && Repeat->StopLoc().IsUndefined()) Repeat->SetStopLoc(Location());
-    if (IsKw(CK::sUntil)) {
-        const bool untilFalse = PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "false");
-        ParseExpression(0, nullptr, nullptr, -1);
-        if (Repeat) {
-            NoteStructure(Repeat);
-            // The condition is the one word False when the two tokens before the next are until and False.
-            if (untilFalse && Ctx.PrevToken() == Tok::toSymbol && Ctx.Prev2Token() == Tok::toSymbol)
-                Repeat->SetLoopsForever(true);
+    {
+        TStructureScope<TRepeatStructure> Scope(*this);
+        TRepeatStructure* const Repeat = Scope.Get();
+        Ctx.IncDP();
+        Next();
+        if (FReported && FStructures && IsKw(CK::sUntil)) FStructures->EmptyRepeat.AddLocation(Location());
+        if (Repeat) Repeat->MainBlock()->SetStartLoc(Location());
+        ParseStatementList();
+        // The loop ends before its condition.
+        Scope.StopHere();
+        if (IsKw(CK::sUntil)) {
+            const bool untilFalse = PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "false");
+            ParseExpression(0, nullptr, nullptr, -1);
+            if (Repeat) {
+                NoteStructure(Repeat);
+                // The condition is the one word False when the two tokens before the next are until and
+                // False.
+                if (untilFalse && Ctx.PrevToken() == Tok::toSymbol && Ctx.Prev2Token() == Tok::toSymbol)
+                    Repeat->SetLoopsForever(true);
+            }
         }
     }
-    if (Repeat && Ctx.CurrStructure() == Repeat) Ctx.SetCurrStructure(nullptr);
     ClearPendingJumps();
     return true;
 }
 
 bool TCodeParser::ParseTryStatement() {
     TParserContext& Ctx = Context();
-    TTryStructure* Try = nullptr;
-    if (FStructures) {
-        Try = FStructures->New<TTryStructure>(Location(), Ctx.CurrStructure());
-        Ctx.SetCurrStructure(Try);
-    }
-    Next();
-    if (Try) Try->MainBlock()->SetStartLoc(Location());
-    FPendingTry.push_back(Try);
-    ParseStatementList();
     TMinorCodeType Part = MCT::mtUnknown;
-    if (IsKw(CK::sExcept) || IsKw(CK::sFinally)) {
-        const bool IsExcept = IsKw(CK::sExcept);
-        Part = IsExcept ? MCT::mtInExcept : MCT::mtInFinally;
-        Ctx.PushMinorCodeType(Part);
-        ClearPendingJumps();
-        if (Try) {
-            if (IsExcept)
-                Try->SetExceptLine(Ctx.CurrLine());
-            else
-                Try->SetFinallyLine(Ctx.CurrLine());
-        }
-        if (FReported && FStructures && PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "end"))
-            (IsExcept ? FStructures->EmptyExcept : FStructures->EmptyFinally).AddLocation(Location());
+    {
+        const TStructureScope<TTryStructure> Scope(*this);
+        TTryStructure* const Try = Scope.Get();
         Next();
+        if (Try) Try->MainBlock()->SetStartLoc(Location());
+        FPendingTry.push_back(Try);
         ParseStatementList();
-        if (IsExcept && IsKw(CK::sElse)) {
-            if (Try) Try->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
+        if (IsKw(CK::sExcept) || IsKw(CK::sFinally)) {
+            const bool IsExcept = IsKw(CK::sExcept);
+            Part = IsExcept ? MCT::mtInExcept : MCT::mtInFinally;
+            Ctx.PushMinorCodeType(Part);
+            ClearPendingJumps();
+            if (Try) {
+                if (IsExcept)
+                    Try->SetExceptLine(Ctx.CurrLine());
+                else
+                    Try->SetFinallyLine(Ctx.CurrLine());
+            }
+            if (FReported && FStructures && PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "end"))
+                (IsExcept ? FStructures->EmptyExcept : FStructures->EmptyFinally).AddLocation(Location());
             Next();
-            if (FReported && FStructures && Tok() == Tok::toSemicolon)
-                FStructures->EmptyIf.AddLocation(Location());
             ParseStatementList();
+            if (IsExcept && IsKw(CK::sElse)) {
+                if (Try) Try->CreateElseBlock(Location(), Ctx.CurrTokenLineStatus());
+                Next();
+                if (FReported && FStructures && Tok() == Tok::toSemicolon)
+                    FStructures->EmptyIf.AddLocation(Location());
+                ParseStatementList();
+            }
         }
-    }
-    if (Try) {
-        if (Try->StopLoc().IsUndefined()) Try->SetStopLoc(Location());
     }
     FPendingTry.pop_back();
-    if (Try && Ctx.CurrStructure() == Try) Ctx.SetCurrStructure(nullptr);
     if (Part != MCT::mtUnknown) Ctx.RemoveMinorCodeType(Part);
     ClearPendingJumps();
     if (IsKw(CK::sEnd)) Next();

@@ -2,9 +2,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/model/references/reference_kind.h"
 #include "engine/model/structures/case_structure.h"
+#include "engine/model/structures/code_structures.h"
+#include "engine/model/structures/structure.h"
 #include "engine/parser/code_parser.h"
 #include "tests/parser/code_parser_world.h"
 
@@ -476,6 +479,87 @@ TEST_F(StatementsTest, ExceptionHandlersAreRecordedOnTheirTry) {
     EXPECT_TRUE(E->ExceptionVar());
     ASSERT_TRUE(E->PasType());
     EXPECT_EQ(E->PasType()->Name(), "TFoo");
+}
+
+// Every structured statement takes its structure off the stack again, a case its labels too: what
+// follows hangs from the structure around it, and each structure ends where its statement does (a repeat
+// loop before its condition).
+TEST_F(StatementsTest, StructuredStatementsCloseWhatTheyOpen) {
+    Structures.Initialize();
+    TCodeParser& Parser = Parse(UnitWithBody("while A do begin\n"
+                                             "  case N of 1: X := 1; 2: if B then X := 2; else X := 3; end;\n"
+                                             "  if A then X := 1 else X := 2;\n"
+                                             "  for I := 1 to 2 do X := 1;\n"
+                                             "  repeat X := 1 until\n"
+                                             "    A;\n"
+                                             "  try X := 1 finally X := 2 end;\n"
+                                             "  case N of 1: X := 1 end;\n"
+                                             "  while B do X := 1;\n"
+                                             "end;"),
+                                "Close");
+    EXPECT_EQ(Parser.Context().StructureStackCount(), 0);
+    ASSERT_EQ(Structures.WhileStructures.size(), 2u);
+    const TStructure* Outer = Structures.WhileStructures[0].get();
+    const int32_t First = Outer->StartLoc().GetLine();
+    std::vector<const TStructure*> Inner;
+    auto Take = [&](const auto& List) {
+        for (const auto& S : List)
+            if (S.get() != Outer) Inner.push_back(S.get());
+    };
+    Take(Structures.CaseStructures);
+    Take(Structures.IfStructures);
+    Take(Structures.ForStructures);
+    Take(Structures.RepeatStructures);
+    Take(Structures.TryStructures);
+    Take(Structures.WhileStructures);
+    EXPECT_EQ(Inner.size(), 8u);
+    for (const TStructure* S : Inner) {
+        const int32_t Line = S->StartLoc().GetLine();
+        EXPECT_FALSE(S->StopLoc().IsUndefined()) << "line " << Line - First;
+        // The if of the first case's second branch hangs from that branch.
+        if (Line != First + 1 || S->IsCaseStructure()) {
+            EXPECT_EQ(S->ParentStructure(), Outer) << "line " << Line - First;
+        }
+    }
+    ASSERT_EQ(Structures.RepeatStructures.size(), 1u);
+    EXPECT_EQ(Structures.RepeatStructures[0]->StopLoc().GetLine(), First + 4);
+}
+
+// A syntax error ends the parse of the module: the structure of the statement it interrupts stays open,
+// on the stack and without an end, as the error found it.
+TEST_F(StatementsTest, ASyntaxErrorLeavesItsStructureOpen) {
+    using TLast = const TStructure* (*)(const TCodeStructures&);
+    struct TCase {
+        const char* Body;
+        TLast Last;
+    };
+    const TCase Cases[] = {
+        {"if A then goto 'x';",
+         [](const TCodeStructures& S) -> const TStructure* { return S.IfStructures.back().get(); }},
+        {"for I := 1 to 2 do goto 'x';",
+         [](const TCodeStructures& S) -> const TStructure* { return S.ForStructures.back().get(); }},
+        {"while A do goto 'x';",
+         [](const TCodeStructures& S) -> const TStructure* { return S.WhileStructures.back().get(); }},
+        {"repeat goto 'x' until A;",
+         [](const TCodeStructures& S) -> const TStructure* { return S.RepeatStructures.back().get(); }},
+        {"try goto 'x' finally end;",
+         [](const TCodeStructures& S) -> const TStructure* { return S.TryStructures.back().get(); }},
+        {"case N of 1: goto 'x'; end;",
+         [](const TCodeStructures& S) -> const TStructure* { return S.CaseStructures.back().get(); }},
+    };
+    auto Total = [&] {
+        const TCodeStructures& S = Structures;
+        return S.IfStructures.size() + S.ForStructures.size() + S.WhileStructures.size() +
+               S.RepeatStructures.size() + S.TryStructures.size() + S.CaseStructures.size();
+    };
+    Structures.Initialize();
+    for (const TCase& C : Cases) {
+        const std::size_t Before = Total();
+        ASSERT_EQ(BodyErrorOf(C.Body), 141) << C.Body << "\n" << LastMessage;
+        ASSERT_EQ(Total(), Before + 1) << C.Body;
+        EXPECT_TRUE(C.Last(Structures)->StopLoc().IsUndefined()) << C.Body;
+        EXPECT_GT(Parsers.back()->Context().StructureStackCount(), 0) << C.Body;
+    }
 }
 
 // ---------------------------------------------------------------- syntax errors
