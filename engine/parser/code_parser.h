@@ -251,6 +251,13 @@ protected:
 
     // --- subprograms (subprogram_declarations.cpp)
     void ParseSubprogram(TPascalIdKind Kind, bool Nested);
+    // The block whose declarations a local section belongs to: a named routine's, or an anonymous
+    // method's, which declares no resource strings and takes the ";" after a nested routine for its own
+    // end.
+    enum class TLocalBlock : uint8_t { lbRoutine, lbAnonymousMethod };
+    // A local declaration section at its word (const, var, type, label, a nested routine, and in a named
+    // routine resourcestring); False, with nothing read, for any other word.
+    bool ParseLocalDeclarationSection(TLocalBlock Block);
     void ParseInterfaceHeading(TPascalIdKind Kind);
     void ParseMemberSubprogram(TPascalIdKind Kind, TPascalType* Owner);
     // LinkOwner: the method joins Owner's members now; a generic method does so once its parameters

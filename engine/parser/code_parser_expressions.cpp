@@ -784,24 +784,8 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 Ctx.SetMajorCodeType(Major);
                 continue;
             }
-            case CK::sConst:
-                ParseConstSection(nullptr);
-                continue;
-            case CK::sLabel:
-                ParseLabelSection();
-                continue;
-            case CK::sType:
-                ParseTypeSection(nullptr);
-                continue;
-            case CK::sVar:
-                ParseVarSection();
-                continue;
-            case CK::sFunction:
-            case CK::sProcedure:
-                ParseSubprogram(Ctx.CurrKeyword() == CK::sFunction ? PIK::ikFunc : PIK::ikProc, true);
-                if (Tok() == Tok::toSemicolon) Next();
-                continue;
             default:
+                if (ParseLocalDeclarationSection(TLocalBlock::lbAnonymousMethod)) continue;
                 break;
             }
             if (Ctx.CurrKeyword() == CK::sLocal || Ctx.CurrKeyword() == CK::sLibrary) {

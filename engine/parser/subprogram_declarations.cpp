@@ -468,23 +468,6 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
             case CK::sInterrupt:
                 Next();
                 continue;
-            case CK::sConst:
-            case CK::sResourceString:
-                ParseConstSection(nullptr);
-                continue;
-            case CK::sLabel:
-                ParseLabelSection();
-                continue;
-            case CK::sType:
-                ParseTypeSection(nullptr);
-                continue;
-            case CK::sVar:
-                ParseVarSection();
-                continue;
-            case CK::sFunction:
-            case CK::sProcedure:
-                ParseSubprogram(Ctx.CurrKeyword() == CK::sFunction ? PIK::ikFunc : PIK::ikProc, true);
-                continue;
             case CK::sInline:
                 if (Accepts(TLanguageFeature::lfOldInlineBody)) {
                     ParseOldInlineBody(sub, declLoc);
@@ -500,6 +483,7 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
                 continue;
             }
             default:
+                if (ParseLocalDeclarationSection(TLocalBlock::lbRoutine)) continue;
                 SyntaxError(kSyntaxErrorSubprogramKeyword);
             }
             break;
@@ -571,6 +555,37 @@ void TCodeParser::ParseSubprogram(TPascalIdKind Kind, bool Nested) {
     }
     ClearPendingJumps();
     FCurrGenericTypeParams.resize(std::min(outerTypeParams, FCurrGenericTypeParams.size()));
+}
+
+bool TCodeParser::ParseLocalDeclarationSection(TLocalBlock Block) {
+    const TCodeKind Kw = Context().CurrKeyword();
+    switch (Kw) {
+    case CK::sResourceString:
+        if (Block == TLocalBlock::lbAnonymousMethod) return false;
+        ParseConstSection(nullptr);
+        return true;
+    case CK::sConst:
+        ParseConstSection(nullptr);
+        return true;
+    case CK::sLabel:
+        ParseLabelSection();
+        return true;
+    case CK::sType:
+        ParseTypeSection(nullptr);
+        return true;
+    case CK::sVar:
+        ParseVarSection();
+        return true;
+    case CK::sFunction:
+    case CK::sProcedure:
+        ParseSubprogram(Kw == CK::sFunction ? PIK::ikFunc : PIK::ikProc, true);
+        // The ";" after the nested routine: a named routine's declaration loop passes over it itself,
+        // an anonymous method's would take it for its end.
+        if (Block == TLocalBlock::lbAnonymousMethod && Tok() == Tok::toSemicolon) Next();
+        return true;
+    default:
+        return false;
+    }
 }
 
 TAbsSubprog* TCodeParser::FindImplementedDeclaration(TPascalIdKind Kind) {

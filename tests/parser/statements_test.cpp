@@ -216,6 +216,39 @@ TEST_F(StatementsTest, EverydayStatementFormsParse) {
         EXPECT_EQ(BodyErrorOf(Body), 0) << Body << "\n" << LastMessage;
 }
 
+// A named routine and an anonymous method declare the same local sections but for resource strings,
+// which a named routine declares alone: an anonymous method ends at the word, and what follows declares
+// nothing. The ";" after a routine nested in an anonymous method ends that routine, not the method.
+TEST_F(StatementsTest, LocalSectionsOfRoutinesAndAnonymousMethods) {
+    struct TCase {
+        const char* Body;
+        const char* Name;
+        bool Declared;
+    };
+    const TCase Cases[] = {
+        {"X := function: Integer var V: Integer; begin V := 1; Result := V; end;", "V", true},
+        {"X := function: Integer const C = 1; begin Result := C; end;", "C", true},
+        {"X := function: Integer type TT = Integer; begin Result := TT(1); end;", "TT", true},
+        {"X := function: Integer label L9; begin L9: Result := 0; end;", "L9", true},
+        {"X := function: Integer procedure Q; begin end; function Fn: Integer; begin end;\n"
+         "  begin Q; Result := Fn; end;",
+         "Fn", true},
+        {"X := function: Integer resourcestring R = 'x'; begin Result := 0; end;", "R", false},
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(BodyErrorOf(C.Body), 0) << C.Body << "\n" << LastMessage;
+        EXPECT_EQ(Find(C.Name) != nullptr, C.Declared) << C.Body;
+    }
+    EXPECT_EQ(ErrorOf("unit R;\ninterface\nimplementation\nprocedure Q;\nresourcestring\n  RS = 'x';\n"
+                      "  procedure Inner;\n  begin\n  end;\nconst\n  C = RS;\nbegin\n  Inner;\nend;\n"
+                      "end.\n"),
+              0)
+        << LastMessage;
+    const auto* RS = FindAs<TPascalConstant>("RS");
+    ASSERT_TRUE(RS);
+    EXPECT_TRUE(RS->IsResourceString());
+}
+
 // A word right after a number ends the number: the for, while and if statements keep their do and then.
 TEST_F(StatementsTest, WordsRightAfterNumbers) {
     const char* Bodies[] = {
