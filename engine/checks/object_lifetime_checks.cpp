@@ -12,9 +12,11 @@
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/base_expression.h"
+#include "engine/model/expressions/expression.h"
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/structures/structure.h"
+#include "engine/model/structures/structure_queries.h"
 #include "engine/predefined/predefined_state.h"
 
 namespace rux {
@@ -81,10 +83,51 @@ bool CreatesOrFreesMaybe(const TRefList& L) {
                        [](const TRef& r) { return (r.IsCreated() || r.IsFreed()) && MayNotHappen(r); });
 }
 
-// The set is the variable's value from a function that may answer nil.
+// The if statement's condition: the expression of a reference of First in it.
+const TExpression* ConditionOf(const TIfStructure& If, const TAbsElement* First) {
+    const TRefList* refs = RefsOf(First);
+    if (!refs || !If.MainBlock()) return nullptr;
+    for (const TRef& q : *refs) {
+        if (!q.InIfCondition() || !LocBetween(q.Loc, If.StartLoc(), If.MainBlock()->StartLoc()) ||
+            !IsTreeExpression(q.Expression1()))
+            continue;
+        const TExpression* root = static_cast<const TExpression*>(q.Expression1());
+        while (root->Parent())
+            root = root->Parent();
+        return root;
+    }
+    return nullptr;
+}
+
+// The set copies a value that an if statement around it has tested for nil (P := Items[H] in the else
+// branch of if Items[H] = nil, in the then branch of if Assigned(Items[H])), and nothing between the
+// test and the set may have changed it: no set of what the value reads, no call (the value is a
+// function's answer, which a call may change: T[H] reads the object's default property), no loop inside
+// the branch that comes back to the set.
+bool SetFromValueTestedNotNil(const TRef& R, const TCodeStructures& Structures) {
+    if (!IsTreeExpression(R.Expression1())) return false;
+    const TExpression& value = *static_cast<const TExpression*>(R.Expression1());
+    if (value.RawObjects().empty() || !value.RawObjects()[0]) return false;
+    for (const TIfStructure* If : IfStructuresHolding(R.Loc, Structures)) {
+        const TStrucBlock* elseBlock = If->ElseBlock();
+        const bool inMain = If->LocInMainBlock(R.Loc);
+        const bool inElse = elseBlock && LocBetween(R.Loc, elseBlock->StartLoc(), If->StopLoc());
+        if (inMain == inElse) continue;
+        const TExpression* cond = ConditionOf(*If, value.RawObjects()[0]);
+        if (!cond || !cond->ShowsNotNil(value, inMain)) continue;
+        const TLoc from = inMain ? If->StartLoc() : elseBlock->StartLoc();
+        if (!value.PartSetBetween(from, R.Loc) && !Structures.CallBetweenLines(from, R.Loc) &&
+            !LoopStartingAfterHolds(from, R.Loc, Structures))
+            return true;
+    }
+    return false;
+}
+
+// The set is the variable's value from a function that may answer nil, not tested for nil before.
 bool SetFromFunctionThatMayReturnNil(const TRef& R, const TCodeStructures& Structures) {
     if (!R.IsSet() || !R.Tag4 || !R.Tag4->IsAnyFunction()) return false;
-    return FunctionMayReturnNil(static_cast<const TPascalFunction*>(R.Tag4), Structures);
+    return FunctionMayReturnNil(static_cast<const TPascalFunction*>(R.Tag4), Structures) &&
+           !SetFromValueTestedNotNil(R, Structures);
 }
 
 // The reference may leave the variable nil: it frees it, sets it to nil or to what a function that may

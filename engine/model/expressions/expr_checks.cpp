@@ -954,18 +954,21 @@ bool TExpression::InExclusiveBranches(TLoc A, TLoc B) {
 }
 
 bool TExpression::ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2) {
-    const TObjectView objs = Expr1.RawObjects();
-    if (!std::ranges::equal(objs, Expr2.RawObjects())) return true;
+    if (!std::ranges::equal(Expr1.RawObjects(), Expr2.RawObjects())) return true;
+    return Expr1.PartSetBetween(Expr1.Loc(), Expr2.Loc());
+}
+
+bool TExpression::PartSetBetween(TLoc From, TLoc To) const {
+    const TObjectView objs = RawObjects();
     for (std::size_t i = 0; i < objs.size(); ++i) {
         const TAbsElement* obj = objs[i];
         if (obj && obj->IsAbsBaseElementType() &&
-            static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(Expr1.Loc(), Expr2.Loc()))
+            static_cast<const TAbsBaseElement*>(obj)->IsSetBetweenNotIncluding(From, To))
             return true;
-        if (ElementWrittenBetween(obj, Expr1.Loc(), Expr2.Loc()) ||
-            MemberOfUnknownTypeWrittenBetween(Expr1, i, Expr1.Loc(), Expr2.Loc()))
+        if (ElementWrittenBetween(obj, From, To) || MemberOfUnknownTypeWrittenBetween(*this, i, From, To))
             return true;
-        if (i + 2 < objs.size() && Expr1.RawTokens()[i + 1] == T::etDot &&
-            MemberInstanceSetBetween(obj, objs[i + 2], Expr1.Loc(), Expr2.Loc()))
+        if (i + 2 < objs.size() && RawTokens()[i + 1] == T::etDot &&
+            MemberInstanceSetBetween(obj, objs[i + 2], From, To))
             return true;
     }
     return false;
@@ -989,6 +992,108 @@ bool TExpression::ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Rela
         if (RawTokens()[I - 1] == T::etLeftParen && RawTokens()[I + 3] == T::etRightParen && Compares(I))
             return true;
     return false;
+}
+
+namespace {
+
+bool OpensGroup(T t) {
+    return t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket ||
+           t == T::etKnownFuncLParen;
+}
+
+bool ClosesGroup(T t) {
+    return t == T::etRightParen || t == T::etRightSubParen || t == T::etRightBracket ||
+           t == T::etKnownFuncRParen;
+}
+
+// The position of the token that closes the group opened at At, before Hi; Hi when there is none.
+std::size_t GroupEnd(TExprTokenView Tokens, std::size_t At, std::size_t Hi) {
+    int depth = 0;
+    for (std::size_t i = At; i < Hi; ++i) {
+        if (OpensGroup(Tokens[i])) ++depth;
+        if (ClosesGroup(Tokens[i]) && --depth == 0) return i;
+    }
+    return Hi;
+}
+
+// Positions At .. At + Value's length of the condition read what Value reads: the same tokens and
+// elements, and the same texts where no element is bound (literals, names not resolved).
+bool SameValueAt(const TExpression& Cond, const TExpression& Value, std::size_t At, std::size_t Hi) {
+    const std::size_t n = Value.RawTokens().size();
+    if (n == 0 || At + n > Hi) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (Cond.RawTokens()[At + k] != Value.RawTokens()[k] ||
+            Cond.RawObjects()[At + k] != Value.RawObjects()[k])
+            return false;
+        if (!Value.RawObjects()[k] && Cond.RawStringsKey()[At + k] != Value.RawStringsKey()[k]) return false;
+    }
+    return true;
+}
+
+// Positions Lo .. Hi hold a call of a routine the program declares, which may change what it reaches.
+bool CallsRoutine(const TExpression& Cond, std::size_t Lo, std::size_t Hi) {
+    for (std::size_t i = Lo; i < Hi; ++i)
+        if (const TAbsElement* obj = Cond.RawObjects()[i]; obj && obj->IsSubprog() && !obj->Intrinsic())
+            return true;
+    return false;
+}
+
+// Positions Lo .. Hi of the condition, when they have the value WhenTrue, show that Value is not nil.
+bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_t Lo, std::size_t Hi,
+                   bool WhenTrue, int Depth) {
+    const TExprTokenView tokens = Cond.RawTokens();
+    if (Lo >= Hi || Depth > 16) return false;
+    if (tokens[Lo] == T::etLeftParen && GroupEnd(tokens, Lo, Hi) == Hi - 1)
+        return ShowsNotNilIn(Cond, Value, Lo + 1, Hi - 1, WhenTrue, Depth + 1);
+    // not (...), not Assigned(...): "not" binds tighter than a comparison, so only a group follows it.
+    if (tokens[Lo] == T::etNot && Lo + 1 < Hi &&
+        (tokens[Lo + 1] == T::etLeftParen || tokens[Lo + 1] == T::et_Assigned))
+        if (GroupEnd(tokens, Lo + 1, Hi) == Hi - 1)
+            return ShowsNotNilIn(Cond, Value, Lo + 1, Hi, !WhenTrue, Depth + 1);
+    // The operands of "and" all hold where it is true, those of "or" all fail where it is false; a
+    // later operand that calls a routine runs after the test and may change the value.
+    std::vector<std::size_t> cuts;
+    bool ands = false, ors = false, xors = false;
+    for (std::size_t i = Lo; i < Hi; ++i) {
+        if (OpensGroup(tokens[i])) {
+            i = GroupEnd(tokens, i, Hi);
+            continue;
+        }
+        if (tokens[i] == T::etAnd || tokens[i] == T::etOr || tokens[i] == T::etXor) {
+            ands = ands || tokens[i] == T::etAnd;
+            ors = ors || tokens[i] == T::etOr;
+            xors = xors || tokens[i] == T::etXor;
+            cuts.push_back(i);
+        }
+    }
+    if (!cuts.empty()) {
+        if (xors || ands == ors || ands != WhenTrue) return false;
+        cuts.push_back(Hi);
+        std::size_t from = Lo;
+        for (const std::size_t cut : cuts) {
+            if (ShowsNotNilIn(Cond, Value, from, cut, WhenTrue, Depth + 1))
+                return !CallsRoutine(Cond, cut, Hi);
+            from = cut + 1;
+        }
+        return false;
+    }
+    const std::size_t n = Value.RawTokens().size();
+    if (Hi - Lo == n + 2) {
+        if (SameValueAt(Cond, Value, Lo, Hi) && tokens[Hi - 1] == T::etNil)
+            return tokens[Lo + n] == (WhenTrue ? T::etNotEqual : T::etEqual);
+        if (tokens[Lo] == T::etNil && SameValueAt(Cond, Value, Lo + 2, Hi))
+            return tokens[Lo + 1] == (WhenTrue ? T::etNotEqual : T::etEqual);
+    }
+    if (Hi - Lo == n + 3 && WhenTrue && tokens[Lo] == T::et_Assigned && tokens[Lo + 1] == T::etLeftSubParen &&
+        tokens[Hi - 1] == T::etRightSubParen)
+        return SameValueAt(Cond, Value, Lo + 2, Hi - 1);
+    return false;
+}
+
+} // namespace
+
+bool TExpression::ShowsNotNil(const TExpression& Value, bool WhenTrue) const {
+    return ShowsNotNilIn(*this, Value, 0, RawTokens().size(), WhenTrue, 0);
 }
 
 bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {

@@ -120,6 +120,9 @@ public:
     void AddCseCandidate(std::vector<std::pair<std::string, const TExpression*>>& SL) const;
     bool IsPossibleCse() const;
     static bool ObjSetBetween(const TExpression& Expr1, const TExpression& Expr2);
+    // An element the expression reads is set between From and To (both excluded), or an element of it
+    // or a member written through it.
+    bool PartSetBetween(TLoc From, TLoc To) const;
     // A call on a line between From and To may give the expression another value: it reads something
     // that a routine can reach (a field, a property, a global, a var parameter, a function's result, a
     // pointer's target, a name not resolved).
@@ -127,6 +130,10 @@ public:
     // The two places are in branches that exclude each other: then and else of one if, two branches of
     // one case.
     static bool InExclusiveBranches(TLoc A, TLoc B);
+    // The condition, where it has the value WhenTrue, shows that Value is not nil: Value <> nil,
+    // Assigned(Value), in parentheses, negated, or as one operand of an "and" that is true (of an "or"
+    // that is false) with no call of a routine in the operands after it.
+    bool ShowsNotNil(const TExpression& Value, bool WhenTrue) const;
     bool ChecksObjectForNil(const TAbsElement* Obj) const;
     bool ChecksObjectForNotNil(const TAbsElement* Obj) const;
 

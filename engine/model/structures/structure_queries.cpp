@@ -66,6 +66,24 @@ bool WithinLoopBody(TLoc loc, const TCodeStructures& structures) {
            AnyHolds(loc, TStructureType::stWhile, structures);
 }
 
+std::vector<const TIfStructure*> IfStructuresHolding(TLoc loc, const TCodeStructures& structures) {
+    std::vector<const TIfStructure*> ifs;
+    for (const std::int32_t i : Holding(loc, TStructureType::stIf, structures))
+        ifs.push_back(structures.IfStructures[static_cast<std::size_t>(i)].get());
+    return ifs;
+}
+
+bool LoopStartingAfterHolds(TLoc start, TLoc loc, const TCodeStructures& structures) {
+    const auto after = [&](TStructureType type, const auto& list) {
+        return std::ranges::any_of(Holding(loc, type, structures), [&](std::int32_t i) {
+            return start < list[static_cast<std::size_t>(i)]->StartLoc();
+        });
+    };
+    return after(TStructureType::stFor, structures.ForStructures) ||
+           after(TStructureType::stRepeat, structures.RepeatStructures) ||
+           after(TStructureType::stWhile, structures.WhileStructures);
+}
+
 bool LocInTopLevelIfMain(TLoc loc, const TCodeStructures& structures) {
     return AnyInModule(loc.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
                        [&](const TIfStructure& s) { return s.Level() == 0 && s.LocInMainBlock(loc); });

@@ -24,6 +24,10 @@ bool LocsInOppositeCaseBranches(TLoc loc1, TLoc loc2, const TCodeStructures& str
 // The first if structure (list order) with Loc1 in its then branch and Loc2 in its else branch.
 bool FindIfWithLocsInMainAndElse(TLoc loc1, TLoc loc2, const TCodeStructures& structures,
                                  TCondStructure*& structure);
+// The if structures that hold Loc, in list order.
+std::vector<const TIfStructure*> IfStructuresHolding(TLoc loc, const TCodeStructures& structures);
+// A for, repeat or while statement that starts after Start holds Loc.
+bool LoopStartingAfterHolds(TLoc start, TLoc loc, const TCodeStructures& structures);
 // The innermost if structure holding Loc; only when there is none, the innermost case statement.
 bool FindCondStructureAt(const TCodeStructures& structures, TLoc loc, TStructure*& structure);
 // Both locations lie in the conditional structure found for Loc1, or neither lies in one.
