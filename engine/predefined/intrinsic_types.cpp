@@ -55,6 +55,17 @@ int32_t PredefinedAliasSize(const TAbsElement* Element, int32_t PointerSize) {
     }
 }
 
+// A Variant is a TVarData: a type word, three reserved words and the value, which is 8 bytes on a
+// 32-bit target and 16 (pointer and padding) on a 64-bit one. The System tables give OleVariant no kind
+// and list the fields of TVarData's variant part one after another (so its members do not add up to its
+// size): both are known by name.
+bool IsVarDataSized(const TAbsElement* Element) {
+    if (!Element->PreDefined()) return false;
+    const std::string name = Element->Name();
+    return SameTextAscii(name, "OleVariant") ||
+           (Element->TypeKind() == TPascalKindOfType::ktRecord && SameTextAscii(name, "TVarData"));
+}
+
 } // namespace
 
 void AddIntrinsicTypes() {
@@ -115,13 +126,18 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         Size = pointerSize;
         return true;
     }
-    // A pointer, class reference or interface type holds an address, wherever it is declared
-    // (PRow = ^TRow of the sources as much as PByte).
+    // A pointer, class reference, interface or dynamic array type holds an address, wherever it is
+    // declared (PRow = ^TRow of the sources as much as PByte, TArray<Byte> as much as TBytes).
     if (Element->IsExactlyType() &&
         (kind == TPascalKindOfType::ktPointer || kind == TPascalKindOfType::ktPAnsiChar ||
          kind == TPascalKindOfType::ktPWideChar || kind == TPascalKindOfType::ktClassRef ||
-         kind == TPascalKindOfType::ktInterface || kind == TPascalKindOfType::ktDispInterface)) {
+         kind == TPascalKindOfType::ktInterface || kind == TPascalKindOfType::ktDispInterface ||
+         kind == TPascalKindOfType::ktArrayDyn)) {
         Size = pointerSize;
+        return true;
+    }
+    if (Element->IsExactlyType() && (kind == TPascalKindOfType::ktVariant || IsVarDataSized(Element))) {
+        Size = pointerSize == 8 ? 24 : 16;
         return true;
     }
     if (Element->IsEnumType()) {

@@ -98,8 +98,12 @@ TEST_F(PredefinedBuild, IntrinsicTypesKindsAndSizesPerTarget) {
         EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itInteger)), 4);
         EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itWordBool)), 2);
         EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itByteBool)), 1);
+        // A Variant is a TVarData, whose value part is 8 bytes, 16 with the padding of a 64-bit target.
+        if (TPascalType* variant = IntrinsicTypeVar(T::itVariant)) {
+            EXPECT_EQ(SizeOf(variant), c.ClassSize == 8 ? 24 : 16);
+        }
         // Sizes that no rule gives.
-        for (T none : {T::itVariant, T::itText, T::itTextFile, T::itLongBool})
+        for (T none : {T::itText, T::itTextFile, T::itLongBool})
             if (TPascalType* t = IntrinsicTypeVar(none)) {
                 EXPECT_EQ(SizeOf(t), -100) << t->Name();
             }
@@ -125,6 +129,12 @@ TEST_F(PredefinedBuild, TypeSizesOfOtherTypesAndNil) {
     EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itOpenString)), 8); // kind ktAnsiString
     // The size of a record is the sum of its fields.
     EXPECT_EQ(SizeOf(Type("TMethod")), 16);
+    // Except TVarData's, whose variant part the tables list field after field; OleVariant has its size.
+    EXPECT_EQ(SizeOf(Type("TVarData")), 24);
+    EXPECT_EQ(SizeOf(Type("OleVariant")), 24);
+    // A dynamic array holds an address.
+    EXPECT_EQ(SizeOf(Type("TBoundArray")), 8);
+    EXPECT_EQ(SizeOf(Type("UCS4String")), 8);
 }
 
 TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
