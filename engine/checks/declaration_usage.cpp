@@ -40,6 +40,50 @@ bool ParameterCountsAsUsed(const TPascalParameter* P) {
     return s->IsAbstractClass() || s->IsExternal();
 }
 
+// The order of the visibilities, narrowest first; automated members are public ones.
+int VisibilityRank(TElementFlags Scope) {
+    using enum TElementFlags;
+    switch (Scope) {
+    case efStrictPrivate_Member:
+        return 0;
+    case efPrivate_Member:
+        return 1;
+    case efStrictProtected_Member:
+        return 2;
+    case efProtected_Member:
+        return 3;
+    case efPublished_Member:
+        return 5;
+    default:
+        return 4;
+    }
+}
+
+// The redeclaration (property OnChange; in a descendant) publishes the inherited property or widens its
+// visibility: that is how a component class offers what its custom ancestor declares to the form
+// designer, which assigns it where no code refers to it.
+bool Republishes(const TPascalProperty* P) {
+    if (!P->IsInheritedRedeclaration()) return false;
+    const TAbsBaseElement* inherited = P->FindOverriddenProperty();
+    return inherited && (P->ClassScope() == TElementFlags::efPublished_Member ||
+                         VisibilityRank(P->ClassScope()) > VisibilityRank(inherited->ClassScope()));
+}
+
+// A descendant redeclares the property and republishes it, or its redeclaration is used.
+bool RedeclaredInDescendant(const TPascalProperty* P, const TIdentifierLists* Ids) {
+    if (!Ids || !Ids->PropsList) return false;
+    return ListLookups().VisitNamed(*Ids->PropsList, P->NameKey(), [&](TAbsElement* e) {
+        if (e == P || !e->IsExactlyProperty()) return false;
+        const auto* r = static_cast<const TPascalProperty*>(e);
+        return r->IsInheritedRedeclaration() && r->FindOverriddenProperty() == P &&
+               (Republishes(r) || r->Used());
+    });
+}
+
+bool PropertyCountsAsUsed(const TPascalProperty* P, const TIdentifierLists* Ids) {
+    return P->IsMappedToInterfaceProp() || Republishes(P) || RedeclaredInDescendant(P, Ids);
+}
+
 } // namespace
 
 bool DeclarationCountsAsUsed(const TAbsElement* E) {
@@ -57,7 +101,7 @@ bool DeclarationCountsAsUsed(const TAbsElement* E) {
             if (m && m->Used()) return true;
     }
     if (E->IsExactlyType() && static_cast<const TPascalType*>(E)->NumGenericArgs() > 0) return true;
-    if (E->IsExactlyProperty()) return E->IsMappedToInterfaceProp();
+    if (E->IsExactlyProperty()) return PropertyCountsAsUsed(static_cast<const TPascalProperty*>(E), ids);
     return false;
 }
 
