@@ -28,7 +28,7 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 using enum TKindType;
 
 constexpr TKindSet kArgumentKinds{kfValParam, kfVarParam, kfOutParam, kfConstParam, kfUnkParam};
@@ -37,36 +37,36 @@ bool IsArgument(const TRef& R) {
     return R.Kind.ContainsAny(kArgumentKinds);
 }
 
-bool IsObjectKind(K Kind) {
-    return Kind == K::ktClass || Kind == K::ktObject;
+bool IsObjectKind(PKT Kind) {
+    return Kind == PKT::ktClass || Kind == PKT::ktObject;
 }
 
 const TAbsTypedElement* AsTyped(const TAbsElement* E) {
     return E && E->IsTyped() ? static_cast<const TAbsTypedElement*>(E) : nullptr;
 }
 
-K BaseKindOf(const TAbsElement* E) {
+PKT BaseKindOf(const TAbsElement* E) {
     const TAbsTypedElement* t = AsTyped(E);
-    return t ? t->BaseTypeKind() : K::ktUnknown;
+    return t ? t->BaseTypeKind() : PKT::ktUnknown;
 }
 
 // The kind of the value that a reference reads or sets: the element kind when an element of it is
 // accessed or it is dereferenced, else its own kind.
-K AccessedKind(const TAbsElement* E, const TRef& R) {
+PKT AccessedKind(const TAbsElement* E, const TRef& R) {
     return R.IsElementFollows() || R.Has(kfDereferenced) ? BaseKindOf(E) : E->TypeKind();
 }
 
 // The target's pointers, as the kind of an address (@X).
-K AddressKind() {
+PKT AddressKind() {
     const TAnalysisGlobals* g = AnalysisGlobals();
-    if (g && Is64BitTarget(g->Compiler())) return K::ktInt64;
-    if (g && Is32BitTarget(g->Compiler())) return K::ktInt32;
-    return K::ktInt16;
+    if (g && Is64BitTarget(g->Compiler())) return PKT::ktInt64;
+    if (g && Is32BitTarget(g->Compiler())) return PKT::ktInt32;
+    return PKT::ktInt16;
 }
 
 // A pointer or a class reference.
 bool IsAddressValued(const TAbsElement* E) {
-    return TypeKindIsPointer(E) || (E && E->TypeKind() == K::ktClassRef);
+    return TypeKindIsPointer(E) || (E && E->TypeKind() == PKT::ktClassRef);
 }
 
 const TExpression* AsTree(const TBaseExpression* X) {
@@ -74,10 +74,10 @@ const TExpression* AsTree(const TBaseExpression* X) {
 }
 
 // The kind of a function's result.
-K ResultKind(const TAbsElement* F) {
-    if (!F || !F->IsAnyFunction()) return K::ktUnknown;
+PKT ResultKind(const TAbsElement* F) {
+    if (!F || !F->IsAnyFunction()) return PKT::ktUnknown;
     const TPascalVariable* result = static_cast<const TPascalFunction*>(F)->ResultVar();
-    return result ? result->TypeKind() : K::ktUnknown;
+    return result ? result->TypeKind() : PKT::ktUnknown;
 }
 
 // The value of an untyped integer constant (const Mask = $00FF00FF), when its declaration was folded.
@@ -94,8 +94,8 @@ bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E,
     const TAbsElement* T = R.Tag4;
     const TRef* tr = Indexes.FirstExplicitSetAt(T, R.Loc);
     if (!tr) return false;
-    const K tk = AccessedKind(T, *tr);
-    if (tk == K::ktPointer && tr->IsElementFollows()) return false;
+    const PKT tk = AccessedKind(T, *tr);
+    if (tk == PKT::ktPointer && tr->IsElementFollows()) return false;
     // An untyped constant has a value, not a type of its own: it fits every integer that holds it. The
     // value assigned is the constant's, or that of the constant expression around it (Flag + 1); in an
     // expression of variables (Size and Mask) the other operands decide what is assigned.
@@ -106,7 +106,7 @@ bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E,
         }
         return ExceedsKindBounds(tk, value);
     }
-    K sk;
+    PKT sk;
     const TExpression* x = AsTree(R.Expression1());
     if (x && !x->ProcessedTokens().empty() && x->ProcessedTokens().front() == TExprToken::etAddressOf) {
         sk = AddressKind();
@@ -114,7 +114,7 @@ bool AssignmentKindMismatch(const TReportIndexes& Indexes, const TAbsElement* E,
         sk = E->IsExactlyFunction() || E->IsExactlyStrucFunction() || E->IsExactlyOperator()
                  ? ResultKind(E)
                  : AccessedKind(E, R);
-        if (sk == K::ktPointer && R.IsElementFollows()) return false;
+        if (sk == PKT::ktPointer && R.IsElementFollows()) return false;
     }
     return KindsDoNotOverlap(sk, tk);
 }
@@ -129,12 +129,12 @@ bool FunctionResultKindMismatch(const TAbsElement* E, const TRef& R) {
     const TAbsElement* F = x->RawObjects().front();
     if (!F) return false;
     const bool function = F->IsAnyFunction();
-    if (!function && F->TypeKind() != K::ktArrayStat && F->TypeKind() != K::ktArrayDyn) return false;
-    const K tk = AccessedKind(E, R);
-    if (tk == K::ktPointer && R.IsElementFollows()) return false;
-    const K sk = function ? ResultKind(F) : BaseKindOf(F);
+    if (!function && F->TypeKind() != PKT::ktArrayStat && F->TypeKind() != PKT::ktArrayDyn) return false;
+    const PKT tk = AccessedKind(E, R);
+    if (tk == PKT::ktPointer && R.IsElementFollows()) return false;
+    const PKT sk = function ? ResultKind(F) : BaseKindOf(F);
     if (!KindsDoNotOverlap(sk, tk)) return false;
-    return !(function && IsIntegerValuedIntrinsic(F) && tk == K::ktUInt32);
+    return !(function && IsIntegerValuedIntrinsic(F) && tk == PKT::ktUInt32);
 }
 
 // Every token as written reads a variable or a dot: the expression is a variable access alone. (The
@@ -180,11 +180,11 @@ std::string SizeDirection(const TAbsElement* From) {
 // and the memory routines of the Windows unit.
 bool IsSizeNeutralRoutine(const TAbsElement* S) {
     if (!S) return false;
-    using R = TIntrinsicRoutine;
+    using IR = TIntrinsicRoutine;
     // FillChar, GetMem, FreeMem and ReallocMem take their counts and sizes as NativeInt, as Move does:
     // any integer is fine there.
-    for (const R r : {R::irAllocMem, R::irGetMemory, R::irMove, R::irSetLength_1, R::irSetLength_2,
-                      R::irSizeOf, R::irFillChar, R::irGetMem, R::irFreeMem, R::irReallocMem})
+    for (const IR r : {IR::irAllocMem, IR::irGetMemory, IR::irMove, IR::irSetLength_1, IR::irSetLength_2,
+                       IR::irSizeOf, IR::irFillChar, IR::irGetMem, IR::irFreeMem, IR::irReallocMem})
         if (IsIntrinsicRoutineVar(S, r)) return true;
     const std::string name = ElementTextName(S);
     for (const char* windowsName :
@@ -224,7 +224,7 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         if (!R.Has(kfCastOperand)) continue;
         // A cast of a Variant converts its value (to an interface, a number, a string), as the run-time
         // library's conversion routines do; nothing is reinterpreted.
-        if (E->TypeKind() == K::ktVariant) continue;
+        if (E->TypeKind() == PKT::ktVariant) continue;
         // What is cast is what the pointer points to, not the variable.
         if (R.Has(kfDereferenced)) continue;
         const auto* P = static_cast<const TPascalType*>(R.Tag1);
@@ -233,11 +233,11 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         if (IsAddressValued(E) && IsAddressValued(P)) continue;
         // A procedural variable, or what a call through it returns, given a pointer type: the variable
         // holds an address, and the type of the call's result is not at hand here.
-        if (E->TypeKind() == K::ktProcedure && IsAddressValued(P)) continue;
+        if (E->TypeKind() == PKT::ktProcedure && IsAddressValued(P)) continue;
         const TPascalType* BE = base->BottomType();
         const TPascalType* BP = P->BottomType();
         // A side whose type is not known (declared in a unit that was not found) cannot be judged.
-        if (!BE || !BP || E->TypeKind() == K::ktUnknown || P->TypeKind() == K::ktUnknown) continue;
+        if (!BE || !BP || E->TypeKind() == PKT::ktUnknown || P->TypeKind() == PKT::ktUnknown) continue;
         const TPascalType* root = PredefRootClass();
         const TPascalType* rootE = RootAncestorOf(BE);
         const bool related = BE == BP || BE->BaseType() == BP || BP->BaseType() == BE || BE == root ||
@@ -267,8 +267,8 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
 bool STWA8_SameIdentifierForParams(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("STWA8", E);
-    const K kind = E->TypeKind();
-    if (kind != K::ktAnsiString && kind != K::ktUnicodeString && kind != K::ktArrayDyn) return false;
+    const PKT kind = E->TypeKind();
+    if (kind != PKT::ktAnsiString && kind != PKT::ktUnicodeString && kind != PKT::ktArrayDyn) return false;
     const TRefList* refs = RefsOf(E);
     if (!refs) return false;
     bool result = false;
@@ -292,8 +292,8 @@ bool WARN52_BadAssignment(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN52", E);
     if (!Call.RunWideLocs) return false;
-    const K kind = E->TypeKind();
-    if (kind == K::ktProcedure || kind == K::ktVariant) return false;
+    const PKT kind = E->TypeKind();
+    if (kind == PKT::ktProcedure || kind == PKT::ktVariant) return false;
     const TRefList* refs = RefsOf(E);
     if (!refs) return false;
     const bool suppressedLines = Call.Context.Options().SuppressedLines;

@@ -36,20 +36,20 @@ std::string_view SemicolonField(std::string_view Text, int Index) {
 // What is left of a check's gate once the run's full-parse answer is known: cgNone when it always passes,
 // nothing when it never does.
 std::optional<TCheckGate> GateOfRun(TCheckGate Gate, bool FullParse) {
-    using G = TCheckGate;
+    using enum TCheckGate;
     switch (Gate) {
-    case G::cgNone:
-    case G::cgPrefix: // the pass leaves out a check whose prefix option is empty
-        return G::cgNone;
-    case G::cgRef:
-    case G::cgInterfacedRef:
-    case G::cgInterfaced:
-        return FullParse ? G::cgNone : Gate;
-    case G::cgFullParse:
+    case cgNone:
+    case cgPrefix: // the pass leaves out a check whose prefix option is empty
+        return cgNone;
+    case cgRef:
+    case cgInterfacedRef:
+    case cgInterfaced:
+        return FullParse ? cgNone : Gate;
+    case cgFullParse:
         if (!FullParse) return std::nullopt;
-        return G::cgNone;
-    case G::cgFullParseInterfaced:
-    case G::cgFullParseRef:
+        return cgNone;
+    case cgFullParseInterfaced:
+    case cgFullParseRef:
         if (!FullParse) return std::nullopt;
         return Gate;
     }

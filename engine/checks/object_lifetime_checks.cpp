@@ -23,14 +23,14 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
-bool IsObjectKind(K Kind) {
-    return Kind == K::ktClass || Kind == K::ktObject;
+bool IsObjectKind(PKT Kind) {
+    return Kind == PKT::ktClass || Kind == PKT::ktObject;
 }
 
-bool IsArrayKind(K Kind) {
-    return Kind == K::ktArrayStat || Kind == K::ktArrayDyn;
+bool IsArrayKind(PKT Kind) {
+    return Kind == PKT::ktArrayStat || Kind == PKT::ktArrayDyn;
 }
 
 // A variable (of any variable class) whose type is a class or an old-style object.
@@ -166,8 +166,8 @@ bool IsHandedOnByAssignment(const TRef& R) {
 // may keep it where the paths do not show.
 bool HandedAsInterfaceOrPointer(const TRef& R) {
     if (!R.Has(TKindType::kfCastOperand) || !R.Tag1) return false;
-    const K kind = R.Tag1->TypeKind();
-    return kind == K::ktInterface || kind == K::ktPointer;
+    const PKT kind = R.Tag1->TypeKind();
+    return kind == PKT::ktInterface || kind == PKT::ktPointer;
 }
 
 // A parameter of the subprogram is referenced on the line of Loc.
@@ -250,8 +250,8 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
     if (!owner || !E->IsLocal() || !E->IsAnyVariableKind() || E->IsAbsolute() ||
         E->IsExactlyPropertyInstance() || UsedInAnonymousCode(E))
         return false;
-    const K kind = E->TypeKind();
-    if (!IsObjectKind(kind) && kind != K::ktPAnsiChar && kind != K::ktPWideChar && kind != K::ktPointer)
+    const PKT kind = E->TypeKind();
+    if (!IsObjectKind(kind) && kind != PKT::ktPAnsiChar && kind != PKT::ktPWideChar && kind != PKT::ktPointer)
         return false;
     const TCodeStructures& structures = Call.Structures();
     if (!AnyRefOf(E, [&](const TRef& r) { return IsNilSource(r, structures); })) return false;
@@ -279,11 +279,11 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
 bool WARN53_MixesInterfaceAndObject(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("WARN53", E);
-    const K kind = E->TypeKind();
+    const PKT kind = E->TypeKind();
     const bool array = IsArrayKind(kind);
-    if (kind != K::ktInterface && !IsObjectVariable(E) && !array) return false;
+    if (kind != PKT::ktInterface && !IsObjectVariable(E) && !array) return false;
     const TAbsTypedElement* typed = static_cast<const TAbsTypedElement*>(E);
-    const K elementKind = array ? typed->BaseTypeKind() : K::ktUnknown;
+    const PKT elementKind = array ? typed->BaseTypeKind() : PKT::ktUnknown;
     const TRefList* refs = RefsOf(E);
     if (!refs) return false;
     for (const TRef& R : *refs) {
@@ -295,10 +295,10 @@ bool WARN53_MixesInterfaceAndObject(TCheckCall& Call) {
             continue;
         bool mixed = false;
         if (IsObjectKind(P->TypeKind())) {
-            mixed = R.IsElementFollows() ? array && elementKind == K::ktInterface
-                                         : !R.IsAlsoMemberAccess() && kind == K::ktInterface;
-        } else if (P->TypeKind() == K::ktInterface) {
-            mixed = R.IsElementFollows() ? array && elementKind == K::ktClass : kind == K::ktClass;
+            mixed = R.IsElementFollows() ? array && elementKind == PKT::ktInterface
+                                         : !R.IsAlsoMemberAccess() && kind == PKT::ktInterface;
+        } else if (P->TypeKind() == PKT::ktInterface) {
+            mixed = R.IsElementFollows() ? array && elementKind == PKT::ktClass : kind == PKT::ktClass;
         }
         if (mixed) Call.Locs.AddLocation(R.Loc);
     }
@@ -357,14 +357,14 @@ bool MEMO3_CreatedInTry(TCheckCall& Call) {
 bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("MEMO4", E);
-    const K kind = E->TypeKind();
+    const PKT kind = E->TypeKind();
     // A property of an object is not an object the routine owns: its instance is never judged.
     if (E->IsExactlyPropertyInstance()) return false;
     // Nor is a field of a parameter: the caller's record or object holds it when the routine is done.
     if (E->IsExactlyFieldInstance() && static_cast<const TAbsPascalVariable*>(E)->HasParameterOwner())
         return false;
-    if (E->IsExactlyField() || kind == K::ktInterface || kind == K::ktAnsiString ||
-        kind == K::ktShortString || kind == K::ktUnicodeString || kind == K::ktWideString ||
+    if (E->IsExactlyField() || kind == PKT::ktInterface || kind == PKT::ktAnsiString ||
+        kind == PKT::ktShortString || kind == PKT::ktUnicodeString || kind == PKT::ktWideString ||
         IsArrayKind(kind))
         return false;
     const TAbsSubprog* owner = SubProgOwnerOf(E);
@@ -402,7 +402,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
         E->IsExactlyPropertyInstance())
         return false;
     // An interface reference releases the object it held when it is set again.
-    if (E->TypeKind() == K::ktInterface) return false;
+    if (E->TypeKind() == PKT::ktInterface) return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); }) || UsedInAnonymousCode(E)) return false;
     TListOfRefLists lists;
     TPathListsInfo info;
@@ -499,7 +499,7 @@ bool REDU18_UseInterfaceType(TCheckCall& Call) {
     StoreCrashContext("REDU18", E);
     if (!IsObjectVariable(E)) return false;
     const TPascalType* type = AsBaseElement(E)->PasType();
-    if (!type || type->PasTypeKind() == K::ktInterface || !type->IsExactlyType() ||
+    if (!type || type->PasTypeKind() == PKT::ktInterface || !type->IsExactlyType() ||
         type->NumInterfaces() != 1)
         return false;
     if (!AnyRefOf(E, [](const TRef& r) { return r.IsCreated(); })) return false;

@@ -24,24 +24,24 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
-using F = TElementFlags;
+using PKT = TPascalKindOfType;
+using EF = TElementFlags;
 
 const TPascalParameter* AsParameter(const TAbsElement* E) {
     return E && E->IsExactlyParameter() ? static_cast<const TPascalParameter*>(E) : nullptr;
 }
 
-bool HasParamType(const TAbsElement* E, std::initializer_list<F> Types) {
+bool HasParamType(const TAbsElement* E, std::initializer_list<EF> Types) {
     const TPascalParameter* p = AsParameter(E);
     if (!p) return false;
-    for (const F t : Types)
+    for (const EF t : Types)
         if (p->ParamType() == t) return true;
     return false;
 }
 
-bool IsStringKind(K Kind) {
-    return Kind == K::ktAnsiString || Kind == K::ktShortString || Kind == K::ktUnicodeString ||
-           Kind == K::ktWideString;
+bool IsStringKind(PKT Kind) {
+    return Kind == PKT::ktAnsiString || Kind == PKT::ktShortString || Kind == PKT::ktUnicodeString ||
+           Kind == PKT::ktWideString;
 }
 
 bool OwnerHasInterface(const TAbsSubprog* S) {
@@ -84,16 +84,16 @@ bool VarArgumentOfCodeNotSeen(const TRef& R) {
 }
 
 bool IsMethodClass(const TAbsElement* S) {
-    using C = TElementClass;
+    using EC = TElementClass;
     switch (S->ElementClass()) {
-    case C::ecPascalField:
-    case C::ecPascalFieldInstance:
-    case C::ecPascalStrucProcedure:
-    case C::ecPascalStrucFunction:
-    case C::ecPascalConstructor:
-    case C::ecPascalDestructor:
-    case C::ecPascalOperator:
-    case C::ecPascalProperty:
+    case EC::ecPascalField:
+    case EC::ecPascalFieldInstance:
+    case EC::ecPascalStrucProcedure:
+    case EC::ecPascalStrucFunction:
+    case EC::ecPascalConstructor:
+    case EC::ecPascalDestructor:
+    case EC::ecPascalOperator:
+    case EC::ecPascalProperty:
         return true;
     default:
         return false;
@@ -108,7 +108,7 @@ bool SignatureBound(const TAbsSubprog* S, TReportIndexes& Indexes) {
     const TIdentifierLists& ids = Indexes.AllIds();
     const TIdList* list = S->IsExactlyStrucFunction() ? ids.StrucFuncsList.get() : ids.StrucProcsList.get();
     const TAbsTypedElement* owner = S->Owner();
-    if (!list || !owner || !owner->IsExactlyType() || owner->TypeKind() != K::ktClass) return false;
+    if (!list || !owner || !owner->IsExactlyType() || owner->TypeKind() != PKT::ktClass) return false;
     const auto* ownerType = static_cast<const TPascalType*>(owner);
     for (TAbsElement* e : Indexes.Named(list, S->NameKey())) {
         if (!e || !e->IsSubprog()) continue;
@@ -123,7 +123,7 @@ bool SignatureBound(const TAbsSubprog* S, TReportIndexes& Indexes) {
 // The shared first steps of WARN9 and WARN10: a var parameter that is read and never set, of a
 // subprogram whose parameter list is free to change. False when the parameter is bound.
 bool VarParamReadNeverSet(const TPascalParameter* E, TReportIndexes& Indexes) {
-    if (!HasParamType(E, {F::efVar_Param}) || E->NumReads() <= 0 || E->IsSet()) return false;
+    if (!HasParamType(E, {EF::efVar_Param}) || E->NumReads() <= 0 || E->IsSet()) return false;
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S)) return false;
     if (S->IsOverriding() || OwnerHasInterface(S)) return false;
@@ -131,12 +131,12 @@ bool VarParamReadNeverSet(const TPascalParameter* E, TReportIndexes& Indexes) {
     return !E->IsPassedAsOutParam() && !E->IsPassedAsVarParam();
 }
 
-bool MissingConst(const TAbsElement* E, bool (*KindTest)(K), bool EventHandlersToo) {
+bool MissingConst(const TAbsElement* E, bool (*KindTest)(PKT), bool EventHandlersToo) {
     const TPascalParameter* p = AsParameter(E);
-    if (!p || p->ParamType() != F::efValue_Param || !KindTest(E->TypeKind()) || !p->Used()) return false;
+    if (!p || p->ParamType() != EF::efValue_Param || !KindTest(E->TypeKind()) || !p->Used()) return false;
     if (p->IsSet() || p->IsPassedAsOutParam() || p->IsPassedAsVarParam()) return false;
     // A record whose field the routine sets could not be const.
-    if (p->TypeKind() == K::ktRecord && p->AnyFieldSet()) return false;
+    if (p->TypeKind() == PKT::ktRecord && p->AnyFieldSet()) return false;
     // A subprogram with unknown parameters may be given it as a var argument and change it.
     if (HasUnkParamRef(E)) return false;
     const TAbsSubprog* S = p->SubProgOwner();
@@ -144,7 +144,7 @@ bool MissingConst(const TAbsElement* E, bool (*KindTest)(K), bool EventHandlersT
     return S->IsAbstractMethod() || (EventHandlersToo && IsFormOrControlEventHandler(S));
 }
 
-bool PrefixMissing(const TCheckCall& Call, std::initializer_list<F> Types) {
+bool PrefixMissing(const TCheckCall& Call, std::initializer_list<EF> Types) {
     if (!HasParamType(Call.E, Types)) return false;
     return !ElementTextName(Call.E).starts_with(Call.Prefix);
 }
@@ -188,7 +188,7 @@ bool WARN9_VarParamNeverSet(TCheckCall& Call) {
         (E->AnyFieldSet() || AnyRefOf(E, [E](const TRef& r) { return RecordMethodCalled(r, E); })))
         return false;
     // Of a type that is not known, a member written may be a record's field.
-    if (E->TypeKind() == K::ktUnknown && AnyRefOf(E, [](const TRef& r) { return r.IsMemberWritten(); }))
+    if (E->TypeKind() == PKT::ktUnknown && AnyRefOf(E, [](const TRef& r) { return r.IsMemberWritten(); }))
         return false;
     if (!VarParamReadNeverSet(E, Call.Indexes) || HasUnkParamRef(E)) return false;
     // Its address taken, or freed by FreeAndNil: it may be set after all.
@@ -209,7 +209,7 @@ bool WARN10_VarParamPossiblyNeverSet(TCheckCall& Call) {
 bool WARN11_ValueParamSet(TCheckCall& Call) {
     StoreCrashContext("WARN11", Call.E);
     const TPascalParameter* E = AsParameter(Call.E);
-    if (!E || E->ParamType() != F::efValue_Param || !E->IsSet()) return false;
+    if (!E || E->ParamType() != EF::efValue_Param || !E->IsSet()) return false;
     // Given to the var parameter of an intrinsic routine that only reads it (Dispose(P), FreeMem(P),
     // Close(F)), the parameter keeps its value: that is no set.
     return AnyRefOf(E, [](const TRef& r) { return r.IsSet() && !VarArgumentOnlyRead(r); });
@@ -218,17 +218,17 @@ bool WARN11_ValueParamSet(TCheckCall& Call) {
 bool WARN12_ValueParamPossiblySet(TCheckCall& Call) {
     StoreCrashContext("WARN12", Call.E);
     const TPascalParameter* E = AsParameter(Call.E);
-    return E && E->ParamType() == F::efValue_Param && HasUnkParamRef(E);
+    return E && E->ParamType() == EF::efValue_Param && HasUnkParamRef(E);
 }
 
 bool WARN13_InterfaceParamWithoutConst(TCheckCall& Call) {
     const TPascalParameter* E = AsParameter(Call.E);
-    return E && E->TypeKind() == K::ktInterface && E->ParamType() == F::efValue_Param;
+    return E && E->TypeKind() == PKT::ktInterface && E->ParamType() == EF::efValue_Param;
 }
 
 bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     const TPascalParameter* E = AsParameter(Call.E);
-    if (!E || E->ParamType() != F::efOut_Param || E->TypeKind() == K::ktRecord) return false;
+    if (!E || E->ParamType() != EF::efOut_Param || E->TypeKind() == PKT::ktRecord) return false;
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S) || S->IsAbstractMethod()) return false;
     // Code the paths cannot see may set an out parameter (an assembler stub may also jump to a routine
@@ -269,19 +269,19 @@ bool OPTI1_MissingConstString(TCheckCall& Call) {
 bool OPTI2_MissingConstRecord(TCheckCall& Call) {
     StoreCrashContext("OPTI2", Call.E);
     return MissingConst(
-        Call.E, [](K k) { return k == K::ktRecord; }, false);
+        Call.E, [](PKT k) { return k == PKT::ktRecord; }, false);
 }
 
 bool OPTI3_MissingConstArray(TCheckCall& Call) {
     StoreCrashContext("OPTI3", Call.E);
     return MissingConst(
-        Call.E, [](K k) { return k == K::ktArrayStat || k == K::ktArrayDyn; }, false);
+        Call.E, [](PKT k) { return k == PKT::ktArrayStat || k == PKT::ktArrayDyn; }, false);
 }
 
 bool OPTI8_VarCanBeOut(TCheckCall& Call) {
     const TPascalParameter* E = AsParameter(Call.E);
     StoreCrashContext("OPTI8", Call.E);
-    if (!HasParamType(E, {F::efVar_Param, F::efUntypedVar_Param}) || E->TypeKind() == K::ktRecord)
+    if (!HasParamType(E, {EF::efVar_Param, EF::efUntypedVar_Param}) || E->TypeKind() == PKT::ktRecord)
         return false;
     const TAbsSubprog* S = E->SubProgOwner();
     if (!S || IsFormOrControlEventHandler(S)) return false;
@@ -290,7 +290,7 @@ bool OPTI8_VarCanBeOut(TCheckCall& Call) {
     PathRefLists(Call, E, S, true, lists, &info);
     // Every path must set the parameter first: paths left out at a limit may not.
     if (lists.Count() == 0 || info.PathsCut) return false;
-    const bool array = E->TypeKind() == K::ktArrayStat || E->TypeKind() == K::ktArrayDyn;
+    const bool array = E->TypeKind() == PKT::ktArrayStat || E->TypeKind() == PKT::ktArrayDyn;
     for (const IRefList& L : lists.Lists()) {
         int iS = -1, iR = -1;
         const TRef S0 = L->FirstSet(iS);
@@ -312,22 +312,22 @@ bool OPTI8_VarCanBeOut(TCheckCall& Call) {
 
 bool CONV24_ValueParamPrefix(TCheckCall& Call) {
     StoreCrashContext("CONV24", Call.E);
-    return PrefixMissing(Call, {F::efValue_Param});
+    return PrefixMissing(Call, {EF::efValue_Param});
 }
 
 bool CONV25_ConstParamPrefix(TCheckCall& Call) {
     StoreCrashContext("CONV25", Call.E);
-    return PrefixMissing(Call, {F::efConst_Param, F::efUntypedConst_Param});
+    return PrefixMissing(Call, {EF::efConst_Param, EF::efUntypedConst_Param});
 }
 
 bool CONV26_OutParamPrefix(TCheckCall& Call) {
     StoreCrashContext("CONV26", Call.E);
-    return PrefixMissing(Call, {F::efOut_Param, F::efUntypedOut_Param});
+    return PrefixMissing(Call, {EF::efOut_Param, EF::efUntypedOut_Param});
 }
 
 bool CONV27_VarParamPrefix(TCheckCall& Call) {
     StoreCrashContext("CONV27", Call.E);
-    return PrefixMissing(Call, {F::efVar_Param, F::efUntypedVar_Param});
+    return PrefixMissing(Call, {EF::efVar_Param, EF::efUntypedVar_Param});
 }
 
 } // namespace rux

@@ -13,7 +13,7 @@ namespace rux {
 namespace {
 
 using enum TFilterCondition;
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 constexpr TElementReportFilter FilterOf(std::initializer_list<TFilterCondition> Conditions) {
     TElementReportFilter f;
@@ -45,7 +45,7 @@ bool Accepts(const TAbsElement* E, TFilterCondition C) {
     case fcConstants:
         return E->IsExactlyConstant();
     case fcClassFields:
-        return E->IsExactlyField() && base->Owner() && base->Owner()->TypeKind() == K::ktClass;
+        return E->IsExactlyField() && base->Owner() && base->Owner()->TypeKind() == PKT::ktClass;
     case fcFieldInstances:
         return E->IsExactlyFieldInstance();
     case fcHasRefs: {
@@ -59,7 +59,7 @@ bool Accepts(const TAbsElement* E, TFilterCondition C) {
     case fcNoManagedUnlessResult:
         return !E->IsManaged() || E->IsResultVar();
     case fcStaticArray:
-        return E->TypeKind() == K::ktArrayStat;
+        return E->TypeKind() == PKT::ktArrayStat;
     case fcNoAbsolute:
         return !E->IsAbsoluteSource() && !E->IsAbsoluteTarget();
     case fcTopLevelFieldInstance:
@@ -71,7 +71,7 @@ bool Accepts(const TAbsElement* E, TFilterCondition C) {
     case fcNoCustomManagedRecord:
         return !E->IsInitCustomManagedRecord();
     case fcNoObjectType:
-        return E->TypeKind() != K::ktObject;
+        return E->TypeKind() != PKT::ktObject;
     case fcNotImplicitOnly: {
         const TRefList* refs = base ? base->RefsOrNil() : nullptr;
         return !refs || !refs->IsOnlyRefImplicitly();

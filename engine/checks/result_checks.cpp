@@ -10,13 +10,13 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 // A result whose type is not known (declared in a unit that was not found) on the left of an
 // assignment, or one cast to such a type there (Int64Rec(Result).Lo := V): the members are not known,
 // and what is written may set it in full.
 bool SetsPartOfUnknownType(const TRef& R, const TAbsElement* Result) {
-    return (Result->TypeKind() == K::ktUnknown || R.IsMemberWritten()) && R.InAssignLeftSide();
+    return (Result->TypeKind() == PKT::ktUnknown || R.IsMemberWritten()) && R.InAssignLeftSide();
 }
 
 // The path gives the result a value: a set, a var or out argument, a method of a record result, a
@@ -24,7 +24,7 @@ bool SetsPartOfUnknownType(const TRef& R, const TAbsElement* Result) {
 // assignment, or its address taken (PInt64(@Result)^ := V): these may set it, and what is written
 // through an address is not followed.
 bool PathSetsResult(const TRefList& L, const TAbsElement* R) {
-    const bool record = R->TypeKind() == K::ktRecord;
+    const bool record = R->TypeKind() == PKT::ktRecord;
     for (int i = 0; i < L.Count(); ++i)
         if (L.IsConsideredSet(i, R) || L[i].IsVarParam() || L[i].IsOutParam() || L[i].IsUnkParam() ||
             L[i].IsAfterAt() || SetsPartOfUnknownType(L[i], R) || (record && SetsPart(L[i], R)))
@@ -42,17 +42,18 @@ bool WARN18_ResultNotSet(TCheckCall& Call) {
     if (E->IsExactlyStrucProcedure() || E->IsExactlyStrucFunction()) {
         const TAbsTypedElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
         if (owner && owner->IsExactlyType() &&
-            (owner->TypeKind() == K::ktDispInterface || owner->TypeKind() == K::ktInterface))
+            (owner->TypeKind() == PKT::ktDispInterface || owner->TypeKind() == PKT::ktInterface))
             return false;
     }
     if (!E->IsAnyFunction()) return false;
     const auto* F = static_cast<const TPascalFunction*>(E);
     const TPascalVariable* R = F->ResultVar();
-    if (!R || !(R->PasType() || R->TypeKind() == K::ktAnsiString || R->TypeKind() == K::ktUnicodeString))
+    if (!R || !(R->PasType() || R->TypeKind() == PKT::ktAnsiString || R->TypeKind() == PKT::ktUnicodeString))
         return false;
-    using D = TDirective;
-    if (F->HasDirective(D::pdAbstractMethod) || F->HasDirective(D::pdAssembler) ||
-        F->HasDirective(D::pdAsmCode) || F->HasDirective(D::pdAsmMacro) || F->HasDirective(D::pdExternal))
+    using Dir = TDirective;
+    if (F->HasDirective(Dir::pdAbstractMethod) || F->HasDirective(Dir::pdAssembler) ||
+        F->HasDirective(Dir::pdAsmCode) || F->HasDirective(Dir::pdAsmMacro) ||
+        F->HasDirective(Dir::pdExternal))
         return false;
     if (F->CodeBeginsLoc().IsUndefined() || F->CodeEndsLoc().GetLine() - F->CodeBeginsLoc().GetLine() <= 1)
         return false;

@@ -17,16 +17,16 @@ namespace rux {
 
 namespace {
 
-using F = TElementFlags;
-using D = TDirective;
+using EF = TElementFlags;
+using Dir = TDirective;
 
 bool OwnerIsClass(const TAbsBaseElement* E) {
     return E->Owner() && E->Owner()->IsClass();
 }
 
 bool IsNonPublic(const TAbsSubprog* E) {
-    return !E->HasFlag(F::efPublic_Member) && !E->HasFlag(F::efPublished_Member) &&
-           !E->HasFlag(F::efPubOrPub_Member) && !E->HasFlag(F::efClassMethod);
+    return !E->HasFlag(EF::efPublic_Member) && !E->HasFlag(EF::efPublished_Member) &&
+           !E->HasFlag(EF::efPubOrPub_Member) && !E->HasFlag(EF::efClassMethod);
 }
 
 bool FirstParamNamedSender(const TAbsSubprog* E) {
@@ -57,14 +57,14 @@ bool CONV11_DestructorName(const TPascalDestructor* E) {
 
 bool WARN16_DestructorWithoutOverride(const TPascalDestructor* E) {
     StoreCrashContext("WARN16", E);
-    if (E->HasDirective(D::pdOverride) || E->HasDirective(D::pdReintroduce) || E->IsClassMethod())
+    if (E->HasDirective(Dir::pdOverride) || E->HasDirective(Dir::pdReintroduce) || E->IsClassMethod())
         return false;
     return OwnerIsClass(E);
 }
 
 bool CONV28_NameAsResult(const TAbsSubprog* E) {
     StoreCrashContext("CONV28", E);
-    return E->HasFlag(F::efNameAsResult);
+    return E->HasFlag(EF::efNameAsResult);
 }
 
 bool REDU12_ResultNeverUsed(const TAbsSubprog* E) {

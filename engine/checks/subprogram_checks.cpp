@@ -21,12 +21,12 @@ namespace rux {
 
 namespace {
 
-using K = TKindType;
-using D = TDirective;
+using KT = TKindType;
+using Dir = TDirective;
 
 bool IsArgument(const TRef& R) {
-    return R.Has(K::kfValParam) || R.Has(K::kfVarParam) || R.Has(K::kfOutParam) || R.Has(K::kfConstParam) ||
-           R.Has(K::kfUnkParam);
+    return R.Has(KT::kfValParam) || R.Has(KT::kfVarParam) || R.Has(KT::kfOutParam) ||
+           R.Has(KT::kfConstParam) || R.Has(KT::kfUnkParam);
 }
 
 // A reference that hands routine E on as a value instead of calling it, or may do so: besides what the
@@ -46,7 +46,7 @@ bool HandedOnAsValue(const TAbsSubprog* E, const TRef& R) {
 // (only the overload taken joins the call graph), so that E may not be called at all.
 bool OneReadNotKnownCall(const TAbsSubprog* E, const TRef& R) {
     if (HandedOnAsValue(E, R)) return true;
-    if (!R.Has(K::kfPossibleCall)) return false;
+    if (!R.Has(KT::kfPossibleCall)) return false;
     const TAbsSubprog* caller = SubprogramAtLoc(R.Loc);
     const TSubprogList* callers = E->CalledBy();
     return !caller || !callers || std::find(callers->begin(), callers->end(), caller) == callers->end();
@@ -96,7 +96,7 @@ private:
             const TAbsBaseElement* m = *it;
             if (!m || m->NameKey() != FMethod->NameKey()) continue;
             if (!m->IsSubprog()) return false;
-            if (m->IsOverriding() || m->HasDirective(D::pdReintroduce)) return true;
+            if (m->IsOverriding() || m->HasDirective(Dir::pdReintroduce)) return true;
             break;
         }
         if (!D->IsAbstractClass()) FEntries.push_back({FText, D});
@@ -163,7 +163,7 @@ bool OPTI7_HasLocalSubprograms(const TAbsSubprog* E) {
 
 bool OPTI9_NotInlined(const TAbsSubprog* E, std::vector<TCheckEntry>& Entries) {
     StoreCrashContext("OPTI9", E);
-    if (!E->HasDirective(D::pdNewInline)) return false;
+    if (!E->HasDirective(Dir::pdNewInline)) return false;
     const TRefList* refs = E->RefsOrNil();
     if (!refs) return false;
     const TRunQueries& run = RunQueries();
@@ -172,7 +172,7 @@ bool OPTI9_NotInlined(const TAbsSubprog* E, std::vector<TCheckEntry>& Entries) {
     bool found = false;
     for (const TRef& r : *refs) {
         // A call that an argument not known may give to another overload is not known to stop the inlining.
-        if (r.Loc.GetModule() != module || r.Has(K::kfPropDeclaration) || r.Has(K::kfPossibleCall) ||
+        if (r.Loc.GetModule() != module || r.Has(KT::kfPropDeclaration) || r.Has(KT::kfPossibleCall) ||
             !(r.Loc < impl))
             continue;
         std::string text = ElementTextName(E);
@@ -207,11 +207,11 @@ bool ImplementsInterfaceMethod(const TAbsSubprog* E) {
 bool REDU13_CalledOnce(const TAbsSubprog* E) {
     StoreCrashContext("REDU13", E);
     if (E->NumReads() != 1) return false;
-    if (IsFormOrControlEventHandler(E) || E->HasDirective(D::pdExport) || E->HasDirective(D::pdExternal))
+    if (IsFormOrControlEventHandler(E) || E->HasDirective(Dir::pdExport) || E->HasDirective(Dir::pdExternal))
         return false;
     const TRefList* refs = E->RefsOrNil();
     if (OneReadNotKnownCall(E, E->FirstRead())) return false;
-    return !(refs->Count() == 1 && (*refs)[0].Has(K::kfValParam));
+    return !(refs->Count() == 1 && (*refs)[0].Has(KT::kfValParam));
 }
 
 bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
@@ -222,7 +222,7 @@ bool REDU14_MethodCalledOnce(const TAbsSubprog* E) {
     // virtual one is there to be overridden. Its one call in the class is not its only one.
     if (E->IsVirtual() || E->IsOverriding() || E->IsMessage() || ImplementsInterfaceMethod(E)) return false;
     const TRefList* refs = E->RefsOrNil();
-    if (refs->Count() == 1 && (*refs)[0].Has(K::kfValParam)) return false;
+    if (refs->Count() == 1 && (*refs)[0].Has(KT::kfValParam)) return false;
     if (OneReadNotKnownCall(E, E->FirstRead())) return false;
     const TAbsSubprog* s = SubprogramAtLoc(E->FirstRead().Loc);
     return s && s->Owner() == E->Owner() && s != E;
@@ -235,10 +235,10 @@ bool STWA3_CallsItselfUnconditionally(const TAbsSubprog* E) {
     if (!refs || !refs->AnyItems()) return false;
     const bool isFunction = E->IsAnyFunction();
     for (const TRef& r : *refs) {
-        if (r.Has(K::kfNotSelf) || !E->LocWithin(r.Loc)) continue;
+        if (r.Has(KT::kfNotSelf) || !E->LocWithin(r.Loc)) continue;
         // A call in a nested routine or an anonymous method of E runs when that one is called, which E
         // may do under a condition or never: only E's own statements call it unconditionally.
-        if (r.Has(K::kfInAnonymousCode) || SubprogramAtLoc(r.Loc) != E) continue;
+        if (r.Has(KT::kfInAnonymousCode) || SubprogramAtLoc(r.Loc) != E) continue;
         if (r.InConditionalCode() || r.InIfCondition() || r.InLoop()) continue;
         if (IsArgument(r) || r.IsAfterAt()) continue;
         if (!isFunction && r.IsAssignSource()) continue;
@@ -274,7 +274,7 @@ bool WARN19_Recursive(const TAbsSubprog* E) {
     const TRefList* refs = E->RefsOrNil();
     if (!refs) return false;
     return std::any_of(refs->begin(), refs->end(),
-                       [&](const TRef& r) { return !r.Has(K::kfNotSelf) && E->LocWithin(r.Loc); });
+                       [&](const TRef& r) { return !r.Has(KT::kfNotSelf) && E->LocWithin(r.Loc); });
 }
 
 bool WARN39_AbstractNotOverridden(const TAbsSubprog* E, TReportIndexes& Indexes,

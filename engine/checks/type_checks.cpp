@@ -19,8 +19,8 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
-using F = TElementFlags;
+using PKT = TPascalKindOfType;
+using EF = TElementFlags;
 
 // The first character of the name is Letter in either case.
 bool StartsWithLetter(const TAbsElement* E, char Letter) {
@@ -28,8 +28,8 @@ bool StartsWithLetter(const TAbsElement* E, char Letter) {
     return !name.empty() && AsciiUpper(name[0]) == AsciiUpper(Letter);
 }
 
-bool IsInterfaceKind(K Kind) {
-    return Kind == K::ktDispInterface || Kind == K::ktInterface;
+bool IsInterfaceKind(PKT Kind) {
+    return Kind == PKT::ktDispInterface || Kind == PKT::ktInterface;
 }
 
 bool IsExceptionClass(const TPascalType* E) {
@@ -43,11 +43,11 @@ bool IsClassField(const TAbsBaseElement* E) {
 }
 
 bool IsRecordField(const TPascalField* E) {
-    return E->IsExactlyField() && E->Owner() && E->Owner()->TypeKind() == K::ktRecord;
+    return E->IsExactlyField() && E->Owner() && E->Owner()->TypeKind() == PKT::ktRecord;
 }
 
 bool IsPrivateVisibility(TElementFlags Scope) {
-    return Scope == F::efPrivate_Member || Scope == F::efStrictPrivate_Member;
+    return Scope == EF::efPrivate_Member || Scope == EF::efStrictPrivate_Member;
 }
 
 // A type-library creator class: named Co... and owning a class function Create.
@@ -98,8 +98,8 @@ bool CONV1_TypePrefixT(const TPascalType* E, TReportIndexes& Indexes) {
     // interface, exception or attribute type, which keep prefixes of their own.
     const TPascalType* bottom = E->BottomType();
     if (!bottom) bottom = E;
-    const K kind = bottom->PasTypeKind();
-    if (kind == K::ktUnknown) return false;
+    const PKT kind = bottom->PasTypeKind();
+    if (kind == PKT::ktUnknown) return false;
     const TPascalType* root = RootAncestorOf(bottom);
     if (root && SameTextAscii(root->Name(), "TCustomAttribute")) return false;
     if (IsInterfaceKind(kind) || IsPointerKind(kind)) return false;
@@ -112,8 +112,8 @@ bool CONV1_TypePrefixT(const TPascalType* E, TReportIndexes& Indexes) {
 bool CONV2_ExceptionPrefixE(const TPascalType* E) {
     StoreCrashContext("CONV2", E);
     if (!IsNamedTypeDeclaration(E) || StartsWithLetter(E, 'E')) return false;
-    const K kind = E->PasTypeKind();
-    if (kind != K::ktClass && kind != K::ktClassRef) return false;
+    const PKT kind = E->PasTypeKind();
+    if (kind != PKT::ktClass && kind != PKT::ktClassRef) return false;
     return IsExceptionClass(E);
 }
 
@@ -135,21 +135,21 @@ bool CONV17_BadVisibilityOrder(const TPascalType* E) {
 bool STWA9_GenericInterfaceWithGuid(const TPascalType* E) {
     StoreCrashContext("STWA9", E);
     const TPascalType* b = E->BottomType();
-    return b && b->PasTypeKind() == K::ktInterface && b->GenericParams() && b->HasGuid();
+    return b && b->PasTypeKind() == PKT::ktInterface && b->GenericParams() && b->HasGuid();
 }
 
 bool STWA10_InterfaceWithoutGuid(const TPascalType* E) {
     StoreCrashContext("STWA10", E);
     // An alias of an interface of a unit that was not found: whether that one has a GUID is not known.
     const TPascalType* b = E->BottomType();
-    return b && b->HasSource() && b->PasTypeKind() == K::ktInterface && !b->HasGuid() &&
+    return b && b->HasSource() && b->PasTypeKind() == PKT::ktInterface && !b->HasGuid() &&
            !b->HasGenericParams() && !b->HasGenericArgs();
 }
 
 bool WARN17_SeveralDestructors(const TPascalType* E) {
     StoreCrashContext("WARN17", E);
-    const K kind = E->PasTypeKind();
-    if (kind != K::ktClass && kind != K::ktRecord) return false;
+    const PKT kind = E->PasTypeKind();
+    if (kind != PKT::ktClass && kind != PKT::ktRecord) return false;
     int count = 0;
     for (const TAbsBaseElement* m : E->Members().Items())
         if (m && m->IsExactlyDestructor() && !m->IsClassMethod() && ++count > 1) return true;
@@ -160,14 +160,14 @@ bool CONV5_FieldNotPrivate(const TPascalField* E, TReportIndexes& Indexes) {
     StoreCrashContext("CONV5", E);
     if (!IsClassField(E) || E->FormRef() || E->IsClassVar()) return false;
     if (IsPrivateVisibility(E->GetTheClassScope())) return false;
-    return !(E->HasFlag(F::efProtected_Member) && UsedFromDescendant(E, Indexes));
+    return !(E->HasFlag(EF::efProtected_Member) && UsedFromDescendant(E, Indexes));
 }
 
 bool CONV22_FieldNotPrivateOrProtected(const TPascalField* E) {
     StoreCrashContext("CONV22", E);
     if (!IsClassField(E) || E->FormRef() || E->IsClassVar()) return false;
-    for (const F hidden :
-         {F::efPrivate_Member, F::efStrictPrivate_Member, F::efProtected_Member, F::efStrictProtected_Member})
+    for (const EF hidden : {EF::efPrivate_Member, EF::efStrictPrivate_Member, EF::efProtected_Member,
+                            EF::efStrictProtected_Member})
         if (E->HasFlag(hidden)) return false;
     return true;
 }
@@ -179,19 +179,19 @@ bool CONV23_FieldPrefixF(const TPascalField* E, TReportIndexes& Indexes) {
 
 bool REDU8_ZeroInitField(const TPascalField* E) {
     StoreCrashContext("REDU8", E);
-    return !IsRecordField(E) && E->HasFlag(F::efZeroInitField);
+    return !IsRecordField(E) && E->HasFlag(EF::efZeroInitField);
 }
 
 bool REDU9_PossiblyZeroInitField(const TPascalField* E) {
     StoreCrashContext("REDU9", E);
-    return !IsRecordField(E) && !E->HasFlag(F::efZeroInitField) && E->HasFlag(F::efProbably_ZeroInitField);
+    return !IsRecordField(E) && !E->HasFlag(EF::efZeroInitField) && E->HasFlag(EF::efProbably_ZeroInitField);
 }
 
 bool REDU17_FieldInSingleMethod(const TPascalField* E, TReportIndexes& Indexes) {
     StoreCrashContext("REDU17", E);
     if (!E->Used() || E->FormRef() || E->IsClassVar()) return false;
     if (E->IsExactlyField() && Indexes.IsPropertyAccessor(E)) return false;
-    if (E->GetTheClassScope() != F::efPrivate_Member && !E->HasFlag(F::efProtected_Member)) return false;
+    if (E->GetTheClassScope() != EF::efPrivate_Member && !E->HasFlag(EF::efProtected_Member)) return false;
     const TAbsTypedElement* owner = E->Owner();
     if (!owner || !owner->IsExactlyType()) return false;
     const auto* ownerType = static_cast<const TPascalType*>(owner);

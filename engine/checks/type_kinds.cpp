@@ -11,16 +11,16 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
-bool OneOf(K Kind, std::initializer_list<K> Kinds) {
-    for (K k : Kinds)
+bool OneOf(PKT Kind, std::initializer_list<PKT> Kinds) {
+    for (PKT k : Kinds)
         if (k == Kind) return true;
     return false;
 }
 
-bool IsIntegerKind(K Kind) {
-    return Kind >= K::ktInt8 && Kind <= K::ktUInt64;
+bool IsIntegerKind(PKT Kind) {
+    return Kind >= PKT::ktInt8 && Kind <= PKT::ktUInt64;
 }
 
 bool Is64BitRun() {
@@ -29,40 +29,41 @@ bool Is64BitRun() {
 }
 
 // The targets that a value of the source kind fits into, once the general rules have not decided.
-bool TargetOverlaps(K A, K B) {
+bool TargetOverlaps(PKT A, PKT B) {
     switch (A) {
-    case K::ktAnsiChar:
-        return OneOf(B, {K::ktWideChar, K::ktAnsiString, K::ktUnicodeString, K::ktWideString});
-    case K::ktWideChar:
-        return OneOf(B, {K::ktUnicodeString, K::ktWideString});
-    case K::ktInt8:
-    case K::ktUInt8:
-        return OneOf(B,
-                     {K::ktFloat, K::ktInt16, K::ktInt32, K::ktInt64, K::ktUInt16, K::ktUInt32, K::ktUInt64});
-    case K::ktInt16:
-    case K::ktUInt16:
-        return OneOf(B, {K::ktFloat, K::ktInt32, K::ktInt64, K::ktUInt32, K::ktUInt64});
-    case K::ktInt32:
-        return OneOf(B, {K::ktFloat, K::ktInt64, K::ktUInt64}) || IsPointerKind(B);
-    case K::ktInt64:
-        return OneOf(B, {K::ktFloat, K::ktUInt64}) || (IsPointerKind(B) && Is64BitRun());
-    case K::ktUInt32:
-        return OneOf(B, {K::ktFloat, K::ktInt64, K::ktUInt64, K::ktPointer});
-    case K::ktUInt64:
-        return OneOf(B, {K::ktFloat, K::ktInt64}) || (IsPointerKind(B) && Is64BitRun());
-    case K::ktObject:
-    case K::ktPAnsiChar:
-    case K::ktPWideChar:
-    case K::ktPointer:
-        return OneOf(B, {K::ktInt32, K::ktInt64, K::ktUInt32, K::ktUInt64, K::ktObject}) || IsPointerKind(B);
-    case K::ktAnsiString:
-        return OneOf(B, {K::ktAnsiChar, K::ktUnicodeString, K::ktWideString});
-    case K::ktShortString:
-        return OneOf(B, {K::ktAnsiString, K::ktUnicodeString, K::ktWideString});
-    case K::ktUnicodeString:
-        return OneOf(B, {K::ktWideChar, K::ktWideString});
-    case K::ktWideString:
-        return B == K::ktUnicodeString;
+    case PKT::ktAnsiChar:
+        return OneOf(B, {PKT::ktWideChar, PKT::ktAnsiString, PKT::ktUnicodeString, PKT::ktWideString});
+    case PKT::ktWideChar:
+        return OneOf(B, {PKT::ktUnicodeString, PKT::ktWideString});
+    case PKT::ktInt8:
+    case PKT::ktUInt8:
+        return OneOf(B, {PKT::ktFloat, PKT::ktInt16, PKT::ktInt32, PKT::ktInt64, PKT::ktUInt16, PKT::ktUInt32,
+                         PKT::ktUInt64});
+    case PKT::ktInt16:
+    case PKT::ktUInt16:
+        return OneOf(B, {PKT::ktFloat, PKT::ktInt32, PKT::ktInt64, PKT::ktUInt32, PKT::ktUInt64});
+    case PKT::ktInt32:
+        return OneOf(B, {PKT::ktFloat, PKT::ktInt64, PKT::ktUInt64}) || IsPointerKind(B);
+    case PKT::ktInt64:
+        return OneOf(B, {PKT::ktFloat, PKT::ktUInt64}) || (IsPointerKind(B) && Is64BitRun());
+    case PKT::ktUInt32:
+        return OneOf(B, {PKT::ktFloat, PKT::ktInt64, PKT::ktUInt64, PKT::ktPointer});
+    case PKT::ktUInt64:
+        return OneOf(B, {PKT::ktFloat, PKT::ktInt64}) || (IsPointerKind(B) && Is64BitRun());
+    case PKT::ktObject:
+    case PKT::ktPAnsiChar:
+    case PKT::ktPWideChar:
+    case PKT::ktPointer:
+        return OneOf(B, {PKT::ktInt32, PKT::ktInt64, PKT::ktUInt32, PKT::ktUInt64, PKT::ktObject}) ||
+               IsPointerKind(B);
+    case PKT::ktAnsiString:
+        return OneOf(B, {PKT::ktAnsiChar, PKT::ktUnicodeString, PKT::ktWideString});
+    case PKT::ktShortString:
+        return OneOf(B, {PKT::ktAnsiString, PKT::ktUnicodeString, PKT::ktWideString});
+    case PKT::ktUnicodeString:
+        return OneOf(B, {PKT::ktWideChar, PKT::ktWideString});
+    case PKT::ktWideString:
+        return B == PKT::ktUnicodeString;
     default:
         return false;
     }
@@ -113,7 +114,7 @@ constexpr std::array<const char*, kTPascalKindOfTypeCount> kDisplayTexts{{
 } // namespace
 
 bool IsStringKind(TPascalKindOfType Kind) {
-    return OneOf(Kind, {K::ktAnsiString, K::ktShortString, K::ktUnicodeString, K::ktWideString});
+    return OneOf(Kind, {PKT::ktAnsiString, PKT::ktShortString, PKT::ktUnicodeString, PKT::ktWideString});
 }
 
 bool TypeKindIsPointer(const TAbsElement* E) {
@@ -121,8 +122,8 @@ bool TypeKindIsPointer(const TAbsElement* E) {
 }
 
 bool HasIntUpTo32Type(const TAbsElement* E) {
-    return E &&
-           OneOf(E->TypeKind(), {K::ktInt8, K::ktInt16, K::ktInt32, K::ktUInt8, K::ktUInt16, K::ktUInt32});
+    return E && OneOf(E->TypeKind(),
+                      {PKT::ktInt8, PKT::ktInt16, PKT::ktInt32, PKT::ktUInt8, PKT::ktUInt16, PKT::ktUInt32});
 }
 
 bool ElementsAssignable(const TAbsElement* A, const TAbsElement* B) {
@@ -130,18 +131,19 @@ bool ElementsAssignable(const TAbsElement* A, const TAbsElement* B) {
 }
 
 bool KindsDoNotOverlap(TPascalKindOfType SourceKind, TPascalKindOfType TargetKind) {
-    const K A = SourceKind;
-    const K B = TargetKind;
+    const PKT A = SourceKind;
+    const PKT B = TargetKind;
     if (A == B) return false;
-    const auto vague = [](K k) {
-        return OneOf(k, {K::ktUnknown, K::ktArrayStat, K::ktArrayDyn, K::ktBoolean, K::ktClass, K::ktClassRef,
-                         K::ktClassUndefined, K::ktInterface, K::ktRecord, K::ktVariant});
+    const auto vague = [](PKT k) {
+        return OneOf(k, {PKT::ktUnknown, PKT::ktArrayStat, PKT::ktArrayDyn, PKT::ktBoolean, PKT::ktClass,
+                         PKT::ktClassRef, PKT::ktClassUndefined, PKT::ktInterface, PKT::ktRecord,
+                         PKT::ktVariant});
     };
     if (vague(A) || vague(B)) return false;
     if ((IsStringKind(A) && IsPointerKind(B)) || (IsPointerKind(A) && IsStringKind(B))) return false;
     if ((IsStringKind(A) && IsIntegerKind(B)) || (IsIntegerKind(A) && IsStringKind(B))) return false;
-    if (A == K::ktProcedure || B == K::ktProcedure) return false;
-    if (A == K::ktFloat && B == K::ktUnicodeString) return false;
+    if (A == PKT::ktProcedure || B == PKT::ktProcedure) return false;
+    if (A == PKT::ktFloat && B == PKT::ktUnicodeString) return false;
     return !TargetOverlaps(A, B);
 }
 

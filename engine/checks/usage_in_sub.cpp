@@ -153,27 +153,27 @@ private:
 // Read and Readln without a text file read into their first argument: a variable of a kind they read
 // a value into (a number, a character or a string) is set by them.
 bool ReadsIntoFirstArgument(const TAbsSubprog* O, const TAbsPascalVariable* Obj) {
-    using K = TPascalKindOfType;
+    using PKT = TPascalKindOfType;
     if (!IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irRead) &&
         !IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irReadln))
         return false;
     switch (Obj->TypeKind()) {
-    case K::ktInt8:
-    case K::ktInt16:
-    case K::ktInt32:
-    case K::ktInt64:
-    case K::ktUInt8:
-    case K::ktUInt16:
-    case K::ktUInt32:
-    case K::ktUInt64:
-    case K::ktFloat:
-    case K::ktAnsiChar:
-    case K::ktWideChar:
-    case K::ktSubRange:
-    case K::ktAnsiString:
-    case K::ktShortString:
-    case K::ktUnicodeString:
-    case K::ktWideString:
+    case PKT::ktInt8:
+    case PKT::ktInt16:
+    case PKT::ktInt32:
+    case PKT::ktInt64:
+    case PKT::ktUInt8:
+    case PKT::ktUInt16:
+    case PKT::ktUInt32:
+    case PKT::ktUInt64:
+    case PKT::ktFloat:
+    case PKT::ktAnsiChar:
+    case PKT::ktWideChar:
+    case PKT::ktSubRange:
+    case PKT::ktAnsiString:
+    case PKT::ktShortString:
+    case PKT::ktUnicodeString:
+    case PKT::ktWideString:
         return true;
     default:
         return false;

@@ -20,12 +20,12 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
-using F = TElementFlags;
+using PKT = TPascalKindOfType;
+using EF = TElementFlags;
 
-bool KindIn(const TAbsElement* E, std::initializer_list<K> Kinds) {
-    const K k = E->TypeKind();
-    for (const K c : Kinds)
+bool KindIn(const TAbsElement* E, std::initializer_list<PKT> Kinds) {
+    const PKT k = E->TypeKind();
+    for (const PKT c : Kinds)
         if (c == k) return true;
     return false;
 }
@@ -36,7 +36,7 @@ const TAbsPascalVariable* AsVariable(const TAbsElement* E) {
 
 // A record variable whose type has a method called at the reference: the call may set it.
 bool RecordMethodCalledAt(const TAbsElement* E, const TRef& R) {
-    if (E->TypeKind() != K::ktRecord) return false;
+    if (E->TypeKind() != PKT::ktRecord) return false;
     const TAbsBaseElement* base = AsBaseElement(E);
     const TPascalType* type = base ? base->PasType() : nullptr;
     return type && type->MethodCalledAt(R.Loc, R.Loc);
@@ -72,13 +72,13 @@ bool ReadBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         // A member written: for a record the fields set are counted (IsConsideredSet); for any other
         // kind, a type not known among them, it counts as setting the variable, as a member read ends
         // the walk below, and so does a member of a cast to a type not known.
-        if (SetsPart(r, E) && (E->TypeKind() != K::ktRecord || r.IsMemberWritten())) return false;
+        if (SetsPart(r, E) && (E->TypeKind() != PKT::ktRecord || r.IsMemberWritten())) return false;
         if (RecordMethodCalled(r, E)) return false;
         // A property of the record written through its setter: the setter may set any part of it.
         if (r.InAssignLeftSide() && RecordMethodCalledAt(E, r)) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsTypecasted()) return false;
-        if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
+        if (r.IsAlsoMemberAccess() && E->TypeKind() != PKT::ktRecord) return false;
         if (RecordMethodCalledAt(E, r)) return false;
         if (r.IsRead()) return !r.IsAssignTarget();
     }
@@ -93,8 +93,8 @@ bool UnkParamBeforeSetOnPath(const TRefList& L, const TAbsElement* E) {
         if (r.IsSet() || r.IsAfterAt() || RecordMethodCalled(r, E)) return false;
         if (r.IsSafeRead() || r.InAssignLeftSide()) continue;
         if (r.IsElementFollows() || r.IsTypecasted()) return false;
-        if (r.IsAlsoMemberAccess() && E->TypeKind() != K::ktRecord) return false;
-        if (r.IsAssignSource() && E->TypeKind() == K::ktArrayStat) return false;
+        if (r.IsAlsoMemberAccess() && E->TypeKind() != PKT::ktRecord) return false;
+        if (r.IsAssignSource() && E->TypeKind() == PKT::ktArrayStat) return false;
         if (RecordMethodCalledAt(E, r)) return false;
         if (r.IsUnkParam()) return true;
         if (r.IsRead()) return false;
@@ -173,15 +173,15 @@ bool SetNotLaterUsedOnPath(const TRefList& L, const TCodeStructures& Structures)
 
 // The first flag of the zero-initialisation group that E carries, efNone when none.
 TElementFlags FirstZeroInitFlag(const TAbsElement* E) {
-    for (const F f :
-         {F::efZeroInitField, F::efProbably_ZeroInitField, F::efZeroInitString, F::efProbably_ZeroInitString})
+    for (const EF f : {EF::efZeroInitField, EF::efProbably_ZeroInitField, EF::efZeroInitString,
+                       EF::efProbably_ZeroInitString})
         if (E->HasFlag(f)) return f;
-    return F::efNone;
+    return EF::efNone;
 }
 
 bool InitEmptyString(const TAbsElement* E, TElementFlags Flag) {
     return E->IsLocal() && !E->IsAbsolute() && FirstZeroInitFlag(E) == Flag && !E->IsExactlyField() &&
-           KindIn(E, {K::ktAnsiString, K::ktUnicodeString});
+           KindIn(E, {PKT::ktAnsiString, PKT::ktUnicodeString});
 }
 
 // Inline variables came with Delphi 10.3.
@@ -190,7 +190,7 @@ bool TargetHasInlineVariables() {
 }
 
 bool IsForLoopVar(const TAbsElement* E) {
-    return E->HasFlag(F::efIsForLoopVar);
+    return E->HasFlag(EF::efIsForLoopVar);
 }
 
 // One block of a conditional statement: its lines, and whether it is the main block (then-branch or
@@ -259,7 +259,7 @@ bool WARN3_WARN4_ReadButNeverSet(TCheckCall& Call, bool Possibly) {
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 4 : 3)) return false;
     // The handler of an exception sets its variable; a variable of a type that is not known (declared in
     // a unit that was not found) may be managed, and set before its first use.
-    if (E->ExceptionVar() || E->TypeKind() == K::ktUnknown) return false;
+    if (E->ExceptionVar() || E->TypeKind() == PKT::ktUnknown) return false;
     // What the paths can show is in the references themselves: a set, a var or out argument or a member
     // written sets the variable on some path, and WARN4 needs a subprogram with unknown parameters given
     // it.
@@ -296,7 +296,7 @@ bool WARN5_SetNeverRead(TCheckCall& Call) {
     if (E->IsAbsolute() || v->NumReads() != 0) return false;
     if (HasUnkParamRef(E)) return false;
     if (v->HasParameterOwner() || !v->IsSet()) return false;
-    if (IsForLoopVar(E) || E->FormRef() || E->HasFlag(F::efIsVariantField)) return false;
+    if (IsForLoopVar(E) || E->FormRef() || E->HasFlag(EF::efIsVariantField)) return false;
     return !VarArgumentRead(Call, v);
 }
 
@@ -313,7 +313,7 @@ bool WARN6_SetPossiblyNeverRead(TCheckCall& Call) {
     if (E->IsAbsoluteSource() || plainReads != 0) return false;
     if (!v->IsSet() || !HasUnkParamRef(E)) return false;
     if (v->IsPassedAsVarParam() || v->IsPassedAsOutParam()) return false;
-    return !v->HasParameterOwner() && !IsForLoopVar(E) && !E->FormRef() && !E->HasFlag(F::efIsVariantField);
+    return !v->HasParameterOwner() && !IsForLoopVar(E) && !E->FormRef() && !E->HasFlag(EF::efIsVariantField);
 }
 
 bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
@@ -321,7 +321,7 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
     StoreCrashContext("WARN7", E);
     if (!PassesReportFilter(Call.Context, E, TDgxReport::prWarnings, Possibly ? 8 : 7)) return false;
     // Set by the handler of an exception; of a type that is not known, it may be managed.
-    if (E->ExceptionVar() || E->TypeKind() == K::ktUnknown) return false;
+    if (E->ExceptionVar() || E->TypeKind() == PKT::ktUnknown) return false;
     // A path can only read what the references read: a read, or a var argument that the called routine
     // may read; WARN8 needs a subprogram with unknown parameters given the variable.
     if (Possibly ? !HasUnkParamRef(E)
@@ -341,9 +341,9 @@ bool WARN14_Absolute(TCheckCall& Call) {
 
 bool WARN25_BadThreadVar(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
-    return E->HasFlag(F::efIsThreadVar) &&
-           KindIn(E, {K::ktArrayDyn, K::ktInterface, K::ktPAnsiChar, K::ktPWideChar, K::ktPointer,
-                      K::ktProcedure, K::ktAnsiString, K::ktUnicodeString});
+    return E->HasFlag(EF::efIsThreadVar) &&
+           KindIn(E, {PKT::ktArrayDyn, PKT::ktInterface, PKT::ktPAnsiChar, PKT::ktPWideChar, PKT::ktPointer,
+                      PKT::ktProcedure, PKT::ktAnsiString, PKT::ktUnicodeString});
 }
 
 bool WARN46_SetNotLaterUsed(TCheckCall& Call) {
@@ -433,11 +433,11 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
     if (E->IsExactlyFieldInstance() || E->IsExactlyPropertyInstance()) return false;
     if (!E->IsLocal() || E->IsAbsolute()) return false;
     if (E->IsExactlyConstant() && !E->IsTypedConst()) return false;
-    if (IsForLoopVar(E) || KindIn(E, {K::ktArrayStat, K::ktArrayDyn, K::ktRecord})) return false;
-    if (AsVariable(E) && E->TypeKind() == K::ktPointer) {
+    if (IsForLoopVar(E) || KindIn(E, {PKT::ktArrayStat, PKT::ktArrayDyn, PKT::ktRecord})) return false;
+    if (AsVariable(E) && E->TypeKind() == PKT::ktPointer) {
         const TPascalType* type = AsBaseElement(E)->PasType();
         const TPascalType* base = type ? type->BaseType() : nullptr;
-        if (base && base->PasTypeKind() == K::ktRecord) return false;
+        if (base && base->PasTypeKind() == PKT::ktRecord) return false;
     }
     const TRefList* refs = RefsOf(E);
     if (!refs) return false;
@@ -482,19 +482,19 @@ bool REDU6_REDU7_SetTwice(TCheckCall& Call, bool Possibly) {
 
 bool REDU10_InitEmptyString(TCheckCall& Call) {
     StoreCrashContext("REDU10", Call.E);
-    return InitEmptyString(Call.E, F::efZeroInitString);
+    return InitEmptyString(Call.E, EF::efZeroInitString);
 }
 
 bool REDU11_PossiblyInitEmptyString(TCheckCall& Call) {
     StoreCrashContext("REDU11", Call.E);
-    return InitEmptyString(Call.E, F::efProbably_ZeroInitString);
+    return InitEmptyString(Call.E, EF::efProbably_ZeroInitString);
 }
 
 bool OPTI10_CanBeInline(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("OPTI10", E);
     if (!TargetHasInlineVariables()) return false;
-    if (E->HasFlag(F::efIsInlineVar) || !E->IsManaged() || !E->IsLocal()) return false;
+    if (E->HasFlag(EF::efIsInlineVar) || !E->IsManaged() || !E->IsLocal()) return false;
     const TRefList* refs = RefsOf(E);
     if (!refs || !refs->AnyItems()) return false;
     for (const TRef& r : *refs)
@@ -514,7 +514,7 @@ bool OPTI10_CanBeInline(TCheckCall& Call) {
 bool OPTI11_InlinedInLoop(TCheckCall& Call) {
     const TAbsElement* E = Call.E;
     StoreCrashContext("OPTI11", E);
-    return TargetHasInlineVariables() && E->HasFlag(F::efIsInlineVar) && E->IsManaged() && E->IsLocal() &&
+    return TargetHasInlineVariables() && E->HasFlag(EF::efIsInlineVar) && E->IsManaged() && E->IsLocal() &&
            !IsForLoopVar(E) && WithinLoopBody(E->DeclarationBeginsLoc(), Call.Structures());
 }
 

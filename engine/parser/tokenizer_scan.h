@@ -146,7 +146,7 @@ template <bool Utf8, bool NoteUnicode>
 [[gnu::always_inline]] inline void TAnsiTokenizer::Scan(TToken& Token, TCodeKind& Keyword,
                                                         std::string_view& S) {
     using namespace token_chars;
-    using T = TToken;
+    using Tok = TToken;
     const char* p = FSourcePtr;
     const char* const end = FSourceEnd;
     Keyword = TCodeKind::sNone;
@@ -155,7 +155,7 @@ template <bool Utf8, bool NoteUnicode>
     // The helpers that are not inline answer through locals of their own, so that Token and S, which
     // they never see, can stay in registers of a caller that reads a statement in one loop.
     const auto scanNumber = [&](const char* From) {
-        TToken kind = T::toNone;
+        TToken kind = Tok::toNone;
         std::string_view number;
         const char* const stop = ScanNumber<Utf8>(From, kind, number);
         Token = kind;
@@ -171,7 +171,7 @@ template <bool Utf8, bool NoteUnicode>
         if (p >= end) {
             FSourcePtr = p;
             if (FLineTooLong) RaiseLineTooLong();
-            Token = T::toEndOfFile;
+            Token = Tok::toEndOfFile;
             S = {};
             return;
         }
@@ -182,7 +182,7 @@ template <bool Utf8, bool NoteUnicode>
             unsigned char seen = U(c);
             p = IdentifierEnd<Utf8, NoteUnicode>(p + 1, end, seen);
             if (NoteUnicode) FIsUnicode = (seen & 0x80) != 0;
-            Token = T::toSymbol;
+            Token = Tok::toSymbol;
             S = View(start, p);
             // Reserved words are 2 to 14 ASCII letters long.
             if (IsLetter(c) && S.size() >= 2 && S.size() <= 14)
@@ -192,7 +192,7 @@ template <bool Utf8, bool NoteUnicode>
             return;
         }
 
-        if (const TToken single = kSingleCharTokens[U(c)]; single != T::toNone) {
+        if (const TToken single = kSingleCharTokens[U(c)]; single != Tok::toNone) {
             Token = single;
             S = View(start, start + 1);
             FSourcePtr = start + 1;
@@ -209,7 +209,7 @@ template <bool Utf8, bool NoteUnicode>
                 const std::size_t quotes = static_cast<std::size_t>(q - p);
                 if (quotes >= 3 && quotes % 2 == 1 && q < end &&
                     (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
-                    TToken kind = T::toNone;
+                    TToken kind = Tok::toNone;
                     p = ScanMultiLineString(p, quotes, kind);
                     Token = kind;
                     S = FScratch;
@@ -220,7 +220,7 @@ template <bool Utf8, bool NoteUnicode>
             }
             [[fallthrough]];
         case '#': {
-            TToken kind = T::toNone;
+            TToken kind = Tok::toNone;
             p = ScanString<Utf8>(p, kind);
             Token = kind;
             S = FScratch;
@@ -247,7 +247,7 @@ template <bool Utf8, bool NoteUnicode>
             std::string_view number;
             p = ScanPrefixedNumber(p, false, Utf8 && FDigitSeparators, number);
             S = number;
-            Token = T::toInteger;
+            Token = Tok::toInteger;
             FSourcePtr = p;
             return;
         }
@@ -258,7 +258,7 @@ template <bool Utf8, bool NoteUnicode>
                 std::string_view number;
                 if (const char* q = ScanPrefixedNumber(p, true, true, number); q > p + 1) {
                     S = number;
-                    Token = T::toInteger;
+                    Token = Tok::toInteger;
                     FSourcePtr = q;
                     return;
                 }
@@ -271,7 +271,7 @@ template <bool Utf8, bool NoteUnicode>
                 FSourcePtr = scanNumber(p);
                 return;
             }
-            Token = T::toMinus;
+            Token = Tok::toMinus;
             S = kTextMinus;
             FSourcePtr = p + 1;
             return;
@@ -285,7 +285,7 @@ template <bool Utf8, bool NoteUnicode>
                 FSourcePtr = end;
                 RaiseLineTooLong();
             }
-            Token = T::toComment;
+            Token = Tok::toComment;
             S = View(body, stop);
             FSourcePtr = close ? stop + 1 : end;
             return;
@@ -314,18 +314,18 @@ template <bool Utf8, bool NoteUnicode>
                     FSourcePtr = end;
                     RaiseLineTooLong();
                 }
-                Token = T::toComment;
+                Token = Tok::toComment;
                 S = View(body, stop);
                 FSourcePtr = after;
                 return;
             }
             if (next == '.') {
-                Token = T::toLeftBrack;
+                Token = Tok::toLeftBrack;
                 S = kTextLeftBrack;
                 FSourcePtr = p + 2;
                 return;
             }
-            Token = T::toLeftPar;
+            Token = Tok::toLeftPar;
             S = kTextLeftPar;
             FSourcePtr = p + 1;
             return;
@@ -335,7 +335,7 @@ template <bool Utf8, bool NoteUnicode>
                 const char* body = p + 2;
                 const void* lf = std::memchr(body, '\n', static_cast<std::size_t>(end - body));
                 const char* stop = lf ? static_cast<const char*>(lf) : end;
-                Token = T::toSlashComment;
+                Token = Tok::toSlashComment;
                 S = View(body, stop);
                 p = stop;
                 if (lf) {
@@ -352,22 +352,22 @@ template <bool Utf8, bool NoteUnicode>
                 FSourcePtr = p;
                 return;
             }
-            Token = T::toDiv;
+            Token = Tok::toDiv;
             S = kTextDiv;
             FSourcePtr = p + 1;
             return;
 
         case '.':
             if (next == '.') {
-                Token = T::toDoubleDot;
+                Token = Tok::toDoubleDot;
                 S = kTextDoubleDot;
                 FSourcePtr = p + 2;
             } else if (next == ')') {
-                Token = T::toRightBrack;
+                Token = Tok::toRightBrack;
                 S = kTextRightBrack;
                 FSourcePtr = p + 2;
             } else {
-                Token = T::toDot;
+                Token = Tok::toDot;
                 S = kTextDot;
                 FSourcePtr = p + 1;
             }
@@ -375,11 +375,11 @@ template <bool Utf8, bool NoteUnicode>
 
         case ':':
             if (next == '=') {
-                Token = T::toAssignment;
+                Token = Tok::toAssignment;
                 S = kTextAssignment;
                 FSourcePtr = p + 2;
             } else {
-                Token = T::toColon;
+                Token = Tok::toColon;
                 S = kTextColon;
                 FSourcePtr = p + 1;
             }
@@ -391,7 +391,7 @@ template <bool Utf8, bool NoteUnicode>
 
         // A byte that no rule accepts comes back alone, as a token of no kind, so that the parser can
         // report it.
-        Token = T::toNone;
+        Token = Tok::toNone;
         S = View(start, start + 1);
         FSourcePtr = start + 1;
         return;

@@ -142,45 +142,45 @@ void SetUpResultVar(TPascalFunction* f, TLoc Loc) {
 
 template <class F> auto WithPool(TElementClass Class, F&& f) {
     TElementPools& p = RunPools();
-    using C = TElementClass;
+    using EC = TElementClass;
     switch (Class) {
-    case C::ecPascalField:
+    case EC::ecPascalField:
         return f(p.Fields);
-    case C::ecPascalStrucFunction:
+    case EC::ecPascalStrucFunction:
         return f(p.StrucFunctions);
-    case C::ecPascalStrucProcedure:
+    case EC::ecPascalStrucProcedure:
         return f(p.StrucProcedures);
-    case C::ecPascalOperator:
+    case EC::ecPascalOperator:
         return f(p.Operators);
-    case C::ecPascalConstant:
+    case EC::ecPascalConstant:
         return f(p.Constants);
-    case C::ecPascalConstructor:
+    case EC::ecPascalConstructor:
         return f(p.Constructors);
-    case C::ecPascalDestructor:
+    case EC::ecPascalDestructor:
         return f(p.Destructors);
-    case C::ecDfmObject:
+    case EC::ecDfmObject:
         return f(p.DfmObjects);
-    case C::ecPascalFunction:
+    case EC::ecPascalFunction:
         return f(p.Functions);
-    case C::ecPascalParameter:
+    case EC::ecPascalParameter:
         return f(p.Parameters);
-    case C::ecPascalProcedure:
+    case EC::ecPascalProcedure:
         return f(p.Procedures);
-    case C::ecPascalProperty:
+    case EC::ecPascalProperty:
         return f(p.Properties);
-    case C::ecPascalPropertyInstance:
+    case EC::ecPascalPropertyInstance:
         return f(p.PropertyInstances);
-    case C::ecPascalFieldInstance:
+    case EC::ecPascalFieldInstance:
         return f(p.FieldInstances);
-    case C::ecPascalType:
+    case EC::ecPascalType:
         return f(p.Types);
-    case C::ecPascalVariable:
+    case EC::ecPascalVariable:
         return f(p.Variables);
-    case C::ecJumpLabel:
+    case EC::ecJumpLabel:
         return f(p.JumpLabels);
-    case C::ecModule:
+    case EC::ecModule:
         return f(p.Modules);
-    case C::ecModuleBlock:
+    case EC::ecModuleBlock:
         return f(p.ModuleBlocks);
     default:
         return decltype(f(p.Fields))();

@@ -15,11 +15,11 @@ namespace rux {
 
 namespace {
 
-using R = TIntrinsicRoutine;
+using IR = TIntrinsicRoutine;
 
-bool IsAny(const TAbsElement* Routine, std::initializer_list<R> Entries) {
+bool IsAny(const TAbsElement* Routine, std::initializer_list<IR> Entries) {
     if (!Routine) return false;
-    for (R r : Entries)
+    for (IR r : Entries)
         if (IsIntrinsicRoutineVar(Routine, r)) return true;
     return false;
 }
@@ -52,18 +52,18 @@ void AddIntrinsicRoutines() {
 }
 
 bool IsIntrinsicDec(const TAbsElement* Routine) {
-    return IsIntrinsicRoutineVar(Routine, R::irDec);
+    return IsIntrinsicRoutineVar(Routine, IR::irDec);
 }
 
 bool IsIntrinsicInc(const TAbsElement* Routine) {
-    return IsIntrinsicRoutineVar(Routine, R::irInc);
+    return IsIntrinsicRoutineVar(Routine, IR::irInc);
 }
 
 bool IsIntrinsicRoutine(const TAbsElement* Routine) {
     if (!Routine) return false;
     for (int i = 0; i < kTIntrinsicRoutineCount; ++i) {
-        const auto r = static_cast<R>(i);
-        if (r == R::irAddr || r == R::irHalt || r == R::irMove || r == R::irBreak || r == R::irContinue)
+        const auto r = static_cast<IR>(i);
+        if (r == IR::irAddr || r == IR::irHalt || r == IR::irMove || r == IR::irBreak || r == IR::irContinue)
             continue;
         if (IsIntrinsicRoutineVar(Routine, r)) return true;
     }
@@ -73,25 +73,25 @@ bool IsIntrinsicRoutine(const TAbsElement* Routine) {
 bool OnlyReadsFirstArgument(const TAbsElement* Routine, int32_t ArgIndex) {
     if (ArgIndex != 0) return false;
     return IsAny(Routine,
-                 {R::irAppend,       R::irAssigned,  R::irBlockRead, R::irBlockWrite, R::irClose,
-                  R::irCloseFile,    R::irEof_1,     R::irEof_2,     R::irEoln,       R::irErase,
-                  R::irFilePos_1,    R::irFilePos_2, R::irFileSize,  R::irFlush,      R::irFreeMem,
-                  R::irRead,         R::irReadln,    R::irRename_1,  R::irRename_2,   R::irReset,
-                  R::irRewrite,      R::irSeek,      R::irSeekEof,   R::irSeekEoln,   R::irSetTextBuf_1,
-                  R::irSetTextBuf_2, R::irTruncate});
+                 {IR::irAppend,       IR::irAssigned,  IR::irBlockRead, IR::irBlockWrite, IR::irClose,
+                  IR::irCloseFile,    IR::irEof_1,     IR::irEof_2,     IR::irEoln,       IR::irErase,
+                  IR::irFilePos_1,    IR::irFilePos_2, IR::irFileSize,  IR::irFlush,      IR::irFreeMem,
+                  IR::irRead,         IR::irReadln,    IR::irRename_1,  IR::irRename_2,   IR::irReset,
+                  IR::irRewrite,      IR::irSeek,      IR::irSeekEof,   IR::irSeekEoln,   IR::irSetTextBuf_1,
+                  IR::irSetTextBuf_2, IR::irTruncate});
 }
 
 bool UpdatesFirstArgument(const TAbsElement* Routine, int32_t ArgIndex) {
     if (ArgIndex != 0) return false;
-    return IsAny(Routine,
-                 {R::irAtomicDecrement_1, R::irAtomicDecrement_2, R::irAtomicExchange_1,
-                  R::irAtomicExchange_2, R::irAtomicExchange_3, R::irAtomicIncrement_1,
-                  R::irAtomicIncrement_2, R::irDec, R::irExclude, R::irInc, R::irInclude, R::irReallocMem});
+    return IsAny(Routine, {IR::irAtomicDecrement_1, IR::irAtomicDecrement_2, IR::irAtomicExchange_1,
+                           IR::irAtomicExchange_2, IR::irAtomicExchange_3, IR::irAtomicIncrement_1,
+                           IR::irAtomicIncrement_2, IR::irDec, IR::irExclude, IR::irInc, IR::irInclude,
+                           IR::irReallocMem});
 }
 
 bool CountsAsSafeReference(const TAbsElement* Routine) {
-    if (IsAny(Routine, {R::irAddr, R::irAssigned, R::irGetMem, R::irGetMemory, R::irHigh, R::irLength,
-                        R::irLow, R::irSetLength_1, R::irSetLength_2, R::irSizeOf}))
+    if (IsAny(Routine, {IR::irAddr, IR::irAssigned, IR::irGetMem, IR::irGetMemory, IR::irHigh, IR::irLength,
+                        IR::irLow, IR::irSetLength_1, IR::irSetLength_2, IR::irSizeOf}))
         return true;
     return IsSysUtilsSupports(Routine);
 }
@@ -104,16 +104,16 @@ void MarkCreatedOrFreedArgument(const TPascalParameter* Param, TKindSet& Kinds) 
         Kinds.Include(TKindType::kfFreed);
         return;
     }
-    if (IsIntrinsicRoutineVar(owner, R::irDispose) ||
-        (IsIntrinsicRoutineVar(owner, R::irFreeMem) && Param->ParamIndex() == 0))
+    if (IsIntrinsicRoutineVar(owner, IR::irDispose) ||
+        (IsIntrinsicRoutineVar(owner, IR::irFreeMem) && Param->ParamIndex() == 0))
         Kinds.Include(TKindType::kfFreed);
-    else if ((IsIntrinsicRoutineVar(owner, R::irGetMem) && Param->ParamIndex() == 0) ||
-             IsIntrinsicRoutineVar(owner, R::irNew))
+    else if ((IsIntrinsicRoutineVar(owner, IR::irGetMem) && Param->ParamIndex() == 0) ||
+             IsIntrinsicRoutineVar(owner, IR::irNew))
         Kinds.Include(TKindType::kfCreated);
 }
 
 bool IsIntegerValuedIntrinsic(const TAbsElement* Routine) {
-    return IsAny(Routine, {R::irHi, R::irHigh, R::irLength, R::irLo, R::irLow, R::irOrd, R::irSizeOf});
+    return IsAny(Routine, {IR::irHi, IR::irHigh, IR::irLength, IR::irLo, IR::irLow, IR::irOrd, IR::irSizeOf});
 }
 
 const TElementFlags* TextIoArgumentKind(const TAbsElement* Routine) {

@@ -8,9 +8,9 @@ namespace rux {
 
 namespace {
 
-using K = TPascalKindOfType;
-using T = TIntrinsicType;
-using L = TIntrinsicTypeList;
+using PKT = TPascalKindOfType;
+using IT = TIntrinsicType;
+using ITL = TIntrinsicTypeList;
 
 constexpr std::array<std::string_view, kTIntrinsicTypeCount> kNames = {
     "AnsiChar",   "AnsiString", "Boolean",   "Byte",       "ByteBool",      "Cardinal",    "Char",
@@ -21,32 +21,33 @@ constexpr std::array<std::string_view, kTIntrinsicTypeCount> kNames = {
     "WideString", "Word",       "WordBool",
 };
 
-constexpr std::array<K, kTIntrinsicTypeCount> kBaseKinds = {
-    K::ktAnsiChar,   K::ktAnsiString, K::ktBoolean,       K::ktUInt8,   K::ktBoolean,   K::ktUInt32,
-    K::ktWideChar,   K::ktFloat,      K::ktFloat,         K::ktFloat,   K::ktFloat,     K::ktInt64,
-    K::ktInt32,      K::ktBoolean,    K::ktInt32,         K::ktUInt32,  K::ktInt32,     K::ktUInt32,
-    K::ktAnsiString, K::ktPAnsiChar,  K::ktPWideChar,     K::ktPointer, K::ktPWideChar, K::ktFloat,
-    K::ktFloat,      K::ktInt8,       K::ktShortString,   K::ktFloat,   K::ktInt16,     K::ktFileTyped,
-    K::ktFileTyped,  K::ktUInt64,     K::ktUnicodeString, K::ktVariant, K::ktWideChar,  K::ktWideString,
-    K::ktUInt16,     K::ktBoolean,
+constexpr std::array<PKT, kTIntrinsicTypeCount> kBaseKinds = {
+    PKT::ktAnsiChar,   PKT::ktAnsiString,  PKT::ktBoolean,       PKT::ktUInt8,      PKT::ktBoolean,
+    PKT::ktUInt32,     PKT::ktWideChar,    PKT::ktFloat,         PKT::ktFloat,      PKT::ktFloat,
+    PKT::ktFloat,      PKT::ktInt64,       PKT::ktInt32,         PKT::ktBoolean,    PKT::ktInt32,
+    PKT::ktUInt32,     PKT::ktInt32,       PKT::ktUInt32,        PKT::ktAnsiString, PKT::ktPAnsiChar,
+    PKT::ktPWideChar,  PKT::ktPointer,     PKT::ktPWideChar,     PKT::ktFloat,      PKT::ktFloat,
+    PKT::ktInt8,       PKT::ktShortString, PKT::ktFloat,         PKT::ktInt16,      PKT::ktFileTyped,
+    PKT::ktFileTyped,  PKT::ktUInt64,      PKT::ktUnicodeString, PKT::ktVariant,    PKT::ktWideChar,
+    PKT::ktWideString, PKT::ktUInt16,      PKT::ktBoolean,
 };
 
-constexpr T kNoAnsi[] = {T::itAnsiChar,  T::itAnsiString,  T::itOpenString,
-                         T::itPAnsiChar, T::itShortString, T::itWideString};
+constexpr IT kNoAnsi[] = {IT::itAnsiChar,  IT::itAnsiString,  IT::itOpenString,
+                          IT::itPAnsiChar, IT::itShortString, IT::itWideString};
 
-std::vector<TIntrinsicTypeDef> MakeList(std::initializer_list<T> without,
+std::vector<TIntrinsicTypeDef> MakeList(std::initializer_list<IT> without,
                                         std::initializer_list<TIntrinsicTypeDef> kinds, bool noAnsi = false) {
     std::vector<TIntrinsicTypeDef> list;
     for (int i = 0; i < kTIntrinsicTypeCount; ++i) {
-        const auto t = static_cast<T>(i);
+        const auto t = static_cast<IT>(i);
         bool skip = false;
-        for (T w : without)
+        for (IT w : without)
             skip = skip || w == t;
         if (noAnsi)
-            for (T w : kNoAnsi)
+            for (IT w : kNoAnsi)
                 skip = skip || w == t;
         if (skip) continue;
-        K kind = kBaseKinds[static_cast<std::size_t>(i)];
+        PKT kind = kBaseKinds[static_cast<std::size_t>(i)];
         for (const TIntrinsicTypeDef& k : kinds)
             if (k.Type == t) kind = k.Kind;
         list.push_back({t, kind});
@@ -57,15 +58,16 @@ std::vector<TIntrinsicTypeDef> MakeList(std::initializer_list<T> without,
 const std::array<std::vector<TIntrinsicTypeDef>, 8>& Lists() {
     static const std::array<std::vector<TIntrinsicTypeDef>, 8> lists = {
         MakeList({}, {}),
-        MakeList({T::itComp, T::itCurrency, T::itReal48, T::itUnicodeString, T::itVariant},
-                 {{T::itChar, K::ktAnsiChar}, {T::itPChar, K::ktPAnsiChar}}),
-        MakeList({T::itUnicodeString}, {{T::itChar, K::ktAnsiChar}, {T::itPChar, K::ktPAnsiChar}}),
-        MakeList({}, {{T::itNativeInt, K::ktInt64}, {T::itNativeUInt, K::ktUInt64}}),
-        MakeList({}, {{T::itPChar, K::ktWideChar}}),
-        MakeList({},
-                 {{T::itNativeInt, K::ktInt64}, {T::itNativeUInt, K::ktUInt64}, {T::itPChar, K::ktWideChar}}),
+        MakeList({IT::itComp, IT::itCurrency, IT::itReal48, IT::itUnicodeString, IT::itVariant},
+                 {{IT::itChar, PKT::ktAnsiChar}, {IT::itPChar, PKT::ktPAnsiChar}}),
+        MakeList({IT::itUnicodeString}, {{IT::itChar, PKT::ktAnsiChar}, {IT::itPChar, PKT::ktPAnsiChar}}),
+        MakeList({}, {{IT::itNativeInt, PKT::ktInt64}, {IT::itNativeUInt, PKT::ktUInt64}}),
+        MakeList({}, {{IT::itPChar, PKT::ktWideChar}}),
+        MakeList({}, {{IT::itNativeInt, PKT::ktInt64},
+                      {IT::itNativeUInt, PKT::ktUInt64},
+                      {IT::itPChar, PKT::ktWideChar}}),
         MakeList({}, {}, true),
-        MakeList({}, {{T::itPChar, K::ktWideChar}}, true),
+        MakeList({}, {{IT::itPChar, PKT::ktWideChar}}, true),
     };
     return lists;
 }
@@ -106,7 +108,7 @@ std::string_view IntrinsicTypeName(TIntrinsicType t) {
 std::optional<TIntrinsicTypeList> IntrinsicTypeListOf(TCompilerVersion Target) {
     const int v = static_cast<int>(Target);
     if (v < kFirstTarget || v >= kTCompilerVersionCount) return std::nullopt;
-    return static_cast<L>(kTargetLists[v - kFirstTarget] - 'A');
+    return static_cast<ITL>(kTargetLists[v - kFirstTarget] - 'A');
 }
 
 std::span<const TIntrinsicTypeDef> IntrinsicTypeDefs(TIntrinsicTypeList List) {
@@ -116,37 +118,37 @@ std::span<const TIntrinsicTypeDef> IntrinsicTypeDefs(TIntrinsicTypeList List) {
 }
 
 int32_t TargetPointerSize(TCompilerVersion Target) {
-    using V = TCompilerVersion;
-    if (Target == V::BP7 || Target == V::D1) return 2;
+    using CV = TCompilerVersion;
+    if (Target == CV::BP7 || Target == CV::D1) return 2;
     return IsOneOf(Target,
-                   {V::DXE2Win64,    V::DXE3Win64,    V::DXE4Win64,     V::DXE5Win64,    V::DXE6Win64,
-                    V::DXE7Win64,    V::DXE8Win64,    V::DXE8iOSDev64,  V::D10Win64,     V::D10iOSDev64,
-                    V::D101Win64,    V::D101iOSDev64, V::D102Win64,     V::D102iOSDev64, V::D102Linux64,
-                    V::D103Win64,    V::D103iOSDev64, V::D103Android64, V::D103Linux64,  V::D103OSX64,
-                    V::D104Win64,    V::D104iOSDev64, V::D104Android64, V::D104Linux64,  V::D104OSX64,
-                    V::D11Win64,     V::D11iOSDev64,  V::D11iOSSim64,   V::D11Android64, V::D11Linux64,
-                    V::D11OSX64,     V::D11OSXARM64,  V::D12Win64,      V::D12iOSDev64,  V::D12iOSSim64,
-                    V::D12Android64, V::D12Linux64,   V::D12OSX64,      V::D12OSXARM64})
+                   {CV::DXE2Win64,    CV::DXE3Win64,    CV::DXE4Win64,     CV::DXE5Win64,    CV::DXE6Win64,
+                    CV::DXE7Win64,    CV::DXE8Win64,    CV::DXE8iOSDev64,  CV::D10Win64,     CV::D10iOSDev64,
+                    CV::D101Win64,    CV::D101iOSDev64, CV::D102Win64,     CV::D102iOSDev64, CV::D102Linux64,
+                    CV::D103Win64,    CV::D103iOSDev64, CV::D103Android64, CV::D103Linux64,  CV::D103OSX64,
+                    CV::D104Win64,    CV::D104iOSDev64, CV::D104Android64, CV::D104Linux64,  CV::D104OSX64,
+                    CV::D11Win64,     CV::D11iOSDev64,  CV::D11iOSSim64,   CV::D11Android64, CV::D11Linux64,
+                    CV::D11OSX64,     CV::D11OSXARM64,  CV::D12Win64,      CV::D12iOSDev64,  CV::D12iOSSim64,
+                    CV::D12Android64, CV::D12Linux64,   CV::D12OSX64,      CV::D12OSXARM64})
                ? 8
                : 4;
 }
 
 int32_t TargetExtendedSize(TCompilerVersion Target) {
-    using V = TCompilerVersion;
+    using CV = TCompilerVersion;
     const int v = static_cast<int>(Target);
-    if (v >= static_cast<int>(V::D2) && v <= static_cast<int>(V::DXEWin)) return 10;
-    if (IsOneOf(Target, {V::DXE2Win32, V::DXE3Win32, V::DXE4Win32, V::DXE5Win32, V::DXE6Win32, V::DXE7Win32,
-                         V::DXE8Win32, V::D10Win32, V::D101Win32, V::D102Win32, V::D103Win32, V::D104Win32,
-                         V::D11Win32, V::D12Win32}))
+    if (v >= static_cast<int>(CV::D2) && v <= static_cast<int>(CV::DXEWin)) return 10;
+    if (IsOneOf(Target, {CV::DXE2Win32, CV::DXE3Win32, CV::DXE4Win32, CV::DXE5Win32, CV::DXE6Win32,
+                         CV::DXE7Win32, CV::DXE8Win32, CV::D10Win32, CV::D101Win32, CV::D102Win32,
+                         CV::D103Win32, CV::D104Win32, CV::D11Win32, CV::D12Win32}))
         return 10;
-    if (IsOneOf(Target, {V::DXE2Win64, V::DXE3Win64, V::DXE4Win64, V::DXE5Win64, V::DXE6Win64, V::DXE7Win64,
-                         V::DXE8Win64, V::D10Win64, V::D101Win64, V::D102Win64, V::D103Win64, V::D104Win64,
-                         V::D11Win64, V::D12Win64}))
+    if (IsOneOf(Target, {CV::DXE2Win64, CV::DXE3Win64, CV::DXE4Win64, CV::DXE5Win64, CV::DXE6Win64,
+                         CV::DXE7Win64, CV::DXE8Win64, CV::D10Win64, CV::D101Win64, CV::D102Win64,
+                         CV::D103Win64, CV::D104Win64, CV::D11Win64, CV::D12Win64}))
         return 8;
-    if (IsOneOf(Target, {V::DXE4iOSSim,  V::DXE5iOSSim,  V::DXE6iOSSim, V::DXE7iOSSim,  V::DXE8iOSSim,
-                         V::D10iOSSim,   V::D101iOSSim,  V::D102iOSSim, V::D103iOSSim,  V::D102Linux64,
-                         V::D103Linux64, V::D104Linux64, V::D11Linux64, V::D12Linux64,  V::D103OSX64,
-                         V::D104OSX64,   V::D11OSX64,    V::D12OSX64,   V::D11OSXARM64, V::D12OSXARM64}))
+    if (IsOneOf(Target, {CV::DXE4iOSSim,  CV::DXE5iOSSim,  CV::DXE6iOSSim, CV::DXE7iOSSim,  CV::DXE8iOSSim,
+                         CV::D10iOSSim,   CV::D101iOSSim,  CV::D102iOSSim, CV::D103iOSSim,  CV::D102Linux64,
+                         CV::D103Linux64, CV::D104Linux64, CV::D11Linux64, CV::D12Linux64,  CV::D103OSX64,
+                         CV::D104OSX64,   CV::D11OSX64,    CV::D12OSX64,   CV::D11OSXARM64, CV::D12OSXARM64}))
         return 16;
     return 0;
 }
@@ -161,7 +163,7 @@ TPascalKindOfType SmallestIntegerKind(std::string_view Text) {
     }
     const bool hex = i < Text.size() && Text[i] == '$';
     if (hex) ++i;
-    if (i >= Text.size()) return K::ktUInt64;
+    if (i >= Text.size()) return PKT::ktUInt64;
     const uint64_t base = hex ? 16 : 10;
     uint64_t magnitude = 0;
     for (; i < Text.size(); ++i) {
@@ -174,21 +176,21 @@ TPascalKindOfType SmallestIntegerKind(std::string_view Text) {
         else if (hex && c >= 'A' && c <= 'F')
             digit = static_cast<uint64_t>(c) - 'A' + 10;
         else
-            return K::ktUInt64;
-        if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / base) return K::ktUInt64;
+            return PKT::ktUInt64;
+        if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / base) return PKT::ktUInt64;
         magnitude = magnitude * base + digit;
     }
     // Outside the signed 64-bit range the conversion fails, hexadecimal texts included.
     constexpr uint64_t kMaxPositive = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    if (magnitude > kMaxPositive + (negative ? 1 : 0)) return K::ktUInt64;
+    if (magnitude > kMaxPositive + (negative ? 1 : 0)) return PKT::ktUInt64;
     const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    if (value >= -128 && value <= 127) return K::ktInt8;
-    if (value >= 0 && value <= 255) return K::ktUInt8;
-    if (value >= -32768 && value <= 32767) return K::ktInt16;
-    if (value >= 0 && value <= 65535) return K::ktUInt16;
-    if (value >= -2147483648LL && value <= 2147483647LL) return K::ktInt32;
-    if (value >= 0 && value <= 4294967295LL) return K::ktUInt32;
-    return K::ktInt64;
+    if (value >= -128 && value <= 127) return PKT::ktInt8;
+    if (value >= 0 && value <= 255) return PKT::ktUInt8;
+    if (value >= -32768 && value <= 32767) return PKT::ktInt16;
+    if (value >= 0 && value <= 65535) return PKT::ktUInt16;
+    if (value >= -2147483648LL && value <= 2147483647LL) return PKT::ktInt32;
+    if (value >= 0 && value <= 4294967295LL) return PKT::ktUInt32;
+    return PKT::ktInt64;
 }
 
 } // namespace rux

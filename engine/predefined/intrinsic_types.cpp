@@ -12,39 +12,39 @@ namespace rux {
 
 namespace {
 
-using T = TIntrinsicType;
+using IT = TIntrinsicType;
 
-bool IsVar(const TAbsElement* Element, T Type) {
+bool IsVar(const TAbsElement* Element, IT Type) {
     const TPascalType* v = IntrinsicTypeVar(Type);
     return v != nullptr && static_cast<const TAbsElement*>(v) == Element;
 }
 
-bool IsAnyVar(const TAbsElement* Element, std::initializer_list<T> Types) {
-    for (T t : Types)
+bool IsAnyVar(const TAbsElement* Element, std::initializer_list<IT> Types) {
+    for (IT t : Types)
         if (IsVar(Element, t)) return true;
     return false;
 }
 
 int32_t PredefinedAliasSize(const TAbsElement* Element, int32_t PointerSize) {
-    using K = TPascalKindOfType;
+    using PKT = TPascalKindOfType;
     switch (Element->TypeKind()) {
-    case K::ktInt8:
-    case K::ktUInt8:
-    case K::ktAnsiChar:
+    case PKT::ktInt8:
+    case PKT::ktUInt8:
+    case PKT::ktAnsiChar:
         return 1;
-    case K::ktInt16:
-    case K::ktUInt16:
-    case K::ktWideChar:
+    case PKT::ktInt16:
+    case PKT::ktUInt16:
+    case PKT::ktWideChar:
         return 2;
-    case K::ktInt32:
-    case K::ktUInt32:
+    case PKT::ktInt32:
+    case PKT::ktUInt32:
         return 4;
-    case K::ktInt64:
-    case K::ktUInt64:
+    case PKT::ktInt64:
+    case PKT::ktUInt64:
         return 8;
-    case K::ktPointer:
+    case PKT::ktPointer:
         return PointerSize;
-    case K::ktFloat: {
+    case PKT::ktFloat: {
         const std::string name = Element->Name();
         for (const char* dateType : {"TDateTime", "TDate", "TTime"})
             if (SameTextAscii(name, dateType)) return 8;
@@ -79,7 +79,7 @@ void AddIntrinsicTypes() {
 bool IsPredefinedFloatType(const TAbsElement* Element) {
     if (!Element) return false;
     return IsAnyVar(Element,
-                    {T::itCurrency, T::itDouble, T::itExtended, T::itReal, T::itReal48, T::itSingle});
+                    {IT::itCurrency, IT::itDouble, IT::itExtended, IT::itReal, IT::itReal48, IT::itSingle});
 }
 
 bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
@@ -94,23 +94,23 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
     int32_t size = 0;
     // A table of sizes by kind of type: the integers, the characters, then the reals.
     // NOLINTBEGIN(bugprone-branch-clone)
-    if (IsAnyVar(Element, {T::itAnsiChar, T::itBoolean, T::itByteBool, T::itShortInt, T::itByte}))
+    if (IsAnyVar(Element, {IT::itAnsiChar, IT::itBoolean, IT::itByteBool, IT::itShortInt, IT::itByte}))
         size = 1;
-    else if (IsAnyVar(Element, {T::itSmallInt, T::itWord, T::itWideChar, T::itWordBool}))
+    else if (IsAnyVar(Element, {IT::itSmallInt, IT::itWord, IT::itWideChar, IT::itWordBool}))
         size = 2;
-    else if (IsAnyVar(Element, {T::itCardinal, T::itInteger, T::itLongWord, T::itLongInt}))
+    else if (IsAnyVar(Element, {IT::itCardinal, IT::itInteger, IT::itLongWord, IT::itLongInt}))
         size = 4;
-    else if (IsAnyVar(Element, {T::itInt64, T::itUInt64}))
+    else if (IsAnyVar(Element, {IT::itInt64, IT::itUInt64}))
         size = 8;
-    else if (IsVar(Element, T::itChar))
+    else if (IsVar(Element, IT::itChar))
         size = static_cast<int>(target) < static_cast<int>(TCompilerVersion::D2009Win) ? 1 : 2;
-    else if (IsAnyVar(Element, {T::itDouble, T::itReal, T::itComp, T::itCurrency}))
+    else if (IsAnyVar(Element, {IT::itDouble, IT::itReal, IT::itComp, IT::itCurrency}))
         size = 8;
-    else if (IsVar(Element, T::itReal48))
+    else if (IsVar(Element, IT::itReal48))
         size = 6;
-    else if (IsVar(Element, T::itSingle))
+    else if (IsVar(Element, IT::itSingle))
         size = 4;
-    else if (IsVar(Element, T::itExtended))
+    else if (IsVar(Element, IT::itExtended))
         size = TargetExtendedSize(target); // 0 outside the three groups: the later rules apply
     // NOLINTEND(bugprone-branch-clone)
     if (size > 0) {
@@ -120,8 +120,8 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
     const TPascalKindOfType kind = Element->TypeKind();
     if (kind == TPascalKindOfType::ktAnsiString || kind == TPascalKindOfType::ktUnicodeString ||
         kind == TPascalKindOfType::ktWideString ||
-        IsAnyVar(Element, {T::itAnsiString, T::itNativeInt, T::itNativeUInt, T::itPAnsiChar, T::itPChar,
-                           T::itPointer, T::itPWideChar, T::itUnicodeString, T::itWideString}) ||
+        IsAnyVar(Element, {IT::itAnsiString, IT::itNativeInt, IT::itNativeUInt, IT::itPAnsiChar, IT::itPChar,
+                           IT::itPointer, IT::itPWideChar, IT::itUnicodeString, IT::itWideString}) ||
         (PredefRootClass() != nullptr && static_cast<const TAbsElement*>(PredefRootClass()) == Element)) {
         Size = pointerSize;
         return true;
@@ -161,40 +161,40 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
 }
 
 TPascalType* PredefinedTypeOfKind(TPascalKindOfType Kind) {
-    using K = TPascalKindOfType;
+    using PKT = TPascalKindOfType;
     switch (Kind) {
-    case K::ktAnsiChar:
-        return IntrinsicTypeVar(T::itAnsiChar);
-    case K::ktAnsiString:
-        return IntrinsicTypeVar(T::itAnsiString);
-    case K::ktBoolean:
-        return IntrinsicTypeVar(T::itBoolean);
-    case K::ktUInt8:
-        return IntrinsicTypeVar(T::itByte);
-    case K::ktUInt32:
-        return IntrinsicTypeVar(T::itCardinal);
-    case K::ktInt64:
-        return IntrinsicTypeVar(T::itInt64);
-    case K::ktInt32:
-        return IntrinsicTypeVar(T::itInteger);
-    case K::ktPAnsiChar:
-        return IntrinsicTypeVar(T::itPAnsiChar);
-    case K::ktPointer:
-        return IntrinsicTypeVar(T::itPointer);
-    case K::ktPWideChar:
-        return IntrinsicTypeVar(T::itPWideChar);
-    case K::ktInt8:
-        return IntrinsicTypeVar(T::itShortInt);
-    case K::ktInt16:
-        return IntrinsicTypeVar(T::itSmallInt);
-    case K::ktUInt64:
-        return IntrinsicTypeVar(T::itUInt64);
-    case K::ktUnicodeString:
-        return IntrinsicTypeVar(T::itUnicodeString);
-    case K::ktUInt16:
-        return IntrinsicTypeVar(T::itWord);
-    case K::ktWideString:
-        return IntrinsicTypeVar(T::itWideString);
+    case PKT::ktAnsiChar:
+        return IntrinsicTypeVar(IT::itAnsiChar);
+    case PKT::ktAnsiString:
+        return IntrinsicTypeVar(IT::itAnsiString);
+    case PKT::ktBoolean:
+        return IntrinsicTypeVar(IT::itBoolean);
+    case PKT::ktUInt8:
+        return IntrinsicTypeVar(IT::itByte);
+    case PKT::ktUInt32:
+        return IntrinsicTypeVar(IT::itCardinal);
+    case PKT::ktInt64:
+        return IntrinsicTypeVar(IT::itInt64);
+    case PKT::ktInt32:
+        return IntrinsicTypeVar(IT::itInteger);
+    case PKT::ktPAnsiChar:
+        return IntrinsicTypeVar(IT::itPAnsiChar);
+    case PKT::ktPointer:
+        return IntrinsicTypeVar(IT::itPointer);
+    case PKT::ktPWideChar:
+        return IntrinsicTypeVar(IT::itPWideChar);
+    case PKT::ktInt8:
+        return IntrinsicTypeVar(IT::itShortInt);
+    case PKT::ktInt16:
+        return IntrinsicTypeVar(IT::itSmallInt);
+    case PKT::ktUInt64:
+        return IntrinsicTypeVar(IT::itUInt64);
+    case PKT::ktUnicodeString:
+        return IntrinsicTypeVar(IT::itUnicodeString);
+    case PKT::ktUInt16:
+        return IntrinsicTypeVar(IT::itWord);
+    case PKT::ktWideString:
+        return IntrinsicTypeVar(IT::itWideString);
     default:
         return nullptr;
     }

@@ -55,31 +55,31 @@ constexpr std::array<TListMember, 20> kLists = {
 
 // F(T&) with the element as its concrete class; only the classes the build makes are kept.
 template <class F> void WithConcrete(TAbsElement& E, F&& f) {
-    using C = TElementClass;
+    using EC = TElementClass;
     switch (E.ElementClass()) {
-    case C::ecPascalField:
+    case EC::ecPascalField:
         return f(static_cast<TPascalField&>(E));
-    case C::ecPascalStrucFunction:
+    case EC::ecPascalStrucFunction:
         return f(static_cast<TPascalStrucFunction&>(E));
-    case C::ecPascalStrucProcedure:
+    case EC::ecPascalStrucProcedure:
         return f(static_cast<TPascalStrucProcedure&>(E));
-    case C::ecPascalOperator:
+    case EC::ecPascalOperator:
         return f(static_cast<TPascalOperator&>(E));
-    case C::ecPascalConstant:
+    case EC::ecPascalConstant:
         return f(static_cast<TPascalConstant&>(E));
-    case C::ecPascalConstructor:
+    case EC::ecPascalConstructor:
         return f(static_cast<TPascalConstructor&>(E));
-    case C::ecPascalDestructor:
+    case EC::ecPascalDestructor:
         return f(static_cast<TPascalDestructor&>(E));
-    case C::ecPascalFunction:
+    case EC::ecPascalFunction:
         return f(static_cast<TPascalFunction&>(E));
-    case C::ecPascalParameter:
+    case EC::ecPascalParameter:
         return f(static_cast<TPascalParameter&>(E));
-    case C::ecPascalProcedure:
+    case EC::ecPascalProcedure:
         return f(static_cast<TPascalProcedure&>(E));
-    case C::ecPascalType:
+    case EC::ecPascalType:
         return f(static_cast<TPascalType&>(E));
-    case C::ecPascalVariable:
+    case EC::ecPascalVariable:
         return f(static_cast<TPascalVariable&>(E));
     default:
         throw EInternalError(std::string("A predefined element of class ") + E.ClassName() +

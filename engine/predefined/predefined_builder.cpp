@@ -106,24 +106,24 @@ TIdentifierLists& Lists() {
 }
 
 TResolvedType ResolveWord(TPredefTypeWord Word) {
-    using K = TPascalKindOfType;
+    using PKT = TPascalKindOfType;
     switch (Word) {
     case TPredefTypeWord::twString: {
         const int v = static_cast<int>(PredefinedTarget());
-        if (v <= static_cast<int>(TCompilerVersion::D1)) return {nullptr, K::ktShortString};
-        if (v <= static_cast<int>(TCompilerVersion::D2007NET)) return {nullptr, K::ktAnsiString};
-        return {nullptr, K::ktUnicodeString};
+        if (v <= static_cast<int>(TCompilerVersion::D1)) return {nullptr, PKT::ktShortString};
+        if (v <= static_cast<int>(TCompilerVersion::D2007NET)) return {nullptr, PKT::ktAnsiString};
+        return {nullptr, PKT::ktUnicodeString};
     }
     case TPredefTypeWord::twFile:
-        return {nullptr, K::ktFileUntyped};
+        return {nullptr, PKT::ktFileUntyped};
     case TPredefTypeWord::twArray:
-        return {nullptr, K::ktArrayDyn};
+        return {nullptr, PKT::ktArrayDyn};
     case TPredefTypeWord::twSet:
-        return {nullptr, K::ktSet};
+        return {nullptr, PKT::ktSet};
     case TPredefTypeWord::twPointer:
-        return {IntrinsicTypeVar(TIntrinsicType::itPointer), K::ktPointer};
+        return {IntrinsicTypeVar(TIntrinsicType::itPointer), PKT::ktPointer};
     case TPredefTypeWord::twObject:
-        return {nullptr, K::ktObject};
+        return {nullptr, PKT::ktObject};
     case TPredefTypeWord::twLookup:
         break;
     }
@@ -271,40 +271,40 @@ void Retype(TAbsTypedElement* Element, TResolvedType Type) {
 
 TAbsSubprog* TakeMember(TPascalIdKind IdKind, std::string_view Name, TElementFlags ClassScope,
                         bool ClassMethod) {
-    using I = TPascalIdKind;
+    using PIK = TPascalIdKind;
     TIdentifierLists& lists = Lists();
     const TLoc loc = PredefinedLoc();
     TAbsSubprog* m = nullptr;
     switch (IdKind) {
-    case I::ikConstructor:
-    case I::ikClassConstructor:
-    case I::ikRecordConstructor:
+    case PIK::ikConstructor:
+    case PIK::ikClassConstructor:
+    case PIK::ikRecordConstructor:
         m = TakePooledConstructor(Name, loc, kSystem, ClassMethod, ClassScope);
         lists.ConstructorsList->AddId(m);
         break;
-    case I::ikDestructor:
-    case I::ikClassDestructor:
-    case I::ikRecordDestructor:
+    case PIK::ikDestructor:
+    case PIK::ikClassDestructor:
+    case PIK::ikRecordDestructor:
         m = TakePooledDestructor(Name, loc, kSystem, ClassMethod, ClassScope);
         lists.DestructorsList->AddId(m);
         break;
-    case I::ikClassFunc:
-    case I::ikRecordFunc:
-    case I::ikInterfaceFunc:
-        m = TakePooledStrucFunction(Name, loc, kSystem, IdKind != I::ikInterfaceFunc && ClassMethod,
+    case PIK::ikClassFunc:
+    case PIK::ikRecordFunc:
+    case PIK::ikInterfaceFunc:
+        m = TakePooledStrucFunction(Name, loc, kSystem, IdKind != PIK::ikInterfaceFunc && ClassMethod,
                                     ClassScope, false);
         lists.StrucFuncsList->AddId(m);
         break;
-    case I::ikClassProc:
-    case I::ikRecordProc:
-    case I::ikInterfaceProc:
-        m = TakePooledStrucProcedure(Name, loc, kSystem, IdKind != I::ikInterfaceProc && ClassMethod,
+    case PIK::ikClassProc:
+    case PIK::ikRecordProc:
+    case PIK::ikInterfaceProc:
+        m = TakePooledStrucProcedure(Name, loc, kSystem, IdKind != PIK::ikInterfaceProc && ClassMethod,
                                      ClassScope);
         lists.StrucProcsList->AddId(m);
         break;
-    case I::ikOperator:
-    case I::ikClassOperator:
-    case I::ikRecordOperator:
+    case PIK::ikOperator:
+    case PIK::ikClassOperator:
+    case PIK::ikRecordOperator:
         m = TakePooledOperator(Name, loc, kSystem, ClassScope);
         lists.OperatorsList->AddId(m);
         break;

@@ -18,7 +18,7 @@ namespace rux {
 
 namespace {
 
-using K = TPredefEntryKind;
+using PEK = TPredefEntryKind;
 
 class TRunner {
 public:
@@ -50,7 +50,7 @@ private:
     void MarkNamesTheTableMakes() {
         std::unordered_set<std::string> made;
         for (const TPredefEntry& e : FTable.Entries) {
-            if (e.Kind != K::pkType && e.Kind != K::pkRoot) continue;
+            if (e.Kind != PEK::pkType && e.Kind != PEK::pkRoot) continue;
             std::string name = AsciiLowerCase(e.Name);
             if (e.GenericCount > 0) {
                 name.push_back('<');
@@ -93,7 +93,7 @@ private:
         if (Entry < 0) return nullptr;
         const TPredefEntry& e = FTable.Entries[static_cast<std::size_t>(Entry)];
         // Members of a root go to the root class or interface as it stands when they are made.
-        if (e.Kind == K::pkRoot)
+        if (e.Kind == PEK::pkRoot)
             return e.TypeKind == TPascalKindOfType::ktClass ? PredefRootClass() : PredefRootInterface();
         return FTypes[static_cast<std::size_t>(Entry)];
     }
@@ -105,7 +105,7 @@ private:
     void LinkTargets() {
         for (std::size_t i = 0; i < FTable.Entries.size(); ++i) {
             const TPredefEntry& e = FTable.Entries[i];
-            if (e.Kind != K::pkType || e.Target == 0 || !FTypes[i]) continue;
+            if (e.Kind != PEK::pkType || e.Target == 0 || !FTypes[i]) continue;
             TPascalType* target = Target(FTable.TypeNames[e.Target]);
             if (!target) continue;
             if (e.TypeKind == TPascalKindOfType::ktClassRef)
@@ -140,25 +140,25 @@ private:
 
     void Apply(std::size_t Index, const TPredefEntry& e) {
         switch (e.Kind) {
-        case K::pkVar:
+        case PEK::pkVar:
             NoteIfForward(predef::MakeVariable(e.Name, Resolve(e.Type), e.Directives, e.Intrinsic), e.Type);
             break;
-        case K::pkConst:
+        case PEK::pkConst:
             predef::MakeConstant(e.Name, e.TypeKind, e.Intrinsic, TypeOf(e.Owner), e.HasValue, e.Value);
             break;
-        case K::pkType:
+        case PEK::pkType:
             FTypes[Index] =
                 predef::MakeType(e.Name, e.TypeKind, e.Intrinsic, e.GenericCount, TypeOf(e.Outer));
             break;
-        case K::pkRoot:
+        case PEK::pkRoot:
             FTypes[Index] = predef::MakeRootType(e.Name, e.TypeKind);
             break;
-        case K::pkField:
+        case PEK::pkField:
             NoteIfForward(predef::MakeField(e.Name, Resolve(e.Type), TypeOf(e.Owner),
                                             static_cast<TElementFlags>(e.Visibility), e.Directives),
                           e.Type);
             break;
-        case K::pkMember: {
+        case PEK::pkMember: {
             TAbsSubprog* m =
                 predef::TakeMember(e.IdKind, e.Name, static_cast<TElementFlags>(e.Visibility), e.ClassMethod);
             Params(m, e, false);
@@ -171,14 +171,14 @@ private:
             }
             break;
         }
-        case K::pkFunc: {
+        case PEK::pkFunc: {
             TPascalFunction* f = predef::MakeFunction(e.Name, Resolve(e.Type), e.Directives, e.Intrinsic);
             NoteIfForward(f->ResultVar(), e.Type);
             Params(f, e, e.Intrinsic);
             Store(e.Slot, f);
             break;
         }
-        case K::pkProc: {
+        case PEK::pkProc: {
             TPascalProcedure* p = predef::MakeProcedure(e.Name, e.Directives, e.Intrinsic);
             Params(p, e, e.Intrinsic);
             Store(e.Slot, p);

@@ -18,7 +18,7 @@ namespace rux {
 
 namespace {
 
-using K = TKindType;
+using KT = TKindType;
 
 // The properties whose references are being forwarded on this thread. A property reached again
 // while it is on the chain (a read accessor that is a property of the same chain) ends the
@@ -42,7 +42,7 @@ private:
     bool FEntered;
 };
 
-void Replace(TKindSet& Kind, K Remove, K Add) {
+void Replace(TKindSet& Kind, KT Remove, KT Add) {
     if (!Kind.Contains(Remove)) return;
     Kind.Exclude(Remove);
     Kind.Include(Add);
@@ -108,8 +108,8 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         const TToken token = st.CurrToken;
         if (token == TToken::toLeftBrack ||
             (token == TToken::toSymbol && Context->PeekNextTokenNoFill() == TToken::toLeftBrack))
-            Kind.Include(K::kfElementFollows);
-        if (token == TToken::toCaret) Kind.Include(K::kfDereferenced);
+            Kind.Include(KT::kfElementFollows);
+        if (token == TToken::toCaret) Kind.Include(KT::kfDereferenced);
         Kind |= st.PositionKinds;
 
         if (IsStrucMember() && st.AnySteerType) {
@@ -119,30 +119,30 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
                 if (!last) last = st.PassedObjectBeforePoint;
                 if ((last && !last->IsExactlyType() && !last->IsExactlyParameter()) ||
                     (!last && Context->PrevToken() == TToken::toDot))
-                    Kind.Include(K::kfNotSelf);
+                    Kind.Include(KT::kfNotSelf);
             }
         }
 
         const bool safe =
-            Kind.Contains(K::kfRead) &&
-            ((Kind.Contains(K::kfAlsoMemberAccess) && TypeKind() != TPascalKindOfType::ktClass) ||
+            Kind.Contains(KT::kfRead) &&
+            ((Kind.Contains(KT::kfAlsoMemberAccess) && TypeKind() != TPascalKindOfType::ktClass) ||
              st.SafeContext ||
              ((token == TToken::toEquals || token == TToken::toLeftChevron ||
                token == TToken::toRightChevron) &&
               IsObjectTypedVariable(this)));
-        if (safe || st.AfterAt) Kind.Include(K::kfSafeRead);
+        if (safe || st.AfterAt) Kind.Include(KT::kfSafeRead);
 
-        if (Kind.Contains(K::kfRead)) {
-            bool source = Kind.Contains(K::kfAssignSource);
+        if (Kind.Contains(KT::kfRead)) {
+            bool source = Kind.Contains(KT::kfAssignSource);
             // A routine named in a typed constant's value is stored in the constant: constant
             // expressions call no routine of the program.
             if (!source && st.InTypedConstValue && IsSubprog()) {
-                Kind.Include(K::kfAssignSource);
+                Kind.Include(KT::kfAssignSource);
                 source = true;
             }
             if (!source && !IsExactlyConstructor() && !IsExactlyType() &&
                 Context->LastSymbolIsAssignSource()) {
-                Kind.Include(K::kfAssignSource);
+                Kind.Include(KT::kfAssignSource);
                 source = true;
             }
             if (source) {
@@ -157,13 +157,13 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
                      targetKind == TPascalKindOfType::ktPWideChar ||
                      targetKind == TPascalKindOfType::ktPointer) &&
                     (token == TToken::toSemicolon || token == TToken::toSymbol)) {
-                    Kind.Include(K::kfAfterAt);
-                    Kind.Include(K::kfSafeRead);
+                    Kind.Include(KT::kfAfterAt);
+                    Kind.Include(KT::kfSafeRead);
                 }
                 if (target && target->FHasRefs && target->FRefs.Count() > 0) {
                     const int last = target->FRefs.Count() - 1;
                     TRef r = target->FRefs[last];
-                    r.Kind.Include(K::kfAssignTarget);
+                    r.Kind.Include(KT::kfAssignTarget);
                     r.Tag4 = this;
                     target->FRefs.SetLocation(last, r);
                 }
@@ -171,26 +171,26 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
         }
 
         if (st.InLeftSideOfAssignment || token == TToken::toAssignment) {
-            Kind.Include(K::kfInAssignLeftSide);
-            if (Kind.Contains(K::kfRead) && Kind.Contains(K::kfTypecasted) &&
-                !Kind.Contains(K::kfAlsoMemberAccess))
-                Replace(Kind, K::kfRead, K::kfSet);
+            Kind.Include(KT::kfInAssignLeftSide);
+            if (Kind.Contains(KT::kfRead) && Kind.Contains(KT::kfTypecasted) &&
+                !Kind.Contains(KT::kfAlsoMemberAccess))
+                Replace(Kind, KT::kfRead, KT::kfSet);
         }
 
-        if (Kind.Contains(K::kfSet)) Kind.Include(K::kfAssignTarget);
+        if (Kind.Contains(KT::kfSet)) Kind.Include(KT::kfAssignTarget);
         // X := True; not A[True] := Y, whose index is the literal.
-        if (st.NextIsTrueFalse && token == TToken::toAssignment) Kind.Include(K::kfBool);
+        if (st.NextIsTrueFalse && token == TToken::toAssignment) Kind.Include(KT::kfBool);
 
-        if (HasParamKind(Kind) && !Kind.Contains(K::kfAlsoMemberAccess)) {
+        if (HasParamKind(Kind) && !Kind.Contains(KT::kfAlsoMemberAccess)) {
             TPascalParameter* param = Context->CurrParam();
             tag3 = param;
             if (IsExactlyVariable()) PredefinedQueries().MarkCreatedOrFreedArgument(param, Kind);
         }
-        if (Kind.Contains(K::kfTypecasted)) tag1 = Context->BottomTypecast();
+        if (Kind.Contains(KT::kfTypecasted)) tag1 = Context->BottomTypecast();
 
-        if (IsSubprog()) Kind.Exclude(K::kfAssignTarget);
+        if (IsSubprog()) Kind.Exclude(KT::kfAssignTarget);
     } else if (IsSubprog()) {
-        Kind.Exclude(K::kfAssignTarget);
+        Kind.Exclude(KT::kfAssignTarget);
     }
 
     Refs().FinalAddReference(this, Loc, NormalizeParamKinds(Kind), nullptr, tag1, nullptr, tag3, tag4);
@@ -214,7 +214,7 @@ void TAbsSubprog::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context)
 
 void TAbsSubprog::SubprogAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
     NoteWritten();
-    if (Kind.Contains(K::kfSet)) return;
+    if (Kind.Contains(KT::kfSet)) return;
     // Before the body has been parsed, references from outside declarations and bodies are not
     // recorded (a call site of the heading itself, say).
     const bool record = !Context || Implemented() ||
@@ -231,7 +231,7 @@ void TPascalFunction::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Cont
 void TPascalFunction::FunctionAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
     NoteWritten();
     // An assignment to the function's name sets its result.
-    if (Kind.Contains(K::kfSet)) {
+    if (Kind.Contains(KT::kfSet)) {
         AddResultSetLocation(Loc);
         return;
     }
@@ -261,8 +261,8 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
         (Context->CurrToken() == TToken::toDot ||
          (Context->PeekNextTokenNoFill() == TToken::toDot &&
           (Context->CurrToken() != TToken::toRightPar || Context->BottomTypecast())))) {
-        k.Include(K::kfRead);
-        k.Include(K::kfAlsoMemberAccess);
+        k.Include(KT::kfRead);
+        k.Include(KT::kfAlsoMemberAccess);
         RecordRef(Loc, k, Context);
         if (IsExactlyFieldInstance()) static_cast<TPascalFieldInstance*>(this)->CopyImplicitSets();
         return;
@@ -270,10 +270,10 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
 
     if (Context && Context->InMinorCodeType(TMinorCodeType::mtInInherited) &&
         (IsExactlyField() || IsExactlyFieldInstance() || IsExactlyProperty()))
-        k.Include(K::kfNotSelf);
+        k.Include(KT::kfNotSelf);
     if (Context && Context->InMinorDeclType(TMinorDeclType::dtForLoopHeader) &&
         Context->CurrKeyword() == TCodeKind::sIn)
-        Replace(k, K::kfRead, K::kfSet);
+        Replace(k, KT::kfRead, KT::kfSet);
 
     RecordRef(Loc, k, Context);
 
@@ -282,10 +282,10 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
     if (Context && type && type->IsClassType() && type->DefaultProperty() &&
         Context->CurrToken() == TToken::toLeftBrack) {
         TPascalProperty* prop = type->DefaultProperty();
-        k.Exclude(K::kfRead);
-        k.Exclude(K::kfSet);
-        k.Include(Context->InMinorCodeType(TMinorCodeType::mtLeftSideOfAssignment) ? K::kfSet : K::kfRead);
-        if (Context->InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment)) k.Include(K::kfAssignSource);
+        k.Exclude(KT::kfRead);
+        k.Exclude(KT::kfSet);
+        k.Include(Context->InMinorCodeType(TMinorCodeType::mtLeftSideOfAssignment) ? KT::kfSet : KT::kfRead);
+        if (Context->InMinorCodeType(TMinorCodeType::mtRightSideOfAssignment)) k.Include(KT::kfAssignSource);
         TPascalPropertyInstance* inst = GetPropertyInstance(prop->NameKey());
         if (!inst) {
             inst = prop->CreatePropertyInstance(this);
@@ -294,7 +294,7 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
         inst->AddRef(Loc, k, Context);
     }
 
-    if (Context && (k.Contains(K::kfSet) || k.Contains(K::kfUnkParam))) {
+    if (Context && (k.Contains(KT::kfSet) || k.Contains(KT::kfUnkParam))) {
         const TAbsSubprog* owner = SubProgOwner();
         TAbsSubprog* f = Context->CurrSubProg();
         const auto isFunction = [](const TAbsElement* e) { return e && e->IsAnyFunction(); };
@@ -308,9 +308,9 @@ void TAbsPascalVariable::VariableAddRef(TLoc Loc, TKindSet Kind, const IParserCo
     if (IsExactlyFieldInstance()) static_cast<TPascalFieldInstance*>(this)->CopyImplicitSets();
 
     // Setting a record or object sets its known fields.
-    if (Kind.Contains(K::kfSet) && structure && FFieldInstances) {
+    if (Kind.Contains(KT::kfSet) && structure && FFieldInstances) {
         TKindSet implicit = Kind;
-        implicit.Include(K::kfImplicit);
+        implicit.Include(KT::kfImplicit);
         const std::vector<TPascalFieldInstance*> instances = *FFieldInstances;
         for (TPascalFieldInstance* i : instances)
             if (i) i->AddRef(Loc, implicit, Context);
@@ -330,8 +330,8 @@ void TPascalFieldInstance::CopyImplicitSets() {
         const TRef& r = (*ownerRefs)[i];
         if (!r.IsSet() || at < r.Loc) continue;
         TRef copy = r;
-        copy.Kind.Include(K::kfImplicit);
-        copy.Kind.Exclude(K::kfCreated);
+        copy.Kind.Include(KT::kfImplicit);
+        copy.Kind.Exclude(KT::kfCreated);
         copy.Tag2 = nullptr;
         refs.InsertFirst(copy);
     }
@@ -346,17 +346,17 @@ void TPascalField::FieldAddRef(TLoc Loc, TKindSet Kind, const IParserContext* Co
     NoteWritten();
     // A field of a class object reads memory that the constructor zeroed.
     if (IsExactlyField() && Owner() && Owner()->PasTypeKind() == TPascalKindOfType::ktClass &&
-        Kind.Contains(K::kfRead))
-        Kind.Include(K::kfSafeRead);
+        Kind.Contains(KT::kfRead))
+        Kind.Include(KT::kfSafeRead);
     VariableAddRef(Loc, Kind, Context);
 }
 
 void TPascalConstant::AddRef(TLoc Loc, TKindSet Kind, const IParserContext* Context) {
     NoteWritten();
     if (!TypedConstant()) {
-        Replace(Kind, K::kfVarParam, K::kfValParam);
-        Kind.Exclude(K::kfSet);
-        Kind.Include(K::kfRead);
+        Replace(Kind, KT::kfVarParam, KT::kfValParam);
+        Kind.Exclude(KT::kfSet);
+        Kind.Include(KT::kfRead);
     }
     VariableAddRef(Loc, Kind, Context);
 }
@@ -374,15 +374,15 @@ void TPascalProperty::ForwardToAccessors(TLoc Loc, TKindSet Kind, const IParserC
     const TForwardingGuard guard(this);
     if (!guard.Entered()) return;
     TKindSet k = Kind;
-    k.Include(K::kfImplicit);
-    if (k.Contains(K::kfRead) && FReadObj) {
+    k.Include(KT::kfImplicit);
+    if (k.Contains(KT::kfRead) && FReadObj) {
         FReadObj->AddRef(Loc, k, Context);
         LinkCall(FReadObj, Context);
     }
-    if (k.Contains(K::kfSet) && FWriteObj) {
+    if (k.Contains(KT::kfSet) && FWriteObj) {
         if (FWriteObj->IsSubprog()) {
             TKindSet w = k;
-            Replace(w, K::kfSet, K::kfRead);
+            Replace(w, KT::kfSet, KT::kfRead);
             FWriteObj->AddRef(Loc, w, Context);
             LinkCall(FWriteObj, Context);
         } else if (FWriteObj->IsExactlyField()) {
@@ -407,14 +407,14 @@ void TPascalPropertyInstance::ForwardToAccessors(TLoc Loc, TKindSet Kind, const 
     TAbsTypedElement* owner = Owner();
     auto* var = owner && owner->IsAnyVariableKind() ? static_cast<TAbsPascalVariable*>(owner) : nullptr;
     TKindSet k = Kind;
-    k.Include(K::kfImplicit);
+    k.Include(KT::kfImplicit);
 
     const auto forward = [&](TAbsBaseElement* accessor, TKindSet kind, bool isWrite) {
         if (!accessor) return;
         if (accessor->IsSubprog()) {
             TAbsBaseElement* target = ResolveAccessor(accessor);
             if (!target) return;
-            if (isWrite) Replace(kind, K::kfSet, K::kfRead);
+            if (isWrite) Replace(kind, KT::kfSet, KT::kfRead);
             target->AddRef(Loc, kind, Context);
             LinkCall(target, Context);
         } else if (accessor->IsExactlyField()) {
@@ -422,8 +422,8 @@ void TPascalPropertyInstance::ForwardToAccessors(TLoc Loc, TKindSet Kind, const 
             if (var) FieldInstanceFor(var, static_cast<TPascalField*>(accessor))->AddRef(Loc, kind, Context);
         }
     };
-    if (k.Contains(K::kfRead)) forward(p->ReadObj(), k, false);
-    if (k.Contains(K::kfSet)) forward(p->WriteObj(), k, true);
+    if (k.Contains(KT::kfRead)) forward(p->ReadObj(), k, false);
+    if (k.Contains(KT::kfSet)) forward(p->WriteObj(), k, true);
     // The instance belongs to the variable's unit; the property's own unit is the one that counts.
     if (Loc.GetModule() != p->ModuleIndex()) p->SetUsedFromOtherUnit(true);
 }

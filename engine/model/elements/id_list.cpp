@@ -224,8 +224,8 @@ TElementFlags ParamKindOfFamily(TIdCountFamily F) {
 }
 
 bool FamilyTest(const TAbsElement& E, TIdCountFamily F) {
-    using K = TPascalKindOfType;
-    const K k = E.TypeKind();
+    using PKT = TPascalKindOfType;
+    const PKT k = E.TypeKind();
     switch (F) {
     case TIdCountFamily::cfPlain:
         return true;
@@ -238,57 +238,57 @@ bool FamilyTest(const TAbsElement& E, TIdCountFamily F) {
     case TIdCountFamily::cfTyped:
         return E.HasFlag(TElementFlags::efTypedConstant);
     case TIdCountFamily::cfOwnerIsClass:
-        return OwnerIs(E, K::ktClass);
+        return OwnerIs(E, PKT::ktClass);
     case TIdCountFamily::cfOwnerIsDIntf:
-        return OwnerIs(E, K::ktDispInterface);
+        return OwnerIs(E, PKT::ktDispInterface);
     case TIdCountFamily::cfOwnerIsIntf:
-        return OwnerIs(E, K::ktInterface);
+        return OwnerIs(E, PKT::ktInterface);
     case TIdCountFamily::cfOwnerIsObject:
-        return OwnerIs(E, K::ktObject);
+        return OwnerIs(E, PKT::ktObject);
     case TIdCountFamily::cfOwnerIsRecord:
-        return OwnerIs(E, K::ktRecord);
+        return OwnerIs(E, PKT::ktRecord);
     case TIdCountFamily::cfTypeSimple:
-        return KindIn(k, {K::ktUnknown, K::ktBoolean, K::ktAnsiChar, K::ktFloat, K::ktInt8, K::ktInt16,
-                          K::ktInt32, K::ktInt64, K::ktUInt8, K::ktUInt16, K::ktUInt32, K::ktUInt64,
-                          K::ktSimple});
+        return KindIn(k, {PKT::ktUnknown, PKT::ktBoolean, PKT::ktAnsiChar, PKT::ktFloat, PKT::ktInt8,
+                          PKT::ktInt16, PKT::ktInt32, PKT::ktInt64, PKT::ktUInt8, PKT::ktUInt16,
+                          PKT::ktUInt32, PKT::ktUInt64, PKT::ktSimple});
     case TIdCountFamily::cfTypeStaticArray:
-        return k == K::ktArrayStat;
+        return k == PKT::ktArrayStat;
     case TIdCountFamily::cfTypeDynamicArray:
-        return k == K::ktArrayDyn;
+        return k == PKT::ktArrayDyn;
     case TIdCountFamily::cfTypeClass:
-        return k == K::ktClass;
+        return k == PKT::ktClass;
     case TIdCountFamily::cfTypeClassRef:
-        return k == K::ktClassRef;
+        return k == PKT::ktClassRef;
     case TIdCountFamily::cfTypeEnum:
-        return k == K::ktEnum;
+        return k == PKT::ktEnum;
     case TIdCountFamily::cfTypeFileTyped:
-        return k == K::ktFileTyped;
+        return k == PKT::ktFileTyped;
     case TIdCountFamily::cfTypeFileUntyped:
-        return k == K::ktFileUntyped;
+        return k == PKT::ktFileUntyped;
     case TIdCountFamily::cfTypeDispInterface:
-        return k == K::ktDispInterface;
+        return k == PKT::ktDispInterface;
     case TIdCountFamily::cfTypeInterface:
-        return k == K::ktInterface;
+        return k == PKT::ktInterface;
     case TIdCountFamily::cfTypeObject:
-        return k == K::ktObject;
+        return k == PKT::ktObject;
     case TIdCountFamily::cfTypePointer:
         return IsPointerKind(k);
     case TIdCountFamily::cfTypeProcType:
-        return k == K::ktProcedure;
+        return k == PKT::ktProcedure;
     case TIdCountFamily::cfTypeRecord:
-        return k == K::ktRecord;
+        return k == PKT::ktRecord;
     case TIdCountFamily::cfTypeSet:
-        return k == K::ktSet;
+        return k == PKT::ktSet;
     case TIdCountFamily::cfTypeAnsiString:
-        return k == K::ktAnsiString;
+        return k == PKT::ktAnsiString;
     case TIdCountFamily::cfTypeUnicodeString:
-        return k == K::ktUnicodeString;
+        return k == PKT::ktUnicodeString;
     case TIdCountFamily::cfTypeWideString:
-        return k == K::ktWideString;
+        return k == PKT::ktWideString;
     case TIdCountFamily::cfTypeShortString:
-        return k == K::ktShortString;
+        return k == PKT::ktShortString;
     case TIdCountFamily::cfTypeSubRange:
-        return k == K::ktSubRange;
+        return k == PKT::ktSubRange;
     default:
         return IsParamFamily(F) && SelectedFlag(E.Flags(), kParamKindGroup) == ParamKindOfFamily(F);
     }

@@ -31,7 +31,7 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
 // Walks up chains that are acyclic in valid models; a broken one must not hang the pass.
 constexpr int kMaxWalk = 100000;
@@ -126,15 +126,15 @@ void TExpression::DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, 
     if (Typ() == TExprType::exArrayHighDeclaration || Typ() == TExprType::exArrayLowDeclaration) return;
     if (ValueType() == TExprValueType::vtUnknown) {
         bool symbolic = false;
-        for (T t : ProcessedTokens())
-            if (t == T::etSymbol || t == T::etConstSymbol || t == T::etSubCall || t == T::etType ||
-                t == T::etVar)
+        for (ET t : ProcessedTokens())
+            if (t == ET::etSymbol || t == ET::etConstSymbol || t == ET::etSubCall || t == ET::etType ||
+                t == ET::etVar)
                 symbolic = true;
         if (symbolic && HasRawDot() && Typ() != TExprType::exToCondition) return;
-        if (RawTokens().size() == 1 && (RawTokens()[0] == T::etSymbol || RawTokens()[0] == T::etSubCall))
+        if (RawTokens().size() == 1 && (RawTokens()[0] == ET::etSymbol || RawTokens()[0] == ET::etSubCall))
             return;
         if (Typ() == TExprType::exParam && ProcessedTokens().size() == 1 &&
-            ProcessedTokens()[0] == T::etSymbol)
+            ProcessedTokens()[0] == ET::etSymbol)
             return;
     }
     const TLoc loc = Loc();
@@ -321,32 +321,32 @@ bool ShortCircuitGuards(const TExpression& Parent, const TBaseExpression& Child,
                         std::vector<const TExpression*>& Guards, bool& Deciding) {
     Guards.clear();
     const TExprTokenView tokens = Parent.RawTokens();
-    T joint = T::etNone;
+    ET joint = ET::etNone;
     int depth = 0;
-    for (const T t : tokens) {
-        if (t == T::etLeftParen) {
+    for (const ET t : tokens) {
+        if (t == ET::etLeftParen) {
             ++depth;
-        } else if (t == T::etRightParen) {
+        } else if (t == ET::etRightParen) {
             if (--depth < 0) return false;
         } else if (depth == 0) {
-            if ((t != T::etAnd && t != T::etOr) || (joint != T::etNone && joint != t)) return false;
+            if ((t != ET::etAnd && t != ET::etOr) || (joint != ET::etNone && joint != t)) return false;
             joint = t;
         }
     }
-    if (joint == T::etNone) return false;
+    if (joint == ET::etNone) return false;
     // Each child is the inside of one group: the tokens before and after it are its parentheses.
     const auto groupInside = [&](const TBaseExpression& C) {
         const std::int32_t first = C.FirstParentIndex();
         const std::int32_t last = C.LastParentIndex();
         if (first < 1 || last + 1 >= static_cast<std::int32_t>(tokens.size()) || first > last) return false;
-        if (tokens[static_cast<std::size_t>(first - 1)] != T::etLeftParen ||
-            tokens[static_cast<std::size_t>(last) + 1] != T::etRightParen)
+        if (tokens[static_cast<std::size_t>(first - 1)] != ET::etLeftParen ||
+            tokens[static_cast<std::size_t>(last) + 1] != ET::etRightParen)
             return false;
         int d = 0;
         for (std::int32_t i = 0; i < first; ++i) {
-            const T t = tokens[static_cast<std::size_t>(i)];
-            if (t == T::etLeftParen) ++d;
-            if (t == T::etRightParen) --d;
+            const ET t = tokens[static_cast<std::size_t>(i)];
+            if (t == ET::etLeftParen) ++d;
+            if (t == ET::etRightParen) --d;
         }
         return d == 1;
     };
@@ -356,7 +356,7 @@ bool ShortCircuitGuards(const TExpression& Parent, const TBaseExpression& Child,
         if (!groupInside(*c)) continue;
         if (c->IsTree()) Guards.push_back(static_cast<const TExpression*>(c.get()));
     }
-    Deciding = joint == T::etOr;
+    Deciding = joint == ET::etOr;
     return !Guards.empty();
 }
 
@@ -467,8 +467,8 @@ namespace {
 // The level of the token at i as REDU19 weighs it: "mod" and "as" are read as reserved words, yet they
 // bind like "*" and "div", so (a + b) mod c needs its parentheses.
 int ParenOperatorLevel(TExprTokenView Tokens, TStringKeyView Keys, std::int32_t i) {
-    const T t = Tokens[static_cast<std::size_t>(i)];
-    if (t != T::etKeyword) return PrecedenceLevel(t);
+    const ET t = Tokens[static_cast<std::size_t>(i)];
+    if (t != ET::etKeyword) return PrecedenceLevel(t);
     const std::int32_t key = Keys[static_cast<std::size_t>(i)];
     if (key == 0 || !TextTable()) return 0;
     const std::string text = TextOfKey(key);
@@ -477,8 +477,9 @@ int ParenOperatorLevel(TExprTokenView Tokens, TStringKeyView Keys, std::int32_t 
 
 // A parenthesis right after a name opens an argument list or a cast, never a group: the name is a
 // routine or procedural variable (or one the model does not know, such as a run-time library routine).
-bool IsNameToken(T t) {
-    return t == T::etSymbol || t == T::etVar || t == T::etConstSymbol || t == T::etMathFunc || t == T::etType;
+bool IsNameToken(ET t) {
+    return t == ET::etSymbol || t == ET::etVar || t == ET::etConstSymbol || t == ET::etMathFunc ||
+           t == ET::etType;
 }
 
 } // namespace
@@ -496,11 +497,11 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
         const std::int32_t close = FindClosingParen(raw, open + 1);
         if (close < 0) return;
         from = open + 1;
-        if (open > 0 && at(open - 1) == T::etGreater) continue;
+        if (open > 0 && at(open - 1) == ET::etGreater) continue;
         const bool symbolBefore = open > 0 && IsSymbolLikeToken(at(open - 1));
         if (close - open - 1 == 1 && !symbolBefore) break;
         // Double parentheses: the inner pair must be one group, not (a) or (b).
-        if (close - open - 1 >= 2 && at(open + 1) == T::etLeftParen && at(close - 1) == T::etRightParen &&
+        if (close - open - 1 >= 2 && at(open + 1) == ET::etLeftParen && at(close - 1) == ET::etRightParen &&
             FindClosingParen(raw, open + 2) == close - 1)
             break;
         int inner = 0;
@@ -508,8 +509,8 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
             inner = std::max(inner, level(k));
         if (inner == 0) continue;
         // A group that is dereferenced, indexed or qualified, (P + 1)^ or (X as T).Y, needs its parentheses.
-        if (close + 1 < n &&
-            (at(close + 1) == T::etCaret || at(close + 1) == T::etDot || at(close + 1) == T::etLeftBracket))
+        if (close + 1 < n && (at(close + 1) == ET::etCaret || at(close + 1) == ET::etDot ||
+                              at(close + 1) == ET::etLeftBracket))
             continue;
         const int before = open > 0 ? level(open - 1) : 0;
         const int after = close + 1 < n ? level(close + 1) : 0;
@@ -529,7 +530,7 @@ void TExpression::CheckRedundantParens(const TCommentsBag& Comments) const {
 void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
     // A finding needs operators of two levels; most expressions hold operators of one level at most.
     unsigned levels = 0;
-    for (T t : RawTokens())
+    for (ET t : RawTokens())
         levels |= 1u << PrecedenceLevel(t);
     if (std::popcount(levels & ~1u) < 2) return;
     // Scratch arrays of this thread, reused from call to call: the check runs for nearly every expression.
@@ -541,24 +542,24 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
     reduced.clear();
     list.clear();
     int depth = 0;
-    for (T t : RawTokens()) {
-        if (t == T::etLeftParen) {
+    for (ET t : RawTokens()) {
+        if (t == ET::etLeftParen) {
             ++depth;
-        } else if (t == T::etRightParen) {
+        } else if (t == ET::etRightParen) {
             if (depth == 0) continue;
-            if (--depth == 0) reduced.push_back(T::etSymbol);
+            if (--depth == 0) reduced.push_back(ET::etSymbol);
         } else if (depth == 0) {
             reduced.push_back(t);
         }
     }
     for (std::size_t i = 0; i < reduced.size(); ++i) {
-        const T t = reduced[i];
-        const bool sign = t == T::etMinus || t == T::etPlus;
+        const ET t = reduced[i];
+        const bool sign = t == ET::etMinus || t == ET::etPlus;
         if (sign && (i == 0 || PrecedenceLevel(reduced[i - 1]) == 4)) continue;
         list.push_back(t);
     }
     struct TSeen {
-        T Token = T::etNone;
+        ET Token = ET::etNone;
         std::int32_t Pos = -1;
     };
     TSeen seen[5];
@@ -577,8 +578,8 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
         return false;
     };
     for (std::size_t i = 0; i < list.size() && !found; ++i) {
-        const T t = list[i];
-        if (t == T::etComma || IsRelationalToken(t)) {
+        const ET t = list[i];
+        if (t == ET::etComma || IsRelationalToken(t)) {
             found = pick();
             continue;
         }
@@ -591,8 +592,8 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
     const std::int32_t lo = std::min(pairFirst.Pos, pairSecond.Pos),
                        hi = std::max(pairFirst.Pos, pairSecond.Pos);
     for (std::int32_t k = lo + 1; k < hi; ++k) {
-        const T t = list[static_cast<std::size_t>(k)];
-        if (t == T::etLeftSubParen || t == T::etRightSubParen) return;
+        const ET t = list[static_cast<std::size_t>(k)];
+        if (t == ET::etLeftSubParen || t == ET::etRightSubParen) return;
     }
     std::string detail = "Mixing \"";
     detail += ExprTokenText(pairFirst.Token);
@@ -607,9 +608,9 @@ void TExpression::CheckMixedOperators(const TCommentsBag& Comments) const {
 void TExpression::CheckFloatComparison(const TCommentsBag& Comments) const {
     const TPredefinedQueries& predefined = PredefinedQueries();
     const auto counts = [&](std::size_t i) {
-        const T t = ProcessedTokens()[i];
-        if (t == T::etConstFloat) return true;
-        if (t != T::etVar) return false;
+        const ET t = ProcessedTokens()[i];
+        if (t == ET::etConstFloat) return true;
+        if (t != ET::etVar) return false;
         const TAbsElement* obj = RawObjects()[i];
         if (!obj || !obj->IsTyped()) return false;
         const auto* typed = static_cast<const TAbsTypedElement*>(obj);
@@ -640,7 +641,7 @@ void TExpression::CheckRepeatedCondition(const TCommentsBag& Comments, TExprMana
     const TExprTokenView tokens = RawTokens();
     const TObjectView objects = RawObjects();
     for (std::size_t i = 0; i < tokens.size() && i < objects.size(); ++i)
-        if (tokens[i] == T::etSymbol && !objects[i]) return;
+        if (tokens[i] == ET::etSymbol && !objects[i]) return;
     const std::string text = RawStringsToString();
     int steps = 0;
     for (const TStructure* s = own->ParentStructure(); s != nullptr && steps < kMaxWalk;
@@ -699,22 +700,22 @@ namespace {
 
 // A comma outside every bracket and parenthesis: the node is a list of arguments (of a call the model
 // could not tell from a group), not one value that could be computed once.
-bool IsGenericArgumentToken(T t) {
-    return t == T::etSymbol || t == T::etType || t == T::etKeyword || t == T::etDot || t == T::etComma;
+bool IsGenericArgumentToken(ET t) {
+    return t == ET::etSymbol || t == ET::etType || t == ET::etKeyword || t == ET::etDot || t == ET::etComma;
 }
 
 // The "<" at Open starts the type arguments of a generic name (V.AsType<TGuid>): a name stands before it
 // and only names, points and commas (and nested argument lists) stand between it and its ">". Two
 // comparisons in a row (a < b > c) are no Delphi expression.
 bool OpensGenericArguments(TExprTokenView Tokens, std::size_t Open) {
-    if (Open == 0 || Open >= Tokens.size() || Tokens[Open] != T::etLess) return false;
+    if (Open == 0 || Open >= Tokens.size() || Tokens[Open] != ET::etLess) return false;
     if (!IsSymbolLikeToken(Tokens[Open - 1])) return false;
     int depth = 0;
     for (std::size_t i = Open; i < Tokens.size(); ++i) {
-        const T t = Tokens[i];
-        if (t == T::etLess) {
+        const ET t = Tokens[i];
+        if (t == ET::etLess) {
             ++depth;
-        } else if (t == T::etGreater) {
+        } else if (t == ET::etGreater) {
             if (--depth == 0) return i > Open + 1;
         } else if (!IsGenericArgumentToken(t)) {
             return false;
@@ -725,13 +726,13 @@ bool OpensGenericArguments(TExprTokenView Tokens, std::size_t Open) {
 
 // The ">" at Close ends the type arguments of a generic name.
 bool ClosesGenericArguments(TExprTokenView Tokens, std::size_t Close) {
-    if (Close >= Tokens.size() || Tokens[Close] != T::etGreater) return false;
+    if (Close >= Tokens.size() || Tokens[Close] != ET::etGreater) return false;
     int depth = 0;
     for (std::size_t i = Close + 1; i-- > 0;) {
-        const T t = Tokens[i];
-        if (t == T::etGreater) {
+        const ET t = Tokens[i];
+        if (t == ET::etGreater) {
             ++depth;
-        } else if (t == T::etLess) {
+        } else if (t == ET::etLess) {
             if (--depth == 0) return OpensGenericArguments(Tokens, i);
         } else if (!IsGenericArgumentToken(t)) {
             return false;
@@ -742,14 +743,14 @@ bool ClosesGenericArguments(TExprTokenView Tokens, std::size_t Close) {
 
 bool HoldsTopLevelComma(TExprTokenView Tokens) {
     int depth = 0;
-    for (T t : Tokens) {
-        if (t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket ||
-            t == T::etKnownFuncLParen)
+    for (ET t : Tokens) {
+        if (t == ET::etLeftParen || t == ET::etLeftSubParen || t == ET::etLeftBracket ||
+            t == ET::etKnownFuncLParen)
             ++depth;
-        else if (t == T::etRightParen || t == T::etRightSubParen || t == T::etRightBracket ||
-                 t == T::etKnownFuncRParen)
+        else if (t == ET::etRightParen || t == ET::etRightSubParen || t == ET::etRightBracket ||
+                 t == ET::etKnownFuncRParen)
             --depth;
-        else if (t == T::etComma && depth == 0)
+        else if (t == ET::etComma && depth == 0)
             return true;
     }
     return false;
@@ -761,11 +762,12 @@ bool TExpression::IsPossibleCse() const {
     if (Typ() != TExprType::exNone && Typ() != TExprType::exAssignment && Typ() != TExprType::exIfCondition)
         return false;
     if (RawTokens().size() < 3 || IsParam() || IsElement()) return false;
-    if (RawTokens().back() == T::etCaret) return false;
-    if (std::ranges::all_of(RawTokens(), [](T t) { return t == T::etSymbol || t == T::etDot; })) return false;
-    if ((RawTokens()[0] == T::etMinus || RawTokens()[0] == T::etPlus) && RawTokens()[1] == T::etSymbol)
+    if (RawTokens().back() == ET::etCaret) return false;
+    if (std::ranges::all_of(RawTokens(), [](ET t) { return t == ET::etSymbol || t == ET::etDot; }))
         return false;
-    if (RawTokens()[0] == T::etAddressOf || RawTokens()[0] == T::etComma) return false;
+    if ((RawTokens()[0] == ET::etMinus || RawTokens()[0] == ET::etPlus) && RawTokens()[1] == ET::etSymbol)
+        return false;
+    if (RawTokens()[0] == ET::etAddressOf || RawTokens()[0] == ET::etComma) return false;
     if (HoldsTopLevelComma(RawTokens())) return false;
     // A piece that the type arguments of a generic name cut off, as if they were comparisons: the name
     // (V.AsType of V.AsType<TGuid>), the arguments or what follows them.
@@ -885,7 +887,7 @@ bool MemberOfUnknownTypeWrittenBetween(const TExpression& Expr, std::size_t ObjA
     const TRefList* refs = static_cast<const TAbsBaseElement*>(obj)->RefsOrNil();
     if (!refs) return false;
     const std::size_t memberAt = ObjAt + 2;
-    const bool namesMember = memberAt < Expr.RawTokens().size() && Expr.RawTokens()[ObjAt + 1] == T::etDot &&
+    const bool namesMember = memberAt < Expr.RawTokens().size() && Expr.RawTokens()[ObjAt + 1] == ET::etDot &&
                              !Expr.RawObjects()[memberAt];
     return std::any_of(refs->begin(), refs->end(), [&](const TRef& r) {
         if (!r.InAssignLeftSide() || !r.IsMemberWritten() || !LocBetween(r.Loc, StartLoc, StopLoc))
@@ -924,7 +926,7 @@ bool TExpression::CallMayChangeBetween(TLoc From, TLoc To) const {
     // storage of the routine's own, out of reach of the routines it calls.
     const auto inLocalRecord = [&](std::size_t At) {
         std::size_t base = At;
-        while (base >= 2 && tokens[base - 1] == T::etDot)
+        while (base >= 2 && tokens[base - 1] == ET::etDot)
             base -= 2;
         if (base == At || !objects[base] || ReachableByCalls(objects[base])) return false;
         for (std::size_t j = base; j < At; j += 2)
@@ -932,11 +934,11 @@ bool TExpression::CallMayChangeBetween(TLoc From, TLoc To) const {
         return true;
     };
     for (std::size_t i = 0; i < n; ++i) {
-        if (tokens[i] == T::etCaret) return true;
+        if (tokens[i] == ET::etCaret) return true;
         const TAbsElement* obj = objects[i];
         if (!obj) {
             // A name the analysis could not resolve may be anything a routine can reach.
-            if (tokens[i] == T::etSymbol) return true;
+            if (tokens[i] == ET::etSymbol) return true;
             continue;
         }
         if (ReachableByCalls(obj) && !(obj->IsMember() && inLocalRecord(i))) return true;
@@ -967,7 +969,7 @@ bool TExpression::PartSetBetween(TLoc From, TLoc To) const {
             return true;
         if (ElementWrittenBetween(obj, From, To) || MemberOfUnknownTypeWrittenBetween(*this, i, From, To))
             return true;
-        if (i + 2 < objs.size() && RawTokens()[i + 1] == T::etDot &&
+        if (i + 2 < objs.size() && RawTokens()[i + 1] == ET::etDot &&
             MemberInstanceSetBetween(obj, objs[i + 2], From, To))
             return true;
     }
@@ -982,28 +984,28 @@ bool TExpression::ChecksObjectAgainstNil(const TAbsElement* Obj, TExprToken Rela
             return true;
     const auto Compares = [&](std::size_t At) {
         return RawTokens()[At + 1] == Relation &&
-               ((RawObjects()[At] == Obj && RawTokens()[At + 2] == T::etNil) ||
-                (RawObjects()[At + 2] == Obj && RawTokens()[At] == T::etNil));
+               ((RawObjects()[At] == Obj && RawTokens()[At + 2] == ET::etNil) ||
+                (RawObjects()[At + 2] == Obj && RawTokens()[At] == ET::etNil));
     };
     const std::size_t N = RawTokens().size();
     if (N == 3) return Compares(0);
     // A comparison in parentheses among other operands: (P = nil) or not Valid(P).
     for (std::size_t I = 1; I + 3 < N; ++I)
-        if (RawTokens()[I - 1] == T::etLeftParen && RawTokens()[I + 3] == T::etRightParen && Compares(I))
+        if (RawTokens()[I - 1] == ET::etLeftParen && RawTokens()[I + 3] == ET::etRightParen && Compares(I))
             return true;
     return false;
 }
 
 namespace {
 
-bool OpensGroup(T t) {
-    return t == T::etLeftParen || t == T::etLeftSubParen || t == T::etLeftBracket ||
-           t == T::etKnownFuncLParen;
+bool OpensGroup(ET t) {
+    return t == ET::etLeftParen || t == ET::etLeftSubParen || t == ET::etLeftBracket ||
+           t == ET::etKnownFuncLParen;
 }
 
-bool ClosesGroup(T t) {
-    return t == T::etRightParen || t == T::etRightSubParen || t == T::etRightBracket ||
-           t == T::etKnownFuncRParen;
+bool ClosesGroup(ET t) {
+    return t == ET::etRightParen || t == ET::etRightSubParen || t == ET::etRightBracket ||
+           t == ET::etKnownFuncRParen;
 }
 
 // The position of the token that closes the group opened at At, before Hi; Hi when there is none.
@@ -1043,11 +1045,11 @@ bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_
                    bool WhenTrue, int Depth) {
     const TExprTokenView tokens = Cond.RawTokens();
     if (Lo >= Hi || Depth > 16) return false;
-    if (tokens[Lo] == T::etLeftParen && GroupEnd(tokens, Lo, Hi) == Hi - 1)
+    if (tokens[Lo] == ET::etLeftParen && GroupEnd(tokens, Lo, Hi) == Hi - 1)
         return ShowsNotNilIn(Cond, Value, Lo + 1, Hi - 1, WhenTrue, Depth + 1);
     // not (...), not Assigned(...): "not" binds tighter than a comparison, so only a group follows it.
-    if (tokens[Lo] == T::etNot && Lo + 1 < Hi &&
-        (tokens[Lo + 1] == T::etLeftParen || tokens[Lo + 1] == T::et_Assigned))
+    if (tokens[Lo] == ET::etNot && Lo + 1 < Hi &&
+        (tokens[Lo + 1] == ET::etLeftParen || tokens[Lo + 1] == ET::et_Assigned))
         if (GroupEnd(tokens, Lo + 1, Hi) == Hi - 1)
             return ShowsNotNilIn(Cond, Value, Lo + 1, Hi, !WhenTrue, Depth + 1);
     // The operands of "and" all hold where it is true, those of "or" all fail where it is false; a
@@ -1059,10 +1061,10 @@ bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_
             i = GroupEnd(tokens, i, Hi);
             continue;
         }
-        if (tokens[i] == T::etAnd || tokens[i] == T::etOr || tokens[i] == T::etXor) {
-            ands = ands || tokens[i] == T::etAnd;
-            ors = ors || tokens[i] == T::etOr;
-            xors = xors || tokens[i] == T::etXor;
+        if (tokens[i] == ET::etAnd || tokens[i] == ET::etOr || tokens[i] == ET::etXor) {
+            ands = ands || tokens[i] == ET::etAnd;
+            ors = ors || tokens[i] == ET::etOr;
+            xors = xors || tokens[i] == ET::etXor;
             cuts.push_back(i);
         }
     }
@@ -1079,13 +1081,13 @@ bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_
     }
     const std::size_t n = Value.RawTokens().size();
     if (Hi - Lo == n + 2) {
-        if (SameValueAt(Cond, Value, Lo, Hi) && tokens[Hi - 1] == T::etNil)
-            return tokens[Lo + n] == (WhenTrue ? T::etNotEqual : T::etEqual);
-        if (tokens[Lo] == T::etNil && SameValueAt(Cond, Value, Lo + 2, Hi))
-            return tokens[Lo + 1] == (WhenTrue ? T::etNotEqual : T::etEqual);
+        if (SameValueAt(Cond, Value, Lo, Hi) && tokens[Hi - 1] == ET::etNil)
+            return tokens[Lo + n] == (WhenTrue ? ET::etNotEqual : ET::etEqual);
+        if (tokens[Lo] == ET::etNil && SameValueAt(Cond, Value, Lo + 2, Hi))
+            return tokens[Lo + 1] == (WhenTrue ? ET::etNotEqual : ET::etEqual);
     }
-    if (Hi - Lo == n + 3 && WhenTrue && tokens[Lo] == T::et_Assigned && tokens[Lo + 1] == T::etLeftSubParen &&
-        tokens[Hi - 1] == T::etRightSubParen)
+    if (Hi - Lo == n + 3 && WhenTrue && tokens[Lo] == ET::et_Assigned &&
+        tokens[Lo + 1] == ET::etLeftSubParen && tokens[Hi - 1] == ET::etRightSubParen)
         return SameValueAt(Cond, Value, Lo + 2, Hi - 1);
     return false;
 }
@@ -1097,11 +1099,11 @@ bool TExpression::ShowsNotNil(const TExpression& Value, bool WhenTrue) const {
 }
 
 bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {
-    return ChecksObjectAgainstNil(Obj, T::etEqual);
+    return ChecksObjectAgainstNil(Obj, ET::etEqual);
 }
 
 bool TExpression::ChecksObjectForNotNil(const TAbsElement* Obj) const {
-    return ChecksObjectAgainstNil(Obj, T::etNotEqual);
+    return ChecksObjectAgainstNil(Obj, ET::etNotEqual);
 }
 
 } // namespace rux

@@ -13,9 +13,9 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
-constexpr std::size_t Ord(T t) {
+constexpr std::size_t Ord(ET t) {
     return static_cast<std::size_t>(t);
 }
 
@@ -86,68 +86,68 @@ constexpr std::array<std::string_view, kTExprTokenCount> MakeTexts() {
     std::array<std::string_view, kTExprTokenCount> t{};
     for (std::size_t i = 0; i < t.size(); ++i)
         t[i] = kNames[i];
-    t[Ord(T::etUnkLeftParen)] = t[Ord(T::etUnkRightParen)] = "";
-    t[Ord(T::etUnkLeftChevron)] = t[Ord(T::etUnkRightChevron)] = "";
-    t[Ord(T::etUndetermined)] = "<Undetermined>";
-    t[Ord(T::et_Assigned)] = "Assigned";
-    t[Ord(T::et_High)] = "High";
-    t[Ord(T::et_Length)] = "Length";
-    t[Ord(T::et_Low)] = "Low";
-    t[Ord(T::et_Ord)] = "Ord";
-    t[Ord(T::et_SizeOf)] = "SizeOf";
-    t[Ord(T::etAddressOf)] = "@";
-    t[Ord(T::etAnd)] = "and";
-    t[Ord(T::etAs)] = "as";
-    t[Ord(T::etCaret)] = "^";
-    t[Ord(T::etComma)] = ",";
-    t[Ord(T::etDiv)] = "/";
-    t[Ord(T::etDot)] = ".";
-    t[Ord(T::etEmptySet)] = "[]";
-    t[Ord(T::etEqual)] = "=";
-    t[Ord(T::etLeftSubParen)] = "(";
-    t[Ord(T::etRightSubParen)] = ")";
-    t[Ord(T::etGreater)] = ">";
-    t[Ord(T::etGreaterOrEqual)] = ">=";
-    t[Ord(T::etIn)] = "in";
-    t[Ord(T::etIntegerDiv)] = "div";
-    t[Ord(T::etIs)] = "is";
-    t[Ord(T::etKnownFuncLParen)] = "(";
-    t[Ord(T::etKnownFuncRParen)] = ")";
-    t[Ord(T::etLeftBracket)] = "[";
-    t[Ord(T::etLeftParen)] = "(";
-    t[Ord(T::etLess)] = "<";
-    t[Ord(T::etLessOrEqual)] = "<=";
-    t[Ord(T::etMinus)] = "-";
-    t[Ord(T::etModulus)] = "mod";
-    t[Ord(T::etMultiply)] = "*";
-    t[Ord(T::etNil)] = "nil";
-    t[Ord(T::etNot)] = "not";
-    t[Ord(T::etNotEqual)] = "<>";
-    t[Ord(T::etOr)] = "or";
-    t[Ord(T::etPlus)] = "+";
-    t[Ord(T::etRightBracket)] = "]";
-    t[Ord(T::etRightParen)] = ")";
-    t[Ord(T::etSemicolon)] = ";";
-    t[Ord(T::etShl)] = "shl";
-    t[Ord(T::etShr)] = "shr";
-    t[Ord(T::etSubCall)] = "SubCall";
-    t[Ord(T::etType)] = "Type";
-    t[Ord(T::etXor)] = "xor";
+    t[Ord(ET::etUnkLeftParen)] = t[Ord(ET::etUnkRightParen)] = "";
+    t[Ord(ET::etUnkLeftChevron)] = t[Ord(ET::etUnkRightChevron)] = "";
+    t[Ord(ET::etUndetermined)] = "<Undetermined>";
+    t[Ord(ET::et_Assigned)] = "Assigned";
+    t[Ord(ET::et_High)] = "High";
+    t[Ord(ET::et_Length)] = "Length";
+    t[Ord(ET::et_Low)] = "Low";
+    t[Ord(ET::et_Ord)] = "Ord";
+    t[Ord(ET::et_SizeOf)] = "SizeOf";
+    t[Ord(ET::etAddressOf)] = "@";
+    t[Ord(ET::etAnd)] = "and";
+    t[Ord(ET::etAs)] = "as";
+    t[Ord(ET::etCaret)] = "^";
+    t[Ord(ET::etComma)] = ",";
+    t[Ord(ET::etDiv)] = "/";
+    t[Ord(ET::etDot)] = ".";
+    t[Ord(ET::etEmptySet)] = "[]";
+    t[Ord(ET::etEqual)] = "=";
+    t[Ord(ET::etLeftSubParen)] = "(";
+    t[Ord(ET::etRightSubParen)] = ")";
+    t[Ord(ET::etGreater)] = ">";
+    t[Ord(ET::etGreaterOrEqual)] = ">=";
+    t[Ord(ET::etIn)] = "in";
+    t[Ord(ET::etIntegerDiv)] = "div";
+    t[Ord(ET::etIs)] = "is";
+    t[Ord(ET::etKnownFuncLParen)] = "(";
+    t[Ord(ET::etKnownFuncRParen)] = ")";
+    t[Ord(ET::etLeftBracket)] = "[";
+    t[Ord(ET::etLeftParen)] = "(";
+    t[Ord(ET::etLess)] = "<";
+    t[Ord(ET::etLessOrEqual)] = "<=";
+    t[Ord(ET::etMinus)] = "-";
+    t[Ord(ET::etModulus)] = "mod";
+    t[Ord(ET::etMultiply)] = "*";
+    t[Ord(ET::etNil)] = "nil";
+    t[Ord(ET::etNot)] = "not";
+    t[Ord(ET::etNotEqual)] = "<>";
+    t[Ord(ET::etOr)] = "or";
+    t[Ord(ET::etPlus)] = "+";
+    t[Ord(ET::etRightBracket)] = "]";
+    t[Ord(ET::etRightParen)] = ")";
+    t[Ord(ET::etSemicolon)] = ";";
+    t[Ord(ET::etShl)] = "shl";
+    t[Ord(ET::etShr)] = "shr";
+    t[Ord(ET::etSubCall)] = "SubCall";
+    t[Ord(ET::etType)] = "Type";
+    t[Ord(ET::etXor)] = "xor";
     return t;
 }
 constexpr std::array<std::string_view, kTExprTokenCount> kTexts = MakeTexts();
 
 constexpr std::array<std::uint8_t, kTExprTokenCount> MakeLevels() {
     std::array<std::uint8_t, kTExprTokenCount> l{};
-    for (T t : {T::etAddressOf, T::etNot})
+    for (ET t : {ET::etAddressOf, ET::etNot})
         l[Ord(t)] = 1;
-    for (T t :
-         {T::etAnd, T::etAs, T::etDiv, T::etIntegerDiv, T::etModulus, T::etMultiply, T::etShl, T::etShr})
+    for (ET t : {ET::etAnd, ET::etAs, ET::etDiv, ET::etIntegerDiv, ET::etModulus, ET::etMultiply, ET::etShl,
+                 ET::etShr})
         l[Ord(t)] = 2;
-    for (T t : {T::etMinus, T::etOr, T::etPlus, T::etXor})
+    for (ET t : {ET::etMinus, ET::etOr, ET::etPlus, ET::etXor})
         l[Ord(t)] = 3;
-    for (T t : {T::etEqual, T::etGreater, T::etGreaterOrEqual, T::etIn, T::etIs, T::etLess, T::etLessOrEqual,
-                T::etNotEqual})
+    for (ET t : {ET::etEqual, ET::etGreater, ET::etGreaterOrEqual, ET::etIn, ET::etIs, ET::etLess,
+                 ET::etLessOrEqual, ET::etNotEqual})
         l[Ord(t)] = 4;
     return l;
 }
@@ -164,7 +164,7 @@ template <class Pred> int FindFrom(TExprTokenView tokens, int from, Pred pred) {
     return -1;
 }
 
-int FindClosing(TExprTokenView tokens, int from, T open, T close) {
+int FindClosing(TExprTokenView tokens, int from, ET open, ET close) {
     if (from < 0) from = 0;
     int depth = 0;
     for (std::size_t i = static_cast<std::size_t>(from); i < tokens.size(); ++i) {
@@ -190,13 +190,13 @@ std::string_view ExprTokenText(TExprToken t) {
 
 bool IsSymbolLikeToken(TExprToken t) {
     switch (t) {
-    case T::etSymbol:
-    case T::etConstSymbol:
-    case T::etKeyword:
-    case T::etMathFunc:
-    case T::etSubCall:
-    case T::etType:
-    case T::etVar:
+    case ET::etSymbol:
+    case ET::etConstSymbol:
+    case ET::etKeyword:
+    case ET::etMathFunc:
+    case ET::etSubCall:
+    case ET::etType:
+    case ET::etVar:
         return true;
     default:
         return IsHandledFuncToken(t);
@@ -253,118 +253,118 @@ TExprToken TextTokenClass(std::string_view text) {
     if (text.size() == 1) {
         switch (text[0]) {
         case '(':
-            return T::etUnkLeftParen;
+            return ET::etUnkLeftParen;
         case ')':
-            return T::etUnkRightParen;
+            return ET::etUnkRightParen;
         case '<':
-            return T::etUnkLeftChevron;
+            return ET::etUnkLeftChevron;
         case '>':
-            return T::etUnkRightChevron;
+            return ET::etUnkRightChevron;
         case '.':
-            return T::etDot;
+            return ET::etDot;
         case '[':
-            return T::etLeftBracket;
+            return ET::etLeftBracket;
         case ']':
-            return T::etRightBracket;
+            return ET::etRightBracket;
         case '^':
-            return T::etCaret;
+            return ET::etCaret;
         case '+':
-            return T::etPlus;
+            return ET::etPlus;
         case '-':
-            return T::etMinus;
+            return ET::etMinus;
         case ',':
-            return T::etComma;
+            return ET::etComma;
         default:
             break;
         }
     }
     if (!text.empty() && (text[0] == '$' || IsDigit(text[0]))) {
         std::int64_t v = 0;
-        if (TryStrToInt64(text, v)) return text[0] == '$' ? T::etConstHexInteger : T::etConstInteger;
+        if (TryStrToInt64(text, v)) return text[0] == '$' ? ET::etConstHexInteger : ET::etConstInteger;
     }
     if (text.size() == 1) {
         switch (text[0]) {
         case '@':
-            return T::etAddressOf;
+            return ET::etAddressOf;
         case '=':
-            return T::etEqual;
+            return ET::etEqual;
         case '/':
-            return T::etDiv;
+            return ET::etDiv;
         case '*':
-            return T::etMultiply;
+            return ET::etMultiply;
         default:
             break;
         }
     }
     if (text.size() <= 5) {
-        static constexpr std::pair<std::string_view, T> kWords[] = {
-            {"and", T::etAnd}, {"div", T::etIntegerDiv},    {"in", T::etIn},
-            {"is", T::etIs},   {"nil", T::etNil},           {"not", T::etNot},
-            {"or", T::etOr},   {"shl", T::etShl},           {"shr", T::etShr},
-            {"xor", T::etXor}, {"True", T::etConstBoolean}, {"False", T::etConstBoolean},
+        static constexpr std::pair<std::string_view, ET> kWords[] = {
+            {"and", ET::etAnd}, {"div", ET::etIntegerDiv},    {"in", ET::etIn},
+            {"is", ET::etIs},   {"nil", ET::etNil},           {"not", ET::etNot},
+            {"or", ET::etOr},   {"shl", ET::etShl},           {"shr", ET::etShr},
+            {"xor", ET::etXor}, {"True", ET::etConstBoolean}, {"False", ET::etConstBoolean},
         };
         for (const auto& [word, token] : kWords)
             if (SameTextAscii(text, word)) return token;
     }
-    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') return T::etConstString;
+    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') return ET::etConstString;
     long double f = 0;
     if (SameTextAscii(text, "E") || text == "." || !TryTextToFloat(text, f))
-        return text == ";" ? T::etSemicolon : T::etSymbol;
-    return text.find('.') != std::string_view::npos ? T::etConstFloat : T::etConstInteger;
+        return text == ";" ? ET::etSemicolon : ET::etSymbol;
+    return text.find('.') != std::string_view::npos ? ET::etConstFloat : ET::etConstInteger;
 }
 
 // The token of a word; EvaluatorName tells whether IsEvaluatorFunctionName holds for it.
 TExprToken WordToken(std::string_view text, bool evaluatorName) {
-    if (KeywordQueries().IsReservedWord(text)) return T::etKeyword;
+    if (KeywordQueries().IsReservedWord(text)) return ET::etKeyword;
     if (evaluatorName && NameTable() != nullptr) {
         const std::int32_t key = KeyOfName(text);
-        if (key >= 0 && IsEvaluatorFunctionKey(key)) return T::etMathFunc;
+        if (key >= 0 && IsEvaluatorFunctionKey(key)) return ET::etMathFunc;
     }
-    return T::etSymbol;
+    return ET::etSymbol;
 }
 
 } // namespace
 
 TExprToken TokenOfText(std::string_view text) {
-    const T token = TextTokenClass(text);
-    return token == T::etSymbol ? WordToken(text, IsEvaluatorFunctionName(text)) : token;
+    const ET token = TextTokenClass(text);
+    return token == ET::etSymbol ? WordToken(text, IsEvaluatorFunctionName(text)) : token;
 }
 
 TExprToken expr_token_detail::TokenOfNewOrWordText(TTextKeySlot* slot, std::string_view text) {
     if (!slot) return TokenOfText(text);
     if (slot->Tag == 0) {
-        const T token = TextTokenClass(text);
+        const ET token = TextTokenClass(text);
         slot->Tag = static_cast<std::uint8_t>(
             (Ord(token) + 1) |
-            (token == T::etSymbol && IsEvaluatorFunctionName(text) ? kEvaluatorNameTag : 0));
+            (token == ET::etSymbol && IsEvaluatorFunctionName(text) ? kEvaluatorNameTag : 0));
     }
-    const auto token = static_cast<T>((slot->Tag & ~kEvaluatorNameTag) - 1);
-    return token == T::etSymbol ? WordToken(text, (slot->Tag & kEvaluatorNameTag) != 0) : token;
+    const auto token = static_cast<ET>((slot->Tag & ~kEvaluatorNameTag) - 1);
+    return token == ET::etSymbol ? WordToken(text, (slot->Tag & kEvaluatorNameTag) != 0) : token;
 }
 
 int FindComparisonFrom(TExprTokenView tokens, int from) {
     return FindFrom(tokens, from, IsRelationalToken);
 }
 int FindLeftBracketFrom(TExprTokenView tokens, int from) {
-    return FindFrom(tokens, from, [](T t) { return t == T::etLeftBracket; });
+    return FindFrom(tokens, from, [](ET t) { return t == ET::etLeftBracket; });
 }
 int FindGroupOpenFrom(TExprTokenView tokens, int from) {
-    return FindFrom(tokens, from, [](T t) { return t == T::etLeftBracket || t == T::etLeftParen; });
+    return FindFrom(tokens, from, [](ET t) { return t == ET::etLeftBracket || t == ET::etLeftParen; });
 }
 int FindLeftParenFrom(TExprTokenView tokens, int from) {
-    return FindFrom(tokens, from, [](T t) { return t == T::etLeftParen; });
+    return FindFrom(tokens, from, [](ET t) { return t == ET::etLeftParen; });
 }
 int FindLeftSubParenFrom(TExprTokenView tokens, int from) {
-    return FindFrom(tokens, from, [](T t) { return t == T::etLeftSubParen; });
+    return FindFrom(tokens, from, [](ET t) { return t == ET::etLeftSubParen; });
 }
 int FindClosingBracket(TExprTokenView tokens, int from) {
-    return FindClosing(tokens, from, T::etLeftBracket, T::etRightBracket);
+    return FindClosing(tokens, from, ET::etLeftBracket, ET::etRightBracket);
 }
 int FindClosingParen(TExprTokenView tokens, int from) {
-    return FindClosing(tokens, from, T::etLeftParen, T::etRightParen);
+    return FindClosing(tokens, from, ET::etLeftParen, ET::etRightParen);
 }
 int FindClosingSubParen(TExprTokenView tokens, int from) {
-    return FindClosing(tokens, from, T::etLeftSubParen, T::etRightSubParen);
+    return FindClosing(tokens, from, ET::etLeftSubParen, ET::etRightSubParen);
 }
 
 int NextTopLevelComma(TExprTokenView tokens, int from, int to) {
@@ -373,19 +373,19 @@ int NextTopLevelComma(TExprTokenView tokens, int from, int to) {
     int brackets = 0, subParens = 0;
     for (int i = from; i <= to; ++i) {
         switch (tokens[static_cast<std::size_t>(i)]) {
-        case T::etLeftBracket:
+        case ET::etLeftBracket:
             ++brackets;
             break;
-        case T::etRightBracket:
+        case ET::etRightBracket:
             --brackets;
             break;
-        case T::etLeftSubParen:
+        case ET::etLeftSubParen:
             ++subParens;
             break;
-        case T::etRightSubParen:
+        case ET::etRightSubParen:
             --subParens;
             break;
-        case T::etComma:
+        case ET::etComma:
             if (brackets == 0 && subParens == 0) return i;
             break;
         default:
@@ -404,7 +404,7 @@ std::vector<int> TopLevelCommas(TExprTokenView tokens, int from, int to) {
 }
 
 void DropEmptyTokens(TExprTokenArray& tokens) {
-    std::erase(tokens, T::etNone);
+    std::erase(tokens, ET::etNone);
 }
 
 } // namespace rux

@@ -113,24 +113,24 @@ inline bool IsRelationalToken(TExprToken t) {
 }
 // etNone counts, so that emptied positions do not stop an "only Boolean operators" test.
 inline bool IsBooleanOperatorToken(TExprToken t) {
-    using T = TExprToken;
-    return t == T::etNone || t == T::etAnd || t == T::etNot || t == T::etOr || t == T::etXor;
+    using ET = TExprToken;
+    return t == ET::etNone || t == ET::etAnd || t == ET::etNot || t == ET::etOr || t == ET::etXor;
 }
 // 1 (binds tightest) .. 4, 0 for a token that is no operator.
 int PrecedenceLevel(TExprToken t);
 // The operators written as words besides the Boolean ones: printed back without blanks they would run
 // into their operands (A div 2 as "Adiv2").
 inline bool IsWordOperatorToken(TExprToken t) {
-    using T = TExprToken;
-    return t == T::etIntegerDiv || t == T::etModulus || t == T::etShl || t == T::etShr || t == T::etIn ||
-           t == T::etIs || t == T::etAs;
+    using ET = TExprToken;
+    return t == ET::etIntegerDiv || t == ET::etModulus || t == ET::etShl || t == ET::etShr || t == ET::etIn ||
+           t == ET::etIs || t == ET::etAs;
 }
 // Whether a blank goes between the texts of two neighbouring tokens when an expression is printed.
 inline bool NeedsBlankBetween(TExprToken t, TExprToken next) {
-    using T = TExprToken;
-    if (t == T::etSymbol && (next == T::etSymbol || next == T::etLeftParen)) return true;
+    using ET = TExprToken;
+    if (t == ET::etSymbol && (next == ET::etSymbol || next == ET::etLeftParen)) return true;
     if (IsBooleanOperatorToken(t) || IsWordOperatorToken(t)) return true;
-    return (IsBooleanOperatorToken(next) || IsWordOperatorToken(next)) && t != T::etLeftParen;
+    return (IsBooleanOperatorToken(next) || IsWordOperatorToken(next)) && t != ET::etLeftParen;
 }
 
 // The reading of one recorded token text (before the element bound to it is known).

@@ -18,7 +18,7 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
 // Whole-value writes and copies take one of these locks, chosen by the node's address; key and type
 // are also published in one atomic word for readers that need no more.
@@ -47,13 +47,13 @@ TExpression::TExpression(TExpression* AParent, bool AnIsElement, bool AnIsParam,
     FArrays.Reset(SL.size());
     const std::span<std::int32_t> keys = FArrays.RawKeys();
     const std::span<TAbsElement*> objects = FArrays.RawObjects();
-    const std::span<T> tokens = FArrays.RawTokens();
+    const std::span<ET> tokens = FArrays.RawTokens();
     TTextKeySlot* const texts = ThreadTextKeys();
     for (std::size_t i = 0; i < SL.size(); ++i) {
         const std::string_view text = SL[i].Text;
         if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') {
             keys[i] = CachedTextKey(texts, text.substr(1, text.size() - 2));
-            tokens[i] = T::etConstString;
+            tokens[i] = ET::etConstString;
         } else {
             TTextKeySlot* const slot = CachedTextSlot(texts, text);
             keys[i] = slot ? slot->Key : InternText(text);
@@ -99,86 +99,86 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
     const std::int32_t keyGreater = PreparedTextKey(TPreparedText::ptGreater);
     // The kinds of the parentheses open at i; a scratch stack of this thread, kept from call to call and
     // bound once (each use of a thread-local variable of a shared library asks for its address).
-    thread_local std::vector<T> tOpenParens;
-    std::vector<T>& openParens = tOpenParens;
+    thread_local std::vector<ET> tOpenParens;
+    std::vector<ET>& openParens = tOpenParens;
     openParens.clear();
     const std::span<std::int32_t> keys = FArrays.RawKeys();
-    const std::span<T> tokens = FArrays.RawTokens();
-    T previous = T::etNone;
+    const std::span<ET> tokens = FArrays.RawTokens();
+    ET previous = ET::etNone;
     const std::size_t n = tokens.size();
     for (std::size_t i = 0; i < n; ++i) {
         // The reading of the recorded text (TokenOfText), which nothing before i rewrites.
-        T token = tokens[i];
+        ET token = tokens[i];
         bool skipNext = false;
         switch (token) {
-        case T::etUnkLeftParen:
-            if (IsHandledFuncToken(previous) || previous == T::etSubCall) {
-                token = T::etLeftSubParen;
+        case ET::etUnkLeftParen:
+            if (IsHandledFuncToken(previous) || previous == ET::etSubCall) {
+                token = ET::etLeftSubParen;
                 SetFlag(TExprFlag::eHasRawSubParens, true);
             } else {
-                token = T::etLeftParen;
+                token = ET::etLeftParen;
                 SetFlag(TExprFlag::eHasRawParens, true);
             }
             openParens.push_back(token);
             break;
-        case T::etUnkRightParen:
+        case ET::etUnkRightParen:
             if (openParens.empty()) {
-                token = T::etRightParen;
+                token = ET::etRightParen;
             } else {
-                token = openParens.back() == T::etLeftParen ? T::etRightParen : T::etRightSubParen;
+                token = openParens.back() == ET::etLeftParen ? ET::etRightParen : ET::etRightSubParen;
                 openParens.pop_back();
             }
             break;
-        case T::etUnkLeftChevron:
+        case ET::etUnkLeftChevron:
             SetFlag(TExprFlag::eHasRawComparison, true);
-            token = T::etLess;
-            if (i + 1 < n && tokens[i + 1] != T::etConstString) {
+            token = ET::etLess;
+            if (i + 1 < n && tokens[i + 1] != ET::etConstString) {
                 if (keys[i + 1] == keyEqual) {
-                    token = T::etLessOrEqual;
+                    token = ET::etLessOrEqual;
                     keys[i] = PreparedTextKey(TPreparedText::ptLessEqual);
                     skipNext = true;
                 } else if (keys[i + 1] == keyGreater) {
-                    token = T::etNotEqual;
+                    token = ET::etNotEqual;
                     keys[i] = PreparedTextKey(TPreparedText::ptNotEqual);
                     skipNext = true;
                 }
             }
             break;
-        case T::etUnkRightChevron:
+        case ET::etUnkRightChevron:
             SetFlag(TExprFlag::eHasRawComparison, true);
-            token = T::etGreater;
-            if (i + 1 < n && tokens[i + 1] != T::etConstString && keys[i + 1] == keyEqual) {
-                token = T::etGreaterOrEqual;
+            token = ET::etGreater;
+            if (i + 1 < n && tokens[i + 1] != ET::etConstString && keys[i + 1] == keyEqual) {
+                token = ET::etGreaterOrEqual;
                 keys[i] = PreparedTextKey(TPreparedText::ptGreaterEqual);
                 skipNext = true;
             }
             break;
-        case T::etSymbol:
+        case ET::etSymbol:
             token = TokenForElement(RawObjects()[i]);
             if (IsHandledFuncToken(token)) {
                 SetFlag(TExprFlag::eHasRawHandledFunc, true);
                 SetFlag(TExprFlag::eHasRawAnySubCall, true);
-            } else if (token == T::etConstSymbol) {
+            } else if (token == ET::etConstSymbol) {
                 SetFlag(TExprFlag::eHasRawConst, true);
-            } else if (token == T::etSubCall) {
+            } else if (token == ET::etSubCall) {
                 SetFlag(TExprFlag::eHasRawAnySubCall, true);
-            } else if (token == T::etVar) {
+            } else if (token == ET::etVar) {
                 SetFlag(TExprFlag::eHasRawVariable, true);
             }
             break;
-        case T::etComma:
+        case ET::etComma:
             SetFlag(TExprFlag::eHasRawComma, true);
             break;
-        case T::etDot:
+        case ET::etDot:
             SetFlag(TExprFlag::eHasRawDot, true);
             break;
-        case T::etLeftBracket:
+        case ET::etLeftBracket:
             SetFlag(TExprFlag::eHasRawBrackets, true);
             break;
-        case T::etConstHexInteger: {
+        case ET::etConstHexInteger: {
             std::int64_t v = 0;
             if (TryLiteralToInt64(SL[i].Text, v)) keys[i] = InternText(std::to_string(v));
-            token = T::etConstInteger;
+            token = ET::etConstInteger;
             break;
         }
         default:
@@ -188,7 +188,7 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
         previous = token;
         if (skipNext) {
             keys[i + 1] = 0;
-            tokens[i + 1] = T::etNone;
+            tokens[i + 1] = ET::etNone;
             ++i;
         }
     }
@@ -196,10 +196,10 @@ void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
 
 void TExpression::MarkEmptySets() {
     const std::span<std::int32_t> keys = FArrays.RawKeys();
-    const std::span<T> tokens = FArrays.RawTokens();
+    const std::span<ET> tokens = FArrays.RawTokens();
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i] == T::etLeftBracket && tokens[i + 1] == T::etRightBracket) {
-            tokens[i] = T::etEmptySet;
+        if (tokens[i] == ET::etLeftBracket && tokens[i + 1] == ET::etRightBracket) {
+            tokens[i] = ET::etEmptySet;
             keys[i] = InternText("[]");
             keys[i + 1] = 0;
         }
@@ -209,7 +209,7 @@ void TExpression::MarkEmptySets() {
 void TExpression::DropEmptyRawItems() {
     const std::span<std::int32_t> keys = FArrays.RawKeys();
     const std::span<TAbsElement*> objects = FArrays.RawObjects();
-    const std::span<T> tokens = FArrays.RawTokens();
+    const std::span<ET> tokens = FArrays.RawTokens();
     std::size_t out = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] == 0) continue;
@@ -222,7 +222,7 @@ void TExpression::DropEmptyRawItems() {
 }
 
 void TExpression::SetFlags() {
-    for (T t : RawTokens()) {
+    for (ET t : RawTokens()) {
         if (IsHandledFuncToken(t)) {
             SetFlag(TExprFlag::eHasRawAnySubCall, true);
             SetFlag(TExprFlag::eHasRawHandledFunc, true);
@@ -230,30 +230,30 @@ void TExpression::SetFlags() {
             SetFlag(TExprFlag::eHasRawComparison, true);
         }
         switch (t) {
-        case T::etComma:
+        case ET::etComma:
             SetFlag(TExprFlag::eHasRawComma, true);
             break;
-        case T::etConstSymbol:
+        case ET::etConstSymbol:
             SetFlag(TExprFlag::eHasRawConst, true);
             break;
-        case T::etDot:
+        case ET::etDot:
             SetFlag(TExprFlag::eHasRawDot, true);
             break;
-        case T::etLeftSubParen:
-        case T::etRightSubParen:
+        case ET::etLeftSubParen:
+        case ET::etRightSubParen:
             SetFlag(TExprFlag::eHasRawSubParens, true);
             break;
-        case T::etLeftBracket:
+        case ET::etLeftBracket:
             SetFlag(TExprFlag::eHasRawBrackets, true);
             break;
-        case T::etLeftParen:
-        case T::etRightParen:
+        case ET::etLeftParen:
+        case ET::etRightParen:
             SetFlag(TExprFlag::eHasRawParens, true);
             break;
-        case T::etSubCall:
+        case ET::etSubCall:
             SetFlag(TExprFlag::eHasRawAnySubCall, true);
             break;
-        case T::etVar:
+        case ET::etVar:
             SetFlag(TExprFlag::eHasRawVariable, true);
             break;
         default:
@@ -293,14 +293,14 @@ TExprToken TExpression::ValueAsToken() const {
 }
 
 bool TExpression::HasRawSymbol() const {
-    for (T t : RawTokens())
-        if (t == T::etSymbol) return true;
+    for (ET t : RawTokens())
+        if (t == ET::etSymbol) return true;
     return false;
 }
 
 bool TExpression::IsEmptySetExpression() const {
-    return RawTokens().size() == 2 && RawTokens()[0] == T::etLeftBracket &&
-           RawTokens()[1] == T::etRightBracket;
+    return RawTokens().size() == 2 && RawTokens()[0] == ET::etLeftBracket &&
+           RawTokens()[1] == ET::etRightBracket;
 }
 
 bool TExpression::IsBracketBetween(TExprTokenView Tokens, std::int32_t Idx1, std::int32_t Idx2) {
@@ -308,8 +308,8 @@ bool TExpression::IsBracketBetween(TExprTokenView Tokens, std::int32_t Idx1, std
     if (Idx1 < -1) Idx1 = -1;
     const std::int32_t stop = std::min<std::int32_t>(Idx2, static_cast<std::int32_t>(Tokens.size()));
     for (std::int32_t i = Idx1 + 1; i < stop; ++i) {
-        const T t = Tokens[static_cast<std::size_t>(i)];
-        if (t == T::etLeftBracket || t == T::etRightBracket) return true;
+        const ET t = Tokens[static_cast<std::size_t>(i)];
+        if (t == ET::etLeftBracket || t == ET::etRightBracket) return true;
     }
     return false;
 }
@@ -321,7 +321,7 @@ namespace {
 // The source text of one raw position: string literals get their quotes back.
 void AppendRawText(TTextKeyReader& texts, std::string& out, const TExpression& e, std::size_t i) {
     const std::int32_t key = e.RawStringsKey()[i];
-    if (e.RawTokens()[i] == T::etConstString) {
+    if (e.RawTokens()[i] == ET::etConstString) {
         out += '\'';
         texts.Append(out, key);
         out += '\'';
@@ -359,7 +359,7 @@ std::string TExpression::JoinRawTexts(const TExpression& E, std::int32_t First, 
     for (std::int32_t i = First; i <= Last; ++i) {
         const auto u = static_cast<std::size_t>(i);
         AppendRawText(texts, out, E, u);
-        const T next = i + 1 < n ? E.RawTokens()[u + 1] : T::etNone;
+        const ET next = i + 1 < n ? E.RawTokens()[u + 1] : ET::etNone;
         if (NeedsBlankBetween(E.RawTokens()[u], next)) out += ' ';
     }
     TrimInPlace(out);

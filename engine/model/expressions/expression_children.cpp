@@ -10,7 +10,7 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
 // Nesting beyond this builds no further children: hostile input must not exhaust the stack.
 constexpr int kMaxChildDepth = 256;
@@ -95,7 +95,7 @@ bool TExpression::BuildChildrenByGroups() {
     while (true) {
         const std::int32_t open = FindGroupOpenFrom(RawTokens(), from);
         if (open < 0) return true;
-        const bool bracket = RawTokens()[static_cast<std::size_t>(open)] == T::etLeftBracket;
+        const bool bracket = RawTokens()[static_cast<std::size_t>(open)] == ET::etLeftBracket;
         const std::int32_t close =
             bracket ? FindClosingBracket(RawTokens(), open + 1) : FindClosingParen(RawTokens(), open + 1);
         if (close < 0) return true;

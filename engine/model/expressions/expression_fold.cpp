@@ -17,41 +17,41 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
-bool BlocksFolding(T t) {
+bool BlocksFolding(ET t) {
     switch (t) {
-    case T::etSymbol:
-    case T::etConstSymbol:
-    case T::etSubCall:
-    case T::etType:
-    case T::etVar:
+    case ET::etSymbol:
+    case ET::etConstSymbol:
+    case ET::etSubCall:
+    case ET::etType:
+    case ET::etVar:
         return true;
     default:
         return IsHandledFuncToken(t);
     }
 }
 
-bool IsGroupingToken(T t) {
-    return t == T::etNone || t == T::etLeftParen || t == T::etRightParen || t == T::etLeftSubParen ||
-           t == T::etRightSubParen;
+bool IsGroupingToken(ET t) {
+    return t == ET::etNone || t == ET::etLeftParen || t == ET::etRightParen || t == ET::etLeftSubParen ||
+           t == ET::etRightSubParen;
 }
 
 enum class TOrder { Less, Equal, Greater };
 
-bool Decide(T token, TOrder order) {
+bool Decide(ET token, TOrder order) {
     switch (token) {
-    case T::etEqual:
+    case ET::etEqual:
         return order == TOrder::Equal;
-    case T::etGreater:
+    case ET::etGreater:
         return order == TOrder::Greater;
-    case T::etGreaterOrEqual:
+    case ET::etGreaterOrEqual:
         return order != TOrder::Less;
-    case T::etLess:
+    case ET::etLess:
         return order == TOrder::Less;
-    case T::etLessOrEqual:
+    case ET::etLessOrEqual:
         return order != TOrder::Greater;
-    case T::etNotEqual:
+    case ET::etNotEqual:
         return order != TOrder::Equal;
     default:
         return false;
@@ -66,9 +66,9 @@ TOrder CompareFloats(long double a, long double b) {
     return a < b ? TOrder::Less : TOrder::Greater;
 }
 
-bool CompareTexts(T token, std::string_view left, std::string_view right) {
-    if (token == T::etEqual) return SameTextAscii(left, right);
-    if (token == T::etNotEqual) return !SameTextAscii(left, right);
+bool CompareTexts(ET token, std::string_view left, std::string_view right) {
+    if (token == ET::etEqual) return SameTextAscii(left, right);
+    if (token == ET::etNotEqual) return !SameTextAscii(left, right);
     return false;
 }
 
@@ -165,7 +165,7 @@ bool EvaluateComparison(TExprToken Token, std::string_view Text) {
     const std::string_view op = ExprTokenText(Token);
     const std::string left = Trim(RemoveUnmatchedParens(TextBeforeSub(op, Text)));
     const std::string right = Trim(RemoveUnmatchedParens(TextAfterSub(op, Text)));
-    if (Token == T::etEqual && SameTextAscii(left, right)) return true;
+    if (Token == ET::etEqual && SameTextAscii(left, right)) return true;
     std::string folded[2];
     const std::string* operands[2] = {&left, &right};
     for (int k = 0; k < 2; ++k) {
@@ -196,7 +196,7 @@ bool TExpression::ProduceResult() {
     const TExprTokenView tokens = ProcessedTokens();
     bool foldable = !RawTokens().empty() && !HasRawComma();
     if (foldable)
-        for (T t : tokens)
+        for (ET t : tokens)
             if (BlocksFolding(t)) {
                 foldable = false;
                 break;
@@ -215,17 +215,17 @@ bool TExpression::ProduceResult() {
         int realCount = 0, nilCount = 0, relational = -1, stringCount = 0;
         bool allBoolean = true, anyFloat = false;
         for (std::size_t i = 0; i < tokens.size(); ++i) {
-            const T t = tokens[i];
+            const ET t = tokens[i];
             if (!IsGroupingToken(t)) {
                 ++realCount;
-                if (t == T::etNil) ++nilCount;
+                if (t == ET::etNil) ++nilCount;
             }
             if (relational < 0 && IsRelationalToken(t)) relational = static_cast<int>(i);
-            if (!IsBooleanOperatorToken(t) && t != T::etConstBoolean && t != T::etLeftParen &&
-                t != T::etRightParen)
+            if (!IsBooleanOperatorToken(t) && t != ET::etConstBoolean && t != ET::etLeftParen &&
+                t != ET::etRightParen)
                 allBoolean = false;
-            if (t == T::etConstString) ++stringCount;
-            if (t == T::etConstFloat) anyFloat = true;
+            if (t == ET::etConstString) ++stringCount;
+            if (t == ET::etConstFloat) anyFloat = true;
         }
         if (realCount == 1 && nilCount == 1) {
             value.VType = TExprValueType::vtNil;
@@ -245,7 +245,7 @@ bool TExpression::ProduceResult() {
                 value.VStringKey = PreparedTextKey(b ? TPreparedText::ptTrue : TPreparedText::ptFalse);
                 found = true;
             }
-        } else if (tokens.size() == 1 && tokens[0] == T::etConstString) {
+        } else if (tokens.size() == 1 && tokens[0] == ET::etConstString) {
             value.VType = TExprValueType::vtString;
             value.VStringKey = RawStringsKey()[0];
             found = true;
@@ -298,14 +298,14 @@ void TExpression::EmptyProcessed(std::int32_t From, std::int32_t To) {
     To = std::min(To, Count() - 1);
     for (std::int32_t i = From; i <= To; ++i) {
         ProcessedStringsKey()[static_cast<std::size_t>(i)] = 0;
-        ProcessedTokens()[static_cast<std::size_t>(i)] = T::etNone;
+        ProcessedTokens()[static_cast<std::size_t>(i)] = ET::etNone;
     }
 }
 
 void TExpression::WriteInteger(std::int32_t Pos, std::int64_t Value) {
     if (Pos < 0 || Pos >= Count()) return;
     ProcessedStringsKey()[static_cast<std::size_t>(Pos)] = InternText(std::to_string(Value));
-    ProcessedTokens()[static_cast<std::size_t>(Pos)] = T::etConstInteger;
+    ProcessedTokens()[static_cast<std::size_t>(Pos)] = ET::etConstInteger;
 }
 
 } // namespace rux

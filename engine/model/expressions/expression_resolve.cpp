@@ -23,7 +23,7 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
 // Code units of a UTF-8 text in UTF-16, as Length counts the characters of a string.
 std::int64_t Utf16Length(std::string_view s) {
@@ -66,15 +66,16 @@ bool SingleCharCode(std::string_view s, std::int64_t& code) {
     return true;
 }
 
-bool IsOpenSub(T t) {
-    return t == T::etLeftSubParen || t == T::etKnownFuncLParen;
+bool IsOpenSub(ET t) {
+    return t == ET::etLeftSubParen || t == ET::etKnownFuncLParen;
 }
-bool IsCloseSub(T t) {
-    return t == T::etRightSubParen || t == T::etKnownFuncRParen;
+bool IsCloseSub(ET t) {
+    return t == ET::etRightSubParen || t == ET::etKnownFuncRParen;
 }
 
-bool IsSymbolPosition(T t) {
-    return t == T::etSymbol || t == T::etConstSymbol || t == T::etSubCall || t == T::etType || t == T::etVar;
+bool IsSymbolPosition(ET t) {
+    return t == ET::etSymbol || t == ET::etConstSymbol || t == ET::etSubCall || t == ET::etType ||
+           t == ET::etVar;
 }
 
 const TInt64Expression* FirstInt64(const TExpressionList& list) {
@@ -87,7 +88,7 @@ const TInt64Expression* FirstInt64(const TExpressionList& list) {
 
 void TExpression::SetExpressionValue(const TAbsElement* Obj, const TBaseExpression& SourceExpr) {
     const std::int32_t key = SourceExpr.ValueAsStringKey();
-    const T token = SourceExpr.ValueAsToken();
+    const ET token = SourceExpr.ValueAsToken();
     for (std::size_t i = 0; i < RawObjects().size(); ++i) {
         if (RawObjects()[i] != Obj) continue;
         ProcessedStringsKey()[i] = key;
@@ -101,7 +102,7 @@ void TExpression::SetExpressionEnumValue(const TAbsElement* Obj, std::uint32_t V
         if (RawObjects()[i] != Obj) continue;
         if (key < 0) key = InternText(std::to_string(Value));
         ProcessedStringsKey()[i] = key;
-        ProcessedTokens()[i] = T::etConstInteger;
+        ProcessedTokens()[i] = ET::etConstInteger;
     }
 }
 
@@ -174,7 +175,7 @@ void TExpression::ResolveFunctions() {
         std::int32_t close = -1;
         int depth = 0;
         for (std::int32_t k = i + 2; k < n && close < 0; ++k) {
-            const T t = ProcessedTokens()[static_cast<std::size_t>(k)];
+            const ET t = ProcessedTokens()[static_cast<std::size_t>(k)];
             if (IsOpenSub(t))
                 ++depth;
             else if (IsCloseSub(t) && depth-- == 0)
@@ -183,32 +184,32 @@ void TExpression::ResolveFunctions() {
         if (close < 0) continue;
         std::int32_t single = -1, realCount = 0, firstSymbol = -1;
         for (std::int32_t k = i + 2; k < close; ++k) {
-            const T t = ProcessedTokens()[static_cast<std::size_t>(k)];
-            if (t == T::etNone) continue;
+            const ET t = ProcessedTokens()[static_cast<std::size_t>(k)];
+            if (t == ET::etNone) continue;
             ++realCount;
             single = k;
             if (firstSymbol < 0 && IsSymbolPosition(t)) firstSymbol = k;
         }
         if (realCount != 1) single = -1;
-        const T arg = single >= 0 ? ProcessedTokens()[static_cast<std::size_t>(single)] : T::etNone;
+        const ET arg = single >= 0 ? ProcessedTokens()[static_cast<std::size_t>(single)] : ET::etNone;
         const std::string argText =
             single >= 0 ? TextOfKey(ProcessedStringsKey()[static_cast<std::size_t>(single)]) : std::string();
         switch (which->Role) {
         case TIntrinsicRoutineRole::rrAssigned:
-            if (arg == T::etNil) {
+            if (arg == ET::etNil) {
                 ProcessedStringsKey()[u] = PreparedTextKey(TPreparedText::ptFalse);
-                ProcessedTokens()[u] = T::etConstBoolean;
+                ProcessedTokens()[u] = ET::etConstBoolean;
                 EmptyProcessed(i + 1, close);
             }
             break;
         case TIntrinsicRoutineRole::rrOrd: {
-            ProcessedTokens()[u + 1] = T::etKnownFuncLParen;
-            ProcessedTokens()[static_cast<std::size_t>(close)] = T::etKnownFuncRParen;
+            ProcessedTokens()[u + 1] = ET::etKnownFuncLParen;
+            ProcessedTokens()[static_cast<std::size_t>(close)] = ET::etKnownFuncRParen;
             std::int64_t value = 0;
             bool write = false;
-            if (arg == T::etConstInteger)
+            if (arg == ET::etConstInteger)
                 write = TryStrToInt64(argText, value);
-            else if (arg == T::etConstString)
+            else if (arg == ET::etConstString)
                 write = SingleCharCode(argText, value);
             if (write) {
                 WriteInteger(i, value);
@@ -217,7 +218,7 @@ void TExpression::ResolveFunctions() {
             break;
         }
         case TIntrinsicRoutineRole::rrLength:
-            if (arg == T::etConstString) {
+            if (arg == ET::etConstString) {
                 WriteInteger(i, Utf16Length(argText));
                 EmptyProcessed(i + 1, close);
             }

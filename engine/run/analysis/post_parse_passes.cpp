@@ -31,7 +31,7 @@ namespace rux {
 namespace {
 
 using TListField = std::unique_ptr<TIdList> TIdentifierLists::*;
-using L = TIdentifierLists;
+using IL = TIdentifierLists;
 
 TAbsBaseElement* AsBase(TAbsElement* E) {
     return E && E->IsAbsBaseElementType() ? static_cast<TAbsBaseElement*>(E) : nullptr;
@@ -112,33 +112,33 @@ private:
 };
 
 constexpr TListField kThirdPartySources[] = {
-    &L::ConstsList,      &L::TypesList,      &L::FuncsList,      &L::ProcsList,     &L::ConstructorsList,
-    &L::DestructorsList, &L::StrucFuncsList, &L::StrucProcsList, &L::OperatorsList, &L::VarsList,
-    &L::FieldsList,      &L::PropsList,      &L::ParamsList};
+    &IL::ConstsList,      &IL::TypesList,      &IL::FuncsList,      &IL::ProcsList,     &IL::ConstructorsList,
+    &IL::DestructorsList, &IL::StrucFuncsList, &IL::StrucProcsList, &IL::OperatorsList, &IL::VarsList,
+    &IL::FieldsList,      &IL::PropsList,      &IL::ParamsList};
 
-constexpr TListField kClassRefMembers[] = {&L::ConstructorsList, &L::DestructorsList, &L::StrucProcsList,
-                                           &L::StrucFuncsList,   &L::OperatorsList,   &L::PropsList,
-                                           &L::FieldsList};
+constexpr TListField kClassRefMembers[] = {&IL::ConstructorsList, &IL::DestructorsList, &IL::StrucProcsList,
+                                           &IL::StrucFuncsList,   &IL::OperatorsList,   &IL::PropsList,
+                                           &IL::FieldsList};
 
 constexpr TListField kDescendantNamesakeLists[] = {
-    &L::StrucProcsList,  &L::StrucFuncsList, &L::PropsList, &L::ConstructorsList,
-    &L::DestructorsList, &L::OperatorsList,  &L::FieldsList};
+    &IL::StrucProcsList,  &IL::StrucFuncsList, &IL::PropsList, &IL::ConstructorsList,
+    &IL::DestructorsList, &IL::OperatorsList,  &IL::FieldsList};
 
-constexpr TListField kMethodLists[] = {&L::ConstructorsList, &L::DestructorsList, &L::StrucProcsList,
-                                       &L::StrucFuncsList};
+constexpr TListField kMethodLists[] = {&IL::ConstructorsList, &IL::DestructorsList, &IL::StrucProcsList,
+                                       &IL::StrucFuncsList};
 
 constexpr TListField kFilteredLists[] = {
-    &L::ConstsList,         &L::DfmObjectsList,   &L::ModulesList,
-    &L::TypesList,          &L::ModuleBlocksList, &L::FuncsList,
-    &L::ProcsList,          &L::ConstructorsList, &L::DestructorsList,
-    &L::StrucFuncsList,     &L::StrucProcsList,   &L::OperatorsList,
-    &L::LabelsList,         &L::VarsList,         &L::FieldsList,
-    &L::FieldInstancesList, &L::PropsList,        &L::PropertyInstancesList,
-    &L::ParamsList};
+    &IL::ConstsList,         &IL::DfmObjectsList,   &IL::ModulesList,
+    &IL::TypesList,          &IL::ModuleBlocksList, &IL::FuncsList,
+    &IL::ProcsList,          &IL::ConstructorsList, &IL::DestructorsList,
+    &IL::StrucFuncsList,     &IL::StrucProcsList,   &IL::OperatorsList,
+    &IL::LabelsList,         &IL::VarsList,         &IL::FieldsList,
+    &IL::FieldInstancesList, &IL::PropsList,        &IL::PropertyInstancesList,
+    &IL::ParamsList};
 
-constexpr TListField kGenericSubprogLists[] = {&L::ProcsList,      &L::FuncsList,        &L::StrucFuncsList,
-                                               &L::StrucProcsList, &L::ConstructorsList, &L::DestructorsList,
-                                               &L::OperatorsList};
+constexpr TListField kGenericSubprogLists[] = {
+    &IL::ProcsList,        &IL::FuncsList,       &IL::StrucFuncsList, &IL::StrucProcsList,
+    &IL::ConstructorsList, &IL::DestructorsList, &IL::OperatorsList};
 
 // What a pass answers for the kept predefined elements that a list starts with, saved for the kept set.
 // A pass that looks first at an entry's class and shape (name key, predefined and declared flags), which
@@ -283,8 +283,8 @@ void ShareOverrideReads(TIdentifierLists& Ids) {
     bool methodsMade = false;
     auto makeMethods = [&] {
         methodsMade = true;
-        for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList, &L::ConstructorsList,
-                                 &L::DestructorsList, &L::OperatorsList})
+        for (TListField field : {&IL::StrucProcsList, &IL::StrucFuncsList, &IL::ConstructorsList,
+                                 &IL::DestructorsList, &IL::OperatorsList})
             for (TAbsElement* e : *(Ids.*field))
                 if (e && e->IsSubprog() && static_cast<TAbsSubprog*>(e)->Owner())
                     methodsOf[static_cast<TAbsSubprog*>(e)->Owner()].push_back(static_cast<TAbsSubprog*>(e));
@@ -347,7 +347,7 @@ void MarkThreadExecuteUsed(TIdentifierLists& Ids) {
 }
 
 void MarkOverridingNamesakesUsed(TIdentifierLists& Ids) {
-    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList}) {
+    for (TListField field : {&IL::StrucProcsList, &IL::StrucFuncsList}) {
         const TIdList& list = *(Ids.*field);
         TNameKeyGroups groups(list, Overrides());
         for (std::int32_t i = 0; i < list.NumItems(); ++i) {
@@ -381,7 +381,7 @@ void MarkUnknownInterfaceImplementersUsed(TIdentifierLists& Ids) {
         unknownInterface.emplace(Owner, any);
         return lastAnswer = any;
     };
-    for (TListField field : {&L::StrucProcsList, &L::StrucFuncsList})
+    for (TListField field : {&IL::StrucProcsList, &IL::StrucFuncsList})
         for (TAbsElement* e : *(Ids.*field)) {
             TAbsBaseElement* method = AsBase(e);
             if (!method || !method->Owner() || method->IsClassMethod()) continue;
@@ -458,7 +458,7 @@ void FilterAcceptedIds(TIdentifierLists& Ids, bool ShowLocalIds, bool Suppressed
     auto& answers = KeptFilterAnswers();
     for (std::size_t f = 0; f < std::size(kFilteredLists); ++f) {
         const TListField field = kFilteredLists[f];
-        const bool moduleBlocks = field == &L::ModuleBlocksList;
+        const bool moduleBlocks = field == &IL::ModuleBlocksList;
         TIdList& list = *(Ids.*field);
         std::int32_t from = 0;
         // The kept entries: the ones that the run may accept are asked, the others are dropped and give
@@ -554,12 +554,12 @@ bool HasFieldInstances(const TAbsElement* E) {
 
 void PropagateInstanceRefs(TIdentifierLists& Ids) {
     TResultOwners results;
-    for (TListField field : {&L::FuncsList, &L::StrucFuncsList, &L::OperatorsList, &L::ConstructorsList})
+    for (TListField field : {&IL::FuncsList, &IL::StrucFuncsList, &IL::OperatorsList, &IL::ConstructorsList})
         for (TAbsElement* e : *(Ids.*field))
             if (e && element_class::IsFunctionFamily(e->ElementClass()))
                 if (auto* f = static_cast<TPascalFunction*>(e); f->ResultVar()) results[f->ResultVar()] = f;
 
-    for (TListField field : {&L::FieldInstancesList, &L::PropertyInstancesList}) {
+    for (TListField field : {&IL::FieldInstancesList, &IL::PropertyInstancesList}) {
         for (bool withFields : {false, true}) {
             for (TAbsElement* e : *(Ids.*field)) {
                 TAbsBaseElement* instance = AsBase(e);
@@ -621,11 +621,11 @@ void OrderAssignments(TAbsBaseElement* E) {
 } // namespace
 
 void OrderAssignmentRefs(TIdentifierLists& Ids) {
-    for (TListField field : {&L::ConstsList, &L::VarsList, &L::FieldsList, &L::FieldInstancesList,
-                             &L::PropsList, &L::PropertyInstancesList, &L::ParamsList})
+    for (TListField field : {&IL::ConstsList, &IL::VarsList, &IL::FieldsList, &IL::FieldInstancesList,
+                             &IL::PropsList, &IL::PropertyInstancesList, &IL::ParamsList})
         for (TAbsElement* e : *(Ids.*field))
             OrderAssignments(AsBase(e));
-    for (TListField field : {&L::FuncsList, &L::StrucFuncsList, &L::OperatorsList})
+    for (TListField field : {&IL::FuncsList, &IL::StrucFuncsList, &IL::OperatorsList})
         for (TAbsElement* e : *(Ids.*field))
             if (e && element_class::IsFunctionFamily(e->ElementClass()))
                 OrderAssignments(static_cast<TPascalFunction*>(e)->ResultVar());
@@ -642,8 +642,8 @@ bool IsGenericInstanceCopy(const TAbsBaseElement* E) {
     return owner && owner->HasGenericArgs() && owner->BaseGenericType() != nullptr;
 }
 
-constexpr TListField kGenericMemberLists[] = {&L::ConstsList, &L::TypesList, &L::VarsList, &L::FieldsList,
-                                              &L::PropsList};
+constexpr TListField kGenericMemberLists[] = {&IL::ConstsList, &IL::TypesList, &IL::VarsList, &IL::FieldsList,
+                                              &IL::PropsList};
 
 void FoldCopyRefs(const TAbsBaseElement* Copy, TAbsBaseElement* Template) {
     const TRefList* refs = Copy->RefsOrNil();

@@ -10,11 +10,11 @@ namespace rux {
 
 namespace {
 
-using C = TCompilerVersion;
+using CV = TCompilerVersion;
 
 bool IsNetTarget(TCompilerVersion Compiler) {
-    return Compiler == C::D8NET || Compiler == C::D2005NET || Compiler == C::D2006NET ||
-           Compiler == C::D2007NET;
+    return Compiler == CV::D8NET || Compiler == CV::D2005NET || Compiler == CV::D2006NET ||
+           Compiler == CV::D2007NET;
 }
 
 std::string ReadLibraryValue(TCompilerVersion Compiler, std::string_view Name) {
@@ -39,12 +39,12 @@ std::string AppendValue(std::string_view Text, const std::string& Value) {
 } // namespace
 
 std::string_view IdeLibraryPlatformName(TCompilerVersion Compiler) {
-    if (static_cast<int>(Compiler) < static_cast<int>(C::DXE2Win32) ||
+    if (static_cast<int>(Compiler) < static_cast<int>(CV::DXE2Win32) ||
         static_cast<int>(Compiler) >= kTCompilerVersionCount)
         return {};
     const std::string_view macro = PlatformMacroText(Compiler);
     if (macro == "iOSDevice")
-        return static_cast<int>(Compiler) >= static_cast<int>(C::DXE8Win32) ? "iOSDevice32" : "iOSDevice";
+        return static_cast<int>(Compiler) >= static_cast<int>(CV::DXE8Win32) ? "iOSDevice32" : "iOSDevice";
     if (macro == "iOSSimulator64") return "iOSSimulator";
     if (macro == "Android") return "Android32";
     return macro;
@@ -52,13 +52,13 @@ std::string_view IdeLibraryPlatformName(TCompilerVersion Compiler) {
 
 std::string IdeLibraryKey(TCompilerVersion Compiler) {
     switch (Compiler) {
-    case C::BP7:
-    case C::D1:
+    case CV::BP7:
+    case CV::D1:
         return {};
-    case C::D2:
-    case C::D3:
-    case C::D4:
-    case C::D5:
+    case CV::D2:
+    case CV::D3:
+    case CV::D4:
+    case CV::D5:
         return "Software\\Borland\\Delphi\\" + std::to_string(static_cast<int>(Compiler)) + ".0\\Library";
     default:
         break;
@@ -66,13 +66,13 @@ std::string IdeLibraryKey(TCompilerVersion Compiler) {
     const std::string_view versionKey = IdeRegistryKey(Compiler);
     if (versionKey.empty()) return {};
     std::string key(versionKey);
-    if (static_cast<int>(Compiler) >= static_cast<int>(C::DXE2Win32)) {
+    if (static_cast<int>(Compiler) >= static_cast<int>(CV::DXE2Win32)) {
         key += "\\Library\\";
         key += IdeLibraryPlatformName(Compiler);
         return key;
     }
     // Delphi 8 has only its .NET library; 2005 to 2007 keep one key per personality.
-    if (IsNetTarget(Compiler) && Compiler != C::D8NET) return key + "\\Library .NET";
+    if (IsNetTarget(Compiler) && Compiler != CV::D8NET) return key + "\\Library .NET";
     return key + "\\Library";
 }
 
@@ -111,7 +111,7 @@ void ReadRsvarsLines(std::string_view RootFolder, TStringList& Lines) {
 }
 
 std::string AppendLibraryPath(std::string_view Text, TCompilerVersion Compiler) {
-    const bool oldName = Compiler == C::D2 || Compiler == C::D3;
+    const bool oldName = Compiler == CV::D2 || Compiler == CV::D3;
     return AppendValue(Text, ReadLibraryValue(Compiler, oldName ? "SearchPath" : "Search Path"));
 }
 

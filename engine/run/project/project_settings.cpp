@@ -13,7 +13,7 @@
 namespace rux {
 namespace {
 
-using TC = TCompilerVersion;
+using CV = TCompilerVersion;
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -40,9 +40,9 @@ std::string XmlSwitchValue(const std::string& v) {
     return v;
 }
 
-void ReadIni(TC compiler, const std::string& path, std::vector<std::string>& switches, TProjectSettings& s) {
+void ReadIni(CV compiler, const std::string& path, std::vector<std::string>& switches, TProjectSettings& s) {
     const TExtendedIniFile ini(path);
-    const bool afterD1 = compiler > TC::D1;
+    const bool afterD1 = compiler > CV::D1;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const bool laterOnly = letter == 'C' || letter == 'H' || letter == 'J' || letter == 'M' ||
                                letter == 'N' || letter == 'O';
@@ -87,9 +87,9 @@ void ReadLineXml(const std::string& path, std::vector<std::string>& switches, TP
 } // namespace
 
 std::string_view ProjectSettingsExtension(TCompilerVersion Compiler) {
-    if (Compiler <= TC::D1) return ".opt";
-    if (Compiler <= TC::D7) return ".dof";
-    if (Compiler <= TC::D2006NET) return ".bdsproj";
+    if (Compiler <= CV::D1) return ".opt";
+    if (Compiler <= CV::D7) return ".dof";
+    if (Compiler <= CV::D2006NET) return ".bdsproj";
     return ".dproj";
 }
 
