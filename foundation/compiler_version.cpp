@@ -144,129 +144,129 @@ struct TVersionInfo {
     TPlatform Platform;
 };
 
-using R = TRelease;
-using P = TPlatform;
+using Rel = TRelease;
+using Pla = TPlatform;
 
 // Indexed by TCompilerVersion.
 constexpr std::array<TVersionInfo, kTCompilerVersionCount> kVersions = {{
-    {R::BP7, P::None},        // BP7
-    {R::D1, P::None},         // D1
-    {R::D2, P::None},         // D2
-    {R::D3, P::None},         // D3
-    {R::D4, P::None},         // D4
-    {R::D5, P::None},         // D5
-    {R::D6, P::None},         // D6
-    {R::D7, P::None},         // D7
-    {R::D8, P::NET},          // D8NET
-    {R::D2005, P::Win32},     // D2005Win
-    {R::D2005, P::NET},       // D2005NET
-    {R::D2006, P::Win32},     // D2006Win
-    {R::D2006, P::NET},       // D2006NET
-    {R::D2007, P::Win32},     // D2007Win
-    {R::D2007, P::NET},       // D2007NET
-    {R::D2009, P::Win32},     // D2009Win
-    {R::D2010, P::Win32},     // D2010Win
-    {R::XE, P::Win32},        // DXEWin
-    {R::XE2, P::Win32},       // DXE2Win32
-    {R::XE2, P::Win64},       // DXE2Win64
-    {R::XE2, P::OSX},         // DXE2OSX
-    {R::XE3, P::Win32},       // DXE3Win32
-    {R::XE3, P::Win64},       // DXE3Win64
-    {R::XE3, P::OSX},         // DXE3OSX
-    {R::XE4, P::Win32},       // DXE4Win32
-    {R::XE4, P::Win64},       // DXE4Win64
-    {R::XE4, P::OSX},         // DXE4OSX
-    {R::XE4, P::iOSDev},      // DXE4iOSDev
-    {R::XE4, P::iOSSim},      // DXE4iOSSim
-    {R::XE5, P::Win32},       // DXE5Win32
-    {R::XE5, P::Win64},       // DXE5Win64
-    {R::XE5, P::OSX},         // DXE5OSX
-    {R::XE5, P::iOSDev},      // DXE5iOSDev
-    {R::XE5, P::iOSSim},      // DXE5iOSSim
-    {R::XE5, P::Android},     // DXE5Android
-    {R::XE6, P::Win32},       // DXE6Win32
-    {R::XE6, P::Win64},       // DXE6Win64
-    {R::XE6, P::OSX},         // DXE6OSX
-    {R::XE6, P::iOSDev},      // DXE6iOSDev
-    {R::XE6, P::iOSSim},      // DXE6iOSSim
-    {R::XE6, P::Android},     // DXE6Android
-    {R::XE7, P::Win32},       // DXE7Win32
-    {R::XE7, P::Win64},       // DXE7Win64
-    {R::XE7, P::OSX},         // DXE7OSX
-    {R::XE7, P::iOSDev},      // DXE7iOSDev
-    {R::XE7, P::iOSSim},      // DXE7iOSSim
-    {R::XE7, P::Android},     // DXE7Android
-    {R::XE8, P::Win32},       // DXE8Win32
-    {R::XE8, P::Win64},       // DXE8Win64
-    {R::XE8, P::OSX},         // DXE8OSX
-    {R::XE8, P::iOSDev},      // DXE8iOSDev
-    {R::XE8, P::iOSDev64},    // DXE8iOSDev64
-    {R::XE8, P::iOSSim},      // DXE8iOSSim
-    {R::XE8, P::Android},     // DXE8Android
-    {R::D10, P::Win32},       // D10Win32
-    {R::D10, P::Win64},       // D10Win64
-    {R::D10, P::OSX},         // D10OSX
-    {R::D10, P::iOSDev},      // D10iOSDev
-    {R::D10, P::iOSDev64},    // D10iOSDev64
-    {R::D10, P::iOSSim},      // D10iOSSim
-    {R::D10, P::Android},     // D10Android
-    {R::D10_1, P::Win32},     // D101Win32
-    {R::D10_1, P::Win64},     // D101Win64
-    {R::D10_1, P::OSX},       // D101OSX
-    {R::D10_1, P::iOSDev},    // D101iOSDev
-    {R::D10_1, P::iOSDev64},  // D101iOSDev64
-    {R::D10_1, P::iOSSim},    // D101iOSSim
-    {R::D10_1, P::Android},   // D101Android
-    {R::D10_2, P::Win32},     // D102Win32
-    {R::D10_2, P::Win64},     // D102Win64
-    {R::D10_2, P::OSX},       // D102OSX
-    {R::D10_2, P::iOSDev},    // D102iOSDev
-    {R::D10_2, P::iOSDev64},  // D102iOSDev64
-    {R::D10_2, P::iOSSim},    // D102iOSSim
-    {R::D10_2, P::Android},   // D102Android
-    {R::D10_2, P::Linux64},   // D102Linux64
-    {R::D10_3, P::Win32},     // D103Win32
-    {R::D10_3, P::Win64},     // D103Win64
-    {R::D10_3, P::OSX},       // D103OSX
-    {R::D10_3, P::iOSDev},    // D103iOSDev
-    {R::D10_3, P::iOSDev64},  // D103iOSDev64
-    {R::D10_3, P::iOSSim},    // D103iOSSim
-    {R::D10_3, P::Android},   // D103Android
-    {R::D10_3, P::Android64}, // D103Android64
-    {R::D10_3, P::Linux64},   // D103Linux64
-    {R::D10_3, P::OSX64},     // D103OSX64
-    {R::D10_4, P::Win32},     // D104Win32
-    {R::D10_4, P::Win64},     // D104Win64
-    {R::D10_4, P::OSX},       // D104OSX
-    {R::D10_4, P::iOSDev},    // D104iOSDev
-    {R::D10_4, P::iOSDev64},  // D104iOSDev64
-    {R::D10_4, P::iOSSim},    // D104iOSSim
-    {R::D10_4, P::Android},   // D104Android
-    {R::D10_4, P::Android64}, // D104Android64
-    {R::D10_4, P::Linux64},   // D104Linux64
-    {R::D10_4, P::OSX64},     // D104OSX64
-    {R::D11, P::Win32},       // D11Win32
-    {R::D11, P::Win64},       // D11Win64
-    {R::D11, P::OSX},         // D11OSX
-    {R::D11, P::iOSDev},      // D11iOSDev
-    {R::D11, P::iOSDev64},    // D11iOSDev64
-    {R::D11, P::iOSSim64},    // D11iOSSim64
-    {R::D11, P::Android},     // D11Android
-    {R::D11, P::Android64},   // D11Android64
-    {R::D11, P::Linux64},     // D11Linux64
-    {R::D11, P::OSX64},       // D11OSX64
-    {R::D11, P::OSXARM64},    // D11OSXARM64
-    {R::D12, P::Win32},       // D12Win32
-    {R::D12, P::Win64},       // D12Win64
-    {R::D12, P::OSX},         // D12OSX
-    {R::D12, P::iOSDev},      // D12iOSDev
-    {R::D12, P::iOSDev64},    // D12iOSDev64
-    {R::D12, P::iOSSim64},    // D12iOSSim64
-    {R::D12, P::Android},     // D12Android
-    {R::D12, P::Android64},   // D12Android64
-    {R::D12, P::Linux64},     // D12Linux64
-    {R::D12, P::OSX64},       // D12OSX64
-    {R::D12, P::OSXARM64},    // D12OSXARM64
+    {Rel::BP7, Pla::None},        // BP7
+    {Rel::D1, Pla::None},         // D1
+    {Rel::D2, Pla::None},         // D2
+    {Rel::D3, Pla::None},         // D3
+    {Rel::D4, Pla::None},         // D4
+    {Rel::D5, Pla::None},         // D5
+    {Rel::D6, Pla::None},         // D6
+    {Rel::D7, Pla::None},         // D7
+    {Rel::D8, Pla::NET},          // D8NET
+    {Rel::D2005, Pla::Win32},     // D2005Win
+    {Rel::D2005, Pla::NET},       // D2005NET
+    {Rel::D2006, Pla::Win32},     // D2006Win
+    {Rel::D2006, Pla::NET},       // D2006NET
+    {Rel::D2007, Pla::Win32},     // D2007Win
+    {Rel::D2007, Pla::NET},       // D2007NET
+    {Rel::D2009, Pla::Win32},     // D2009Win
+    {Rel::D2010, Pla::Win32},     // D2010Win
+    {Rel::XE, Pla::Win32},        // DXEWin
+    {Rel::XE2, Pla::Win32},       // DXE2Win32
+    {Rel::XE2, Pla::Win64},       // DXE2Win64
+    {Rel::XE2, Pla::OSX},         // DXE2OSX
+    {Rel::XE3, Pla::Win32},       // DXE3Win32
+    {Rel::XE3, Pla::Win64},       // DXE3Win64
+    {Rel::XE3, Pla::OSX},         // DXE3OSX
+    {Rel::XE4, Pla::Win32},       // DXE4Win32
+    {Rel::XE4, Pla::Win64},       // DXE4Win64
+    {Rel::XE4, Pla::OSX},         // DXE4OSX
+    {Rel::XE4, Pla::iOSDev},      // DXE4iOSDev
+    {Rel::XE4, Pla::iOSSim},      // DXE4iOSSim
+    {Rel::XE5, Pla::Win32},       // DXE5Win32
+    {Rel::XE5, Pla::Win64},       // DXE5Win64
+    {Rel::XE5, Pla::OSX},         // DXE5OSX
+    {Rel::XE5, Pla::iOSDev},      // DXE5iOSDev
+    {Rel::XE5, Pla::iOSSim},      // DXE5iOSSim
+    {Rel::XE5, Pla::Android},     // DXE5Android
+    {Rel::XE6, Pla::Win32},       // DXE6Win32
+    {Rel::XE6, Pla::Win64},       // DXE6Win64
+    {Rel::XE6, Pla::OSX},         // DXE6OSX
+    {Rel::XE6, Pla::iOSDev},      // DXE6iOSDev
+    {Rel::XE6, Pla::iOSSim},      // DXE6iOSSim
+    {Rel::XE6, Pla::Android},     // DXE6Android
+    {Rel::XE7, Pla::Win32},       // DXE7Win32
+    {Rel::XE7, Pla::Win64},       // DXE7Win64
+    {Rel::XE7, Pla::OSX},         // DXE7OSX
+    {Rel::XE7, Pla::iOSDev},      // DXE7iOSDev
+    {Rel::XE7, Pla::iOSSim},      // DXE7iOSSim
+    {Rel::XE7, Pla::Android},     // DXE7Android
+    {Rel::XE8, Pla::Win32},       // DXE8Win32
+    {Rel::XE8, Pla::Win64},       // DXE8Win64
+    {Rel::XE8, Pla::OSX},         // DXE8OSX
+    {Rel::XE8, Pla::iOSDev},      // DXE8iOSDev
+    {Rel::XE8, Pla::iOSDev64},    // DXE8iOSDev64
+    {Rel::XE8, Pla::iOSSim},      // DXE8iOSSim
+    {Rel::XE8, Pla::Android},     // DXE8Android
+    {Rel::D10, Pla::Win32},       // D10Win32
+    {Rel::D10, Pla::Win64},       // D10Win64
+    {Rel::D10, Pla::OSX},         // D10OSX
+    {Rel::D10, Pla::iOSDev},      // D10iOSDev
+    {Rel::D10, Pla::iOSDev64},    // D10iOSDev64
+    {Rel::D10, Pla::iOSSim},      // D10iOSSim
+    {Rel::D10, Pla::Android},     // D10Android
+    {Rel::D10_1, Pla::Win32},     // D101Win32
+    {Rel::D10_1, Pla::Win64},     // D101Win64
+    {Rel::D10_1, Pla::OSX},       // D101OSX
+    {Rel::D10_1, Pla::iOSDev},    // D101iOSDev
+    {Rel::D10_1, Pla::iOSDev64},  // D101iOSDev64
+    {Rel::D10_1, Pla::iOSSim},    // D101iOSSim
+    {Rel::D10_1, Pla::Android},   // D101Android
+    {Rel::D10_2, Pla::Win32},     // D102Win32
+    {Rel::D10_2, Pla::Win64},     // D102Win64
+    {Rel::D10_2, Pla::OSX},       // D102OSX
+    {Rel::D10_2, Pla::iOSDev},    // D102iOSDev
+    {Rel::D10_2, Pla::iOSDev64},  // D102iOSDev64
+    {Rel::D10_2, Pla::iOSSim},    // D102iOSSim
+    {Rel::D10_2, Pla::Android},   // D102Android
+    {Rel::D10_2, Pla::Linux64},   // D102Linux64
+    {Rel::D10_3, Pla::Win32},     // D103Win32
+    {Rel::D10_3, Pla::Win64},     // D103Win64
+    {Rel::D10_3, Pla::OSX},       // D103OSX
+    {Rel::D10_3, Pla::iOSDev},    // D103iOSDev
+    {Rel::D10_3, Pla::iOSDev64},  // D103iOSDev64
+    {Rel::D10_3, Pla::iOSSim},    // D103iOSSim
+    {Rel::D10_3, Pla::Android},   // D103Android
+    {Rel::D10_3, Pla::Android64}, // D103Android64
+    {Rel::D10_3, Pla::Linux64},   // D103Linux64
+    {Rel::D10_3, Pla::OSX64},     // D103OSX64
+    {Rel::D10_4, Pla::Win32},     // D104Win32
+    {Rel::D10_4, Pla::Win64},     // D104Win64
+    {Rel::D10_4, Pla::OSX},       // D104OSX
+    {Rel::D10_4, Pla::iOSDev},    // D104iOSDev
+    {Rel::D10_4, Pla::iOSDev64},  // D104iOSDev64
+    {Rel::D10_4, Pla::iOSSim},    // D104iOSSim
+    {Rel::D10_4, Pla::Android},   // D104Android
+    {Rel::D10_4, Pla::Android64}, // D104Android64
+    {Rel::D10_4, Pla::Linux64},   // D104Linux64
+    {Rel::D10_4, Pla::OSX64},     // D104OSX64
+    {Rel::D11, Pla::Win32},       // D11Win32
+    {Rel::D11, Pla::Win64},       // D11Win64
+    {Rel::D11, Pla::OSX},         // D11OSX
+    {Rel::D11, Pla::iOSDev},      // D11iOSDev
+    {Rel::D11, Pla::iOSDev64},    // D11iOSDev64
+    {Rel::D11, Pla::iOSSim64},    // D11iOSSim64
+    {Rel::D11, Pla::Android},     // D11Android
+    {Rel::D11, Pla::Android64},   // D11Android64
+    {Rel::D11, Pla::Linux64},     // D11Linux64
+    {Rel::D11, Pla::OSX64},       // D11OSX64
+    {Rel::D11, Pla::OSXARM64},    // D11OSXARM64
+    {Rel::D12, Pla::Win32},       // D12Win32
+    {Rel::D12, Pla::Win64},       // D12Win64
+    {Rel::D12, Pla::OSX},         // D12OSX
+    {Rel::D12, Pla::iOSDev},      // D12iOSDev
+    {Rel::D12, Pla::iOSDev64},    // D12iOSDev64
+    {Rel::D12, Pla::iOSSim64},    // D12iOSSim64
+    {Rel::D12, Pla::Android},     // D12Android
+    {Rel::D12, Pla::Android64},   // D12Android64
+    {Rel::D12, Pla::Linux64},     // D12Linux64
+    {Rel::D12, Pla::OSX64},       // D12OSX64
+    {Rel::D12, Pla::OSXARM64},    // D12OSXARM64
 }};
 
 const TVersionInfo* Info(TCompilerVersion Version) {
@@ -280,8 +280,8 @@ const TReleaseInfo* Release(TCompilerVersion Version) {
 }
 
 std::string_view PlatformDisplay(const TVersionInfo& info) {
-    if (info.Platform == P::iOSDev && info.Release >= R::XE8) return "iOS Device 32-bits";
-    if (info.Platform == P::Android && info.Release >= R::D10_3) return "Android 32-bits";
+    if (info.Platform == Pla::iOSDev && info.Release >= Rel::XE8) return "iOS Device 32-bits";
+    if (info.Platform == Pla::Android && info.Release >= Rel::D10_3) return "Android 32-bits";
     return kPlatforms[static_cast<std::size_t>(info.Platform)].Display;
 }
 
@@ -291,7 +291,7 @@ std::string CompilerDisplayName(TCompilerVersion Version) {
     const TVersionInfo* info = Info(Version);
     if (!info) return {};
     std::string name(kReleases[static_cast<std::size_t>(info->Release)].DisplayVersion);
-    if (info->Platform == P::None) return name;
+    if (info->Platform == Pla::None) return name;
     if (Version == TCompilerVersion::D8NET) return name + " (.NET)";
     return name + " (" + std::string(PlatformDisplay(*info)) + ")";
 }

@@ -96,49 +96,48 @@ template <auto Member> TOptionField FieldOf(TRuxOptions& o) {
 }
 
 std::vector<TOptionKey> MakeKeys() {
-    using K = TOptionKind;
+    using enum TOptionKind;
     std::vector<TOptionKey> keys;
-    auto add = [&](std::string_view section, std::string key, K kind,
+    auto add = [&](std::string_view section, std::string key, TOptionKind kind,
                    std::function<TOptionField(TRuxOptions&)> f, std::size_t capacity = 0, bool list = false) {
         keys.push_back({section, std::move(key), kind, capacity, list, std::move(f)});
     };
     const std::string_view g = kGeneralSection;
-    add(g, "InformNewVersions", K::okBoolean, FieldOf<&TRuxOptions::InformNewVersions>);
-    add(g, "LastInformedVersion", K::okText, FieldOf<&TRuxOptions::LastInformedVersion>);
-    add(g, "RemoveParserMessages", K::okBoolean, FieldOf<&TRuxOptions::RemoveParserMessages>);
-    add(g, "ShowToolbar", K::okBoolean, FieldOf<&TRuxOptions::ShowToolbar>);
-    add(g, "RunningMode", K::okRunningMode, FieldOf<&TRuxOptions::RunningMode>);
-    add(g, "ThreadPriority", K::okThreadPriority, FieldOf<&TRuxOptions::ThreadPriority>);
-    add(g, "ShortCutAnalyzeProject", K::okText, FieldOf<&TRuxOptions::ShortCutAnalyzeProject>);
-    add(g, "ShortCutAnalyzeModule", K::okText, FieldOf<&TRuxOptions::ShortCutAnalyzeModule>);
-    add(g, "ShortCutQuickAnalysis", K::okText, FieldOf<&TRuxOptions::ShortCutQuickAnalysis>);
-    add(g, "ShortCutStop", K::okText, FieldOf<&TRuxOptions::ShortCutStop>);
+    add(g, "InformNewVersions", okBoolean, FieldOf<&TRuxOptions::InformNewVersions>);
+    add(g, "LastInformedVersion", okText, FieldOf<&TRuxOptions::LastInformedVersion>);
+    add(g, "RemoveParserMessages", okBoolean, FieldOf<&TRuxOptions::RemoveParserMessages>);
+    add(g, "ShowToolbar", okBoolean, FieldOf<&TRuxOptions::ShowToolbar>);
+    add(g, "RunningMode", okRunningMode, FieldOf<&TRuxOptions::RunningMode>);
+    add(g, "ThreadPriority", okThreadPriority, FieldOf<&TRuxOptions::ThreadPriority>);
+    add(g, "ShortCutAnalyzeProject", okText, FieldOf<&TRuxOptions::ShortCutAnalyzeProject>);
+    add(g, "ShortCutAnalyzeModule", okText, FieldOf<&TRuxOptions::ShortCutAnalyzeModule>);
+    add(g, "ShortCutQuickAnalysis", okText, FieldOf<&TRuxOptions::ShortCutQuickAnalysis>);
+    add(g, "ShortCutStop", okText, FieldOf<&TRuxOptions::ShortCutStop>);
     const std::string_view r = kReportsSection;
-    add(r, "ExcludedDirs", K::okText, FieldOf<&TRuxOptions::ExcludedDirs>, kRuxLongStringChars, true);
-    add(r, "ExcludeDelphiSource", K::okBoolean, FieldOf<&TRuxOptions::ExcludeDelphiSource>);
-    add(r, "IFExpressions", K::okText, FieldOf<&TRuxOptions::IFExpressions>, kRuxLongStringChars, true);
-    add(r, "ShowImplLineNumber", K::okBoolean, FieldOf<&TRuxOptions::ShowImplLineNumber>);
-    add(r, "ShowDgxReportPrefix", K::okBoolean, FieldOf<&TRuxOptions::ShowDgxReportPrefix>);
-    add(r, "ShowRuxPrefix", K::okBoolean, FieldOf<&TRuxOptions::ShowRuxPrefix>);
-    add(r, "SubprogramDisplay", K::okText, FieldOf<&TRuxOptions::SubprogramDisplay>, kRuxShortStringChars);
-    add(r, "SuppressedLineMarker", K::okText, FieldOf<&TRuxOptions::SuppressedLineMarker>,
-        kRuxShortStringChars);
-    add(r, "SuppressedLines", K::okBoolean, FieldOf<&TRuxOptions::SuppressedLines>);
-    add(r, "ConventionReportSections", K::okSectionSet, FieldOf<&TRuxOptions::ConvReportSections>);
-    add(r, "OptimizationReportSections", K::okSectionSet, FieldOf<&TRuxOptions::OptiReportSections>);
-    add(r, "ReductionReportSections", K::okSectionSet, FieldOf<&TRuxOptions::ReduReportSections>);
-    add(r, "StrongWarningsReportSections", K::okSectionSet, FieldOf<&TRuxOptions::SWarnReportSections>);
-    add(r, "WarningsReportSections", K::okSectionSet, FieldOf<&TRuxOptions::WarnReportSections>);
-    add(r, "MemoryReportSections", K::okSectionSet, FieldOf<&TRuxOptions::MemReportSections>);
-    add(r, "ControlWarningsReportSections", K::okSectionSet, FieldOf<&TRuxOptions::CWarnReportSections>);
-    add(r, "PrefixCONV24", K::okText, FieldOf<&TRuxOptions::PrefixCONV24>, kRuxShortStringChars);
-    add(r, "PrefixCONV25", K::okText, FieldOf<&TRuxOptions::PrefixCONV25>, kRuxShortStringChars);
-    add(r, "PrefixCONV26", K::okText, FieldOf<&TRuxOptions::PrefixCONV26>, kRuxShortStringChars);
-    add(r, "PrefixCONV27", K::okText, FieldOf<&TRuxOptions::PrefixCONV27>, kRuxShortStringChars);
-    add(r, "AlertsEnabled", K::okBoolean, FieldOf<&TRuxOptions::AlertsEnabled>);
-    add(r, "ConventionsEnabled", K::okBoolean, FieldOf<&TRuxOptions::ConventionsEnabled>);
-    add(r, "OptimizationsEnabled", K::okBoolean, FieldOf<&TRuxOptions::OptimizationsEnabled>);
-    add(r, "ReductionsEnabled", K::okBoolean, FieldOf<&TRuxOptions::ReductionsEnabled>);
+    add(r, "ExcludedDirs", okText, FieldOf<&TRuxOptions::ExcludedDirs>, kRuxLongStringChars, true);
+    add(r, "ExcludeDelphiSource", okBoolean, FieldOf<&TRuxOptions::ExcludeDelphiSource>);
+    add(r, "IFExpressions", okText, FieldOf<&TRuxOptions::IFExpressions>, kRuxLongStringChars, true);
+    add(r, "ShowImplLineNumber", okBoolean, FieldOf<&TRuxOptions::ShowImplLineNumber>);
+    add(r, "ShowDgxReportPrefix", okBoolean, FieldOf<&TRuxOptions::ShowDgxReportPrefix>);
+    add(r, "ShowRuxPrefix", okBoolean, FieldOf<&TRuxOptions::ShowRuxPrefix>);
+    add(r, "SubprogramDisplay", okText, FieldOf<&TRuxOptions::SubprogramDisplay>, kRuxShortStringChars);
+    add(r, "SuppressedLineMarker", okText, FieldOf<&TRuxOptions::SuppressedLineMarker>, kRuxShortStringChars);
+    add(r, "SuppressedLines", okBoolean, FieldOf<&TRuxOptions::SuppressedLines>);
+    add(r, "ConventionReportSections", okSectionSet, FieldOf<&TRuxOptions::ConvReportSections>);
+    add(r, "OptimizationReportSections", okSectionSet, FieldOf<&TRuxOptions::OptiReportSections>);
+    add(r, "ReductionReportSections", okSectionSet, FieldOf<&TRuxOptions::ReduReportSections>);
+    add(r, "StrongWarningsReportSections", okSectionSet, FieldOf<&TRuxOptions::SWarnReportSections>);
+    add(r, "WarningsReportSections", okSectionSet, FieldOf<&TRuxOptions::WarnReportSections>);
+    add(r, "MemoryReportSections", okSectionSet, FieldOf<&TRuxOptions::MemReportSections>);
+    add(r, "ControlWarningsReportSections", okSectionSet, FieldOf<&TRuxOptions::CWarnReportSections>);
+    add(r, "PrefixCONV24", okText, FieldOf<&TRuxOptions::PrefixCONV24>, kRuxShortStringChars);
+    add(r, "PrefixCONV25", okText, FieldOf<&TRuxOptions::PrefixCONV25>, kRuxShortStringChars);
+    add(r, "PrefixCONV26", okText, FieldOf<&TRuxOptions::PrefixCONV26>, kRuxShortStringChars);
+    add(r, "PrefixCONV27", okText, FieldOf<&TRuxOptions::PrefixCONV27>, kRuxShortStringChars);
+    add(r, "AlertsEnabled", okBoolean, FieldOf<&TRuxOptions::AlertsEnabled>);
+    add(r, "ConventionsEnabled", okBoolean, FieldOf<&TRuxOptions::ConventionsEnabled>);
+    add(r, "OptimizationsEnabled", okBoolean, FieldOf<&TRuxOptions::OptimizationsEnabled>);
+    add(r, "ReductionsEnabled", okBoolean, FieldOf<&TRuxOptions::ReductionsEnabled>);
     const struct {
         std::string_view Word;
         TRuxDisplayGroup TRuxOptions::*Group;
@@ -151,19 +150,17 @@ std::vector<TOptionKey> MakeKeys() {
         const std::string w(group.Word);
         const auto grp = group.Group;
         const std::string_view d = kDisplaySection;
-        add(d, w + "BackColor", K::okColour,
+        add(d, w + "BackColor", okColour,
             [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).BackColor; });
-        add(d, w + "Bold", K::okBoolean, [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Bold; });
-        add(d, w + "FontName", K::okText,
-            [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).FontName; });
-        add(d, w + "ForeColor", K::okColour,
+        add(d, w + "Bold", okBoolean, [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Bold; });
+        add(d, w + "FontName", okText, [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).FontName; });
+        add(d, w + "ForeColor", okColour,
             [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).ForeColor; });
-        add(d, w + "Italic", K::okBoolean,
-            [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Italic; });
-        add(d, w + "Size", K::okInteger, [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Size; });
-        add(d, w + "StrikeOut", K::okBoolean,
+        add(d, w + "Italic", okBoolean, [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Italic; });
+        add(d, w + "Size", okInteger, [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Size; });
+        add(d, w + "StrikeOut", okBoolean,
             [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).StrikeOut; });
-        add(d, w + "Underline", K::okBoolean,
+        add(d, w + "Underline", okBoolean,
             [grp](TRuxOptions& o) -> TOptionField { return &(o.*grp).Underline; });
     }
     return keys;
