@@ -44,15 +44,15 @@ TEST(MessageLines, ReadFindingsAndErrors) {
 }
 
 TEST(MessageLines, ReadOtherKinds) {
-    using K = TMessageLine::TKind;
-    EXPECT_EQ(ReadMessageLine("===Parsed 3 lines in  seconds").Kind, K::Statistics);
+    using enum TMessageLine::TKind;
+    EXPECT_EQ(ReadMessageLine("===Parsed 3 lines in  seconds").Kind, Statistics);
     EXPECT_EQ(ReadMessageLine("===Parsed 3 lines in  seconds").Text, "Parsed 3 lines in  seconds");
     EXPECT_EQ(ReadMessageLine("#12").IssueCount, 12);
     EXPECT_EQ(ReadMessageLine("#").IssueCount, std::nullopt);
-    EXPECT_EQ(ReadMessageLine("Busy").Kind, K::Busy);
-    EXPECT_EQ(ReadMessageLine("Parsing unit interface:  Alpha").Kind, K::Progress);
-    EXPECT_EQ(ReadMessageLine("Processing expression 5/900 ").Kind, K::Progress);
-    EXPECT_EQ(ReadMessageLine("Cannot find /p/A.dpr").Kind, K::Status);
+    EXPECT_EQ(ReadMessageLine("Busy").Kind, Busy);
+    EXPECT_EQ(ReadMessageLine("Parsing unit interface:  Alpha").Kind, Progress);
+    EXPECT_EQ(ReadMessageLine("Processing expression 5/900 ").Kind, Progress);
+    EXPECT_EQ(ReadMessageLine("Cannot find /p/A.dpr").Kind, Status);
 }
 
 // Read into one kept line, every kind after every other: the result is always that of a fresh read,

@@ -15,7 +15,7 @@ namespace rux {
 using test::FlowWorld;
 using test::L;
 using enum TKindType;
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 TEST(SubprogramQueries, SubprogramAtLoc) {
     FlowWorld W;
@@ -86,10 +86,10 @@ TEST(MethodQueries, OverridingMethods) {
     for (const bool bp7 : {false, true}) {
         FlowWorld W;
         W.Globals->SetCompiler(bp7 ? TCompilerVersion::BP7 : TCompilerVersion::D12Win32);
-        TPascalType* base = W.Type("TBase", K::ktClass);
-        TPascalType* derived = W.Type("TDerived", K::ktClass);
+        TPascalType* base = W.Type("TBase", PKT::ktClass);
+        TPascalType* derived = W.Type("TDerived", PKT::ktClass);
         derived->SetOwner(base);
-        TPascalType* other = W.Type("TOther", K::ktClass);
+        TPascalType* other = W.Type("TOther", PKT::ktClass);
         auto method = [&](TPascalType* owner, TDirective directive) {
             auto* m = W.Declare<TPascalStrucProcedure>("Paint", 1);
             m->SetOwner(owner);
@@ -114,10 +114,10 @@ TEST(MethodQueries, OverridingMethods) {
 
 TEST(MethodQueries, NamesakesInDescendants) {
     FlowWorld W;
-    TPascalType* a = W.Type("TA", K::ktClass);
-    TPascalType* b = W.Type("TB", K::ktClass);
-    TPascalType* c = W.Type("TC", K::ktClass);
-    TPascalType* unrelated = W.Type("TX", K::ktClass);
+    TPascalType* a = W.Type("TA", PKT::ktClass);
+    TPascalType* b = W.Type("TB", PKT::ktClass);
+    TPascalType* c = W.Type("TC", PKT::ktClass);
+    TPascalType* unrelated = W.Type("TX", PKT::ktClass);
     b->SetOwner(a);
     c->SetOwner(b);
     TIdList list;
@@ -142,7 +142,7 @@ TEST(MethodQueries, NamesakesInDescendants) {
 
 TEST(DeclarationUsage, DeclarationsThatCountAsUsed) {
     FlowWorld W;
-    TPascalType* cls = W.Type("TThing", K::ktClass);
+    TPascalType* cls = W.Type("TThing", PKT::ktClass);
     auto* handler = W.Declare<TPascalStrucProcedure>("WMPaint", 1);
     handler->SetOwner(cls);
     handler->SetDirective(TDirective::pdMessage, true);
@@ -157,10 +157,10 @@ TEST(DeclarationUsage, DeclarationsThatCountAsUsed) {
     auto* ownParam = W.Declare<TPascalParameter>("N", 1, TElementFlags::efLocal_Scope);
     ownParam->SetSubProgOwner(W.Sub("Calc", 20, 21));
     auto* orphan = W.Declare<TPascalParameter>("Lost", 1, TElementFlags::efLocal_Scope);
-    TPascalType* colors = W.Type("TColor", K::ktEnum);
+    TPascalType* colors = W.Type("TColor", PKT::ktEnum);
     auto* red = W.Declare<TPascalConstant>("Red", 1);
     red->SetOwner(colors);
-    TPascalType* unusedEnum = W.Type("TSize", K::ktEnum);
+    TPascalType* unusedEnum = W.Type("TSize", PKT::ktEnum);
     auto* small = W.Declare<TPascalConstant>("Small", 1);
     small->SetOwner(unusedEnum);
     red->SetPossiblyUsed(true);
@@ -176,8 +176,8 @@ TEST(DeclarationUsage, DeclarationsThatCountAsUsed) {
 
 TEST(DeclarationUsage, MembersRedeclaredFromAnInheritedForm) {
     FlowWorld W;
-    TPascalType* baseForm = W.Type("TBaseForm", K::ktClass);
-    TPascalType* form = W.Type("TMainForm", K::ktClass);
+    TPascalType* baseForm = W.Type("TBaseForm", PKT::ktClass);
+    TPascalType* form = W.Type("TMainForm", PKT::ktClass);
     form->SetOwner(baseForm);
     auto* inherited = W.Declare<TPascalField>("Button1", 1);
     inherited->SetOwner(baseForm);

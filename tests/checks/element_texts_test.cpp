@@ -8,25 +8,25 @@
 
 namespace rux {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 TEST(ElementTexts, DisplayNames) {
     test::ElementWorld W;
-    TPascalType* integer = W.Type("Integer", K::ktInt32);
+    TPascalType* integer = W.Type("Integer", PKT::ktInt32);
     auto* count = W.Declare<TPascalVariable>("Count", 1);
     count->SetPasType(integer);
     auto* untypedVar = W.Declare<TPascalVariable>("Untyped", 1);
     auto* kindOnly = W.Declare<TPascalVariable>("Flags", 1);
-    kindOnly->SetPasTypeKind(K::ktSet);
+    kindOnly->SetPasTypeKind(PKT::ktSet);
     auto* untypedConst = W.Declare<TPascalConstant>("Max", 1);
     auto* kindConst = W.Declare<TPascalConstant>("Ratio", 1);
-    kindConst->SetPasTypeKind(K::ktFloat);
-    TPascalType* simple = W.Type("TAlias", K::ktSimple);
-    TPascalType* aliased = W.Type("TCount", K::ktSimple);
+    kindConst->SetPasTypeKind(PKT::ktFloat);
+    TPascalType* simple = W.Type("TAlias", PKT::ktSimple);
+    TPascalType* aliased = W.Type("TCount", PKT::ktSimple);
     aliased->SetPasType(integer);
-    TPascalType* enumType = W.Type("TColor", K::ktEnum);
+    TPascalType* enumType = W.Type("TColor", PKT::ktEnum);
     auto* param = W.Declare<TPascalParameter>("Value", 1, TElementFlags::efLocal_Scope);
-    param->SetPasTypeKind(K::ktInt64);
+    param->SetPasTypeKind(PKT::ktInt64);
 
     const std::pair<const TAbsElement*, const char*> cases[] = {
         {count, "Count : Integer"},
@@ -47,7 +47,7 @@ TEST(ElementTexts, DisplayNames) {
 
 TEST(ElementTexts, FieldInstancesAndModuleBlocks) {
     test::ElementWorld W;
-    TPascalType* rec = W.Type("TPoint", K::ktRecord);
+    TPascalType* rec = W.Type("TPoint", PKT::ktRecord);
     auto* field = W.Declare<TPascalField>("X", 1);
     field->SetOwner(rec);
     auto* var = W.Declare<TPascalVariable>("P", 2);

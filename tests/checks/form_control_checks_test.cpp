@@ -16,13 +16,13 @@ namespace {
 
 using test::ElementWorld;
 using test::L;
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 struct Forms {
     explicit Forms(ElementWorld& W) : World(W) {
-        auto* winControl = W.Type("TWinControl", K::ktClass);
+        auto* winControl = W.Type("TWinControl", PKT::ktClass);
         for (const char* n : {"TButton", "TMenuItem", "TLabel", "TTabSheet", "TBevel", "TForm1"}) {
-            Types[n] = W.Type(n, K::ktClass);
+            Types[n] = W.Type(n, PKT::ktClass);
             Types[n]->SetOwner(winControl);
         }
         Form1 = Form("Form1", "TForm1");
@@ -155,7 +155,7 @@ TEST(FormControlChecks, ConflictingShortcutsOnOneFormOnly) {
 // Form2 (TForm2) inherits Form1 (TForm1), whose controls answer for Form2's same-named controls.
 struct InheritedForms : Forms {
     explicit InheritedForms(ElementWorld& W) : Forms(W) {
-        Types["TForm2"] = W.Type("TForm2", K::ktClass);
+        Types["TForm2"] = W.Type("TForm2", PKT::ktClass);
         Types["TForm2"]->SetOwner(Types["TForm1"]);
         Form2 = Form("Form2", "TForm2");
         Form2->SetIsFormInherited(true);
@@ -205,9 +205,9 @@ TEST(FormControlChecks, FocusControlsAndClickEventsOfAncestorForms) {
 TEST(FormControlChecks, AncestorWalksStopWhereTheAncestorIsMissing) {
     ElementWorld w;
     Forms f(w);
-    auto* missing = w.Type("TMissingBase", K::ktClass); // no ancestor of its own
+    auto* missing = w.Type("TMissingBase", PKT::ktClass); // no ancestor of its own
     missing->SetOwner(nullptr);
-    auto* mainType = w.Type("TMainForm", K::ktClass);
+    auto* mainType = w.Type("TMainForm", PKT::ktClass);
     mainType->SetOwner(missing);
     f.Types["TMainForm"] = mainType;
     f.Types["TMissingBase"] = missing;
@@ -240,7 +240,7 @@ TEST(FormControlChecks, AncestorWalksStopWhereTheAncestorIsMissing) {
 TEST(FormControlChecks, PropertiesOfAncestorFormsAndButtonsWithModalResults) {
     ElementWorld w;
     InheritedForms f(w);
-    f.Types["TBitBtn"] = w.Type("TBitBtn", K::ktClass);
+    f.Types["TBitBtn"] = w.Type("TBitBtn", PKT::ktClass);
     f.Types["TBitBtn"]->SetOwner(f.Types["TButton"]);
     auto* ok = f.Control("Ok", "TButton", f.Form1, f.Form1, "OK");
     auto* ok2 = f.Inherited("Ok", "TButton", "OK");

@@ -8,29 +8,31 @@
 namespace rux {
 namespace {
 
-using P = TReportStep::TPass;
-using L = TReportList;
+using Pas = TReportStep::TPass;
+using RL = TReportList;
 
 TEST(ReportSteps, FixedOrderWithEveryListOnce) {
-    std::vector<L> elementLists;
-    std::vector<P> others;
+    std::vector<RL> elementLists;
+    std::vector<Pas> others;
     for (const TReportStep& step : kReportSteps) {
-        if (step.Pass == P::ElementPass)
+        if (step.Pass == Pas::ElementPass)
             elementLists.push_back(step.List);
         else
             others.push_back(step.Pass);
     }
-    EXPECT_EQ(elementLists,
-              (std::vector<L>{L::VarsList, L::FieldInstancesList, L::ConstsList, L::FuncsList, L::ProcsList,
-                              L::StrucFuncsList, L::StrucProcsList, L::TypesList, L::ConstructorsList,
-                              L::DestructorsList, L::FieldsList, L::DfmObjectsList, L::LabelsList,
-                              L::OperatorsList, L::ParamsList, L::PropsList, L::PropertyInstancesList}));
+    EXPECT_EQ(
+        elementLists,
+        (std::vector<RL>{RL::VarsList, RL::FieldInstancesList, RL::ConstsList, RL::FuncsList, RL::ProcsList,
+                         RL::StrucFuncsList, RL::StrucProcsList, RL::TypesList, RL::ConstructorsList,
+                         RL::DestructorsList, RL::FieldsList, RL::DfmObjectsList, RL::LabelsList,
+                         RL::OperatorsList, RL::ParamsList, RL::PropsList, RL::PropertyInstancesList}));
     // The functions' findings are sent once.
-    EXPECT_EQ(std::count(elementLists.begin(), elementLists.end(), L::FuncsList), 1);
-    EXPECT_EQ(others, (std::vector<P>{P::FormControlPass, P::CodeStructurePass, P::ExpressionCommentPass}));
+    EXPECT_EQ(std::count(elementLists.begin(), elementLists.end(), RL::FuncsList), 1);
+    EXPECT_EQ(others,
+              (std::vector<Pas>{Pas::FormControlPass, Pas::CodeStructurePass, Pas::ExpressionCommentPass}));
     // The form controls follow the element pass over the form objects.
-    EXPECT_EQ(kReportSteps[12].Pass, P::FormControlPass);
-    EXPECT_EQ(kReportSteps[11].List, L::DfmObjectsList);
+    EXPECT_EQ(kReportSteps[12].Pass, Pas::FormControlPass);
+    EXPECT_EQ(kReportSteps[11].List, RL::DfmObjectsList);
 }
 
 } // namespace

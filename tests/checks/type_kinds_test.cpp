@@ -6,38 +6,38 @@
 
 namespace rux {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 TEST(TypeKinds, KindsDoNotOverlap) {
     struct TCase {
-        K Source, Target;
+        PKT Source, Target;
         bool On32, On64;
     };
     const TCase cases[] = {
-        {K::ktInt32, K::ktUInt32, true, true},
-        {K::ktInt16, K::ktUInt32, false, false},
-        {K::ktInt64, K::ktPointer, true, false},
-        {K::ktUInt64, K::ktPAnsiChar, true, false},
-        {K::ktInt32, K::ktPointer, false, false},
-        {K::ktUInt32, K::ktPWideChar, true, true},
-        {K::ktEnum, K::ktInt32, true, true},
-        {K::ktRecord, K::ktInt8, false, false},
-        {K::ktInt8, K::ktRecord, false, false},
-        {K::ktInt32, K::ktInt32, false, false},
-        {K::ktAnsiString, K::ktPAnsiChar, false, false},
-        {K::ktInt64, K::ktWideString, false, false},
-        {K::ktProcedure, K::ktPointer, false, false},
-        {K::ktFloat, K::ktUnicodeString, false, false},
-        {K::ktFloat, K::ktInt32, true, true},
-        {K::ktInt64, K::ktInt32, true, true},
-        {K::ktAnsiChar, K::ktWideChar, false, false},
-        {K::ktWideChar, K::ktAnsiChar, true, true},
-        {K::ktShortString, K::ktAnsiString, false, false},
-        {K::ktUnicodeString, K::ktAnsiString, true, true},
-        {K::ktWideString, K::ktUnicodeString, false, false},
-        {K::ktObject, K::ktPointer, false, false},
-        {K::ktPointer, K::ktInt64, false, false},
-        {K::ktPointer, K::ktInt16, true, true},
+        {PKT::ktInt32, PKT::ktUInt32, true, true},
+        {PKT::ktInt16, PKT::ktUInt32, false, false},
+        {PKT::ktInt64, PKT::ktPointer, true, false},
+        {PKT::ktUInt64, PKT::ktPAnsiChar, true, false},
+        {PKT::ktInt32, PKT::ktPointer, false, false},
+        {PKT::ktUInt32, PKT::ktPWideChar, true, true},
+        {PKT::ktEnum, PKT::ktInt32, true, true},
+        {PKT::ktRecord, PKT::ktInt8, false, false},
+        {PKT::ktInt8, PKT::ktRecord, false, false},
+        {PKT::ktInt32, PKT::ktInt32, false, false},
+        {PKT::ktAnsiString, PKT::ktPAnsiChar, false, false},
+        {PKT::ktInt64, PKT::ktWideString, false, false},
+        {PKT::ktProcedure, PKT::ktPointer, false, false},
+        {PKT::ktFloat, PKT::ktUnicodeString, false, false},
+        {PKT::ktFloat, PKT::ktInt32, true, true},
+        {PKT::ktInt64, PKT::ktInt32, true, true},
+        {PKT::ktAnsiChar, PKT::ktWideChar, false, false},
+        {PKT::ktWideChar, PKT::ktAnsiChar, true, true},
+        {PKT::ktShortString, PKT::ktAnsiString, false, false},
+        {PKT::ktUnicodeString, PKT::ktAnsiString, true, true},
+        {PKT::ktWideString, PKT::ktUnicodeString, false, false},
+        {PKT::ktObject, PKT::ktPointer, false, false},
+        {PKT::ktPointer, PKT::ktInt64, false, false},
+        {PKT::ktPointer, PKT::ktInt16, true, true},
     };
     for (const bool is64 : {false, true}) {
         test::ElementWorld W;
@@ -48,44 +48,44 @@ TEST(TypeKinds, KindsDoNotOverlap) {
                 << (is64 ? " 64" : " 32");
     }
     // Without a run the target counts as 32-bit.
-    EXPECT_TRUE(KindsDoNotOverlap(K::ktInt64, K::ktPointer));
+    EXPECT_TRUE(KindsDoNotOverlap(PKT::ktInt64, PKT::ktPointer));
 }
 
 TEST(TypeKinds, ElementPredicatesAndAssignability) {
     test::ElementWorld W;
-    auto var = [&](K kind) {
+    auto var = [&](PKT kind) {
         auto* v = W.Declare<TPascalVariable>("v", 1);
         v->SetPasTypeKind(kind);
         return v;
     };
-    EXPECT_TRUE(TypeKindIsPointer(var(K::ktPWideChar)));
-    EXPECT_FALSE(TypeKindIsPointer(var(K::ktClass)));
+    EXPECT_TRUE(TypeKindIsPointer(var(PKT::ktPWideChar)));
+    EXPECT_FALSE(TypeKindIsPointer(var(PKT::ktClass)));
     EXPECT_FALSE(TypeKindIsPointer(W.Declare<TPascalProcedure>("p", 1))); // no kind: ktUnknown
-    for (K k : {K::ktInt8, K::ktInt16, K::ktInt32, K::ktUInt8, K::ktUInt16, K::ktUInt32})
+    for (PKT k : {PKT::ktInt8, PKT::ktInt16, PKT::ktInt32, PKT::ktUInt8, PKT::ktUInt16, PKT::ktUInt32})
         EXPECT_TRUE(HasIntUpTo32Type(var(k)));
-    for (K k : {K::ktInt64, K::ktUInt64, K::ktFloat, K::ktUnknown})
+    for (PKT k : {PKT::ktInt64, PKT::ktUInt64, PKT::ktFloat, PKT::ktUnknown})
         EXPECT_FALSE(HasIntUpTo32Type(var(k)));
     EXPECT_FALSE(HasIntUpTo32Type(nullptr));
-    EXPECT_TRUE(ElementsAssignable(var(K::ktFloat), var(K::ktInt32)));
-    EXPECT_FALSE(ElementsAssignable(var(K::ktInt32), var(K::ktFloat)));
-    EXPECT_FALSE(ElementsAssignable(var(K::ktPointer), var(K::ktShortString)));
-    EXPECT_TRUE(ElementsAssignable(var(K::ktPointer), var(K::ktAnsiString)));
+    EXPECT_TRUE(ElementsAssignable(var(PKT::ktFloat), var(PKT::ktInt32)));
+    EXPECT_FALSE(ElementsAssignable(var(PKT::ktInt32), var(PKT::ktFloat)));
+    EXPECT_FALSE(ElementsAssignable(var(PKT::ktPointer), var(PKT::ktShortString)));
+    EXPECT_TRUE(ElementsAssignable(var(PKT::ktPointer), var(PKT::ktAnsiString)));
 }
 
 TEST(TypeKinds, DisplayTexts) {
-    const std::pair<K, const char*> cases[] = {
-        {K::ktUnknown, "Simple (unknown)"},
-        {K::ktArrayDyn, "Array (dynamic)"},
-        {K::ktSimple, "<Untyped>"},
-        {K::ktClassUndefined, "<Untyped>"},
-        {K::ktInt16, "Signed 16-bit Integer"},
-        {K::ktUInt64, "Unsigned 64-bit Integer"},
-        {K::ktPAnsiChar, "Pointer"},
-        {K::ktProcedure, "Procedure Type"},
-        {K::ktFileUntyped, "Untyped File"},
-        {K::ktSubRange, "Subrange"},
-        {K::ktDispInterface, "Dispinterface"},
-        {static_cast<K>(200), "<Untyped>"},
+    const std::pair<PKT, const char*> cases[] = {
+        {PKT::ktUnknown, "Simple (unknown)"},
+        {PKT::ktArrayDyn, "Array (dynamic)"},
+        {PKT::ktSimple, "<Untyped>"},
+        {PKT::ktClassUndefined, "<Untyped>"},
+        {PKT::ktInt16, "Signed 16-bit Integer"},
+        {PKT::ktUInt64, "Unsigned 64-bit Integer"},
+        {PKT::ktPAnsiChar, "Pointer"},
+        {PKT::ktProcedure, "Procedure Type"},
+        {PKT::ktFileUntyped, "Untyped File"},
+        {PKT::ktSubRange, "Subrange"},
+        {PKT::ktDispInterface, "Dispinterface"},
+        {static_cast<PKT>(200), "<Untyped>"},
     };
     for (const auto& [kind, text] : cases)
         EXPECT_EQ(KindOfTypeDisplayText(kind), text) << static_cast<int>(kind);

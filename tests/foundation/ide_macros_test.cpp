@@ -14,7 +14,7 @@
 namespace rux {
 namespace {
 
-using V = TCompilerVersion;
+using CV = TCompilerVersion;
 
 constexpr const char* kD12Key = "Software\\Embarcadero\\BDS\\23.0";
 constexpr const char* kD12Env = "Software\\Embarcadero\\BDS\\23.0\\Environment Variables";
@@ -34,7 +34,7 @@ protected:
         SetActiveUserFolders(nullptr);
     }
 
-    std::string Expand(std::string_view text, V version, const std::vector<std::string>& lines = {}) {
+    std::string Expand(std::string_view text, CV version, const std::vector<std::string>& lines = {}) {
         TStringList list, log;
         for (const std::string& line : lines)
             list.Add(line);
@@ -52,27 +52,27 @@ protected:
 
 TEST_F(IdeMacrosTest, RootFolderOfTheTargetsIde) {
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Key, "RootDir", "C:\\IDE\\23.0\\");
-    EXPECT_EQ(Expand("$(bds)\\lib", V::D12Win32), "C:\\IDE\\23.0\\lib");
+    EXPECT_EQ(Expand("$(bds)\\lib", CV::D12Win32), "C:\\IDE\\23.0\\lib");
     EXPECT_EQ(FLog, (std::vector<std::string>{"$(bds)=C:\\IDE\\23.0"}));
-    EXPECT_EQ(Expand("$(BDSBIN);$(BDSINCLUDE);$(BDSLIB);$(Delphi)", V::D12OSXARM64),
+    EXPECT_EQ(Expand("$(BDSBIN);$(BDSINCLUDE);$(BDSLIB);$(Delphi)", CV::D12OSXARM64),
               "C:\\IDE\\23.0\\bin;C:\\IDE\\23.0\\include;C:\\IDE\\23.0\\lib;C:\\IDE\\23.0");
     // Another IDE version reads its own key, which is not set here: found, but empty.
-    EXPECT_EQ(Expand("$(BDS)\\lib", V::D11Win32), "\\lib");
+    EXPECT_EQ(Expand("$(BDS)\\lib", CV::D11Win32), "\\lib");
 }
 
 TEST_F(IdeMacrosTest, BuiltInMacrosFromTheirIdeVersionOn) {
     struct Case {
         const char* name;
-        V before, since;
+        CV before, since;
     };
     const Case cases[] = {
-        {"BDSBIN", V::D2010Win, V::DXEWin},
-        {"BDSINCLUDE", V::D2010Win, V::DXEWin},
-        {"BDSLIB", V::D2010Win, V::DXEWin},
-        {"BDSPROFILESDIR", V::DXEWin, V::DXE2Win32},
-        {"BDSPLATFORMSDKSDIR", V::DXE3OSX, V::DXE4Win32},
-        {"BDSCatalogRepository", V::DXE7Android, V::DXE8Win32},
-        {"bdscatalogrepositoryallusers", V::DXE7Android, V::DXE8Win32},
+        {"BDSBIN", CV::D2010Win, CV::DXEWin},
+        {"BDSINCLUDE", CV::D2010Win, CV::DXEWin},
+        {"BDSLIB", CV::D2010Win, CV::DXEWin},
+        {"BDSPROFILESDIR", CV::DXEWin, CV::DXE2Win32},
+        {"BDSPLATFORMSDKSDIR", CV::DXE3OSX, CV::DXE4Win32},
+        {"BDSCatalogRepository", CV::DXE7Android, CV::DXE8Win32},
+        {"bdscatalogrepositoryallusers", CV::DXE7Android, CV::DXE8Win32},
     };
     for (const Case& c : cases) {
         std::string value = "stale";
@@ -81,59 +81,60 @@ TEST_F(IdeMacrosTest, BuiltInMacrosFromTheirIdeVersionOn) {
         EXPECT_TRUE(ResolveBuiltInIdeMacro(c.name, value, c.since)) << c.name;
     }
     std::string value;
-    EXPECT_FALSE(ResolveBuiltInIdeMacro("BDSX", value, V::D12Win32));
+    EXPECT_FALSE(ResolveBuiltInIdeMacro("BDSX", value, CV::D12Win32));
 
-    EXPECT_EQ(Expand("$(BDSBIN)", V::D2010Win), "$(BDSBIN)");
+    EXPECT_EQ(Expand("$(BDSBIN)", CV::D2010Win), "$(BDSBIN)");
     EXPECT_EQ(FLog, (std::vector<std::string>{"Not found: $(BDSBIN)"}));
 
-    EXPECT_EQ(Expand("$(BDSPROFILESDIR)", V::DXE2Win64), "/home/u/Documents/Embarcadero/Studio/Profiles");
-    EXPECT_EQ(Expand("$(BDSPLATFORMSDKSDIR)", V::D12Win32), "/home/u/Documents/Embarcadero/Studio/SDKs");
-    EXPECT_EQ(Expand("$(BDSCatalogRepository)", V::D12Win32),
+    EXPECT_EQ(Expand("$(BDSPROFILESDIR)", CV::DXE2Win64), "/home/u/Documents/Embarcadero/Studio/Profiles");
+    EXPECT_EQ(Expand("$(BDSPLATFORMSDKSDIR)", CV::D12Win32), "/home/u/Documents/Embarcadero/Studio/SDKs");
+    EXPECT_EQ(Expand("$(BDSCatalogRepository)", CV::D12Win32),
               "/home/u/Documents/Embarcadero/Studio/23.0/CatalogRepository");
-    EXPECT_EQ(Expand("$(BDSCatalogRepositoryAllUsers)", V::D11Win32),
+    EXPECT_EQ(Expand("$(BDSCatalogRepositoryAllUsers)", CV::D11Win32),
               "/srv/Public/Embarcadero/Studio/22.0/CatalogRepository");
-    EXPECT_EQ(Expand("$(BDSCOMMONDIR)\\Dcp", V::D12Win32), "/srv/Public/Embarcadero/Studio/23.0\\Dcp");
+    EXPECT_EQ(Expand("$(BDSCOMMONDIR)\\Dcp", CV::D12Win32), "/srv/Public/Embarcadero/Studio/23.0\\Dcp");
     // Unknown folders give a lone "\" and the rest of the path.
     FFolders->Set(CSIDL_COMMON_DOCUMENTS, "");
-    EXPECT_EQ(Expand("$(BDSCOMMONDIR)", V::DXEWin), "\\Embarcadero\\Studio\\8.0");
+    EXPECT_EQ(Expand("$(BDSCOMMONDIR)", CV::DXEWin), "\\Embarcadero\\Studio\\8.0");
     FFolders->Set(CSIDL_COMMON_DOCUMENTS, "C:\\Users\\Public\\Documents");
-    EXPECT_EQ(Expand("$(BDSCOMMONDIR)", V::DXEWin), "C:\\Users\\Public\\Documents\\Embarcadero\\Studio\\8.0");
+    EXPECT_EQ(Expand("$(BDSCOMMONDIR)", CV::DXEWin),
+              "C:\\Users\\Public\\Documents\\Embarcadero\\Studio\\8.0");
 }
 
 TEST_F(IdeMacrosTest, PlatformInAnyCase) {
-    EXPECT_EQ(Expand("$(PLATFORM)", V::D103Android64), "Android64");
-    EXPECT_EQ(Expand("$(platform)", V::DXE2OSX), "OSX32");
-    EXPECT_EQ(Expand("$(Platform)", V::D7), "Win32");
-    EXPECT_EQ(Expand("lib\\$(Platform)\\release", V::D12Linux64), "lib\\Linux64\\release");
+    EXPECT_EQ(Expand("$(PLATFORM)", CV::D103Android64), "Android64");
+    EXPECT_EQ(Expand("$(platform)", CV::DXE2OSX), "OSX32");
+    EXPECT_EQ(Expand("$(Platform)", CV::D7), "Win32");
+    EXPECT_EQ(Expand("lib\\$(Platform)\\release", CV::D12Linux64), "lib\\Linux64\\release");
 }
 
 TEST_F(IdeMacrosTest, UserFolder) {
-    EXPECT_EQ(IdeUserFolder(V::D12Win32), "/home/u/Documents/Studio/23.0");
-    EXPECT_EQ(IdeUserFolder(V::D5), "/home/u/Documents/");
-    EXPECT_EQ(IdeUserFolder(V::D7), "/home/u/Documents/RAD Studio");
-    EXPECT_EQ(Expand("$(BDSUSERDIR)", V::D12Win32), "/home/u/Documents/Studio/23.0");
+    EXPECT_EQ(IdeUserFolder(CV::D12Win32), "/home/u/Documents/Studio/23.0");
+    EXPECT_EQ(IdeUserFolder(CV::D5), "/home/u/Documents/");
+    EXPECT_EQ(IdeUserFolder(CV::D7), "/home/u/Documents/RAD Studio");
+    EXPECT_EQ(Expand("$(BDSUSERDIR)", CV::D12Win32), "/home/u/Documents/Studio/23.0");
     FFolders->Set(CSIDL_PERSONAL, "");
-    EXPECT_EQ(IdeUserFolder(V::D12Win32), "\\Studio\\23.0");
+    EXPECT_EQ(IdeUserFolder(CV::D12Win32), "\\Studio\\23.0");
 }
 
 TEST_F(IdeMacrosTest, ResolutionOrder) {
     ::setenv("RUX_TEST_MACRO", "from process", 1);
     // The built-in macros come last.
-    EXPECT_EQ(Expand("$(PLATFORM)", V::D12Win64, {"PLATFORM=from list"}), "from list");
+    EXPECT_EQ(Expand("$(PLATFORM)", CV::D12Win64, {"PLATFORM=from list"}), "from list");
     // The process environment before the built-in macros, after the list.
-    EXPECT_EQ(Expand("$(RUX_TEST_MACRO)", V::D12Win64), "from process");
-    EXPECT_EQ(Expand("$(RUX_TEST_MACRO)", V::D12Win64, {"rux_test_macro=from list"}), "from list");
+    EXPECT_EQ(Expand("$(RUX_TEST_MACRO)", CV::D12Win64), "from process");
+    EXPECT_EQ(Expand("$(RUX_TEST_MACRO)", CV::D12Win64, {"rux_test_macro=from list"}), "from list");
     // The IDE's environment-variables key first.
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "RUX_TEST_MACRO", "from IDE");
-    EXPECT_EQ(Expand("$(RUX_TEST_MACRO)", V::D12Win64, {"RUX_TEST_MACRO=from list"}), "from IDE");
-    EXPECT_EQ(ReadIdeEnvironmentVariable("rux_test_macro", V::D12Win64), "from IDE");
-    EXPECT_EQ(ReadIdeEnvironmentVariable("RUX_TEST_MACRO", V::D11Win64), "");
+    EXPECT_EQ(Expand("$(RUX_TEST_MACRO)", CV::D12Win64, {"RUX_TEST_MACRO=from list"}), "from IDE");
+    EXPECT_EQ(ReadIdeEnvironmentVariable("rux_test_macro", CV::D12Win64), "from IDE");
+    EXPECT_EQ(ReadIdeEnvironmentVariable("RUX_TEST_MACRO", CV::D11Win64), "");
     ::unsetenv("RUX_TEST_MACRO");
 
     // Before Delphi 6 the value is read directly under HKEY_CURRENT_USER.
     FRegistry->SetText(HKEY_CURRENT_USER, "", "OLDVAR", "root value");
-    EXPECT_EQ(ReadIdeEnvironmentVariable("OLDVAR", V::D5), "root value");
-    EXPECT_EQ(ReadIdeEnvironmentVariable("OLDVAR", V::D6), "");
+    EXPECT_EQ(ReadIdeEnvironmentVariable("OLDVAR", CV::D5), "root value");
+    EXPECT_EQ(ReadIdeEnvironmentVariable("OLDVAR", CV::D6), "");
 }
 
 TEST_F(IdeMacrosTest, EnvironmentLines) {
@@ -150,10 +151,10 @@ TEST_F(IdeMacrosTest, EnvironmentLines) {
         {{"PLATFORMS=B", "=B", ""}, "Win64"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Expand("$(PLATFORM)", V::D12Win64, c.lines), c.expected);
+        EXPECT_EQ(Expand("$(PLATFORM)", CV::D12Win64, c.lines), c.expected);
 
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "PLATFORM", "Z");
-    EXPECT_EQ(Expand("$(PLATFORM)", V::D12Win64, {" platform = X"}), "Z");
+    EXPECT_EQ(Expand("$(PLATFORM)", CV::D12Win64, {" platform = X"}), "Z");
 }
 
 TEST_F(IdeMacrosTest, ScanEdges) {
@@ -175,17 +176,17 @@ TEST_F(IdeMacrosTest, ScanEdges) {
         {"$(", "$(", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Expand(c.text, V::D12Win32), c.expected) << c.text;
+        EXPECT_EQ(Expand(c.text, CV::D12Win32), c.expected) << c.text;
         EXPECT_EQ(FLog, c.log) << c.text;
     }
     // Without a log list the text is expanded all the same.
-    EXPECT_EQ(ExpandIdeMacros("$(PLATFORM)", V::D12Win64, TStringList()), "Win64");
+    EXPECT_EQ(ExpandIdeMacros("$(PLATFORM)", CV::D12Win64, TStringList()), "Win64");
 
     // The run's log is a sorted list that ignores duplicates.
     const IAutoStringList log = NewAutoStringList(TDuplicates::dupIgnore, true);
     const IAutoStringList env = NewAutoStringList();
     env->Add("ZZ=1");
-    EXPECT_EQ(ExpandIdeMacros("$(ZZ)$(NOPE)$(NOPE)$(PLATFORM)", V::D12Win64, *env, log.get()),
+    EXPECT_EQ(ExpandIdeMacros("$(ZZ)$(NOPE)$(NOPE)$(PLATFORM)", CV::D12Win64, *env, log.get()),
               "1$(NOPE)$(NOPE)Win64");
     ASSERT_EQ(log->Count(), 3);
     EXPECT_EQ((*log)[0], "$(PLATFORM)=Win64");
@@ -196,7 +197,7 @@ TEST_F(IdeMacrosTest, ScanEdges) {
 TEST_F(IdeMacrosTest, ValuesHoldingMacros) {
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Key, "RootDir", "C:\\IDE");
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "MYLIB", "$(BDS)\\MyLib\\$(Platform)");
-    EXPECT_EQ(Expand("$(MYLIB);$(mylib)", V::D12Win64), "C:\\IDE\\MyLib\\Win64;C:\\IDE\\MyLib\\Win64");
+    EXPECT_EQ(Expand("$(MYLIB);$(mylib)", CV::D12Win64), "C:\\IDE\\MyLib\\Win64;C:\\IDE\\MyLib\\Win64");
     EXPECT_EQ(FLog, (std::vector<std::string>{"$(MYLIB)=$(BDS)\\MyLib\\$(Platform)", "$(BDS)=C:\\IDE",
                                               "$(Platform)=Win64"}));
 }
@@ -205,12 +206,12 @@ TEST_F(IdeMacrosTest, SelfReferentialMacrosEnd) {
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "SELF", "aaaa$(SELF)");
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "PING", "$(PONG)x");
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "PONG", "$(ping)y");
-    EXPECT_EQ(Expand("$(SELF)", V::D12Win32), "aaaa$(SELF)");
-    EXPECT_EQ(Expand("[$(SELF)][$(SELF)]", V::D12Win32), "[aaaa$(SELF)][aaaa$(SELF)]");
-    EXPECT_EQ(Expand("$(PING)", V::D12Win32), "$(ping)yx");
+    EXPECT_EQ(Expand("$(SELF)", CV::D12Win32), "aaaa$(SELF)");
+    EXPECT_EQ(Expand("[$(SELF)][$(SELF)]", CV::D12Win32), "[aaaa$(SELF)][aaaa$(SELF)]");
+    EXPECT_EQ(Expand("$(PING)", CV::D12Win32), "$(ping)yx");
     // Every occurrence of a macro gets the one value it got first, as a replacement of all at once would.
-    EXPECT_EQ(Expand("$(PING)|$(PONG)", V::D12Win32), "$(ping)yx|$(ping)y");
-    EXPECT_EQ(Expand("$(PONG)|$(PING)", V::D12Win32), "$(PONG)xy|$(PONG)x");
+    EXPECT_EQ(Expand("$(PING)|$(PONG)", CV::D12Win32), "$(ping)yx|$(ping)y");
+    EXPECT_EQ(Expand("$(PONG)|$(PING)", CV::D12Win32), "$(PONG)xy|$(PONG)x");
 
     // Values that hold the next macro twice double the text at each level; the expansion stays bounded.
     for (int i = 0; i < 40; ++i) {
@@ -221,7 +222,7 @@ TEST_F(IdeMacrosTest, SelfReferentialMacrosEnd) {
         FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, name, next + next);
     }
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, "L40", "0123456789");
-    const std::string big = Expand("$(L0)", V::D12Win32);
+    const std::string big = Expand("$(L0)", CV::D12Win32);
     EXPECT_LE(big.size(), kMaxExpandedIdeMacroText);
     EXPECT_GT(big.size(), kMaxExpandedIdeMacroText / 4);
     EXPECT_EQ(FLog.size(), 41u);
@@ -233,42 +234,42 @@ TEST_F(IdeMacrosTest, SelfReferentialMacrosEnd) {
         next.append(std::to_string(i + 1)).append(")");
         FRegistry->SetText(HKEY_CURRENT_USER, kD12Env, name, next);
     }
-    const std::string deep = Expand("$(C0)", V::D12Win32);
+    const std::string deep = Expand("$(C0)", CV::D12Win32);
     EXPECT_EQ(deep.rfind("$(C", 0), 0u) << deep;
     EXPECT_LT(FLog.size(), 100u);
 }
 
 TEST_F(IdeMacrosTest, ProjectsFolder) {
-    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", V::D12Win32), "/home/u/Documents/Embarcadero/Studio/Projects");
+    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", CV::D12Win32), "/home/u/Documents/Embarcadero/Studio/Projects");
     FRegistry->AddKey(HKEY_CURRENT_USER, std::string(kD12Key) + "\\Globals");
-    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", V::D12Win32), "/home/u/Documents/Embarcadero/Studio/Projects");
+    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", CV::D12Win32), "/home/u/Documents/Embarcadero/Studio/Projects");
     FRegistry->SetText(HKEY_CURRENT_USER, std::string(kD12Key) + "\\Globals", "DefaultProjectsDirectory",
                        "D:\\Projects");
-    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", V::D12Win32), "D:\\Projects");
+    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", CV::D12Win32), "D:\\Projects");
     FRegistry->SetText(HKEY_CURRENT_USER, "Software\\Borland\\Delphi\\3.0\\Globals",
                        "DefaultProjectsDirectory", "C:\\D3");
-    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", V::D3), "C:\\D3");
+    EXPECT_EQ(Expand("$(BDSPROJECTSDIR)", CV::D3), "C:\\D3");
     // A projects value of the wrong type is an error worth reporting; the other reads swallow theirs.
     FRegistry->SetValue(HKEY_CURRENT_USER, std::string(kD12Key) + "\\Globals", "DefaultProjectsDirectory",
                         {TRegistryValueKind::rvDWord, "1"});
-    EXPECT_THROW(Expand("$(BDSPROJECTSDIR)", V::D12Win32), ERegistryError);
+    EXPECT_THROW(Expand("$(BDSPROJECTSDIR)", CV::D12Win32), ERegistryError);
     FRegistry->SetValue(HKEY_CURRENT_USER, kD12Key, "RootDir", {TRegistryValueKind::rvDWord, "1"});
     FRegistry->SetValue(HKEY_CURRENT_USER, kD12Env, "X", {TRegistryValueKind::rvBinary, "00"});
-    EXPECT_EQ(Expand("$(BDS)|$(X)", V::D12Win32), "|$(X)");
-    EXPECT_EQ(IdeRootDir(V::D12Win32), "");
+    EXPECT_EQ(Expand("$(BDS)|$(X)", CV::D12Win32), "|$(X)");
+    EXPECT_EQ(IdeRootDir(CV::D12Win32), "");
 }
 
 TEST_F(IdeMacrosTest, IdeRootDirOfTheTarget) {
     FRegistry->SetText(HKEY_CURRENT_USER, kD12Key, "RootDir", "C:\\D12\\");
     FRegistry->SetText(HKEY_CURRENT_USER, "Software\\Embarcadero\\BDS\\22.0", "RootDir", "C:\\D11\\");
     FRegistry->SetText(HKEY_CURRENT_USER, "", "RootDir", "C:\\Root\\");
-    EXPECT_EQ(IdeRootDir(V::D12Android64), "C:\\D12\\");
-    EXPECT_EQ(IdeRootDir(V::D11Win32), "C:\\D11\\");
-    EXPECT_EQ(IdeRootDir(V::D104Win32), "");
-    EXPECT_EQ(IdeRootDir(V::D5), ""); // no IDE key: nothing to exclude
-    EXPECT_EQ(IdeRootDir(static_cast<V>(200)), "");
+    EXPECT_EQ(IdeRootDir(CV::D12Android64), "C:\\D12\\");
+    EXPECT_EQ(IdeRootDir(CV::D11Win32), "C:\\D11\\");
+    EXPECT_EQ(IdeRootDir(CV::D104Win32), "");
+    EXPECT_EQ(IdeRootDir(CV::D5), ""); // no IDE key: nothing to exclude
+    EXPECT_EQ(IdeRootDir(static_cast<CV>(200)), "");
     // The macros of a target without a key read RootDir directly under HKEY_CURRENT_USER.
-    EXPECT_EQ(Expand("$(DELPHI)", V::D5), "C:\\Root");
+    EXPECT_EQ(Expand("$(DELPHI)", CV::D5), "C:\\Root");
 }
 
 } // namespace

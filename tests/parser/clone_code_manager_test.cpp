@@ -10,8 +10,8 @@
 namespace rux {
 namespace {
 
-using K = TCodeKind;
-using T = TToken;
+using CK = TCodeKind;
+using Tok = TToken;
 
 // Stand-ins for code-model elements: the collector only compares and stores their addresses.
 const TAbsSubprog* Sub(std::uintptr_t Id) {
@@ -30,25 +30,25 @@ void Collect(TCloneCodeManager& M, const char* Text, TModuleIndex Module = 0, co
         TCodeKind keyword;
         std::string_view s;
         tokenizer.NextToken(token, keyword, s);
-        if (token == T::toEndOfFile) return;
+        if (token == Tok::toEndOfFile) return;
         M.AddToken(Module, tokenizer.SourceLine(), S, token, keyword);
     }
 }
 
 TEST(CloneCodes, OfTokens) {
-    EXPECT_EQ(CloneCodeOfToken(T::toSymbol, K::sNone), 22);
-    EXPECT_EQ(CloneCodeOfToken(T::toSymbol, K::sIf), 23);
-    EXPECT_EQ(CloneCodeOfToken(T::toSymbol, K::sXor), 56);
-    EXPECT_EQ(CloneCodeOfToken(T::toSymbol, K::sString), 48);
-    EXPECT_EQ(CloneCodeOfToken(T::toSymbol, K::sBegin), 0);
-    EXPECT_EQ(CloneCodeOfToken(T::toSymbol, K::sEnd), 0);
-    EXPECT_EQ(CloneCodeOfToken(T::toAssignment, K::sNone), 4);
-    EXPECT_EQ(CloneCodeOfToken(T::toFloat, K::sNone), 35);
-    EXPECT_EQ(CloneCodeOfToken(T::toUnicodeString, K::sNone), 49);
-    EXPECT_EQ(CloneCodeOfToken(T::toSemicolon, K::sNone), 0);
-    EXPECT_EQ(CloneCodeOfToken(T::toComment, K::sNone), 0);
-    EXPECT_EQ(CloneCodeOfToken(T::toEndOfFile, K::sNone), 0);
-    EXPECT_EQ(CloneCodeOfToken(T::toNone, K::sNone), 0);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSymbol, CK::sNone), 22);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSymbol, CK::sIf), 23);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSymbol, CK::sXor), 56);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSymbol, CK::sString), 48);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSymbol, CK::sBegin), 0);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSymbol, CK::sEnd), 0);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toAssignment, CK::sNone), 4);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toFloat, CK::sNone), 35);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toUnicodeString, CK::sNone), 49);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toSemicolon, CK::sNone), 0);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toComment, CK::sNone), 0);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toEndOfFile, CK::sNone), 0);
+    EXPECT_EQ(CloneCodeOfToken(Tok::toNone, CK::sNone), 0);
     // Every code lies in 0..56.
     for (int t = 0; t < kTTokenCount; ++t)
         for (int k = 0; k < kTCodeKindCount; ++k)

@@ -31,31 +31,32 @@ TEST_P(DeclarationGolden, ElementsMatchTheDump) {
     CompareWithGolden(golden, Dump());
 }
 
-using K = CodeParserWorld::Kind;
-INSTANTIATE_TEST_SUITE_P(Fixtures, DeclarationGolden,
-                         ::testing::Values(TFixture{"unit_sections.pas", "Sections.Main", K::Unit},
-                                           TFixture{"program_main.dpr", "Tool", K::Program},
-                                           TFixture{"library_exports.dpr", "Plugins", K::Program},
-                                           TFixture{"package.dpk", "Tools", K::Package},
-                                           TFixture{"simple_types.pas", "SimpleTypes", K::Unit},
-                                           TFixture{"forward_types.pas", "ForwardTypes", K::Unit},
-                                           TFixture{"generics.pas", "Generics2", K::Unit},
-                                           TFixture{"constants_variables.pas", "ConstantsVariables", K::Unit},
-                                           TFixture{"properties.pas", "Properties", K::Unit},
-                                           TFixture{"subprograms.pas", "Subprograms", K::Unit},
-                                           TFixture{"classes.pas", "Classes2", K::Unit},
-                                           TFixture{"records.pas", "Records", K::Unit},
-                                           TFixture{"interfaces.pas", "Interfaces2", K::Unit},
-                                           TFixture{"attributes.pas", "Attributes", K::Unit},
-                                           TFixture{"inline_declarations.pas", "InlineDeclarations", K::Unit},
-                                           TFixture{"old_objects.pas", "OldObjects", K::Unit},
-                                           TFixture{"anonymous_methods.pas", "AnonymousMethods", K::Unit},
-                                           TFixture{"grammar_gaps.pas", "GrammarGaps", K::Unit}),
-                         [](const ::testing::TestParamInfo<TFixture>& Info) {
-                             std::string name = Info.param.File;
-                             name = name.substr(0, name.rfind('.'));
-                             return name;
-                         });
+using Kin = CodeParserWorld::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DeclarationGolden,
+    ::testing::Values(TFixture{"unit_sections.pas", "Sections.Main", Kin::Unit},
+                      TFixture{"program_main.dpr", "Tool", Kin::Program},
+                      TFixture{"library_exports.dpr", "Plugins", Kin::Program},
+                      TFixture{"package.dpk", "Tools", Kin::Package},
+                      TFixture{"simple_types.pas", "SimpleTypes", Kin::Unit},
+                      TFixture{"forward_types.pas", "ForwardTypes", Kin::Unit},
+                      TFixture{"generics.pas", "Generics2", Kin::Unit},
+                      TFixture{"constants_variables.pas", "ConstantsVariables", Kin::Unit},
+                      TFixture{"properties.pas", "Properties", Kin::Unit},
+                      TFixture{"subprograms.pas", "Subprograms", Kin::Unit},
+                      TFixture{"classes.pas", "Classes2", Kin::Unit},
+                      TFixture{"records.pas", "Records", Kin::Unit},
+                      TFixture{"interfaces.pas", "Interfaces2", Kin::Unit},
+                      TFixture{"attributes.pas", "Attributes", Kin::Unit},
+                      TFixture{"inline_declarations.pas", "InlineDeclarations", Kin::Unit},
+                      TFixture{"old_objects.pas", "OldObjects", Kin::Unit},
+                      TFixture{"anonymous_methods.pas", "AnonymousMethods", Kin::Unit},
+                      TFixture{"grammar_gaps.pas", "GrammarGaps", Kin::Unit}),
+    [](const ::testing::TestParamInfo<TFixture>& Info) {
+        std::string name = Info.param.File;
+        name = name.substr(0, name.rfind('.'));
+        return name;
+    });
 
 } // namespace
 } // namespace rux::test

@@ -15,24 +15,24 @@ struct TSource {
 };
 
 const std::vector<TSource>& Sources() {
-    using K = CodeParserWorld::Kind;
+    using Kin = CodeParserWorld::Kind;
     static const std::vector<TSource> s = {
-        {"unit_sections.pas", K::Unit},
-        {"program_main.dpr", K::Program},
-        {"library_exports.dpr", K::Program},
-        {"simple_types.pas", K::Unit},
-        {"forward_types.pas", K::Unit},
-        {"generics.pas", K::Unit},
-        {"constants_variables.pas", K::Unit},
-        {"properties.pas", K::Unit},
-        {"subprograms.pas", K::Unit},
-        {"classes.pas", K::Unit},
-        {"records.pas", K::Unit},
-        {"interfaces.pas", K::Unit},
-        {"attributes.pas", K::Unit},
-        {"inline_declarations.pas", K::Unit},
-        {"old_objects.pas", K::Unit},
-        {"anonymous_methods.pas", K::Unit},
+        {"unit_sections.pas", Kin::Unit},
+        {"program_main.dpr", Kin::Program},
+        {"library_exports.dpr", Kin::Program},
+        {"simple_types.pas", Kin::Unit},
+        {"forward_types.pas", Kin::Unit},
+        {"generics.pas", Kin::Unit},
+        {"constants_variables.pas", Kin::Unit},
+        {"properties.pas", Kin::Unit},
+        {"subprograms.pas", Kin::Unit},
+        {"classes.pas", Kin::Unit},
+        {"records.pas", Kin::Unit},
+        {"interfaces.pas", Kin::Unit},
+        {"attributes.pas", Kin::Unit},
+        {"inline_declarations.pas", Kin::Unit},
+        {"old_objects.pas", Kin::Unit},
+        {"anonymous_methods.pas", Kin::Unit},
     };
     return s;
 }

@@ -13,8 +13,8 @@
 namespace rux::test {
 namespace {
 
-using V = TCompilerVersion;
-using KT = TPascalKindOfType;
+using CV = TCompilerVersion;
+using PKT = TPascalKindOfType;
 
 class DeclarationSemantics : public CodeParserWorld {
 protected:
@@ -87,9 +87,9 @@ TEST_F(DeclarationSemantics, ForwardClassesAndPointerTargets) {
                "  PNode = ^TNode;\n  TNode = record Next: PNode; end;\n"));
     TPascalType* a = TypeNamed("TA");
     ASSERT_TRUE(a);
-    EXPECT_EQ(KT::ktClass, a->PasTypeKind());
+    EXPECT_EQ(PKT::ktClass, a->PasTypeKind());
     EXPECT_EQ(a, TypeNamed("TB")->Ancestor());
-    EXPECT_EQ(KT::ktClassUndefined, TypeNamed("TOpen")->PasTypeKind()) << "left open at the section's end";
+    EXPECT_EQ(PKT::ktClassUndefined, TypeNamed("TOpen")->PasTypeKind()) << "left open at the section's end";
     TPascalType* p = TypeNamed("PNode");
     TPascalType* n = TypeNamed("TNode");
     EXPECT_EQ(n, p->BaseType());
@@ -101,8 +101,8 @@ TEST_F(DeclarationSemantics, FieldsTypedWithAForwardClassFollowItsCompletion) {
     Parse(Unit("type\n  TNode = class;\n  IVisitor = interface;\n  TItem = record Owner: TNode; end;\n"
                "  TNode = class procedure Accept(const V: IVisitor); function Next: TNode; end;\n"
                "  IVisitor = interface end;\n"));
-    EXPECT_EQ(KT::ktClass, FindAs<TPascalField>("Owner")->PasTypeKind());
-    EXPECT_EQ(KT::ktInterface, FindAs<TPascalParameter>("V")->PasTypeKind());
+    EXPECT_EQ(PKT::ktClass, FindAs<TPascalField>("Owner")->PasTypeKind());
+    EXPECT_EQ(PKT::ktInterface, FindAs<TPascalParameter>("V")->PasTypeKind());
 }
 
 TEST_F(DeclarationSemantics, GenericTypesAndInstances) {
@@ -127,7 +127,7 @@ TEST_F(DeclarationSemantics, GenericConstraintsAndArrayOfConst) {
                "procedure Show(const Fmt: string; const Args: array of const);\n"));
     EXPECT_EQ(2, TypeNamed("TFactory<2>")->NumGenericParams());
     EXPECT_EQ(2, TypeNamed("TMap<2>")->NumGenericParams());
-    EXPECT_EQ(KT::ktArrayDyn, FindAs<TPascalParameter>("Args")->PasTypeKind());
+    EXPECT_EQ(PKT::ktArrayDyn, FindAs<TPascalParameter>("Args")->PasTypeKind());
 }
 
 TEST_F(DeclarationSemantics, AnonymousRecordTypesAreNumbered) {
@@ -169,15 +169,15 @@ TEST_F(DeclarationSemantics, LiteralStringsOfConstantsAndResourceStrings) {
     ASSERT_EQ(1, Structures.ConstLitStrings.Count());
     EXPECT_EQ("ab", Structures.ConstLitStrings.GetCaption(0));
     auto* s = FindAs<TPascalConstant>("S");
-    EXPECT_EQ(KT::ktUnicodeString, s->PasTypeKind());
+    EXPECT_EQ(PKT::ktUnicodeString, s->PasTypeKind());
     EXPECT_EQ(InternText("ab"), s->ValueKey());
     EXPECT_EQ(InternText("5"), FindAs<TPascalConstant>("N")->ValueKey());
     EXPECT_EQ(2, Structures.ResourceStringLocs.Count()) << "every non-empty string of the section";
     EXPECT_TRUE(FindAs<TPascalConstant>("R2")->IsResourceString()) << "not only the first of the section";
     EXPECT_TRUE(FindAs<TPascalConstant>("R3")->IsResourceString());
-    Restart(V::D2007Win);
+    Restart(CV::D2007Win);
     Parse(Unit("const S = 'ab';"));
-    EXPECT_EQ(KT::ktAnsiString, FindAs<TPascalConstant>("S")->PasTypeKind());
+    EXPECT_EQ(PKT::ktAnsiString, FindAs<TPascalConstant>("S")->PasTypeKind());
 }
 
 TEST_F(DeclarationSemantics, ConstantValueOfAnotherConstantAndAddresses) {
@@ -315,7 +315,7 @@ TEST_F(DeclarationSemantics, ExternalDeclarations) {
     EXPECT_TRUE(Find("C")->HasDirective(TDirective::pdIndex)) << "index after the library";
     EXPECT_EQ(TElementFlags::efInterfaced_Scope, Find("After")->Scope())
         << "an external heading of the interface part leaves the interface scope as it is";
-    Restart(V::DXE4iOSDev);
+    Restart(CV::DXE4iOSDev);
     Parse(Unit("procedure E; external 'libz.a' dependency 'libc++';"));
     EXPECT_TRUE(Find("E")->HasDirective(TDirective::pdDependency));
 }
@@ -373,7 +373,7 @@ TEST_F(DeclarationSemantics, MethodsOfGenericInterfacesMapThroughTheTypeArgument
 TEST_F(DeclarationSemantics, ResultTypesAndResultVariable) {
     Parse(Unit("function S: string;\nfunction I: Integer;",
                "function S: string; begin end;\nfunction I: Integer; begin end;"));
-    EXPECT_EQ(KT::ktUnicodeString, FindAs<TPascalFunction>("S")->ResultVar()->PasTypeKind());
+    EXPECT_EQ(PKT::ktUnicodeString, FindAs<TPascalFunction>("S")->ResultVar()->PasTypeKind());
     EXPECT_EQ(IntrinsicTypeVar(TIntrinsicType::itInteger), FindAs<TPascalFunction>("I")->ResultType());
 }
 
@@ -383,7 +383,7 @@ TEST_F(DeclarationSemantics, ClassForwardsHelpersAndFlags) {
     Parse(Unit(
         "type\n  TA = class;\n  TB = class(TObject);\n  TA = class abstract end;\n  TS = class sealed end;\n"
         "  TH = class helper for TA end;\n  TR = record helper for Integer end;"));
-    EXPECT_EQ(KT::ktClass, TypeNamed("TB")->PasTypeKind());
+    EXPECT_EQ(PKT::ktClass, TypeNamed("TB")->PasTypeKind());
     EXPECT_TRUE(TypeNamed("TA")->AbstractClass());
     EXPECT_TRUE(TypeNamed("TS")->SealedClass());
     EXPECT_EQ(TypeNamed("TA"), TypeNamed("TH")->Helps());
@@ -497,27 +497,27 @@ TEST_F(AmbiguousUnitRefs, TypeDeclaredInTwoUnits) {
 TEST_F(AmbiguousUnitRefs, HarmlessPairsAreNotRecorded) {
     TwoUnits("type TFoo = class end;", "type TFoo = class end;", "var X: UB.TFoo;");
     EXPECT_EQ(0, Entries()) << "written with its unit";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("type TFoo = class end;", "uses UA; type TFoo = UA.TFoo;", "var X: TFoo;");
     EXPECT_EQ(0, Entries()) << "an alias";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("const C = 5;", "const C = 5;", "var X: array[0..C] of Byte;");
     EXPECT_EQ(0, Entries()) << "the same value";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("var C: Integer;", "procedure C;", "const P: Pointer = @C;");
     EXPECT_EQ(0, Entries()) << "a variable and a routine";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("type TFoo = class end;", "type TFoo = class end;", "var X: TFoo;", "Vcl.Controls",
              "System.UITypes");
     EXPECT_EQ(1, Entries()) << "TFoo is no tolerated clash of these units";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("type PB = ^Byte;", "type PB = ^Byte;", "var X: PB;");
     EXPECT_EQ(0, Entries()) << "pointers to one type";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     Parse("unit UA;\ninterface\ntype PCardinal = ^Cardinal;\nimplementation\nend.", "UA");
     Parse("unit User;\ninterface\nuses UA;\nvar X: PCardinal;\nimplementation\nend.", "User");
     EXPECT_EQ(0, Entries()) << "declared again as System declares it";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("type PB = ^Byte;", "type PB = ^Word;", "var X: PB;");
     EXPECT_EQ(1, Entries()) << "pointers to two types";
 }
@@ -525,10 +525,10 @@ TEST_F(AmbiguousUnitRefs, HarmlessPairsAreNotRecorded) {
 TEST_F(AmbiguousUnitRefs, RoutinesAreToldApartByTheirParameters) {
     TwoUnits("procedure R(A: Integer);", "procedure R(A, B: Integer);", "const P: Pointer = @R;");
     EXPECT_EQ(0, Entries()) << "different numbers of parameters";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("procedure R(A: Integer);", "procedure R(A: Byte);", "const P: Pointer = @R;");
     EXPECT_EQ(0, Entries()) << "named without arguments, a routine with required parameters is no call";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     TwoUnits("function R: Integer;", "function R: Integer;", "const P: Pointer = @R;");
     EXPECT_EQ(1, Entries());
 }
@@ -538,19 +538,19 @@ TEST_F(AmbiguousUnitRefs, SystemAgainstWindowsAndTheSourceFolder) {
     Parse("unit Windows;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Windows");
     Parse("unit User;\ninterface\nuses Windows;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
     EXPECT_EQ(0, Entries()) << "System and Windows";
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     Parse("unit Other;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Other");
     Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
     ASSERT_EQ(1, Entries());
     EXPECT_EQ("System, Other (3)", Structures.AmbiguousUnitRefUnits[0]);
     // Without an installation no folder holds the compiler's own units: a unit below a folder named
     // Source is one of the project.
-    Restart(V::D12Win32);
+    Restart(CV::D12Win32);
     Parse("unit Other;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Other");
     Run.Paths[LastModule] = "C:\\Work\\App\\Source\\Other.pas";
     Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.", "User");
     EXPECT_EQ(1, Entries());
-    EXPECT_EQ("", CompilerSourceFolder(V::D12Win32));
+    EXPECT_EQ("", CompilerSourceFolder(CV::D12Win32));
     // With one, a unit below its source folder is the compiler's own, whichever separators the paths
     // use.
     testing::TScopedRegistry registry;
@@ -558,14 +558,14 @@ TEST_F(AmbiguousUnitRefs, SystemAgainstWindowsAndTheSourceFolder) {
                                          "C:\\Studio\\23.0\\", "C:\\Studio\\23.0\\source\\rtl\\Other.pas"},
                                      {"/opt/studio/23.0", "/opt/studio/23.0/source/rtl/Other.pas"}}) {
         registry.Set("Software\\Embarcadero\\BDS\\23.0", "RootDir", root);
-        Restart(V::D12Win32);
+        Restart(CV::D12Win32);
         Parse("unit Other;\ninterface\nprocedure VclExit; cdecl;\nimplementation\nend.", "Other");
         Run.Paths[LastModule] = path;
         Parse("unit User;\ninterface\nuses Other;\nconst P: Pointer = @VclExit;\nimplementation\nend.",
               "User");
         EXPECT_EQ(0, Entries()) << root;
     }
-    EXPECT_EQ("/opt/studio/23.0/Source", CompilerSourceFolder(V::D12Win32));
+    EXPECT_EQ("/opt/studio/23.0/Source", CompilerSourceFolder(CV::D12Win32));
 }
 
 TEST_F(AmbiguousUnitRefs, ThreeDeclarationsMakeOneEntry) {

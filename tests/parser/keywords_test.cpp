@@ -7,77 +7,77 @@
 namespace rux {
 namespace {
 
-using K = TCodeKind;
-using V = TCompilerVersion;
+using CK = TCodeKind;
+using CV = TCompilerVersion;
 
-V Version(int Ordinal) {
-    return static_cast<V>(Ordinal);
+CV Version(int Ordinal) {
+    return static_cast<CV>(Ordinal);
 }
 
 struct TWordCase {
     const char* Word;
-    V Compiler;
+    CV Compiler;
     TCodeKind Expected;
 };
 
 // Each directive group on both sides of the compiler where it appears.
 const TWordCase kDirectiveCases[] = {
-    {"virtual", V::BP7, K::sVirtual},
-    {"absolute", V::BP7, K::sAbsolute},
-    {"name", V::BP7, K::sName},
-    {"private", V::BP7, K::sPrivate},
-    {"override", V::BP7, K::sNone},
-    {"override", V::D1, K::sOverride},
-    {"nodefault", V::BP7, K::sNone},
-    {"nodefault", V::D1, K::sNoDefault},
-    {"dispid", V::D1, K::sNone},
-    {"dispid", V::D2, K::sDispId},
-    {"stdcall", V::D1, K::sNone},
-    {"stdcall", V::D2, K::sStdcall},
-    {"writeonly", V::D2, K::sNone},
-    {"writeonly", V::D3, K::sWriteOnly},
-    {"out", V::D2, K::sNone},
-    {"out", V::D3, K::sOut},
-    {"overload", V::D3, K::sNone},
-    {"overload", V::D4, K::sOverload},
-    {"readonly", V::D3, K::sNone},
-    {"readonly", V::D4, K::sReadOnly},
-    {"platform", V::D5, K::sNone},
-    {"platform", V::D6, K::sPlatform},
-    {"varargs", V::D5, K::sNone},
-    {"varargs", V::D6, K::sVarArgs},
-    {"library", V::D5, K::sNone},
-    {"library", V::D6, K::sLibrary},
-    {"strict", V::D7, K::sNone},
-    {"strict", V::D8NET, K::sStrict},
-    {"sealed", V::D7, K::sNone},
-    {"sealed", V::D2005Win, K::sSealed},
-    {"operator", V::D7, K::sNone},
-    {"operator", V::D8NET, K::sOperator},
-    {"operator", V::D2005Win, K::sNone},
-    {"operator", V::D2005NET, K::sOperator},
-    {"operator", V::D2006Win, K::sOperator},
-    {"operator", V::D12OSXARM64, K::sOperator},
-    {"delayed", V::D2009Win, K::sNone},
-    {"delayed", V::D2010Win, K::sDelayed},
-    {"winapi", V::D2009Win, K::sNone},
-    {"winapi", V::D2010Win, K::sWinApi},
-    {"dependency", V::DXE4Win32, K::sNone},
-    {"dependency", V::DXE4OSX, K::sNone},
-    {"dependency", V::DXE4iOSDev, K::sDependency},
-    {"dependency", V::DXE4iOSSim, K::sDependency},
-    {"dependency", V::DXE5Android, K::sNone},
-    {"dependency", V::DXE7iOSSim, K::sDependency},
-    {"dependency", V::DXE7Android, K::sNone},
-    {"dependency", V::DXE8iOSDev, K::sNone},
-    {"dependency", V::D12Win32, K::sNone},
+    {"virtual", CV::BP7, CK::sVirtual},
+    {"absolute", CV::BP7, CK::sAbsolute},
+    {"name", CV::BP7, CK::sName},
+    {"private", CV::BP7, CK::sPrivate},
+    {"override", CV::BP7, CK::sNone},
+    {"override", CV::D1, CK::sOverride},
+    {"nodefault", CV::BP7, CK::sNone},
+    {"nodefault", CV::D1, CK::sNoDefault},
+    {"dispid", CV::D1, CK::sNone},
+    {"dispid", CV::D2, CK::sDispId},
+    {"stdcall", CV::D1, CK::sNone},
+    {"stdcall", CV::D2, CK::sStdcall},
+    {"writeonly", CV::D2, CK::sNone},
+    {"writeonly", CV::D3, CK::sWriteOnly},
+    {"out", CV::D2, CK::sNone},
+    {"out", CV::D3, CK::sOut},
+    {"overload", CV::D3, CK::sNone},
+    {"overload", CV::D4, CK::sOverload},
+    {"readonly", CV::D3, CK::sNone},
+    {"readonly", CV::D4, CK::sReadOnly},
+    {"platform", CV::D5, CK::sNone},
+    {"platform", CV::D6, CK::sPlatform},
+    {"varargs", CV::D5, CK::sNone},
+    {"varargs", CV::D6, CK::sVarArgs},
+    {"library", CV::D5, CK::sNone},
+    {"library", CV::D6, CK::sLibrary},
+    {"strict", CV::D7, CK::sNone},
+    {"strict", CV::D8NET, CK::sStrict},
+    {"sealed", CV::D7, CK::sNone},
+    {"sealed", CV::D2005Win, CK::sSealed},
+    {"operator", CV::D7, CK::sNone},
+    {"operator", CV::D8NET, CK::sOperator},
+    {"operator", CV::D2005Win, CK::sNone},
+    {"operator", CV::D2005NET, CK::sOperator},
+    {"operator", CV::D2006Win, CK::sOperator},
+    {"operator", CV::D12OSXARM64, CK::sOperator},
+    {"delayed", CV::D2009Win, CK::sNone},
+    {"delayed", CV::D2010Win, CK::sDelayed},
+    {"winapi", CV::D2009Win, CK::sNone},
+    {"winapi", CV::D2010Win, CK::sWinApi},
+    {"dependency", CV::DXE4Win32, CK::sNone},
+    {"dependency", CV::DXE4OSX, CK::sNone},
+    {"dependency", CV::DXE4iOSDev, CK::sDependency},
+    {"dependency", CV::DXE4iOSSim, CK::sDependency},
+    {"dependency", CV::DXE5Android, CK::sNone},
+    {"dependency", CV::DXE7iOSSim, CK::sDependency},
+    {"dependency", CV::DXE7Android, CK::sNone},
+    {"dependency", CV::DXE8iOSDev, CK::sNone},
+    {"dependency", CV::D12Win32, CK::sNone},
     // Case does not matter; non-ASCII letters are never folded.
-    {"Virtual", V::D7, K::sVirtual},
-    {"VIRTUAL", V::D7, K::sVirtual},
-    {"virtua", V::D7, K::sNone},
-    {"virtuals", V::D7, K::sNone},
-    {"begin", V::D7, K::sNone},
-    {"\xC5\x81ocal", V::D7, K::sNone},
+    {"Virtual", CV::D7, CK::sVirtual},
+    {"VIRTUAL", CV::D7, CK::sVirtual},
+    {"virtua", CV::D7, CK::sNone},
+    {"virtuals", CV::D7, CK::sNone},
+    {"begin", CV::D7, CK::sNone},
+    {"\xC5\x81ocal", CV::D7, CK::sNone},
 };
 
 TEST(Keywords, DirectiveKindAtEveryBoundary) {
@@ -85,17 +85,17 @@ TEST(Keywords, DirectiveKindAtEveryBoundary) {
         const TKeywordTable table(c.Compiler);
         EXPECT_EQ(table.DirectiveKindOf(c.Word), c.Expected)
             << c.Word << " for compiler " << static_cast<int>(c.Compiler);
-        EXPECT_EQ(table.KnownDirectiveName(c.Word), c.Expected != K::sNone) << c.Word;
+        EXPECT_EQ(table.KnownDirectiveName(c.Word), c.Expected != CK::sNone) << c.Word;
     }
 }
 
 // How many of the 55 directive words each generation keeps.
 TEST(Keywords, DirectiveCountPerCompiler) {
-    const std::pair<V, int> expected[] = {
-        {V::BP7, 13},      {V::D1, 25},         {V::D2, 29},         {V::D3, 34},
-        {V::D4, 40},       {V::D5, 40},         {V::D6, 45},         {V::D7, 45},
-        {V::D8NET, 52},    {V::D2005Win, 51},   {V::D2005NET, 52},   {V::D2009Win, 52},
-        {V::D2010Win, 54}, {V::DXE4iOSDev, 55}, {V::DXE8iOSDev, 54}, {V::D12OSXARM64, 54},
+    const std::pair<CV, int> expected[] = {
+        {CV::BP7, 13},      {CV::D1, 25},         {CV::D2, 29},         {CV::D3, 34},
+        {CV::D4, 40},       {CV::D5, 40},         {CV::D6, 45},         {CV::D7, 45},
+        {CV::D8NET, 52},    {CV::D2005Win, 51},   {CV::D2005NET, 52},   {CV::D2009Win, 52},
+        {CV::D2010Win, 54}, {CV::DXE4iOSDev, 55}, {CV::DXE8iOSDev, 54}, {CV::D12OSXARM64, 54},
     };
     for (const auto& [compiler, count] : expected) {
         const TKeywordTable table(compiler);
@@ -103,7 +103,7 @@ TEST(Keywords, DirectiveCountPerCompiler) {
         for (int i = 0; i < kDirectiveWordCount; ++i) {
             const std::string_view word = DirectiveWord(i);
             const TCodeKind kind = table.DirectiveKindOf(word);
-            if (kind == K::sNone) continue;
+            if (kind == CK::sNone) continue;
             ++n;
             EXPECT_EQ(DirectiveKeptFor(kind, compiler), true) << word;
         }
@@ -115,47 +115,47 @@ TEST(Keywords, DirectiveCountPerCompiler) {
 }
 
 const TWordCase kReservedCases[] = {
-    {"interrupt", V::BP7, K::sInterrupt},
-    {"interrupt", V::D2, K::sInterrupt},
-    {"interrupt", V::D3, K::sNone},
-    {"interrupt", V::D12Win32, K::sNone},
-    {"on", V::BP7, K::sNone},
-    {"on", V::D1, K::sOn},
-    {"is", V::BP7, K::sNone},
-    {"as", V::BP7, K::sNone},
-    {"try", V::BP7, K::sNone},
-    {"try", V::D1, K::sTry},
-    {"initialization", V::BP7, K::sNone},
-    {"initialization", V::D1, K::sInitialization},
-    {"finalization", V::D1, K::sNone},
-    {"finalization", V::D2, K::sFinalization},
-    {"threadvar", V::D1, K::sNone},
-    {"threadvar", V::D2, K::sThreadVar},
-    {"resourcestring", V::D2, K::sNone},
-    {"resourcestring", V::D3, K::sResourceString},
-    {"dispinterface", V::D2, K::sNone},
-    {"dispinterface", V::D3, K::sDispInterface},
-    {"implementation", V::BP7, K::sImplementation},
-    {"Begin", V::D7, K::sBegin},
-    {"BEGIN", V::BP7, K::sBegin},
-    {"downto", V::D7, K::sDownTo},
-    {"library", V::D7, K::sLibrary},
+    {"interrupt", CV::BP7, CK::sInterrupt},
+    {"interrupt", CV::D2, CK::sInterrupt},
+    {"interrupt", CV::D3, CK::sNone},
+    {"interrupt", CV::D12Win32, CK::sNone},
+    {"on", CV::BP7, CK::sNone},
+    {"on", CV::D1, CK::sOn},
+    {"is", CV::BP7, CK::sNone},
+    {"as", CV::BP7, CK::sNone},
+    {"try", CV::BP7, CK::sNone},
+    {"try", CV::D1, CK::sTry},
+    {"initialization", CV::BP7, CK::sNone},
+    {"initialization", CV::D1, CK::sInitialization},
+    {"finalization", CV::D1, CK::sNone},
+    {"finalization", CV::D2, CK::sFinalization},
+    {"threadvar", CV::D1, CK::sNone},
+    {"threadvar", CV::D2, CK::sThreadVar},
+    {"resourcestring", CV::D2, CK::sNone},
+    {"resourcestring", CV::D3, CK::sResourceString},
+    {"dispinterface", CV::D2, CK::sNone},
+    {"dispinterface", CV::D3, CK::sDispInterface},
+    {"implementation", CV::BP7, CK::sImplementation},
+    {"Begin", CV::D7, CK::sBegin},
+    {"BEGIN", CV::BP7, CK::sBegin},
+    {"downto", CV::D7, CK::sDownTo},
+    {"library", CV::D7, CK::sLibrary},
     // Words that are only ever directives.
-    {"out", V::D12Win32, K::sNone},
-    {"operator", V::D12Win32, K::sNone},
-    {"strict", V::D12Win32, K::sNone},
-    {"read", V::D12Win32, K::sNone},
-    {"index", V::D12Win32, K::sNone},
-    {"name", V::D12Win32, K::sNone},
+    {"out", CV::D12Win32, CK::sNone},
+    {"operator", CV::D12Win32, CK::sNone},
+    {"strict", CV::D12Win32, CK::sNone},
+    {"read", CV::D12Win32, CK::sNone},
+    {"index", CV::D12Win32, CK::sNone},
+    {"name", CV::D12Win32, CK::sNone},
     // Length limits, escapes and non-ASCII letters.
-    {"a", V::D7, K::sNone},
-    {"implementationx", V::D7, K::sNone},
-    {"&begin", V::D7, K::sNone},
-    {"_begin", V::D7, K::sNone},
-    {"\xC5\x81s", V::D7, K::sNone},
-    {"a\xC5\x81", V::D12Win32, K::sNone},
-    {"", V::D7, K::sNone},
-    {"an", V::D7, K::sNone},
+    {"a", CV::D7, CK::sNone},
+    {"implementationx", CV::D7, CK::sNone},
+    {"&begin", CV::D7, CK::sNone},
+    {"_begin", CV::D7, CK::sNone},
+    {"\xC5\x81s", CV::D7, CK::sNone},
+    {"a\xC5\x81", CV::D12Win32, CK::sNone},
+    {"", CV::D7, CK::sNone},
+    {"an", CV::D7, CK::sNone},
 };
 
 TEST(Keywords, ReservedWordPerLevel) {
@@ -163,22 +163,22 @@ TEST(Keywords, ReservedWordPerLevel) {
         const TKeywordTable table(c.Compiler);
         EXPECT_EQ(table.KeywordKindOf(c.Word), c.Expected)
             << c.Word << " for " << static_cast<int>(c.Compiler);
-        TCodeKind kind = K::sAbsolute;
-        EXPECT_EQ(RecogniserForLevel(table.Level())(c.Word, kind), c.Expected != K::sNone) << c.Word;
+        TCodeKind kind = CK::sAbsolute;
+        EXPECT_EQ(RecogniserForLevel(table.Level())(c.Word, kind), c.Expected != CK::sNone) << c.Word;
         EXPECT_EQ(kind, c.Expected) << c.Word;
     }
     // The padded lookup sees only the word's own bytes.
-    const TKeywordTable d7(V::D7);
+    const TKeywordTable d7(CV::D7);
     const std::string text = "begins implementationx implementation\xC5\x81s dox if;              ";
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data(), 5), K::sBegin);
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data(), 6), K::sNone);
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 7, 14), K::sImplementation);
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 7, 15), K::sNone);
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 41, 2), K::sDo);
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 45, 2), K::sIf);
-    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 45, 1), K::sNone);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data(), 5), CK::sBegin);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data(), 6), CK::sNone);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 7, 14), CK::sImplementation);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 7, 15), CK::sNone);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 41, 2), CK::sDo);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 45, 2), CK::sIf);
+    EXPECT_EQ(d7.KeywordKindOfPadded(text.data() + 45, 1), CK::sNone);
     // A word with an embedded zero byte is no keyword.
-    EXPECT_EQ(TKeywordTable(V::D7).KeywordKindOf(std::string_view("and\0", 4)), K::sNone);
+    EXPECT_EQ(TKeywordTable(CV::D7).KeywordKindOf(std::string_view("and\0", 4)), CK::sNone);
 }
 
 TEST(Keywords, ReservedCountPerLevelAndEveryCompiler) {
@@ -260,7 +260,7 @@ TEST(Keywords, ReservedCountPerLevelAndEveryCompiler) {
             EXPECT_EQ(kind, table.KeywordKindOf(w)) << w;
             const std::string padded = upper + "xxxxxxxxxxxxxxxx";
             EXPECT_EQ(kind, table.KeywordKindOfPadded(padded.data(), upper.size())) << w;
-            n += kind != K::sNone;
+            n += kind != CK::sNone;
         }
         const int expected = ordinal == 0 ? 52 : ordinal == 1 ? 62 : ordinal == 2 ? 64 : 65;
         EXPECT_EQ(n, expected) << "compiler " << ordinal;
@@ -268,38 +268,38 @@ TEST(Keywords, ReservedCountPerLevelAndEveryCompiler) {
 }
 
 TEST(Keywords, LevelOfCompiler) {
-    EXPECT_EQ(KeywordLevelOf(V::BP7), TKeywordLevel::klBP7);
-    EXPECT_EQ(KeywordLevelOf(V::D1), TKeywordLevel::klD1);
-    EXPECT_EQ(KeywordLevelOf(V::D2), TKeywordLevel::klD2);
-    EXPECT_EQ(KeywordLevelOf(V::D3), TKeywordLevel::klD3AndLater);
-    EXPECT_EQ(KeywordLevelOf(V::D12OSXARM64), TKeywordLevel::klD3AndLater);
+    EXPECT_EQ(KeywordLevelOf(CV::BP7), TKeywordLevel::klBP7);
+    EXPECT_EQ(KeywordLevelOf(CV::D1), TKeywordLevel::klD1);
+    EXPECT_EQ(KeywordLevelOf(CV::D2), TKeywordLevel::klD2);
+    EXPECT_EQ(KeywordLevelOf(CV::D3), TKeywordLevel::klD3AndLater);
+    EXPECT_EQ(KeywordLevelOf(CV::D12OSXARM64), TKeywordLevel::klD3AndLater);
 }
 
 TEST(Keywords, FixedKeywords) {
-    for (TCodeKind k : {K::sNone, K::sAs, K::sIn, K::sIs, K::sOn})
+    for (TCodeKind k : {CK::sNone, CK::sAs, CK::sIn, CK::sIs, CK::sOn})
         EXPECT_FALSE(IsFixedKeyword(k));
-    for (TCodeKind k : {K::sBegin, K::sType, K::sVirtual, K::sXor})
+    for (TCodeKind k : {CK::sBegin, CK::sType, CK::sVirtual, CK::sXor})
         EXPECT_TRUE(IsFixedKeyword(k));
 }
 
 // The process-wide state follows the last setup completely; runs for different targets do not mix.
 TEST(Keywords, SetupReplacesTheProcessWideWords) {
-    SetupKeywordsForCompiler(V::BP7);
-    EXPECT_EQ(KeywordKindOf("try"), K::sNone);
-    EXPECT_EQ(DirectiveKindOf("override"), K::sNone);
-    EXPECT_EQ(DirectiveKindOf("virtual"), K::sVirtual);
+    SetupKeywordsForCompiler(CV::BP7);
+    EXPECT_EQ(KeywordKindOf("try"), CK::sNone);
+    EXPECT_EQ(DirectiveKindOf("override"), CK::sNone);
+    EXPECT_EQ(DirectiveKindOf("virtual"), CK::sVirtual);
     EXPECT_TRUE(IsReservedWord("interrupt"));
     EXPECT_EQ(KeywordRecogniser(), &FindKeywordBP7);
 
-    SetupKeywordsForCompiler(V::DXE4iOSDev);
-    EXPECT_EQ(KeywordKindOf("try"), K::sTry);
+    SetupKeywordsForCompiler(CV::DXE4iOSDev);
+    EXPECT_EQ(KeywordKindOf("try"), CK::sTry);
     EXPECT_FALSE(IsReservedWord("interrupt"));
     EXPECT_TRUE(KnownDirectiveName("Dependency"));
     EXPECT_EQ(KeywordRecogniser(), &FindKeywordD3AndLater);
 
-    SetupKeywordsForCompiler(V::D12Win32);
+    SetupKeywordsForCompiler(CV::D12Win32);
     EXPECT_FALSE(KnownDirectiveName("dependency"));
-    EXPECT_EQ(CurrentKeywords().Compiler(), V::D12Win32);
+    EXPECT_EQ(CurrentKeywords().Compiler(), CV::D12Win32);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace rux {
 namespace {
 
-using T = TToken;
+using Tok = TToken;
 
 // A tokenizer and a buffer over one text.
 struct TBuffered {
@@ -47,7 +47,7 @@ TEST(StatementBuffer, StatementsEndAtSemicolonsAndBlockWords) {
     for (const char* e : expected)
         EXPECT_EQ(b.Statement(), e);
     EXPECT_EQ(b.Buf.NumLoaded(), 1);
-    EXPECT_EQ(b.Buf.TokenAt(0), T::toEndOfFile);
+    EXPECT_EQ(b.Buf.TokenAt(0), Tok::toEndOfFile);
 }
 
 TEST(StatementBuffer, TypeOfStatementAndTarget) {
@@ -70,8 +70,8 @@ TEST(StatementBuffer, LongStatementContinuesInTheNextFill) {
     EXPECT_EQ(b.Buf.NumLoaded(), TStatementBuf::kCapacity);
     b.Buf.Fill();
     EXPECT_EQ(b.Buf.NumLoaded(), 905); // 904 words and the end of the text
-    EXPECT_EQ(b.Buf.TokenAt(903), T::toSymbol);
-    EXPECT_EQ(b.Buf.TokenAt(904), T::toEndOfFile);
+    EXPECT_EQ(b.Buf.TokenAt(903), Tok::toSymbol);
+    EXPECT_EQ(b.Buf.TokenAt(904), Tok::toEndOfFile);
 }
 
 struct TAssignCase {
@@ -153,56 +153,56 @@ TEST_P(StatementLookAhead, Answers) {
     EXPECT_EQ(Ask(b.Buf, c.Query), c.Expected) << c.Text << " at " << c.Index;
 }
 
-using Q = TQuery;
+using Que = TQuery;
 const TLookAheadCase kLookAheads[] = {
-    {"f(a, g(b, c), [d, e]);", 0, Q::NumCallParams, 3},
-    {"f();", 0, Q::NumCallParams, 0},
-    {"a + b;", 0, Q::NumCallParams, 0},
-    {"f(x)", 0, Q::NumCallParams, 1},
-    {"x.f(a, b);", 0, Q::NumCallParams, 2},
-    {"x.f(a, b);", 1, Q::NumCallParams, 0},
-    {"f(a[1, 2], b);", 0, Q::NumCallParams, 2},
-    {"f(TList<A, B>.Create, c);", 0, Q::NumCallParams, 2},
+    {"f(a, g(b, c), [d, e]);", 0, Que::NumCallParams, 3},
+    {"f();", 0, Que::NumCallParams, 0},
+    {"a + b;", 0, Que::NumCallParams, 0},
+    {"f(x)", 0, Que::NumCallParams, 1},
+    {"x.f(a, b);", 0, Que::NumCallParams, 2},
+    {"x.f(a, b);", 1, Que::NumCallParams, 0},
+    {"f(a[1, 2], b);", 0, Que::NumCallParams, 2},
+    {"f(TList<A, B>.Create, c);", 0, Que::NumCallParams, 2},
     // Comparisons inside arguments are no type arguments.
-    {"f(a < b, c);", 0, Q::NumCallParams, 2},
-    {"f(a < b, c > d, e);", 0, Q::NumCallParams, 3},
-    {"f(a > b, c < d);", 0, Q::NumCallParams, 2},
-    {"f(g<T>(x), y);", 0, Q::NumCallParams, 2},
-    {"f(TDictionary<string, Integer>.Create, c);", 0, Q::NumCallParams, 2},
-    {"if (a, b)", 0, Q::NumCallParams, 0},
-    {"f, g;", 0, Q::NumCallParams, 0},
-    {"f(", 0, Q::NumCallParams, 1},
-    {"TFoo<A, B> = class", 0, Q::NumGenericParams, 2},
-    {"TFoo<A, B> = class", 1, Q::NumGenericParams, 2},
-    {"TFoo<T: class, constructor; U> = class", 0, Q::NumGenericParams, 2},
-    {"TFoo<A<B, C>, D> = class", 0, Q::NumGenericParams, 2},
-    {"TFoo = class", 0, Q::NumGenericParams, 0},
-    {"TFoo<A, B", 0, Q::NumGenericParams, 2},
-    {"x := TList<Integer>.Create;", 2, Q::GenericsUseAtNext, 1},
-    {"x := TList<Integer>.Create;", 3, Q::GenericsUse, 1},
-    {"x := TDictionary<string, TList<Integer>>.Create;", 2, Q::GenericsUseAtNext, 2},
-    {"x := A.B<C.D>;", 4, Q::GenericsUseAtNext, 1},
-    {"if a <> b then", 1, Q::GenericsUseAtNext, -1},
-    {"if a < b then", 1, Q::GenericsUseAtNext, -1},
-    {"x := a < b;", 2, Q::GenericsUseAtNext, -1},
-    {"x := a < b", 2, Q::GenericsUseAtNext, -1},
-    {"TFoo<T>.Bar", 1, Q::DotAfterGenerics, 3},
-    {"TFoo<A<B>>.X", 1, Q::DotAfterGenerics, 6},
-    {"TFoo<T> = class", 1, Q::DotAfterGenerics, -1},
-    {"TFoo<T", 1, Q::DotAfterGenerics, -1},
-    {"a := 1;", 0, Q::Assigned, 1},
-    {"p^ := 1;", 0, Q::Assigned, 0},
-    {"a.b := 1;", 0, Q::Assigned, 0},
-    {"a.b := 1;", 1, Q::Assigned, 0},
-    {"a.b := 1;", 2, Q::Assigned, 1},
-    {"a.b", 2, Q::Assigned, 0},
-    {"x := a.b + f(y);", 0, Q::AssignSource, 0},
-    {"x := a.b + f(y);", 2, Q::AssignSource, 0},
-    {"x := a.b + f(y);", 4, Q::AssignSource, 1},
-    {"x := a.b + f(y);", 5, Q::AssignSource, 1},
-    {"x := a.b + f(y);", 6, Q::AssignSource, 1},
-    {"x := a.b + f(y);", 8, Q::AssignSource, 0},
-    {"f(y);", 2, Q::AssignSource, 0},
+    {"f(a < b, c);", 0, Que::NumCallParams, 2},
+    {"f(a < b, c > d, e);", 0, Que::NumCallParams, 3},
+    {"f(a > b, c < d);", 0, Que::NumCallParams, 2},
+    {"f(g<T>(x), y);", 0, Que::NumCallParams, 2},
+    {"f(TDictionary<string, Integer>.Create, c);", 0, Que::NumCallParams, 2},
+    {"if (a, b)", 0, Que::NumCallParams, 0},
+    {"f, g;", 0, Que::NumCallParams, 0},
+    {"f(", 0, Que::NumCallParams, 1},
+    {"TFoo<A, B> = class", 0, Que::NumGenericParams, 2},
+    {"TFoo<A, B> = class", 1, Que::NumGenericParams, 2},
+    {"TFoo<T: class, constructor; U> = class", 0, Que::NumGenericParams, 2},
+    {"TFoo<A<B, C>, D> = class", 0, Que::NumGenericParams, 2},
+    {"TFoo = class", 0, Que::NumGenericParams, 0},
+    {"TFoo<A, B", 0, Que::NumGenericParams, 2},
+    {"x := TList<Integer>.Create;", 2, Que::GenericsUseAtNext, 1},
+    {"x := TList<Integer>.Create;", 3, Que::GenericsUse, 1},
+    {"x := TDictionary<string, TList<Integer>>.Create;", 2, Que::GenericsUseAtNext, 2},
+    {"x := A.B<C.D>;", 4, Que::GenericsUseAtNext, 1},
+    {"if a <> b then", 1, Que::GenericsUseAtNext, -1},
+    {"if a < b then", 1, Que::GenericsUseAtNext, -1},
+    {"x := a < b;", 2, Que::GenericsUseAtNext, -1},
+    {"x := a < b", 2, Que::GenericsUseAtNext, -1},
+    {"TFoo<T>.Bar", 1, Que::DotAfterGenerics, 3},
+    {"TFoo<A<B>>.X", 1, Que::DotAfterGenerics, 6},
+    {"TFoo<T> = class", 1, Que::DotAfterGenerics, -1},
+    {"TFoo<T", 1, Que::DotAfterGenerics, -1},
+    {"a := 1;", 0, Que::Assigned, 1},
+    {"p^ := 1;", 0, Que::Assigned, 0},
+    {"a.b := 1;", 0, Que::Assigned, 0},
+    {"a.b := 1;", 1, Que::Assigned, 0},
+    {"a.b := 1;", 2, Que::Assigned, 1},
+    {"a.b", 2, Que::Assigned, 0},
+    {"x := a.b + f(y);", 0, Que::AssignSource, 0},
+    {"x := a.b + f(y);", 2, Que::AssignSource, 0},
+    {"x := a.b + f(y);", 4, Que::AssignSource, 1},
+    {"x := a.b + f(y);", 5, Que::AssignSource, 1},
+    {"x := a.b + f(y);", 6, Que::AssignSource, 1},
+    {"x := a.b + f(y);", 8, Que::AssignSource, 0},
+    {"f(y);", 2, Que::AssignSource, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(StatementBuffer, StatementLookAhead, ::testing::ValuesIn(kLookAheads));
@@ -212,14 +212,14 @@ TEST(StatementBuffer, PeeksWithoutFilling) {
     b.Next();
     TToken token;
     EXPECT_EQ(b.Buf.PeekNextNoFill(token, 0), "b");
-    EXPECT_EQ(token, T::toSymbol);
+    EXPECT_EQ(token, Tok::toSymbol);
     EXPECT_EQ(b.Buf.PeekNextNoFill(token, 2), ";");
     EXPECT_EQ(b.Buf.PeekNextNoFill(token, 3), "");
-    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(token, Tok::toNone);
     EXPECT_EQ(b.Buf.PeekNextNoFill(token, -1), "");
     b.Buf.MoveTo(3);
     EXPECT_EQ(b.Buf.PeekNextNoFill(token, 0), "");
-    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(token, Tok::toNone);
     EXPECT_EQ(b.Buf.PeekNextKeywordNoFill(), TCodeKind::sNone);
     EXPECT_TRUE(b.Buf.NeedsFilling());
 
@@ -227,7 +227,7 @@ TEST(StatementBuffer, PeeksWithoutFilling) {
     TBuffered e("a");
     e.Next();
     EXPECT_EQ(e.Buf.PeekNextNoFill(token, 0), "");
-    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(token, Tok::toNone);
 
     TBuffered k("a begin");
     k.Next();
@@ -239,7 +239,7 @@ TEST(StatementBuffer, PeekNextStringKeyInternsTheLowerCaseText) {
     TBuffered b("FooBar; x");
     TToken token;
     const int32_t key = b.Buf.PeekNextStringKey(token);
-    EXPECT_EQ(token, T::toSymbol);
+    EXPECT_EQ(token, Tok::toSymbol);
     EXPECT_EQ(NameOfKey(key), "foobar");
     EXPECT_EQ(key, KeyOfName("FOOBAR"));
     b.Next();
@@ -268,7 +268,7 @@ TEST(StatementBuffer, NextAndLines) {
     EXPECT_EQ(b.Buf.LinePosAt(0), 1);
     b.Next();
     EXPECT_EQ(b.Buf.Next(token, keyword, line), "");
-    EXPECT_EQ(token, T::toEndOfFile);
+    EXPECT_EQ(token, Tok::toEndOfFile);
 }
 
 // The buffer reads names with a scan of its own: names of every length up to past three steps of
@@ -299,7 +299,7 @@ TEST(StatementBuffer, NamesOfEveryLengthReadAsTheTokenizerReadsThem) {
                     ASSERT_EQ(got, expectedText);
                     ASSERT_EQ(line, single->SourceLine());
                     ASSERT_EQ(b.Buf.LinePosAt(b.Buf.CurrIndex()), single->LinePos());
-                    if (token == T::toEndOfFile) break;
+                    if (token == Tok::toEndOfFile) break;
                 }
             }
         }
@@ -320,7 +320,7 @@ TEST(StatementBuffer, CurrentTokenSurvivesAFill) {
     EXPECT_EQ(b.Buf.PeekNext(token), "y"); // fills
     EXPECT_EQ(b.Buf.CurrIndex(), -1);
     EXPECT_EQ(b.Buf.Current(token, keyword, line), ";");
-    EXPECT_EQ(token, T::toSemicolon);
+    EXPECT_EQ(token, Tok::toSemicolon);
     EXPECT_EQ(decoded, "a'b");
     EXPECT_EQ(semicolon, ";");
     b.Next();
@@ -338,7 +338,7 @@ TEST(StatementBuffer, CurrentBeforeAnyToken) {
     TCodeKind keyword;
     int32_t line;
     EXPECT_EQ(b.Buf.Current(token, keyword, line), "");
-    EXPECT_EQ(token, T::toNone);
+    EXPECT_EQ(token, Tok::toNone);
     EXPECT_EQ(line, -1);
 }
 
@@ -386,12 +386,12 @@ void ExpectSameBuffer(const TStatementBuf& Fast, const TStatementBuf& Walk) {
 
 // Walks token by token to the reserved word implementation; whether it was found.
 bool WalkToImplementation(TStatementBuf& Buf) {
-    TToken token = T::toNone;
+    TToken token = Tok::toNone;
     TCodeKind keyword = TCodeKind::sNone;
     int32_t line;
-    while (!(token == T::toSymbol && keyword == TCodeKind::sImplementation) && token != T::toEndOfFile)
+    while (!(token == Tok::toSymbol && keyword == TCodeKind::sImplementation) && token != Tok::toEndOfFile)
         Buf.Next(token, keyword, line);
-    return token != T::toEndOfFile;
+    return token != Tok::toEndOfFile;
 }
 
 // GotoImplementation reads the statements before the one that holds implementation without buffering

@@ -8,7 +8,7 @@
 namespace rux::test {
 namespace {
 
-using V = TCompilerVersion;
+using CV = TCompilerVersion;
 
 class SystemTableProbe : public CodeParserWorld {
 protected:
@@ -72,44 +72,44 @@ end.
 
 TEST_F(SystemTableProbe, EveryTableResolvesTheNamesOfTheProbe) {
     struct TCase {
-        V Target;
+        CV Target;
         const char* RTLVersion;
         const char* Own;    // declared by this table and not by its neighbours
         const char* Absent; // declared by a neighbour, not by this table
     };
     const TCase cases[] = {
-        {V::D103Win32, "33.00", "RaiseList", "InvokeRecordInitializer"},
-        {V::D103Win64, "33.00", "TExceptionPointers", "RaiseList"},
-        {V::D103OSX, "33.00", "GetUnwinder", "TlsStart"},
-        {V::D103OSX64, "33.00", "TUnwindException", "GetUnwinder"},
-        {V::D103iOSDev, "33.00", "DefaultFPSCR", "FSSegBase"},
-        {V::D103iOSDev64, "33.00", "lldb_invoke_except_handler", "ExeBaseAddress"},
-        {V::D103iOSSim, "33.00", "GetTextStart", "TUnwindException"},
-        {V::D103Android, "33.00", "JavaMachine", "LibCPP_ABI"},
-        {V::D103Android64, "33.00", "LibCPP_ABI", "IsLeafFunction"},
-        {V::D103Linux64, "33.00", "HICUUC", "CheckForCyclesProc"},
-        {V::D104Win32, "34.00", "InvokeRecordInitializer", "InvokeRecordConstructor"},
-        {V::D104Win64, "34.00", "InvokeRecordInitializer", "RaiseList"},
-        {V::D104OSX64, "34.00", "InvokeRecordInitializer", "LoadResStringFunc"},
-        {V::D104iOSDev64, "34.00", "InvokeRecordInitializer", "TCPUIDRec"},
-        {V::D104iOSSim, "34.00", "Get8087CW", "DefaultFPSCR"},
-        {V::D104Android, "34.00", "IsLeafFunction", "CFLocaleRef"},
-        {V::D104Android64, "34.00", "LibCPP_ABI", "IsLeafFunction"},
-        {V::D104Linux64, "34.00", "UTF8CompareCollator", "objDisposedFlag"},
-        {V::D11OSX64, "35.00", "RTLVersion113", "DefaultFPSCR"},
-        {V::D11iOSDev64, "35.00", "CheckForCyclesProc", "PShortString"},
-        {V::D11iOSSim64, "35.00", "TRaisedException", "TUnwindException"},
-        {V::D11Android, "35.00", "AllocateExceptionFrame", "OpenString"},
-        {V::D11Android64, "35.00", "OpenString", "AllocateExceptionFrame"},
-        {V::D11Linux64, "35.00", "TypeImportsTable", "DefaultFPSCR"},
-        {V::D11OSXARM64, "35.00", "CFLocaleRef", "objDisposedFlag"},
-        {V::D12iOSDev64, "36.00", "TVisibilityClass", "PShortString"},
-        {V::D12OSX64, "36.00", "TestAVX", "DefaultFPSCR"},
-        {V::D12OSXARM64, "36.00", "VarToWStrProc", "vmtObjAddRef"},
-        {V::D12Android, "36.00", "IsLeafFunction", "UTF8CompareLocaleName"},
-        {V::D12Android64, "36.00", "OpenString", "IsLeafFunction"},
-        {V::D12iOSSim64, "36.00", "GetUnwinder", "TVarArgList"},
-        {V::D12Linux64, "36.00", "TypeImportsTable", "CFLocaleRef"},
+        {CV::D103Win32, "33.00", "RaiseList", "InvokeRecordInitializer"},
+        {CV::D103Win64, "33.00", "TExceptionPointers", "RaiseList"},
+        {CV::D103OSX, "33.00", "GetUnwinder", "TlsStart"},
+        {CV::D103OSX64, "33.00", "TUnwindException", "GetUnwinder"},
+        {CV::D103iOSDev, "33.00", "DefaultFPSCR", "FSSegBase"},
+        {CV::D103iOSDev64, "33.00", "lldb_invoke_except_handler", "ExeBaseAddress"},
+        {CV::D103iOSSim, "33.00", "GetTextStart", "TUnwindException"},
+        {CV::D103Android, "33.00", "JavaMachine", "LibCPP_ABI"},
+        {CV::D103Android64, "33.00", "LibCPP_ABI", "IsLeafFunction"},
+        {CV::D103Linux64, "33.00", "HICUUC", "CheckForCyclesProc"},
+        {CV::D104Win32, "34.00", "InvokeRecordInitializer", "InvokeRecordConstructor"},
+        {CV::D104Win64, "34.00", "InvokeRecordInitializer", "RaiseList"},
+        {CV::D104OSX64, "34.00", "InvokeRecordInitializer", "LoadResStringFunc"},
+        {CV::D104iOSDev64, "34.00", "InvokeRecordInitializer", "TCPUIDRec"},
+        {CV::D104iOSSim, "34.00", "Get8087CW", "DefaultFPSCR"},
+        {CV::D104Android, "34.00", "IsLeafFunction", "CFLocaleRef"},
+        {CV::D104Android64, "34.00", "LibCPP_ABI", "IsLeafFunction"},
+        {CV::D104Linux64, "34.00", "UTF8CompareCollator", "objDisposedFlag"},
+        {CV::D11OSX64, "35.00", "RTLVersion113", "DefaultFPSCR"},
+        {CV::D11iOSDev64, "35.00", "CheckForCyclesProc", "PShortString"},
+        {CV::D11iOSSim64, "35.00", "TRaisedException", "TUnwindException"},
+        {CV::D11Android, "35.00", "AllocateExceptionFrame", "OpenString"},
+        {CV::D11Android64, "35.00", "OpenString", "AllocateExceptionFrame"},
+        {CV::D11Linux64, "35.00", "TypeImportsTable", "DefaultFPSCR"},
+        {CV::D11OSXARM64, "35.00", "CFLocaleRef", "objDisposedFlag"},
+        {CV::D12iOSDev64, "36.00", "TVisibilityClass", "PShortString"},
+        {CV::D12OSX64, "36.00", "TestAVX", "DefaultFPSCR"},
+        {CV::D12OSXARM64, "36.00", "VarToWStrProc", "vmtObjAddRef"},
+        {CV::D12Android, "36.00", "IsLeafFunction", "UTF8CompareLocaleName"},
+        {CV::D12Android64, "36.00", "OpenString", "IsLeafFunction"},
+        {CV::D12iOSSim64, "36.00", "GetUnwinder", "TVarArgList"},
+        {CV::D12Linux64, "36.00", "TypeImportsTable", "CFLocaleRef"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(CompilerDisplayName(c.Target));

@@ -22,7 +22,7 @@
 namespace rux::test {
 namespace {
 
-using V = TCompilerVersion;
+using CV = TCompilerVersion;
 
 class SystemTablesProbe : public CodeParserWorld {
 protected:
@@ -74,7 +74,7 @@ protected:
 };
 
 struct TProbe {
-    V Target;
+    CV Target;
     const char* Decl;      // a variable declaration of the procedure, or ""
     const char* Statement; // a statement of its body, or ""
     const char* Name;      // the table's identifier that the declaration or statement names
@@ -82,34 +82,34 @@ struct TProbe {
 };
 
 constexpr TProbe kProbes[] = {
-    {V::D2007Win, "", "S := ParamStr(0);", "ParamStr", ""},
-    {V::D2007NET, "Va: Variant;", "", "Variant", ""},
-    {V::D2009Win, "", "if MonitorEnter(O) then N := 2;", "MonitorEnter", ""},
-    {V::D2010Win, "Attr: TCustomAttribute;", "", "TCustomAttribute", ""},
-    {V::DXEWin, "Tid: TThreadID;", "", "TThreadID", ""},
-    {V::DXE2Win32, "Ip: IntPtr;", "", "IntPtr", ""},
-    {V::DXE2Win64, "", "N := SizeOf(FSSegBase);", "FSSegBase", ""},
-    {V::DXE2OSX, "", "N := ArgCount;", "ArgCount", ""},
-    {V::DXE3Win32, "M: TMarshal;", "", "TMarshal", ""},
-    {V::DXE3Win64, "M: TMarshal;", "", "TMarshal", ""},
-    {V::DXE3OSX, "Ms: MarshaledString;", "", "MarshaledString", ""},
-    {V::DXE4Win32, "", "P := @FClearExcept;", "FClearExcept", ""},
-    {V::DXE4Win64, "", "P := @FClearExcept;", "FClearExcept", ""},
-    {V::DXE4OSX, "", "P := @FClearExcept;", "FClearExcept", ""},
-    {V::DXE4iOSDev, "", "P := @SetFPSCR;", "SetFPSCR", ""},
-    {V::DXE4iOSSim, "", "N := vmtObjAddRef;", "vmtObjAddRef", ""},
-    {V::DXE5Win32, "", "P := @SetUTF8CompareLocale;", "SetUTF8CompareLocale", ""},
-    {V::DXE5Win64, "", "P := @SetUTF8CompareLocale;", "SetUTF8CompareLocale", ""},
-    {V::DXE5OSX, "", "P := @TMonitor.SetDefaultSpinCount;", "SetDefaultSpinCount", "TMonitor"},
-    {V::DXE5iOSDev, "Uc: PUnwind_Context;", "", "PUnwind_Context", ""},
-    {V::DXE5iOSSim, "", "P := @TMonitor.SetDefaultSpinCount;", "SetDefaultSpinCount", "TMonitor"},
-    {V::DXE5Android, "", "P := DelphiActivity;", "DelphiActivity", ""},
-    {V::DXE6Win32, "", "P := @TMonitor.SetDefaultSpinCount;", "SetDefaultSpinCount", "TMonitor"},
-    {V::DXE6Win64, "", "N := SizeOf(FSSegBase);", "FSSegBase", ""},
-    {V::DXE6OSX, "", "N := ArgCount;", "ArgCount", ""},
-    {V::DXE6iOSDev, "Geo: TGetExceptionObject;", "", "TGetExceptionObject", ""},
-    {V::DXE6iOSSim, "", "N := vmtObjAddRef;", "vmtObjAddRef", ""},
-    {V::DXE6Android, "", "P := DelphiActivity;", "DelphiActivity", ""},
+    {CV::D2007Win, "", "S := ParamStr(0);", "ParamStr", ""},
+    {CV::D2007NET, "Va: Variant;", "", "Variant", ""},
+    {CV::D2009Win, "", "if MonitorEnter(O) then N := 2;", "MonitorEnter", ""},
+    {CV::D2010Win, "Attr: TCustomAttribute;", "", "TCustomAttribute", ""},
+    {CV::DXEWin, "Tid: TThreadID;", "", "TThreadID", ""},
+    {CV::DXE2Win32, "Ip: IntPtr;", "", "IntPtr", ""},
+    {CV::DXE2Win64, "", "N := SizeOf(FSSegBase);", "FSSegBase", ""},
+    {CV::DXE2OSX, "", "N := ArgCount;", "ArgCount", ""},
+    {CV::DXE3Win32, "M: TMarshal;", "", "TMarshal", ""},
+    {CV::DXE3Win64, "M: TMarshal;", "", "TMarshal", ""},
+    {CV::DXE3OSX, "Ms: MarshaledString;", "", "MarshaledString", ""},
+    {CV::DXE4Win32, "", "P := @FClearExcept;", "FClearExcept", ""},
+    {CV::DXE4Win64, "", "P := @FClearExcept;", "FClearExcept", ""},
+    {CV::DXE4OSX, "", "P := @FClearExcept;", "FClearExcept", ""},
+    {CV::DXE4iOSDev, "", "P := @SetFPSCR;", "SetFPSCR", ""},
+    {CV::DXE4iOSSim, "", "N := vmtObjAddRef;", "vmtObjAddRef", ""},
+    {CV::DXE5Win32, "", "P := @SetUTF8CompareLocale;", "SetUTF8CompareLocale", ""},
+    {CV::DXE5Win64, "", "P := @SetUTF8CompareLocale;", "SetUTF8CompareLocale", ""},
+    {CV::DXE5OSX, "", "P := @TMonitor.SetDefaultSpinCount;", "SetDefaultSpinCount", "TMonitor"},
+    {CV::DXE5iOSDev, "Uc: PUnwind_Context;", "", "PUnwind_Context", ""},
+    {CV::DXE5iOSSim, "", "P := @TMonitor.SetDefaultSpinCount;", "SetDefaultSpinCount", "TMonitor"},
+    {CV::DXE5Android, "", "P := DelphiActivity;", "DelphiActivity", ""},
+    {CV::DXE6Win32, "", "P := @TMonitor.SetDefaultSpinCount;", "SetDefaultSpinCount", "TMonitor"},
+    {CV::DXE6Win64, "", "N := SizeOf(FSSegBase);", "FSSegBase", ""},
+    {CV::DXE6OSX, "", "N := ArgCount;", "ArgCount", ""},
+    {CV::DXE6iOSDev, "Geo: TGetExceptionObject;", "", "TGetExceptionObject", ""},
+    {CV::DXE6iOSSim, "", "N := vmtObjAddRef;", "vmtObjAddRef", ""},
+    {CV::DXE6Android, "", "P := DelphiActivity;", "DelphiActivity", ""},
 };
 
 std::string ProbeUnit(const TProbe& p) {
@@ -183,12 +183,12 @@ TEST_F(SystemTablesProbe, EveryNameOfTheProbeFindsTheSystemTablesElement) {
         // Before Delphi 2009 string is an ANSI string, from Delphi 2009 on a Unicode string.
         const auto* s = FindAs<TAbsTypedElement>("S");
         ASSERT_NE(s, nullptr);
-        const bool ansi = p.Target == V::D2007Win || p.Target == V::D2007NET;
+        const bool ansi = p.Target == CV::D2007Win || p.Target == CV::D2007NET;
         EXPECT_EQ(s->PasTypeKind(),
                   ansi ? TPascalKindOfType::ktAnsiString : TPascalKindOfType::ktUnicodeString);
     }
     // ParamStr of Delphi 2007 returns the table's AnsiString, the kind of the probe's string.
-    Restart(V::D2007Win);
+    Restart(CV::D2007Win);
     const auto* paramStr = static_cast<const TPascalFunction*>(Top("ParamStr"));
     ASSERT_NE(paramStr, nullptr);
     EXPECT_EQ(paramStr->ResultVar()->PasTypeKind(), TPascalKindOfType::ktAnsiString);

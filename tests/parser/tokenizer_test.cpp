@@ -9,15 +9,15 @@ namespace rux {
 namespace {
 
 using test::DumpTokens;
-using V = TCompilerVersion;
+using CV = TCompilerVersion;
 
-constexpr V kAnsi = V::D7;        // TAnsiTokenizer
-constexpr V kUtf8 = V::D104Win32; // TUTF8Tokenizer, before Delphi 11
-constexpr V kD11 = V::D11Win32;   // with binary literals and digit separators
-constexpr V kD12 = V::D12Win32;   // with multi-line strings
+constexpr CV kAnsi = CV::D7;        // TAnsiTokenizer
+constexpr CV kUtf8 = CV::D104Win32; // TUTF8Tokenizer, before Delphi 11
+constexpr CV kD11 = CV::D11Win32;   // with binary literals and digit separators
+constexpr CV kD12 = CV::D12Win32;   // with multi-line strings
 
 struct TTokenCase {
-    V Compiler;
+    CV Compiler;
     std::string_view Text;
     const char* Expected; // Kind'text'@line after each token
 };
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Tokenizer, TokenSequence, ::testing::ValuesIn(kCases));
 
 // A form file writes a date as a number with the suffix d; only there is it one token, kept as written.
 TEST(Tokenizer, FormTextKeepsDates) {
-    for (V compiler : {kAnsi, kUtf8}) {
+    for (CV compiler : {kAnsi, kUtf8}) {
         auto tokenizer = CreateCompilerTokenizer(compiler);
         tokenizer->SetFormText(true);
         EXPECT_EQ(DumpTokens(*tokenizer, "12d 1.5d 2do"),
@@ -173,7 +173,7 @@ TEST(Tokenizer, FormTextKeepsDates) {
 }
 
 TEST(Tokenizer, KeywordKinds) {
-    TUTF8Tokenizer tokenizer(V::D12Win32);
+    TUTF8Tokenizer tokenizer(CV::D12Win32);
     tokenizer.Initialize("begin BEGIN &begin Begin1 read \xC5\x81s as");
     const TCodeKind expected[] = {TCodeKind::sBegin, TCodeKind::sBegin, TCodeKind::sNone, TCodeKind::sNone,
                                   TCodeKind::sNone,  TCodeKind::sNone,  TCodeKind::sAs};
@@ -188,7 +188,7 @@ TEST(Tokenizer, KeywordKinds) {
 }
 
 TEST(Tokenizer, KeywordsFollowTheCompiler) {
-    auto kindOf = [](V compiler, std::string_view text) {
+    auto kindOf = [](CV compiler, std::string_view text) {
         auto tokenizer = CreateCompilerTokenizer(compiler);
         tokenizer->Initialize(text);
         TToken token;
@@ -197,16 +197,16 @@ TEST(Tokenizer, KeywordsFollowTheCompiler) {
         tokenizer->NextToken(token, keyword, s);
         return keyword;
     };
-    EXPECT_EQ(kindOf(V::BP7, "try"), TCodeKind::sNone);
-    EXPECT_EQ(kindOf(V::D1, "try"), TCodeKind::sTry);
-    EXPECT_EQ(kindOf(V::D2, "interrupt"), TCodeKind::sInterrupt);
-    EXPECT_EQ(kindOf(V::D3, "interrupt"), TCodeKind::sNone);
+    EXPECT_EQ(kindOf(CV::BP7, "try"), TCodeKind::sNone);
+    EXPECT_EQ(kindOf(CV::D1, "try"), TCodeKind::sTry);
+    EXPECT_EQ(kindOf(CV::D2, "interrupt"), TCodeKind::sInterrupt);
+    EXPECT_EQ(kindOf(CV::D3, "interrupt"), TCodeKind::sNone);
 }
 
 TEST(Tokenizer, FactoryPicksByCompiler) {
-    EXPECT_EQ(dynamic_cast<TUTF8Tokenizer*>(CreateCompilerTokenizer(V::D8NET).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TUTF8Tokenizer*>(CreateCompilerTokenizer(V::D2005Win).get()), nullptr);
-    EXPECT_EQ(CreateCompilerTokenizer(V::BP7)->Compiler(), V::BP7);
+    EXPECT_EQ(dynamic_cast<TUTF8Tokenizer*>(CreateCompilerTokenizer(CV::D8NET).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TUTF8Tokenizer*>(CreateCompilerTokenizer(CV::D2005Win).get()), nullptr);
+    EXPECT_EQ(CreateCompilerTokenizer(CV::BP7)->Compiler(), CV::BP7);
 }
 
 TEST(Tokenizer, EndOfFileRepeats) {
@@ -263,8 +263,8 @@ TEST(Tokenizer, BothAgreeOnAsciiCode) {
         "begin\n  Result := 'Item ' + IntToStr(FItems[I]) + #13#10; // item\n"
         "  if (I >= 0) and (I <> 10) then Exit(#$41'b''c');\n  (* done *)\n  P^.X := @Q;\n"
         "  x := $FF * 2.5 / 3;\nend;\n\nend.\n";
-    EXPECT_EQ(DumpTokens(V::D7, text), DumpTokens(V::D12Win64, text));
-    EXPECT_EQ(DumpTokens(V::BP7, text), DumpTokens(V::D2007Win, text));
+    EXPECT_EQ(DumpTokens(CV::D7, text), DumpTokens(CV::D12Win64, text));
+    EXPECT_EQ(DumpTokens(CV::BP7, text), DumpTokens(CV::D2007Win, text));
 }
 
 TEST(Tokenizer, LineTooLong) {

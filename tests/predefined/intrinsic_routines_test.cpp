@@ -9,8 +9,8 @@
 namespace rux {
 namespace {
 
-using V = TCompilerVersion;
-using R = TIntrinsicRoutine;
+using CV = TCompilerVersion;
+using IR = TIntrinsicRoutine;
 using testing::PredefinedWorld;
 
 // Module 2 is "System.SysUtils", module 3 "MySysUtilsHelpers", module 4 "Classes".
@@ -39,7 +39,7 @@ protected:
         InternWellKnownNames([](std::string_view s) { return InternName(s); });
     }
 
-    TAbsElement* Var(R r) const { return IntrinsicRoutineVar(r); }
+    TAbsElement* Var(IR r) const { return IntrinsicRoutineVar(r); }
 
     // A routine that a source declares, in module Module, with one parameter.
     TPascalProcedure* UserProc(std::string_view Name, TModuleIndex Module) {
@@ -62,14 +62,14 @@ protected:
 };
 
 TEST_F(IntrinsicRoutines, ArgumentPredicatesLookAtTheFirstArgumentOnly) {
-    Build(V::D12Win64);
-    EXPECT_TRUE(UpdatesFirstArgument(Var(R::irInc), 0));
-    EXPECT_FALSE(UpdatesFirstArgument(Var(R::irInc), 1));
-    EXPECT_FALSE(UpdatesFirstArgument(Var(R::irInc), -1));
-    EXPECT_TRUE(OnlyReadsFirstArgument(Var(R::irBlockRead), 0));
-    EXPECT_FALSE(OnlyReadsFirstArgument(Var(R::irBlockRead), 1));
-    EXPECT_FALSE(OnlyReadsFirstArgument(Var(R::irInc), 0));
-    EXPECT_FALSE(UpdatesFirstArgument(Var(R::irBlockRead), 0));
+    Build(CV::D12Win64);
+    EXPECT_TRUE(UpdatesFirstArgument(Var(IR::irInc), 0));
+    EXPECT_FALSE(UpdatesFirstArgument(Var(IR::irInc), 1));
+    EXPECT_FALSE(UpdatesFirstArgument(Var(IR::irInc), -1));
+    EXPECT_TRUE(OnlyReadsFirstArgument(Var(IR::irBlockRead), 0));
+    EXPECT_FALSE(OnlyReadsFirstArgument(Var(IR::irBlockRead), 1));
+    EXPECT_FALSE(OnlyReadsFirstArgument(Var(IR::irInc), 0));
+    EXPECT_FALSE(UpdatesFirstArgument(Var(IR::irBlockRead), 0));
     int updates = 0, reads = 0;
     for (TAbsElement* e : IntrinsicRoutineVars) {
         if (UpdatesFirstArgument(e, 0)) ++updates;
@@ -80,12 +80,12 @@ TEST_F(IntrinsicRoutines, ArgumentPredicatesLookAtTheFirstArgumentOnly) {
 }
 
 TEST_F(IntrinsicRoutines, IdentityNotName) {
-    Build(V::D12Win64);
+    Build(CV::D12Win64);
     TPascalProcedure* userInc = UserProc("Inc", 4);
     EXPECT_FALSE(IsIntrinsicInc(userInc));
-    EXPECT_TRUE(IsIntrinsicInc(Var(R::irInc)));
-    EXPECT_TRUE(IsIntrinsicDec(Var(R::irDec)));
-    EXPECT_FALSE(IsIntrinsicDec(Var(R::irInc)));
+    EXPECT_TRUE(IsIntrinsicInc(Var(IR::irInc)));
+    EXPECT_TRUE(IsIntrinsicDec(Var(IR::irDec)));
+    EXPECT_FALSE(IsIntrinsicDec(Var(IR::irInc)));
     // Nil answers false everywhere.
     EXPECT_FALSE(IsIntrinsicInc(nullptr));
     EXPECT_FALSE(IsIntrinsicDec(nullptr));
@@ -100,13 +100,13 @@ TEST_F(IntrinsicRoutines, IdentityNotName) {
 }
 
 TEST_F(IntrinsicRoutines, IsIntrinsicRoutineAndTheTwoReads) {
-    Build(V::D12Win32);
-    EXPECT_FALSE(IsIntrinsicRoutine(Var(R::irAddr)));
-    EXPECT_FALSE(IsIntrinsicRoutine(Var(R::irHalt)));
-    EXPECT_FALSE(IsIntrinsicRoutine(Var(R::irMove)));
-    EXPECT_TRUE(IsIntrinsicRoutine(Var(R::irAllocMem)));
-    EXPECT_TRUE(IsIntrinsicRoutine(Var(R::irGetMemory)));
-    EXPECT_TRUE(IsIntrinsicRoutine(Var(R::irBuiltInSin_2)));
+    Build(CV::D12Win32);
+    EXPECT_FALSE(IsIntrinsicRoutine(Var(IR::irAddr)));
+    EXPECT_FALSE(IsIntrinsicRoutine(Var(IR::irHalt)));
+    EXPECT_FALSE(IsIntrinsicRoutine(Var(IR::irMove)));
+    EXPECT_TRUE(IsIntrinsicRoutine(Var(IR::irAllocMem)));
+    EXPECT_TRUE(IsIntrinsicRoutine(Var(IR::irGetMemory)));
+    EXPECT_TRUE(IsIntrinsicRoutine(Var(IR::irBuiltInSin_2)));
     int n = 0;
     for (TAbsElement* e : IntrinsicRoutineVars)
         if (IsIntrinsicRoutine(e)) ++n;
@@ -116,19 +116,19 @@ TEST_F(IntrinsicRoutines, IsIntrinsicRoutineAndTheTwoReads) {
     TAbsElement* secondRead = Find(*Lists.ProcsList, "Read", 1);
     EXPECT_FALSE(IsIntrinsicRoutine(firstRead));
     EXPECT_TRUE(IsIntrinsicRoutine(secondRead));
-    EXPECT_EQ(secondRead, Var(R::irRead));
+    EXPECT_EQ(secondRead, Var(IR::irRead));
 }
 
 TEST_F(IntrinsicRoutines, SafeReferencesAndIntegerValues) {
-    Build(V::D12Win64);
-    for (R r : {R::irAddr, R::irAssigned, R::irGetMem, R::irGetMemory, R::irHigh, R::irLength, R::irLow,
-                R::irSetLength_1, R::irSetLength_2, R::irSizeOf})
+    Build(CV::D12Win64);
+    for (IR r : {IR::irAddr, IR::irAssigned, IR::irGetMem, IR::irGetMemory, IR::irHigh, IR::irLength,
+                 IR::irLow, IR::irSetLength_1, IR::irSetLength_2, IR::irSizeOf})
         EXPECT_TRUE(CountsAsSafeReference(Var(r))) << IntrinsicRoutineName(r);
-    EXPECT_FALSE(CountsAsSafeReference(Var(R::irInc)));
-    EXPECT_FALSE(CountsAsSafeReference(Var(R::irAllocMem)));
-    for (R r : {R::irHi, R::irHigh, R::irLength, R::irLo, R::irLow, R::irOrd, R::irSizeOf})
+    EXPECT_FALSE(CountsAsSafeReference(Var(IR::irInc)));
+    EXPECT_FALSE(CountsAsSafeReference(Var(IR::irAllocMem)));
+    for (IR r : {IR::irHi, IR::irHigh, IR::irLength, IR::irLo, IR::irLow, IR::irOrd, IR::irSizeOf})
         EXPECT_TRUE(IsIntegerValuedIntrinsic(Var(r))) << IntrinsicRoutineName(r);
-    EXPECT_FALSE(IsIntegerValuedIntrinsic(Var(R::irAssigned)));
+    EXPECT_FALSE(IsIntegerValuedIntrinsic(Var(IR::irAssigned)));
 
     // Supports of a SysUtils unit, declared in the sources, is a safe reference; elsewhere it is not.
     FakeModules modules;
@@ -152,18 +152,18 @@ TEST_F(IntrinsicRoutines, SafeReferencesAndIntegerValues) {
 }
 
 TEST_F(IntrinsicRoutines, CreatedAndFreedArguments) {
-    Build(V::D12Win64);
-    EXPECT_TRUE(Marked(Var(R::irFreeMem), 0).Contains(TKindType::kfFreed));
-    EXPECT_FALSE(Marked(Var(R::irFreeMem), 1).Contains(TKindType::kfFreed));
-    EXPECT_TRUE(Marked(Var(R::irGetMem), 0).Contains(TKindType::kfCreated));
-    EXPECT_FALSE(Marked(Var(R::irGetMem), 1).Contains(TKindType::kfCreated));
-    EXPECT_TRUE(Marked(Var(R::irNew), 0).Contains(TKindType::kfCreated));
-    EXPECT_TRUE(Marked(Var(R::irDispose), 0).Contains(TKindType::kfFreed));
+    Build(CV::D12Win64);
+    EXPECT_TRUE(Marked(Var(IR::irFreeMem), 0).Contains(TKindType::kfFreed));
+    EXPECT_FALSE(Marked(Var(IR::irFreeMem), 1).Contains(TKindType::kfFreed));
+    EXPECT_TRUE(Marked(Var(IR::irGetMem), 0).Contains(TKindType::kfCreated));
+    EXPECT_FALSE(Marked(Var(IR::irGetMem), 1).Contains(TKindType::kfCreated));
+    EXPECT_TRUE(Marked(Var(IR::irNew), 0).Contains(TKindType::kfCreated));
+    EXPECT_TRUE(Marked(Var(IR::irDispose), 0).Contains(TKindType::kfFreed));
     // At most one kind is added, and the kinds already there stay.
-    const TKindSet k = Marked(Var(R::irDispose), 0);
+    const TKindSet k = Marked(Var(IR::irDispose), 0);
     EXPECT_TRUE(k.Contains(TKindType::kfVarParam));
     EXPECT_FALSE(k.Contains(TKindType::kfCreated));
-    EXPECT_TRUE(Marked(Var(R::irInc), 0) == TKindSet{TKindType::kfVarParam});
+    EXPECT_TRUE(Marked(Var(IR::irInc), 0) == TKindSet{TKindType::kfVarParam});
 
     // FreeAndNil frees its argument when its unit's name holds "SysUtils", in any letter case.
     FakeModules modules;
@@ -181,15 +181,15 @@ TEST_F(IntrinsicRoutines, CreatedAndFreedArguments) {
 }
 
 TEST_F(IntrinsicRoutines, TargetsWithoutTheRoutinesMarkNothing) {
-    Build(V::D2007NET);
-    EXPECT_EQ(Var(R::irFreeMem), nullptr);
-    EXPECT_EQ(Var(R::irGetMem), nullptr);
-    EXPECT_EQ(Var(R::irDispose), nullptr);
-    EXPECT_TRUE(Marked(Var(R::irNew), 0).Contains(TKindType::kfCreated));
+    Build(CV::D2007NET);
+    EXPECT_EQ(Var(IR::irFreeMem), nullptr);
+    EXPECT_EQ(Var(IR::irGetMem), nullptr);
+    EXPECT_EQ(Var(IR::irDispose), nullptr);
+    EXPECT_TRUE(Marked(Var(IR::irNew), 0).Contains(TKindType::kfCreated));
     EXPECT_FALSE(Marked(UserProc("FreeMem", 4), 0).Contains(TKindType::kfFreed));
     EndRun();
     StartRun();
-    Build(V::D2006NET);
+    Build(CV::D2006NET);
     int safe = 0;
     for (TAbsElement* e : *Lists.FuncsList)
         if (CountsAsSafeReference(e) || IsIntrinsicRoutine(e)) ++safe;

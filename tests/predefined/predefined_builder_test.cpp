@@ -16,10 +16,10 @@
 namespace rux {
 namespace {
 
-using V = TCompilerVersion;
-using K = TPascalKindOfType;
-using T = TIntrinsicType;
-using R = TIntrinsicRoutine;
+using CV = TCompilerVersion;
+using PKT = TPascalKindOfType;
+using IT = TIntrinsicType;
+using IR = TIntrinsicRoutine;
 using testing::PredefinedWorld;
 
 class PredefinedBuild : public PredefinedWorld {};
@@ -41,29 +41,29 @@ int32_t SizeOf(const TAbsElement* e) {
 // Intrinsic types by target: presence, kinds and sizes.
 TEST_F(PredefinedBuild, IntrinsicTypesKindsAndSizesPerTarget) {
     struct TCase {
-        V Target;
+        CV Target;
         int Types;
-        K Char;
+        PKT Char;
         int32_t CharSize;
-        K NativeInt;
+        PKT NativeInt;
         int32_t NativeIntSize;
         int32_t ExtendedSize; // -100: no known size
         int32_t ClassSize;
     };
     const TCase cases[] = {
-        {V::D2007Win, 37, K::ktAnsiChar, 1, K::ktInt32, 4, 10, 4},
-        {V::D2007NET, 33, K::ktAnsiChar, 1, K::ktInt32, 4, 10, 4},
-        {V::D2009Win, 38, K::ktWideChar, 2, K::ktInt32, 4, 10, 4},
-        {V::DXE2OSX, 38, K::ktWideChar, 2, K::ktInt32, 4, -100, 4},
-        {V::DXE4Win64, 38, K::ktWideChar, 2, K::ktInt64, 8, 8, 8},
-        {V::D104iOSSim, 32, K::ktWideChar, 2, K::ktInt32, 4, -100, 4},
-        {V::D11OSXARM64, 38, K::ktWideChar, 2, K::ktInt32, 8, 16, 8},
-        {V::D12Win32, 38, K::ktWideChar, 2, K::ktInt32, 4, 10, 4},
-        {V::D12Win64, 38, K::ktWideChar, 2, K::ktInt64, 8, 8, 8},
-        {V::D12iOSDev64, 32, K::ktWideChar, 2, K::ktInt32, 8, -100, 8},
-        {V::D12iOSSim64, 32, K::ktWideChar, 2, K::ktInt32, 8, -100, 8},
-        {V::D12Android, 32, K::ktWideChar, 2, K::ktInt32, 4, -100, 4},
-        {V::D12Linux64, 38, K::ktWideChar, 2, K::ktInt64, 8, 16, 8},
+        {CV::D2007Win, 37, PKT::ktAnsiChar, 1, PKT::ktInt32, 4, 10, 4},
+        {CV::D2007NET, 33, PKT::ktAnsiChar, 1, PKT::ktInt32, 4, 10, 4},
+        {CV::D2009Win, 38, PKT::ktWideChar, 2, PKT::ktInt32, 4, 10, 4},
+        {CV::DXE2OSX, 38, PKT::ktWideChar, 2, PKT::ktInt32, 4, -100, 4},
+        {CV::DXE4Win64, 38, PKT::ktWideChar, 2, PKT::ktInt64, 8, 8, 8},
+        {CV::D104iOSSim, 32, PKT::ktWideChar, 2, PKT::ktInt32, 4, -100, 4},
+        {CV::D11OSXARM64, 38, PKT::ktWideChar, 2, PKT::ktInt32, 8, 16, 8},
+        {CV::D12Win32, 38, PKT::ktWideChar, 2, PKT::ktInt32, 4, 10, 4},
+        {CV::D12Win64, 38, PKT::ktWideChar, 2, PKT::ktInt64, 8, 8, 8},
+        {CV::D12iOSDev64, 32, PKT::ktWideChar, 2, PKT::ktInt32, 8, -100, 8},
+        {CV::D12iOSSim64, 32, PKT::ktWideChar, 2, PKT::ktInt32, 8, -100, 8},
+        {CV::D12Android, 32, PKT::ktWideChar, 2, PKT::ktInt32, 4, -100, 4},
+        {CV::D12Linux64, 38, PKT::ktWideChar, 2, PKT::ktInt64, 8, 16, 8},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(CompilerDisplayName(c.Target));
@@ -72,52 +72,52 @@ TEST_F(PredefinedBuild, IntrinsicTypesKindsAndSizesPerTarget) {
         Build(c.Target);
         int types = 0;
         for (int i = 0; i < kTIntrinsicTypeCount; ++i)
-            if (TPascalType* t = IntrinsicTypeVar(static_cast<T>(i))) {
+            if (TPascalType* t = IntrinsicTypeVar(static_cast<IT>(i))) {
                 ++types;
                 EXPECT_TRUE(t->Intrinsic());
                 EXPECT_TRUE(t->PreDefined());
-                EXPECT_EQ(t->Name(), IntrinsicTypeName(static_cast<T>(i)));
-                EXPECT_EQ(Type(IntrinsicTypeName(static_cast<T>(i))), t);
+                EXPECT_EQ(t->Name(), IntrinsicTypeName(static_cast<IT>(i)));
+                EXPECT_EQ(Type(IntrinsicTypeName(static_cast<IT>(i))), t);
             }
         EXPECT_EQ(types, c.Types);
         // The intrinsic types come first in TypesList, then "T".
         EXPECT_EQ(Lists.TypesList->GetListValue(types), GenericPlaceholderT());
-        TPascalType* chr = IntrinsicTypeVar(T::itChar);
+        TPascalType* chr = IntrinsicTypeVar(IT::itChar);
         ASSERT_NE(chr, nullptr);
         EXPECT_EQ(chr->PasTypeKind(), c.Char);
         EXPECT_EQ(SizeOf(chr), c.CharSize);
-        TPascalType* nativeInt = IntrinsicTypeVar(T::itNativeInt);
+        TPascalType* nativeInt = IntrinsicTypeVar(IT::itNativeInt);
         EXPECT_EQ(nativeInt->PasTypeKind(), c.NativeInt);
         EXPECT_EQ(SizeOf(nativeInt), c.NativeIntSize);
-        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itPointer)), c.ClassSize);
-        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itExtended)), c.ExtendedSize);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itPointer)), c.ClassSize);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itExtended)), c.ExtendedSize);
         if (TPascalType* obj = PredefRootClass()) {
             EXPECT_EQ(SizeOf(obj), c.ClassSize);
         }
-        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itDouble)), 8);
-        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itInteger)), 4);
-        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itWordBool)), 2);
-        EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itByteBool)), 1);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itDouble)), 8);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itInteger)), 4);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itWordBool)), 2);
+        EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itByteBool)), 1);
         // A Variant is a TVarData, whose value part is 8 bytes, 16 with the padding of a 64-bit target.
-        if (TPascalType* variant = IntrinsicTypeVar(T::itVariant)) {
+        if (TPascalType* variant = IntrinsicTypeVar(IT::itVariant)) {
             EXPECT_EQ(SizeOf(variant), c.ClassSize == 8 ? 24 : 16);
         }
         // Sizes that no rule gives.
-        for (T none : {T::itText, T::itTextFile, T::itLongBool})
+        for (IT none : {IT::itText, IT::itTextFile, IT::itLongBool})
             if (TPascalType* t = IntrinsicTypeVar(none)) {
                 EXPECT_EQ(SizeOf(t), -100) << t->Name();
             }
-        EXPECT_TRUE(IsPredefinedFloatType(IntrinsicTypeVar(T::itDouble)));
-        EXPECT_FALSE(IsPredefinedFloatType(IntrinsicTypeVar(T::itComp)));
-        EXPECT_FALSE(IsPredefinedFloatType(IntrinsicTypeVar(T::itInteger)));
-        EXPECT_EQ(PredefinedTypeOfKind(K::ktInt32), IntrinsicTypeVar(T::itInteger));
-        EXPECT_EQ(PredefinedTypeOfKind(K::ktPointer), IntrinsicTypeVar(T::itPointer));
-        EXPECT_EQ(PredefinedTypeOfKind(K::ktFloat), nullptr);
+        EXPECT_TRUE(IsPredefinedFloatType(IntrinsicTypeVar(IT::itDouble)));
+        EXPECT_FALSE(IsPredefinedFloatType(IntrinsicTypeVar(IT::itComp)));
+        EXPECT_FALSE(IsPredefinedFloatType(IntrinsicTypeVar(IT::itInteger)));
+        EXPECT_EQ(PredefinedTypeOfKind(PKT::ktInt32), IntrinsicTypeVar(IT::itInteger));
+        EXPECT_EQ(PredefinedTypeOfKind(PKT::ktPointer), IntrinsicTypeVar(IT::itPointer));
+        EXPECT_EQ(PredefinedTypeOfKind(PKT::ktFloat), nullptr);
     }
 }
 
 TEST_F(PredefinedBuild, TypeSizesOfOtherTypesAndNil) {
-    Build(V::D12Win64);
+    Build(CV::D12Win64);
     int32_t size = 7;
     EXPECT_FALSE(PredefinedTypeSize(nullptr, size));
     EXPECT_EQ(size, 0);
@@ -125,8 +125,8 @@ TEST_F(PredefinedBuild, TypeSizesOfOtherTypesAndNil) {
     // An enumeration has the size 1 whatever the number of its values; a class the pointer size.
     EXPECT_EQ(SizeOf(Type("TTypeKind")), 1);
     EXPECT_EQ(SizeOf(Type("TCustomAttribute")), 8);
-    EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itShortString)), -100);
-    EXPECT_EQ(SizeOf(IntrinsicTypeVar(T::itOpenString)), 8); // kind ktAnsiString
+    EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itShortString)), -100);
+    EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itOpenString)), 8); // kind ktAnsiString
     // The size of a record is the sum of its fields.
     EXPECT_EQ(SizeOf(Type("TMethod")), 16);
     // Except TVarData's, whose variant part the tables list field after field; OleVariant has its size.
@@ -138,7 +138,7 @@ TEST_F(PredefinedBuild, TypeSizesOfOtherTypesAndNil) {
 }
 
 TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
-    for (V target : {V::BP7, V::D7, V::D2006NET}) {
+    for (CV target : {CV::BP7, CV::D7, CV::D2006NET}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         EndRun();
         StartRun();
@@ -147,7 +147,7 @@ TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
         EXPECT_EQ(Lists.ConstsList->GetListValue(0)->Name(), "False");
         EXPECT_EQ(Lists.ConstsList->GetListValue(1)->Name(), "True");
         EXPECT_EQ(static_cast<TPascalConstant*>(Lists.ConstsList->GetListValue(1))->PasTypeKind(),
-                  K::ktBoolean);
+                  PKT::ktBoolean);
         EXPECT_TRUE(Lists.ConstsList->GetListValue(1)->Intrinsic());
         ASSERT_EQ(Lists.TypesList->NumItems(), 1);
         EXPECT_EQ(Lists.TypesList->GetListValue(0), GenericPlaceholderT());
@@ -159,9 +159,10 @@ TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
 
 // Filled IntrinsicRoutineVars per list; a target with a System table adds AllocMem, GetMemory and Move.
 TEST_F(PredefinedBuild, FilledRoutineSlotsPerList) {
-    const std::pair<V, int> cases[] = {
-        {V::D2007Win, 62}, {V::D2007NET, 51}, {V::DXE2OSX, 62},   {V::D102Linux64, 62}, {V::D11OSXARM64, 62},
-        {V::D11Win32, 62}, {V::D11Win64, 62}, {V::D12Win32, 120}, {V::D12Win64, 90},    {V::D12OSX, 90},
+    const std::pair<CV, int> cases[] = {
+        {CV::D2007Win, 62},    {CV::D2007NET, 51}, {CV::DXE2OSX, 62},  {CV::D102Linux64, 62},
+        {CV::D11OSXARM64, 62}, {CV::D11Win32, 62}, {CV::D11Win64, 62}, {CV::D12Win32, 120},
+        {CV::D12Win64, 90},    {CV::D12OSX, 90},
     };
     for (const auto& [target, filled] : cases) {
         SCOPED_TRACE(CompilerDisplayName(target));
@@ -174,7 +175,7 @@ TEST_F(PredefinedBuild, FilledRoutineSlotsPerList) {
 }
 
 TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
-    Build(V::D2007NET);
+    Build(CV::D2007NET);
     // The list's routines and variables are the intrinsic ones at the head of their lists; the System
     // table's follow them (its constants are intrinsic too: 136 of them).
     auto intrinsic = [](const TIdList& list) {
@@ -190,19 +191,19 @@ TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
     EXPECT_EQ(Lists.VarsList->GetListValue(2)->Name(), "RandSeed");
     EXPECT_TRUE(Lists.VarsList->GetListValue(2)->Intrinsic());
     EXPECT_EQ(static_cast<TPascalVariable*>(Lists.VarsList->GetListValue(2))->PasType(),
-              IntrinsicTypeVar(T::itLongInt));
-    for (R absent : {R::irGetMem, R::irFreeMem, R::irDispose, R::irBlockRead, R::irVarCopy})
+              IntrinsicTypeVar(IT::itLongInt));
+    for (IR absent : {IR::irGetMem, IR::irFreeMem, IR::irDispose, IR::irBlockRead, IR::irVarCopy})
         EXPECT_EQ(IntrinsicRoutineVar(absent), nullptr) << IntrinsicRoutineName(absent);
-    EXPECT_NE(IntrinsicRoutineVar(R::irNew), nullptr);
+    EXPECT_NE(IntrinsicRoutineVar(IR::irNew), nullptr);
     // "string" is an AnsiString before Delphi 2009.
-    auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(R::irDelete));
-    EXPECT_EQ(del->GetParam(0)->PasTypeKind(), K::ktAnsiString);
+    auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(IR::irDelete));
+    EXPECT_EQ(del->GetParam(0)->PasTypeKind(), PKT::ktAnsiString);
     // The list's last Pos is its WideString overload; the name key went on to the System table's Pos.
     TPascalFunction* pos = nullptr;
     for (TAbsElement* e : *Lists.FuncsList)
         if (e->Name() == "Pos" && e->Intrinsic()) pos = static_cast<TPascalFunction*>(e);
     ASSERT_NE(pos, nullptr);
-    EXPECT_EQ(pos->GetParam(0)->PasType(), IntrinsicTypeVar(T::itWideString));
+    EXPECT_EQ(pos->GetParam(0)->PasType(), IntrinsicTypeVar(IT::itWideString));
     EXPECT_TRUE(pos->HasDirective(TDirective::pdAsmMacro));
     EXPECT_TRUE(pos->HasDirective(TDirective::pdOverload));
     ASSERT_NE(ByName("Pos"), nullptr);
@@ -212,15 +213,15 @@ TEST_F(PredefinedBuild, RoutineListsOfDelphi2007) {
 
 TEST_F(PredefinedBuild, ListOfDelphi10To11WindowsAndMobile) {
     // The lists hold the routine list's entries first, then those of the System table.
-    Build(V::D10Win32);
+    Build(CV::D10Win32);
     EXPECT_EQ(Lists.FuncsList->NumItems(), 39 + 131);
     EXPECT_EQ(Lists.ProcsList->NumItems(), 55 + 81);
     EXPECT_NE(Find(*Lists.FuncsList, "CmdLine"), nullptr);
-    auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(R::irDelete));
-    EXPECT_EQ(del->GetParam(0)->PasTypeKind(), K::ktUnicodeString);
+    auto* del = static_cast<TPascalProcedure*>(IntrinsicRoutineVar(IR::irDelete));
+    EXPECT_EQ(del->GetParam(0)->PasTypeKind(), PKT::ktUnicodeString);
     EndRun();
     StartRun();
-    Build(V::D10OSX);
+    Build(CV::D10OSX);
     EXPECT_EQ(Lists.FuncsList->NumItems(), 38 + 135);
     EXPECT_EQ(Find(*Lists.FuncsList, "CmdLine"), nullptr);
     // The procedure list holds the list's procedures in their order.
@@ -231,27 +232,27 @@ TEST_F(PredefinedBuild, ListOfDelphi10To11WindowsAndMobile) {
 
 // Which entry holds a name key: the last one made.
 TEST_F(PredefinedBuild, TheLastEntryOfANameHoldsItsNameKey) {
-    Build(V::D12Win64);
+    Build(CV::D12Win64);
     auto* assertProc = static_cast<TPascalProcedure*>(ByName("Assert"));
     ASSERT_NE(assertProc, nullptr);
     EXPECT_EQ(assertProc->NumParameters(), 2);
     EXPECT_EQ(Count(*Lists.ProcsList, "Assert"), 2);
     EXPECT_EQ(ByName("AtomicCmpExchange"), Find(*Lists.FuncsList, "AtomicCmpExchange", 5));
-    EXPECT_EQ(ByName("AtomicCmpExchange"), IntrinsicRoutineVar(R::irAtomicCmpExchange_6));
+    EXPECT_EQ(ByName("AtomicCmpExchange"), IntrinsicRoutineVar(IR::irAtomicCmpExchange_6));
     EXPECT_EQ(ByName("Str"), Find(*Lists.ProcsList, "Str", 1));
     // System entries made after the intrinsic ones take their names.
     EXPECT_EQ(ByName("fmClosed"), Find(*Lists.ConstsList, "fmClosed", 1));
     EXPECT_FALSE(ByName("fmClosed")->Intrinsic() &&
                  static_cast<TPascalConstant*>(ByName("fmClosed"))->ValueKey() < 0);
     EXPECT_TRUE(ByName("Flush")->IsExactlyFunction());
-    EXPECT_TRUE(IntrinsicRoutineVar(R::irFlush)->IsExactlyProcedure());
+    EXPECT_TRUE(IntrinsicRoutineVar(IR::irFlush)->IsExactlyProcedure());
     // Types made twice: the lookup finds the first, the name key leads to the second.
     EXPECT_EQ(Count(*Lists.TypesList, "HINST"), 2);
     EXPECT_EQ(ByName("HINST"), Type("HINST", 1));
-    EXPECT_EQ(static_cast<TPascalType*>(ByName("HINST"))->PasTypeKind(), K::ktUInt64);
+    EXPECT_EQ(static_cast<TPascalType*>(ByName("HINST"))->PasTypeKind(), PKT::ktUInt64);
     EXPECT_EQ(static_cast<TPascalFunction*>(ByName("FindHInstance"))->ResultVar()->PasType(),
               Type("HINST", 0));
-    EXPECT_EQ(Type("HINST", 0)->PasTypeKind(), K::ktUnknown);
+    EXPECT_EQ(Type("HINST", 0)->PasTypeKind(), PKT::ktUnknown);
     EXPECT_EQ(ByName("PInitContext"), Type("PInitContext", 1));
     // Four UTF8Encode entries, all overloaded; the last holds the key.
     EXPECT_EQ(ByName("UTF8Encode"), Find(*Lists.FuncsList, "UTF8Encode", 2));
@@ -259,7 +260,7 @@ TEST_F(PredefinedBuild, TheLastEntryOfANameHoldsItsNameKey) {
     // Delphi 11: the table's variables IsConsole and CmdLine win over the intrinsic functions.
     EndRun();
     StartRun();
-    Build(V::D11Win32);
+    Build(CV::D11Win32);
     EXPECT_TRUE(ByName("IsConsole")->IsExactlyVariable());
     EXPECT_TRUE(ByName("CmdLine")->IsExactlyVariable());
     EXPECT_NE(Find(*Lists.FuncsList, "IsConsole"), nullptr) << "the intrinsic function stays in its list";
@@ -273,7 +274,7 @@ class PredefinedOperations : public PredefinedWorld {
 protected:
     void SetUp() override {
         PredefinedWorld::SetUp();
-        Scope = std::make_unique<TPredefinedBuildScope>(Lists, V::D12Win32);
+        Scope = std::make_unique<TPredefinedBuildScope>(Lists, CV::D12Win32);
     }
     void TearDown() override {
         Scope.reset();
@@ -284,7 +285,7 @@ protected:
 
 TEST_F(PredefinedOperations, ResolverWordsFirstMatchFallbackAndMissing) {
     TPascalType* t = nullptr;
-    K kind = K::ktUnknown;
+    PKT kind = PKT::ktUnknown;
     // An empty TypesList: the lookup raises, naming the type.
     try {
         ResolvePredefinedTypeName("Integer", t, kind);
@@ -295,33 +296,33 @@ TEST_F(PredefinedOperations, ResolverWordsFirstMatchFallbackAndMissing) {
     // The words need no type.
     ResolvePredefinedTypeName("STRING", t, kind);
     EXPECT_EQ(t, nullptr);
-    EXPECT_EQ(kind, K::ktUnicodeString);
+    EXPECT_EQ(kind, PKT::ktUnicodeString);
     ResolvePredefinedTypeName("", t, kind);
-    EXPECT_EQ(kind, K::ktUnknown);
+    EXPECT_EQ(kind, PKT::ktUnknown);
     AddIntrinsicTypes();
-    const std::pair<const char*, K> words[] = {
-        {"file", K::ktFileUntyped}, {"File", K::ktFileUntyped}, {"array", K::ktArrayDyn},
-        {"set", K::ktSet},          {"object", K::ktObject},    {"pointer", K::ktPointer},
+    const std::pair<const char*, PKT> words[] = {
+        {"file", PKT::ktFileUntyped}, {"File", PKT::ktFileUntyped}, {"array", PKT::ktArrayDyn},
+        {"set", PKT::ktSet},          {"object", PKT::ktObject},    {"pointer", PKT::ktPointer},
     };
     for (const auto& [name, k] : words) {
         ResolvePredefinedTypeName(name, t, kind);
         EXPECT_EQ(kind, k) << name;
-        EXPECT_EQ(t, std::string_view(name) == "pointer" ? IntrinsicTypeVar(T::itPointer) : nullptr) << name;
+        EXPECT_EQ(t, std::string_view(name) == "pointer" ? IntrinsicTypeVar(IT::itPointer) : nullptr) << name;
     }
     // Any letter case finds the intrinsic type.
     for (const char* name : {"Integer", "INTEGER", "integer", "inTeGer"}) {
         ResolvePredefinedTypeName(name, t, kind);
-        EXPECT_EQ(t, IntrinsicTypeVar(T::itInteger)) << name;
-        EXPECT_EQ(kind, K::ktInt32);
+        EXPECT_EQ(t, IntrinsicTypeVar(IT::itInteger)) << name;
+        EXPECT_EQ(kind, PKT::ktInt32);
     }
     // A second type of the same name never displaces the first; an unknown name gets the type made last.
-    TPascalType* second = AddPredefType("integer", K::ktRecord, false, 0, nullptr);
+    TPascalType* second = AddPredefType("integer", PKT::ktRecord, false, 0, nullptr);
     ResolvePredefinedTypeName("Integer", t, kind);
-    EXPECT_EQ(t, IntrinsicTypeVar(T::itInteger));
+    EXPECT_EQ(t, IntrinsicTypeVar(IT::itInteger));
     ResolvePredefinedTypeName("_NoSuchType", t, kind);
     EXPECT_EQ(t, second);
-    EXPECT_EQ(kind, K::ktRecord);
-    TPascalType* generic = AddPredefType("TList", K::ktClass, false, 1, nullptr);
+    EXPECT_EQ(kind, PKT::ktRecord);
+    TPascalType* generic = AddPredefType("TList", PKT::ktClass, false, 1, nullptr);
     EXPECT_EQ(generic->Name(), "TList<1>");
     ResolvePredefinedTypeName("tlist<1>", t, kind);
     EXPECT_EQ(t, generic);
@@ -339,23 +340,23 @@ TEST_F(PredefinedOperations, EntryOperationsMakeWhatTheySay) {
     EXPECT_TRUE(placeholder->PreDefined());
     EXPECT_EQ(ByName("T"), placeholder);
 
-    TPascalType* root = AddPredefRootType("TObject", K::ktClass);
+    TPascalType* root = AddPredefRootType("TObject", PKT::ktClass);
     EXPECT_EQ(PredefRootClass(), root);
     EXPECT_EQ(root->Owner(), nullptr) << "the root is not its own ancestor";
-    TPascalType* cls = AddPredefType("TFoo", K::ktClass, false, 0, nullptr);
+    TPascalType* cls = AddPredefType("TFoo", PKT::ktClass, false, 0, nullptr);
     EXPECT_EQ(cls->Owner(), root);
-    TPascalType* arr = AddPredefType("TArray", K::ktArrayDyn, false, 1, nullptr);
+    TPascalType* arr = AddPredefType("TArray", PKT::ktArrayDyn, false, 1, nullptr);
     ASSERT_NE(arr->GenericParams(), nullptr);
     ASSERT_EQ(arr->GenericParams()->size(), 1u);
     EXPECT_EQ((*arr->GenericParams())[0], placeholder);
-    TPascalType* nested = AddPredefType("TInner", K::ktRecord, false, 0, cls);
+    TPascalType* nested = AddPredefType("TInner", PKT::ktRecord, false, 0, cls);
     EXPECT_EQ(nested->NestedOuter(), cls);
 
     // Constants: with and without value, owned.
-    AddPredefConstant("RTLVersion", K::ktUnknown, true, nullptr, true, "36.00");
-    AddPredefConstant("NoValue", K::ktUnknown, true, nullptr, false, "ignored");
-    AddPredefConstant("Empty", K::ktUnknown, false, nullptr, true, "");
-    AddPredefConstant("csOne", K::ktUnknown, true, cls, false, {});
+    AddPredefConstant("RTLVersion", PKT::ktUnknown, true, nullptr, true, "36.00");
+    AddPredefConstant("NoValue", PKT::ktUnknown, true, nullptr, false, "ignored");
+    AddPredefConstant("Empty", PKT::ktUnknown, false, nullptr, true, "");
+    AddPredefConstant("csOne", PKT::ktUnknown, true, cls, false, {});
     auto* rtl = static_cast<TPascalConstant*>(ByName("RTLVersion"));
     EXPECT_EQ(rtl->ValueKey(), KeyOfText("36.00"));
     EXPECT_EQ(TextOfKey(rtl->ValueKey()), "36.00");
@@ -369,8 +370,8 @@ TEST_F(PredefinedOperations, EntryOperationsMakeWhatTheySay) {
     // A variable with directives; a field, which enters no list.
     AddPredefVariable("CmdShow", "Integer", TDirectiveSet{TDirective::pdPlatform}, false);
     auto* cmdShow = static_cast<TPascalVariable*>(ByName("CmdShow"));
-    EXPECT_EQ(cmdShow->PasType(), IntrinsicTypeVar(T::itInteger));
-    EXPECT_EQ(cmdShow->PasTypeKind(), K::ktInt32);
+    EXPECT_EQ(cmdShow->PasType(), IntrinsicTypeVar(IT::itInteger));
+    EXPECT_EQ(cmdShow->PasTypeKind(), PKT::ktInt32);
     EXPECT_TRUE(cmdShow->HasDirective(TDirective::pdPlatform));
     const int32_t fieldsBefore = Lists.FieldsList->NumItems();
     AddPredefField("FValue", "Pointer", nested, TElementFlags::efPrivate_Member, TDirectiveSet());
@@ -395,16 +396,16 @@ TEST_F(PredefinedOperations, EntryOperationsMakeWhatTheySay) {
         EXPECT_FALSE(f->GetParam(i)->Intrinsic());
     }
     EXPECT_EQ(f->GetParam(0)->ParamType(), TElementFlags::efVar_Param);
-    EXPECT_EQ(f->GetParam(0)->PasTypeKind(), K::ktUnicodeString);
+    EXPECT_EQ(f->GetParam(0)->PasTypeKind(), PKT::ktUnicodeString);
     EXPECT_TRUE(f->GetParam(1)->IsDefaultParam());
     EXPECT_EQ(f->GetParam(2)->PasType(), nullptr);
-    EXPECT_EQ(f->GetParam(2)->PasTypeKind(), K::ktUnknown);
+    EXPECT_EQ(f->GetParam(2)->PasTypeKind(), PKT::ktUnknown);
     EXPECT_EQ(f->ResultVar()->Name(), "Result");
     EXPECT_EQ(f->ResultVar()->Scope(), TElementFlags::efLocal_Scope);
-    EXPECT_EQ(f->ResultVar()->PasType(), IntrinsicTypeVar(T::itBoolean));
+    EXPECT_EQ(f->ResultVar()->PasType(), IntrinsicTypeVar(IT::itBoolean));
     TPascalFunction* untyped = NewIntrinsicFunction("Abs", {}, {}, {}, {}, "", TDirectiveSet());
     EXPECT_EQ(untyped->NumParameters(), 0);
-    EXPECT_EQ(untyped->ResultVar()->PasTypeKind(), K::ktUnknown);
+    EXPECT_EQ(untyped->ResultVar()->PasTypeKind(), PKT::ktUnknown);
     EXPECT_TRUE(untyped->Intrinsic());
 
     // Every predefined element lies at module 1, line 0, and is not declared.
@@ -441,17 +442,17 @@ TEST_F(PredefinedOperations, EntryOperationsMakeWhatTheySay) {
     ASSERT_EQ(Lists.StrucFuncsList->NumItems(), 2);
     auto* className = static_cast<TPascalStrucFunction*>(Lists.StrucFuncsList->GetListValue(0));
     EXPECT_TRUE(className->ClassMethod());
-    EXPECT_EQ(className->ResultVar()->PasTypeKind(), K::ktUnicodeString);
+    EXPECT_EQ(className->ResultVar()->PasTypeKind(), PKT::ktUnicodeString);
     auto* getCount = static_cast<TPascalStrucFunction*>(Lists.StrucFuncsList->GetListValue(1));
     EXPECT_FALSE(getCount->ClassMethod()) << "interface members are never class methods";
     EXPECT_EQ(getCount->ResultVar()->Name(), "Result");
-    EXPECT_EQ(getCount->ResultVar()->PasType(), IntrinsicTypeVar(T::itInteger));
+    EXPECT_EQ(getCount->ResultVar()->PasType(), IntrinsicTypeVar(IT::itInteger));
     ASSERT_EQ(Lists.StrucProcsList->NumItems(), 1);
     EXPECT_EQ(Lists.StrucProcsList->GetListValue(0)->ClassScope(), TElementFlags::efNone);
     ASSERT_EQ(Lists.OperatorsList->NumItems(), 1);
     auto* op = static_cast<TPascalOperator*>(Lists.OperatorsList->GetListValue(0));
     EXPECT_FALSE(op->ClassMethod());
-    EXPECT_EQ(op->ResultVar()->PasType(), IntrinsicTypeVar(T::itBoolean));
+    EXPECT_EQ(op->ResultVar()->PasType(), IntrinsicTypeVar(IT::itBoolean));
     ASSERT_EQ(Lists.DestructorsList->NumItems(), 1);
     EXPECT_TRUE(Lists.DestructorsList->GetListValue(0)->HasDirective(TDirective::pdVirtual));
     // Members take no name key.
@@ -470,25 +471,25 @@ TEST_F(PredefinedOperations, EntryOperationsMakeWhatTheySay) {
 
 TEST_F(PredefinedOperations, OutsideABuildTheOperationsRefuse) {
     Scope.reset();
-    EXPECT_THROW(NewIntrinsicConstant("X", K::ktInt32), EInternalError);
-    EXPECT_THROW(NewIntrinsicType("X", K::ktInt32), EInternalError);
+    EXPECT_THROW(NewIntrinsicConstant("X", PKT::ktInt32), EInternalError);
+    EXPECT_THROW(NewIntrinsicType("X", PKT::ktInt32), EInternalError);
     TPascalType* t = nullptr;
-    K kind{};
+    PKT kind{};
     EXPECT_THROW(ResolvePredefinedTypeName("Integer", t, kind), EInternalError);
 }
 
 // Per-kind counts of the four System tables, as the identifier lists receive them.
 TEST_F(PredefinedBuild, SystemTablesFillTheListsWithTheirEntries) {
     struct TCase {
-        V Target;
+        CV Target;
         int Vars, Consts, Types, Fields, Members, Funcs, Procs;
         int IntrinsicTypes, IntrinsicFuncs, IntrinsicProcs;
     };
     const TCase cases[] = {
-        {V::D11Win32, 85, 241, 253, 277, 218, 140, 91, 38, 39, 55},
-        {V::D11Win64, 85, 243, 257, 276, 221, 141, 90, 38, 39, 55},
-        {V::D12Win32, 86, 238, 257, 278, 218, 142, 91, 38, 88, 61},
-        {V::D12Win64, 86, 240, 259, 276, 221, 143, 90, 38, 58, 61},
+        {CV::D11Win32, 85, 241, 253, 277, 218, 140, 91, 38, 39, 55},
+        {CV::D11Win64, 85, 243, 257, 276, 221, 141, 90, 38, 39, 55},
+        {CV::D12Win32, 86, 238, 257, 278, 218, 142, 91, 38, 88, 61},
+        {CV::D12Win64, 86, 240, 259, 276, 221, 143, 90, 38, 58, 61},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(CompilerDisplayName(c.Target));
@@ -513,10 +514,10 @@ TEST_F(PredefinedBuild, SystemTablesFillTheListsWithTheirEntries) {
         EXPECT_EQ(PredefRootInterface()->Name(), "IInterface");
         EXPECT_EQ(Type("IUnknown")->Owner(), PredefRootInterface());
         // The three System routines are recorded.
-        EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), ByName("AllocMem"));
-        EXPECT_EQ(IntrinsicRoutineVar(R::irGetMemory), ByName("GetMemory"));
-        EXPECT_EQ(IntrinsicRoutineVar(R::irMove), ByName("Move"));
-        EXPECT_FALSE(IntrinsicRoutineVar(R::irMove)->Intrinsic());
+        EXPECT_EQ(IntrinsicRoutineVar(IR::irAllocMem), ByName("AllocMem"));
+        EXPECT_EQ(IntrinsicRoutineVar(IR::irGetMemory), ByName("GetMemory"));
+        EXPECT_EQ(IntrinsicRoutineVar(IR::irMove), ByName("Move"));
+        EXPECT_FALSE(IntrinsicRoutineVar(IR::irMove)->Intrinsic());
         // Table constants are intrinsic, nothing else of the table is.
         EXPECT_TRUE(ByName("RTLVersion")->Intrinsic());
         EXPECT_FALSE(ByName("TGUID")->Intrinsic());
@@ -526,7 +527,7 @@ TEST_F(PredefinedBuild, SystemTablesFillTheListsWithTheirEntries) {
 
 // Type names that the tables resolve by the rules of the lookup.
 TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
-    Build(V::D12Win64);
+    Build(CV::D12Win64);
     TPascalType* tobject = PredefRootClass();
     // A member of TObject that names a type made later gets that type once the table is made: ClassType
     // gives a TClass, a reference to TObject. A name that no entry makes gets the type made last before
@@ -542,7 +543,7 @@ TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
     ASSERT_NE(classType, nullptr);
     ASSERT_NE(Type("TClass"), nullptr);
     EXPECT_EQ(classType->ResultVar()->PasType(), Type("TClass"));
-    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), K::ktClassRef);
+    EXPECT_EQ(classType->ResultVar()->PasTypeKind(), PKT::ktClassRef);
     EXPECT_EQ(Type("TClass")->Owner(), tobject);
     ASSERT_NE(fieldAddress, nullptr);
     ASSERT_GT(fieldAddress->NumParameters(), 0);
@@ -574,8 +575,8 @@ TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
                     .GetMember(KeyOfName("ExitDllJmpBuf"), jumpBuf, TPascalIdKind::ikUnknown, -1, false));
     EXPECT_EQ(static_cast<TPascalField*>(jumpBuf)->PasType(), Type("TInitContext"));
     // The intrinsic NativeInt of Win64 is 64-bit for the size parameter of AllocMem.
-    auto* allocMem = static_cast<TPascalFunction*>(IntrinsicRoutineVar(R::irAllocMem));
-    EXPECT_EQ(allocMem->GetParam(0)->PasTypeKind(), K::ktInt64);
+    auto* allocMem = static_cast<TPascalFunction*>(IntrinsicRoutineVar(IR::irAllocMem));
+    EXPECT_EQ(allocMem->GetParam(0)->PasTypeKind(), PKT::ktInt64);
     // Enumeration values are owned constants numbered in order.
     TPascalType* typeKind = Type("TTypeKind");
     EXPECT_EQ(typeKind->Members().Count(), 23);
@@ -586,20 +587,20 @@ TEST_F(PredefinedBuild, SystemTableTypeNamesResolveWhenTheirEntryIsMade) {
 // TGUID), and to nothing where the line names none; "string" points to the target's string type.
 TEST_F(PredefinedBuild, SystemPointerTypesPointToTheirTargets) {
     struct TCase {
-        V Target;
+        CV Target;
         std::string_view Pointer;
         std::string_view Pointed; // empty: none
     };
     const TCase cases[] = {
-        {V::D12Win64, "PInteger", "Integer"},
-        {V::D12Win64, "PGUID", "TGUID"},
-        {V::D12Win64, "PVarRec", "TVarRec"},
-        {V::D12Win64, "PPAnsiChar", "PAnsiChar"},
-        {V::D12Win64, "PRawByteString", "RawByteString"},
-        {V::D12Win64, "PString", "UnicodeString"},
-        {V::D12Win64, "PPointer", "Pointer"},
-        {V::D2007Win, "PString", "AnsiString"},
-        {V::D12Linux64, "PUnwind_Context", ""},
+        {CV::D12Win64, "PInteger", "Integer"},
+        {CV::D12Win64, "PGUID", "TGUID"},
+        {CV::D12Win64, "PVarRec", "TVarRec"},
+        {CV::D12Win64, "PPAnsiChar", "PAnsiChar"},
+        {CV::D12Win64, "PRawByteString", "RawByteString"},
+        {CV::D12Win64, "PString", "UnicodeString"},
+        {CV::D12Win64, "PPointer", "Pointer"},
+        {CV::D2007Win, "PString", "AnsiString"},
+        {CV::D12Linux64, "PUnwind_Context", ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(CompilerDisplayName(c.Target)) + " " + std::string(c.Pointer));
@@ -608,27 +609,27 @@ TEST_F(PredefinedBuild, SystemPointerTypesPointToTheirTargets) {
         Build(c.Target);
         TPascalType* p = Type(c.Pointer);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->PasTypeKind(), K::ktPointer);
+        EXPECT_EQ(p->PasTypeKind(), PKT::ktPointer);
         EXPECT_EQ(p->BaseType(), c.Pointed.empty() ? nullptr : Type(c.Pointed));
     }
 }
 
 TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
-    for (V target : {V::D12OSX, V::D12iOSDev, V::D11OSX, V::D104iOSDev}) {
+    for (CV target : {CV::D12OSX, CV::D12iOSDev, CV::D11OSX, CV::D104iOSDev}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         EndRun();
         StartRun();
         Build(target);
         EXPECT_EQ(PredefRootClass(), nullptr);
         EXPECT_EQ(PredefRootInterface(), nullptr);
-        EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), nullptr);
-        EXPECT_EQ(IntrinsicRoutineVar(R::irMove), nullptr);
-        EXPECT_NE(IntrinsicRoutineVar(R::irInc), nullptr);
+        EXPECT_EQ(IntrinsicRoutineVar(IR::irAllocMem), nullptr);
+        EXPECT_EQ(IntrinsicRoutineVar(IR::irMove), nullptr);
+        EXPECT_NE(IntrinsicRoutineVar(IR::irInc), nullptr);
         EXPECT_EQ(Lists.TypesList->GetListValue(Lists.TypesList->NumItems() - 1), GenericPlaceholderT());
         // A class made afterwards (as the parser would) has no root class to descend from, and sizes still
         // work.
         TPascalType* cls =
-            TakePooledType("TUser", BuildLoc(2, 5), TElementFlags::efInterfaced_Scope, K::ktClass);
+            TakePooledType("TUser", BuildLoc(2, 5), TElementFlags::efInterfaced_Scope, PKT::ktClass);
         EXPECT_EQ(cls->Owner(), nullptr);
         EXPECT_EQ(SizeOf(cls), TargetPointerSize(target));
     }
@@ -636,31 +637,31 @@ TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
 
 // Two runs for different targets in one process: nothing of the first is seen by the second.
 TEST_F(PredefinedBuild, ASecondRunForAnotherTargetSeesNothingOfTheFirst) {
-    Build(V::D12Win32);
-    ASSERT_NE(IntrinsicRoutineVar(R::irBuiltInSin_1), nullptr);
-    ASSERT_NE(IntrinsicTypeVar(T::itAnsiChar), nullptr);
-    TAbsElement* firstInc = IntrinsicRoutineVar(R::irInc);
+    Build(CV::D12Win32);
+    ASSERT_NE(IntrinsicRoutineVar(IR::irBuiltInSin_1), nullptr);
+    ASSERT_NE(IntrinsicTypeVar(IT::itAnsiChar), nullptr);
+    TAbsElement* firstInc = IntrinsicRoutineVar(IR::irInc);
     EndRun();
     // After the release every reference is empty.
     EXPECT_EQ(FilledRoutineSlots(), 0);
-    EXPECT_EQ(IntrinsicTypeVar(T::itAnsiChar), nullptr);
+    EXPECT_EQ(IntrinsicTypeVar(IT::itAnsiChar), nullptr);
     EXPECT_EQ(PredefRootClass(), nullptr);
     EXPECT_EQ(GenericPlaceholderT(), nullptr);
     EXPECT_EQ(PredefinedIdsByNameKey().Count(), 0);
     StartRun();
-    Build(V::D12iOSDev64);
-    EXPECT_EQ(IntrinsicTypeVar(T::itAnsiChar), nullptr);
-    EXPECT_EQ(IntrinsicRoutineVar(R::irBuiltInSin_1), nullptr);
-    EXPECT_NE(IntrinsicRoutineVar(R::irInc), nullptr);
+    Build(CV::D12iOSDev64);
+    EXPECT_EQ(IntrinsicTypeVar(IT::itAnsiChar), nullptr);
+    EXPECT_EQ(IntrinsicRoutineVar(IR::irBuiltInSin_1), nullptr);
+    EXPECT_NE(IntrinsicRoutineVar(IR::irInc), nullptr);
     (void)firstInc;
     // The slots and the root class hold this run's elements of the target's System table.
-    ASSERT_NE(IntrinsicRoutineVar(R::irAllocMem), nullptr);
-    EXPECT_EQ(IntrinsicRoutineVar(R::irAllocMem), ByName("AllocMem"));
+    ASSERT_NE(IntrinsicRoutineVar(IR::irAllocMem), nullptr);
+    EXPECT_EQ(IntrinsicRoutineVar(IR::irAllocMem), ByName("AllocMem"));
     EXPECT_EQ(PredefRootClass(), ByName("TObject"));
     EndRun();
     StartRun();
-    Build(V::D11Win32);
-    for (R r : {R::irAtomicCmpExchange_1, R::irAtomicCmpExchange_6, R::irBuiltInTan_3, R::irDefault})
+    Build(CV::D11Win32);
+    for (IR r : {IR::irAtomicCmpExchange_1, IR::irAtomicCmpExchange_6, IR::irBuiltInTan_3, IR::irDefault})
         EXPECT_EQ(IntrinsicRoutineVar(r), nullptr) << IntrinsicRoutineName(r);
     EXPECT_NE(PredefRootClass(), nullptr);
     // The name-key table holds only this run's elements.
@@ -670,16 +671,16 @@ TEST_F(PredefinedBuild, ASecondRunForAnotherTargetSeesNothingOfTheFirst) {
     TPascalType* firstRoot = PredefRootClass();
     TIdentifierLists second;
     second.Initialize();
-    BuildPredefinedIdentifiers(second, V::D2007NET);
-    EXPECT_EQ(IntrinsicRoutineVar(R::irGetMem), nullptr);
+    BuildPredefinedIdentifiers(second, CV::D2007NET);
+    EXPECT_EQ(IntrinsicRoutineVar(IR::irGetMem), nullptr);
     EXPECT_NE(PredefRootClass(), firstRoot);
     EXPECT_EQ(PredefRootClass(), Find(*second.TypesList, "TObject"));
-    EXPECT_EQ(IntrinsicTypeVar(T::itVariant), nullptr);
+    EXPECT_EQ(IntrinsicTypeVar(IT::itVariant), nullptr);
     second.Finalize();
 }
 
 TEST_F(PredefinedBuild, ClearPredefinedTypesEmptiesEveryReference) {
-    Build(V::D12Win64);
+    Build(CV::D12Win64);
     SetDeclaredTControlType(Type("TObject"));
     ClearPredefinedTypes();
     EXPECT_EQ(DeclaredTControlType(), nullptr);
@@ -687,7 +688,7 @@ TEST_F(PredefinedBuild, ClearPredefinedTypesEmptiesEveryReference) {
     EXPECT_EQ(PredefRootInterface(), nullptr);
     EXPECT_EQ(GenericPlaceholderT(), nullptr);
     for (int i = 0; i < kTIntrinsicTypeCount; ++i)
-        EXPECT_EQ(IntrinsicTypeVar(static_cast<T>(i)), nullptr);
+        EXPECT_EQ(IntrinsicTypeVar(static_cast<IT>(i)), nullptr);
 }
 
 } // namespace
@@ -723,7 +724,8 @@ TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
         if (!system) continue;
         auto lackedIntrinsic = [](std::string_view name) {
             for (int i = 0; i < kTIntrinsicTypeCount; ++i)
-                if (IntrinsicTypeName(static_cast<T>(i)) == name) return !IntrinsicTypeVar(static_cast<T>(i));
+                if (IntrinsicTypeName(static_cast<IT>(i)) == name)
+                    return !IntrinsicTypeVar(static_cast<IT>(i));
             return false;
         };
         const TPredefTable& table = *FindPredefTable(SystemUnitTableName(target));
@@ -736,7 +738,7 @@ TEST_F(PredefinedEveryTarget, EveryTargetBuildsWhatItHas) {
             ASSERT_NE(p, nullptr) << e.Name;
             const std::string_view pointed = table.TypeNames[e.Target].Text;
             const bool linked =
-                e.TypeKind == K::ktClassRef ? p->Owner() != nullptr : p->BaseType() != nullptr;
+                e.TypeKind == PKT::ktClassRef ? p->Owner() != nullptr : p->BaseType() != nullptr;
             EXPECT_TRUE(linked || lackedIntrinsic(pointed)) << e.Name << " -> " << pointed;
         }
     }

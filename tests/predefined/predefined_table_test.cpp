@@ -12,7 +12,7 @@
 namespace rux {
 namespace {
 
-using K = TPredefEntryKind;
+using PEK = TPredefEntryKind;
 
 // var, const, type, root, field, member, func, proc
 struct TExpectedCounts {
@@ -200,7 +200,7 @@ TEST(PredefinedTable, SystemTablesStartEndAndRecordTheirRoutines) {
         SCOPED_TRACE(c.Table);
         const TPredefTable& t = *FindPredefTable(c.Table);
         EXPECT_EQ(t.Entries.front().Name, "ModuleIsLib");
-        EXPECT_EQ(t.Entries.front().Kind, K::pkVar);
+        EXPECT_EQ(t.Entries.front().Kind, PEK::pkVar);
         EXPECT_EQ(t.Entries.back().Name, std::string_view(c.Last));
         std::vector<std::pair<int, int16_t>> slots;
         for (std::size_t i = 0; i < t.Entries.size(); ++i)
@@ -214,7 +214,7 @@ TEST(PredefinedTable, SystemTablesStartEndAndRecordTheirRoutines) {
         // The roots come once each, TObject first.
         int roots = 0;
         for (const TPredefEntry& e : t.Entries)
-            if (e.Kind == K::pkRoot) {
+            if (e.Kind == PEK::pkRoot) {
                 EXPECT_EQ(e.Name, roots == 0 ? "TObject" : "IInterface");
                 EXPECT_EQ(e.TypeKind,
                           roots == 0 ? TPascalKindOfType::ktClass : TPascalKindOfType::ktInterface);
@@ -462,7 +462,7 @@ TParamStats StatsOf(const TPredefTable& t, std::initializer_list<TPredefEntryKin
 // The statistics that the descriptions of the lists give, as a check of the converted data.
 TEST(PredefinedTableData, RoutineListStatistics) {
     const TPredefTable& desktop = *FindPredefTable("routines/desktop_d2007_d11");
-    const TParamStats f = StatsOf(desktop, {K::pkFunc});
+    const TParamStats f = StatsOf(desktop, {PEK::pkFunc});
     EXPECT_EQ(f.Entries, 39);
     EXPECT_EQ(f.Overloaded, 8);
     EXPECT_EQ(f.Slots, 17);
@@ -471,7 +471,7 @@ TEST(PredefinedTableData, RoutineListStatistics) {
     EXPECT_EQ(f.Untyped, 15);
     EXPECT_EQ(f.NoParams, 5);
     EXPECT_EQ(f.Kinds, (std::map<int, int>{{46, 30}, {48, 1}, {49, 7}, {50, 1}}));
-    const TParamStats p = StatsOf(desktop, {K::pkProc});
+    const TParamStats p = StatsOf(desktop, {PEK::pkProc});
     EXPECT_EQ(p.Entries, 55);
     EXPECT_EQ(p.Overloaded, 20);
     EXPECT_EQ(p.Slots, 45);
@@ -482,12 +482,12 @@ TEST(PredefinedTableData, RoutineListStatistics) {
     EXPECT_EQ(p.Kinds, (std::map<int, int>{{46, 43}, {47, 4}, {49, 29}, {50, 24}}));
     // Delphi 12 Win32: 88 functions and 61 procedures filling 120 slots.
     const TPredefTable& d12 = *FindPredefTable("routines/win32_d12");
-    EXPECT_EQ(StatsOf(d12, {K::pkFunc, K::pkProc}).Slots, 120);
+    EXPECT_EQ(StatsOf(d12, {PEK::pkFunc, PEK::pkProc}).Slots, 120);
 }
 
 TEST(PredefinedTableData, SystemTableStatisticsOfDelphi11Win32) {
     const TPredefTable& t = *FindPredefTable("system/d11_win32");
-    const TParamStats s = StatsOf(t, {K::pkFunc, K::pkProc, K::pkMember});
+    const TParamStats s = StatsOf(t, {PEK::pkFunc, PEK::pkProc, PEK::pkMember});
     EXPECT_EQ(s.Params, 628);
     EXPECT_EQ(s.Kinds,
               (std::map<int, int>{{46, 378}, {47, 195}, {48, 4}, {49, 39}, {50, 6}, {51, 1}, {52, 5}}));
@@ -497,14 +497,14 @@ TEST(PredefinedTableData, SystemTableStatisticsOfDelphi11Win32) {
     for (const TPredefEntry& e : t.Entries) {
         for (uint32_t i = 0; i < e.ParamCount; ++i)
             if (t.Params[e.FirstParam + i].HasDefault) ++defaults;
-        if (e.Kind == K::pkConst) {
+        if (e.Kind == PEK::pkConst) {
             withValue += e.HasValue;
             owned += e.Owner >= 0;
             EXPECT_TRUE(e.Intrinsic) << e.Name;
-        } else if (e.Kind != K::pkRoot && e.Kind != K::pkField && e.Kind != K::pkMember) {
+        } else if (e.Kind != PEK::pkRoot && e.Kind != PEK::pkField && e.Kind != PEK::pkMember) {
             EXPECT_FALSE(e.Intrinsic) << e.Name;
         }
-        if (e.Kind == K::pkMember && e.ClassMethod) ++classMethods;
+        if (e.Kind == PEK::pkMember && e.ClassMethod) ++classMethods;
         for (int d = 0; d < kTDirectiveCount; ++d)
             if (e.Directives.Contains(static_cast<TDirective>(d))) ++directives[static_cast<TDirective>(d)];
     }

@@ -14,8 +14,8 @@ namespace rux {
 namespace {
 
 using namespace testing;
-using V = TCompilerVersion;
-using K = TPascalKindOfType;
+using CV = TCompilerVersion;
+using PKT = TPascalKindOfType;
 
 TEST(SystemTablesD102AndroidLinux, RecordedRoutinesRootsFirstAndLastEntries) {
     const TTableFacts cases[] = {
@@ -25,8 +25,8 @@ TEST(SystemTablesD102AndroidLinux, RecordedRoutinesRootsFirstAndLastEntries) {
     };
     for (const TTableFacts& c : cases)
         ExpectTableFacts(c);
-    EXPECT_EQ(SystemUnitTableName(V::D102Android), "system/d102_android");
-    EXPECT_EQ(SystemUnitTableName(V::D102Linux64), "system/d102_linux64");
+    EXPECT_EQ(SystemUnitTableName(CV::D102Android), "system/d102_android");
+    EXPECT_EQ(SystemUnitTableName(CV::D102Linux64), "system/d102_linux64");
     // The entries just before the last, and the object-state constants among the members of TObject.
     const TPredefTable& android = Table("system/d102_android");
     EXPECT_EQ(android.Entries[1244].Name, "IsICUAvailable");
@@ -126,11 +126,11 @@ class SystemTablesD102AndroidLinuxBuilt : public SystemTableWorld {};
 // instance parameter of VclInit names HINST one entry before its first registration.
 TEST_F(SystemTablesD102AndroidLinuxBuilt, TypeNamesThatFallBackToTheTypeMadeLast) {
     struct TCase {
-        V Target;
+        CV Target;
         int First, Last; // the stretch that gets TFileIOFunc
         int VclInit;
     };
-    for (const TCase& c : {TCase{V::D102Android, 942, 972, 20}, TCase{V::D102Linux64, 968, 998, 23}}) {
+    for (const TCase& c : {TCase{CV::D102Android, 942, 972, 20}, TCase{CV::D102Linux64, 968, 998, 23}}) {
         SCOPED_TRACE(CompilerDisplayName(c.Target));
         const std::vector<TFallback> uses = FallbacksOf(c.Target);
         int first = 0, last = 0;
@@ -155,17 +155,17 @@ TEST_F(SystemTablesD102AndroidLinuxBuilt, TypeNamesThatFallBackToTheTypeMadeLast
 // the tables rest on (32 for Android, 38 for Linux 64-bit), then T; no Android entry names an ANSI type,
 // which that target does not have.
 TEST_F(SystemTablesD102AndroidLinuxBuilt, IntrinsicTypesOfTheirTargets) {
-    EXPECT_EQ(TypesBeforeTable(V::D102Android).size(), 33u);
-    EXPECT_EQ(TypesBeforeTable(V::D103iOSDev), TypesBeforeTable(V::D102Android));
-    EXPECT_EQ(TypesBeforeTable(V::D102Linux64).size(), 39u);
-    EXPECT_EQ(TypesBeforeTable(V::D103OSX64), TypesBeforeTable(V::D102Linux64));
+    EXPECT_EQ(TypesBeforeTable(CV::D102Android).size(), 33u);
+    EXPECT_EQ(TypesBeforeTable(CV::D103iOSDev), TypesBeforeTable(CV::D102Android));
+    EXPECT_EQ(TypesBeforeTable(CV::D102Linux64).size(), 39u);
+    EXPECT_EQ(TypesBeforeTable(CV::D103OSX64), TypesBeforeTable(CV::D102Linux64));
     for (const TPredefTypeName& n : Table("system/d102_android").TypeNames)
         for (const char* ansi :
              {"ansichar", "ansistring", "openstring", "pansichar", "shortstring", "widestring"})
             EXPECT_NE(n.Lower, ansi);
-    Rebuild(V::D102Linux64);
-    EXPECT_EQ(Type("NativeInt")->PasTypeKind(), K::ktInt64);
-    EXPECT_EQ(Type("NativeUInt")->PasTypeKind(), K::ktUInt64);
+    Rebuild(CV::D102Linux64);
+    EXPECT_EQ(Type("NativeInt")->PasTypeKind(), PKT::ktInt64);
+    EXPECT_EQ(Type("NativeUInt")->PasTypeKind(), PKT::ktUInt64);
 }
 
 class SystemTablesD102AndroidLinuxEntries : public SystemTableWorld {};
@@ -174,33 +174,33 @@ TEST_F(SystemTablesD102AndroidLinuxEntries, TellingEntriesGetTheTypesTheirPlaceG
     const TResolvedCase cases[] = {
         // Android: UInt32 is registered once, pthread_attr_t has its six fields, the later HINST is
         // found by no name.
-        {V::D102Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
-        {V::D102Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
-        {V::D102Android, "field pthread_attr_t.sched_priority", -1, K::ktInt32, "Int32"},
-        {V::D102Android, "field TUnwindException.reserved1", -1, K::ktUInt32, "UInt32"},
-        {V::D102Android, "field TUnwindException.ehtp", -1, K::ktUInt32, "NativeUInt"},
-        {V::D102Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D102Android, "func UTF8CompareCollator", -1, K::ktPointer, "Pointer"},
-        {V::D102Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
-        {V::D102Android, "proc WideCharLenToStrVar#1", 2, K::ktProcedure, "TFileIOFunc"},
-        {V::D102Android, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D102Android, "var DelphiActivity", -1, K::ktPointer, "Pointer"},
+        {CV::D102Android, "field pthread_attr_t.flags", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D102Android, "field pthread_attr_t.stack_size", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D102Android, "field pthread_attr_t.sched_priority", -1, PKT::ktInt32, "Int32"},
+        {CV::D102Android, "field TUnwindException.reserved1", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D102Android, "field TUnwindException.ehtp", -1, PKT::ktUInt32, "NativeUInt"},
+        {CV::D102Android, "func UTF8CompareLocale", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D102Android, "func UTF8CompareCollator", -1, PKT::ktPointer, "Pointer"},
+        {CV::D102Android, "var TlsIndex", -1, PKT::ktInt32, "Integer"},
+        {CV::D102Android, "proc WideCharLenToStrVar#1", 2, PKT::ktProcedure, "TFileIOFunc"},
+        {CV::D102Android, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D102Android, "var DelphiActivity", -1, PKT::ktPointer, "Pointer"},
         // Linux 64-bit: the pointer-sized types are 64-bit; HINST is first a type of no kind.
-        {V::D102Linux64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D102Linux64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D102Linux64, "field TLibModule.ResInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D102Linux64, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D102Linux64, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
-        {V::D102Linux64, "proc VclInit", 2, K::ktUnknown, "HINST#0"},
-        {V::D102Linux64, "field pthread_attr_t.__schedparam", -1, K::ktRecord, "TSchedParam"},
-        {V::D102Linux64, "field pthread_attr_t.__guardsize", -1, K::ktUInt32, "TSize_T"},
-        {V::D102Linux64, "field pthread_attr_t.__stacksize", -1, K::ktUInt32, "TSize_T"},
-        {V::D102Linux64, "field TSchedParam.sched_priority", -1, K::ktInt32, "Integer"},
-        {V::D102Linux64, "proc WideCharLenToStrVar#1", 2, K::ktProcedure, "TFileIOFunc"},
-        {V::D102Linux64, "var TlsIndex", -1, K::ktUInt32, "Cardinal"},
-        {V::D102Linux64, "var TlsStart", -1, K::ktInt64, "NativeInt"},
-        {V::D102Linux64, "var HICUUC", -1, K::ktUInt64, "NativeUInt"},
-        {V::D102Linux64, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
+        {CV::D102Linux64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D102Linux64, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D102Linux64, "field TLibModule.ResInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D102Linux64, "func FindHInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D102Linux64, "func FindResourceHInstance", 0, PKT::ktUnknown, "HINST#0"},
+        {CV::D102Linux64, "proc VclInit", 2, PKT::ktUnknown, "HINST#0"},
+        {CV::D102Linux64, "field pthread_attr_t.__schedparam", -1, PKT::ktRecord, "TSchedParam"},
+        {CV::D102Linux64, "field pthread_attr_t.__guardsize", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D102Linux64, "field pthread_attr_t.__stacksize", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D102Linux64, "field TSchedParam.sched_priority", -1, PKT::ktInt32, "Integer"},
+        {CV::D102Linux64, "proc WideCharLenToStrVar#1", 2, PKT::ktProcedure, "TFileIOFunc"},
+        {CV::D102Linux64, "var TlsIndex", -1, PKT::ktUInt32, "Cardinal"},
+        {CV::D102Linux64, "var TlsStart", -1, PKT::ktInt64, "NativeInt"},
+        {CV::D102Linux64, "var HICUUC", -1, PKT::ktUInt64, "NativeUInt"},
+        {CV::D102Linux64, "func UTF8CompareLocale", -1, PKT::ktUnknown, "MarshaledAString"},
     };
     ExpectResolvedCases(cases);
 }
@@ -208,10 +208,14 @@ TEST_F(SystemTablesD102AndroidLinuxEntries, TellingEntriesGetTheTypesTheirPlaceG
 // A name registered twice: the name-key slot holds the later registration, which no type name finds.
 TEST_F(SystemTablesD102AndroidLinuxEntries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
     const TTwiceCase cases[] = {
-        {V::D102Android, "HINST", 2, K::ktUInt32},        {V::D102Android, "PInitContext", 2, K::ktPointer},
-        {V::D102Android, "PackageInfo", 2, K::ktPointer}, {V::D102Android, "UInt32", 1, K::ktUInt32},
-        {V::D102Linux64, "HINST", 2, K::ktUInt64},        {V::D102Linux64, "PInitContext", 2, K::ktPointer},
-        {V::D102Linux64, "PackageInfo", 2, K::ktPointer}, {V::D102Linux64, "UInt32", 1, K::ktUInt32},
+        {CV::D102Android, "HINST", 2, PKT::ktUInt32},
+        {CV::D102Android, "PInitContext", 2, PKT::ktPointer},
+        {CV::D102Android, "PackageInfo", 2, PKT::ktPointer},
+        {CV::D102Android, "UInt32", 1, PKT::ktUInt32},
+        {CV::D102Linux64, "HINST", 2, PKT::ktUInt64},
+        {CV::D102Linux64, "PInitContext", 2, PKT::ktPointer},
+        {CV::D102Linux64, "PackageInfo", 2, PKT::ktPointer},
+        {CV::D102Linux64, "UInt32", 1, PKT::ktUInt32},
     };
     ExpectRegisteredTwice(cases);
 }
@@ -220,7 +224,7 @@ TEST_F(SystemTablesD102AndroidLinuxEntries, NamesRegisteredTwiceKeepTheLaterInTh
 // pointer-sized types of Linux 64-bit.
 TEST_F(SystemTablesD102AndroidLinuxEntries, EntriesOfTheirTargetsOnly) {
     const TPresenceCase cases[] = {
-        {V::D102Android,
+        {CV::D102Android,
          {"ExeBaseAddress", "InitExeCPP", "UTF8CompareCollator", "UTF8CompareLocale", "TSize_T",
           "DelphiActivity", "JavaMachine", "JavaContext", "HICUUC", "HICUI18N", "LibICUSuffix",
           "IsICUAvailable"},
@@ -228,7 +232,7 @@ TEST_F(SystemTablesD102AndroidLinuxEntries, EntriesOfTheirTargetsOnly) {
           "Float64", "PUint32", "tkMRecord", "TRandom32Proc", "TRandomizeProc", "Random32Proc",
           "CPPExceptionPersonality1", "InvokeRecordConstructor", "CFLocaleRef", "TSchedParam",
           "PTHREAD_ATTR_SIZE", "ExcThreadPort", "lldb_invoke_except_handler"}},
-        {V::D102Linux64,
+        {CV::D102Linux64,
          {"ExeBaseAddress", "InitExeCPP", "UTF8CompareCollator", "UTF8CompareLocaleName", "TSize_T",
           "TSchedParam", "HICUUC", "HICUI18N", "LibICUSuffix"},
          {"MAX_EXCEPTION_PORTS",
@@ -257,12 +261,12 @@ TEST_F(SystemTablesD102AndroidLinuxEntries, EntriesOfTheirTargetsOnly) {
           "DelphiActivity"}},
     };
     ExpectPresence(cases);
-    Rebuild(V::D102Linux64);
-    const std::pair<const char*, K> kinds[] = {
-        {"IntPtr", K::ktInt64},       {"UIntPtr", K::ktUInt64},   {"TThreadID", K::ktUInt64},
-        {"THandle", K::ktUInt64},     {"HRSRC", K::ktUInt64},     {"HMODULE", K::ktUInt64},
-        {"FixedInt", K::ktInt32},     {"FixedUInt", K::ktUInt32}, {"CppLongInt", K::ktInt32},
-        {"CppULongInt", K::ktUInt32}, {"TSize_T", K::ktUInt32},
+    Rebuild(CV::D102Linux64);
+    const std::pair<const char*, PKT> kinds[] = {
+        {"IntPtr", PKT::ktInt64},       {"UIntPtr", PKT::ktUInt64},   {"TThreadID", PKT::ktUInt64},
+        {"THandle", PKT::ktUInt64},     {"HRSRC", PKT::ktUInt64},     {"HMODULE", PKT::ktUInt64},
+        {"FixedInt", PKT::ktInt32},     {"FixedUInt", PKT::ktUInt32}, {"CppLongInt", PKT::ktInt32},
+        {"CppULongInt", PKT::ktUInt32}, {"TSize_T", PKT::ktUInt32},
     };
     for (const auto& [name, kind] : kinds) {
         ASSERT_NE(Type(name), nullptr) << name;
@@ -282,7 +286,7 @@ TEST_F(SystemTablesD102AndroidLinuxEntries, EntriesOfTheirTargetsOnly) {
     EXPECT_EQ(fields("TSchedParam"), std::vector<std::string>{"sched_priority"});
     EXPECT_EQ(fields("TUnwindException").size(), 5u);
     EXPECT_EQ(fields("TUnwindException").back(), "reserved");
-    Rebuild(V::D102Android);
+    Rebuild(CV::D102Android);
     EXPECT_EQ(fields("pthread_attr_t"),
               (std::vector<std::string>{"flags", "stack_base", "stack_size", "guard_size", "sched_policy",
                                         "sched_priority"}));

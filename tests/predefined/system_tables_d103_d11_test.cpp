@@ -17,9 +17,9 @@ namespace rux {
 namespace {
 
 using namespace testing;
-using V = TCompilerVersion;
-using K = TPascalKindOfType;
-using E = TPredefEntryKind;
+using CV = TCompilerVersion;
+using PKT = TPascalKindOfType;
+using PEK = TPredefEntryKind;
 
 // ---- where the recorded routines, the roots and the ends stand ------------------------------------
 
@@ -89,58 +89,61 @@ TEST(SystemTablesD103ToD11, FiguresThatTheDescriptionsGive) {
 
     // The iOS device 64-bit table of Delphi 10.4, in detail.
     const TFigures dev = FiguresOf(Table("system/d104_iosdev64"));
-    EXPECT_EQ(dev.TypeKinds, (std::map<K, int>{{K::ktPointer, 88}, {K::ktRecord, 45},    {K::ktProcedure, 20},
-                                               {K::ktClass, 14},   {K::ktUInt32, 12},    {K::ktArrayStat, 12},
-                                               {K::ktUnknown, 10}, {K::ktInterface, 10}, {K::ktEnum, 7},
-                                               {K::ktInt32, 6},    {K::ktFloat, 5},      {K::ktArrayDyn, 3},
-                                               {K::ktClassRef, 3}, {K::ktUInt16, 2},     {K::ktPWideChar, 2},
-                                               {K::ktInt8, 1},     {K::ktInt16, 1},      {K::ktUInt8, 1},
-                                               {K::ktSet, 1},      {K::ktWideChar, 1}}));
-    using I = TPascalIdKind;
-    EXPECT_EQ(dev.MemberKinds, (std::map<I, int>{{I::ikClassFunc, 62},
-                                                 {I::ikClassProc, 51},
-                                                 {I::ikRecordFunc, 34},
-                                                 {I::ikRecordProc, 29},
-                                                 {I::ikOperator, 16},
-                                                 {I::ikInterfaceFunc, 15},
-                                                 {I::ikConstructor, 13},
-                                                 {I::ikDestructor, 1},
-                                                 {I::ikInterfaceProc, 1}}));
-    using D = TDirective;
-    EXPECT_EQ(dev.Directives, (std::map<std::pair<D, E>, int>{{{D::pdOverload, E::pkFunc}, 56},
-                                                              {{D::pdOverload, E::pkProc}, 29},
-                                                              {{D::pdOverload, E::pkMember}, 82},
-                                                              {{D::pdDeprecated, E::pkFunc}, 5},
-                                                              {{D::pdDeprecated, E::pkProc}, 7},
-                                                              {{D::pdDeprecated, E::pkVar}, 2},
-                                                              {{D::pdCdecl, E::pkFunc}, 5},
-                                                              {{D::pdCdecl, E::pkProc}, 4},
-                                                              {{D::pdPlatform, E::pkVar}, 10},
-                                                              {{D::pdPlatform, E::pkField}, 3},
-                                                              {{D::pdPlatform, E::pkFunc}, 2},
-                                                              {{D::pdPlatform, E::pkProc}, 1},
-                                                              {{D::pdVirtual, E::pkMember}, 17},
-                                                              {{D::pdStdcall, E::pkMember}, 11},
-                                                              {{D::pdAbsolute, E::pkVar}, 1}}));
+    EXPECT_EQ(dev.TypeKinds,
+              (std::map<PKT, int>{{PKT::ktPointer, 88}, {PKT::ktRecord, 45},    {PKT::ktProcedure, 20},
+                                  {PKT::ktClass, 14},   {PKT::ktUInt32, 12},    {PKT::ktArrayStat, 12},
+                                  {PKT::ktUnknown, 10}, {PKT::ktInterface, 10}, {PKT::ktEnum, 7},
+                                  {PKT::ktInt32, 6},    {PKT::ktFloat, 5},      {PKT::ktArrayDyn, 3},
+                                  {PKT::ktClassRef, 3}, {PKT::ktUInt16, 2},     {PKT::ktPWideChar, 2},
+                                  {PKT::ktInt8, 1},     {PKT::ktInt16, 1},      {PKT::ktUInt8, 1},
+                                  {PKT::ktSet, 1},      {PKT::ktWideChar, 1}}));
+    using PIK = TPascalIdKind;
+    EXPECT_EQ(dev.MemberKinds, (std::map<PIK, int>{{PIK::ikClassFunc, 62},
+                                                   {PIK::ikClassProc, 51},
+                                                   {PIK::ikRecordFunc, 34},
+                                                   {PIK::ikRecordProc, 29},
+                                                   {PIK::ikOperator, 16},
+                                                   {PIK::ikInterfaceFunc, 15},
+                                                   {PIK::ikConstructor, 13},
+                                                   {PIK::ikDestructor, 1},
+                                                   {PIK::ikInterfaceProc, 1}}));
+    using Dir = TDirective;
+    EXPECT_EQ(dev.Directives, (std::map<std::pair<Dir, PEK>, int>{{{Dir::pdOverload, PEK::pkFunc}, 56},
+                                                                  {{Dir::pdOverload, PEK::pkProc}, 29},
+                                                                  {{Dir::pdOverload, PEK::pkMember}, 82},
+                                                                  {{Dir::pdDeprecated, PEK::pkFunc}, 5},
+                                                                  {{Dir::pdDeprecated, PEK::pkProc}, 7},
+                                                                  {{Dir::pdDeprecated, PEK::pkVar}, 2},
+                                                                  {{Dir::pdCdecl, PEK::pkFunc}, 5},
+                                                                  {{Dir::pdCdecl, PEK::pkProc}, 4},
+                                                                  {{Dir::pdPlatform, PEK::pkVar}, 10},
+                                                                  {{Dir::pdPlatform, PEK::pkField}, 3},
+                                                                  {{Dir::pdPlatform, PEK::pkFunc}, 2},
+                                                                  {{Dir::pdPlatform, PEK::pkProc}, 1},
+                                                                  {{Dir::pdVirtual, PEK::pkMember}, 17},
+                                                                  {{Dir::pdStdcall, PEK::pkMember}, 11},
+                                                                  {{Dir::pdAbsolute, PEK::pkVar}, 1}}));
     for (const auto& [owner, n] : std::map<std::string_view, int>{
              {"TMarshal", 69}, {"TObject", 44}, {"TVariantManager", 44}, {"TMonitor", 38}, {"TVarData", 32}})
         EXPECT_EQ(dev.FieldsAndMembers.at(owner), n) << owner;
     int both = 0;
     for (const TPredefEntry& e : Table("system/d104_iosdev64").Entries)
-        both += e.Directives.Contains(D::pdVirtual) && e.Directives.Contains(D::pdStdcall);
+        both += e.Directives.Contains(Dir::pdVirtual) && e.Directives.Contains(Dir::pdStdcall);
     EXPECT_EQ(both, 1);
 
     // Android 32-bit and 64-bit of Delphi 10.4 differ from it in four kinds of type and in the untyped
     // fields.
     const TFigures and32 = FiguresOf(Table("system/d104_android"));
     const TFigures and64 = FiguresOf(Table("system/d104_android64"));
-    for (const auto& [kind, n32, n64] : {std::tuple{K::ktPointer, 87, 86}, std::tuple{K::ktRecord, 43, 44},
-                                         std::tuple{K::ktUInt32, 13, 13}, std::tuple{K::ktUnknown, 9, 9}}) {
+    for (const auto& [kind, n32, n64] :
+         {std::tuple{PKT::ktPointer, 87, 86}, std::tuple{PKT::ktRecord, 43, 44},
+          std::tuple{PKT::ktUInt32, 13, 13}, std::tuple{PKT::ktUnknown, 9, 9}}) {
         EXPECT_EQ(and32.TypeKinds.at(kind), n32) << static_cast<int>(kind);
         EXPECT_EQ(and64.TypeKinds.at(kind), n64) << static_cast<int>(kind);
     }
     for (const auto& [kind, n] : dev.TypeKinds)
-        if (kind != K::ktPointer && kind != K::ktRecord && kind != K::ktUInt32 && kind != K::ktUnknown) {
+        if (kind != PKT::ktPointer && kind != PKT::ktRecord && kind != PKT::ktUInt32 &&
+            kind != PKT::ktUnknown) {
             EXPECT_EQ(and32.TypeKinds.at(kind), n) << static_cast<int>(kind);
         }
     EXPECT_EQ(and32.UntypedVars, 12);
@@ -149,15 +152,15 @@ TEST(SystemTablesD103ToD11, FiguresThatTheDescriptionsGive) {
 
     // Linux 64-bit of Delphi 10.4.
     const TFigures lin = FiguresOf(Table("system/d104_linux64"));
-    EXPECT_EQ(lin.MemberKinds, (std::map<I, int>{{I::ikClassFunc, 61},
-                                                 {I::ikClassProc, 53},
-                                                 {I::ikRecordFunc, 33},
-                                                 {I::ikRecordProc, 28},
-                                                 {I::ikOperator, 16},
-                                                 {I::ikInterfaceFunc, 15},
-                                                 {I::ikConstructor, 13},
-                                                 {I::ikDestructor, 1},
-                                                 {I::ikInterfaceProc, 1}}));
+    EXPECT_EQ(lin.MemberKinds, (std::map<PIK, int>{{PIK::ikClassFunc, 61},
+                                                   {PIK::ikClassProc, 53},
+                                                   {PIK::ikRecordFunc, 33},
+                                                   {PIK::ikRecordProc, 28},
+                                                   {PIK::ikOperator, 16},
+                                                   {PIK::ikInterfaceFunc, 15},
+                                                   {PIK::ikConstructor, 13},
+                                                   {PIK::ikDestructor, 1},
+                                                   {PIK::ikInterfaceProc, 1}}));
     EXPECT_EQ(lin.UntypedVars, 13);
     EXPECT_EQ(lin.UntypedFields, 56);
     EXPECT_EQ(lin.UntypedFuncs, 1);
@@ -168,7 +171,7 @@ TEST(SystemTablesD103ToD11, OverloadedRoutinesOfDelphi103Win32) {
     const TPredefTable& t = Table("system/d103_win32");
     std::map<std::string_view, std::vector<int>> rows;
     for (std::size_t i = 0; i < t.Entries.size(); ++i)
-        if (t.Entries[i].Kind == E::pkFunc || t.Entries[i].Kind == E::pkProc)
+        if (t.Entries[i].Kind == PEK::pkFunc || t.Entries[i].Kind == PEK::pkProc)
             rows[t.Entries[i].Name].push_back(static_cast<int>(i) + 1);
     std::erase_if(rows, [](const auto& r) { return r.second.size() < 2; });
     const std::map<std::string_view, std::vector<int>> expected = {
@@ -202,7 +205,7 @@ TEST(SystemTablesD103ToD11, OverloadedRoutinesOfDelphi103Win32) {
         {"SetAnsiString", {1212, 1213}},
     };
     EXPECT_EQ(rows, expected);
-    EXPECT_EQ(t.Entries[1040 - 1].Kind, E::pkProc); // the one procedure among the UTF8Encode functions
+    EXPECT_EQ(t.Entries[1040 - 1].Kind, PEK::pkProc); // the one procedure among the UTF8Encode functions
 }
 
 // ---- the differences between the versions of one platform ----------------------------------------
@@ -277,8 +280,8 @@ class SystemTablesD103ToD11Built : public testing::SystemTableWorld {};
 
 TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
     const TFallbackTotals totals[] = {
-        {V::D103Win32, 90, 21},  {V::D103Win64, 92, 23},   {V::D103OSX, 98, 23},   {V::D103OSX64, 99, 25},
-        {V::D103iOSDev, 99, 25}, {V::D104Linux64, 98, 25}, {V::D11OSX64, 103, 25},
+        {CV::D103Win32, 90, 21},  {CV::D103Win64, 92, 23},   {CV::D103OSX, 98, 23},   {CV::D103OSX64, 99, 25},
+        {CV::D103iOSDev, 99, 25}, {CV::D104Linux64, 98, 25}, {CV::D11OSX64, 103, 25},
     };
     ExpectFallbackTotals(totals);
 
@@ -298,33 +301,33 @@ TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
         {"TRaiseExceptObjProc", {1198, 1200, 1202, 1204, 1205, 1206, 1208, 1209, 1211, 1212, 1213, 1214}},
         {"PLongBool", {1288, 1289}},
     };
-    EXPECT_EQ(EntriesByResolvedType(FallbacksOf(V::D103Win32)), win32);
+    EXPECT_EQ(EntriesByResolvedType(FallbacksOf(CV::D103Win32)), win32);
 
     // The entries of the other tables whose fallback the descriptions name.
     struct TGroup {
-        V Target;
+        CV Target;
         const char* Resolved;
         std::vector<int> Entries;
     };
     const TGroup groups[] = {
-        {V::D103Win64, "TInitContext", {1184}},
-        {V::D103Win64,
+        {CV::D103Win64, "TInitContext", {1184}},
+        {CV::D103Win64,
          "TExceptionPointers",
          {1202, 1204, 1206, 1208, 1210, 1211, 1212, 1214, 1215, 1217, 1218, 1219, 1220}},
-        {V::D103OSX, "TMachEHData", {9, 10}},
-        {V::D103OSX, "TRaiseExceptionProc", {820}},
-        {V::D103OSX,
+        {CV::D103OSX, "TMachEHData", {9, 10}},
+        {CV::D103OSX, "TRaiseExceptionProc", {820}},
+        {CV::D103OSX,
          "TExceptionRecord",
          {1174, 1176, 1178, 1179, 1180, 1181, 1183, 1184, 1185, 1187, 1188, 1190, 1191, 1192, 1193}},
-        {V::D103OSX, "PLongBool", {1271, 1272, 1273, 1274}},
-        {V::D103OSX64, "TInitContext", {1133}},
-        {V::D103OSX64, "TUnwindException", {1150}},
-        {V::D103OSX64,
+        {CV::D103OSX, "PLongBool", {1271, 1272, 1273, 1274}},
+        {CV::D103OSX64, "TInitContext", {1133}},
+        {CV::D103OSX64, "TUnwindException", {1150}},
+        {CV::D103OSX64,
          "TGetExceptionObject",
          {1171, 1173, 1175, 1176, 1177, 1178, 1180, 1181, 1182, 1184, 1185, 1187, 1188, 1189, 1190}},
-        {V::D103iOSDev, "PackageInfo", {34}},
-        {V::D103iOSDev, "TInitContext", {}},
-        {V::D11OSX64, "TInitContext", {1145}},
+        {CV::D103iOSDev, "PackageInfo", {34}},
+        {CV::D103iOSDev, "TInitContext", {}},
+        {CV::D11OSX64, "TInitContext", {1145}},
     };
     for (const TGroup& g : groups) {
         SCOPED_TRACE(CompilerDisplayName(g.Target) + std::string(" ") + g.Resolved);
@@ -335,7 +338,7 @@ TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 
     // Delphi 10.4 Linux 64-bit: the uses by name.
     std::map<std::string_view, int> linux64;
-    for (const TFallback& f : FallbacksOf(V::D104Linux64))
+    for (const TFallback& f : FallbacksOf(CV::D104Linux64))
         ++linux64[f.Name];
     const std::map<std::string_view, int> expected = {
         {"_RawByteStr", 17},
@@ -368,7 +371,7 @@ TEST_F(SystemTablesD103ToD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
     // Delphi 11 macOS 64-bit: the four _PShortStr parameters of the new UTF-8 identifier routines.
     const TPredefTable& osx64 = Table("system/d11_osx64");
     int utf8Ident = 0;
-    for (const TFallback& f : FallbacksOf(V::D11OSX64))
+    for (const TFallback& f : FallbacksOf(CV::D11OSX64))
         utf8Ident += osx64.Entries[static_cast<std::size_t>(f.Entry - 1)].Name.starts_with("UTF8Ident") &&
                      f.Name == "_PShortStr" && f.Resolved == "TRandomizeProc";
     EXPECT_EQ(utf8Ident, 4);
@@ -384,96 +387,96 @@ TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
     const TResolvedCase cases[] = {
         // Delphi 10.3 Win32: the early HINST and PackageInfo, TObject's forward references, the
         // instantiated TArray names of TMarshal.
-        {V::D103Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D103Win32, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D103Win32, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
-        {V::D103Win32, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
-        {V::D103Win32, "field TInitContext.OuterContext", -1, K::ktPointer, "PInitContext#0"},
-        {V::D103Win32, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
-        {V::D103Win32, "member TObject.ClassParent", -1, K::ktClassRef, "TClass"},
-        {V::D103Win32, "member TObject.GetInterface", 0, K::ktRecord, "TGUID"},
-        {V::D103Win32, "member IInterface.QueryInterface", 0, K::ktRecord, "TGUID"},
-        {V::D103Win32, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
-        {V::D103Win32, "member TMarshal.Copy#1", 1, K::ktClass, "TMarshal"},
-        {V::D103Win32, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
-        {V::D103Win32, "field TVarRec.VChar", -1, K::ktRecord, "TVarRec"},
-        {V::D103Win32, "func AllocMem", 0, K::ktInt32, "NativeInt"},
+        {CV::D103Win32, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D103Win32, "func FindHInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D103Win32, "func FindResourceHInstance", 0, PKT::ktUnknown, "HINST#0"},
+        {CV::D103Win32, "field TInitContext.InitTable", -1, PKT::ktUnknown, "PackageInfo#0"},
+        {CV::D103Win32, "field TInitContext.OuterContext", -1, PKT::ktPointer, "PInitContext#0"},
+        {CV::D103Win32, "member TObject.ClassType", -1, PKT::ktClassRef, "TClass"},
+        {CV::D103Win32, "member TObject.ClassParent", -1, PKT::ktClassRef, "TClass"},
+        {CV::D103Win32, "member TObject.GetInterface", 0, PKT::ktRecord, "TGUID"},
+        {CV::D103Win32, "member IInterface.QueryInterface", 0, PKT::ktRecord, "TGUID"},
+        {CV::D103Win32, "member TMarshal.Copy#0", 0, PKT::ktClass, "TMarshal"},
+        {CV::D103Win32, "member TMarshal.Copy#1", 1, PKT::ktClass, "TMarshal"},
+        {CV::D103Win32, "member TMarshal.FixArray<1>", 0, PKT::ktArrayDyn, "TArray<1>"},
+        {CV::D103Win32, "field TVarRec.VChar", -1, PKT::ktRecord, "TVarRec"},
+        {CV::D103Win32, "func AllocMem", 0, PKT::ktInt32, "NativeInt"},
         // Delphi 10.3 Win64.
-        {V::D103Win64, "proc VclInit", 2, K::ktUnknown, "HINST#0"},
-        {V::D103Win64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D103Win64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
-        {V::D103Win64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D103Win64, "field TExceptionPointers.ContextRecord", -1, K::ktRecord, "TExceptionPointers"},
-        {V::D103Win64, "func AllocMem", 0, K::ktInt64, "NativeInt"},
-        {V::D103Win64, "proc Move", 2, K::ktInt64, "NativeInt"},
-        {V::D103Win64, "func FPower10", -1, K::ktFloat, "Extended"},
-        {V::D103Win64, "func FPower10", 1, K::ktInt32, "Integer"},
-        {V::D103Win64, "var RaiseExceptionProc", -1, K::ktProcedure, "TRaiseExceptionProc"},
+        {CV::D103Win64, "proc VclInit", 2, PKT::ktUnknown, "HINST#0"},
+        {CV::D103Win64, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D103Win64, "field TInitContext.InitTable", -1, PKT::ktUnknown, "PackageInfo#0"},
+        {CV::D103Win64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D103Win64, "field TExceptionPointers.ContextRecord", -1, PKT::ktRecord, "TExceptionPointers"},
+        {CV::D103Win64, "func AllocMem", 0, PKT::ktInt64, "NativeInt"},
+        {CV::D103Win64, "proc Move", 2, PKT::ktInt64, "NativeInt"},
+        {CV::D103Win64, "func FPower10", -1, PKT::ktFloat, "Extended"},
+        {CV::D103Win64, "func FPower10", 1, PKT::ktInt32, "Integer"},
+        {CV::D103Win64, "var RaiseExceptionProc", -1, PKT::ktProcedure, "TRaiseExceptionProc"},
         // Delphi 10.3 macOS 32-bit: uint32 before UInt32, a single HINST.
-        {V::D103OSX, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
-        {V::D103OSX, "member TMachEHData.Apply", 0, K::ktUnknown, "uint32"},
-        {V::D103OSX, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
-        {V::D103OSX, "field TVarData.VUInt32", -1, K::ktUnknown, "uint32"},
-        {V::D103OSX, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
-        {V::D103OSX, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
-        {V::D103OSX, "field TLibModule.Instance", -1, K::ktUInt32, "HINST#0"},
-        {V::D103OSX, "func GetThisModuleHandle", -1, K::ktUnknown, nullptr},
-        {V::D103OSX, "var ArgValues", -1, K::ktProcedure, "TRaiseExceptionProc"},
-        {V::D103OSX, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D103OSX, "proc GetUnwinder", 0, K::ktRecord, "TUnwinder"},
+        {CV::D103OSX, "member TMachEHData.Get", 0, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX, "member TMachEHData.Apply", 0, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX, "var RTLExceptionPort", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX, "field TVarData.VUInt32", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX, "field TCPUIDRec.EAX", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX, "var DefaultMXCSR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST#0"},
+        {CV::D103OSX, "func GetThisModuleHandle", -1, PKT::ktUnknown, nullptr},
+        {CV::D103OSX, "var ArgValues", -1, PKT::ktProcedure, "TRaiseExceptionProc"},
+        {CV::D103OSX, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D103OSX, "proc GetUnwinder", 0, PKT::ktRecord, "TUnwinder"},
         // Delphi 10.3 macOS 64-bit.
-        {V::D103OSX64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
-        {V::D103OSX64, "var DefaultFPEnv", -1, K::ktUnknown, "uint32"},
-        {V::D103OSX64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D103OSX64, "field TUnwindException.exception_cleanup", -1, K::ktRecord, "TUnwindException"},
-        {V::D103OSX64, "func StringCodePage#1", 0, K::ktProcedure, "TGetExceptionObject"},
-        {V::D103OSX64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
-        {V::D103OSX64, "func FPower10", 0, K::ktFloat, "Extended"},
+        {CV::D103OSX64, "field TInterfaceEntry._Filler", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX64, "var DefaultFPEnv", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103OSX64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D103OSX64, "field TUnwindException.exception_cleanup", -1, PKT::ktRecord, "TUnwindException"},
+        {CV::D103OSX64, "func StringCodePage#1", 0, PKT::ktProcedure, "TGetExceptionObject"},
+        {CV::D103OSX64, "field TVarRec.VObject", -1, PKT::ktPointer, "Pointer"},
+        {CV::D103OSX64, "func FPower10", 0, PKT::ktFloat, "Extended"},
         // Delphi 10.3 iOS device 32-bit: HINST named before its early type.
-        {V::D103iOSDev, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D103iOSDev, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D103iOSDev, "func FindClassHInstance", -1, K::ktUnknown, "HINST#0"},
+        {CV::D103iOSDev, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D103iOSDev, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D103iOSDev, "func FindClassHInstance", -1, PKT::ktUnknown, "HINST#0"},
         // The other Delphi 10.3 targets.
-        {V::D103iOSDev64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D103iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
-        {V::D103iOSSim, "field TVarData.VUInt32", -1, K::ktUnknown, "uint32"},
-        {V::D103iOSSim, "proc VclInit", 2, K::ktInt32, "LongInt"},
-        {V::D103iOSSim, "func FindHInstance", -1, K::ktUInt32, "HINST#0"},
-        {V::D103Android, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D103Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
-        {V::D103Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D103Linux64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D103Linux64, "field TWaitingThread.Thread", -1, K::ktUInt64, "TThreadID"},
-        {V::D103Linux64, "field TUnwindException.private_1", -1, K::ktUInt64, "UIntPtr"},
-        {V::D103Linux64, "var TlsIndex", -1, K::ktUInt32, "Cardinal"},
+        {CV::D103iOSDev64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D103iOSDev64, "field TInterfaceEntry._Filler", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103iOSSim, "field TVarData.VUInt32", -1, PKT::ktUnknown, "uint32"},
+        {CV::D103iOSSim, "proc VclInit", 2, PKT::ktInt32, "LongInt"},
+        {CV::D103iOSSim, "func FindHInstance", -1, PKT::ktUInt32, "HINST#0"},
+        {CV::D103Android, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D103Android, "var TlsIndex", -1, PKT::ktInt32, "Integer"},
+        {CV::D103Android64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D103Linux64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D103Linux64, "field TWaitingThread.Thread", -1, PKT::ktUInt64, "TThreadID"},
+        {CV::D103Linux64, "field TUnwindException.private_1", -1, PKT::ktUInt64, "UIntPtr"},
+        {CV::D103Linux64, "var TlsIndex", -1, PKT::ktUInt32, "Cardinal"},
         // Delphi 10.4.
-        {V::D104Win32, "field TInitContext.OuterContext", -1, K::ktPointer, "PInitContext#0"},
-        {V::D104Win32, "member TGUID.IsEmpty", -1, K::ktBoolean, "Boolean"},
-        {V::D104Win64, "proc VclInit", 2, K::ktUnknown, "HINST#0"},
-        {V::D104OSX64, "member TGUID.IsEmpty", -1, K::ktBoolean, "Boolean"},
-        {V::D104iOSDev64, "field TMachEHData.eh_portcnt", -1, K::ktUnknown, nullptr},
-        {V::D104iOSDev64, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
-        {V::D104Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
-        {V::D104Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
-        {V::D104Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
-        {V::D104Android64, "field TVarArgList.__GR_Offs", -1, K::ktInt32, "Integer"},
-        {V::D104Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D104Linux64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D104Linux64, "var DefaultFPEnv", -1, K::ktUInt32, "UInt32"},
-        {V::D104Linux64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D104Linux64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D104Linux64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
+        {CV::D104Win32, "field TInitContext.OuterContext", -1, PKT::ktPointer, "PInitContext#0"},
+        {CV::D104Win32, "member TGUID.IsEmpty", -1, PKT::ktBoolean, "Boolean"},
+        {CV::D104Win64, "proc VclInit", 2, PKT::ktUnknown, "HINST#0"},
+        {CV::D104OSX64, "member TGUID.IsEmpty", -1, PKT::ktBoolean, "Boolean"},
+        {CV::D104iOSDev64, "field TMachEHData.eh_portcnt", -1, PKT::ktUnknown, nullptr},
+        {CV::D104iOSDev64, "var OrigEHData", -1, PKT::ktRecord, "TMachEHData"},
+        {CV::D104Android, "field pthread_attr_t.flags", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D104Android, "field pthread_attr_t.stack_size", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D104Android, "func AllocateExceptionFrame", 0, PKT::ktClass, "TObject"},
+        {CV::D104Android64, "field TVarArgList.__GR_Offs", -1, PKT::ktInt32, "Integer"},
+        {CV::D104Android64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D104Linux64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D104Linux64, "var DefaultFPEnv", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D104Linux64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D104Linux64, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D104Linux64, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
         // Delphi 11 macOS 64-bit.
-        {V::D11OSX64, "proc VclInit", 2, K::ktInt32, "LongInt"},
-        {V::D11OSX64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST#0"},
-        {V::D11OSX64, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
-        {V::D11OSX64, "func GetCPUID", 1, K::ktUnknown, "uint32"},
-        {V::D11OSX64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
-        {V::D11OSX64, "func UTF8IdentToString", 0, K::ktProcedure, "TRandomizeProc"},
-        {V::D11OSX64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
-        {V::D11OSX64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D11OSX64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
-        {V::D11OSX64, "var LoadResStringFunc", -1, K::ktUnknown, nullptr},
+        {CV::D11OSX64, "proc VclInit", 2, PKT::ktInt32, "LongInt"},
+        {CV::D11OSX64, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST#0"},
+        {CV::D11OSX64, "field TCPUIDRec.EAX", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11OSX64, "func GetCPUID", 1, PKT::ktUnknown, "uint32"},
+        {CV::D11OSX64, "func GetCPUID", -1, PKT::ktRecord, "TCPUIDRec"},
+        {CV::D11OSX64, "func UTF8IdentToString", 0, PKT::ktProcedure, "TRandomizeProc"},
+        {CV::D11OSX64, "field TVarArgList.__F1", -1, PKT::ktInt32, "Int32"},
+        {CV::D11OSX64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D11OSX64, "field TInitContext.InitTable", -1, PKT::ktUnknown, "PackageInfo#0"},
+        {CV::D11OSX64, "var LoadResStringFunc", -1, PKT::ktUnknown, nullptr},
     };
     ExpectResolvedCases(cases);
 }
@@ -481,81 +484,81 @@ TEST_F(SystemTablesD103ToD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
 // A name registered twice: the name-key slot holds the later registration, which no type name finds.
 TEST_F(SystemTablesD103ToD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
     const TTwiceCase cases[] = {
-        {V::D103Win32, "HINST", 2, K::ktUInt32},         {V::D103Win32, "PackageInfo", 2, K::ktPointer},
-        {V::D103Win32, "PInitContext", 1, K::ktPointer}, {V::D103Win64, "HINST", 2, K::ktUInt64},
-        {V::D103Win64, "PInitContext", 2, K::ktPointer}, {V::D103OSX, "HINST", 1, K::ktUInt32},
-        {V::D103OSX, "UInt32", 1, K::ktUInt32},          {V::D103iOSDev, "HINST", 2, K::ktUInt32},
-        {V::D103Linux64, "HINST", 2, K::ktUInt64},       {V::D104Linux64, "HINST", 2, K::ktUInt64},
-        {V::D104Android, "HINST", 2, K::ktUInt32},       {V::D11OSX64, "HINST", 1, K::ktUInt32},
-        {V::D11OSX64, "PInitContext", 2, K::ktPointer},  {V::D11OSX64, "PackageInfo", 2, K::ktPointer},
+        {CV::D103Win32, "HINST", 2, PKT::ktUInt32},         {CV::D103Win32, "PackageInfo", 2, PKT::ktPointer},
+        {CV::D103Win32, "PInitContext", 1, PKT::ktPointer}, {CV::D103Win64, "HINST", 2, PKT::ktUInt64},
+        {CV::D103Win64, "PInitContext", 2, PKT::ktPointer}, {CV::D103OSX, "HINST", 1, PKT::ktUInt32},
+        {CV::D103OSX, "UInt32", 1, PKT::ktUInt32},          {CV::D103iOSDev, "HINST", 2, PKT::ktUInt32},
+        {CV::D103Linux64, "HINST", 2, PKT::ktUInt64},       {CV::D104Linux64, "HINST", 2, PKT::ktUInt64},
+        {CV::D104Android, "HINST", 2, PKT::ktUInt32},       {CV::D11OSX64, "HINST", 1, PKT::ktUInt32},
+        {CV::D11OSX64, "PInitContext", 2, PKT::ktPointer},  {CV::D11OSX64, "PackageInfo", 2, PKT::ktPointer},
     };
     ExpectRegisteredTwice(cases);
     // uint32 and UInt32 are one name: the slot holds the later UInt32.
     EndRun();
     StartRun();
-    Build(V::D11OSX64);
+    Build(CV::D11OSX64);
     EXPECT_EQ(ByName("uint32"), Type("UInt32"));
-    EXPECT_EQ(Type("UInt32")->PasTypeKind(), K::ktUInt32);
-    EXPECT_EQ(Type("uint32")->PasTypeKind(), K::ktUnknown);
+    EXPECT_EQ(Type("UInt32")->PasTypeKind(), PKT::ktUInt32);
+    EXPECT_EQ(Type("uint32")->PasTypeKind(), PKT::ktUnknown);
 }
 
 // What the Delphi 10.4 and Delphi 11 tables have that their neighbours lack, and the other way round.
 TEST_F(SystemTablesD103ToD11Entries, EntriesOfOneVersionOrPlatformOnly) {
     const TPresenceCase cases[] = {
-        {V::D103Win32,
+        {CV::D103Win32,
          {"RaiseList", "SetRaiseList", "InvokeRecordConstructor", "Get8087CW", "TCVModInfo"},
          {"InvokeRecordInitializer", "FSSegBase", "TExceptionPointers", "RTLVersion111"}},
-        {V::D103Win64,
+        {CV::D103Win64,
          {"FSSegBase", "GSSegBase", "TExceptionPointers", "TVarArgList", "InvokeRecordConstructor"},
          {"RaiseList", "SetRaiseList", "InvokeRecordInitializer"}},
-        {V::D103OSX,
+        {CV::D103OSX,
          {"ExeBaseAddress", "GetUnwinder", "TRaisedException", "PShortString", "LibCPP", "GetTextStart"},
          {"TCVModInfo", "HPrevInst", "GetHeapStatus", "TlsStart", "FSSegBase"}},
-        {V::D103OSX64,
+        {CV::D103OSX64,
          {"TlsStart", "TypeImportsTable", "TUnwindException", "DefaultFPEnv", "TGetExceptionObject"},
          {"ExeBaseAddress", "GetTextStart", "Set8087CW", "GetMXCSR", "GetUnwinder", "TRaisedException",
           "PShortString", "PPAnsiChar", "VarToWStrProc"}},
-        {V::D103iOSDev,
+        {CV::D103iOSDev,
          {"ExeBaseAddress", "DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "femFLUSHTOZERO"},
          {"TypeImportsTable", "FSSegBase", "GSSegBase", "Test8086", "Test8087", "TestFDIV", "TestSSE",
           "CPUi386", "TCPUIDRec", "CPUIDTable", "GetCPUID", "DefaultFPEnv", "feeDENORMALOPERAND",
           "femDENORMALOPERAND"}},
-        {V::D103iOSDev64,
+        {CV::D103iOSDev64,
          {"MAX_EXCEPTION_PORTS", "lldb_invoke_except_handler", "CheckForCyclesProc"},
          {"ExeBaseAddress", "InvokeRecordInitializer"}},
-        {V::D103iOSSim,
+        {CV::D103iOSSim,
          {"ExeBaseAddress", "GetTextStart", "TextStartAdj", "GetUnwinder", "TRaisedException"},
          {"TUnwindException", "TlsStart", "TVarArgList"}},
-        {V::D103Android,
+        {CV::D103Android,
          {"InitExeCPP", "JavaMachine", "LibICUSuffix", "AllocateExceptionFrame"},
          {"LibCPP_ABI", "MAX_EXCEPTION_PORTS", "CFLocaleRef"}},
-        {V::D103Android64, {"LibCPP_ABI", "InitExeCPP"}, {"AllocateExceptionFrame", "IsLeafFunction"}},
-        {V::D103Linux64, {"TypeImportsTable", "TSize_T", "HICUUC"}, {"CheckForCyclesProc"}},
-        {V::D104Win32,
+        {CV::D103Android64, {"LibCPP_ABI", "InitExeCPP"}, {"AllocateExceptionFrame", "IsLeafFunction"}},
+        {CV::D103Linux64, {"TypeImportsTable", "TSize_T", "HICUUC"}, {"CheckForCyclesProc"}},
+        {CV::D104Win32,
          {"InvokeRecordInitializer", "InvokeRecordInitializerArray", "mkNoOperator", "RaiseList"},
          {"InvokeRecordConstructor", "InvokeRecordConstructorArray", "RTLVersion111", "ERMSBThreshold"}},
-        {V::D104Win64,
+        {CV::D104Win64,
          {"InvokeRecordInitializer", "mkNoOperator", "TExceptionPointers"},
          {"InvokeRecordConstructor", "RaiseList", "ERMSBThreshold", "TNoRefCountObject"}},
-        {V::D104OSX64,
+        {CV::D104OSX64,
          {"InvokeRecordInitializer", "mkNoOperator", "TypeImportsTable"},
          {"InvokeRecordConstructor", "LoadResStringFunc"}},
-        {V::D104iOSDev64,
+        {CV::D104iOSDev64,
          {"InvokeRecordInitializer", "DefaultFPSCR", "CFLocaleRef"},
          {"InvokeRecordConstructor", "ExeBaseAddress", "TCPUIDRec"}},
-        {V::D104iOSSim,
+        {CV::D104iOSSim,
          {"InvokeRecordInitializer", "ExeBaseAddress", "GetUnwinder", "Get8087CW"},
          {"DefaultFPSCR", "TUnwindException", "TVarArgList"}},
-        {V::D104Android,
+        {CV::D104Android,
          {"InvokeRecordInitializer", "AllocateExceptionFrame", "IsLeafFunction", "LibCPP_ABI"},
          {"MAX_EXCEPTION_PORTS", "TMachEHData", "CFLocaleRef"}},
-        {V::D104Android64,
+        {CV::D104Android64,
          {"InvokeRecordInitializer", "LibCPP_ABI"},
          {"AllocateExceptionFrame", "IsLeafFunction"}},
-        {V::D104Linux64,
+        {CV::D104Linux64,
          {"InvokeRecordInitializer", "VarToWStrProc", "UTF8CompareCollator", "HICUI18N"},
          {"MAX_EXCEPTION_PORTS", "TMachEHData", "CheckForCyclesProc", "objDisposedFlag"}},
-        {V::D11OSX64,
+        {CV::D11OSX64,
          {"RTLVersion111", "RTLVersion112", "RTLVersion113", "TNoRefCountObject", "UTF8ArrayToString",
           "LoadResStringFunc", "FSSegBase", "TCPUIDRec", "DefaultFPEnv"},
          {"DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "TypeImportsTable",

@@ -18,9 +18,9 @@ namespace rux {
 namespace {
 
 using namespace testing;
-using V = TCompilerVersion;
-using K = TPascalKindOfType;
-using E = TPredefEntryKind;
+using CV = TCompilerVersion;
+using PKT = TPascalKindOfType;
+using PEK = TPredefEntryKind;
 
 TEST(SystemTablesD10ToD101, RecordedRoutinesRootsFirstAndLastEntries) {
     const TTableFacts cases[] = {
@@ -47,7 +47,7 @@ TEST(SystemTablesD10ToD101, RecordedRoutinesRootsFirstAndLastEntries) {
     EXPECT_EQ(dev.ObjectMembers, 43);
     EXPECT_EQ(dev.ObjectFields, 1);
     EXPECT_EQ(dev.ObjectConsts, 2);
-    EXPECT_EQ(dev.TypeKinds.at(K::ktUnknown), 10);
+    EXPECT_EQ(dev.TypeKinds.at(PKT::ktUnknown), 10);
     EXPECT_EQ(FiguresOf(Table("system/d101_osx")).FieldsAndMembers.at("TRaisedException"), 8);
 }
 
@@ -66,33 +66,34 @@ std::map<std::string, std::pair<int, int>> Stretches(const std::vector<TFallback
 
 TEST_F(SystemTablesD10ToD101Built, TypeNamesThatFallBackToTheTypeMadeLast) {
     const TFallbackTotals totals[] = {
-        {V::D101Win32, 88, 21},    {V::D101Win64, 90, 23},   {V::D101OSX, 96, 23},   {V::D101iOSDev, 97, 25},
-        {V::D101iOSDev64, 97, 25}, {V::D10iOSDev64, 92, 24}, {V::D10iOSSim, 90, 22}, {V::D10Android, 92, 24},
+        {CV::D101Win32, 88, 21},  {CV::D101Win64, 90, 23},    {CV::D101OSX, 96, 23},
+        {CV::D101iOSDev, 97, 25}, {CV::D101iOSDev64, 97, 25}, {CV::D10iOSDev64, 92, 24},
+        {CV::D10iOSSim, 90, 22},  {CV::D10Android, 92, 24},
     };
     ExpectFallbackTotals(totals);
     using S = std::map<std::string, std::pair<int, int>>;
-    EXPECT_EQ(Stretches(FallbacksOf(V::D101Win32)), (S{{"TDelayedLoadHook", {71, 72}},
-                                                       {"TObject", {184, 212}},
-                                                       {"TVarRec", {634, 637}},
-                                                       {"TMarshal", {707, 727}},
-                                                       {"TPackageTypeInfo", {794, 794}},
-                                                       {"TCVModInfo", {807, 808}},
-                                                       {"TFileRec", {930, 930}},
-                                                       {"TFileIOFunc", {964, 1038}},
-                                                       {"TRaiseExceptObjProc", {1179, 1194}},
-                                                       {"PLongBool", {1264, 1265}}}));
-    EXPECT_EQ(Stretches(FallbacksOf(V::D101Win64)), (S{{"TDelayedLoadHook", {74, 75}},
-                                                       {"TObject", {187, 218}},
-                                                       {"TVarRec", {641, 644}},
-                                                       {"TMarshal", {715, 735}},
-                                                       {"TPackageTypeInfo", {802, 802}},
-                                                       {"TCVModInfo", {813, 814}},
-                                                       {"TFileRec", {936, 936}},
-                                                       {"TFileIOFunc", {970, 1044}},
-                                                       {"TInitContext", {1165, 1165}},
-                                                       {"TExceptionPointers", {1183, 1200}},
-                                                       {"PLongBool", {1270, 1271}}}));
-    const S osx = Stretches(FallbacksOf(V::D101OSX));
+    EXPECT_EQ(Stretches(FallbacksOf(CV::D101Win32)), (S{{"TDelayedLoadHook", {71, 72}},
+                                                        {"TObject", {184, 212}},
+                                                        {"TVarRec", {634, 637}},
+                                                        {"TMarshal", {707, 727}},
+                                                        {"TPackageTypeInfo", {794, 794}},
+                                                        {"TCVModInfo", {807, 808}},
+                                                        {"TFileRec", {930, 930}},
+                                                        {"TFileIOFunc", {964, 1038}},
+                                                        {"TRaiseExceptObjProc", {1179, 1194}},
+                                                        {"PLongBool", {1264, 1265}}}));
+    EXPECT_EQ(Stretches(FallbacksOf(CV::D101Win64)), (S{{"TDelayedLoadHook", {74, 75}},
+                                                        {"TObject", {187, 218}},
+                                                        {"TVarRec", {641, 644}},
+                                                        {"TMarshal", {715, 735}},
+                                                        {"TPackageTypeInfo", {802, 802}},
+                                                        {"TCVModInfo", {813, 814}},
+                                                        {"TFileRec", {936, 936}},
+                                                        {"TFileIOFunc", {970, 1044}},
+                                                        {"TInitContext", {1165, 1165}},
+                                                        {"TExceptionPointers", {1183, 1200}},
+                                                        {"PLongBool", {1270, 1271}}}));
+    const S osx = Stretches(FallbacksOf(CV::D101OSX));
     EXPECT_EQ(osx.at("TMachEHData"), std::make_pair(9, 10));
     EXPECT_EQ(osx.at("TRaiseExceptionProc"), std::make_pair(813, 813));
     EXPECT_EQ(osx.at("TExceptionRecord"), std::make_pair(1156, 1174));
@@ -101,7 +102,7 @@ TEST_F(SystemTablesD10ToD101Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 
     // Delphi 10.1 iOS device 32-bit: every use, by type name.
     std::map<std::string_view, std::vector<int>> byName;
-    for (const TFallback& f : FallbacksOf(V::D101iOSDev))
+    for (const TFallback& f : FallbacksOf(CV::D101iOSDev))
         if (byName[f.Name].empty() || byName[f.Name].back() != f.Entry) byName[f.Name].push_back(f.Entry);
     const std::map<std::string_view, std::vector<int>> expected = {
         {"uint32", {9, 10}},
@@ -134,7 +135,7 @@ TEST_F(SystemTablesD10ToD101Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 
     // Delphi 10 without the exception-port block and with a single UInt32: the names of the device base
     // less uint32, each use resolving as there.
-    for (V target : {V::D10iOSDev64, V::D10Android}) {
+    for (CV target : {CV::D10iOSDev64, CV::D10Android}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         std::set<std::string_view> names;
         for (const TFallback& f : FallbacksOf(target))
@@ -144,11 +145,11 @@ TEST_F(SystemTablesD10ToD101Built, TypeNamesThatFallBackToTheTypeMadeLast) {
             if (name != "uint32") base.insert(name);
         EXPECT_EQ(names, base);
     }
-    const S sim = Stretches(FallbacksOf(V::D10iOSSim));
+    const S sim = Stretches(FallbacksOf(CV::D10iOSSim));
     EXPECT_EQ(sim.at("TExceptionRecord"), std::make_pair(1131, 1149));
     EXPECT_EQ(sim.count("TGetExceptionObject"), 0u);
-    EXPECT_EQ(Stretches(FallbacksOf(V::D10iOSDev64)).at("TUnwindException"), std::make_pair(1098, 1098));
-    EXPECT_EQ(Stretches(FallbacksOf(V::D10Android)).at("TFileIOFunc").first, 892);
+    EXPECT_EQ(Stretches(FallbacksOf(CV::D10iOSDev64)).at("TUnwindException"), std::make_pair(1098, 1098));
+    EXPECT_EQ(Stretches(FallbacksOf(CV::D10Android)).at("TFileIOFunc").first, 892);
 }
 
 class SystemTablesD10ToD101Entries : public SystemTableWorld {};
@@ -157,101 +158,101 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
     const TResolvedCase cases[] = {
         // Delphi 10.1 Win32: the early HINST and PackageInfo, TObject's forward references, the generic
         // names, the special words.
-        {V::D101Win32, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D101Win32, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
-        {V::D101Win32, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
-        {V::D101Win32, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
-        {V::D101Win32, "member TObject.GetInterface", 0, K::ktRecord, "TGUID"},
-        {V::D101Win32, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
-        {V::D101Win32, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
-        {V::D101Win32, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
-        {V::D101Win32, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
-        {V::D101Win32, "field TVarRec.VChar", -1, K::ktRecord, "TVarRec"},
-        {V::D101Win32, "func UpCase#0", 0, K::ktProcedure, "TFileIOFunc"},
-        {V::D101Win32, "var HInstance", -1, K::ktUnknown, nullptr},
-        {V::D101Win32, "var ImageBase", -1, K::ktPointer, "Pointer"},
-        {V::D101Win32, "var CoverageLibraryName", -1, K::ktArrayDyn, nullptr},
-        {V::D101Win32, "member TObject.ToString", -1, K::ktUnicodeString, nullptr},
-        {V::D101Win32, "field TAggregatedObject.FController", -1, K::ktInterface, "IInterface"},
-        {V::D101Win32, "func AllocMem", 0, K::ktInt32, "NativeInt"},
+        {CV::D101Win32, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D101Win32, "func FindResourceHInstance", 0, PKT::ktUnknown, "HINST#0"},
+        {CV::D101Win32, "field TInitContext.InitTable", -1, PKT::ktUnknown, "PackageInfo#0"},
+        {CV::D101Win32, "member TObject.ClassType", -1, PKT::ktClassRef, "TClass"},
+        {CV::D101Win32, "member TObject.GetInterface", 0, PKT::ktRecord, "TGUID"},
+        {CV::D101Win32, "member TMarshal.Copy#0", 0, PKT::ktClass, "TMarshal"},
+        {CV::D101Win32, "member TMarshal.FixArray<1>", 0, PKT::ktArrayDyn, "TArray<1>"},
+        {CV::D101Win32, "member IEnumerable<1>.GetEnumerator", -1, PKT::ktInterface, "IEnumerator<1>"},
+        {CV::D101Win32, "member IEnumerable.GetEnumerator", -1, PKT::ktInterface, "IEnumerator"},
+        {CV::D101Win32, "field TVarRec.VChar", -1, PKT::ktRecord, "TVarRec"},
+        {CV::D101Win32, "func UpCase#0", 0, PKT::ktProcedure, "TFileIOFunc"},
+        {CV::D101Win32, "var HInstance", -1, PKT::ktUnknown, nullptr},
+        {CV::D101Win32, "var ImageBase", -1, PKT::ktPointer, "Pointer"},
+        {CV::D101Win32, "var CoverageLibraryName", -1, PKT::ktArrayDyn, nullptr},
+        {CV::D101Win32, "member TObject.ToString", -1, PKT::ktUnicodeString, nullptr},
+        {CV::D101Win32, "field TAggregatedObject.FController", -1, PKT::ktInterface, "IInterface"},
+        {CV::D101Win32, "func AllocMem", 0, PKT::ktInt32, "NativeInt"},
         // Delphi 10.1 Win64: 64-bit native integers, HINST named before its early type, the second
         // PInitContext.
-        {V::D101Win64, "proc VclInit", 2, K::ktUnknown, "HINST#0"},
-        {V::D101Win64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D101Win64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D101Win64, "field TImageThunkData.ForwarderString", -1, K::ktUInt64, "NativeUInt"},
-        {V::D101Win64, "func GetMemory", 0, K::ktInt64, "NativeInt"},
-        {V::D101Win64, "var MainInstance", -1, K::ktUInt64, "THandle"},
-        {V::D101Win64, "var RaiseExceptionProc", -1, K::ktProcedure, "TRaiseExceptionProc"},
-        {V::D101Win64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D101Win64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D101Win64, "field TExceptionPointers.ContextRecord", -1, K::ktRecord, "TExceptionPointers"},
-        {V::D101Win64, "func StringElementSize#1", 0, K::ktRecord, "TExceptionPointers"},
-        {V::D101Win64, "func FPower10", -1, K::ktFloat, "Extended"},
-        {V::D101Win64, "func FPower10", 1, K::ktInt32, "Integer"},
+        {CV::D101Win64, "proc VclInit", 2, PKT::ktUnknown, "HINST#0"},
+        {CV::D101Win64, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D101Win64, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D101Win64, "field TImageThunkData.ForwarderString", -1, PKT::ktUInt64, "NativeUInt"},
+        {CV::D101Win64, "func GetMemory", 0, PKT::ktInt64, "NativeInt"},
+        {CV::D101Win64, "var MainInstance", -1, PKT::ktUInt64, "THandle"},
+        {CV::D101Win64, "var RaiseExceptionProc", -1, PKT::ktProcedure, "TRaiseExceptionProc"},
+        {CV::D101Win64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D101Win64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D101Win64, "field TExceptionPointers.ContextRecord", -1, PKT::ktRecord, "TExceptionPointers"},
+        {CV::D101Win64, "func StringElementSize#1", 0, PKT::ktRecord, "TExceptionPointers"},
+        {CV::D101Win64, "func FPower10", -1, PKT::ktFloat, "Extended"},
+        {CV::D101Win64, "func FPower10", 1, PKT::ktInt32, "Integer"},
         // Delphi 10.1 macOS: uint32 before UInt32, a single HINST.
-        {V::D101OSX, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
-        {V::D101OSX, "member TMachEHData.Get", 1, K::ktUnknown, "uint32"},
-        {V::D101OSX, "member TMachEHData.Get", -1, K::ktInt32, "Integer"},
-        {V::D101OSX, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
-        {V::D101OSX, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
-        {V::D101OSX, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D101OSX, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
-        {V::D101OSX, "func GetThisModuleHandle", -1, K::ktUnknown, nullptr},
-        {V::D101OSX, "func BeginThread", -1, K::ktInt32, "Integer"},
-        {V::D101OSX, "func BeginThread", 0, K::ktPointer, "PThreadAttr"},
-        {V::D101OSX, "func UTF8CompareLocaleName", -1, K::ktPAnsiChar, "MarshaledAString"},
-        {V::D101OSX, "var ArgValues", -1, K::ktProcedure, "TRaiseExceptionProc"},
-        {V::D101OSX, "var envp", -1, K::ktPointer, "PPChar"},
-        {V::D101OSX, "func GetModuleFileName", 0, K::ktUInt32, "HMODULE"},
-        {V::D101OSX, "func LocaleCharsFromUnicode#1", 0, K::ktPointer, "PLongBool"},
-        {V::D101OSX, "func LocaleCharsFromUnicode#1", 1, K::ktUInt32, "Cardinal"},
-        {V::D101OSX, "func StringRefCount#2", -1, K::ktInt32, "Integer"},
+        {CV::D101OSX, "var DefaultMXCSR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D101OSX, "member TMachEHData.Get", 1, PKT::ktUnknown, "uint32"},
+        {CV::D101OSX, "member TMachEHData.Get", -1, PKT::ktInt32, "Integer"},
+        {CV::D101OSX, "var RTLExceptionPort", -1, PKT::ktUnknown, "uint32"},
+        {CV::D101OSX, "var OrigEHData", -1, PKT::ktRecord, "TMachEHData"},
+        {CV::D101OSX, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D101OSX, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D101OSX, "func GetThisModuleHandle", -1, PKT::ktUnknown, nullptr},
+        {CV::D101OSX, "func BeginThread", -1, PKT::ktInt32, "Integer"},
+        {CV::D101OSX, "func BeginThread", 0, PKT::ktPointer, "PThreadAttr"},
+        {CV::D101OSX, "func UTF8CompareLocaleName", -1, PKT::ktPAnsiChar, "MarshaledAString"},
+        {CV::D101OSX, "var ArgValues", -1, PKT::ktProcedure, "TRaiseExceptionProc"},
+        {CV::D101OSX, "var envp", -1, PKT::ktPointer, "PPChar"},
+        {CV::D101OSX, "func GetModuleFileName", 0, PKT::ktUInt32, "HMODULE"},
+        {CV::D101OSX, "func LocaleCharsFromUnicode#1", 0, PKT::ktPointer, "PLongBool"},
+        {CV::D101OSX, "func LocaleCharsFromUnicode#1", 1, PKT::ktUInt32, "Cardinal"},
+        {CV::D101OSX, "func StringRefCount#2", -1, PKT::ktInt32, "Integer"},
         // Delphi 10.1 iOS device 32-bit and 64-bit.
-        {V::D101iOSDev, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
-        {V::D101iOSDev, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D101iOSDev, "func FGetRound", -1, K::ktUnknown, "uint32"},
-        {V::D101iOSDev, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D101iOSDev, "field TObject.FRefCount", -1, K::ktInt32, "Integer"},
-        {V::D101iOSDev, "member TObject.__SetDisposed", -1, K::ktBoolean, "Boolean"},
-        {V::D101iOSDev, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
-        {V::D101iOSDev, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
-        {V::D101iOSDev, "proc ChDir#1", 0, K::ktPWideChar, "PChar"},
-        {V::D101iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
-        {V::D101iOSDev64, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D101iOSDev64, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
+        {CV::D101iOSDev, "member TMachEHData.Get", 0, PKT::ktUnknown, "uint32"},
+        {CV::D101iOSDev, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D101iOSDev, "func FGetRound", -1, PKT::ktUnknown, "uint32"},
+        {CV::D101iOSDev, "func FindHInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D101iOSDev, "field TObject.FRefCount", -1, PKT::ktInt32, "Integer"},
+        {CV::D101iOSDev, "member TObject.__SetDisposed", -1, PKT::ktBoolean, "Boolean"},
+        {CV::D101iOSDev, "member TMarshal.Copy#0", 0, PKT::ktClass, "TMarshal"},
+        {CV::D101iOSDev, "member IEnumerable<1>.GetEnumerator", -1, PKT::ktInterface, "IEnumerator<1>"},
+        {CV::D101iOSDev, "proc ChDir#1", 0, PKT::ktPWideChar, "PChar"},
+        {CV::D101iOSDev64, "field TInterfaceEntry._Filler", -1, PKT::ktUnknown, "uint32"},
+        {CV::D101iOSDev64, "func FindHInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D101iOSDev64, "member TMarshal.Copy#0", 0, PKT::ktClass, "TMarshal"},
         // Delphi 10 iOS device 64-bit: one UInt32, the controller of TAggregatedObject.
-        {V::D10iOSDev64, "func GetFPSCR", -1, K::ktUInt32, "UInt32"},
-        {V::D10iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D10iOSDev64, "field TAggregatedObject.FController", -1, K::ktPointer, "Pointer"},
-        {V::D10iOSDev64, "member TAggregatedObject.GetController", -1, K::ktInterface, "IInterface"},
-        {V::D10iOSDev64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D10iOSDev64, "field TUnwindException.exception_cleanup", -1, K::ktRecord, "TUnwindException"},
+        {CV::D10iOSDev64, "func GetFPSCR", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D10iOSDev64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D10iOSDev64, "field TAggregatedObject.FController", -1, PKT::ktPointer, "Pointer"},
+        {CV::D10iOSDev64, "member TAggregatedObject.GetController", -1, PKT::ktInterface, "IInterface"},
+        {CV::D10iOSDev64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D10iOSDev64, "field TUnwindException.exception_cleanup", -1, PKT::ktRecord, "TUnwindException"},
         // Delphi 10 iOS simulator.
-        {V::D10iOSSim, "proc VclInit", 2, K::ktInt32, "LongInt"},
-        {V::D10iOSSim, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
-        {V::D10iOSSim, "func FindClassHInstance", -1, K::ktUInt32, "HINST"},
-        {V::D10iOSSim, "var DefaultMXCSR", -1, K::ktUInt32, "UInt32"},
-        {V::D10iOSSim, "var TestFDIV", -1, K::ktInt8, "ShortInt"},
-        {V::D10iOSSim, "field TRaisedException.Prev", -1, K::ktPointer, "PRaisedException"},
-        {V::D10iOSSim, "field TRaisedException.ExceptObject", -1, K::ktClass, "TObject"},
-        {V::D10iOSSim, "proc GetUnwinder", 0, K::ktRecord, "TUnwinder"},
-        {V::D10iOSSim, "func SysRegisterIPLookupFunc", 4, K::ktProcedure, "TUnwinderLookup"},
-        {V::D10iOSSim, "func StringElementSize#1", 0, K::ktRecord, "TExceptionRecord"},
-        {V::D10iOSSim, "field TUnwinder.RaiseException", -1, K::ktUnknown, nullptr},
-        {V::D10iOSSim, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D10iOSSim, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
+        {CV::D10iOSSim, "proc VclInit", 2, PKT::ktInt32, "LongInt"},
+        {CV::D10iOSSim, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D10iOSSim, "func FindClassHInstance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D10iOSSim, "var DefaultMXCSR", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D10iOSSim, "var TestFDIV", -1, PKT::ktInt8, "ShortInt"},
+        {CV::D10iOSSim, "field TRaisedException.Prev", -1, PKT::ktPointer, "PRaisedException"},
+        {CV::D10iOSSim, "field TRaisedException.ExceptObject", -1, PKT::ktClass, "TObject"},
+        {CV::D10iOSSim, "proc GetUnwinder", 0, PKT::ktRecord, "TUnwinder"},
+        {CV::D10iOSSim, "func SysRegisterIPLookupFunc", 4, PKT::ktProcedure, "TUnwinderLookup"},
+        {CV::D10iOSSim, "func StringElementSize#1", 0, PKT::ktRecord, "TExceptionRecord"},
+        {CV::D10iOSSim, "field TUnwinder.RaiseException", -1, PKT::ktUnknown, nullptr},
+        {CV::D10iOSSim, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D10iOSSim, "proc ChDir#1", 0, PKT::ktWideChar, "PChar"},
         // Delphi 10 Android.
-        {V::D10Android, "func GetFPSCR", -1, K::ktUInt32, "UInt32"},
-        {V::D10Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
-        {V::D10Android, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
-        {V::D10Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
-        {V::D10Android, "field pthread_attr_t.stack_base", -1, K::ktPointer, "Pointer"},
-        {V::D10Android, "field TUnwindException.barrier_cache_bitpattern", -1, K::ktArrayDyn, nullptr},
-        {V::D10Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D10Android, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D10Android, "func UpCase#0", 0, K::ktProcedure, "TFileIOFunc"},
-        {V::D10Android, "var LibICUSuffix", -1, K::ktUnicodeString, "UnicodeString"},
+        {CV::D10Android, "func GetFPSCR", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D10Android, "var TlsIndex", -1, PKT::ktInt32, "Integer"},
+        {CV::D10Android, "proc ChDir#1", 0, PKT::ktWideChar, "PChar"},
+        {CV::D10Android, "field pthread_attr_t.stack_size", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D10Android, "field pthread_attr_t.stack_base", -1, PKT::ktPointer, "Pointer"},
+        {CV::D10Android, "field TUnwindException.barrier_cache_bitpattern", -1, PKT::ktArrayDyn, nullptr},
+        {CV::D10Android, "func UTF8CompareLocale", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D10Android, "func FindHInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D10Android, "func UpCase#0", 0, PKT::ktProcedure, "TFileIOFunc"},
+        {CV::D10Android, "var LibICUSuffix", -1, PKT::ktUnicodeString, "UnicodeString"},
     };
     ExpectResolvedCases(cases);
 }
@@ -259,7 +260,7 @@ TEST_F(SystemTablesD10ToD101Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
 // objDestroyingFlag belongs to TInterfacedObject on Win32, Win64 and macOS, which declare no
 // objDisposedFlag; on the iOS and Android targets both constants are owned by the root class.
 TEST_F(SystemTablesD10ToD101Entries, OwnersOfTheObjectStateConstants) {
-    for (V target : {V::D101Win32, V::D101Win64, V::D101OSX}) {
+    for (CV target : {CV::D101Win32, CV::D101Win64, CV::D101OSX}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         Rebuild(target);
         const auto* flag = static_cast<const TAbsBaseElement*>(ByName("objDestroyingFlag"));
@@ -267,7 +268,7 @@ TEST_F(SystemTablesD10ToD101Entries, OwnersOfTheObjectStateConstants) {
         EXPECT_EQ(flag->Owner(), Type("TInterfacedObject"));
         EXPECT_EQ(ByName("objDisposedFlag"), nullptr);
     }
-    for (V target : {V::D101iOSDev, V::D101iOSDev64, V::D10iOSDev64, V::D10iOSSim, V::D10Android}) {
+    for (CV target : {CV::D101iOSDev, CV::D101iOSDev64, CV::D10iOSDev64, CV::D10iOSSim, CV::D10Android}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         Rebuild(target);
         for (const char* name : {"objDestroyingFlag", "objDisposedFlag"}) {
@@ -282,65 +283,71 @@ TEST_F(SystemTablesD10ToD101Entries, OwnersOfTheObjectStateConstants) {
 // A type name registered twice: every use resolves to the first, the name-key slot holds the second.
 TEST_F(SystemTablesD10ToD101Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
     const TTwiceCase cases[] = {
-        {V::D101Win32, "HINST", 2, K::ktUInt32},          {V::D101Win32, "PackageInfo", 2, K::ktPointer},
-        {V::D101Win32, "PInitContext", 1, K::ktPointer},  {V::D101Win64, "HINST", 2, K::ktUInt64},
-        {V::D101Win64, "PInitContext", 2, K::ktPointer},  {V::D101OSX, "HINST", 1, K::ktUInt32},
-        {V::D101OSX, "PInitContext", 2, K::ktPointer},    {V::D101iOSDev, "HINST", 2, K::ktUInt32},
-        {V::D101iOSDev, "PInitContext", 2, K::ktPointer}, {V::D10iOSDev64, "HINST", 2, K::ktUInt32},
-        {V::D10iOSSim, "HINST", 1, K::ktUInt32},          {V::D10iOSSim, "PackageInfo", 2, K::ktPointer},
-        {V::D10Android, "PInitContext", 2, K::ktPointer},
+        {CV::D101Win32, "HINST", 2, PKT::ktUInt32},
+        {CV::D101Win32, "PackageInfo", 2, PKT::ktPointer},
+        {CV::D101Win32, "PInitContext", 1, PKT::ktPointer},
+        {CV::D101Win64, "HINST", 2, PKT::ktUInt64},
+        {CV::D101Win64, "PInitContext", 2, PKT::ktPointer},
+        {CV::D101OSX, "HINST", 1, PKT::ktUInt32},
+        {CV::D101OSX, "PInitContext", 2, PKT::ktPointer},
+        {CV::D101iOSDev, "HINST", 2, PKT::ktUInt32},
+        {CV::D101iOSDev, "PInitContext", 2, PKT::ktPointer},
+        {CV::D10iOSDev64, "HINST", 2, PKT::ktUInt32},
+        {CV::D10iOSSim, "HINST", 1, PKT::ktUInt32},
+        {CV::D10iOSSim, "PackageInfo", 2, PKT::ktPointer},
+        {CV::D10Android, "PInitContext", 2, PKT::ktPointer},
     };
     ExpectRegisteredTwice(cases);
     // uint32 and UInt32 are one name: the slot holds the later UInt32, every use finds uint32.
-    for (V target : {V::D101OSX, V::D101iOSDev, V::D101iOSDev64}) {
+    for (CV target : {CV::D101OSX, CV::D101iOSDev, CV::D101iOSDev64}) {
         Rebuild(target);
         EXPECT_EQ(ByName("uint32"), Type("UInt32"));
-        EXPECT_EQ(Type("uint32")->PasTypeKind(), K::ktUnknown);
+        EXPECT_EQ(Type("uint32")->PasTypeKind(), PKT::ktUnknown);
     }
-    Rebuild(V::D10iOSDev64);
+    Rebuild(CV::D10iOSDev64);
     EXPECT_EQ(Type("uint32"), nullptr);
     EXPECT_EQ(ByName("uint32")->Name(), "UInt32");
 }
 
 TEST_F(SystemTablesD10ToD101Entries, EntriesOfOneVersionOrPlatformOnly) {
     const TPresenceCase cases[] = {
-        {V::D101Win32,
+        {CV::D101Win32,
          {"TDelayedLoadHook", "RaiseList", "CmdLine", "MoveArray", "UTF8Char", "GetHeapStatus"},
          {"FSSegBase", "TExceptionPointers", "TVarArgList", "ExeBaseAddress", "IsICUAvailable"}},
-        {V::D101Win64,
+        {CV::D101Win64,
          {"FSSegBase", "GSSegBase", "TVarArgList", "TExceptionPointers", "PInitContext"},
          {"RaiseList", "SetRaiseList"}},
-        {V::D101OSX,
+        {CV::D101OSX,
          {"TMachEHData", "GetUnwinder", "TRaisedException", "PTHREAD_ATTR_SIZE", "GetACP",
           "InvalidateModuleCache"},
          {"CmdLine", "CmdShow", "HPrevInst", "GetHeapStatus", "RaiseList", "TCVModInfo", "dliNotification",
           "GetResourceModuleName", "TRaiseExceptObjProc"}},
-        {V::D101iOSDev,
+        {CV::D101iOSDev,
          {"TMachEHData", "lldb_invoke_except_handler", "DefaultFPSCR", "TUnwindException", "UTF8String"},
          {"GetUnwinder", "TRaisedException", "VarToWStrProc"}},
-        {V::D10iOSDev64,
+        {CV::D10iOSDev64,
          {"VarToWStrProc", "CopyArray"},
          {"TMachEHData", "UTF8String", "RawByteString", "MoveArray", "CopyRecord", "UTF8CompareLocaleName",
           "MAX_EXCEPTION_PORTS", "UTF8Char"}},
-        {V::D10iOSSim,
+        {CV::D10iOSSim,
          {"TextStartAdj", "GetUnwinder", "TRaisedException", "Test8086", "CPUi386", "Get8087CW",
           "feeDENORMALOPERAND"},
          {"TlsStart", "TUnwindException", "TVarArgList", "DefaultFPSCR", "feeFLUSHTOZERO", "TMachEHData"}},
-        {V::D10Android,
+        {CV::D10Android,
          {"TSize_T", "UTF8CompareCollator", "DelphiActivity", "JavaContext", "HICUI18N", "VarToWStrProc"},
          {"TSchedParam", "PTHREAD_ATTR_SIZE", "CPPExceptionPersonality1", "UTF8CompareLocaleName",
           "TMachEHData"}},
     };
     ExpectPresence(cases);
     // The members and fields that these tables drop or add.
-    Rebuild(V::D10iOSDev64);
+    Rebuild(CV::D10iOSDev64);
     EXPECT_EQ(MemberOf("TUnwindException", "reserved", 0), nullptr);
     EXPECT_NE(MemberOf("TAggregatedObject", "GetController", 0), nullptr);
     EXPECT_EQ(MemberOf("TVarRec", "VChar", 0), nullptr);
-    Rebuild(V::D101iOSDev64);
+    Rebuild(CV::D101iOSDev64);
     EXPECT_EQ(MemberOf("TUnwindException", "reserved", 0), nullptr);
     EXPECT_NE(MemberOf("TInterfaceEntry", "_Filler", 0), nullptr);
-    Rebuild(V::D101Win64);
+    Rebuild(CV::D101Win64);
     EXPECT_NE(MemberOf("TObject", "CPP_ABI_3", 0), nullptr);
     EXPECT_EQ(MemberOf("TInitContext", "DLLSaveEBP", 0), nullptr);
 }

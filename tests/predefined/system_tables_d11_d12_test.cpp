@@ -20,8 +20,8 @@ namespace rux {
 namespace {
 
 using namespace testing;
-using V = TCompilerVersion;
-using K = TPascalKindOfType;
+using CV = TCompilerVersion;
+using PKT = TPascalKindOfType;
 
 TEST(SystemTablesD11, RecordedRoutinesRootsFirstAndLastEntries) {
     const TTableFacts cases[] = {
@@ -196,9 +196,9 @@ TEST_F(SystemTablesD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
         {{"_WideStr", "TRandomizeProc"}, 6},
     };
 
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11OSXARM64)), kOSXARM64);
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11iOSSim64)), kiOSSim64);
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11Android64)), kAndroid64);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D11OSXARM64)), kOSXARM64);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D11iOSSim64)), kiOSSim64);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D11Android64)), kAndroid64);
     // The others: the uses of the macOS ARM table less those of the entries that they do not make.
     auto less = [&](std::initializer_list<std::pair<std::pair<std::string, std::string>, int>> gone) {
         TUses out = kOSXARM64;
@@ -206,15 +206,17 @@ TEST_F(SystemTablesD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
             if ((out[use] -= n) == 0) out.erase(use);
         return out;
     };
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11iOSDev64)),
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D11iOSDev64)),
               less({{{"_PShortStr", "TVarRec"}, 1}, {{"__TExitDllJumpBuf", "TInitContext"}, 1}}));
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11Android)), less({{{"_PShortStr", "TVarRec"}, 1},
-                                                                   {{"__TExitDllJumpBuf", "TInitContext"}, 1},
-                                                                   {{"uint32", "TMachEHData"}, 3}}));
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D11Linux64)), less({{{"uint32", "TMachEHData"}, 3}}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D11Android)),
+              less({{{"_PShortStr", "TVarRec"}, 1},
+                    {{"__TExitDllJumpBuf", "TInitContext"}, 1},
+                    {{"uint32", "TMachEHData"}, 3}}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D11Linux64)), less({{{"uint32", "TMachEHData"}, 3}}));
     // Entries that name such a type.
-    const std::pair<V, int> entries[] = {{V::D11OSXARM64, 86}, {V::D11iOSDev64, 84},  {V::D11iOSSim64, 82},
-                                         {V::D11Android, 82},  {V::D11Android64, 83}, {V::D11Linux64, 84}};
+    const std::pair<CV, int> entries[] = {{CV::D11OSXARM64, 86},  {CV::D11iOSDev64, 84},
+                                          {CV::D11iOSSim64, 82},  {CV::D11Android, 82},
+                                          {CV::D11Android64, 83}, {CV::D11Linux64, 84}};
     for (const auto& [target, n] : entries) {
         std::set<int> named;
         for (const TFallback& f : FallbacksOf(target))
@@ -226,7 +228,7 @@ TEST_F(SystemTablesD11Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 // Where the UInt32 type names stand: in the macOS ARM table every one after the early uint32 finds it; the
 // Linux table makes no uint32, so all find UInt32.
 TEST_F(SystemTablesD11Built, EntriesThatNameUInt32) {
-    auto named = [&](V target) {
+    auto named = [&](CV target) {
         Rebuild(target);
         const TPredefTable& t = Table(SystemUnitTableName(target));
         std::vector<int> out;
@@ -241,10 +243,10 @@ TEST_F(SystemTablesD11Built, EntriesThatNameUInt32) {
         }
         return out;
     };
-    EXPECT_EQ(named(V::D11OSXARM64),
+    EXPECT_EQ(named(CV::D11OSXARM64),
               (std::vector<int>{208, 482, 825, 934, 962, 963, 964, 965, 966, 967, 968, 969, 970}));
-    EXPECT_EQ(named(V::D11Linux64), (std::vector<int>{199, 473, 828, 829, 830, 831, 833, 834, 950, 978, 979,
-                                                      980, 981, 982, 983, 984}));
+    EXPECT_EQ(named(CV::D11Linux64), (std::vector<int>{199, 473, 828, 829, 830, 831, 833, 834, 950, 978, 979,
+                                                       980, 981, 982, 983, 984}));
 }
 
 class SystemTablesD11Entries : public SystemTableWorld {};
@@ -253,121 +255,125 @@ TEST_F(SystemTablesD11Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
     const TResolvedCase cases[] = {
         // macOS ARM 64-bit: the head, uint32 before UInt32, the early HINST, PackageInfo and PInitContext,
         // TObject's forward references, the generic names.
-        {V::D11OSXARM64, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "member TMachEHData.Get", -1, K::ktInt32, "Integer"},
-        {V::D11OSXARM64, "member TMachEHData.Apply", 0, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "var RTLExceptionPort", -1, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "var OrigEHData", -1, K::ktRecord, "TMachEHData"},
-        {V::D11OSXARM64, "var ExcThreadPort", -1, K::ktUInt64, "UInt64"},
-        {V::D11OSXARM64, "field TMachEHData.eh_ports", -1, K::ktArrayDyn, nullptr},
-        {V::D11OSXARM64, "field TMachEHData.eh_portcnt", -1, K::ktUnknown, nullptr},
-        {V::D11OSXARM64, "var DefaultFPSCR", -1, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "proc SetFPSCR", 0, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "func GetFPSCR", -1, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
-        {V::D11OSXARM64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D11OSXARM64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D11OSXARM64, "func FindResourceHInstance", 0, K::ktUnknown, "HINST#0"},
-        {V::D11OSXARM64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D11OSXARM64, "field TInitContext.InitTable", -1, K::ktUnknown, "PackageInfo#0"},
-        {V::D11OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D11OSXARM64, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
-        {V::D11OSXARM64, "member TObject.InheritsFrom", 0, K::ktClassRef, "TClass"},
-        {V::D11OSXARM64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
-        {V::D11OSXARM64, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
-        {V::D11OSXARM64, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
-        {V::D11OSXARM64, "member TMarshal.Copy#0", 0, K::ktClass, "TMarshal"},
-        {V::D11OSXARM64, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
-        {V::D11OSXARM64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
-        {V::D11OSXARM64, "field TVarRec.VString", -1, K::ktRecord, "TVarRec"},
-        {V::D11OSXARM64, "field TResStringRec.Key", -1, K::ktPAnsiChar, "MarshaledAString"},
-        {V::D11OSXARM64, "var HInstance", -1, K::ktUnknown, nullptr},
-        {V::D11OSXARM64, "func GetThisModuleHandle", -1, K::ktUnknown, nullptr},
-        {V::D11OSXARM64, "var ArgValues", -1, K::ktProcedure, "TRaiseExceptionProc"},
-        {V::D11OSXARM64, "func AllocMem", 0, K::ktInt32, "NativeInt"},
-        {V::D11OSXARM64, "member TInterfacedObject.GetRefCount", -1, K::ktInt32, "Integer"},
+        {CV::D11OSXARM64, "member TMachEHData.Get", 0, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "member TMachEHData.Get", -1, PKT::ktInt32, "Integer"},
+        {CV::D11OSXARM64, "member TMachEHData.Apply", 0, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "var RTLExceptionPort", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "var OrigEHData", -1, PKT::ktRecord, "TMachEHData"},
+        {CV::D11OSXARM64, "var ExcThreadPort", -1, PKT::ktUInt64, "UInt64"},
+        {CV::D11OSXARM64, "field TMachEHData.eh_ports", -1, PKT::ktArrayDyn, nullptr},
+        {CV::D11OSXARM64, "field TMachEHData.eh_portcnt", -1, PKT::ktUnknown, nullptr},
+        {CV::D11OSXARM64, "var DefaultFPSCR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "proc SetFPSCR", 0, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "func GetFPSCR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "field TInterfaceEntry._Filler", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11OSXARM64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D11OSXARM64, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D11OSXARM64, "func FindResourceHInstance", 0, PKT::ktUnknown, "HINST#0"},
+        {CV::D11OSXARM64, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D11OSXARM64, "field TInitContext.InitTable", -1, PKT::ktUnknown, "PackageInfo#0"},
+        {CV::D11OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D11OSXARM64, "member TObject.ClassType", -1, PKT::ktClassRef, "TClass"},
+        {CV::D11OSXARM64, "member TObject.InheritsFrom", 0, PKT::ktClassRef, "TClass"},
+        {CV::D11OSXARM64, "member TObject.FieldAddress#0", 0, PKT::ktClass, "TObject"},
+        {CV::D11OSXARM64, "member IEnumerable.GetEnumerator", -1, PKT::ktInterface, "IEnumerator"},
+        {CV::D11OSXARM64, "member IEnumerable<1>.GetEnumerator", -1, PKT::ktInterface, "IEnumerator<1>"},
+        {CV::D11OSXARM64, "member TMarshal.Copy#0", 0, PKT::ktClass, "TMarshal"},
+        {CV::D11OSXARM64, "member TMarshal.FixArray<1>", 0, PKT::ktArrayDyn, "TArray<1>"},
+        {CV::D11OSXARM64, "field TVarRec.VObject", -1, PKT::ktClass, "TObject"},
+        {CV::D11OSXARM64, "field TVarRec.VString", -1, PKT::ktRecord, "TVarRec"},
+        {CV::D11OSXARM64, "field TResStringRec.Key", -1, PKT::ktPAnsiChar, "MarshaledAString"},
+        {CV::D11OSXARM64, "var HInstance", -1, PKT::ktUnknown, nullptr},
+        {CV::D11OSXARM64, "func GetThisModuleHandle", -1, PKT::ktUnknown, nullptr},
+        {CV::D11OSXARM64, "var ArgValues", -1, PKT::ktProcedure, "TRaiseExceptionProc"},
+        {CV::D11OSXARM64, "func AllocMem", 0, PKT::ktInt32, "NativeInt"},
+        {CV::D11OSXARM64, "member TInterfacedObject.GetRefCount", -1, PKT::ktInt32, "Integer"},
         // iOS device 64-bit: the 8-bit types of kind ktUnknown, VObject a pointer.
-        {V::D11iOSDev64, "field TResStringRec.Key", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D11iOSDev64, "func UTF8CompareLocaleName", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D11iOSDev64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
-        {V::D11iOSDev64, "field TObject.FRefCount", -1, K::ktInt32, "Integer"},
-        {V::D11iOSDev64, "member TObject.__SetDisposed", -1, K::ktBoolean, "Boolean"},
-        {V::D11iOSDev64, "member TObject.__ObjAddRef", -1, K::ktInt32, "Integer"},
-        {V::D11iOSDev64, "proc ChDir#1", 0, K::ktPWideChar, "PChar"},
-        {V::D11iOSDev64, "member TObject.ClassType", -1, K::ktClassRef, "TClass"},
+        {CV::D11iOSDev64, "field TResStringRec.Key", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D11iOSDev64, "func UTF8CompareLocaleName", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D11iOSDev64, "field TVarRec.VObject", -1, PKT::ktPointer, "Pointer"},
+        {CV::D11iOSDev64, "field TObject.FRefCount", -1, PKT::ktInt32, "Integer"},
+        {CV::D11iOSDev64, "member TObject.__SetDisposed", -1, PKT::ktBoolean, "Boolean"},
+        {CV::D11iOSDev64, "member TObject.__ObjAddRef", -1, PKT::ktInt32, "Integer"},
+        {CV::D11iOSDev64, "proc ChDir#1", 0, PKT::ktPWideChar, "PChar"},
+        {CV::D11iOSDev64, "member TObject.ClassType", -1, PKT::ktClassRef, "TClass"},
         // iOS simulator 64-bit: a single HINST, the x86 items, the fallbacks of the string routines.
-        {V::D11iOSSim64, "proc VclInit", 2, K::ktInt32, "LongInt"},
-        {V::D11iOSSim64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
-        {V::D11iOSSim64, "func FindHInstance", -1, K::ktUInt32, "HINST"},
-        {V::D11iOSSim64, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
-        {V::D11iOSSim64, "func UTF8CompareLocaleName", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D11iOSSim64, "func StringOfChar#1", 0, K::ktRecord, "TExceptionRecord"},
-        {V::D11iOSSim64, "proc SetAnsiString#1", 0, K::ktRecord, "TExceptionRecord"},
-        {V::D11iOSSim64, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
-        {V::D11iOSSim64, "func GetCPUID", 1, K::ktUnknown, "uint32"},
-        {V::D11iOSSim64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
-        {V::D11iOSSim64, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
-        {V::D11iOSSim64, "proc SetMXCSR", 0, K::ktUnknown, "uint32"},
-        {V::D11iOSSim64, "field TRaisedException.Prev", -1, K::ktPointer, "PRaisedException"},
-        {V::D11iOSSim64, "proc GetUnwinder", 0, K::ktRecord, "TUnwinder"},
+        {CV::D11iOSSim64, "proc VclInit", 2, PKT::ktInt32, "LongInt"},
+        {CV::D11iOSSim64, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D11iOSSim64, "func FindHInstance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D11iOSSim64, "proc ChDir#1", 0, PKT::ktWideChar, "PChar"},
+        {CV::D11iOSSim64, "func UTF8CompareLocaleName", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D11iOSSim64, "func StringOfChar#1", 0, PKT::ktRecord, "TExceptionRecord"},
+        {CV::D11iOSSim64, "proc SetAnsiString#1", 0, PKT::ktRecord, "TExceptionRecord"},
+        {CV::D11iOSSim64, "field TCPUIDRec.EAX", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11iOSSim64, "func GetCPUID", 1, PKT::ktUnknown, "uint32"},
+        {CV::D11iOSSim64, "func GetCPUID", -1, PKT::ktRecord, "TCPUIDRec"},
+        {CV::D11iOSSim64, "var DefaultMXCSR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D11iOSSim64, "proc SetMXCSR", 0, PKT::ktUnknown, "uint32"},
+        {CV::D11iOSSim64, "field TRaisedException.Prev", -1, PKT::ktPointer, "PRaisedException"},
+        {CV::D11iOSSim64, "proc GetUnwinder", 0, PKT::ktRecord, "TUnwinder"},
         // Android 32-bit: one UInt32, the thread attributes, the collator.
-        {V::D11Android, "var DefaultFPSCR", -1, K::ktUInt32, "UInt32"},
-        {V::D11Android, "func GetFPSCR", -1, K::ktUInt32, "UInt32"},
-        {V::D11Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
-        {V::D11Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
-        {V::D11Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D11Android, "func UTF8CompareCollator", -1, K::ktPointer, "Pointer"},
-        {V::D11Android, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D11Android, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D11Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
-        {V::D11Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
-        {V::D11Android, "field TUnwindException.barrier_cache_bitpattern", -1, K::ktArrayDyn, nullptr},
+        {CV::D11Android, "var DefaultFPSCR", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Android, "func GetFPSCR", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Android, "field pthread_attr_t.flags", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Android, "field pthread_attr_t.stack_size", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D11Android, "func UTF8CompareLocale", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D11Android, "func UTF8CompareCollator", -1, PKT::ktPointer, "Pointer"},
+        {CV::D11Android, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D11Android, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D11Android, "var TlsIndex", -1, PKT::ktInt32, "Integer"},
+        {CV::D11Android, "func AllocateExceptionFrame", 0, PKT::ktClass, "TObject"},
+        {CV::D11Android, "field TUnwindException.barrier_cache_bitpattern", -1, PKT::ktArrayDyn, nullptr},
         // Android 64-bit: the table's OpenString.
-        {V::D11Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D11Android64, "field TUnwindException.fnstart", -1, K::ktUInt32, "UInt32"},
-        {V::D11Android64, "func DefaultRandom32", -1, K::ktUInt32, "UInt32"},
-        {V::D11Android64, "proc UniqueString#1", 0, K::ktProcedure, "TGetExceptionObject"},
-        {V::D11Android64, "func Pos#0", 0, K::ktUnknown, "OpenString"},
-        {V::D11Android64, "proc SetCodePage", 0, K::ktUnknown, "OpenString"},
-        {V::D11Android64, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
-        {V::D11Android64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
-        {V::D11Android64, "var IsConsole", -1, K::ktBoolean, "Boolean"},
+        {CV::D11Android64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Android64, "field TUnwindException.fnstart", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Android64, "func DefaultRandom32", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Android64, "proc UniqueString#1", 0, PKT::ktProcedure, "TGetExceptionObject"},
+        {CV::D11Android64, "func Pos#0", 0, PKT::ktUnknown, "OpenString"},
+        {CV::D11Android64, "proc SetCodePage", 0, PKT::ktUnknown, "OpenString"},
+        {CV::D11Android64, "proc ChDir#1", 0, PKT::ktWideChar, "PChar"},
+        {CV::D11Android64, "field TVarRec.VObject", -1, PKT::ktPointer, "Pointer"},
+        {CV::D11Android64, "var IsConsole", -1, PKT::ktBoolean, "Boolean"},
         // Linux 64-bit: 64-bit native integers, the x86 items with UInt32, TVarArgList a record.
-        {V::D11Linux64, "field TCPUIDRec.EAX", -1, K::ktUInt32, "UInt32"},
-        {V::D11Linux64, "func GetCPUID", 1, K::ktUInt32, "UInt32"},
-        {V::D11Linux64, "var TlsStart", -1, K::ktInt64, "NativeInt"},
-        {V::D11Linux64, "var HICUUC", -1, K::ktUInt64, "NativeUInt"},
-        {V::D11Linux64, "var LibICUSuffix", -1, K::ktUnicodeString, "UnicodeString"},
-        {V::D11Linux64, "field pthread_attr_t.__guardsize", -1, K::ktUInt32, "TSize_T"},
-        {V::D11Linux64, "field pthread_attr_t.__schedparam", -1, K::ktRecord, "TSchedParam"},
-        {V::D11Linux64, "field TUnwindException.reserved", -1, K::ktArrayDyn, nullptr},
-        {V::D11Linux64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
-        {V::D11Linux64, "field TVarArgList.__F3", -1, K::ktPointer, "Pointer"},
-        {V::D11Linux64, "var TlsIndex", -1, K::ktUInt32, "Cardinal"},
-        {V::D11Linux64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D11Linux64, "func FindHInstance", -1, K::ktUnknown, "HINST#0"},
-        {V::D11Linux64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D11Linux64, "func GetMemory", 0, K::ktInt64, "NativeInt"},
-        {V::D11Linux64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
+        {CV::D11Linux64, "field TCPUIDRec.EAX", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Linux64, "func GetCPUID", 1, PKT::ktUInt32, "UInt32"},
+        {CV::D11Linux64, "var TlsStart", -1, PKT::ktInt64, "NativeInt"},
+        {CV::D11Linux64, "var HICUUC", -1, PKT::ktUInt64, "NativeUInt"},
+        {CV::D11Linux64, "var LibICUSuffix", -1, PKT::ktUnicodeString, "UnicodeString"},
+        {CV::D11Linux64, "field pthread_attr_t.__guardsize", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D11Linux64, "field pthread_attr_t.__schedparam", -1, PKT::ktRecord, "TSchedParam"},
+        {CV::D11Linux64, "field TUnwindException.reserved", -1, PKT::ktArrayDyn, nullptr},
+        {CV::D11Linux64, "field TVarArgList.__F1", -1, PKT::ktInt32, "Int32"},
+        {CV::D11Linux64, "field TVarArgList.__F3", -1, PKT::ktPointer, "Pointer"},
+        {CV::D11Linux64, "var TlsIndex", -1, PKT::ktUInt32, "Cardinal"},
+        {CV::D11Linux64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D11Linux64, "func FindHInstance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D11Linux64, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D11Linux64, "func GetMemory", 0, PKT::ktInt64, "NativeInt"},
+        {CV::D11Linux64, "field TVarRec.VObject", -1, PKT::ktClass, "TObject"},
     };
     ExpectResolvedCases(cases);
 }
 
 TEST_F(SystemTablesD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
     const TTwiceCase cases[] = {
-        {V::D11OSXARM64, "HINST", 2, K::ktUInt32},          {V::D11OSXARM64, "PackageInfo", 2, K::ktPointer},
-        {V::D11OSXARM64, "PInitContext", 2, K::ktPointer},  {V::D11iOSDev64, "HINST", 2, K::ktUInt32},
-        {V::D11iOSSim64, "HINST", 1, K::ktUInt32},          {V::D11Android, "HINST", 2, K::ktUInt32},
-        {V::D11Android64, "PInitContext", 2, K::ktPointer}, {V::D11Linux64, "HINST", 2, K::ktUInt64},
-        {V::D11Linux64, "PackageInfo", 2, K::ktPointer},
+        {CV::D11OSXARM64, "HINST", 2, PKT::ktUInt32},
+        {CV::D11OSXARM64, "PackageInfo", 2, PKT::ktPointer},
+        {CV::D11OSXARM64, "PInitContext", 2, PKT::ktPointer},
+        {CV::D11iOSDev64, "HINST", 2, PKT::ktUInt32},
+        {CV::D11iOSSim64, "HINST", 1, PKT::ktUInt32},
+        {CV::D11Android, "HINST", 2, PKT::ktUInt32},
+        {CV::D11Android64, "PInitContext", 2, PKT::ktPointer},
+        {CV::D11Linux64, "HINST", 2, PKT::ktUInt64},
+        {CV::D11Linux64, "PackageInfo", 2, PKT::ktPointer},
     };
     ExpectRegisteredTwice(cases);
-    for (V target : {V::D11OSXARM64, V::D11iOSDev64, V::D11iOSSim64}) {
+    for (CV target : {CV::D11OSXARM64, CV::D11iOSDev64, CV::D11iOSSim64}) {
         Rebuild(target);
         EXPECT_EQ(ByName("uint32"), Type("UInt32"));
-        EXPECT_EQ(Type("uint32")->PasTypeKind(), K::ktUnknown);
+        EXPECT_EQ(Type("uint32")->PasTypeKind(), PKT::ktUnknown);
     }
-    for (V target : {V::D11Android, V::D11Android64, V::D11Linux64}) {
+    for (CV target : {CV::D11Android, CV::D11Android64, CV::D11Linux64}) {
         Rebuild(target);
         EXPECT_EQ(Type("uint32"), nullptr);
     }
@@ -375,25 +381,25 @@ TEST_F(SystemTablesD11Entries, NamesRegisteredTwiceKeepTheLaterInTheirSlot) {
 
 TEST_F(SystemTablesD11Entries, EntriesOfOneTargetOnly) {
     const TPresenceCase cases[] = {
-        {V::D11OSXARM64,
+        {CV::D11OSXARM64,
          {"TMachEHData", "DefaultFPSCR", "CFLocaleRef", "PShortString", "VarToWStrProc", "RTLVersion113"},
          {"ExeBaseAddress", "objDisposedFlag", "CheckForCyclesProc", "TCPUIDRec", "vmtObjAddRef"}},
-        {V::D11iOSDev64,
+        {CV::D11iOSDev64,
          {"CheckForCyclesProc", "vmtObjAddRef", "objDisposedFlag", "CFLocaleRef"},
          {"PShortString", "PAnsiString", "PWideString", "PPAnsiChar", "VarToWStrProc", "ExeBaseAddress"}},
-        {V::D11iOSSim64,
+        {CV::D11iOSSim64,
          {"ExeBaseAddress", "TextStartAdj", "GetTextStart", "GetUnwinder", "TRaisedException", "TCPUIDRec",
           "Get8087CW", "feeDENORMALOPERAND"},
          {"TlsStart", "dbk_RTL_initialized", "DefaultFPSCR", "TUnwindException", "TVarArgList",
           "TGetExceptionObject", "feeFLUSHTOZERO"}},
-        {V::D11Android,
+        {CV::D11Android,
          {"InitExeCPP", "TSize_T", "AllocateExceptionFrame", "IsLeafFunction", "DelphiActivity",
           "ReleaseICUThreadResources", "LibCPP_ABI", "EnableReallocMemoryGap"},
          {"MAX_EXCEPTION_PORTS", "TSchedParam", "CPPExceptionPersonality1", "CFLocaleRef", "OpenString"}},
-        {V::D11Android64,
+        {CV::D11Android64,
          {"OpenString", "PShortString", "VarToWStrProc", "InitExeCPP"},
          {"CheckForCyclesProc", "AllocateExceptionFrame", "IsLeafFunction"}},
-        {V::D11Linux64,
+        {CV::D11Linux64,
          {"TypeImportsTable", "FSSegBase", "GSSegBase", "DefaultFPEnv", "TCPUIDRec", "HICUI18N"},
          {"MAX_EXCEPTION_PORTS", "DefaultFPSCR", "SetFPSCR", "CFLocaleRef", "objDisposedFlag"}},
     };
@@ -516,17 +522,17 @@ TEST(SystemTablesD12, RecordedRoutinesRootsFirstAndLastEntries) {
 
 // The figures of the few-valued columns that the descriptions give.
 TEST(SystemTablesD12, FiguresOfTheFewValuedColumns) {
-    using D = TDirective;
-    using E = TPredefEntryKind;
-    using I = TPascalIdKind;
+    using Dir = TDirective;
+    using PEK = TPredefEntryKind;
+    using PIK = TPascalIdKind;
     // Directive sets by entry kind, as texts ("-" for the empty set).
-    auto sets = [](const TPredefTable& t, E kind) {
+    auto sets = [](const TPredefTable& t, PEK kind) {
         std::map<std::string, int> out;
         for (const TPredefEntry& e : t.Entries) {
             if (e.Kind != kind) continue;
             std::string s;
-            for (D d : {D::pdAbsolute, D::pdCdecl, D::pdDeprecated, D::pdOverload, D::pdOverride,
-                        D::pdPlatform, D::pdStdcall, D::pdVirtual})
+            for (Dir d : {Dir::pdAbsolute, Dir::pdCdecl, Dir::pdDeprecated, Dir::pdOverload, Dir::pdOverride,
+                          Dir::pdPlatform, Dir::pdStdcall, Dir::pdVirtual})
                 if (e.Directives.Contains(d)) {
                     if (!s.empty()) s += ',';
                     s += std::to_string(static_cast<int>(d));
@@ -535,70 +541,73 @@ TEST(SystemTablesD12, FiguresOfTheFewValuedColumns) {
         }
         return out;
     };
-    auto visibilities = [](const TPredefTable& t, E kind) {
+    auto visibilities = [](const TPredefTable& t, PEK kind) {
         std::map<int, int> out;
         for (const TPredefEntry& e : t.Entries)
             if (e.Kind == kind) ++out[e.Visibility];
         return out;
     };
-    const std::string ovl = std::to_string(static_cast<int>(D::pdOverload));
-    const std::string dep = std::to_string(static_cast<int>(D::pdDeprecated));
-    const std::string plat = std::to_string(static_cast<int>(D::pdPlatform));
-    const std::string cdecl = std::to_string(static_cast<int>(D::pdCdecl));
-    const std::string virt = std::to_string(static_cast<int>(D::pdVirtual));
-    const std::string std_ = std::to_string(static_cast<int>(D::pdStdcall));
-    const std::string ovr = std::to_string(static_cast<int>(D::pdOverride));
-    const std::string abs = std::to_string(static_cast<int>(D::pdAbsolute));
+    const std::string ovl = std::to_string(static_cast<int>(Dir::pdOverload));
+    const std::string dep = std::to_string(static_cast<int>(Dir::pdDeprecated));
+    const std::string plat = std::to_string(static_cast<int>(Dir::pdPlatform));
+    const std::string cdecl = std::to_string(static_cast<int>(Dir::pdCdecl));
+    const std::string virt = std::to_string(static_cast<int>(Dir::pdVirtual));
+    const std::string std_ = std::to_string(static_cast<int>(Dir::pdStdcall));
+    const std::string ovr = std::to_string(static_cast<int>(Dir::pdOverride));
+    const std::string abs = std::to_string(static_cast<int>(Dir::pdAbsolute));
     using S = std::map<std::string, int>;
     using M = std::map<int, int>;
     constexpr int kPublic = 33, kPubOrPub = 36, kPrivate = 29, kProtected = 31, kNone = 0;
 
     // macOS ARM 64-bit.
     const TPredefTable& arm = Table("system/d12_osxarm64");
-    EXPECT_EQ(sets(arm, E::pkMember),
+    EXPECT_EQ(sets(arm, PEK::pkMember),
               (S{{"-", 112}, {ovl, 82}, {virt, 14}, {std_, 10}, {ovr, 3}, {dep, 1}, {std_ + "," + virt, 1}}));
-    EXPECT_EQ(sets(arm, E::pkVar), (S{{"-", 63}, {plat, 10}, {dep, 2}, {abs, 1}}));
-    EXPECT_EQ(sets(arm, E::pkField), (S{{"-", 254}, {plat, 3}}));
-    EXPECT_EQ(sets(arm, E::pkFunc),
+    EXPECT_EQ(sets(arm, PEK::pkVar), (S{{"-", 63}, {plat, 10}, {dep, 2}, {abs, 1}}));
+    EXPECT_EQ(sets(arm, PEK::pkField), (S{{"-", 254}, {plat, 3}}));
+    EXPECT_EQ(sets(arm, PEK::pkFunc),
               (S{{"-", 73}, {ovl, 54}, {cdecl, 5}, {dep, 3}, {dep + "," + ovl, 3}, {plat, 2}}));
-    EXPECT_EQ(sets(arm, E::pkProc),
+    EXPECT_EQ(sets(arm, PEK::pkProc),
               (S{{"-", 42}, {ovl, 27}, {dep, 5}, {cdecl, 4}, {dep + "," + ovl, 2}, {plat, 1}}));
-    EXPECT_EQ(visibilities(arm, E::pkMember),
+    EXPECT_EQ(visibilities(arm, PEK::pkMember),
               (M{{kPublic, 116}, {kPubOrPub, 69}, {kPrivate, 23}, {kProtected, 8}, {kNone, 7}}));
-    EXPECT_EQ(visibilities(arm, E::pkField), (M{{kPublic, 242}, {kPrivate, 8}, {kNone, 5}, {kProtected, 2}}));
+    EXPECT_EQ(visibilities(arm, PEK::pkField),
+              (M{{kPublic, 242}, {kPrivate, 8}, {kNone, 5}, {kProtected, 2}}));
     EXPECT_EQ(FiguresOf(arm).Values, 112);
     // The iOS simulator.
     const TPredefTable& sim = Table("system/d12_iossim64");
-    EXPECT_EQ(sets(sim, E::pkVar), (S{{"-", 64}, {plat, 14}, {dep, 2}, {abs, 1}}));
-    EXPECT_EQ(sets(sim, E::pkFunc),
+    EXPECT_EQ(sets(sim, PEK::pkVar), (S{{"-", 64}, {plat, 14}, {dep, 2}, {abs, 1}}));
+    EXPECT_EQ(sets(sim, PEK::pkFunc),
               (S{{"-", 78}, {ovl, 54}, {plat, 5}, {cdecl, 5}, {dep + "," + ovl, 3}, {dep, 2}}));
-    EXPECT_EQ(sets(sim, E::pkProc),
+    EXPECT_EQ(sets(sim, PEK::pkProc),
               (S{{"-", 48}, {ovl, 27}, {dep, 6}, {cdecl, 4}, {plat, 4}, {dep + "," + ovl, 2}}));
-    EXPECT_EQ(sets(sim, E::pkField), (S{{"-", 261}, {plat, 5}}));
-    EXPECT_EQ(sets(sim, E::pkMember),
+    EXPECT_EQ(sets(sim, PEK::pkField), (S{{"-", 261}, {plat, 5}}));
+    EXPECT_EQ(sets(sim, PEK::pkMember),
               (S{{"-", 113}, {ovl, 82}, {virt, 13}, {std_, 10}, {std_ + "," + virt, 1}}));
-    EXPECT_EQ(visibilities(sim, E::pkField), (M{{kPublic, 251}, {kPrivate, 8}, {kNone, 5}, {kProtected, 2}}));
-    EXPECT_EQ(visibilities(sim, E::pkMember),
+    EXPECT_EQ(visibilities(sim, PEK::pkField),
+              (M{{kPublic, 251}, {kPrivate, 8}, {kNone, 5}, {kProtected, 2}}));
+    EXPECT_EQ(visibilities(sim, PEK::pkMember),
               (M{{kPublic, 111}, {kPubOrPub, 69}, {kPrivate, 22}, {kProtected, 10}, {kNone, 7}}));
     EXPECT_EQ(FiguresOf(sim).Values, 125);
     // The iOS device: types and members by kind, class methods, value texts.
     const TFigures dev = FiguresOf(Table("system/d12_iosdev64"));
-    EXPECT_EQ(dev.TypeKinds, (std::map<K, int>{{K::ktPointer, 89}, {K::ktRecord, 45},    {K::ktProcedure, 20},
-                                               {K::ktClass, 15},   {K::ktUInt32, 12},    {K::ktArrayStat, 12},
-                                               {K::ktUnknown, 10}, {K::ktInterface, 10}, {K::ktEnum, 8},
-                                               {K::ktInt32, 6},    {K::ktFloat, 5},      {K::ktClassRef, 4},
-                                               {K::ktArrayDyn, 3}, {K::ktUInt16, 2},     {K::ktPWideChar, 2},
-                                               {K::ktInt8, 1},     {K::ktInt16, 1},      {K::ktUInt8, 1},
-                                               {K::ktSet, 1},      {K::ktWideChar, 1}}));
-    EXPECT_EQ(dev.MemberKinds, (std::map<I, int>{{I::ikClassFunc, 62},
-                                                 {I::ikClassProc, 51},
-                                                 {I::ikRecordFunc, 34},
-                                                 {I::ikRecordProc, 29},
-                                                 {I::ikOperator, 16},
-                                                 {I::ikInterfaceFunc, 15},
-                                                 {I::ikConstructor, 13},
-                                                 {I::ikDestructor, 1},
-                                                 {I::ikInterfaceProc, 1}}));
+    EXPECT_EQ(dev.TypeKinds,
+              (std::map<PKT, int>{{PKT::ktPointer, 89}, {PKT::ktRecord, 45},    {PKT::ktProcedure, 20},
+                                  {PKT::ktClass, 15},   {PKT::ktUInt32, 12},    {PKT::ktArrayStat, 12},
+                                  {PKT::ktUnknown, 10}, {PKT::ktInterface, 10}, {PKT::ktEnum, 8},
+                                  {PKT::ktInt32, 6},    {PKT::ktFloat, 5},      {PKT::ktClassRef, 4},
+                                  {PKT::ktArrayDyn, 3}, {PKT::ktUInt16, 2},     {PKT::ktPWideChar, 2},
+                                  {PKT::ktInt8, 1},     {PKT::ktInt16, 1},      {PKT::ktUInt8, 1},
+                                  {PKT::ktSet, 1},      {PKT::ktWideChar, 1}}));
+    EXPECT_EQ(dev.MemberKinds, (std::map<PIK, int>{{PIK::ikClassFunc, 62},
+                                                   {PIK::ikClassProc, 51},
+                                                   {PIK::ikRecordFunc, 34},
+                                                   {PIK::ikRecordProc, 29},
+                                                   {PIK::ikOperator, 16},
+                                                   {PIK::ikInterfaceFunc, 15},
+                                                   {PIK::ikConstructor, 13},
+                                                   {PIK::ikDestructor, 1},
+                                                   {PIK::ikInterfaceProc, 1}}));
     EXPECT_EQ(dev.Values, 110);
     EXPECT_EQ(dev.Owned, 96);
     EXPECT_EQ(FiguresOf(Table("system/d12_osx64")).Values, 113);
@@ -609,7 +618,7 @@ TEST(SystemTablesD12, FiguresOfTheFewValuedColumns) {
           "system/d12_android64", "system/d12_iossim64", "system/d12_linux64"}) {
         int classMethods = 0;
         for (const TPredefEntry& e : Table(name).Entries)
-            classMethods += e.Kind == E::pkMember && e.ClassMethod;
+            classMethods += e.Kind == PEK::pkMember && e.ClassMethod;
         EXPECT_EQ(classMethods, 107) << name;
     }
     // The special words among the type names of the iOS device and Android 64-bit tables.
@@ -620,19 +629,19 @@ TEST(SystemTablesD12, FiguresOfTheFewValuedColumns) {
                 ++out[t.TypeNames[type].Word];
         };
         for (const TPredefEntry& e : t.Entries) {
-            if (e.Kind == E::pkVar || e.Kind == E::pkField || e.Kind == E::pkFunc ||
-                (e.Kind == E::pkMember && e.IdKind != I::ikConstructor))
+            if (e.Kind == PEK::pkVar || e.Kind == PEK::pkField || e.Kind == PEK::pkFunc ||
+                (e.Kind == PEK::pkMember && e.IdKind != PIK::ikConstructor))
                 count(e.Type);
             for (uint32_t p = 0; p < e.ParamCount; ++p)
                 count(t.Params[e.FirstParam + p].Type);
         }
         return out;
     };
-    using W = TPredefTypeWord;
+    using PTW = TPredefTypeWord;
     EXPECT_EQ(words(Table("system/d12_iosdev64")),
-              (std::map<W, int>{{W::twArray, 22}, {W::twString, 13}, {W::twPointer, 129}}));
+              (std::map<PTW, int>{{PTW::twArray, 22}, {PTW::twString, 13}, {PTW::twPointer, 129}}));
     EXPECT_EQ(words(Table("system/d12_android64")),
-              (std::map<W, int>{{W::twArray, 20}, {W::twString, 13}, {W::twPointer, 133}}));
+              (std::map<PTW, int>{{PTW::twArray, 20}, {PTW::twString, 13}, {PTW::twPointer, 133}}));
 }
 
 // The entries whose columns differ between the seven Delphi 12 tables: every other entry that the iOS
@@ -873,7 +882,7 @@ TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
         {{"uint32", "TMachEHData"}, 3},
     };
 
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12iOSDev64)), kiOSDevice);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12iOSDev64)), kiOSDevice);
     // The other tables: the uses of the iOS device table, less those of the entries that they do not make
     // and with those of the entries that they add; where a table declares other types before some uses,
     // those uses move to another type.
@@ -887,12 +896,12 @@ TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
     const TChange noUInt32 = {{"uint32", "TMachEHData"}, -3};
     const TChange exitDll = {{"__TExitDllJumpBuf", "TInitContext"}, 1};
     const TChange varRecString = {{"_PShortStr", "TVarRec"}, 1};
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12OSX64)), with({{{"HINST", "PackageInfo"}, -1}, exitDll}));
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12OSXARM64)), with({varRecString, exitDll}));
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12Android)), with({noUInt32}));
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12Linux64)), with({noUInt32, varRecString, exitDll}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12OSX64)), with({{{"HINST", "PackageInfo"}, -1}, exitDll}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12OSXARM64)), with({varRecString, exitDll}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12Android)), with({noUInt32}));
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12Linux64)), with({noUInt32, varRecString, exitDll}));
     // Android 64-bit: the twelve uses after its OpenString get that type.
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12Android64)),
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12Android64)),
               with({noUInt32,
                     varRecString,
                     {{"_ShortStr", "TGetExceptionObject"}, -2},
@@ -915,11 +924,11 @@ TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
         if (use.first == "HINST" || use.first == "_Unwind_Exception_Cleanup_Fn") continue;
         sim[{use.first, use.second == "TGetExceptionObject" ? "TExceptionRecord" : use.second}] += n;
     }
-    EXPECT_EQ(UsesByNameAndType(FallbacksOf(V::D12iOSSim64)), sim);
+    EXPECT_EQ(UsesByNameAndType(FallbacksOf(CV::D12iOSSim64)), sim);
     // The number of names.
-    const std::pair<V, int> names[] = {{V::D12iOSDev64, 25}, {V::D12OSX64, 25},     {V::D12OSXARM64, 26},
-                                       {V::D12Android, 24},  {V::D12Android64, 24}, {V::D12iOSSim64, 23},
-                                       {V::D12Linux64, 25}};
+    const std::pair<CV, int> names[] = {{CV::D12iOSDev64, 25}, {CV::D12OSX64, 25},     {CV::D12OSXARM64, 26},
+                                        {CV::D12Android, 24},  {CV::D12Android64, 24}, {CV::D12iOSSim64, 23},
+                                        {CV::D12Linux64, 25}};
     for (const auto& [target, n] : names) {
         std::set<std::string_view> seen;
         for (const TFallback& f : FallbacksOf(target))
@@ -931,10 +940,10 @@ TEST_F(SystemTablesD12Built, TypeNamesThatFallBackToTheTypeMadeLast) {
 // Every target whose System table the engine carries builds it: the roots, the three recorded routines and
 // the last entry's name-key slot are the table's.
 TEST_F(SystemTablesD12Built, EveryTargetWithATableBuildsIt) {
-    using R = TIntrinsicRoutine;
+    using IR = TIntrinsicRoutine;
     int built = 0;
     for (int v = 0; v < kTCompilerVersionCount; ++v) {
-        const auto target = static_cast<V>(v);
+        const auto target = static_cast<CV>(v);
         const std::string_view name = SystemUnitTableName(target);
         if (name.empty() || !FindPredefTable(name)) continue;
         SCOPED_TRACE(CompilerDisplayName(target));
@@ -943,7 +952,7 @@ TEST_F(SystemTablesD12Built, EveryTargetWithATableBuildsIt) {
         ASSERT_NE(PredefRootClass(), nullptr);
         EXPECT_EQ(ByName("TObject"), PredefRootClass());
         EXPECT_EQ(ByName("IInterface"), PredefRootInterface());
-        for (R r : {R::irAllocMem, R::irMove, R::irGetMemory}) {
+        for (IR r : {IR::irAllocMem, IR::irMove, IR::irGetMemory}) {
             ASSERT_NE(IntrinsicRoutineVar(r), nullptr);
             EXPECT_EQ(IntrinsicRoutineVar(r), ByName(IntrinsicRoutineName(r)));
         }
@@ -960,74 +969,74 @@ class SystemTablesD12Entries : public SystemTableWorld {};
 TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
     const TResolvedCase cases[] = {
         // iOS device 64-bit.
-        {V::D12iOSDev64, "field TInterfaceEntry._Filler", -1, K::ktUnknown, "uint32"},
-        {V::D12iOSDev64, "member TObject.FieldAddress#0", 0, K::ktClass, "TObject"},
-        {V::D12iOSDev64, "func UTF8EncodeToShortString#0", -1, K::ktProcedure, "TRandomizeProc"},
-        {V::D12iOSDev64, "member TMachEHData.Get", 0, K::ktUnknown, "uint32"},
-        {V::D12iOSDev64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D12iOSDev64, "member IEnumerable<1>.GetEnumerator", -1, K::ktInterface, "IEnumerator<1>"},
-        {V::D12iOSDev64, "member IEnumerable.GetEnumerator", -1, K::ktInterface, "IEnumerator"},
-        {V::D12iOSDev64, "member TMarshal.FixArray<1>", 0, K::ktArrayDyn, "TArray<1>"},
-        {V::D12iOSDev64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D12iOSDev64, "field TInitContext.OuterContext", -1, K::ktUnknown, "PInitContext#0"},
-        {V::D12iOSDev64, "field TFileRec.Handle", -1, K::ktUInt32, "THandle"},
-        {V::D12iOSDev64, "func GetCompilerVersion", -1, K::ktUInt16, "Word"},
-        {V::D12iOSDev64, "func GetFPSCR", -1, K::ktUnknown, "uint32"},
-        {V::D12iOSDev64, "field TVarRec.VObject", -1, K::ktPointer, "Pointer"},
+        {CV::D12iOSDev64, "field TInterfaceEntry._Filler", -1, PKT::ktUnknown, "uint32"},
+        {CV::D12iOSDev64, "member TObject.FieldAddress#0", 0, PKT::ktClass, "TObject"},
+        {CV::D12iOSDev64, "func UTF8EncodeToShortString#0", -1, PKT::ktProcedure, "TRandomizeProc"},
+        {CV::D12iOSDev64, "member TMachEHData.Get", 0, PKT::ktUnknown, "uint32"},
+        {CV::D12iOSDev64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D12iOSDev64, "member IEnumerable<1>.GetEnumerator", -1, PKT::ktInterface, "IEnumerator<1>"},
+        {CV::D12iOSDev64, "member IEnumerable.GetEnumerator", -1, PKT::ktInterface, "IEnumerator"},
+        {CV::D12iOSDev64, "member TMarshal.FixArray<1>", 0, PKT::ktArrayDyn, "TArray<1>"},
+        {CV::D12iOSDev64, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D12iOSDev64, "field TInitContext.OuterContext", -1, PKT::ktUnknown, "PInitContext#0"},
+        {CV::D12iOSDev64, "field TFileRec.Handle", -1, PKT::ktUInt32, "THandle"},
+        {CV::D12iOSDev64, "func GetCompilerVersion", -1, PKT::ktUInt16, "Word"},
+        {CV::D12iOSDev64, "func GetFPSCR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D12iOSDev64, "field TVarRec.VObject", -1, PKT::ktPointer, "Pointer"},
         // macOS 64-bit.
-        {V::D12OSX64, "field TVarArgList.__F1", -1, K::ktInt32, "Int32"},
-        {V::D12OSX64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D12OSX64, "func GetCPUID", 1, K::ktUnknown, "uint32"},
-        {V::D12OSX64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
-        {V::D12OSX64, "field TCPUIDRec.EAX", -1, K::ktUnknown, "uint32"},
-        {V::D12OSX64, "var DefaultFPEnv", -1, K::ktUnknown, "uint32"},
-        {V::D12OSX64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
-        {V::D12OSX64, "proc VclInit", 2, K::ktInt32, "LongInt"},
-        {V::D12OSX64, "var TestAVX", -1, K::ktUInt32, "Cardinal"},
+        {CV::D12OSX64, "field TVarArgList.__F1", -1, PKT::ktInt32, "Int32"},
+        {CV::D12OSX64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D12OSX64, "func GetCPUID", 1, PKT::ktUnknown, "uint32"},
+        {CV::D12OSX64, "func GetCPUID", -1, PKT::ktRecord, "TCPUIDRec"},
+        {CV::D12OSX64, "field TCPUIDRec.EAX", -1, PKT::ktUnknown, "uint32"},
+        {CV::D12OSX64, "var DefaultFPEnv", -1, PKT::ktUnknown, "uint32"},
+        {CV::D12OSX64, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D12OSX64, "proc VclInit", 2, PKT::ktInt32, "LongInt"},
+        {CV::D12OSX64, "var TestAVX", -1, PKT::ktUInt32, "Cardinal"},
         // macOS ARM 64-bit.
-        {V::D12OSXARM64, "field TVarRec.VString", -1, K::ktRecord, "TVarRec"},
-        {V::D12OSXARM64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
-        {V::D12OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D12OSXARM64, "member TInterfacedObject.NewInstance", -1, K::ktClass, "TObject"},
-        {V::D12OSXARM64, "member TInterfacedObject.GetRefCount", -1, K::ktInt32, "Integer"},
-        {V::D12OSXARM64, "field TInterfacedObject.FRefCount", -1, K::ktInt32, "Integer"},
-        {V::D12OSXARM64, "field TResStringRec.Key", -1, K::ktPAnsiChar, "MarshaledAString"},
+        {CV::D12OSXARM64, "field TVarRec.VString", -1, PKT::ktRecord, "TVarRec"},
+        {CV::D12OSXARM64, "field TVarRec.VObject", -1, PKT::ktClass, "TObject"},
+        {CV::D12OSXARM64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D12OSXARM64, "member TInterfacedObject.NewInstance", -1, PKT::ktClass, "TObject"},
+        {CV::D12OSXARM64, "member TInterfacedObject.GetRefCount", -1, PKT::ktInt32, "Integer"},
+        {CV::D12OSXARM64, "field TInterfacedObject.FRefCount", -1, PKT::ktInt32, "Integer"},
+        {CV::D12OSXARM64, "field TResStringRec.Key", -1, PKT::ktPAnsiChar, "MarshaledAString"},
         // Android 32-bit.
-        {V::D12Android, "field pthread_attr_t.stack_size", -1, K::ktUInt32, "TSize_T"},
-        {V::D12Android, "field pthread_attr_t.flags", -1, K::ktUInt32, "UInt32"},
-        {V::D12Android, "func UTF8CompareLocale", -1, K::ktUnknown, "MarshaledAString"},
-        {V::D12Android, "func AllocateExceptionFrame", 0, K::ktClass, "TObject"},
-        {V::D12Android, "field TUnwindException.exception_cleanup", -1, K::ktRecord, "TUnwindException"},
-        {V::D12Android, "var TlsIndex", -1, K::ktInt32, "Integer"},
-        {V::D12Android, "proc ChDir#1", 0, K::ktWideChar, "PChar"},
+        {CV::D12Android, "field pthread_attr_t.stack_size", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D12Android, "field pthread_attr_t.flags", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D12Android, "func UTF8CompareLocale", -1, PKT::ktUnknown, "MarshaledAString"},
+        {CV::D12Android, "func AllocateExceptionFrame", 0, PKT::ktClass, "TObject"},
+        {CV::D12Android, "field TUnwindException.exception_cleanup", -1, PKT::ktRecord, "TUnwindException"},
+        {CV::D12Android, "var TlsIndex", -1, PKT::ktInt32, "Integer"},
+        {CV::D12Android, "proc ChDir#1", 0, PKT::ktWideChar, "PChar"},
         // Android 64-bit.
-        {V::D12Android64, "field TInterfaceEntry._Filler", -1, K::ktUInt32, "UInt32"},
-        {V::D12Android64, "proc SetCodePage", 0, K::ktUnknown, "OpenString"},
-        {V::D12Android64, "proc UniqueString#1", 0, K::ktProcedure, "TGetExceptionObject"},
-        {V::D12Android64, "proc UniqueString#2", 0, K::ktProcedure, "TGetExceptionObject"},
-        {V::D12Android64, "field TVarRec.VString", -1, K::ktRecord, "TVarRec"},
-        {V::D12Android64, "field TUnwindException.reserved", -1, K::ktArrayDyn, nullptr},
+        {CV::D12Android64, "field TInterfaceEntry._Filler", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D12Android64, "proc SetCodePage", 0, PKT::ktUnknown, "OpenString"},
+        {CV::D12Android64, "proc UniqueString#1", 0, PKT::ktProcedure, "TGetExceptionObject"},
+        {CV::D12Android64, "proc UniqueString#2", 0, PKT::ktProcedure, "TGetExceptionObject"},
+        {CV::D12Android64, "field TVarRec.VString", -1, PKT::ktRecord, "TVarRec"},
+        {CV::D12Android64, "field TUnwindException.reserved", -1, PKT::ktArrayDyn, nullptr},
         // The iOS simulator 64-bit.
-        {V::D12iOSSim64, "proc VclInit", 2, K::ktInt32, "LongInt"},
-        {V::D12iOSSim64, "field TLibModule.Instance", -1, K::ktUInt32, "HINST"},
-        {V::D12iOSSim64, "func Pos#2", 0, K::ktRecord, "TExceptionRecord"},
-        {V::D12iOSSim64, "field TRaisedException.Prev", -1, K::ktPointer, "PRaisedException"},
-        {V::D12iOSSim64, "func GetCPUID", 0, K::ktUnknown, "uint32"},
-        {V::D12iOSSim64, "var DefaultMXCSR", -1, K::ktUnknown, "uint32"},
-        {V::D12iOSSim64, "field TUnwinder.ClosestHandler", -1, K::ktUnknown, nullptr},
-        {V::D12iOSSim64, "field TResStringRec.Module", -1, K::ktUnknown, nullptr},
+        {CV::D12iOSSim64, "proc VclInit", 2, PKT::ktInt32, "LongInt"},
+        {CV::D12iOSSim64, "field TLibModule.Instance", -1, PKT::ktUInt32, "HINST"},
+        {CV::D12iOSSim64, "func Pos#2", 0, PKT::ktRecord, "TExceptionRecord"},
+        {CV::D12iOSSim64, "field TRaisedException.Prev", -1, PKT::ktPointer, "PRaisedException"},
+        {CV::D12iOSSim64, "func GetCPUID", 0, PKT::ktUnknown, "uint32"},
+        {CV::D12iOSSim64, "var DefaultMXCSR", -1, PKT::ktUnknown, "uint32"},
+        {CV::D12iOSSim64, "field TUnwinder.ClosestHandler", -1, PKT::ktUnknown, nullptr},
+        {CV::D12iOSSim64, "field TResStringRec.Module", -1, PKT::ktUnknown, nullptr},
         // Linux 64-bit.
-        {V::D12Linux64, "field TCPUIDRec.EAX", -1, K::ktUInt32, "UInt32"},
-        {V::D12Linux64, "func GetCPUID", -1, K::ktRecord, "TCPUIDRec"},
-        {V::D12Linux64, "var TlsStart", -1, K::ktInt64, "NativeInt"},
-        {V::D12Linux64, "var HICUUC", -1, K::ktUInt64, "NativeUInt"},
-        {V::D12Linux64, "field pthread_attr_t.__guardsize", -1, K::ktUInt32, "TSize_T"},
-        {V::D12Linux64, "field TVarArgList.__F3", -1, K::ktPointer, "Pointer"},
-        {V::D12Linux64, "field TVarRec.VObject", -1, K::ktClass, "TObject"},
-        {V::D12Linux64, "proc VclInit", 2, K::ktUnknown, "HINST"},
-        {V::D12Linux64, "field TLibModule.Instance", -1, K::ktUnknown, "HINST#0"},
-        {V::D12Linux64, "field TInitContext.ExitDllJmpBuf", -1, K::ktRecord, "TInitContext"},
-        {V::D12Linux64, "field TFileRec.Handle", -1, K::ktUInt64, "THandle"},
+        {CV::D12Linux64, "field TCPUIDRec.EAX", -1, PKT::ktUInt32, "UInt32"},
+        {CV::D12Linux64, "func GetCPUID", -1, PKT::ktRecord, "TCPUIDRec"},
+        {CV::D12Linux64, "var TlsStart", -1, PKT::ktInt64, "NativeInt"},
+        {CV::D12Linux64, "var HICUUC", -1, PKT::ktUInt64, "NativeUInt"},
+        {CV::D12Linux64, "field pthread_attr_t.__guardsize", -1, PKT::ktUInt32, "TSize_T"},
+        {CV::D12Linux64, "field TVarArgList.__F3", -1, PKT::ktPointer, "Pointer"},
+        {CV::D12Linux64, "field TVarRec.VObject", -1, PKT::ktClass, "TObject"},
+        {CV::D12Linux64, "proc VclInit", 2, PKT::ktUnknown, "HINST"},
+        {CV::D12Linux64, "field TLibModule.Instance", -1, PKT::ktUnknown, "HINST#0"},
+        {CV::D12Linux64, "field TInitContext.ExitDllJmpBuf", -1, PKT::ktRecord, "TInitContext"},
+        {CV::D12Linux64, "field TFileRec.Handle", -1, PKT::ktUInt64, "THandle"},
     };
     ExpectResolvedCases(cases);
 }
@@ -1036,7 +1045,7 @@ TEST_F(SystemTablesD12Entries, TellingEntriesGetTheTypesTheirPlaceGives) {
 // TVisibilityClass, not to TObject, wherever the root class keeps the reference count; on macOS ARM and
 // Linux the one objDestroyingFlag belongs to TInterfacedObject.
 TEST_F(SystemTablesD12Entries, OwnersOfTheObjectStateConstants) {
-    for (V target : {V::D12iOSDev64, V::D12OSX64, V::D12Android, V::D12Android64, V::D12iOSSim64}) {
+    for (CV target : {CV::D12iOSDev64, CV::D12OSX64, CV::D12Android, CV::D12Android64, CV::D12iOSSim64}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         Rebuild(target);
         const TPascalType* visibility = Type("TVisibilityClass");
@@ -1055,7 +1064,7 @@ TEST_F(SystemTablesD12Entries, OwnersOfTheObjectStateConstants) {
                                                      "objDestroyingFlag", "objDisposedFlag"}));
         EXPECT_NE(MemberOf("TObject", "FRefCount", 0), nullptr);
     }
-    for (V target : {V::D12OSXARM64, V::D12Linux64}) {
+    for (CV target : {CV::D12OSXARM64, CV::D12Linux64}) {
         SCOPED_TRACE(CompilerDisplayName(target));
         Rebuild(target);
         const auto* flag = static_cast<const TAbsBaseElement*>(ByName("objDestroyingFlag"));
@@ -1070,37 +1079,37 @@ TEST_F(SystemTablesD12Entries, OwnersOfTheObjectStateConstants) {
 
 TEST_F(SystemTablesD12Entries, EntriesOfOneTargetOnly) {
     const TPresenceCase cases[] = {
-        {V::D12iOSDev64,
+        {CV::D12iOSDev64,
          {"TMachEHData", "DefaultFPSCR", "CFLocaleRef", "TVisibilityClass", "PInterface",
           "GetCompilerVersion"},
          {"RTLVersion111", "ExeBaseAddress", "PShortString", "VarToWStrProc", "TCPUIDRec"}},
-        {V::D12OSX64,
+        {CV::D12OSX64,
          {"FSSegBase", "GSSegBase", "TCPUIDRec", "DefaultFPEnv", "TestAVX", "feeDENORMALOPERAND"},
          {"DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "femFLUSHTOZERO"}},
-        {V::D12OSXARM64,
+        {CV::D12OSXARM64,
          {"PShortString", "PPAnsiChar", "VarToWStrProc", "objDestroyingFlag"},
          {"vmtObjAddRef", "vmtObjRelease", "objDisposedFlag", "CheckForCyclesProc"}},
-        {V::D12Android,
+        {CV::D12Android,
          {"ExeBaseAddress", "InitExeCPP", "TSize_T", "AllocateExceptionFrame", "IsLeafFunction",
           "LibCPP_ABI"},
          {"TMachEHData", "MAX_EXCEPTION_PORTS", "ExcThreadPort", "RTLExceptionPort", "OrigEHData",
           "lldb_invoke_except_handler", "UTF8CompareLocaleName", "PTHREAD_ATTR_SIZE", "SCHED_PARAM_SIZE",
           "TSchedParam", "CPPExceptionPersonality1", "CFLocaleRef"}},
-        {V::D12Android64,
+        {CV::D12Android64,
          {"OpenString", "VarToWStrProc", "PShortString", "EnableReallocMemoryGap"},
          {"CheckForCyclesProc", "AllocateExceptionFrame", "IsLeafFunction", "UTF8CompareLocaleName"}},
-        {V::D12iOSSim64,
+        {CV::D12iOSSim64,
          {"ExeBaseAddress", "TextStartAdj", "GetUnwinder", "TRaisedException", "Get8087CW",
           "SetMXCSRExceptionFlag"},
          {"TlsStart", "dbk_RTL_initialized", "DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO",
           "femFLUSHTOZERO", "TVarArgList", "TUnwindReasonCode", "TGetExceptionObject", "ExceptObjProc"}},
-        {V::D12Linux64,
+        {CV::D12Linux64,
          {"TypeImportsTable", "FSSegBase", "InitExeCPP", "UTF8CompareCollator", "HICUUC", "TestAVX"},
          {"MAX_EXCEPTION_PORTS", "DefaultFPSCR", "CFLocaleRef", "objDisposedFlag", "CheckForCyclesProc"}},
     };
     ExpectPresence(cases);
     // uint32 and UInt32 are one name key: these tables have only UInt32.
-    for (V target : {V::D12Android, V::D12Linux64}) {
+    for (CV target : {CV::D12Android, CV::D12Linux64}) {
         Rebuild(target);
         EXPECT_EQ(Type("uint32"), nullptr);
         EXPECT_EQ(ByName("uint32"), Type("UInt32"));

@@ -28,8 +28,8 @@
 namespace rux {
 namespace {
 
-using K = TPredefEntryKind;
-using V = TCompilerVersion;
+using PEK = TPredefEntryKind;
+using CV = TCompilerVersion;
 
 using testing::EntryLines;
 using testing::TLineStep;
@@ -48,71 +48,71 @@ int EntryOfSlot(const TPredefTable& t, TIntrinsicRoutine r) {
 // version constant, for every target.
 TEST(SystemTablesD2007ToXE6, StartEndRootsRecordedRoutinesAndVersion) {
     struct TCase {
-        V Target;
+        CV Target;
         const char* Table;
-        K FirstKind;
+        PEK FirstKind;
         const char* First;
         const char* Last;
         int AllocMem, Move, GetMemory, TObject, IInterface;
         const char* RTLVersion;
     };
     const TCase cases[] = {
-        {V::D2007Win, "system/d2007_win", K::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 501, 554,
-         660, 81, 135, "18.00"},
-        {V::D2007NET, "system/d2007_net", K::pkVar, "ModuleIsLib", "SetLastError", 499, 538, 644, 81, 135,
+        {CV::D2007Win, "system/d2007_win", PEK::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 501,
+         554, 660, 81, 135, "18.00"},
+        {CV::D2007NET, "system/d2007_net", PEK::pkVar, "ModuleIsLib", "SetLastError", 499, 538, 644, 81, 135,
          "18.00"},
-        {V::D2009Win, "system/d2009_win", K::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 611, 664,
-         800, 97, 205, "20.00"},
-        {V::D2010Win, "system/d2010_win", K::pkVar, "ModuleIsLib", "UnloadDelayLoadedDLL", 629, 682, 826, 106,
-         214, "21.00"},
-        {V::DXEWin, "system/dxe_win", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 651, 705, 869, 107,
-         234, "22.00"},
-        {V::DXE2Win32, "system/dxe2_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 735, 796, 1011,
-         168, 299, "23.00"},
-        {V::DXE2Win64, "system/dxe2_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 738, 799, 1017,
-         172, 304, "23.00"},
-        {V::DXE2OSX, "system/dxe2_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 698, 759, 979, 119, 250,
+        {CV::D2009Win, "system/d2009_win", PEK::pkVar, "ModuleIsLib", "SetMultiByteConversionCodePage", 611,
+         664, 800, 97, 205, "20.00"},
+        {CV::D2010Win, "system/d2010_win", PEK::pkVar, "ModuleIsLib", "UnloadDelayLoadedDLL", 629, 682, 826,
+         106, 214, "21.00"},
+        {CV::DXEWin, "system/dxe_win", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 651, 705, 869,
+         107, 234, "22.00"},
+        {CV::DXE2Win32, "system/dxe2_win32", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 735, 796,
+         1011, 168, 299, "23.00"},
+        {CV::DXE2Win64, "system/dxe2_win64", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 738, 799,
+         1017, 172, 304, "23.00"},
+        {CV::DXE2OSX, "system/dxe2_osx", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 698, 759, 979, 119, 250,
          "23.00"},
-        {V::DXE3Win32, "system/dxe3_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 830, 891, 1129,
-         172, 309, "24.00"},
-        {V::DXE3Win64, "system/dxe3_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895, 1136,
-         176, 314, "24.00"},
-        {V::DXE3OSX, "system/dxe3_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1097, 123, 260,
+        {CV::DXE3Win32, "system/dxe3_win32", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 830, 891,
+         1129, 172, 309, "24.00"},
+        {CV::DXE3Win64, "system/dxe3_win64", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895,
+         1136, 176, 314, "24.00"},
+        {CV::DXE3OSX, "system/dxe3_osx", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1097, 123, 260,
          "24.00"},
-        {V::DXE4Win32, "system/dxe4_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895, 1150,
-         172, 317, "25.00"},
-        {V::DXE4Win64, "system/dxe4_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 838, 899, 1157,
-         176, 322, "25.00"},
-        {V::DXE4OSX, "system/dxe4_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 123, 268,
+        {CV::DXE4Win32, "system/dxe4_win32", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 834, 895,
+         1150, 172, 317, "25.00"},
+        {CV::DXE4Win64, "system/dxe4_win64", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 838, 899,
+         1157, 176, 322, "25.00"},
+        {CV::DXE4OSX, "system/dxe4_osx", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 123, 268,
          "25.00"},
-        {V::DXE4iOSDev, "system/dxe4_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 768, 829, 1099, 124,
+        {CV::DXE4iOSDev, "system/dxe4_iosdev", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 768, 829, 1099, 124,
          277, "25.00"},
-        {V::DXE4iOSSim, "system/dxe4_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 795, 856, 1116, 125,
+        {CV::DXE4iOSSim, "system/dxe4_iossim", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 795, 856, 1116, 125,
          278, "25.00"},
-        {V::DXE5Win32, "system/dxe5_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898, 1153,
-         172, 319, "26.00"},
-        {V::DXE5Win64, "system/dxe5_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905, 1163,
-         176, 327, "26.00"},
-        {V::DXE5OSX, "system/dxe5_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270,
+        {CV::DXE5Win32, "system/dxe5_win32", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898,
+         1153, 172, 319, "26.00"},
+        {CV::DXE5Win64, "system/dxe5_win64", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905,
+         1163, 176, 327, "26.00"},
+        {CV::DXE5OSX, "system/dxe5_osx", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270,
          "26.00"},
-        {V::DXE5iOSDev, "system/dxe5_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 774, 835, 1107, 125,
+        {CV::DXE5iOSDev, "system/dxe5_iosdev", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 774, 835, 1107, 125,
          283, "26.00"},
-        {V::DXE5iOSSim, "system/dxe5_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 125,
+        {CV::DXE5iOSSim, "system/dxe5_iossim", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 797, 858, 1118, 125,
          280, "26.00"},
-        {V::DXE5Android, "system/dxe5_android", K::pkConst, "ExeBaseAddress", "LibICUSuffix", 773, 835, 1114,
-         123, 281, "26.00"},
-        {V::DXE6Win32, "system/dxe6_win32", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898, 1153,
-         172, 319, "27.00"},
-        {V::DXE6Win64, "system/dxe6_win64", K::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905, 1160,
-         176, 327, "27.00"},
-        {V::DXE6OSX, "system/dxe6_osx", K::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270,
+        {CV::DXE5Android, "system/dxe5_android", PEK::pkConst, "ExeBaseAddress", "LibICUSuffix", 773, 835,
+         1114, 123, 281, "26.00"},
+        {CV::DXE6Win32, "system/dxe6_win32", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 837, 898,
+         1153, 172, 319, "27.00"},
+        {CV::DXE6Win64, "system/dxe6_win64", PEK::pkVar, "ModuleIsLib", "UnicodeFromLocaleChars", 844, 905,
+         1160, 176, 327, "27.00"},
+        {CV::DXE6OSX, "system/dxe6_osx", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 799, 860, 1120, 123, 270,
          "27.00"},
-        {V::DXE6iOSDev, "system/dxe6_iosdev", K::pkConst, "ExeBaseAddress", "CP_UTF8", 770, 831, 1102, 125,
+        {CV::DXE6iOSDev, "system/dxe6_iosdev", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 770, 831, 1102, 125,
          283, "27.00"},
-        {V::DXE6iOSSim, "system/dxe6_iossim", K::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1114, 125,
+        {CV::DXE6iOSSim, "system/dxe6_iossim", PEK::pkConst, "ExeBaseAddress", "CP_UTF8", 793, 854, 1114, 125,
          280, "27.00"},
-        {V::DXE6Android, "system/dxe6_android", K::pkConst, "ExeBaseAddress", "LibICUSuffix", 770, 832, 1110,
-         124, 282, "27.00"},
+        {CV::DXE6Android, "system/dxe6_android", PEK::pkConst, "ExeBaseAddress", "LibICUSuffix", 770, 832,
+         1110, 124, 282, "27.00"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Table);
@@ -130,15 +130,15 @@ TEST(SystemTablesD2007ToXE6, StartEndRootsRecordedRoutinesAndVersion) {
             if (e.Slot != kNoSlot) {
                 ++slots;
                 // The recorded routine is the global one of that name, never a member.
-                EXPECT_TRUE(e.Kind == K::pkFunc || e.Kind == K::pkProc) << e.Name;
+                EXPECT_TRUE(e.Kind == PEK::pkFunc || e.Kind == PEK::pkProc) << e.Name;
                 EXPECT_EQ(e.Name, IntrinsicRoutineName(static_cast<TIntrinsicRoutine>(e.Slot)));
             }
-            if (e.Kind == K::pkRoot) {
+            if (e.Kind == PEK::pkRoot) {
                 ++roots;
                 EXPECT_EQ(static_cast<int>(i) + 1, roots == 1 ? c.TObject : c.IInterface);
                 EXPECT_EQ(e.Name, roots == 1 ? "TObject" : "IInterface");
             }
-            if (e.Kind == K::pkConst && e.Name == "RTLVersion") {
+            if (e.Kind == PEK::pkConst && e.Name == "RTLVersion") {
                 ++versions;
                 EXPECT_TRUE(e.HasValue);
                 EXPECT_EQ(e.Value, c.RTLVersion);
@@ -266,8 +266,8 @@ TEST(SystemTablesD2007ToXE6, MasterListStretchesPerTarget) {
         EXPECT_EQ(t.Entries[static_cast<std::size_t>(starts[1])].Name, "TClass");
         int rootMembers = 0;
         for (const TPredefEntry& e : t.Entries)
-            if (e.Kind == K::pkMember && e.Owner >= 0 &&
-                t.Entries[static_cast<std::size_t>(e.Owner)].Kind == K::pkRoot &&
+            if (e.Kind == PEK::pkMember && e.Owner >= 0 &&
+                t.Entries[static_cast<std::size_t>(e.Owner)].Kind == PEK::pkRoot &&
                 t.Entries[static_cast<std::size_t>(e.Owner)].Name == "TObject")
                 ++rootMembers;
         EXPECT_EQ(rootMembers, c.TObjectMembers);
@@ -325,27 +325,27 @@ TEST(SystemTablesD2007ToXE6, DeclarationListStatistics) {
         std::map<uint8_t, int> memberVis, fieldVis;
         for (const TPredefEntry& e : t.Entries) {
             switch (e.Kind) {
-            case K::pkConst:
+            case PEK::pkConst:
                 valued += e.HasValue;
                 owned += e.Owner >= 0;
                 break;
-            case K::pkMember:
+            case PEK::pkMember:
                 classMethods += e.ClassMethod;
                 ++memberVis[e.Visibility];
                 break;
-            case K::pkField:
+            case PEK::pkField:
                 ++fieldVis[e.Visibility];
                 break;
-            case K::pkFunc:
+            case PEK::pkFunc:
                 ovlFuncs += e.Directives.Contains(TDirective::pdOverload);
                 break;
-            case K::pkProc:
+            case PEK::pkProc:
                 ovlProcs += e.Directives.Contains(TDirective::pdOverload);
                 break;
             default:
                 break;
             }
-            stores += e.Kind != K::pkField && e.Kind != K::pkMember;
+            stores += e.Kind != PEK::pkField && e.Kind != PEK::pkMember;
             for (uint32_t i = 0; i < e.ParamCount; ++i)
                 defaults += t.Params[e.FirstParam + i].HasDefault;
         }
@@ -421,7 +421,7 @@ TEST(SystemTablesD2007ToXE6, DirectiveSetsAsCounted) {
         SCOPED_TRACE(name);
         std::map<std::string, int> sets;
         for (const TPredefEntry& e : Table(name).Entries)
-            if (e.Kind != K::pkConst && e.Kind != K::pkType && e.Kind != K::pkRoot)
+            if (e.Kind != PEK::pkConst && e.Kind != PEK::pkType && e.Kind != PEK::pkRoot)
                 ++sets[DirectiveText(e.Directives)];
         EXPECT_EQ(sets, expected);
     }
@@ -429,30 +429,30 @@ TEST(SystemTablesD2007ToXE6, DirectiveSetsAsCounted) {
 
 // The kinds of the types of the XE6 Win32 table as counted, and those that the Win64 table counts otherwise.
 TEST(SystemTablesD2007ToXE6, TypeKindsOfXE6Windows) {
-    using TK = TPascalKindOfType;
-    std::map<TK, int> win32 = {
-        {TK::ktPointer, 88}, {TK::ktRecord, 48},  {TK::ktProcedure, 20}, {TK::ktArrayStat, 12},
-        {TK::ktUInt32, 11},  {TK::ktClass, 10},   {TK::ktInterface, 10}, {TK::ktEnum, 6},
-        {TK::ktInt32, 5},    {TK::ktUnknown, 3},  {TK::ktArrayDyn, 3},   {TK::ktClassRef, 3},
-        {TK::ktFloat, 3},    {TK::ktUInt16, 2},   {TK::ktPWideChar, 2},  {TK::ktAnsiString, 2},
-        {TK::ktInt8, 1},     {TK::ktInt16, 1},    {TK::ktUInt8, 1},      {TK::ktPAnsiChar, 1},
-        {TK::ktSet, 1},      {TK::ktWideChar, 1},
+    using PKT = TPascalKindOfType;
+    std::map<PKT, int> win32 = {
+        {PKT::ktPointer, 88}, {PKT::ktRecord, 48},  {PKT::ktProcedure, 20}, {PKT::ktArrayStat, 12},
+        {PKT::ktUInt32, 11},  {PKT::ktClass, 10},   {PKT::ktInterface, 10}, {PKT::ktEnum, 6},
+        {PKT::ktInt32, 5},    {PKT::ktUnknown, 3},  {PKT::ktArrayDyn, 3},   {PKT::ktClassRef, 3},
+        {PKT::ktFloat, 3},    {PKT::ktUInt16, 2},   {PKT::ktPWideChar, 2},  {PKT::ktAnsiString, 2},
+        {PKT::ktInt8, 1},     {PKT::ktInt16, 1},    {PKT::ktUInt8, 1},      {PKT::ktPAnsiChar, 1},
+        {PKT::ktSet, 1},      {PKT::ktWideChar, 1},
     };
-    std::map<TK, int> win64 = win32;
-    win64[TK::ktUnknown] = 4;
-    win64[TK::ktInt32] = 4;
-    win64[TK::ktInt64] = 1;
-    win64[TK::ktUInt32] = 4;
-    win64[TK::ktUInt64] = 7;
-    win64[TK::ktPointer] = 90;
-    win64[TK::ktRecord] = 49;
+    std::map<PKT, int> win64 = win32;
+    win64[PKT::ktUnknown] = 4;
+    win64[PKT::ktInt32] = 4;
+    win64[PKT::ktInt64] = 1;
+    win64[PKT::ktUInt32] = 4;
+    win64[PKT::ktUInt64] = 7;
+    win64[PKT::ktPointer] = 90;
+    win64[PKT::ktRecord] = 49;
     for (const auto& [name, expected] :
          {std::pair{"system/dxe6_win32", win32}, std::pair{"system/dxe6_win64", win64}}) {
         SCOPED_TRACE(name);
-        std::map<TK, int> kinds;
+        std::map<PKT, int> kinds;
         int generic = 0, nested = 0;
         for (const TPredefEntry& e : Table(name).Entries)
-            if (e.Kind == K::pkType) {
+            if (e.Kind == PEK::pkType) {
                 ++kinds[e.TypeKind];
                 generic += e.GenericCount > 0;
                 nested += e.Outer >= 0;
@@ -789,33 +789,33 @@ TEST(SystemTablesD2007ToXE6, TablesDifferFromTheirBaseByTheStatedChanges) {
 std::vector<TAbsElement*> ElementsOfEntries(const TPredefTable& t, const TIdentifierLists& lists) {
     auto tail = [](const TIdList& list, int count) { return list.NumItems() - count; };
     int32_t next[5] = {};
-    int32_t var = tail(*lists.VarsList, t.Count(K::pkVar)),
-            cnst = tail(*lists.ConstsList, t.Count(K::pkConst));
-    int32_t type = tail(*lists.TypesList, t.Count(K::pkType) + t.Count(K::pkRoot));
-    int32_t func = tail(*lists.FuncsList, t.Count(K::pkFunc)),
-            proc = tail(*lists.ProcsList, t.Count(K::pkProc));
+    int32_t var = tail(*lists.VarsList, t.Count(PEK::pkVar)),
+            cnst = tail(*lists.ConstsList, t.Count(PEK::pkConst));
+    int32_t type = tail(*lists.TypesList, t.Count(PEK::pkType) + t.Count(PEK::pkRoot));
+    int32_t func = tail(*lists.FuncsList, t.Count(PEK::pkFunc)),
+            proc = tail(*lists.ProcsList, t.Count(PEK::pkProc));
     std::map<const TAbsElement*, int32_t> fieldCursor;
     std::vector<TAbsElement*> out(t.Entries.size(), nullptr);
     for (std::size_t i = 0; i < t.Entries.size(); ++i) {
         const TPredefEntry& e = t.Entries[i];
         switch (e.Kind) {
-        case K::pkVar:
+        case PEK::pkVar:
             out[i] = lists.VarsList->GetListValue(var++);
             break;
-        case K::pkConst:
+        case PEK::pkConst:
             out[i] = lists.ConstsList->GetListValue(cnst++);
             break;
-        case K::pkType:
-        case K::pkRoot:
+        case PEK::pkType:
+        case PEK::pkRoot:
             out[i] = lists.TypesList->GetListValue(type++);
             break;
-        case K::pkFunc:
+        case PEK::pkFunc:
             out[i] = lists.FuncsList->GetListValue(func++);
             break;
-        case K::pkProc:
+        case PEK::pkProc:
             out[i] = lists.ProcsList->GetListValue(proc++);
             break;
-        case K::pkField: {
+        case PEK::pkField: {
             auto* owner = static_cast<TPascalType*>(out[static_cast<std::size_t>(e.Owner)]);
             int32_t& at = fieldCursor[owner];
             const auto& items = owner->Members().Items();
@@ -825,15 +825,15 @@ std::vector<TAbsElement*> ElementsOfEntries(const TPredefTable& t, const TIdenti
             if (at < static_cast<int32_t>(items.size())) out[i] = items[static_cast<std::size_t>(at++)];
             break;
         }
-        case K::pkMember: {
-            using I = TPascalIdKind;
-            const I k = e.IdKind;
+        case PEK::pkMember: {
+            using PIK = TPascalIdKind;
+            const PIK k = e.IdKind;
             const int list =
-                k == I::ikConstructor || k == I::ikClassConstructor || k == I::ikRecordConstructor ? 0
-                : k == I::ikDestructor || k == I::ikClassDestructor || k == I::ikRecordDestructor  ? 1
-                : k == I::ikClassFunc || k == I::ikRecordFunc || k == I::ikInterfaceFunc           ? 2
-                : k == I::ikClassProc || k == I::ikRecordProc || k == I::ikInterfaceProc           ? 3
-                                                                                                   : 4;
+                k == PIK::ikConstructor || k == PIK::ikClassConstructor || k == PIK::ikRecordConstructor ? 0
+                : k == PIK::ikDestructor || k == PIK::ikClassDestructor || k == PIK::ikRecordDestructor  ? 1
+                : k == PIK::ikClassFunc || k == PIK::ikRecordFunc || k == PIK::ikInterfaceFunc           ? 2
+                : k == PIK::ikClassProc || k == PIK::ikRecordProc || k == PIK::ikInterfaceProc           ? 3
+                                                                                                         : 4;
             const TIdList* lists5[] = {lists.ConstructorsList.get(), lists.DestructorsList.get(),
                                        lists.StrucFuncsList.get(), lists.StrucProcsList.get(),
                                        lists.OperatorsList.get()};
@@ -870,7 +870,7 @@ class SystemTablesBuild : public testing::PredefinedWorld {
 protected:
     // Every type name of the table that resolved to a type of another name (the type made last before the
     // entry), grouped by that type in table order.
-    std::vector<TFallback> Fallbacks(V target, bool withEntries) {
+    std::vector<TFallback> Fallbacks(CV target, bool withEntries) {
         EndRun();
         StartRun();
         Build(target);
@@ -898,11 +898,11 @@ protected:
                 ADD_FAILURE() << "no element for entry " << i + 1;
                 continue;
             }
-            if (e.Kind == K::pkVar || e.Kind == K::pkField) {
+            if (e.Kind == PEK::pkVar || e.Kind == PEK::pkField) {
                 if (e.Type) note(e.Type, static_cast<const TAbsTypedElement*>(el)->PasType());
                 continue;
             }
-            if (e.Kind != K::pkFunc && e.Kind != K::pkProc && e.Kind != K::pkMember) continue;
+            if (e.Kind != PEK::pkFunc && e.Kind != PEK::pkProc && e.Kind != PEK::pkMember) continue;
             const auto* sub = static_cast<const TAbsSubprog*>(el);
             EXPECT_EQ(sub->NumParameters(), static_cast<int32_t>(e.ParamCount)) << e.Name;
             for (uint32_t p = 0; p < e.ParamCount; ++p)
@@ -920,42 +920,42 @@ protected:
 // HRESULT in the members of TObject, Comp in the .NET CompToDouble, HINST in VclInit) takes that type.
 TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
     const std::vector<TFallback> none;
-    EXPECT_EQ(Fallbacks(V::D2007Win, false), none);
-    EXPECT_EQ(Fallbacks(V::D2009Win, false), none);
-    EXPECT_EQ(Fallbacks(V::D2010Win, false), none);
-    EXPECT_EQ(Fallbacks(V::DXEWin, false), none);
-    EXPECT_EQ(Fallbacks(V::DXE2Win32, false), none);
-    EXPECT_EQ(Fallbacks(V::DXE2OSX, false), none);
+    EXPECT_EQ(Fallbacks(CV::D2007Win, false), none);
+    EXPECT_EQ(Fallbacks(CV::D2009Win, false), none);
+    EXPECT_EQ(Fallbacks(CV::D2010Win, false), none);
+    EXPECT_EQ(Fallbacks(CV::DXEWin, false), none);
+    EXPECT_EQ(Fallbacks(CV::DXE2Win32, false), none);
+    EXPECT_EQ(Fallbacks(CV::DXE2OSX, false), none);
     // .NET: the parameter of CompToDouble names Comp one row before the table makes it.
-    EXPECT_EQ(Fallbacks(V::D2007NET, false), none);
-    EXPECT_EQ(Fallbacks(V::DXE2Win64, false), (std::vector<TFallback>{{"TExceptionPointers", 0, 1}}));
+    EXPECT_EQ(Fallbacks(CV::D2007NET, false), none);
+    EXPECT_EQ(Fallbacks(CV::DXE2Win64, false), (std::vector<TFallback>{{"TExceptionPointers", 0, 1}}));
     const std::vector<TFallback> xe6Win32 = {
         {"TDelayedLoadHook", 0, 2},     {"TObject", 0, 2},    {"TVarRec", 0, 3},  {"TMarshal", 0, 18},
         {"TPackageTypeInfo", 0, 1},     {"TCVModInfo", 0, 2}, {"TFileRec", 0, 1}, {"TFileIOFunc", 0, 33},
         {"TRaiseExceptObjProc", 0, 15}, {"PLongBool", 0, 3},
     };
-    EXPECT_EQ(Fallbacks(V::DXE6Win32, false), xe6Win32);
+    EXPECT_EQ(Fallbacks(CV::DXE6Win32, false), xe6Win32);
     std::vector<TFallback> xe6Win64 = xe6Win32;
     xe6Win64[8] = {"TInitContext", 0, 1};
     xe6Win64.insert(xe6Win64.begin() + 9, {"TExceptionPointers", 0, 16});
-    EXPECT_EQ(Fallbacks(V::DXE6Win64, false), xe6Win64);
-    EXPECT_EQ(Fallbacks(V::DXE6OSX, false), (std::vector<TFallback>{{"TObject", 0, 2},
-                                                                    {"TVarRec", 0, 3},
-                                                                    {"TMarshal", 0, 18},
-                                                                    {"TPackageTypeInfo", 0, 1},
-                                                                    {"TRaiseExceptionProc", 0, 1},
-                                                                    {"TFileRec", 0, 1},
-                                                                    {"TFileIOFunc", 0, 33},
-                                                                    {"TExceptionRecord", 0, 18},
-                                                                    {"PLongBool", 0, 8}}));
-    EXPECT_EQ(Fallbacks(V::DXE6iOSSim, false), (std::vector<TFallback>{{"TObject", 0, 2},
-                                                                       {"TMarshal", 0, 18},
-                                                                       {"TPackageTypeInfo", 0, 1},
-                                                                       {"TRaiseExceptionProc", 0, 1},
-                                                                       {"TFileRec", 0, 1},
-                                                                       {"TFileIOFunc", 0, 33},
-                                                                       {"TExceptionRecord", 0, 18},
-                                                                       {"PLongBool", 0, 8}}));
+    EXPECT_EQ(Fallbacks(CV::DXE6Win64, false), xe6Win64);
+    EXPECT_EQ(Fallbacks(CV::DXE6OSX, false), (std::vector<TFallback>{{"TObject", 0, 2},
+                                                                     {"TVarRec", 0, 3},
+                                                                     {"TMarshal", 0, 18},
+                                                                     {"TPackageTypeInfo", 0, 1},
+                                                                     {"TRaiseExceptionProc", 0, 1},
+                                                                     {"TFileRec", 0, 1},
+                                                                     {"TFileIOFunc", 0, 33},
+                                                                     {"TExceptionRecord", 0, 18},
+                                                                     {"PLongBool", 0, 8}}));
+    EXPECT_EQ(Fallbacks(CV::DXE6iOSSim, false), (std::vector<TFallback>{{"TObject", 0, 2},
+                                                                        {"TMarshal", 0, 18},
+                                                                        {"TPackageTypeInfo", 0, 1},
+                                                                        {"TRaiseExceptionProc", 0, 1},
+                                                                        {"TFileRec", 0, 1},
+                                                                        {"TFileIOFunc", 0, 33},
+                                                                        {"TExceptionRecord", 0, 18},
+                                                                        {"PLongBool", 0, 8}}));
     const std::vector<TFallback> xe6Device = {
         {"TObject", 0, 2},          {"TMarshal", 0, 18},
         {"TPackageTypeInfo", 0, 1}, {"TRaiseExceptionProc", 0, 1},
@@ -963,34 +963,34 @@ TEST_F(SystemTablesBuild, ReferencesThatFallBackToTheTypeMadeLast) {
         {"TUnwindException", 0, 1}, {"TGetExceptionObject", 0, 18},
         {"PLongBool", 0, 8},
     };
-    EXPECT_EQ(Fallbacks(V::DXE6iOSDev, false), xe6Device);
-    EXPECT_EQ(Fallbacks(V::DXE6Android, true), (std::vector<TFallback>{{"TObject", 124, 2},
-                                                                       {"TMarshal", 590, 18},
-                                                                       {"TPackageTypeInfo", 678, 1},
-                                                                       {"TRaiseExceptionProc", 694, 1},
-                                                                       {"TFileRec", 797, 1},
-                                                                       {"TFileIOFunc", 821, 33},
-                                                                       {"TUnwindException", 1041, 1},
-                                                                       {"TGetExceptionObject", 1068, 18},
-                                                                       {"PLongBool", 1154, 8}}));
-    EXPECT_EQ(Fallbacks(V::DXE5Android, true), (std::vector<TFallback>{{"TObject", 123, 2},
-                                                                       {"TVarRec", 522, 3},
-                                                                       {"TMarshal", 593, 18},
-                                                                       {"TPackageTypeInfo", 681, 1},
-                                                                       {"TRaiseExceptionProc", 697, 1},
-                                                                       {"TFileRec", 800, 1},
-                                                                       {"TFileIOFunc", 824, 33},
-                                                                       {"TUnwindException", 1048, 1},
-                                                                       {"TRaiseExceptObjProc", 1073, 18},
-                                                                       {"PLongBool", 1158, 8}}));
+    EXPECT_EQ(Fallbacks(CV::DXE6iOSDev, false), xe6Device);
+    EXPECT_EQ(Fallbacks(CV::DXE6Android, true), (std::vector<TFallback>{{"TObject", 124, 2},
+                                                                        {"TMarshal", 590, 18},
+                                                                        {"TPackageTypeInfo", 678, 1},
+                                                                        {"TRaiseExceptionProc", 694, 1},
+                                                                        {"TFileRec", 797, 1},
+                                                                        {"TFileIOFunc", 821, 33},
+                                                                        {"TUnwindException", 1041, 1},
+                                                                        {"TGetExceptionObject", 1068, 18},
+                                                                        {"PLongBool", 1154, 8}}));
+    EXPECT_EQ(Fallbacks(CV::DXE5Android, true), (std::vector<TFallback>{{"TObject", 123, 2},
+                                                                        {"TVarRec", 522, 3},
+                                                                        {"TMarshal", 593, 18},
+                                                                        {"TPackageTypeInfo", 681, 1},
+                                                                        {"TRaiseExceptionProc", 697, 1},
+                                                                        {"TFileRec", 800, 1},
+                                                                        {"TFileIOFunc", 824, 33},
+                                                                        {"TUnwindException", 1048, 1},
+                                                                        {"TRaiseExceptObjProc", 1073, 18},
+                                                                        {"PLongBool", 1158, 8}}));
 }
 
 // What every one of these targets builds: both roots, the three recorded routines (the table's global
 // routines, which hold their name keys), the version constant with its text, and the table's variables in
 // the name-key slots of the intrinsic functions IsConsole and IsLibrary.
 TEST_F(SystemTablesBuild, EveryTargetBuildsItsTable) {
-    for (int v = static_cast<int>(V::D2007Win); v <= static_cast<int>(V::DXE6Android); ++v) {
-        const auto target = static_cast<V>(v);
+    for (int v = static_cast<int>(CV::D2007Win); v <= static_cast<int>(CV::DXE6Android); ++v) {
+        const auto target = static_cast<CV>(v);
         SCOPED_TRACE(CompilerDisplayName(target));
         EndRun();
         StartRun();

@@ -21,14 +21,14 @@
 namespace rux {
 namespace {
 
-using V = TCompilerVersion;
-using K = TPredefEntryKind;
-using R = TIntrinsicRoutine;
+using CV = TCompilerVersion;
+using PEK = TPredefEntryKind;
+using IR = TIntrinsicRoutine;
 using testing::PredefinedWorld;
 
 struct TTableFacts {
     const char* Table;
-    V Target;
+    CV Target;
     const char* First;
     const char* Last;
     int AllocMem, Move, GetMemory; // entry numbers, 0 where no description states them
@@ -38,38 +38,38 @@ struct TTableFacts {
 };
 
 constexpr TTableFacts kFacts[] = {
-    {"system/dxe7_win32", V::DXE7Win32, "ModuleIsLib", "UnicodeFromLocaleChars", 869, 930, 1189, 172, 325,
+    {"system/dxe7_win32", CV::DXE7Win32, "ModuleIsLib", "UnicodeFromLocaleChars", 869, 930, 1189, 172, 325,
      "28.00", 88},
-    {"system/dxe7_win64", V::DXE7Win64, "ModuleIsLib", "UnicodeFromLocaleChars", 876, 937, 1196, 176, 0,
+    {"system/dxe7_win64", CV::DXE7Win64, "ModuleIsLib", "UnicodeFromLocaleChars", 876, 937, 1196, 176, 0,
      "28.00", 90},
-    {"system/dxe7_osx", V::DXE7OSX, "ExeBaseAddress", "LibCPP", 831, 892, 1156, 123, 276, "28.00", 93},
-    {"system/dxe7_iossim", V::DXE7iOSSim, "ExeBaseAddress", "LibCPP", 822, 883, 1147, 125, 286, "28.00", 90},
-    {"system/dxe7_iosdev", V::DXE7iOSDev, "ExeBaseAddress", "LibCPP", 798, 859, 1134, 124, 0, "28.00", 92},
-    {"system/dxe7_android", V::DXE7Android, "ExeBaseAddress", "LibCPP", 799, 861, 1143, 124, 0, "28.00", 92},
-    {"system/dxe8_win32", V::DXE8Win32, "ModuleIsLib", "UnicodeFromLocaleChars", 892, 953, 1214, 176, 342,
+    {"system/dxe7_osx", CV::DXE7OSX, "ExeBaseAddress", "LibCPP", 831, 892, 1156, 123, 276, "28.00", 93},
+    {"system/dxe7_iossim", CV::DXE7iOSSim, "ExeBaseAddress", "LibCPP", 822, 883, 1147, 125, 286, "28.00", 90},
+    {"system/dxe7_iosdev", CV::DXE7iOSDev, "ExeBaseAddress", "LibCPP", 798, 859, 1134, 124, 0, "28.00", 92},
+    {"system/dxe7_android", CV::DXE7Android, "ExeBaseAddress", "LibCPP", 799, 861, 1143, 124, 0, "28.00", 92},
+    {"system/dxe8_win32", CV::DXE8Win32, "ModuleIsLib", "UnicodeFromLocaleChars", 892, 953, 1214, 176, 342,
      "29.00", 88},
-    {"system/dxe8_win64", V::DXE8Win64, "ModuleIsLib", "UnicodeFromLocaleChars", 899, 960, 1221, 180, 0,
+    {"system/dxe8_win64", CV::DXE8Win64, "ModuleIsLib", "UnicodeFromLocaleChars", 899, 960, 1221, 180, 0,
      "29.00", 90},
-    {"system/dxe8_osx", V::DXE8OSX, "ExeBaseAddress", "LibCPP", 853, 914, 1180, 127, 293, "29.00", 93},
-    {"system/dxe8_iosdev", V::DXE8iOSDev, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "29.00", -1},
-    {"system/dxe8_iosdev64", V::DXE8iOSDev64, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "29.00", -1},
-    {"system/dxe8_iossim", V::DXE8iOSSim, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "29.00", -1},
-    {"system/dxe8_android", V::DXE8Android, "ExeBaseAddress", "LibCPP", 821, 883, 1167, 128, 0, "29.00", -1},
-    {"system/d10_win32", V::D10Win32, "ModuleIsLib", "UnicodeFromLocaleChars", 896, 957, 1218, 177, 346,
+    {"system/dxe8_osx", CV::DXE8OSX, "ExeBaseAddress", "LibCPP", 853, 914, 1180, 127, 293, "29.00", 93},
+    {"system/dxe8_iosdev", CV::DXE8iOSDev, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "29.00", -1},
+    {"system/dxe8_iosdev64", CV::DXE8iOSDev64, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "29.00", -1},
+    {"system/dxe8_iossim", CV::DXE8iOSSim, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "29.00", -1},
+    {"system/dxe8_android", CV::DXE8Android, "ExeBaseAddress", "LibCPP", 821, 883, 1167, 128, 0, "29.00", -1},
+    {"system/d10_win32", CV::D10Win32, "ModuleIsLib", "UnicodeFromLocaleChars", 896, 957, 1218, 177, 346,
      "30.00", 88},
-    {"system/d10_win64", V::D10Win64, "ModuleIsLib", "UnicodeFromLocaleChars", 0, 0, 0, 0, 0, "30.00", 90},
-    {"system/d10_osx", V::D10OSX, "ExeBaseAddress", "LibCPP", 856, 917, 1183, 0, 0, "30.00", -1},
-    {"system/d10_iosdev", V::D10iOSDev, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "30.00", -1},
-    {"system/d101_iossim", V::D101iOSSim, "ExeBaseAddress", "LibCPP", 869, 930, 1200, 145, 322, "31.00", -1},
-    {"system/d101_android", V::D101Android, "ExeBaseAddress", "LibCPP", 831, 893, 1181, 130, 310, "31.00",
+    {"system/d10_win64", CV::D10Win64, "ModuleIsLib", "UnicodeFromLocaleChars", 0, 0, 0, 0, 0, "30.00", 90},
+    {"system/d10_osx", CV::D10OSX, "ExeBaseAddress", "LibCPP", 856, 917, 1183, 0, 0, "30.00", -1},
+    {"system/d10_iosdev", CV::D10iOSDev, "ExeBaseAddress", "LibCPP", 0, 0, 0, 0, 0, "30.00", -1},
+    {"system/d101_iossim", CV::D101iOSSim, "ExeBaseAddress", "LibCPP", 869, 930, 1200, 145, 322, "31.00", -1},
+    {"system/d101_android", CV::D101Android, "ExeBaseAddress", "LibCPP", 831, 893, 1181, 130, 310, "31.00",
      -1},
-    {"system/d102_win32", V::D102Win32, "ModuleIsLib", "IsICUAvailable", 906, 967, 1233, 180, 349, "32.00",
+    {"system/d102_win32", CV::D102Win32, "ModuleIsLib", "IsICUAvailable", 906, 967, 1233, 180, 349, "32.00",
      -1},
-    {"system/d102_win64", V::D102Win64, "ModuleIsLib", "IsICUAvailable", 912, 973, 1239, 0, 0, "32.00", -1},
-    {"system/d102_osx", V::D102OSX, "ExeBaseAddress", "LibCPP", 881, 942, 1213, 144, 313, "32.00", 98},
-    {"system/d102_iossim", V::D102iOSSim, "ExeBaseAddress", "LibCPP", 878, 939, 1210, 146, 323, "32.00", -1},
-    {"system/d102_iosdev", V::D102iOSDev, "ExeBaseAddress", "LibCPP", 848, 909, 1192, 146, 326, "32.00", 99},
-    {"system/d102_iosdev64", V::D102iOSDev64, "ExeBaseAddress", "LibCPP", 849, 910, 1192, 146, 327, "32.00",
+    {"system/d102_win64", CV::D102Win64, "ModuleIsLib", "IsICUAvailable", 912, 973, 1239, 0, 0, "32.00", -1},
+    {"system/d102_osx", CV::D102OSX, "ExeBaseAddress", "LibCPP", 881, 942, 1213, 144, 313, "32.00", 98},
+    {"system/d102_iossim", CV::D102iOSSim, "ExeBaseAddress", "LibCPP", 878, 939, 1210, 146, 323, "32.00", -1},
+    {"system/d102_iosdev", CV::D102iOSDev, "ExeBaseAddress", "LibCPP", 848, 909, 1192, 146, 326, "32.00", 99},
+    {"system/d102_iosdev64", CV::D102iOSDev64, "ExeBaseAddress", "LibCPP", 849, 910, 1192, 146, 327, "32.00",
      -1},
 };
 
@@ -95,11 +95,11 @@ TEST(SystemTablesXE7To102, StartEndRootsAndRecordedRoutines) {
             const int row = static_cast<int>(i) + 1;
             if (e.Slot != kNoSlot) {
                 slots.emplace_back(e.Slot, row);
-                EXPECT_EQ(e.Name, IntrinsicRoutineName(static_cast<R>(e.Slot)));
-                EXPECT_EQ(e.Kind, e.Slot == static_cast<int16_t>(R::irMove) ? K::pkProc : K::pkFunc);
+                EXPECT_EQ(e.Name, IntrinsicRoutineName(static_cast<IR>(e.Slot)));
+                EXPECT_EQ(e.Kind, e.Slot == static_cast<int16_t>(IR::irMove) ? PEK::pkProc : PEK::pkFunc);
             }
-            if (e.Kind == K::pkRoot) roots.push_back(row);
-            if (e.Kind == K::pkConst && e.Name == "RTLVersion") {
+            if (e.Kind == PEK::pkRoot) roots.push_back(row);
+            if (e.Kind == PEK::pkConst && e.Name == "RTLVersion") {
                 ++rtl;
                 EXPECT_TRUE(e.HasValue);
                 EXPECT_EQ(e.Value, std::string_view(f.RTLVersion));
@@ -107,9 +107,9 @@ TEST(SystemTablesXE7To102, StartEndRootsAndRecordedRoutines) {
         }
         EXPECT_EQ(rtl, 1);
         ASSERT_EQ(slots.size(), 3u);
-        EXPECT_EQ(slots[0].first, static_cast<int16_t>(R::irAllocMem));
-        EXPECT_EQ(slots[1].first, static_cast<int16_t>(R::irMove));
-        EXPECT_EQ(slots[2].first, static_cast<int16_t>(R::irGetMemory));
+        EXPECT_EQ(slots[0].first, static_cast<int16_t>(IR::irAllocMem));
+        EXPECT_EQ(slots[1].first, static_cast<int16_t>(IR::irMove));
+        EXPECT_EQ(slots[2].first, static_cast<int16_t>(IR::irGetMemory));
         if (f.AllocMem) {
             EXPECT_EQ(slots[0].second, f.AllocMem);
             EXPECT_EQ(slots[1].second, f.Move);
@@ -131,7 +131,7 @@ TEST(SystemTablesXE7To102, StartEndRootsAndRecordedRoutines) {
             const TPredefEntry& e = t.Entries[i];
             EXPECT_LT(e.Owner, static_cast<int32_t>(i));
             EXPECT_LT(e.Outer, static_cast<int32_t>(i));
-            if (e.Kind == K::pkField || e.Kind == K::pkMember) {
+            if (e.Kind == PEK::pkField || e.Kind == PEK::pkMember) {
                 EXPECT_GE(e.Owner, 0) << e.Name;
             }
         }
@@ -175,9 +175,9 @@ std::vector<TTypeRef> ResolveReferences(const TPredefTable& t, const std::vector
         const TPredefEntry& e = t.Entries[i];
         const int row = static_cast<int>(i) + 1;
         switch (e.Kind) {
-        case K::pkVar:
-        case K::pkField:
-        case K::pkFunc:
+        case PEK::pkVar:
+        case PEK::pkField:
+        case PEK::pkFunc:
             resolve(row, e.Type);
             break;
         default:
@@ -185,11 +185,11 @@ std::vector<TTypeRef> ResolveReferences(const TPredefTable& t, const std::vector
         }
         for (uint32_t p = 0; p < e.ParamCount; ++p)
             resolve(row, t.Params[e.FirstParam + p].Type);
-        if (e.Kind == K::pkMember &&
+        if (e.Kind == PEK::pkMember &&
             (e.IdKind == TPascalIdKind::ikClassFunc || e.IdKind == TPascalIdKind::ikRecordFunc ||
              e.IdKind == TPascalIdKind::ikInterfaceFunc || e.IdKind == TPascalIdKind::ikOperator))
             resolve(row, e.Type);
-        if (e.Kind == K::pkType || e.Kind == K::pkRoot) {
+        if (e.Kind == PEK::pkType || e.Kind == PEK::pkRoot) {
             std::string name(e.Name);
             if (e.GenericCount) name += "<" + std::to_string(e.GenericCount) + ">";
             known.push_back({AsciiLowerCase(name), row, name});
@@ -201,13 +201,13 @@ std::vector<TTypeRef> ResolveReferences(const TPredefTable& t, const std::vector
 class SystemTablesXE7To102Build : public PredefinedWorld {
 protected:
     // Builds the target and returns the names of the types made before its System table.
-    std::vector<std::string> TypesBeforeTable(V Target, const TPredefTable& t) {
+    std::vector<std::string> TypesBeforeTable(CV Target, const TPredefTable& t) {
         EndRun();
         StartRun();
         Build(Target);
         int tableTypes = 0;
         for (const TPredefEntry& e : t.Entries)
-            tableTypes += e.Kind == K::pkType || e.Kind == K::pkRoot;
+            tableTypes += e.Kind == PEK::pkType || e.Kind == PEK::pkRoot;
         std::vector<std::string> names;
         const int32_t before = Lists.TypesList->NumItems() - tableTypes;
         for (int32_t i = 0; i < before; ++i)
@@ -597,14 +597,14 @@ constexpr TTwice kTwice[] = {
 TEST_F(SystemTablesXE7To102Build, NamesDeclaredTwiceResolveToTheFirstAndKeyTheSecond) {
     for (const TTwice& x : kTwice) {
         SCOPED_TRACE(std::string(x.Table) + " " + x.Name);
-        V target{};
+        CV target{};
         for (const TTableFacts& f : kFacts)
             if (std::string_view(f.Table) == x.Table) target = f.Target;
         const TPredefTable& t = Table(x.Table);
         const std::vector<TTypeRef> refs = ResolveReferences(t, TypesBeforeTable(target, t));
         std::vector<int> rows;
         for (std::size_t i = 0; i < t.Entries.size(); ++i)
-            if ((t.Entries[i].Kind == K::pkType || t.Entries[i].Kind == K::pkRoot) &&
+            if ((t.Entries[i].Kind == PEK::pkType || t.Entries[i].Kind == PEK::pkRoot) &&
                 SameTextAscii(t.Entries[i].Name, x.Name) && t.Entries[i].GenericCount == 0)
                 rows.push_back(static_cast<int>(i) + 1);
         const std::vector<int> expected =
@@ -783,12 +783,12 @@ TEST(SystemTablesXE7To102, StatedStatistics) {
         const TPredefTable& t = Table(s.Table);
         int valued = 0, owned = 0, untypedVars = 0, untypedFields = 0;
         for (const TPredefEntry& e : t.Entries) {
-            if (e.Kind == K::pkConst) {
+            if (e.Kind == PEK::pkConst) {
                 valued += e.HasValue;
                 owned += e.Owner >= 0;
             }
-            untypedVars += e.Kind == K::pkVar && e.Type == 0;
-            untypedFields += e.Kind == K::pkField && e.Type == 0;
+            untypedVars += e.Kind == PEK::pkVar && e.Type == 0;
+            untypedFields += e.Kind == PEK::pkField && e.Type == 0;
         }
         EXPECT_EQ(valued, s.Valued);
         if (s.Owned >= 0) {
@@ -804,57 +804,58 @@ TEST(SystemTablesXE7To102, StatedStatistics) {
     // Type kinds of the XE7 Win32 table.
     std::map<TPascalKindOfType, int> kinds;
     for (const TPredefEntry& e : Table("system/dxe7_win32").Entries)
-        if (e.Kind == K::pkType) ++kinds[e.TypeKind];
-    using PK = TPascalKindOfType;
-    EXPECT_EQ(kinds, (std::map<PK, int>{{PK::ktPointer, 88},   {PK::ktRecord, 48},    {PK::ktProcedure, 20},
-                                        {PK::ktArrayStat, 12}, {PK::ktClass, 11},     {PK::ktUInt32, 11},
-                                        {PK::ktInterface, 10}, {PK::ktEnum, 7},       {PK::ktInt32, 5},
-                                        {PK::ktClassRef, 3},   {PK::ktArrayDyn, 3},   {PK::ktFloat, 3},
-                                        {PK::ktUnknown, 3},    {PK::ktAnsiString, 2}, {PK::ktPWideChar, 2},
-                                        {PK::ktUInt16, 2},     {PK::ktInt8, 1},       {PK::ktInt16, 1},
-                                        {PK::ktUInt8, 1},      {PK::ktWideChar, 1},   {PK::ktPAnsiChar, 1},
-                                        {PK::ktSet, 1}}));
+        if (e.Kind == PEK::pkType) ++kinds[e.TypeKind];
+    using PKT = TPascalKindOfType;
+    EXPECT_EQ(kinds,
+              (std::map<PKT, int>{{PKT::ktPointer, 88},   {PKT::ktRecord, 48},    {PKT::ktProcedure, 20},
+                                  {PKT::ktArrayStat, 12}, {PKT::ktClass, 11},     {PKT::ktUInt32, 11},
+                                  {PKT::ktInterface, 10}, {PKT::ktEnum, 7},       {PKT::ktInt32, 5},
+                                  {PKT::ktClassRef, 3},   {PKT::ktArrayDyn, 3},   {PKT::ktFloat, 3},
+                                  {PKT::ktUnknown, 3},    {PKT::ktAnsiString, 2}, {PKT::ktPWideChar, 2},
+                                  {PKT::ktUInt16, 2},     {PKT::ktInt8, 1},       {PKT::ktInt16, 1},
+                                  {PKT::ktUInt8, 1},      {PKT::ktWideChar, 1},   {PKT::ktPAnsiChar, 1},
+                                  {PKT::ktSet, 1}}));
     // Directives of the XE7 macOS table, by the number of entries that carry each.
     std::map<TDirective, int> directives;
     for (const TPredefEntry& e : Table("system/dxe7_osx").Entries)
         for (int d = 0; d < kTDirectiveCount; ++d)
             if (e.Directives.Contains(static_cast<TDirective>(d))) ++directives[static_cast<TDirective>(d)];
-    using D = TDirective;
-    EXPECT_EQ(directives, (std::map<D, int>{{D::pdPlatform, 23},
-                                            {D::pdOverload, 160},
-                                            {D::pdStdcall, 11},
-                                            {D::pdDeprecated, 15},
-                                            {D::pdCdecl, 9},
-                                            {D::pdVirtual, 12},
-                                            {D::pdOverride, 3},
-                                            {D::pdAbsolute, 1}}));
+    using Dir = TDirective;
+    EXPECT_EQ(directives, (std::map<Dir, int>{{Dir::pdPlatform, 23},
+                                              {Dir::pdOverload, 160},
+                                              {Dir::pdStdcall, 11},
+                                              {Dir::pdDeprecated, 15},
+                                              {Dir::pdCdecl, 9},
+                                              {Dir::pdVirtual, 12},
+                                              {Dir::pdOverride, 3},
+                                              {Dir::pdAbsolute, 1}}));
     // Members of the Delphi 10 and 10.2 Win32 tables by kind, and of XE8 for iOS devices by visibility.
-    using I = TPascalIdKind;
+    using PIK = TPascalIdKind;
     for (const auto& [name, classFuncs] :
          {std::pair{"system/d10_win32", 62}, std::pair{"system/d102_win32", 61}}) {
-        std::map<I, int> members;
+        std::map<PIK, int> members;
         int classMethods = 0;
         for (const TPredefEntry& e : Table(name).Entries)
-            if (e.Kind == K::pkMember) {
+            if (e.Kind == PEK::pkMember) {
                 ++members[e.IdKind];
                 classMethods += e.ClassMethod;
             }
-        EXPECT_EQ(members, (std::map<I, int>{{I::ikClassFunc, classFuncs},
-                                             {I::ikClassProc, 50},
-                                             {I::ikRecordFunc, 32},
-                                             {I::ikRecordProc, 28},
-                                             {I::ikOperator, 16},
-                                             {I::ikInterfaceFunc, 15},
-                                             {I::ikConstructor, 13},
-                                             {I::ikDestructor, 1},
-                                             {I::ikInterfaceProc, 1}}))
+        EXPECT_EQ(members, (std::map<PIK, int>{{PIK::ikClassFunc, classFuncs},
+                                               {PIK::ikClassProc, 50},
+                                               {PIK::ikRecordFunc, 32},
+                                               {PIK::ikRecordProc, 28},
+                                               {PIK::ikOperator, 16},
+                                               {PIK::ikInterfaceFunc, 15},
+                                               {PIK::ikConstructor, 13},
+                                               {PIK::ikDestructor, 1},
+                                               {PIK::ikInterfaceProc, 1}}))
             << name;
         EXPECT_EQ(classMethods, 107) << name;
     }
     std::map<int, int> memberVis, fieldVis;
     for (const TPredefEntry& e : Table("system/dxe8_iosdev").Entries) {
-        if (e.Kind == K::pkMember) ++memberVis[e.Visibility];
-        if (e.Kind == K::pkField) ++fieldVis[e.Visibility];
+        if (e.Kind == PEK::pkMember) ++memberVis[e.Visibility];
+        if (e.Kind == PEK::pkField) ++fieldVis[e.Visibility];
     }
     EXPECT_EQ(memberVis, (std::map<int, int>{{33, 107}, {36, 69}, {29, 23}, {31, 13}, {0, 7}}));
     EXPECT_EQ(fieldVis, (std::map<int, int>{{33, 232}, {29, 8}, {31, 2}, {0, 4}}));
@@ -873,17 +874,17 @@ TEST_F(SystemTablesXE7To102Build, EveryTargetBuildsItsTable) {
         EXPECT_EQ(PredefRootClass()->Name(), "TObject");
         EXPECT_EQ(PredefRootInterface()->Name(), "IInterface");
         EXPECT_EQ(ByName("TObject"), PredefRootClass());
-        for (R r : {R::irAllocMem, R::irMove, R::irGetMemory}) {
+        for (IR r : {IR::irAllocMem, IR::irMove, IR::irGetMemory}) {
             ASSERT_NE(IntrinsicRoutineVar(r), nullptr);
             EXPECT_EQ(IntrinsicRoutineVar(r), ByName(IntrinsicRoutineName(r)));
         }
         EXPECT_EQ(static_cast<TPascalConstant*>(ByName("RTLVersion"))->PasTypeKind(),
                   TPascalKindOfType::ktUnknown);
-        EXPECT_EQ(Lists.VarsList->NumItems(), t.Count(K::pkVar));
+        EXPECT_EQ(Lists.VarsList->NumItems(), t.Count(PEK::pkVar));
         int members = Lists.ConstructorsList->NumItems() + Lists.DestructorsList->NumItems() +
                       Lists.StrucFuncsList->NumItems() + Lists.StrucProcsList->NumItems() +
                       Lists.OperatorsList->NumItems();
-        EXPECT_EQ(members, t.Count(K::pkMember));
+        EXPECT_EQ(members, t.Count(PEK::pkMember));
         // The last entry of the table holds its name's key.
         const TPredefEntry& last = t.Entries.back();
         ASSERT_NE(ByName(last.Name), nullptr);

@@ -5,14 +5,14 @@
 
 namespace rux::test {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 namespace {
 
 struct Form {
     explicit Form(ElementWorld& W) : World(W) {
         for (const char* n : {"TButton", "TMenuItem", "TLabel", "TTabSheet", "TBevel", "TForm1"})
-            Types[n] = W.Type(n, K::ktClass);
+            Types[n] = W.Type(n, PKT::ktClass);
         FormObj = Control("Form1", "TForm1", nullptr);
         FormObj->SetOwnerForm(nullptr);
     }
@@ -84,7 +84,7 @@ TEST(DfmObjects, PropertyValuesAndVisualControls) {
     EXPECT_TRUE(label->HasPropValue("caption"));
     EXPECT_FALSE(label->HasPropValue("Capt"));
 
-    auto* wincontrol = w.Type("TWinControl", K::ktClass);
+    auto* wincontrol = w.Type("TWinControl", PKT::ktClass);
     f.Types["TButton"]->SetOwner(wincontrol);
     auto* placed = f.Control("A", "TButton", f.FormObj);
     auto* unplaced = f.Control("D", "TButton", f.FormObj);

@@ -10,7 +10,7 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
+using EF = TElementFlags;
 
 TEST(ElementFlags, SelectorsClearTheirGroupFirst) {
     struct Case {
@@ -18,35 +18,35 @@ TEST(ElementFlags, SelectorsClearTheirGroupFirst) {
         TElementFlags First, Second;
     };
     const Case cases[] = {
-        {kScopeGroup, F::efInterfaced_Scope, F::efLocal_Scope},
-        {kClassScopeGroup, F::efPrivate_Member, F::efPubOrPub_Member},
-        {kModuleKindGroup, F::efProgram_Module, F::efUnit_Module},
-        {kBlockKindGroup, F::efMain_Block, F::efFinal_Block},
-        {kParamKindGroup, F::efValue_Param, F::efUntypedOut_Param},
-        {kZeroInitGroup, F::efZeroInitField, F::efProbably_ZeroInitString},
+        {kScopeGroup, EF::efInterfaced_Scope, EF::efLocal_Scope},
+        {kClassScopeGroup, EF::efPrivate_Member, EF::efPubOrPub_Member},
+        {kModuleKindGroup, EF::efProgram_Module, EF::efUnit_Module},
+        {kBlockKindGroup, EF::efMain_Block, EF::efFinal_Block},
+        {kParamKindGroup, EF::efValue_Param, EF::efUntypedOut_Param},
+        {kZeroInitGroup, EF::efZeroInitField, EF::efProbably_ZeroInitString},
     };
     for (const Case& c : cases) {
-        TElementFlagsSet flags{F::efDeclared, F::efMustKeep};
+        TElementFlagsSet flags{EF::efDeclared, EF::efMustKeep};
         SelectFlag(flags, c.Group, c.First);
         SelectFlag(flags, c.Group, c.Second);
         EXPECT_EQ(SelectedFlag(flags, c.Group), c.Second);
         EXPECT_FALSE(flags.Contains(c.First));
         // Flags outside the group stay.
-        EXPECT_TRUE(flags.Contains(F::efDeclared) && flags.Contains(F::efMustKeep));
-        SelectFlag(flags, c.Group, F::efNone);
-        EXPECT_EQ(SelectedFlag(flags, c.Group), F::efNone);
+        EXPECT_TRUE(flags.Contains(EF::efDeclared) && flags.Contains(EF::efMustKeep));
+        SelectFlag(flags, c.Group, EF::efNone);
+        EXPECT_EQ(SelectedFlag(flags, c.Group), EF::efNone);
     }
 }
 
 TEST(ElementFlags, ScopeAndVisibilityOfAnElement) {
     ElementWorld w;
-    auto* v = w.Declare<TPascalVariable>("X", 5, F::efInterfaced_Scope);
-    v->SetScope(F::efLocal_Scope);
-    EXPECT_EQ(v->Scope(), F::efLocal_Scope);
-    EXPECT_FALSE(v->HasFlag(F::efInterfaced_Scope));
-    EXPECT_EQ(v->GetTheClassScope(), F::efNone);
-    v->SetClassScope(F::efStrictPrivate_Member);
-    EXPECT_EQ(v->GetTheClassScope(), F::efStrictPrivate_Member);
+    auto* v = w.Declare<TPascalVariable>("X", 5, EF::efInterfaced_Scope);
+    v->SetScope(EF::efLocal_Scope);
+    EXPECT_EQ(v->Scope(), EF::efLocal_Scope);
+    EXPECT_FALSE(v->HasFlag(EF::efInterfaced_Scope));
+    EXPECT_EQ(v->GetTheClassScope(), EF::efNone);
+    v->SetClassScope(EF::efStrictPrivate_Member);
+    EXPECT_EQ(v->GetTheClassScope(), EF::efStrictPrivate_Member);
     EXPECT_EQ(v->ClassScopeStr(), "Strict Private");
     EXPECT_EQ(v->ScopeStr(), "Local");
 }
@@ -241,7 +241,7 @@ TEST(ElementLifeCycle, ClearReturnsEveryClassToAFreshState) {
         EXPECT_EQ(e->CreateEmpty()->ElementClass(), cls);
         e->SetName("Something");
         e->SetDeclarationBeginsLoc(L(4));
-        e->SetFlag(F::efMustKeep, true);
+        e->SetFlag(EF::efMustKeep, true);
         e->SetDirective(TDirective::pdOverload, true);
         if (e->IsAbsBaseElementType()) {
             auto* b = static_cast<TAbsBaseElement*>(e.get());
@@ -262,7 +262,7 @@ TEST(ElementLifeCycle, ClearReturnsEveryClassToAFreshState) {
 TEST(ElementLifeCycle, EmptyElementsOfTheirClasses) {
     TPascalFunction f;
     ASSERT_NE(f.ResultVar(), nullptr);
-    EXPECT_TRUE(f.ResultVar()->HasFlag(F::efIsResultVar));
+    EXPECT_TRUE(f.ResultVar()->HasFlag(EF::efIsResultVar));
     EXPECT_EQ(f.ResultVar()->NameKey(), 0);
     EXPECT_EQ(f.LinesTotal(), -1);
     TPascalConstant c;
@@ -279,10 +279,10 @@ TEST(ElementLifeCycle, FunctionCreateNamesItsResult) {
     auto* f = w.Declare<TPascalFunction>("Calc", 7);
     EXPECT_EQ(f->ResultVar()->Name(), "Result");
     EXPECT_EQ(f->ResultVar()->DeclarationBeginsLoc(), L(7));
-    EXPECT_EQ(f->ResultVar()->Scope(), F::efLocal_Scope);
+    EXPECT_EQ(f->ResultVar()->Scope(), EF::efLocal_Scope);
     EXPECT_TRUE(f->ResultVar()->IsResultVar());
     f->Clear();
-    EXPECT_EQ(f->ResultVar()->Flags(), TElementFlagsSet{F::efIsResultVar});
+    EXPECT_EQ(f->ResultVar()->Flags(), TElementFlagsSet{EF::efIsResultVar});
 }
 
 TEST(ElementClassTests, ExactClassAndFamilies) {

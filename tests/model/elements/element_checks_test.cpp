@@ -9,8 +9,8 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
 
 namespace {
@@ -24,8 +24,8 @@ void Record(TAbsBaseElement* E, TLoc Loc, TKindSet Kind) {
 
 TPascalParameter* AddParam(ElementWorld& W, TAbsSubprog* Sub, std::string_view Name,
                            TPascalType* Type = nullptr) {
-    auto* p = W.Declare<TPascalParameter>(Name, 5, F::efLocal_Scope);
-    p->SetParamType(F::efValue_Param);
+    auto* p = W.Declare<TPascalParameter>(Name, 5, EF::efLocal_Scope);
+    p->SetParamType(EF::efValue_Param);
     if (Type) p->SetPasType(Type);
     p->SetSubProgOwner(Sub);
     Sub->AddParam(p);
@@ -41,8 +41,8 @@ TEST(UsageChecks, UnusedParameterExemptions) {
         bool Reported;
     };
     const auto method = [](ElementWorld& w, const char* typeName, const char* ancestor) {
-        auto* base = w.Type(ancestor, K::ktClass);
-        auto* t = w.Type(typeName, K::ktClass);
+        auto* base = w.Type(ancestor, PKT::ktClass);
+        auto* t = w.Type(typeName, PKT::ktClass);
         t->SetOwner(base);
         auto* m = w.Declare<TPascalStrucProcedure>("Handler", 4);
         m->SetOwner(t);
@@ -120,12 +120,14 @@ TEST(UsageChecks, UnusedParameterExemptions) {
          false},
         {"class-typed sender",
          [](ElementWorld& w) {
-             return AddParam(w, w.Declare<TPascalProcedure>("P", 3), "Sender", w.Type("TObject", K::ktClass));
+             return AddParam(w, w.Declare<TPascalProcedure>("P", 3), "Sender",
+                             w.Type("TObject", PKT::ktClass));
          },
          false},
         {"integer sender",
          [](ElementWorld& w) {
-             return AddParam(w, w.Declare<TPascalProcedure>("P", 3), "Sender", w.Type("Integer", K::ktInt32));
+             return AddParam(w, w.Declare<TPascalProcedure>("P", 3), "Sender",
+                             w.Type("Integer", PKT::ktInt32));
          },
          true},
     };
@@ -149,7 +151,7 @@ TEST(UsageChecks, NotUsedOtherElements) {
     w.Flow.CountsAsUsed.insert(v);
     EXPECT_FALSE(v->REDU1_NotUsed());
 
-    auto* intf = w.Type("IFoo", K::ktInterface);
+    auto* intf = w.Type("IFoo", PKT::ktInterface);
     auto* m = w.Declare<TPascalStrucProcedure>("Run", 3);
     m->SetOwner(intf);
     EXPECT_FALSE(m->REDU1_NotUsed());
@@ -184,10 +186,10 @@ TEST(UsageChecks, LocalThatCouldMoveIntoALocalSubprogram) {
         ElementWorld w;
         auto* o = w.Declare<TPascalProcedure>("O", 10);
         o->SetNumLocalSubprogs(2);
-        auto* s1 = w.Declare<TPascalProcedure>("S1", 12, F::efLocal_Scope);
-        auto* s2 = w.Declare<TPascalProcedure>("S2", 22, F::efLocal_Scope);
+        auto* s1 = w.Declare<TPascalProcedure>("S1", 12, EF::efLocal_Scope);
+        auto* s2 = w.Declare<TPascalProcedure>("S2", 22, EF::efLocal_Scope);
         w.Flow.Subs = {{L(10), L(50), o}, {L(12), L(20), s1}, {L(22), L(30), s2}};
-        auto* v = w.Declare<TPascalVariable>("V", 11, F::efLocal_Scope);
+        auto* v = w.Declare<TPascalVariable>("V", 11, EF::efLocal_Scope);
         v->SetSubProgOwner(o);
         for (auto [line, kind] : c.Refs)
             Record(v, L(line), Kinds({kind}));
@@ -200,19 +202,19 @@ TEST(ScopeChecks, Shadowing) {
     ElementWorld w;
     auto* global = w.Declare<TPascalVariable>("Count", 3);
     auto* outer = w.Declare<TPascalProcedure>("Outer", 10);
-    auto* outerX = w.Declare<TPascalVariable>("X", 11, F::efLocal_Scope);
+    auto* outerX = w.Declare<TPascalVariable>("X", 11, EF::efLocal_Scope);
     outerX->SetSubProgOwner(outer);
-    auto* inner = w.Declare<TPascalProcedure>("Inner", 12, F::efLocal_Scope);
+    auto* inner = w.Declare<TPascalProcedure>("Inner", 12, EF::efLocal_Scope);
     inner->SetSubProgOwner(outer);
-    auto* innerX = w.Declare<TPascalVariable>("X", 13, F::efLocal_Scope);
+    auto* innerX = w.Declare<TPascalVariable>("X", 13, EF::efLocal_Scope);
     innerX->SetSubProgOwner(inner);
-    auto* sibling = w.Declare<TPascalProcedure>("Sibling", 20, F::efLocal_Scope);
+    auto* sibling = w.Declare<TPascalProcedure>("Sibling", 20, EF::efLocal_Scope);
     sibling->SetSubProgOwner(outer);
-    auto* siblingY = w.Declare<TPascalVariable>("Y", 21, F::efLocal_Scope);
+    auto* siblingY = w.Declare<TPascalVariable>("Y", 21, EF::efLocal_Scope);
     siblingY->SetSubProgOwner(sibling);
-    auto* innerY = w.Declare<TPascalVariable>("Y", 14, F::efLocal_Scope);
+    auto* innerY = w.Declare<TPascalVariable>("Y", 14, EF::efLocal_Scope);
     innerY->SetSubProgOwner(inner);
-    auto* localCount = w.Declare<TPascalVariable>("Count", 22, F::efLocal_Scope);
+    auto* localCount = w.Declare<TPascalVariable>("Count", 22, EF::efLocal_Scope);
     localCount->SetSubProgOwner(sibling);
     for (auto* v : {global, outerX, innerX, siblingY, innerY, localCount})
         w.Ids().VarsList->AddId(v);
@@ -225,19 +227,19 @@ TEST(ScopeChecks, Shadowing) {
     EXPECT_FALSE(global->CONV19_Shadows()); // not local
 
     // A local of a method hides a member of the method's class.
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     auto* field = w.Declare<TPascalField>("Size", 2);
     field->SetOwner(cls);
     w.Ids().FieldsList->AddId(field);
     auto* method = w.Declare<TPascalStrucProcedure>("Grow", 30);
     method->SetOwner(cls);
-    auto* size = w.Declare<TPascalVariable>("Size", 31, F::efLocal_Scope);
+    auto* size = w.Declare<TPascalVariable>("Size", 31, EF::efLocal_Scope);
     size->SetSubProgOwner(method);
     EXPECT_TRUE(size->CONV20_ShadowsMember());
-    auto* other = w.Type("TBar", K::ktClass);
+    auto* other = w.Type("TBar", PKT::ktClass);
     auto* otherMethod = w.Declare<TPascalStrucProcedure>("Grow", 40);
     otherMethod->SetOwner(other);
-    auto* otherSize = w.Declare<TPascalVariable>("Size", 41, F::efLocal_Scope);
+    auto* otherSize = w.Declare<TPascalVariable>("Size", 41, EF::efLocal_Scope);
     otherSize->SetSubProgOwner(otherMethod);
     EXPECT_FALSE(otherSize->CONV20_ShadowsMember());
 }
@@ -258,27 +260,27 @@ TEST(ScopeChecks, VisibilityThatCouldBeStricter) {
     };
     for (const Case& c : cases) {
         ElementWorld w;
-        auto* foo = w.Type("TFoo", K::ktClass);
-        auto* derived = w.Type("TDerived", K::ktClass, 1, 3);
+        auto* foo = w.Type("TFoo", PKT::ktClass);
+        auto* derived = w.Type("TDerived", PKT::ktClass, 1, 3);
         derived->SetOwner(foo);
-        auto* other = w.Type("TOther", K::ktClass);
+        auto* other = w.Type("TOther", PKT::ktClass);
         auto method = [&](TPascalType* owner, TModuleIndex module) {
-            auto* m = w.Declare<TPascalStrucProcedure>("Run", 5, F::efInterfaced_Scope, module);
+            auto* m = w.Declare<TPascalStrucProcedure>("Run", 5, EF::efInterfaced_Scope, module);
             m->SetOwner(owner);
             return m;
         };
         auto* block = w.Make<TModuleBlock>();
         block->SetDeclarationBeginsLoc(L(60));
-        block->SetBlockType(F::efInit_Block);
+        block->SetBlockType(EF::efInit_Block);
         w.Flow.Subs = {{L(10), L(20), method(foo, 2)},
                        {L(22, 3), L(30, 3), method(derived, 3)},
                        {L(32), L(40), method(other, 2)},
                        {L(60), L(70), block}};
         auto* priv = w.Declare<TPascalField>("FPriv", 3);
-        priv->SetClassScope(F::efPrivate_Member);
+        priv->SetClassScope(EF::efPrivate_Member);
         priv->SetOwner(foo);
         auto* prot = w.Declare<TPascalField>("FProt", 3);
-        prot->SetClassScope(F::efProtected_Member);
+        prot->SetClassScope(EF::efProtected_Member);
         prot->SetOwner(foo);
         // The private field is reached through an instance, the protected one directly.
         auto* v = w.Declare<TPascalVariable>("V", 3);
@@ -310,17 +312,17 @@ TEST(ScopeChecks, ExposedInterfacedIdentifiers) {
         {"external", {L(60)}, true, false},
     };
     for (const Case& c : cases) {
-        auto* v = w.Declare<TPascalVariable>("Shared", 10, F::efInterfaced_Scope);
+        auto* v = w.Declare<TPascalVariable>("Shared", 10, EF::efInterfaced_Scope);
         v->SetDirective(TDirective::pdExternal, c.External);
         for (TLoc l : c.Refs)
             Record(v, l, Kinds({KT::kfRead}));
         EXPECT_EQ(v->WARN1_IsExposed(), c.Expected) << c.Name;
     }
-    auto* local = w.Declare<TPascalVariable>("Local", 10, F::efModuleGlobal_Scope);
+    auto* local = w.Declare<TPascalVariable>("Local", 10, EF::efModuleGlobal_Scope);
     Record(local, L(60), Kinds({KT::kfRead}));
     EXPECT_FALSE(local->WARN1_IsExposed());
-    auto* cls = w.Type("TFoo", K::ktClass);
-    auto* member = w.Declare<TPascalField>("F", 10, F::efInterfaced_Scope);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
+    auto* member = w.Declare<TPascalField>("F", 10, EF::efInterfaced_Scope);
     member->SetOwner(cls);
     Record(member, L(60), Kinds({KT::kfRead}));
     EXPECT_FALSE(member->WARN1_IsExposed());

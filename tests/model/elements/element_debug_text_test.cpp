@@ -7,8 +7,8 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 
 TEST(ElementDebugText, NilAndPlainNames) {
     EXPECT_EQ(DebugForElem(nullptr), "nil");
@@ -26,26 +26,26 @@ TEST(ElementDebugText, NilAndPlainNames) {
 TEST(ElementDebugText, OneLineDescriptions) {
     ElementWorld w;
     w.Run.Names[2] = "Unit2";
-    auto* integer = w.Type("Integer", K::ktInt32);
-    auto* v = w.Declare<TPascalVariable>("Count", 4, F::efLocal_Scope);
+    auto* integer = w.Type("Integer", PKT::ktInt32);
+    auto* v = w.Declare<TPascalVariable>("Count", 4, EF::efLocal_Scope);
     v->SetPasType(integer);
     EXPECT_EQ(DebugForElem(v),
               "Count (TPascalVariable  Owner=nil (Local)  PT=Integer PTK=ktInt32 BT=nil Scope=Local "
               "ClassScope= MI=2)");
     // Without a module: no module parts and no " MI=".
-    TPascalVariable loose("Loose", UndefinedLoc, F::efNone);
+    TPascalVariable loose("Loose", UndefinedLoc, EF::efNone);
     EXPECT_EQ(DebugForElem(&loose), "Loose (TPascalVariable  NotDeclared)");
     // A kind only on the base type.
     auto* arr = w.Declare<TPascalType>("TArr", 5);
-    arr->SetBaseTypeKind(K::ktRecord);
+    arr->SetBaseTypeKind(PKT::ktRecord);
     const std::string arrText = DebugForElem(arr);
     EXPECT_NE(arrText.find(" BTK=ktRecord"), std::string::npos);
     EXPECT_EQ(arrText.find(" PTK="), std::string::npos);
 
     auto* f = w.Declare<TPascalFunction>("Calc", 6);
     f->ResultVar()->SetPasType(integer);
-    auto* p = w.Declare<TPascalParameter>("A", 6, F::efLocal_Scope);
-    p->SetParamType(F::efConst_Param);
+    auto* p = w.Declare<TPascalParameter>("A", 6, EF::efLocal_Scope);
+    p->SetParamType(EF::efConst_Param);
     f->AddParam(p);
     const std::string fText = DebugForElem(f);
     EXPECT_NE(fText.find(" NumParams=1"), std::string::npos);
@@ -65,46 +65,46 @@ TEST(ElementDebugText, DirectivesAndFlags) {
 
     TPascalConstant c;
     c.MutableFlags() =
-        TElementFlagsSet{F::efDeclared, F::efTypedConstant, F::efIsVariantField, F::efManagedRecord};
+        TElementFlagsSet{EF::efDeclared, EF::efTypedConstant, EF::efIsVariantField, EF::efManagedRecord};
     EXPECT_EQ(ElementFlagsText(&c), "Declared,VariantField,TypedConstant");
     c.MutableFlags().Clear();
     EXPECT_EQ(ElementFlagsText(&c), "");
     struct Case {
-        F Flag;
+        EF Flag;
         const char* Text;
     };
     for (const Case& t :
-         {Case{F::efDeclared, "Declared"}, Case{F::efProgram_Module, "Program_Module"},
-          Case{F::efLibrary_Module, "Library"}, Case{F::efStrictPrivate_Member, "StrictPrivate"},
-          Case{F::efPubOrPub_Member, "Public/Published"}, Case{F::efValue_Param, "ValParam"},
-          Case{F::efUntypedOut_Param, "UntypedOutParam"}, Case{F::efIsParent, "DfmParent"},
-          Case{F::efHasGuid, "HasGUID"}, Case{F::efIsResultVar, "ResultVar"},
-          Case{F::efIsFormInherited, "IsFormInherited"}, Case{F::efFlag5, "???"},
-          Case{F::efExceptionVar, "???"}, Case{static_cast<F>(87), "???"}})
+         {Case{EF::efDeclared, "Declared"}, Case{EF::efProgram_Module, "Program_Module"},
+          Case{EF::efLibrary_Module, "Library"}, Case{EF::efStrictPrivate_Member, "StrictPrivate"},
+          Case{EF::efPubOrPub_Member, "Public/Published"}, Case{EF::efValue_Param, "ValParam"},
+          Case{EF::efUntypedOut_Param, "UntypedOutParam"}, Case{EF::efIsParent, "DfmParent"},
+          Case{EF::efHasGuid, "HasGUID"}, Case{EF::efIsResultVar, "ResultVar"},
+          Case{EF::efIsFormInherited, "IsFormInherited"}, Case{EF::efFlag5, "???"},
+          Case{EF::efExceptionVar, "???"}, Case{static_cast<EF>(87), "???"}})
         EXPECT_EQ(ElementFlagText(t.Flag), t.Text);
-    EXPECT_EQ(KindOfTypeText(K::ktSubRange), "ktSubrange");
-    EXPECT_EQ(KindOfTypeText(K::ktArrayStat), "ktArrayStat");
-    EXPECT_EQ(KindOfTypeText(static_cast<K>(39)), "???");
-    EXPECT_EQ(ParamKindText(F::efNone), "efNone");
-    EXPECT_EQ(ParamKindText(F::efOut_Param), "efOut_Param");
-    EXPECT_EQ(ParamKindText(F::efDeclared), "");
+    EXPECT_EQ(KindOfTypeText(PKT::ktSubRange), "ktSubrange");
+    EXPECT_EQ(KindOfTypeText(PKT::ktArrayStat), "ktArrayStat");
+    EXPECT_EQ(KindOfTypeText(static_cast<PKT>(39)), "???");
+    EXPECT_EQ(ParamKindText(EF::efNone), "efNone");
+    EXPECT_EQ(ParamKindText(EF::efOut_Param), "efOut_Param");
+    EXPECT_EQ(ParamKindText(EF::efDeclared), "");
 }
 
 TEST(ElementDebugText, OwnerQualifiedNames) {
     ElementWorld w;
-    auto* tobject = w.Type("TObject", K::ktClass);
+    auto* tobject = w.Type("TObject", PKT::ktClass);
     auto* free = w.Declare<TPascalStrucProcedure>("Free", 2);
     free->SetOwner(tobject);
     EXPECT_EQ(OwnerQualifiedRefText(free), "Free");
     EXPECT_EQ(OwnerQualifiedName(free), "TObject.Free");
     EXPECT_EQ(free->QualifiedName(), "TObject.Free");
-    TPascalVariable predefined("MaxInt", UndefinedLoc, F::efSystem_Scope);
+    TPascalVariable predefined("MaxInt", UndefinedLoc, EF::efSystem_Scope);
     EXPECT_EQ(DeclaringModuleName(&predefined), "System");
 }
 
 TEST(ElementDebugText, DebugDisplayLines) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     auto* field = w.Declare<TPascalField>("FValue", 4);
     field->SetOwner(cls);
     field->AddRef(L(9), Kinds({TKindType::kfRead}), nullptr);

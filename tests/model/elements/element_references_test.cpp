@@ -7,8 +7,8 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
 
 namespace {
@@ -97,8 +97,8 @@ TEST(ReferenceRecording, ContextGivesKinds) {
     };
     for (const Case& c : cases) {
         ElementWorld w;
-        auto* v = w.Declare<TPascalVariable>("V", 1, F::efLocal_Scope);
-        v->SetPasTypeKind(K::ktInt32);
+        auto* v = w.Declare<TPascalVariable>("V", 1, EF::efLocal_Scope);
+        v->SetPasTypeKind(PKT::ktInt32);
         FakeContext ctx;
         c.Setup(ctx);
         v->AddRef(L(7), c.In, &ctx);
@@ -111,8 +111,8 @@ TEST(ReferenceRecording, TagsAndAssignmentLinks) {
     ElementWorld w;
     auto* target = w.Declare<TPascalVariable>("T", 1);
     auto* source = w.Declare<TPascalVariable>("S", 1);
-    auto* cast = w.Type("TFoo", K::ktClass);
-    auto* param = w.Declare<TPascalParameter>("P", 1, F::efLocal_Scope);
+    auto* cast = w.Type("TFoo", PKT::ktClass);
+    auto* param = w.Declare<TPascalParameter>("P", 1, EF::efLocal_Scope);
     FakeContext ctx;
     target->AddRef(L(5), Kinds({KT::kfSet}), &ctx);
     ctx.Assigned = target;
@@ -139,8 +139,8 @@ TEST(ReferenceRecording, TagsAndAssignmentLinks) {
 
 TEST(ReferenceRecording, PredefinedElementsRecordNothingButKeepTheirOwner) {
     ElementWorld w;
-    auto* cls = w.Type("TObject", K::ktClass, 0, 1);
-    auto* method = w.Declare<TPascalStrucProcedure>("Free", 0, F::efSystem_Scope, 1);
+    auto* cls = w.Type("TObject", PKT::ktClass, 0, 1);
+    auto* method = w.Declare<TPascalStrucProcedure>("Free", 0, EF::efSystem_Scope, 1);
     method->SetPreDefined(true);
     method->SetOwner(cls);
     method->AddRef(L(9), Kinds({KT::kfRead}), nullptr);
@@ -230,8 +230,8 @@ TEST(ReferenceRecording, FunctionsLabelsAndConstants) {
 
 TEST(ReferenceRecording, VariablesOfStructuredTypes) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
-    auto* rec = w.Type("TRec", K::ktRecord);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
     auto* obj = w.Declare<TPascalVariable>("Obj", 1);
     obj->SetPasType(cls);
     auto* r = w.Declare<TPascalVariable>("R", 1);
@@ -275,7 +275,7 @@ TEST(ReferenceRecording, AssignmentsToResult) {
         if (bp7) w.Globals->SetCompiler(TCompilerVersion::BP7);
         auto* f = w.Declare<TPascalFunction>("Calc", 1);
         f->ResultVar()->SetSubProgOwner(f);
-        auto* namedLikeF = w.Declare<TPascalVariable>("Calc", 2, F::efLocal_Scope);
+        auto* namedLikeF = w.Declare<TPascalVariable>("Calc", 2, EF::efLocal_Scope);
         namedLikeF->SetSubProgOwner(f);
         FakeContext ctx;
         ctx.SubProgs.push_back(f);
@@ -291,14 +291,14 @@ TEST(ReferenceRecording, AssignmentsToResult) {
 
 TEST(ReferenceRecording, ImplicitSetsOfFieldInstances) {
     ElementWorld w;
-    auto* rec = w.Type("TRec", K::ktRecord);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
     auto* a = w.Declare<TPascalField>("A", 2);
     a->SetOwner(rec);
     auto* b = w.Declare<TPascalField>("B", 2);
     b->SetOwner(rec);
     auto* r = w.Declare<TPascalVariable>("R", 3);
     r->SetPasType(rec);
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     auto* ctor = w.Declare<TPascalConstructor>("Create", 2);
     r->AddRef(L(10), Kinds({KT::kfSet}), nullptr);
     r->RegisterCreated(ctor, cls);
@@ -328,7 +328,7 @@ TEST(ReferenceRecording, ImplicitSetsOfFieldInstances) {
 
 TEST(ReferenceRecording, DefaultPropertyOfAClassVariable) {
     ElementWorld w;
-    auto* list = w.Type("TList", K::ktClass);
+    auto* list = w.Type("TList", PKT::ktClass);
     auto* setter = w.Declare<TPascalStrucProcedure>("Put", 2);
     setter->SetOwner(list);
     setter->SetImplemented(true);
@@ -372,7 +372,7 @@ TEST(ReferenceRecording, DefaultPropertyOfAClassVariable) {
 
 TEST(ReferenceRecording, PropertyAccessorsAndInstances) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     auto* field = w.Declare<TPascalField>("FName", 2);
     field->SetOwner(cls);
     auto* prop = w.Declare<TPascalProperty>("Name", 2);
@@ -401,13 +401,13 @@ TEST(ReferenceRecording, PropertyAccessorsAndInstances) {
 
 TEST(ReferenceRecording, InterfaceAccessorsGoToTheSingleImplementer) {
     ElementWorld w;
-    auto* intf = w.Type("IFoo", K::ktInterface);
+    auto* intf = w.Type("IFoo", PKT::ktInterface);
     auto* getter = w.Declare<TPascalStrucFunction>("GetValue", 2);
     getter->SetOwner(intf);
     auto* prop = w.Declare<TPascalProperty>("Value", 2);
     prop->SetOwner(intf);
     prop->SetReadObj(getter);
-    auto* impl = w.Type("TFoo", K::ktClass);
+    auto* impl = w.Type("TFoo", PKT::ktClass);
     impl->AddInterface(intf);
     auto* implGetter = w.Declare<TPascalStrucFunction>("GetValue", 4);
     implGetter->SetOwner(impl);
@@ -421,7 +421,7 @@ TEST(ReferenceRecording, InterfaceAccessorsGoToTheSingleImplementer) {
 
 TEST(ReferenceRecording, PropertyCyclesEndAndTheGuardIsAlwaysReset) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     auto* p1 = w.Declare<TPascalProperty>("A", 2);
     auto* p2 = w.Declare<TPascalProperty>("B", 2);
     p1->SetOwner(cls);

@@ -10,15 +10,15 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
 
 TEST(ElementsThreaded, ReadingQueriesCreateNothing) {
     ElementWorld w;
-    auto* integer = w.Type("Integer", K::ktInt32);
-    auto* cls = w.Type("TFoo", K::ktClass);
-    auto* rec = w.Type("TRec", K::ktRecord);
+    auto* integer = w.Type("Integer", PKT::ktInt32);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
     auto* field = w.Declare<TPascalField>("A", 2);
     field->SetPasType(integer);
     field->SetOwner(rec);

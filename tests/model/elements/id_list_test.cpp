@@ -7,11 +7,11 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
-using Q = TIdCountQualifier;
-using Fam = TIdCountFamily;
+using ICQ = TIdCountQualifier;
+using ICF = TIdCountFamily;
 
 namespace {
 
@@ -107,8 +107,8 @@ TEST(IdList, TheNamedCountsAreComplete) {
 
 TEST(IdList, CountsOfElements) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
-    auto make = [&](auto* e, F scope) {
+    auto* cls = w.Type("TFoo", PKT::ktClass);
+    auto make = [&](auto* e, EF scope) {
         e->SetScope(scope);
         return e;
     };
@@ -118,31 +118,31 @@ TEST(IdList, CountsOfElements) {
     };
     TIdList list;
     // A declared variable, interfaced, of kind WideChar (no type group).
-    auto* wide = make(w.Declare<TPascalVariable>("W", 1), F::efInterfaced_Scope);
-    wide->SetPasTypeKind(K::ktWideChar);
+    auto* wide = make(w.Declare<TPascalVariable>("W", 1), EF::efInterfaced_Scope);
+    wide->SetPasTypeKind(PKT::ktWideChar);
     // An interfaced value parameter.
-    auto* param = make(w.Declare<TPascalParameter>("P", 1), F::efInterfaced_Scope);
-    param->SetParamType(F::efValue_Param);
+    auto* param = make(w.Declare<TPascalParameter>("P", 1), EF::efInterfaced_Scope);
+    param->SetParamType(EF::efValue_Param);
     // A const parameter that is set but never read, a var parameter that is set and never read.
-    auto* constParam = make(w.Declare<TPascalParameter>("C", 1), F::efLocal_Scope);
-    constParam->SetParamType(F::efConst_Param);
+    auto* constParam = make(w.Declare<TPascalParameter>("C", 1), EF::efLocal_Scope);
+    constParam->SetParamType(EF::efConst_Param);
     Record(constParam, Kinds({KT::kfSet}));
-    auto* varParam = make(w.Declare<TPascalParameter>("V", 1), F::efLocal_Scope);
-    varParam->SetParamType(F::efVar_Param);
+    auto* varParam = make(w.Declare<TPascalParameter>("V", 1), EF::efLocal_Scope);
+    varParam->SetParamType(EF::efVar_Param);
     Record(varParam, Kinds({KT::kfSet}));
     // A subprogram (no typed element) with only a set reference.
-    auto* proc = make(w.Declare<TPascalProcedure>("Proc", 1), F::efModuleGlobal_Scope);
+    auto* proc = make(w.Declare<TPascalProcedure>("Proc", 1), EF::efModuleGlobal_Scope);
     Record(proc, Kinds({KT::kfSet}));
     // A class field without references, and one that is read.
-    auto* unusedField = make(w.Declare<TPascalField>("F1", 1), F::efModuleGlobal_Scope);
+    auto* unusedField = make(w.Declare<TPascalField>("F1", 1), EF::efModuleGlobal_Scope);
     unusedField->SetOwner(cls);
-    auto* readField = make(w.Declare<TPascalField>("F2", 1), F::efModuleGlobal_Scope);
+    auto* readField = make(w.Declare<TPascalField>("F2", 1), EF::efModuleGlobal_Scope);
     readField->SetOwner(cls);
     Record(readField, Kinds({KT::kfRead}));
     // A class type of the undefined kind, and an element that is not declared.
-    auto* undefinedClass = make(w.Declare<TPascalType>("TFwd", 1), F::efInterfaced_Scope);
-    undefinedClass->SetPasTypeKind(K::ktClassUndefined);
-    auto* predefined = w.Make<TPascalVariable>("Sys", L(0, 1), F::efSystem_Scope);
+    auto* undefinedClass = make(w.Declare<TPascalType>("TFwd", 1), EF::efInterfaced_Scope);
+    undefinedClass->SetPasTypeKind(PKT::ktClassUndefined);
+    auto* predefined = w.Make<TPascalVariable>("Sys", L(0, 1), EF::efSystem_Scope);
     for (TAbsElement* e : std::initializer_list<TAbsElement*>{
              wide, param, constParam, varParam, proc, unusedField, readField, undefinedClass, predefined})
         list.AddId(e);

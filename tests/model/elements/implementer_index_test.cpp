@@ -9,7 +9,7 @@
 
 namespace rux::test {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 namespace {
 
@@ -29,9 +29,9 @@ TPascalType* Walked(ElementWorld& w, const TPascalType* Intf) {
 
 TEST(ImplementerIndex, FollowsLateInterfacesDuplicatesAndEdits) {
     ElementWorld w;
-    auto* intf = w.Type("IFoo", K::ktInterface);
-    auto* other = w.Type("IBar", K::ktInterface);
-    auto* a = w.Type("TA", K::ktClass);
+    auto* intf = w.Type("IFoo", PKT::ktInterface);
+    auto* other = w.Type("IBar", PKT::ktInterface);
+    auto* a = w.Type("TA", PKT::ktClass);
     EXPECT_EQ(Indexed(w, intf), nullptr);
     // A forward declaration completed later: the type is in the list before it lists the interface.
     a->AddInterface(intf);
@@ -41,7 +41,7 @@ TEST(ImplementerIndex, FollowsLateInterfacesDuplicatesAndEdits) {
     a->AddInterface(intf);
     EXPECT_EQ(Indexed(w, intf), a);
     // A second implementer appended after the first question.
-    auto* b = w.Type("TB", K::ktClass);
+    auto* b = w.Type("TB", PKT::ktClass);
     b->AddInterface(intf);
     EXPECT_EQ(Indexed(w, intf), nullptr);
     // Dropped from the list by a filter pass: one implementer again.
@@ -65,7 +65,7 @@ TEST(ImplementerIndex, AgreesWithTheWalkOverRandomHistories) {
     std::vector<TPascalType*> intfs;
     // Many interfaces, so that many of them have exactly one implementer at a time.
     for (int i = 0; i < 60; ++i)
-        intfs.push_back(w.Type("IFoo", K::ktInterface));
+        intfs.push_back(w.Type("IFoo", PKT::ktInterface));
     std::vector<TPascalType*> classes;
     std::mt19937 rng(7);
     TIdList& types = *w.Ids().TypesList;
@@ -73,7 +73,7 @@ TEST(ImplementerIndex, AgreesWithTheWalkOverRandomHistories) {
         switch (rng() % 6) {
         case 0:
         case 1:
-            classes.push_back(w.Type("TImpl", K::ktClass));
+            classes.push_back(w.Type("TImpl", PKT::ktClass));
             break;
         case 2:
         case 3:

@@ -7,15 +7,15 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
 
 namespace {
 
-TPascalParameter* AddParam(ElementWorld& W, TAbsSubprog* Sub, std::string_view Name, F Kind,
+TPascalParameter* AddParam(ElementWorld& W, TAbsSubprog* Sub, std::string_view Name, EF Kind,
                            bool Default = false, TPascalType* Type = nullptr) {
-    auto* p = W.Declare<TPascalParameter>(Name, 5, F::efLocal_Scope);
+    auto* p = W.Declare<TPascalParameter>(Name, 5, EF::efLocal_Scope);
     p->SetParamType(Kind);
     p->SetIsDefaultParam(Default);
     if (Type) p->SetPasType(Type);
@@ -49,7 +49,7 @@ TEST(Subprograms, ParameterCounts) {
     for (const Case& c : cases) {
         auto* f = w.Declare<TPascalFunction>("F", 1);
         for (bool d : c.Defaults)
-            AddParam(w, f, "P", F::efValue_Param, d);
+            AddParam(w, f, "P", EF::efValue_Param, d);
         EXPECT_EQ(f->NumRequiredParameters(), c.Required);
         EXPECT_EQ(f->NumDefaultParameters(), c.Default);
         EXPECT_EQ(f->NumNormalParameters(), c.Normal);
@@ -99,28 +99,28 @@ TEST(Subprograms, LocationsAndLines) {
 
     auto* block = w.Make<TModuleBlock>();
     block->SetDeclarationBeginsLoc(L(90, 1)); // module 1 does not count as declared
-    block->SetBlockType(F::efInit_Block);
+    block->SetBlockType(EF::efInit_Block);
     EXPECT_EQ(block->QualifiedName(), "initialization");
     EXPECT_EQ(block->ModuleIndex(), 1);
-    block->SetBlockType(F::efMain_Block);
+    block->SetBlockType(EF::efMain_Block);
     EXPECT_EQ(block->QualifiedName(), "main block");
 }
 
 TEST(Subprograms, IsEqualComparesParameterKindsAndTypes) {
     ElementWorld w;
-    auto* integer = w.Type("Integer", K::ktInt32);
-    auto* text = w.Type("string", K::ktUnicodeString);
-    auto make = [&](F kind, TPascalType* type) {
+    auto* integer = w.Type("Integer", PKT::ktInt32);
+    auto* text = w.Type("string", PKT::ktUnicodeString);
+    auto make = [&](EF kind, TPascalType* type) {
         auto* f = w.Declare<TPascalFunction>("Conv", 1);
         AddParam(w, f, "A", kind, false, type);
         f->ResultVar()->SetPasType(text);
         return f;
     };
-    auto* a = make(F::efValue_Param, integer);
-    EXPECT_TRUE(a->IsEqual(make(F::efValue_Param, integer)));
-    EXPECT_FALSE(a->IsEqual(make(F::efConst_Param, integer)));
-    EXPECT_FALSE(a->IsEqual(make(F::efValue_Param, text)));
-    auto* otherResult = make(F::efValue_Param, integer);
+    auto* a = make(EF::efValue_Param, integer);
+    EXPECT_TRUE(a->IsEqual(make(EF::efValue_Param, integer)));
+    EXPECT_FALSE(a->IsEqual(make(EF::efConst_Param, integer)));
+    EXPECT_FALSE(a->IsEqual(make(EF::efValue_Param, text)));
+    auto* otherResult = make(EF::efValue_Param, integer);
     otherResult->ResultVar()->SetPasType(integer);
     EXPECT_FALSE(a->IsEqual(otherResult));
     EXPECT_FALSE(a->IsEqual(nullptr));
@@ -131,8 +131,8 @@ TEST(Subprograms, IsEqualComparesParameterKindsAndTypes) {
 
 TEST(Subprograms, CalledAsFuncFollowsAnAbstractAncestor) {
     ElementWorld w;
-    auto* base = w.Type("TBase", K::ktClass);
-    auto* derived = w.Type("TDerived", K::ktClass);
+    auto* base = w.Type("TBase", PKT::ktClass);
+    auto* derived = w.Type("TDerived", PKT::ktClass);
     derived->SetOwner(base);
     auto* abstractGet = w.Declare<TPascalStrucFunction>("Get", 2);
     abstractGet->SetDirective(TDirective::pdAbstractMethod, true);
@@ -161,7 +161,7 @@ TEST(Variables, ReferenceQueries) {
     EXPECT_TRUE(v->IsSetWithoutCondition());
     EXPECT_TRUE(v->IsSetPure());
 
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     auto* ctor = w.Declare<TPascalConstructor>("Create", 1);
     v->RegisterCreated(ctor, cls);
     EXPECT_TRUE(v->LastRef().IsCreated());
@@ -201,33 +201,33 @@ TEST(Variables, QualifiedNameOfNestedInstances) {
 
 TEST(Variables, SameOverloadParameter) {
     ElementWorld w;
-    auto* integer = w.Type("Integer", K::ktInt32);
-    auto* myInt = w.Type("TMyInt", K::ktUnknown);
+    auto* integer = w.Type("Integer", PKT::ktInt32);
+    auto* myInt = w.Type("TMyInt", PKT::ktUnknown);
     myInt->SetPasType(integer);
-    auto* text = w.Type("string", K::ktUnicodeString);
-    auto param = [&](std::string_view name, F kind, TPascalType* type) {
-        auto* p = w.Declare<TPascalParameter>(name, 1, F::efLocal_Scope);
+    auto* text = w.Type("string", PKT::ktUnicodeString);
+    auto param = [&](std::string_view name, EF kind, TPascalType* type) {
+        auto* p = w.Declare<TPascalParameter>(name, 1, EF::efLocal_Scope);
         p->SetParamType(kind);
         if (type) p->SetPasType(type);
         return p;
     };
-    auto* x = param("X", F::efValue_Param, integer);
-    EXPECT_TRUE(x->SameOverloadParam(*param("X", F::efValue_Param, myInt)));
-    EXPECT_FALSE(x->SameOverloadParam(*param("X", F::efConst_Param, integer)));
-    EXPECT_FALSE(x->SameOverloadParam(*param("Y", F::efValue_Param, integer)));
-    EXPECT_FALSE(x->SameOverloadParam(*param("X", F::efValue_Param, text)));
+    auto* x = param("X", EF::efValue_Param, integer);
+    EXPECT_TRUE(x->SameOverloadParam(*param("X", EF::efValue_Param, myInt)));
+    EXPECT_FALSE(x->SameOverloadParam(*param("X", EF::efConst_Param, integer)));
+    EXPECT_FALSE(x->SameOverloadParam(*param("Y", EF::efValue_Param, integer)));
+    EXPECT_FALSE(x->SameOverloadParam(*param("X", EF::efValue_Param, text)));
     // Two open arrays of the same element type declared apart.
-    auto* arr1 = w.Type("array of Integer", K::ktArrayDyn);
-    auto* arr2 = w.Type("array of Integer", K::ktArrayDyn);
+    auto* arr1 = w.Type("array of Integer", PKT::ktArrayDyn);
+    auto* arr2 = w.Type("array of Integer", PKT::ktArrayDyn);
     arr1->SetBaseType(integer);
     arr2->SetBaseType(integer);
-    auto* p1 = param("X", F::efConst_Param, arr1);
-    auto* p2 = param("X", F::efConst_Param, arr2);
+    auto* p1 = param("X", EF::efConst_Param, arr1);
+    auto* p2 = param("X", EF::efConst_Param, arr2);
     p1->SetBaseType(integer);
     p2->SetBaseType(integer);
     EXPECT_TRUE(p1->SameOverloadParam(*p2));
-    auto* untyped = param("X", F::efUntypedVar_Param, nullptr);
-    EXPECT_TRUE(untyped->SameOverloadParam(*param("X", F::efUntypedVar_Param, nullptr)));
+    auto* untyped = param("X", EF::efUntypedVar_Param, nullptr);
+    EXPECT_TRUE(untyped->SameOverloadParam(*param("X", EF::efUntypedVar_Param, nullptr)));
     EXPECT_TRUE(untyped->IsUntyped() && untyped->AnyVarOrOut());
 }
 
@@ -236,8 +236,8 @@ namespace {
 // A record variable R of a type with fields A, B and a variant part with branches 1 (C) and 2 (D, E).
 struct VariantRecord {
     explicit VariantRecord(ElementWorld& W) : World(W) {
-        auto* integer = W.Type("Integer", K::ktInt32);
-        Rec = W.Type("TRec", K::ktRecord);
+        auto* integer = W.Type("Integer", PKT::ktInt32);
+        Rec = W.Type("TRec", PKT::ktRecord);
         for (auto [name, branch] : {std::pair{"A", 0}, {"B", 0}, {"C", 1}, {"D", 2}, {"E", 2}}) {
             auto* f = W.Declare<TPascalField>(name, 2);
             f->SetCaseBranchIndex(branch);
@@ -296,10 +296,10 @@ TEST(Variables, AllFieldsSetOverVariantParts) {
 
 TEST(Variables, AllFieldsSetOfManagedAndEmptyRecords) {
     ElementWorld w;
-    auto* strings = w.Type("TStrings", K::ktRecord);
+    auto* strings = w.Type("TStrings", PKT::ktRecord);
     for (const char* n : {"S1", "S2"}) {
         auto* f = w.Declare<TPascalField>(n, 2);
-        f->SetPasTypeKind(K::ktUnicodeString);
+        f->SetPasTypeKind(PKT::ktUnicodeString);
         f->SetOwner(strings);
     }
     auto* v = w.Declare<TPascalVariable>("S", 3);
@@ -317,13 +317,13 @@ TEST(Variables, InstancesAreCreatedFromThePools) {
     auto* inst = r.Fields["A"]->CreateFieldInstance(r.Var);
     EXPECT_EQ(inst->Owner(), r.Var);
     EXPECT_EQ(inst->StrucField(), r.Fields["A"]);
-    EXPECT_EQ(inst->PasTypeKind(), K::ktInt32);
+    EXPECT_EQ(inst->PasTypeKind(), PKT::ktInt32);
     EXPECT_EQ(inst->DeclarationBeginsLoc(), r.Var->DeclarationBeginsLoc());
     EXPECT_TRUE(r.Fields["A"]->MustKeep());
     EXPECT_EQ(r.Var->GetFieldInstance(inst->NameKey()), inst);
     auto* nested = r.Fields["B"]->CreateFieldInstance(inst);
     EXPECT_FALSE(nested->HasPropInOwnerChain());
-    auto* cls = w.Type("TList", K::ktClass);
+    auto* cls = w.Type("TList", PKT::ktClass);
     auto* items = w.Declare<TPascalProperty>("Items", 2);
     items->SetOwner(cls);
     auto* pinst = items->CreatePropertyInstance(r.Var);
@@ -334,8 +334,8 @@ TEST(Variables, InstancesAreCreatedFromThePools) {
 
 TEST(Variables, PropertiesFindWhatTheyOverride) {
     ElementWorld w;
-    auto* base = w.Type("TBase", K::ktClass);
-    auto* derived = w.Type("TDerived", K::ktClass);
+    auto* base = w.Type("TBase", PKT::ktClass);
+    auto* derived = w.Type("TDerived", PKT::ktClass);
     derived->SetOwner(base);
     auto* baseProp = w.Declare<TPascalProperty>("Caption", 2);
     baseProp->SetOwner(base);

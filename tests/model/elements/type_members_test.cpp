@@ -8,21 +8,21 @@
 
 namespace rux::test {
 
-using F = TElementFlags;
-using K = TPascalKindOfType;
+using EF = TElementFlags;
+using PKT = TPascalKindOfType;
 
 namespace {
 
 template <typename T>
-T* Member(ElementWorld& W, TPascalType* Owner, std::string_view Name, F Visibility, int NumParams = 0,
+T* Member(ElementWorld& W, TPascalType* Owner, std::string_view Name, EF Visibility, int NumParams = 0,
           TModuleIndex Module = 2) {
-    auto* m = W.Declare<T>(Name, 20, F::efInterfaced_Scope, Module);
+    auto* m = W.Declare<T>(Name, 20, EF::efInterfaced_Scope, Module);
     m->SetClassScope(Visibility);
     if constexpr (std::is_base_of_v<TAbsSubprog, T>) {
         for (int i = 0; i < NumParams; ++i) {
             auto* p = W.Declare<TPascalParameter>(std::string("P").append(std::to_string(i)), 20,
-                                                  F::efLocal_Scope, Module);
-            p->SetParamType(F::efValue_Param);
+                                                  EF::efLocal_Scope, Module);
+            p->SetParamType(EF::efValue_Param);
             p->SetSubProgOwner(m);
             m->AddParam(p);
         }
@@ -35,12 +35,12 @@ T* Member(ElementWorld& W, TPascalType* Owner, std::string_view Name, F Visibili
 
 TEST(ElementLinks, OwnerRegistersMembersWhereTheyBelong) {
     ElementWorld w;
-    auto* rec = w.Type("TRec", K::ktRecord);
-    auto* field = Member<TPascalField>(w, rec, "A", F::efPublic_Member);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
+    auto* field = Member<TPascalField>(w, rec, "A", EF::efPublic_Member);
     auto* classVar = w.Declare<TPascalField>("Count", 3);
     classVar->SetClassData(true);
     classVar->SetOwner(rec);
-    auto* op = Member<TPascalOperator>(w, rec, "Add", F::efPublic_Member);
+    auto* op = Member<TPascalOperator>(w, rec, "Add", EF::efPublic_Member);
     EXPECT_EQ(rec->Members().Items(), (std::vector<TAbsBaseElement*>{field}));
     EXPECT_EQ(rec->ClassMembers().Items(), (std::vector<TAbsBaseElement*>{classVar, op}));
 
@@ -49,7 +49,7 @@ TEST(ElementLinks, OwnerRegistersMembersWhereTheyBelong) {
     EXPECT_EQ(rec->Members().Count(), 1);
 
     // A member of a type of another kind is linked but not registered.
-    auto* alias = w.Type("TInt", K::ktInt32);
+    auto* alias = w.Type("TInt", PKT::ktInt32);
     auto* stray = w.Declare<TPascalVariable>("V", 3);
     stray->SetOwner(alias);
     EXPECT_EQ(stray->Owner(), alias);
@@ -58,7 +58,7 @@ TEST(ElementLinks, OwnerRegistersMembersWhereTheyBelong) {
 
 TEST(ElementLinks, EnumerationValuesGetTheirOrdinals) {
     ElementWorld w;
-    auto* colors = w.Type("TColor", K::ktEnum);
+    auto* colors = w.Type("TColor", PKT::ktEnum);
     std::vector<TPascalConstant*> values;
     for (const char* n : {"Red", "Green", "Blue"}) {
         auto* c = w.Declare<TPascalConstant>(n, 2);
@@ -76,8 +76,8 @@ TEST(ElementLinks, EnumerationValuesGetTheirOrdinals) {
 
 TEST(ElementLinks, NumGenericParamsRenamesAndRegistersAgain) {
     ElementWorld w;
-    auto* cls = w.Type("TOuter", K::ktClass);
-    auto* inner = Member<TPascalStrucFunction>(w, cls, "Map", F::efPublic_Member);
+    auto* cls = w.Type("TOuter", PKT::ktClass);
+    auto* inner = Member<TPascalStrucFunction>(w, cls, "Map", EF::efPublic_Member);
     const int32_t plainKey = inner->NameKey();
     inner->SetNumGenericParams(2);
     EXPECT_EQ(inner->Name(), "Map<2>");
@@ -89,7 +89,7 @@ TEST(ElementLinks, NumGenericParamsRenamesAndRegistersAgain) {
     inner->SetNumGenericParams(2);
     EXPECT_EQ(cls->Members().Count(), 2);
     // A name that already carries the count keeps one entry per key: the old one is replaced.
-    auto* typed = Member<TPascalStrucProcedure>(w, cls, "Each<1>", F::efPublic_Member);
+    auto* typed = Member<TPascalStrucProcedure>(w, cls, "Each<1>", EF::efPublic_Member);
     typed->SetNumGenericParams(1);
     int entries = 0;
     for (TAbsBaseElement* m : cls->Members().Items())
@@ -119,20 +119,20 @@ TAbsBaseElement* NewestByWalk(const TMembers& List, int32_t Key, int32_t NumCall
 // gives, also after entries are renamed, removed, copied and cleared.
 TEST(ElementLinks, LongMemberListsAnswerAsTheWalk) {
     ElementWorld w;
-    auto* cls = w.Type("TBig", K::ktClass);
+    auto* cls = w.Type("TBig", PKT::ktClass);
     std::vector<TAbsSubprog*> subs;
     for (int i = 0; i < 90; ++i) {
         // Twelve names, each with overloads of 0, 1 and 2 parameters and with fields of the same name.
         const std::string name = std::string("M").append(std::to_string(i % 12));
         if (i % 5 == 4)
-            Member<TPascalField>(w, cls, name, F::efPublic_Member);
+            Member<TPascalField>(w, cls, name, EF::efPublic_Member);
         else
-            subs.push_back(Member<TPascalStrucProcedure>(w, cls, name, F::efPublic_Member, i % 3));
+            subs.push_back(Member<TPascalStrucProcedure>(w, cls, name, EF::efPublic_Member, i % 3));
     }
     std::vector<int32_t> keys;
     for (TAbsBaseElement* e : cls->Members().Items())
         keys.push_back(e->NameKey());
-    auto* fresh = Member<TPascalField>(w, cls, "NotYetAsked", F::efPublic_Member);
+    auto* fresh = Member<TPascalField>(w, cls, "NotYetAsked", EF::efPublic_Member);
     keys.push_back(fresh->NameKey());
     keys.push_back(keys.back() + 1000); // a key no entry has
 
@@ -153,7 +153,7 @@ TEST(ElementLinks, LongMemberListsAnswerAsTheWalk) {
     keys.push_back(subs[7]->NameKey());
     keys.push_back(subs[30]->NameKey());
     expectSameAsWalk(cls->Members(), "renamed");
-    Member<TPascalStrucProcedure>(w, cls, "M3", F::efPublic_Member, 1);
+    Member<TPascalStrucProcedure>(w, cls, "M3", EF::efPublic_Member, 1);
     expectSameAsWalk(cls->Members(), "added after renaming");
 
     cls->RemoveMember(keys[0]);
@@ -170,39 +170,39 @@ TEST(ElementLinks, LongMemberListsAnswerAsTheWalk) {
 
 TEST(ElementLinks, PasTypeGivesKindAndAliasMembers) {
     ElementWorld w;
-    auto* rec = w.Type("TRec", K::ktRecord);
-    auto* f = Member<TPascalField>(w, rec, "A", F::efPublic_Member);
-    auto* alias = w.Type("TRecAlias", K::ktUnknown);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
+    auto* f = Member<TPascalField>(w, rec, "A", EF::efPublic_Member);
+    auto* alias = w.Type("TRecAlias", PKT::ktUnknown);
     alias->SetPasType(rec);
-    EXPECT_EQ(alias->PasTypeKind(), K::ktRecord);
+    EXPECT_EQ(alias->PasTypeKind(), PKT::ktRecord);
     EXPECT_EQ(alias->Members().Items(), (std::vector<TAbsBaseElement*>{f}));
     EXPECT_TRUE(alias->IsTypeAlias(rec));
     auto* v = w.Declare<TPascalVariable>("R", 3);
     v->SetPasType(alias);
-    EXPECT_EQ(v->PasTypeKind(), K::ktRecord);
+    EXPECT_EQ(v->PasTypeKind(), PKT::ktRecord);
     EXPECT_EQ(v->BottomType(), rec);
     EXPECT_EQ(alias->BottomType(), rec);
 }
 
 TEST(ElementLinks, ClassKindGivesTheRootAncestor) {
     ElementWorld w;
-    auto* root = w.Declare<TPascalType>("TObject", 0, F::efSystem_Scope, 1);
+    auto* root = w.Declare<TPascalType>("TObject", 0, EF::efSystem_Scope, 1);
     SetPredefRootClass(root);
-    root->SetPasTypeKind(K::ktClass);
+    root->SetPasTypeKind(PKT::ktClass);
     EXPECT_EQ(root->Owner(), nullptr);
-    auto* cls = w.Type("TFoo", K::ktClass);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
     EXPECT_EQ(cls->Ancestor(), root);
-    auto* intf = w.Type("IFoo", K::ktInterface);
+    auto* intf = w.Type("IFoo", PKT::ktInterface);
     EXPECT_EQ(intf->Ancestor(), nullptr); // no root interface in this run
 }
 
 TEST(TypeMembers, OwnMembersHideAncestorsUnlessTheKindDiffers) {
     ElementWorld w;
-    auto* base = w.Type("TBase", K::ktClass);
-    auto* derived = w.Type("TDerived", K::ktClass);
+    auto* base = w.Type("TBase", PKT::ktClass);
+    auto* derived = w.Type("TDerived", PKT::ktClass);
     derived->SetOwner(base);
-    auto* baseRun = Member<TPascalStrucFunction>(w, base, "Run", F::efPublic_Member);
-    auto* ownRun = Member<TPascalStrucProcedure>(w, derived, "Run", F::efPublic_Member);
+    auto* baseRun = Member<TPascalStrucFunction>(w, base, "Run", EF::efPublic_Member);
+    auto* ownRun = Member<TPascalStrucProcedure>(w, derived, "Run", EF::efPublic_Member);
     TAbsBaseElement* found = nullptr;
     ASSERT_TRUE(derived->Members().GetMember(ownRun->NameKey(), found, TPascalIdKind::ikUnknown, -1, true));
     EXPECT_EQ(found, ownRun);
@@ -215,10 +215,10 @@ TEST(TypeMembers, OwnMembersHideAncestorsUnlessTheKindDiffers) {
 
 TEST(TypeMembers, OverloadsByArgumentCount) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
-    auto* one = Member<TPascalStrucProcedure>(w, cls, "Put", F::efPublic_Member, 1);
-    auto* two = Member<TPascalStrucProcedure>(w, cls, "Put", F::efPublic_Member, 2);
-    auto* three = Member<TPascalStrucProcedure>(w, cls, "Put", F::efPublic_Member, 3);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
+    auto* one = Member<TPascalStrucProcedure>(w, cls, "Put", EF::efPublic_Member, 1);
+    auto* two = Member<TPascalStrucProcedure>(w, cls, "Put", EF::efPublic_Member, 2);
+    auto* three = Member<TPascalStrucProcedure>(w, cls, "Put", EF::efPublic_Member, 3);
     three->GetParam(1)->SetIsDefaultParam(true);
     three->GetParam(2)->SetIsDefaultParam(true);
     const int32_t key = one->NameKey();
@@ -244,21 +244,21 @@ TEST(TypeMembers, OverloadsByArgumentCount) {
 
 TEST(TypeMembers, VisibilityMatrix) {
     ElementWorld w;
-    auto* base = w.Type("TBase", K::ktClass, 1, 2);
-    auto* derived = w.Type("TDerived", K::ktClass, 1, 3);
+    auto* base = w.Type("TBase", PKT::ktClass, 1, 2);
+    auto* derived = w.Type("TDerived", PKT::ktClass, 1, 3);
     derived->SetOwner(base);
-    auto* other = w.Type("TOther", K::ktClass, 1, 2);
+    auto* other = w.Type("TOther", PKT::ktClass, 1, 2);
 
     struct MemberCase {
         const char* Name;
-        F Visibility;
+        EF Visibility;
         bool Nested;
     };
     const MemberCase members[] = {
-        {"FPub", F::efPublic_Member, false},          {"FPubl", F::efPublished_Member, false},
-        {"FPriv", F::efPrivate_Member, false},        {"FProt", F::efProtected_Member, false},
-        {"FSPriv", F::efStrictPrivate_Member, false}, {"FSProt", F::efStrictProtected_Member, false},
-        {"CNested", F::efPrivate_Member, true},
+        {"FPub", EF::efPublic_Member, false},          {"FPubl", EF::efPublished_Member, false},
+        {"FPriv", EF::efPrivate_Member, false},        {"FProt", EF::efProtected_Member, false},
+        {"FSPriv", EF::efStrictPrivate_Member, false}, {"FSProt", EF::efStrictProtected_Member, false},
+        {"CNested", EF::efPrivate_Member, true},
     };
     std::vector<TAbsBaseElement*> made;
     for (const MemberCase& m : members) {
@@ -274,10 +274,10 @@ TEST(TypeMembers, VisibilityMatrix) {
     }
     // Callers: a method of TBase, a method of a descendant in another unit, a method of an unrelated
     // class of the same unit, a plain routine of another unit.
-    auto* baseMethod = Member<TPascalStrucProcedure>(w, base, "DoBase", F::efPublic_Member);
-    auto* derivedMethod = Member<TPascalStrucProcedure>(w, derived, "DoDerived", F::efPublic_Member, 0, 3);
-    auto* sameUnitMethod = Member<TPascalStrucProcedure>(w, other, "DoOther", F::efPublic_Member);
-    auto* foreign = w.Declare<TPascalProcedure>("Foreign", 5, F::efModuleGlobal_Scope, 4);
+    auto* baseMethod = Member<TPascalStrucProcedure>(w, base, "DoBase", EF::efPublic_Member);
+    auto* derivedMethod = Member<TPascalStrucProcedure>(w, derived, "DoDerived", EF::efPublic_Member, 0, 3);
+    auto* sameUnitMethod = Member<TPascalStrucProcedure>(w, other, "DoOther", EF::efPublic_Member);
+    auto* foreign = w.Declare<TPascalProcedure>("Foreign", 5, EF::efModuleGlobal_Scope, 4);
     const TAbsSubprog* callers[] = {baseMethod, derivedMethod, sameUnitMethod, foreign};
 
     // Rows follow `members`, columns follow `callers`.
@@ -304,28 +304,28 @@ TEST(TypeMembers, VisibilityMatrix) {
 
 TEST(TypeMembers, RecordsAndInterfacesShowEverything) {
     ElementWorld w;
-    auto* rec = w.Type("TRec", K::ktRecord, 1, 2);
-    auto* priv = Member<TPascalField>(w, rec, "Hidden", F::efStrictPrivate_Member);
-    auto* foreign = w.Declare<TPascalProcedure>("Foreign", 5, F::efModuleGlobal_Scope, 4);
+    auto* rec = w.Type("TRec", PKT::ktRecord, 1, 2);
+    auto* priv = Member<TPascalField>(w, rec, "Hidden", EF::efStrictPrivate_Member);
+    auto* foreign = w.Declare<TPascalProcedure>("Foreign", 5, EF::efModuleGlobal_Scope, 4);
     EXPECT_EQ(rec->GetTypeMember(priv->NameKey(), foreign, {}, true, -1, false), priv);
 }
 
 TEST(TypeMembers, HelperMethodsByModule) {
     ElementWorld w;
-    auto* cls = w.Type("TTarget", K::ktClass, 1, 2);
-    auto* sub = w.Type("TSub", K::ktClass, 2, 2);
+    auto* cls = w.Type("TTarget", PKT::ktClass, 1, 2);
+    auto* sub = w.Type("TSub", PKT::ktClass, 2, 2);
     sub->SetOwner(cls);
     // Helpers of TTarget in unit 2 (its own), 4 and 6, each declaring Extra.
     std::map<TModuleIndex, TAbsBaseElement*> extra;
     for (TModuleIndex m : {4, 6}) {
-        auto* h = w.Type(std::string("THelper").append(std::to_string(m)), K::ktClass, 1, m);
+        auto* h = w.Type(std::string("THelper").append(std::to_string(m)), PKT::ktClass, 1, m);
         h->SetHelps(cls);
         cls->AddHelpedBy(h);
-        extra[m] = Member<TPascalStrucProcedure>(w, h, "Extra", F::efPublic_Member, 0, m);
+        extra[m] = Member<TPascalStrucProcedure>(w, h, "Extra", EF::efPublic_Member, 0, m);
     }
     const int32_t key = extra[4]->NameKey();
-    auto* callerIn4 = w.Declare<TPascalProcedure>("InFour", 9, F::efModuleGlobal_Scope, 4);
-    auto* callerIn7 = w.Declare<TPascalProcedure>("InSeven", 9, F::efModuleGlobal_Scope, 7);
+    auto* callerIn4 = w.Declare<TPascalProcedure>("InFour", 9, EF::efModuleGlobal_Scope, 4);
+    auto* callerIn7 = w.Declare<TPascalProcedure>("InSeven", 9, EF::efModuleGlobal_Scope, 7);
 
     struct Case {
         const TAbsSubprog* Caller;
@@ -347,13 +347,13 @@ TEST(TypeMembers, HelperMethodsByModule) {
         EXPECT_EQ(cls->GetTypeMember(key, c.Caller, c.Uses, false, -1, false), nullptr);
     }
     // A helper in the type's own module wins over the used ones.
-    auto* own = w.Type("TOwnHelper", K::ktClass, 1, 2);
+    auto* own = w.Type("TOwnHelper", PKT::ktClass, 1, 2);
     own->SetHelps(cls);
     cls->AddHelpedBy(own);
-    auto* ownExtra = Member<TPascalStrucProcedure>(w, own, "Extra", F::efPublic_Member);
+    auto* ownExtra = Member<TPascalStrucProcedure>(w, own, "Extra", EF::efPublic_Member);
     EXPECT_EQ(cls->GetTypeMember(key, callerIn7, std::vector<TModuleIndex>{4, 6}, true, -1, false), ownExtra);
     // A helper reaches the helped type's members.
-    auto* target = Member<TPascalStrucProcedure>(w, cls, "Native", F::efPublic_Member);
+    auto* target = Member<TPascalStrucProcedure>(w, cls, "Native", EF::efPublic_Member);
     EXPECT_EQ(own->GetTypeMember(target->NameKey(), nullptr, {}, true, -1, false), target);
 }
 
@@ -363,17 +363,17 @@ TEST(TypeMembers, HelperMethodsByModule) {
 // marked is process-wide, so only the marks of members are asserted.)
 TEST(TypeMembers, NamesNoMemberHasAndRenamedMembers) {
     ElementWorld w;
-    auto* cls = w.Type("TFilterBase", K::ktClass);
-    auto* sub = w.Type("TFilterSub", K::ktClass);
+    auto* cls = w.Type("TFilterBase", PKT::ktClass);
+    auto* sub = w.Type("TFilterSub", PKT::ktClass);
     sub->SetOwner(cls);
-    auto* helper = w.Type("TFilterHelper", K::ktClass);
+    auto* helper = w.Type("TFilterHelper", PKT::ktClass);
     helper->SetHelps(cls);
     cls->AddHelpedBy(helper);
     auto* plain = w.Declare<TPascalVariable>("NoMemberIsCalledSo", 3);
     EXPECT_EQ(sub->GetTypeMember(plain->NameKey(), nullptr, {}, true, -1, false), nullptr);
 
-    auto* own = Member<TPascalStrucFunction>(w, cls, "Convert", F::efPublic_Member);
-    auto* helped = Member<TPascalStrucProcedure>(w, helper, "Visit", F::efPublic_Member);
+    auto* own = Member<TPascalStrucFunction>(w, cls, "Convert", EF::efPublic_Member);
+    auto* helped = Member<TPascalStrucProcedure>(w, helper, "Visit", EF::efPublic_Member);
     EXPECT_TRUE(MayBeMemberNameKey(own->NameKey()));
     own->SetNumGenericParams(3);
     helped->SetNumGenericParams(4);
@@ -389,12 +389,12 @@ TEST(TypeMembers, NamesNoMemberHasAndRenamedMembers) {
 
 TEST(TypeMembers, AddHelpedByReachesExistingDescendants) {
     ElementWorld w;
-    auto* a = w.Type("TA", K::ktClass);
-    auto* b = w.Type("TB", K::ktClass);
-    auto* c = w.Type("TC", K::ktClass);
+    auto* a = w.Type("TA", PKT::ktClass);
+    auto* b = w.Type("TB", PKT::ktClass);
+    auto* c = w.Type("TC", PKT::ktClass);
     b->SetOwner(a);
     c->SetOwner(b);
-    auto* helper = w.Type("TAHelper", K::ktClass);
+    auto* helper = w.Type("TAHelper", PKT::ktClass);
     helper->SetHelps(a);
     a->AddHelpedBy(helper);
     for (TPascalType* t : {a, b, c})
@@ -416,11 +416,11 @@ TEST(TypeMembers, AddHelpedByReachesExistingDescendants) {
 
 TEST(TypeMembers, CyclicTypeGraphsEndTheirWalks) {
     ElementWorld w;
-    auto* a = w.Type("TA", K::ktClass);
-    auto* b = w.Type("TB", K::ktClass);
+    auto* a = w.Type("TA", PKT::ktClass);
+    auto* b = w.Type("TB", PKT::ktClass);
     a->SetOwner(b);
     b->SetOwner(a);
-    auto* helper = w.Type("THelper", K::ktClass);
+    auto* helper = w.Type("THelper", PKT::ktClass);
     helper->SetHelps(a);
     a->AddHelpedBy(helper); // descendants of A include B, whose descendant is A
     EXPECT_EQ(b->HelpedBy().size(), 1u);
@@ -431,18 +431,18 @@ TEST(TypeMembers, CyclicTypeGraphsEndTheirWalks) {
     EXPECT_EQ(a->GetTypeMember(InternName("missing"), nullptr, {}, true, -1, false), nullptr);
 
     // Alias chains that loop still give a bottom type.
-    auto* x = w.Type("TX", K::ktUnknown);
-    auto* y = w.Type("TY", K::ktUnknown);
+    auto* x = w.Type("TX", PKT::ktUnknown);
+    auto* y = w.Type("TY", PKT::ktUnknown);
     x->SetPasType(y);
     y->SetPasType(x);
     EXPECT_NE(x->BottomType(), nullptr);
 
     // Records that contain each other still have a size.
-    auto* r1 = w.Type("TR1", K::ktRecord);
-    auto* r2 = w.Type("TR2", K::ktRecord);
-    auto* f1 = Member<TPascalField>(w, r1, "B", F::efPublic_Member);
+    auto* r1 = w.Type("TR1", PKT::ktRecord);
+    auto* r2 = w.Type("TR2", PKT::ktRecord);
+    auto* f1 = Member<TPascalField>(w, r1, "B", EF::efPublic_Member);
     f1->SetPasType(r2);
-    auto* f2 = Member<TPascalField>(w, r2, "A", F::efPublic_Member);
+    auto* f2 = Member<TPascalField>(w, r2, "A", EF::efPublic_Member);
     f2->SetPasType(r1);
     EXPECT_EQ(r1->GetTotalMembersSize(), 0);
 
@@ -458,13 +458,13 @@ TEST(TypeMembers, CyclicTypeGraphsEndTheirWalks) {
 
 TEST(TypeMembers, ImplementedMethodsConstructorsAndOperators) {
     ElementWorld w;
-    auto* cls = w.Type("TFoo", K::ktClass);
-    auto* ctor0 = Member<TPascalConstructor>(w, cls, "Create", F::efPublic_Member, 0);
-    auto* ctor2 = Member<TPascalConstructor>(w, cls, "Create", F::efPublic_Member, 2);
+    auto* cls = w.Type("TFoo", PKT::ktClass);
+    auto* ctor0 = Member<TPascalConstructor>(w, cls, "Create", EF::efPublic_Member, 0);
+    auto* ctor2 = Member<TPascalConstructor>(w, cls, "Create", EF::efPublic_Member, 2);
     EXPECT_EQ(cls->GetConstructor(0), ctor0);
     EXPECT_EQ(cls->GetConstructor(2), ctor2);
     EXPECT_EQ(cls->GetConstructor(1), nullptr);
-    auto* classProc = Member<TPascalStrucProcedure>(w, cls, "Reset", F::efPublic_Member);
+    auto* classProc = Member<TPascalStrucProcedure>(w, cls, "Reset", EF::efPublic_Member);
     // Registered as an instance method before the class flag was known; a class method is found in
     // the class members.
     auto* classFunc = w.Declare<TPascalStrucFunction>("Reset", 4);
@@ -474,7 +474,7 @@ TEST(TypeMembers, ImplementedMethodsConstructorsAndOperators) {
     EXPECT_EQ(cls->GetImplementedMethod(classProc->NameKey(), TPascalIdKind::ikFunc, false), classFunc);
     EXPECT_EQ(cls->GetImplementedMethod(classProc->NameKey(), TPascalIdKind::ikProc, true), nullptr);
 
-    auto* rec = w.Type("TRec", K::ktRecord);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
     auto* init = w.Declare<TPascalOperator>("Initialize", 2);
     init->SetOwner(rec);
     EXPECT_TRUE(rec->HasOperator(init->NameKey()));
@@ -491,42 +491,42 @@ TEST(TypeMembers, ImplementedMethodsConstructorsAndOperators) {
 TEST(TypeMembers, ManagedFields) {
     ElementWorld w;
     struct Case {
-        std::vector<K> Fields;
+        std::vector<PKT> Fields;
         bool WithManaged;
         bool Managed;
     };
     const Case cases[] = {
-        {{K::ktUnicodeString, K::ktInt32}, true, false},
-        {{K::ktUnicodeString, K::ktArrayDyn}, true, true},
-        {{K::ktInt32}, false, false},
+        {{PKT::ktUnicodeString, PKT::ktInt32}, true, false},
+        {{PKT::ktUnicodeString, PKT::ktArrayDyn}, true, true},
+        {{PKT::ktInt32}, false, false},
         {{}, false, false}, // a record of methods only is not managed
     };
     int n = 0;
     for (const Case& c : cases) {
-        auto* rec = w.Type(std::string("TRec").append(std::to_string(n++)), K::ktRecord);
-        for (K k : c.Fields)
-            Member<TPascalField>(w, rec, "F", F::efPublic_Member)->SetPasTypeKind(k);
-        Member<TPascalStrucProcedure>(w, rec, "M", F::efPublic_Member);
+        auto* rec = w.Type(std::string("TRec").append(std::to_string(n++)), PKT::ktRecord);
+        for (PKT k : c.Fields)
+            Member<TPascalField>(w, rec, "F", EF::efPublic_Member)->SetPasTypeKind(k);
+        Member<TPascalStrucProcedure>(w, rec, "M", EF::efPublic_Member);
         rec->CheckManagedFields();
-        EXPECT_EQ(rec->HasFlag(F::efRecordWithManagedField), c.WithManaged) << n;
-        EXPECT_EQ(rec->HasFlag(F::efManagedRecord), c.Managed) << n;
+        EXPECT_EQ(rec->HasFlag(EF::efRecordWithManagedField), c.WithManaged) << n;
+        EXPECT_EQ(rec->HasFlag(EF::efManagedRecord), c.Managed) << n;
     }
 }
 
 TEST(TypeMembers, ClassNameTestsFollowAncestors) {
     ElementWorld w;
-    auto* button = w.Type("TButton", K::ktClass);
-    auto* mine = w.Type("TMyButton", K::ktClass);
+    auto* button = w.Type("TButton", PKT::ktClass);
+    auto* mine = w.Type("TMyButton", PKT::ktClass);
     mine->SetOwner(button);
     EXPECT_TRUE(mine->IsButtonClass());
     EXPECT_FALSE(mine->IsLabelClass());
-    auto* form = w.Type("TForm", K::ktClass);
-    auto* mainForm = w.Type("TMainForm", K::ktClass);
+    auto* form = w.Type("TForm", PKT::ktClass);
+    auto* mainForm = w.Type("TMainForm", PKT::ktClass);
     mainForm->SetOwner(form);
     EXPECT_TRUE(mainForm->IsClassWithFormRef());
-    auto* plain = w.Type("TPlain", K::ktClass);
+    auto* plain = w.Type("TPlain", PKT::ktClass);
     EXPECT_FALSE(plain->IsClassWithFormRef());
-    Member<TPascalStrucProcedure>(w, plain, "ButtonClick", F::efPublished_Member)->SetFormRef(true);
+    Member<TPascalStrucProcedure>(w, plain, "ButtonClick", EF::efPublished_Member)->SetFormRef(true);
     EXPECT_TRUE(plain->IsClassWithFormRef());
 }
 
@@ -548,13 +548,13 @@ TEST(TypeMembers, CloneOfAGenericTypeClonesItsMembers) {
         }
     } factory;
     factory.W = &w;
-    auto* tmpl = w.Type("TBox", K::ktClass);
+    auto* tmpl = w.Type("TBox", PKT::ktClass);
     auto* t = w.Declare<TPascalType>("T", 1);
     tmpl->AddGenericParam(t);
     tmpl->SetNumGenericParams(1);
-    auto* value = Member<TPascalField>(w, tmpl, "Value", F::efPrivate_Member);
+    auto* value = Member<TPascalField>(w, tmpl, "Value", EF::efPrivate_Member);
     value->SetPasType(t);
-    auto* get = Member<TPascalStrucFunction>(w, tmpl, "Get", F::efPublic_Member);
+    auto* get = Member<TPascalStrucFunction>(w, tmpl, "Get", EF::efPublic_Member);
 
     auto* inst = w.Declare<TPascalType>("TBox<Integer>", 40);
     inst->Clone(*tmpl, &factory, L(40), nullptr);
@@ -567,7 +567,7 @@ TEST(TypeMembers, CloneOfAGenericTypeClonesItsMembers) {
     EXPECT_EQ(inst->Members().Item(0)->BaseGenericType(), value);
     EXPECT_EQ(inst->Members().Item(1)->BaseGenericType(), get);
     EXPECT_EQ(tmpl->Members().Count(), 2);
-    auto* integer = w.Type("Integer", K::ktInt32);
+    auto* integer = w.Type("Integer", PKT::ktInt32);
     inst->ReplaceMemberType(t, integer);
     EXPECT_EQ(inst->Members().Item(0)->PasType(), integer);
     EXPECT_EQ(value->PasType(), t);
@@ -580,11 +580,11 @@ namespace rux::test {
 
 TEST(TypeMembers, OverridesOfOverloadedMethods) {
     ElementWorld w;
-    auto* base = w.Type("TBase", K::ktClass);
-    auto* derived = w.Type("TDerived", K::ktClass);
+    auto* base = w.Type("TBase", PKT::ktClass);
+    auto* derived = w.Type("TDerived", PKT::ktClass);
     derived->SetOwner(base);
-    auto* baseRun = Member<TPascalStrucProcedure>(w, base, "Run", F::efPublic_Member);
-    auto* run = Member<TPascalStrucProcedure>(w, derived, "Run", F::efPublic_Member);
+    auto* baseRun = Member<TPascalStrucProcedure>(w, base, "Run", EF::efPublic_Member);
+    auto* run = Member<TPascalStrucProcedure>(w, derived, "Run", EF::efPublic_Member);
     run->SetDirective(TDirective::pdOverride, true);
     w.Ids().StrucProcsList->AddId(baseRun);
     w.Ids().StrucProcsList->AddId(run);
@@ -593,7 +593,7 @@ TEST(TypeMembers, OverridesOfOverloadedMethods) {
     EXPECT_TRUE(run->IsOverriddenOverloaded(w.Ids()));
     EXPECT_FALSE(baseRun->IsOverriddenOverloaded(w.Ids()));
     // For Borland Pascal 7 a virtual method counts as overriding.
-    auto* virt = Member<TPascalStrucProcedure>(w, derived, "Draw", F::efPublic_Member);
+    auto* virt = Member<TPascalStrucProcedure>(w, derived, "Draw", EF::efPublic_Member);
     virt->SetDirective(TDirective::pdVirtual, true);
     EXPECT_FALSE(virt->IsOverriding());
     w.Globals->SetCompiler(TCompilerVersion::BP7);
@@ -604,9 +604,9 @@ TEST(ElementLinks, ScopeEndsAndLocalSubprograms) {
     ElementWorld w;
     auto* outer = w.Declare<TPascalProcedure>("Outer", 10);
     outer->SetCodeEndsLoc(L(40));
-    auto* inner = w.Declare<TPascalProcedure>("Inner", 12, F::efLocal_Scope);
+    auto* inner = w.Declare<TPascalProcedure>("Inner", 12, EF::efLocal_Scope);
     inner->SetSubProgOwner(outer);
-    auto* v = w.Declare<TPascalVariable>("V", 13, F::efLocal_Scope);
+    auto* v = w.Declare<TPascalVariable>("V", 13, EF::efLocal_Scope);
     v->SetSubProgOwner(inner);
     EXPECT_EQ(v->GetTopSubProgOwner(), outer);
     EXPECT_EQ(inner->ScopeEnds(), L(40));
@@ -614,7 +614,7 @@ TEST(ElementLinks, ScopeEndsAndLocalSubprograms) {
     auto* global = w.Declare<TPascalVariable>("G", 3);
     EXPECT_EQ(global->ScopeEnds(), L(999999));
     EXPECT_TRUE(outer->IsDirectLocalSubToMe(inner));
-    auto* sibling = w.Declare<TPascalProcedure>("Sibling", 20, F::efLocal_Scope);
+    auto* sibling = w.Declare<TPascalProcedure>("Sibling", 20, EF::efLocal_Scope);
     sibling->SetSubProgOwner(outer);
     EXPECT_TRUE(inner->IsLocalSubSibling(sibling));
     EXPECT_FALSE(outer->IsLocalSubSibling(sibling));

@@ -11,7 +11,7 @@ namespace rux {
 
 namespace {
 
-using T = TExprToken;
+using ET = TExprToken;
 
 // Element pointers that are only compared, never followed.
 std::array<std::uint64_t, 64> gPlaces{};
@@ -26,8 +26,8 @@ void Fill(TExprArrays& A, int Seed) {
         A.RawObjects()[i] = Element(static_cast<std::size_t>(v));
         A.RawKeys()[i] = 1000 + v;
         A.ProcessedKeys()[i] = 2000 + v;
-        A.RawTokens()[i] = static_cast<T>(v % kTExprTokenCount);
-        A.ProcessedTokens()[i] = static_cast<T>((v + 7) % kTExprTokenCount);
+        A.RawTokens()[i] = static_cast<ET>(v % kTExprTokenCount);
+        A.ProcessedTokens()[i] = static_cast<ET>((v + 7) % kTExprTokenCount);
     }
 }
 
@@ -41,8 +41,8 @@ void ExpectFilled(const TExprArrays& A, std::size_t Count, int Seed, std::size_t
         EXPECT_EQ(A.RawObjects()[i], Element(static_cast<std::size_t>(v))) << i;
         EXPECT_EQ(A.RawKeys()[i], 1000 + v) << i;
         EXPECT_EQ(A.ProcessedKeys()[i], 2000 + v) << i;
-        EXPECT_EQ(A.RawTokens()[i], static_cast<T>(v % kTExprTokenCount)) << i;
-        EXPECT_EQ(A.ProcessedTokens()[i], static_cast<T>((v + 7) % kTExprTokenCount)) << i;
+        EXPECT_EQ(A.RawTokens()[i], static_cast<ET>(v % kTExprTokenCount)) << i;
+        EXPECT_EQ(A.ProcessedTokens()[i], static_cast<ET>((v + 7) % kTExprTokenCount)) << i;
     }
 }
 
@@ -58,8 +58,8 @@ TEST(ExprArrays, EachArrayKeepsItsValues) {
             EXPECT_EQ(a.RawObjects()[i], nullptr);
             EXPECT_EQ(a.RawKeys()[i], 0);
             EXPECT_EQ(a.ProcessedKeys()[i], 0);
-            EXPECT_EQ(a.RawTokens()[i], T::etNone);
-            EXPECT_EQ(a.ProcessedTokens()[i], T::etNone);
+            EXPECT_EQ(a.RawTokens()[i], ET::etNone);
+            EXPECT_EQ(a.ProcessedTokens()[i], ET::etNone);
         }
         Fill(a, 3);
         ExpectFilled(a, n, 3);

@@ -9,10 +9,10 @@
 
 namespace rux::test {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
-using R = TExprReport;
-using C = TExprCommentType;
+using ER = TExprReport;
+using ECT = TExprCommentType;
 
 namespace {
 
@@ -28,15 +28,15 @@ struct Checks : ::testing::Test {
         Sub = W.Declare<TPascalProcedure>("Proc", 1);
         W.XFlow.Subs.push_back({L(1), L(99), Sub});
         for (const char* v : {"a", "b", "c", "d", "x", "List"})
-            Binds[v] = Var(v, K::ktInt32);
+            Binds[v] = Var(v, PKT::ktInt32);
     }
-    void Select(std::initializer_list<R> reports) {
+    void Select(std::initializer_list<ER> reports) {
         TExprSelectedReports s;
-        for (R r : reports)
+        for (ER r : reports)
             s.Include(r);
         M->SetSelectedReports(s);
     }
-    TPascalVariable* Var(std::string_view name, K kind) {
+    TPascalVariable* Var(std::string_view name, PKT kind) {
         auto* v = W.Declare<TPascalVariable>(name, 1, TElementFlags::efLocal_Scope);
         v->SetPasTypeKind(kind);
         return v;
@@ -54,8 +54,8 @@ struct Checks : ::testing::Test {
         }
         M->ProcessAll(1);
     }
-    std::vector<TExprComment> Remarks(C kind) const { return M->CommentsBag().GetList(kind)->Snapshot(); }
-    std::vector<std::string> Details(C kind) const {
+    std::vector<TExprComment> Remarks(ECT kind) const { return M->CommentsBag().GetList(kind)->Snapshot(); }
+    std::vector<std::string> Details(ECT kind) const {
         std::vector<std::string> out;
         for (const auto& c : Remarks(kind))
             out.push_back(c.Msg2);
@@ -66,8 +66,8 @@ struct Checks : ::testing::Test {
 } // namespace
 
 TEST_F(Checks, RedundantParentheses) {
-    Binds["TList"] = W.Type("TList", K::ktClass);
-    Binds["Integer"] = W.Type("Integer", K::ktInt32);
+    Binds["TList"] = W.Type("TList", PKT::ktClass);
+    Binds["Integer"] = W.Type("Integer", PKT::ktInt32);
     const std::pair<const char*, bool> cases[] = {
         {"( a + b )", true},
         {"( a + b ) * c", false},
@@ -94,10 +94,10 @@ TEST_F(Checks, RedundantParentheses) {
     int line = 10;
     for (const auto& [text, expected] : cases)
         Record(text, TExprType::exAssignment, line++);
-    Select({R::rsREDU19});
+    Select({ER::rsREDU19});
     Process();
     std::set<int> lines;
-    for (const auto& c : Remarks(C::ctRedundantParens))
+    for (const auto& c : Remarks(ECT::ctRedundantParens))
         lines.insert(c.Loc.GetLine());
     line = 10;
     for (const auto& [text, expected] : cases)
@@ -119,10 +119,10 @@ TEST_F(Checks, MixedOperators) {
     int line = 10;
     for (const auto& [text, detail] : cases)
         Record(text, TExprType::exAssignment, line++);
-    Select({R::rsWARN58});
+    Select({ER::rsWARN58});
     Process();
     std::map<int, std::string> byLine;
-    for (const auto& c : Remarks(C::ctMixedOps))
+    for (const auto& c : Remarks(ECT::ctMixedOps))
         byLine[c.Loc.GetLine()] = c.Msg2;
     line = 10;
     for (const auto& [text, detail] : cases) {
@@ -133,16 +133,16 @@ TEST_F(Checks, MixedOperators) {
 }
 
 TEST_F(Checks, FloatComparison) {
-    Binds["y"] = Var("y", K::ktFloat);
+    Binds["y"] = Var("y", PKT::ktFloat);
     Binds["Epsilon"] = W.Declare<TPascalConstant>("Epsilon", 1);
     Record("x = 1.0", TExprType::exIfCondition, 10);
     Record("x = y", TExprType::exIfCondition, 11);
     Record("x - y < Epsilon", TExprType::exIfCondition, 12);
     Record("x = 1", TExprType::exIfCondition, 13);
-    Select({R::rsWARN59});
+    Select({ER::rsWARN59});
     Process();
     std::set<int> lines;
-    for (const auto& c : Remarks(C::ctFloatCompare))
+    for (const auto& c : Remarks(ECT::ctFloatCompare))
         lines.insert(c.Loc.GetLine());
     EXPECT_EQ(lines, (std::set<int>{10, 11}));
 }
@@ -164,10 +164,10 @@ TEST_F(Checks, ConstantConditions) {
     Record("x > 0", TExprType::exIfCondition, 10); // x is 5 on every path to it
     Record("b > 0", TExprType::exIfCondition, 11); // nothing known of b
     Record("False", TExprType::exAssignment, 12);  // no condition
-    Select({R::rsWARN60});
+    Select({ER::rsWARN60});
     Process();
     std::set<int> lines;
-    for (const auto& c : Remarks(C::ctConstant))
+    for (const auto& c : Remarks(ECT::ctConstant))
         lines.insert(c.Loc.GetLine());
     EXPECT_EQ(lines, (std::set<int>{8, 10}));
 }
@@ -175,9 +175,9 @@ TEST_F(Checks, ConstantConditions) {
 TEST_F(Checks, ConstantConditionsNotInSubprogramsWithLabels) {
     W.XFlow.WithLabels.insert(Sub);
     Record("1 > 0", TExprType::exIfCondition, 10);
-    Select({R::rsWARN60});
+    Select({ER::rsWARN60});
     Process();
-    EXPECT_EQ(M->NumCommentsByType(C::ctConstant), 0);
+    EXPECT_EQ(M->NumCommentsByType(ECT::ctConstant), 0);
 }
 
 TEST_F(Checks, ConditionsWithValuesThatDifferByPathAreNotConstant) {
@@ -198,9 +198,9 @@ TEST_F(Checks, ConditionsWithValuesThatDifferByPathAreNotConstant) {
     x->Refs().Add(read);
     W.XFlow.Paths[x] = {{set5, read}, {setMinus1, read}};
     auto* e = static_cast<TExpression*>(Record("x > 0", TExprType::exIfCondition, 10));
-    Select({R::rsWARN60});
+    Select({ER::rsWARN60});
     Process();
-    EXPECT_EQ(M->NumCommentsByType(C::ctConstant), 0);
+    EXPECT_EQ(M->NumCommentsByType(ECT::ctConstant), 0);
     const TExprValueArray values = e->GetPossibleResults(nullptr, {});
     std::set<std::string> texts;
     for (const TExprValue& v : values)
@@ -230,9 +230,9 @@ TEST_F(Checks, OmittableDefaultArgument) {
     Record("1", TExprType::exParam, 11, 0, f);
     Record("3", TExprType::exParam, 11, 1, nullptr); // the callee comes from the argument before
     Record("1", TExprType::exParam, 12, 0, f);
-    Select({R::rsREDU21});
+    Select({ER::rsREDU21});
     Process();
-    const auto remarks = Remarks(C::ctUnneededDefaultParams);
+    const auto remarks = Remarks(ECT::ctUnneededDefaultParams);
     ASSERT_EQ(remarks.size(), 1u);
     EXPECT_EQ(remarks[0].Loc, L(10));
     EXPECT_EQ(M->RawExpression(3)->ObjBefore(), f);
@@ -255,9 +255,9 @@ TEST_F(Checks, RepeatedCondition) {
     setBetween.Loc = L(21);
     setBetween.Kind = TKindSet({KT::kfSet});
     static_cast<TPascalVariable*>(Binds["a"])->Refs().Add(setBetween);
-    Select({R::rsREDU22});
+    Select({ER::rsREDU22});
     Process();
-    const auto remarks = Remarks(C::ctInconsistentConditions);
+    const auto remarks = Remarks(ECT::ctInconsistentConditions);
     ASSERT_EQ(remarks.size(), 1u);
     EXPECT_EQ(remarks[0].Loc, L(7));
     EXPECT_EQ(remarks[0].Msg2, "Already checked in #2(6)");
@@ -285,7 +285,7 @@ TEST_F(Checks, LoopBoundToCount) {
         auto* f = structures.New<TForStructure>(L(line), nullptr);
         std::string name = "i";
         name += std::to_string(line);
-        auto* i = Var(name, K::ktInt32);
+        auto* i = Var(name, PKT::ktInt32);
         TRef init;
         init.Loc = L(line);
         init.Kind = TKindSet({KT::kfSet, KT::kfForInit1});
@@ -296,7 +296,7 @@ TEST_F(Checks, LoopBoundToCount) {
         fors.push_back(f);
         line += 10;
     }
-    Select({R::rsSTWA7});
+    Select({ER::rsSTWA7});
     Process();
     for (std::size_t k = 0; k < fors.size(); ++k)
         EXPECT_EQ(fors[k]->LoopVariableBadCondition(), loops[k].Bad)
@@ -312,9 +312,9 @@ TEST_F(Checks, CommonSubexpressions) {
     setBetween.Loc = L(21);
     setBetween.Kind = TKindSet({KT::kfSet});
     static_cast<TPascalVariable*>(Binds["c"])->Refs().Add(setBetween);
-    Select({R::rsREDU20});
+    Select({ER::rsREDU20});
     Process();
-    const auto remarks = Remarks(C::ctCommonSubExpr);
+    const auto remarks = Remarks(ECT::ctCommonSubExpr);
     ASSERT_EQ(remarks.size(), 1u);
     EXPECT_EQ(remarks[0].Loc, L(11));
     EXPECT_EQ(remarks[0].Msg, "a+b");
@@ -326,10 +326,10 @@ TEST_F(Checks, ArgumentListsAreNoCommonSubexpressions) {
     Record("Unknown ( a , b )", TExprType::exAssignment, 10);
     Record("Unknown ( a , b )", TExprType::exAssignment, 11);
     Record("Other ( a , b )", TExprType::exAssignment, 12);
-    Select({R::rsREDU20});
+    Select({ER::rsREDU20});
     Process();
     std::vector<std::string> texts;
-    for (const auto& c : Remarks(C::ctCommonSubExpr))
+    for (const auto& c : Remarks(ECT::ctCommonSubExpr))
         texts.push_back(c.Msg);
     EXPECT_EQ(texts, std::vector<std::string>{"Unknown (a,b)"});
 }
@@ -341,17 +341,17 @@ TEST_F(Checks, GenericArgumentsCutNoCommonSubexpressions) {
     Record("x . AsType < TOther > . HasValue", TExprType::exAssignment, 12);
     Record("x . Count < a + b", TExprType::exAssignment, 13);
     Record("x . Count < a + b", TExprType::exAssignment, 14);
-    Select({R::rsREDU20});
+    Select({ER::rsREDU20});
     Process();
     std::vector<std::string> texts;
-    for (const auto& c : Remarks(C::ctCommonSubExpr))
+    for (const auto& c : Remarks(ECT::ctCommonSubExpr))
         texts.push_back(c.Msg + "@" + std::to_string(c.Loc.GetLine()));
     EXPECT_EQ(texts, (std::vector<std::string>{"x.AsType<TOther>.HasValue@12", "a+b@14", "x.Count@14",
                                                "x.Count<a+b@14"}));
 }
 
 TEST_F(Checks, NilTests) {
-    auto* obj = Var("Obj", K::ktClass);
+    auto* obj = Var("Obj", PKT::ktClass);
     Binds["Obj"] = obj;
     const std::tuple<const char*, bool, bool> cases[] = {
         {"Obj = nil", true, false},   {"nil = Obj", true, false}, {"( Obj = nil ) and a", true, false},
@@ -370,13 +370,13 @@ TEST_F(Checks, SilencedLinesAndUnselectedChecksFileNothing) {
     Record("( a + b )", TExprType::exAssignment, 10);
     Record("( a + b )", TExprType::exAssignment, 11);
     W.XRun.SilencedSections[{L(10), 19}] = true;
-    Select({R::rsREDU19});
+    Select({ER::rsREDU19});
     Process();
-    const auto remarks = Remarks(C::ctRedundantParens);
+    const auto remarks = Remarks(ECT::ctRedundantParens);
     ASSERT_EQ(remarks.size(), 1u);
     EXPECT_EQ(remarks[0].Loc, L(11));
     EXPECT_EQ(remarks[0].Msg, "line 11");
-    EXPECT_EQ(M->NumCommentsByType(C::ctMixedOps), 0);
+    EXPECT_EQ(M->NumCommentsByType(ECT::ctMixedOps), 0);
 }
 
 } // namespace rux::test

@@ -15,7 +15,7 @@
 
 namespace rux::test {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 
 namespace {
 
@@ -253,7 +253,7 @@ TPascalVariable* WatchedLocal(ExprWorld& W, TExprManager& M, WatchingFlow& Flow,
     auto* sub = W.Declare<TPascalProcedure>("P", 1);
     Flow.Subs.push_back({L(1), L(99), sub});
     auto* v = W.Declare<TPascalVariable>(Name, 1, TElementFlags::efLocal_Scope);
-    v->SetPasTypeKind(K::ktInt32);
+    v->SetPasTypeKind(PKT::ktInt32);
     Flow.Watched = v;
     TExprSelectedReports reports;
     reports.Include(TExprReport::rsWARN60);

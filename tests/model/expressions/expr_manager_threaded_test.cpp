@@ -11,7 +11,7 @@
 
 namespace rux::test {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
 
 TEST(ExprManagerThreaded, TheThreadRunsWhileTheParserRecordsAndChangesElements) {
@@ -19,7 +19,7 @@ TEST(ExprManagerThreaded, TheThreadRunsWhileTheParserRecordsAndChangesElements) 
     IExprManager m = TExprManager::Create();
     auto* f = w.Declare<TPascalProcedure>("f", 1);
     auto* v = w.Declare<TPascalVariable>("v", 1, TElementFlags::efLocal_Scope);
-    v->SetPasTypeKind(K::ktInt32);
+    v->SetPasTypeKind(PKT::ktInt32);
     TExprThread thread(m);
     constexpr int kConstants = 400;
     std::vector<TPascalConstant*> constants;
@@ -125,11 +125,11 @@ struct Program {
             std::map<std::string, TAbsElement*> binds;
             for (const char* name : {"a", "b", "c"}) {
                 auto* var = W.Declare<TPascalVariable>(name, 111, TElementFlags::efLocal_Scope, module);
-                var->SetPasTypeKind(K::ktInt32);
+                var->SetPasTypeKind(PKT::ktInt32);
                 binds[name] = var;
             }
             auto* x = W.Declare<TPascalVariable>("x", 111, TElementFlags::efLocal_Scope, module);
-            x->SetPasTypeKind(K::ktFloat);
+            x->SetPasTypeKind(PKT::ktFloat);
             binds["x"] = x;
             int line = 120;
             const auto at = [&](int l) { return BuildLoc(module, l); };

@@ -8,56 +8,56 @@
 
 namespace rux::test {
 
-using T = TExprToken;
+using ET = TExprToken;
 
 TEST(ExprTokens, TokenOfTextReadsEveryKindOfText) {
     ExprWorld w;
-    const std::pair<const char*, T> cases[] = {
-        {"$1F", T::etConstHexInteger},
-        {"12", T::etConstInteger},
-        {"1.5", T::etConstFloat},
-        {"1E5", T::etConstInteger},
-        {".", T::etDot},
-        {"E", T::etSymbol},
-        {"'x'", T::etConstString},
-        {"'", T::etSymbol},
-        {"TRUE", T::etConstBoolean},
-        {"false", T::etConstBoolean},
-        {"mod", T::etKeyword},
-        {"as", T::etKeyword},
-        {"(", T::etUnkLeftParen},
-        {")", T::etUnkRightParen},
-        {"<", T::etUnkLeftChevron},
-        {">", T::etUnkRightChevron},
-        {"[", T::etLeftBracket},
-        {"]", T::etRightBracket},
-        {"^", T::etCaret},
-        {"+", T::etPlus},
-        {"-", T::etMinus},
-        {",", T::etComma},
-        {"@", T::etAddressOf},
-        {"=", T::etEqual},
-        {"/", T::etDiv},
-        {"*", T::etMultiply},
-        {"AND", T::etAnd},
-        {"div", T::etIntegerDiv},
-        {"In", T::etIn},
-        {"is", T::etIs},
-        {"nil", T::etNil},
-        {"not", T::etNot},
-        {"or", T::etOr},
-        {"shl", T::etShl},
-        {"shr", T::etShr},
-        {"xor", T::etXor},
-        {";", T::etSemicolon},
-        {"begin", T::etKeyword},
-        {"Sqrt", T::etMathFunc},
-        {"pi", T::etMathFunc},
-        {"Count", T::etSymbol},
-        {"x1F", T::etSymbol},
-        {"e5", T::etSymbol},
-        {"nan", T::etSymbol},
-        {"0.5e-3", T::etConstFloat},
+    const std::pair<const char*, ET> cases[] = {
+        {"$1F", ET::etConstHexInteger},
+        {"12", ET::etConstInteger},
+        {"1.5", ET::etConstFloat},
+        {"1E5", ET::etConstInteger},
+        {".", ET::etDot},
+        {"E", ET::etSymbol},
+        {"'x'", ET::etConstString},
+        {"'", ET::etSymbol},
+        {"TRUE", ET::etConstBoolean},
+        {"false", ET::etConstBoolean},
+        {"mod", ET::etKeyword},
+        {"as", ET::etKeyword},
+        {"(", ET::etUnkLeftParen},
+        {")", ET::etUnkRightParen},
+        {"<", ET::etUnkLeftChevron},
+        {">", ET::etUnkRightChevron},
+        {"[", ET::etLeftBracket},
+        {"]", ET::etRightBracket},
+        {"^", ET::etCaret},
+        {"+", ET::etPlus},
+        {"-", ET::etMinus},
+        {",", ET::etComma},
+        {"@", ET::etAddressOf},
+        {"=", ET::etEqual},
+        {"/", ET::etDiv},
+        {"*", ET::etMultiply},
+        {"AND", ET::etAnd},
+        {"div", ET::etIntegerDiv},
+        {"In", ET::etIn},
+        {"is", ET::etIs},
+        {"nil", ET::etNil},
+        {"not", ET::etNot},
+        {"or", ET::etOr},
+        {"shl", ET::etShl},
+        {"shr", ET::etShr},
+        {"xor", ET::etXor},
+        {";", ET::etSemicolon},
+        {"begin", ET::etKeyword},
+        {"Sqrt", ET::etMathFunc},
+        {"pi", ET::etMathFunc},
+        {"Count", ET::etSymbol},
+        {"x1F", ET::etSymbol},
+        {"e5", ET::etSymbol},
+        {"nan", ET::etSymbol},
+        {"0.5e-3", ET::etConstFloat},
     };
     for (const auto& [text, token] : cases)
         EXPECT_EQ(ExprTokenName(TokenOfText(text)), ExprTokenName(token)) << text;
@@ -69,7 +69,7 @@ TEST(ExprTokens, TokenOfTextReadsEveryKindOfText) {
             EXPECT_EQ(ExprTokenName(TokenOfCachedText(CachedTextSlot(slots, text), text)),
                       ExprTokenName(token))
                 << text << " pass " << pass;
-    EXPECT_EQ(TokenOfCachedText(nullptr, "Sqrt"), T::etMathFunc);
+    EXPECT_EQ(TokenOfCachedText(nullptr, "Sqrt"), ET::etMathFunc);
 }
 
 TEST(ExprTokens, ReservedWordsComeFromTheInstalledKeywordTest) {
@@ -79,76 +79,77 @@ TEST(ExprTokens, ReservedWordsComeFromTheInstalledKeywordTest) {
     ExprWorld w;
     // A cache slot filled before the test was installed keeps no answer of the earlier language level.
     TTextKeySlot* slots = ThreadTextKeys();
-    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "foo"), "foo"), T::etSymbol);
-    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "mod"), "mod"), T::etKeyword);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "foo"), "foo"), ET::etSymbol);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "mod"), "mod"), ET::etKeyword);
     TScopedService<TKeywordQueries> scoped(KeywordQueriesSlot(), keywords);
-    EXPECT_EQ(TokenOfText("foo"), T::etKeyword);
-    EXPECT_EQ(TokenOfText("mod"), T::etSymbol);
-    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "foo"), "foo"), T::etKeyword);
-    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "mod"), "mod"), T::etSymbol);
+    EXPECT_EQ(TokenOfText("foo"), ET::etKeyword);
+    EXPECT_EQ(TokenOfText("mod"), ET::etSymbol);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "foo"), "foo"), ET::etKeyword);
+    EXPECT_EQ(TokenOfCachedText(CachedTextSlot(slots, "mod"), "mod"), ET::etSymbol);
 }
 
 TEST(ExprTokens, NamesAndSourceTexts) {
-    EXPECT_EQ(ExprTokenText(T::etLessOrEqual), "<=");
-    EXPECT_EQ(ExprTokenText(T::etKnownFuncLParen), "(");
-    EXPECT_EQ(ExprTokenText(T::etIntegerDiv), "div");
-    EXPECT_EQ(ExprTokenText(T::etUndetermined), "<Undetermined>");
-    EXPECT_EQ(ExprTokenText(T::etConstInteger), "etConstInteger");
-    EXPECT_EQ(ExprTokenText(T::etUnkLeftParen), "");
-    EXPECT_EQ(ExprTokenName(T::etUnkLeftParen), "et?");
-    EXPECT_EQ(ExprTokenName(T::et_SizeOf), "et_SizeOf");
-    EXPECT_EQ(ExprTokenName(T::etXor), "etXor");
+    EXPECT_EQ(ExprTokenText(ET::etLessOrEqual), "<=");
+    EXPECT_EQ(ExprTokenText(ET::etKnownFuncLParen), "(");
+    EXPECT_EQ(ExprTokenText(ET::etIntegerDiv), "div");
+    EXPECT_EQ(ExprTokenText(ET::etUndetermined), "<Undetermined>");
+    EXPECT_EQ(ExprTokenText(ET::etConstInteger), "etConstInteger");
+    EXPECT_EQ(ExprTokenText(ET::etUnkLeftParen), "");
+    EXPECT_EQ(ExprTokenName(ET::etUnkLeftParen), "et?");
+    EXPECT_EQ(ExprTokenName(ET::et_SizeOf), "et_SizeOf");
+    EXPECT_EQ(ExprTokenName(ET::etXor), "etXor");
 }
 
 TEST(ExprTokens, PrecedenceAndClasses) {
-    const std::pair<T, int> levels[] = {
-        {T::etComma, 0}, {T::etDot, 0},     {T::etNone, 0},     {T::etNot, 1}, {T::etAddressOf, 1},
-        {T::etAnd, 2},   {T::etModulus, 2}, {T::etShl, 2},      {T::etOr, 3},  {T::etMinus, 3},
-        {T::etIn, 4},    {T::etIs, 4},      {T::etNotEqual, 4},
+    const std::pair<ET, int> levels[] = {
+        {ET::etComma, 0}, {ET::etDot, 0},     {ET::etNone, 0},     {ET::etNot, 1}, {ET::etAddressOf, 1},
+        {ET::etAnd, 2},   {ET::etModulus, 2}, {ET::etShl, 2},      {ET::etOr, 3},  {ET::etMinus, 3},
+        {ET::etIn, 4},    {ET::etIs, 4},      {ET::etNotEqual, 4},
     };
     for (const auto& [token, level] : levels)
         EXPECT_EQ(PrecedenceLevel(token), level) << ExprTokenName(token);
-    EXPECT_TRUE(IsRelationalToken(T::etLessOrEqual));
-    EXPECT_FALSE(IsRelationalToken(T::etIn));
-    EXPECT_TRUE(IsBooleanOperatorToken(T::etNone));
-    EXPECT_FALSE(IsBooleanOperatorToken(T::etConstBoolean));
-    EXPECT_TRUE(IsSymbolLikeToken(T::et_Low));
-    EXPECT_FALSE(IsSymbolLikeToken(T::etConstInteger));
-    EXPECT_TRUE(NeedsBlankBetween(T::etSymbol, T::etSymbol));
-    EXPECT_TRUE(NeedsBlankBetween(T::etSymbol, T::etLeftParen));
-    EXPECT_TRUE(NeedsBlankBetween(T::etConstInteger, T::etAnd));
-    EXPECT_FALSE(NeedsBlankBetween(T::etLeftParen, T::etNot));
-    EXPECT_FALSE(NeedsBlankBetween(T::etVar, T::etPlus));
+    EXPECT_TRUE(IsRelationalToken(ET::etLessOrEqual));
+    EXPECT_FALSE(IsRelationalToken(ET::etIn));
+    EXPECT_TRUE(IsBooleanOperatorToken(ET::etNone));
+    EXPECT_FALSE(IsBooleanOperatorToken(ET::etConstBoolean));
+    EXPECT_TRUE(IsSymbolLikeToken(ET::et_Low));
+    EXPECT_FALSE(IsSymbolLikeToken(ET::etConstInteger));
+    EXPECT_TRUE(NeedsBlankBetween(ET::etSymbol, ET::etSymbol));
+    EXPECT_TRUE(NeedsBlankBetween(ET::etSymbol, ET::etLeftParen));
+    EXPECT_TRUE(NeedsBlankBetween(ET::etConstInteger, ET::etAnd));
+    EXPECT_FALSE(NeedsBlankBetween(ET::etLeftParen, ET::etNot));
+    EXPECT_FALSE(NeedsBlankBetween(ET::etVar, ET::etPlus));
     // Word operators keep their blanks, so that A div 24 and C in Path read back as they are written.
-    for (const T word : {T::etIntegerDiv, T::etModulus, T::etShl, T::etShr, T::etIn, T::etIs, T::etAs}) {
-        EXPECT_TRUE(NeedsBlankBetween(T::etVar, word)) << ExprTokenName(word);
-        EXPECT_TRUE(NeedsBlankBetween(word, T::etConstInteger)) << ExprTokenName(word);
+    for (const ET word :
+         {ET::etIntegerDiv, ET::etModulus, ET::etShl, ET::etShr, ET::etIn, ET::etIs, ET::etAs}) {
+        EXPECT_TRUE(NeedsBlankBetween(ET::etVar, word)) << ExprTokenName(word);
+        EXPECT_TRUE(NeedsBlankBetween(word, ET::etConstInteger)) << ExprTokenName(word);
     }
 }
 
 TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
     // ( a ( b ) ) c
-    const TExprTokenArray parens{T::etLeftParen,  T::etSymbol,     T::etLeftParen, T::etSymbol,
-                                 T::etRightParen, T::etRightParen, T::etSymbol};
+    const TExprTokenArray parens{ET::etLeftParen,  ET::etSymbol,     ET::etLeftParen, ET::etSymbol,
+                                 ET::etRightParen, ET::etRightParen, ET::etSymbol};
     EXPECT_EQ(FindClosingParen(parens, 1), 5);
     EXPECT_EQ(FindClosingParen(parens, 3), 4);
-    EXPECT_EQ(FindClosingParen(TExprTokenArray{T::etLeftParen, T::etSymbol}, 1), -1);
+    EXPECT_EQ(FindClosingParen(TExprTokenArray{ET::etLeftParen, ET::etSymbol}, 1), -1);
     EXPECT_EQ(FindClosingParen(parens, 99), -1);
     EXPECT_EQ(FindLeftParenFrom(parens, 1), 2);
     EXPECT_EQ(FindLeftParenFrom(parens, 7), -1);
     // [ a ( ] ) ]: brackets ignore parentheses.
     EXPECT_EQ(FindClosingBracket(
-                  TExprTokenArray{T::etLeftBracket, T::etSymbol, T::etLeftParen, T::etRightBracket}, 1),
+                  TExprTokenArray{ET::etLeftBracket, ET::etSymbol, ET::etLeftParen, ET::etRightBracket}, 1),
               3);
-    EXPECT_EQ(FindComparisonFrom(TExprTokenArray{T::etSymbol, T::etIn, T::etGreaterOrEqual}, 0), 2);
-    EXPECT_EQ(FindGroupOpenFrom(TExprTokenArray{T::etSymbol, T::etLeftBracket}, 0), 1);
+    EXPECT_EQ(FindComparisonFrom(TExprTokenArray{ET::etSymbol, ET::etIn, ET::etGreaterOrEqual}, 0), 2);
+    EXPECT_EQ(FindGroupOpenFrom(TExprTokenArray{ET::etSymbol, ET::etLeftBracket}, 0), 1);
 
     // f ( a , [ b , c ] , g ( d , e ) ): the commas between the three arguments.
-    const TExprTokenArray call{T::etSubCall,      T::etLeftSubParen, T::etSymbol,  T::etComma,
-                               T::etLeftBracket,  T::etSymbol,       T::etComma,   T::etSymbol,
-                               T::etRightBracket, T::etComma,        T::etSubCall, T::etLeftSubParen,
-                               T::etSymbol,       T::etComma,        T::etSymbol,  T::etRightSubParen,
-                               T::etRightSubParen};
+    const TExprTokenArray call{ET::etSubCall,      ET::etLeftSubParen, ET::etSymbol,  ET::etComma,
+                               ET::etLeftBracket,  ET::etSymbol,       ET::etComma,   ET::etSymbol,
+                               ET::etRightBracket, ET::etComma,        ET::etSubCall, ET::etLeftSubParen,
+                               ET::etSymbol,       ET::etComma,        ET::etSymbol,  ET::etRightSubParen,
+                               ET::etRightSubParen};
     EXPECT_EQ(FindClosingSubParen(call, 2), 16);
     EXPECT_EQ(TopLevelCommas(call, 2, 15), (std::vector<int>{3, 9}));
     EXPECT_TRUE(TopLevelCommas(call, 5, 4).empty());
@@ -156,14 +157,14 @@ TEST(ExprTokens, SearchesMatchGroupsOfTheirOwnKind) {
     EXPECT_EQ(NextTopLevelComma(call, 10, 15), -1);
     // ] , [ , ] , : a comma counts only where the brackets before it in the stretch balance, whether the
     // search starts there or goes on from an earlier comma.
-    const TExprTokenArray unbalanced{T::etRightBracket, T::etComma,        T::etLeftBracket,
-                                     T::etComma,        T::etRightBracket, T::etComma};
+    const TExprTokenArray unbalanced{ET::etRightBracket, ET::etComma,        ET::etLeftBracket,
+                                     ET::etComma,        ET::etRightBracket, ET::etComma};
     EXPECT_EQ(TopLevelCommas(unbalanced, 0, 5), (std::vector<int>{3}));
     EXPECT_EQ(TopLevelCommas(unbalanced, 1, 5), (std::vector<int>{1, 5}));
 
-    TExprTokenArray holes{T::etNone, T::etPlus, T::etNone, T::etSymbol, T::etNone};
+    TExprTokenArray holes{ET::etNone, ET::etPlus, ET::etNone, ET::etSymbol, ET::etNone};
     DropEmptyTokens(holes);
-    EXPECT_EQ(holes, (TExprTokenArray{T::etPlus, T::etSymbol}));
+    EXPECT_EQ(holes, (TExprTokenArray{ET::etPlus, ET::etSymbol}));
 }
 
 TEST(ExprTokens, FloatReadingIgnoresTheLocale) {
@@ -189,16 +190,16 @@ TEST(ExprTokens, TokenForElementByIdentityThenByClass) {
     auto* type = w.Type("TFoo", TPascalKindOfType::ktRecord);
     auto* label = w.Declare<TJumpLabel>("L1", 1);
     auto* userLength = w.Declare<TPascalFunction>("Length", 1);
-    EXPECT_EQ(TokenForElement(w.Intrinsic["Length"]), T::et_Length);
-    EXPECT_EQ(TokenForElement(w.Intrinsic["SizeOf"]), T::et_SizeOf);
-    EXPECT_EQ(TokenForElement(userLength), T::etSubCall); // by identity, never by name
-    EXPECT_EQ(TokenForElement(constant), T::etConstSymbol);
-    EXPECT_EQ(TokenForElement(variable), T::etVar);
-    EXPECT_EQ(TokenForElement(param), T::etVar);
-    EXPECT_EQ(TokenForElement(proc), T::etSubCall);
-    EXPECT_EQ(TokenForElement(type), T::etType);
-    EXPECT_EQ(TokenForElement(label), T::etSymbol);
-    EXPECT_EQ(TokenForElement(nullptr), T::etSymbol);
+    EXPECT_EQ(TokenForElement(w.Intrinsic["Length"]), ET::et_Length);
+    EXPECT_EQ(TokenForElement(w.Intrinsic["SizeOf"]), ET::et_SizeOf);
+    EXPECT_EQ(TokenForElement(userLength), ET::etSubCall); // by identity, never by name
+    EXPECT_EQ(TokenForElement(constant), ET::etConstSymbol);
+    EXPECT_EQ(TokenForElement(variable), ET::etVar);
+    EXPECT_EQ(TokenForElement(param), ET::etVar);
+    EXPECT_EQ(TokenForElement(proc), ET::etSubCall);
+    EXPECT_EQ(TokenForElement(type), ET::etType);
+    EXPECT_EQ(TokenForElement(label), ET::etSymbol);
+    EXPECT_EQ(TokenForElement(nullptr), ET::etSymbol);
 }
 
 } // namespace rux::test

@@ -226,21 +226,21 @@ TEST(ExpressionFold, RemoveUnmatchedParens) {
 
 TEST(ExpressionFold, ComparisonRules) {
     ExprWorld w;
-    using T = TExprToken;
-    const std::tuple<T, const char*, bool> cases[] = {
-        {T::etLess, "-1 < 0", true},
-        {T::etLess, "- 1 < 0", true},
-        {T::etGreater, "1E20 > 5", true},
-        {T::etEqual, "1.5 = 1.50", true},
-        {T::etEqual, "abc = ABC", true},
-        {T::etNotEqual, "x <> y", true},
-        {T::etNotEqual, "x <> X", false},
-        {T::etLess, "x < y", false},
-        {T::etLessOrEqual, "2 <= 2", true},
-        {T::etGreaterOrEqual, "1 >= 2", false},
-        {T::etEqual, "0.1 + 0.2 = 0.3", true},
-        {T::etLess, "( 2 < 3 )", true},
-        {T::etEqual, "2 * ( 1 + 1 ) = 4", true},
+    using ET = TExprToken;
+    const std::tuple<ET, const char*, bool> cases[] = {
+        {ET::etLess, "-1 < 0", true},
+        {ET::etLess, "- 1 < 0", true},
+        {ET::etGreater, "1E20 > 5", true},
+        {ET::etEqual, "1.5 = 1.50", true},
+        {ET::etEqual, "abc = ABC", true},
+        {ET::etNotEqual, "x <> y", true},
+        {ET::etNotEqual, "x <> X", false},
+        {ET::etLess, "x < y", false},
+        {ET::etLessOrEqual, "2 <= 2", true},
+        {ET::etGreaterOrEqual, "1 >= 2", false},
+        {ET::etEqual, "0.1 + 0.2 = 0.3", true},
+        {ET::etLess, "( 2 < 3 )", true},
+        {ET::etEqual, "2 * ( 1 + 1 ) = 4", true},
     };
     for (const auto& [token, text, expected] : cases)
         EXPECT_EQ(EvaluateComparison(token, text), expected) << text;

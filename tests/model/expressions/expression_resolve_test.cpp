@@ -6,7 +6,7 @@
 
 namespace rux::test {
 
-using K = TPascalKindOfType;
+using PKT = TPascalKindOfType;
 using KT = TKindType;
 
 namespace {
@@ -34,7 +34,7 @@ struct Resolve : ::testing::Test {
         return c;
     }
     TPascalType* Enum(std::string_view name, int members) {
-        auto* t = W.Type(name, K::ktEnum);
+        auto* t = W.Type(name, PKT::ktEnum);
         for (int i = 0; i < members; ++i) {
             auto* m = W.Declare<TPascalConstant>(std::string(name) + "_" + std::to_string(i), 1);
             m->SetIsEnumerated(true);
@@ -44,7 +44,7 @@ struct Resolve : ::testing::Test {
         }
         return t;
     }
-    TPascalVariable* Var(std::string_view name, K kind) {
+    TPascalVariable* Var(std::string_view name, PKT kind) {
         auto* v = W.Declare<TPascalVariable>(name, 1, TElementFlags::efLocal_Scope);
         v->SetPasTypeKind(kind);
         return v;
@@ -80,14 +80,14 @@ TEST_F(Resolve, ConstantsAndEnumerationValues) {
 TEST_F(Resolve, IntrinsicFunctions) {
     auto* color = Enum("TColor", 3);
     auto* empty = Enum("TNone", 0);
-    auto* c = Var("c", K::ktEnum);
-    auto* i = Var("i", K::ktInt32);
-    auto* integerType = W.Type("Integer", K::ktInt32);
+    auto* c = Var("c", PKT::ktEnum);
+    auto* i = Var("i", PKT::ktInt32);
+    auto* integerType = W.Type("Integer", PKT::ktInt32);
     W.XPools.Sizes[integerType] = 4;
-    auto* arr = W.Type("TArr", K::ktArrayStat);
+    auto* arr = W.Type("TArr", PKT::ktArrayStat);
     arr->LowArray().push_back(Value("1"));
     arr->HighArray().push_back(Value("10"));
-    auto* s = Var("s", K::ktUnicodeString);
+    auto* s = Var("s", PKT::ktUnicodeString);
     const std::map<std::string, TAbsElement*> binds{
         {"TColor", color},        {"TNone", empty}, {"c", c}, {"i", i},
         {"Integer", integerType}, {"TArr", arr},    {"s", s}};
@@ -118,10 +118,10 @@ TEST_F(Resolve, IntrinsicFunctions) {
 TEST_F(Resolve, VariablesTakeTheValueOfTheirLastAssignment) {
     auto* sub = W.Declare<TPascalProcedure>("Proc", 1);
     W.XFlow.Subs.push_back({L(1), L(30), sub});
-    auto* x = Var("x", K::ktInt32);
-    auto* y = Var("y", K::ktInt32);
-    auto* z = Var("z", K::ktInt32);
-    auto* p = Var("p", K::ktPointer);
+    auto* x = Var("x", PKT::ktInt32);
+    auto* y = Var("y", PKT::ktInt32);
+    auto* z = Var("z", PKT::ktInt32);
+    auto* p = Var("p", PKT::ktPointer);
     TBaseExpression* five = Value("5");
     AddRef(x, L(5), {KT::kfSet}, five);
     AddRef(x, L(10), {KT::kfRead});
@@ -144,7 +144,7 @@ TEST_F(Resolve, VariablesTakeTheValueOfTheirLastAssignment) {
 }
 
 TEST_F(Resolve, LateBindingTakesTheLastUnboundPositionOfTheName) {
-    auto* a = Var("a", K::ktInt32);
+    auto* a = Var("a", PKT::ktInt32);
     auto e = W.Root("a + a");
     e->LateSetObject(a);
     EXPECT_EQ(e->RawObjectsToString(), "[nil,nil,a]");
@@ -153,7 +153,7 @@ TEST_F(Resolve, LateBindingTakesTheLastUnboundPositionOfTheName) {
     EXPECT_EQ(e->RawTokens()[0], TExprToken::etSymbol);
     e->LateSetObject(a);
     EXPECT_EQ(e->RawObjectsToString(), "[a,nil,a]");
-    e->LateSetObject(Var("b", K::ktInt32)); // no position of that name
+    e->LateSetObject(Var("b", PKT::ktInt32)); // no position of that name
     EXPECT_EQ(e->RawObjectsToString(), "[a,nil,a]");
     EXPECT_FALSE(e->HasRawVariable()); // no flag changes
 }

@@ -23,9 +23,9 @@
 namespace rux {
 namespace {
 
-using F = TElementFlags;
-using K = TKindType;
-using L = TIdentifierLists;
+using EF = TElementFlags;
+using KT = TKindType;
+using IL = TIdentifierLists;
 using TListField = std::unique_ptr<TIdList> TIdentifierLists::*;
 
 TLoc At(TModuleIndex Module, TExpandedLine Line) {
@@ -34,7 +34,7 @@ TLoc At(TModuleIndex Module, TExpandedLine Line) {
     return loc;
 }
 
-TRef Ref(TLoc Loc, std::initializer_list<K> Kinds) {
+TRef Ref(TLoc Loc, std::initializer_list<KT> Kinds) {
     TRef r;
     r.Loc = Loc;
     r.Kind = TKindSet(Kinds);
@@ -53,16 +53,17 @@ protected:
     TIdentifierLists& Ids() { return FHandler.Globals().AllIds(); }
 
     TPascalType* Class(std::string_view Name, TPascalType* Ancestor, TExpandedLine Line) {
-        TPascalType* t = TakePooledType(Name, At(2, Line), F::efInterfaced_Scope, TPascalKindOfType::ktClass);
+        TPascalType* t =
+            TakePooledType(Name, At(2, Line), EF::efInterfaced_Scope, TPascalKindOfType::ktClass);
         t->SetDeclared(true);
         if (Ancestor) t->SetOwner(Ancestor);
         Ids().TypesList->AddId(t);
         return t;
     }
     TPascalStrucProcedure* Method(std::string_view Name, TPascalType* Owner, TExpandedLine Line,
-                                  F ClassScope = F::efPublic_Member) {
+                                  EF ClassScope = EF::efPublic_Member) {
         TPascalStrucProcedure* m =
-            TakePooledStrucProcedure(Name, At(2, Line), F::efInterfaced_Scope, false, ClassScope);
+            TakePooledStrucProcedure(Name, At(2, Line), EF::efInterfaced_Scope, false, ClassScope);
         m->SetDeclared(true);
         m->SetOwner(Owner);
         Ids().StrucProcsList->AddId(m);
@@ -95,10 +96,10 @@ TEST_F(PostParsePasses, ClassReferenceUsesReachDescendantNamesakes) {
     TPascalType* unrelated = Class("TUnrelated", nullptr, 30);
     TPascalStrucProcedure* p = Method("Make", base, 2);
     TPascalStrucProcedure* q = Method("Make", derived, 11);
-    TPascalStrucProcedure* strict = Method("Make", hidden, 21, F::efStrictPrivate_Member);
+    TPascalStrucProcedure* strict = Method("Make", hidden, 21, EF::efStrictPrivate_Member);
     TPascalStrucProcedure* other = Method("Make", unrelated, 31);
-    p->Refs().Add(Ref(At(3, 40), {K::kfRead, K::kfClassRef}));
-    p->Refs().Add(Ref(At(3, 41), {K::kfRead}));
+    p->Refs().Add(Ref(At(3, 40), {KT::kfRead, KT::kfClassRef}));
+    p->Refs().Add(Ref(At(3, 41), {KT::kfRead}));
 
     ShareClassReferenceRefs(Ids());
     ASSERT_NE(q->RefsOrNil(), nullptr);
@@ -127,10 +128,10 @@ TEST_F(PostParsePasses, ReadsOfVirtualMethodsInsideTheirClassReachTheOverrides) 
     TPascalStrucProcedure* hides = Method("Paint", derived, 12); // a namesake that does not override
     TPascalStrucProcedure* abstract = Method("Draw", base, 4);
     abstract->SetDirective(TDirective::pdAbstractMethod, true);
-    abstract->Refs().Add(Ref(At(2, 70), {K::kfRead}));
-    p->Refs().Add(Ref(At(2, 50), {K::kfRead})); // inside Refresh
-    p->Refs().Add(Ref(At(2, 80), {K::kfRead})); // outside every method of TBase
-    p->Refs().Add(Ref(At(3, 50), {K::kfRead})); // another module
+    abstract->Refs().Add(Ref(At(2, 70), {KT::kfRead}));
+    p->Refs().Add(Ref(At(2, 50), {KT::kfRead})); // inside Refresh
+    p->Refs().Add(Ref(At(2, 80), {KT::kfRead})); // outside every method of TBase
+    p->Refs().Add(Ref(At(3, 50), {KT::kfRead})); // another module
 
     ShareOverrideReads(Ids());
     ASSERT_NE(q->RefsOrNil(), nullptr);
@@ -196,21 +197,21 @@ TEST_F(PostParsePasses, MethodsOfClassesThatNameAnUnknownInterfaceArePossiblyUse
 
 TEST_F(PostParsePasses, FilterKeepsReportedDeclarations) {
     TPascalType* type = Class("TShown", nullptr, 1);
-    TPascalVariable* global = TakePooledVariable("Count", At(2, 5), F::efModuleGlobal_Scope);
+    TPascalVariable* global = TakePooledVariable("Count", At(2, 5), EF::efModuleGlobal_Scope);
     global->SetDeclared(true);
-    TPascalVariable* local = TakePooledVariable("I", At(2, 6), F::efLocal_Scope);
+    TPascalVariable* local = TakePooledVariable("I", At(2, 6), EF::efLocal_Scope);
     local->SetDeclared(true);
-    TPascalVariable* system = TakePooledVariable("IsConsole", TLoc{}, F::efSystem_Scope);
+    TPascalVariable* system = TakePooledVariable("IsConsole", TLoc{}, EF::efSystem_Scope);
     system->SetDeclared(false);
     system->SetPreDefined(true);
-    TPascalVariable* undeclared = TakePooledVariable("Ghost", At(2, 7), F::efModuleGlobal_Scope);
+    TPascalVariable* undeclared = TakePooledVariable("Ghost", At(2, 7), EF::efModuleGlobal_Scope);
     undeclared->SetDeclared(false);
     for (TAbsElement* e : {static_cast<TAbsElement*>(global), static_cast<TAbsElement*>(local),
                            static_cast<TAbsElement*>(system), static_cast<TAbsElement*>(undeclared)})
         Ids().VarsList->AddId(e);
-    TModule* module = TakePooledModule("Main", At(2, 0), F::efUnit_Module);
+    TModule* module = TakePooledModule("Main", At(2, 0), EF::efUnit_Module);
     module->SetDeclared(true);
-    TModule* missing = TakePooledModule("Lost", TLoc{}, F::efUnit_Module);
+    TModule* missing = TakePooledModule("Lost", TLoc{}, EF::efUnit_Module);
     missing->SetDeclared(false);
     Ids().ModulesList->AddId(module);
     Ids().ModulesList->AddId(missing);
@@ -237,7 +238,7 @@ TEST_F(PostParsePasses, GenericInstancesAreNotReported) {
     instance->AddGenericArg(list);
     TPascalStrucProcedure* ofTemplate = Method("Add", list, 3);
     TPascalStrucProcedure* ofInstance = Method("Add", instance, 4);
-    TPascalProcedure* genericCall = TakePooledProcedure("Swap", At(2, 5), F::efModuleGlobal_Scope);
+    TPascalProcedure* genericCall = TakePooledProcedure("Swap", At(2, 5), EF::efModuleGlobal_Scope);
     genericCall->AddGenericArg(list);
     Ids().ProcsList->AddId(genericCall);
 
@@ -288,14 +289,14 @@ TEST_F(PostParsePasses, GenericTypesTakeTheKeyOfTheirFullName) {
 }
 
 TEST_F(PostParsePasses, InstanceReferencesReachTheirVariables) {
-    TPascalVariable* record = TakePooledVariable("R", At(2, 1), F::efModuleGlobal_Scope);
-    TPascalFieldInstance* field = TakePooledFieldInstance("X", At(2, 1), F::efModuleGlobal_Scope);
+    TPascalVariable* record = TakePooledVariable("R", At(2, 1), EF::efModuleGlobal_Scope);
+    TPascalFieldInstance* field = TakePooledFieldInstance("X", At(2, 1), EF::efModuleGlobal_Scope);
     field->SetOwner(record);
     Ids().FieldInstancesList->AddId(field);
-    record->Refs().Add(Ref(At(2, 50), {K::kfRead}));
-    field->Refs().Add(Ref(At(2, 40), {K::kfSet}));
-    field->Refs().Add(Ref(At(2, 50), {K::kfRead}));
-    field->Refs().Add(Ref(At(2, 60), {K::kfRead, K::kfImplicit}));
+    record->Refs().Add(Ref(At(2, 50), {KT::kfRead}));
+    field->Refs().Add(Ref(At(2, 40), {KT::kfSet}));
+    field->Refs().Add(Ref(At(2, 50), {KT::kfRead}));
+    field->Refs().Add(Ref(At(2, 60), {KT::kfRead, KT::kfImplicit}));
 
     PropagateInstanceRefs(Ids());
     const TRefList& refs = *record->RefsOrNil();
@@ -360,15 +361,15 @@ TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
          [](TIdentifierLists& Lists) {
              TAbsElement* e = Lists.ConstsList->GetListValue(0);
              e->SetDeclared(true);
-             e->SetScope(F::efInterfaced_Scope);
+             e->SetScope(EF::efInterfaced_Scope);
          },
          false},
     };
     const TListField compared[] = {
-        &L::ConstsList,       &L::ModulesList,     &L::TypesList,      &L::ModuleBlocksList,
-        &L::FuncsList,        &L::ProcsList,       &L::StrucProcsList, &L::StrucFuncsList,
-        &L::ConstructorsList, &L::DestructorsList, &L::OperatorsList,  &L::VarsList,
-        &L::FieldsList,       &L::PropsList,       &L::ParamsList,     &L::ThirdPartyIds};
+        &IL::ConstsList,       &IL::ModulesList,     &IL::TypesList,      &IL::ModuleBlocksList,
+        &IL::FuncsList,        &IL::ProcsList,       &IL::StrucProcsList, &IL::StrucFuncsList,
+        &IL::ConstructorsList, &IL::DestructorsList, &IL::OperatorsList,  &IL::VarsList,
+        &IL::FieldsList,       &IL::PropsList,       &IL::ParamsList,     &IL::ThirdPartyIds};
     DropKeptPredefined();
     const std::uint64_t takeBacks = KeptPredefinedTakeBacks();
     // The first run builds the kept set; each case runs twice, changing only in the first run, so that
@@ -384,20 +385,20 @@ TEST_F(PostParsePasses, FilterAnswersForTheKeptPredefinedElementsAsTheWalk) {
         ASSERT_GT(lists.VarsList->NumItems(), 0);
         const bool changed = run % 2 == 1;
         if (changed) c.Change(lists);
-        TPascalVariable* global = TakePooledVariable("Count", At(2, 5), F::efModuleGlobal_Scope);
+        TPascalVariable* global = TakePooledVariable("Count", At(2, 5), EF::efModuleGlobal_Scope);
         global->SetDeclared(true);
-        TPascalVariable* own = TakePooledVariable("IsConsole", TLoc{}, F::efSystem_Scope);
+        TPascalVariable* own = TakePooledVariable("IsConsole", TLoc{}, EF::efSystem_Scope);
         own->SetPreDefined(true);
         lists.VarsList->AddId(global);
         lists.VarsList->AddId(own);
-        TPascalFunction* function = TakePooledFunction("Own", At(2, 6), F::efModuleGlobal_Scope);
+        TPascalFunction* function = TakePooledFunction("Own", At(2, 6), EF::efModuleGlobal_Scope);
         function->SetDeclared(true);
         lists.FuncsList->AddId(function);
-        TModule* module = TakePooledModule("Main", At(2, 0), F::efUnit_Module);
+        TModule* module = TakePooledModule("Main", At(2, 0), EF::efUnit_Module);
         module->SetDeclared(true);
         lists.ModulesList->AddId(module);
         TPascalConstant* exported =
-            TakePooledConstant("Shared", TLoc{}, F::efInterfaced_Scope, TPascalKindOfType::ktUnknown);
+            TakePooledConstant("Shared", TLoc{}, EF::efInterfaced_Scope, TPascalKindOfType::ktUnknown);
         exported->SetDeclared(true);
         lists.ConstsList->AddId(exported);
 

@@ -24,48 +24,48 @@ namespace {
 
 using testing::TScopedRegistry;
 using testing::TTempFolder;
-using V = TCompilerVersion;
+using CV = TCompilerVersion;
 
 struct TProbe {
-    V Target;
+    CV Target;
     const char* Name;      // a name of this target's System table that not every table declares
     const char* Statement; // an assignment that uses it
 };
 
 constexpr TProbe kProbes[] = {
-    {V::DXE7Win32, "RaiseList", "P := RaiseList;"},
-    {V::DXE7Win64, "FSSegBase", "N := FSSegBase;"},
-    {V::DXE7OSX, "GetThisModuleHandle", "N := GetThisModuleHandle;"},
-    {V::DXE7iOSSim, "vmtObjAddRef", "N := vmtObjAddRef;"},
-    {V::DXE7iOSDev, "DefaultFPSCR", "N := DefaultFPSCR;"},
-    {V::DXE7Android, "LibICUSuffix", "S := LibICUSuffix;"},
-    {V::DXE8Win32, "FixedInt", "N := SizeOf(FixedInt);"},
-    {V::DXE8Win64, "TExtended80RecW", "N := SizeOf(TExtended80RecW);"},
-    {V::DXE8OSX, "HFAAttribute", "N := SizeOf(HFAAttribute);"},
-    {V::DXE8iOSDev, "tkAnsiChar", "N := tkAnsiChar;"},
-    {V::DXE8iOSDev64, "PFixedUInt", "N := SizeOf(PFixedUInt);"},
-    {V::DXE8iOSSim, "FixedUInt", "N := SizeOf(FixedUInt);"},
-    {V::DXE8Android, "UTF8CompareCollator", "P := UTF8CompareCollator;"},
-    {V::D10Win32, "AlignAttribute", "N := SizeOf(AlignAttribute);"},
-    {V::D10Win64, "GSSegBase", "N := GSSegBase;"},
-    {V::D10OSX, "AlignAttribute", "N := SizeOf(AlignAttribute);"},
-    {V::D10iOSDev, "CPPExceptionPersonality1", "N := CPPExceptionPersonality1;"},
-    {V::D10iOSDev64, "VarToWStrProc", "P := VarToWStrProc;"},
-    {V::D10iOSSim, "TextStartAdj", "N := TextStartAdj;"},
-    {V::D10Android, "TSize_T", "N := SizeOf(TSize_T);"},
-    {V::D101Win32, "MoveArray", "N := SizeOf(MoveArray);"},
-    {V::D101Win64, "TExceptionPointers", "N := SizeOf(TExceptionPointers);"},
-    {V::D101OSX, "TUnwinder", "N := SizeOf(TUnwinder);"},
-    {V::D101iOSDev, "TMachEHData", "N := SizeOf(TMachEHData);"},
-    {V::D101iOSDev64, "UTF8CompareLocaleName", "P := UTF8CompareLocaleName;"},
-    {V::D101iOSSim, "TMachEHData", "N := SizeOf(TMachEHData);"},
-    {V::D101Android, "JavaMachine", "P := JavaMachine;"},
-    {V::D102Win32, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
-    {V::D102Win64, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
-    {V::D102OSX, "UTF8CompareLocaleName", "P := UTF8CompareLocaleName;"},
-    {V::D102iOSSim, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
-    {V::D102iOSDev, "varUInt32", "N := varUInt32;"},
-    {V::D102iOSDev64, "dbk_RTL_initialized", "N := dbk_RTL_initialized;"},
+    {CV::DXE7Win32, "RaiseList", "P := RaiseList;"},
+    {CV::DXE7Win64, "FSSegBase", "N := FSSegBase;"},
+    {CV::DXE7OSX, "GetThisModuleHandle", "N := GetThisModuleHandle;"},
+    {CV::DXE7iOSSim, "vmtObjAddRef", "N := vmtObjAddRef;"},
+    {CV::DXE7iOSDev, "DefaultFPSCR", "N := DefaultFPSCR;"},
+    {CV::DXE7Android, "LibICUSuffix", "S := LibICUSuffix;"},
+    {CV::DXE8Win32, "FixedInt", "N := SizeOf(FixedInt);"},
+    {CV::DXE8Win64, "TExtended80RecW", "N := SizeOf(TExtended80RecW);"},
+    {CV::DXE8OSX, "HFAAttribute", "N := SizeOf(HFAAttribute);"},
+    {CV::DXE8iOSDev, "tkAnsiChar", "N := tkAnsiChar;"},
+    {CV::DXE8iOSDev64, "PFixedUInt", "N := SizeOf(PFixedUInt);"},
+    {CV::DXE8iOSSim, "FixedUInt", "N := SizeOf(FixedUInt);"},
+    {CV::DXE8Android, "UTF8CompareCollator", "P := UTF8CompareCollator;"},
+    {CV::D10Win32, "AlignAttribute", "N := SizeOf(AlignAttribute);"},
+    {CV::D10Win64, "GSSegBase", "N := GSSegBase;"},
+    {CV::D10OSX, "AlignAttribute", "N := SizeOf(AlignAttribute);"},
+    {CV::D10iOSDev, "CPPExceptionPersonality1", "N := CPPExceptionPersonality1;"},
+    {CV::D10iOSDev64, "VarToWStrProc", "P := VarToWStrProc;"},
+    {CV::D10iOSSim, "TextStartAdj", "N := TextStartAdj;"},
+    {CV::D10Android, "TSize_T", "N := SizeOf(TSize_T);"},
+    {CV::D101Win32, "MoveArray", "N := SizeOf(MoveArray);"},
+    {CV::D101Win64, "TExceptionPointers", "N := SizeOf(TExceptionPointers);"},
+    {CV::D101OSX, "TUnwinder", "N := SizeOf(TUnwinder);"},
+    {CV::D101iOSDev, "TMachEHData", "N := SizeOf(TMachEHData);"},
+    {CV::D101iOSDev64, "UTF8CompareLocaleName", "P := UTF8CompareLocaleName;"},
+    {CV::D101iOSSim, "TMachEHData", "N := SizeOf(TMachEHData);"},
+    {CV::D101Android, "JavaMachine", "P := JavaMachine;"},
+    {CV::D102Win32, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
+    {CV::D102Win64, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
+    {CV::D102OSX, "UTF8CompareLocaleName", "P := UTF8CompareLocaleName;"},
+    {CV::D102iOSSim, "IsICUAvailable", "N := Ord(IsICUAvailable);"},
+    {CV::D102iOSDev, "varUInt32", "N := varUInt32;"},
+    {CV::D102iOSDev64, "dbk_RTL_initialized", "N := dbk_RTL_initialized;"},
 };
 
 std::string Program(const char* Statement) {

@@ -10,7 +10,7 @@
 namespace rux {
 namespace {
 
-using TC = TCompilerVersion;
+using CV = TCompilerVersion;
 
 using test::Scan;
 using test::Scanner;
@@ -129,13 +129,13 @@ TEST(CodeLines, LongStringsOffRewriteTheStringKeyword) {
     EXPECT_EQ(unchanged.lines[0], "var a: string;");
     // BP7 and D1 have neither long strings nor this rewrite.
     Scanner bp7;
-    bp7.target = TC::BP7;
+    bp7.target = CV::BP7;
     EXPECT_EQ(bp7.Run({"{$H-}", "var a: string;", "end."}).lines[1], "var a: string;");
 }
 
 TEST(CodeLines, LineCommentsDoNotExistForTheOldestCompilers) {
     Scanner s;
-    s.target = TC::D1;
+    s.target = CV::D1;
     const Scan r = s.Run({"x := 1; // not a comment", "end."});
     EXPECT_EQ(r.statuses, "CC");
     EXPECT_EQ(r.lines[0], "x := 1; // not a comment");

@@ -11,12 +11,12 @@
 namespace rux {
 namespace {
 
-using TC = TCompilerVersion;
+using CV = TCompilerVersion;
 
 // Runs a small "module" through a handler the way the line scanner does: a line "{$...}" is a
 // directive, any other line is code that is kept when included. The result is the kept lines joined
 // by "|", or "error: " and the message.
-std::string RunModule(TC target, const std::vector<std::string>& lines, const std::string& defines = "") {
+std::string RunModule(CV target, const std::vector<std::string>& lines, const std::string& defines = "") {
     TDirectiveHandler h(target, defines, test::FactorySwitches(), "");
     bool valid = true;
     std::string kept;
@@ -41,84 +41,84 @@ std::string RunModule(TC target, const std::vector<std::string>& lines, const st
 }
 
 struct DirectiveCase {
-    TC target;
+    CV target;
     std::vector<std::string> lines;
     std::string expected;
 };
 
 TEST(DirectiveHandler, DirectiveTable) {
     const DirectiveCase cases[] = {
-        {TC::D12Win32, {"{$IFDEF MSWINDOWS}", "a", "{$ELSE}", "b", "{$ENDIF}", "c"}, "a|c"},
-        {TC::D12Linux64, {"{$IFDEF MSWINDOWS}", "a", "{$ELSE}", "b", "{$ENDIF}", "c"}, "b|c"},
-        {TC::D12Win32, {"{$IFNDEF X}", "a", "{$ENDIF}"}, "a"},
-        {TC::D12Win32,
+        {CV::D12Win32, {"{$IFDEF MSWINDOWS}", "a", "{$ELSE}", "b", "{$ENDIF}", "c"}, "a|c"},
+        {CV::D12Linux64, {"{$IFDEF MSWINDOWS}", "a", "{$ELSE}", "b", "{$ENDIF}", "c"}, "b|c"},
+        {CV::D12Win32, {"{$IFNDEF X}", "a", "{$ENDIF}"}, "a"},
+        {CV::D12Win32,
          {"{$DEFINE X}", "{$IFDEF x}", "a", "{$ENDIF}", "{$UNDEF X}", "{$IFDEF X}", "b", "{$ENDIF}"},
          "a"},
         // A DEFINE inside an excluded region defines nothing.
-        {TC::D12Win32, {"{$IFDEF NOPE}", "{$DEFINE X}", "{$ENDIF}", "{$IFDEF X}", "a", "{$ENDIF}"}, ""},
+        {CV::D12Win32, {"{$IFDEF NOPE}", "{$DEFINE X}", "{$ENDIF}", "{$IFDEF X}", "a", "{$ENDIF}"}, ""},
         // Nested excluded levels close properly.
-        {TC::D12Win32,
+        {CV::D12Win32,
          {"{$IFDEF NOPE}", "{$IFDEF MSWINDOWS}", "a", "{$ELSE}", "b", "{$ENDIF}", "c", "{$ENDIF}", "d"},
          "d"},
         // Only the first taken branch is included; ELSE after a taken branch stays excluded.
-        {TC::D12Win32,
+        {CV::D12Win32,
          {"{$IFDEF X}", "a", "{$ELSEIF Defined(MSWINDOWS)}", "b", "{$ELSEIF True}", "c", "{$ELSE}", "d",
           "{$ENDIF}"},
          "b"},
-        {TC::D12Win32,
+        {CV::D12Win32,
          {"{$IF Defined(NOPE)}", "a", "{$ELSEIF Defined(NOPE2)}", "b", "{$ELSE}", "c", "{$IFEND}"},
          "c"},
-        {TC::D12Win64, {"{$IF SizeOf(Pointer) = 8}", "a", "{$ELSE}", "b", "{$ENDIF}"}, "a"},
-        {TC::D12Win32, {"{$IF SizeOf(Pointer) = 8}", "a", "{$ELSE}", "b", "{$ENDIF}"}, "b"},
-        {TC::D2007Win, {"{$IF RTLVersion = 18.5}", "a", "{$IFEND}"}, "a"},
-        {TC::D2009Win, {"{$IF CompilerVersion >= 20.0}", "a", "{$IFEND}"}, "a"},
-        {TC::D2007Win, {"{$IF CompilerVersion >= 20.0}", "a", "{$IFEND}"}, ""},
+        {CV::D12Win64, {"{$IF SizeOf(Pointer) = 8}", "a", "{$ELSE}", "b", "{$ENDIF}"}, "a"},
+        {CV::D12Win32, {"{$IF SizeOf(Pointer) = 8}", "a", "{$ELSE}", "b", "{$ENDIF}"}, "b"},
+        {CV::D2007Win, {"{$IF RTLVersion = 18.5}", "a", "{$IFEND}"}, "a"},
+        {CV::D2009Win, {"{$IF CompilerVersion >= 20.0}", "a", "{$IFEND}"}, "a"},
+        {CV::D2007Win, {"{$IF CompilerVersion >= 20.0}", "a", "{$IFEND}"}, ""},
         // ENDIF may close an IF from XE3 on only.
-        {TC::DXE2OSX, {"{$IF True}", "a", "{$ENDIF}"}, "error: $IFEND expected but $ENDIF found"},
-        {TC::DXE3Win32, {"{$IF True}", "a", "{$ENDIF}"}, "a"},
-        {TC::DXE2Win32,
+        {CV::DXE2OSX, {"{$IF True}", "a", "{$ENDIF}"}, "error: $IFEND expected but $ENDIF found"},
+        {CV::DXE3Win32, {"{$IF True}", "a", "{$ENDIF}"}, "a"},
+        {CV::DXE2Win32,
          {"{$IF False}", "a", "{$ELSE}", "{$ENDIF}"},
          "error: $IFEND expected but $ENDIF found"},
         // The IFEND test is made in included code only.
-        {TC::DXE2Win32, {"{$IF True}", "a", "{$ELSE}", "{$ENDIF}"}, "a"},
-        {TC::D6, {"{$IF True}", "a", "{$IFEND}"}, "a"},
-        {TC::D5, {"{$IF True}", "a", "{$IFEND}"}, "error: Invalid compiler directive 'IF'"},
+        {CV::DXE2Win32, {"{$IF True}", "a", "{$ELSE}", "{$ENDIF}"}, "a"},
+        {CV::D6, {"{$IF True}", "a", "{$IFEND}"}, "a"},
+        {CV::D5, {"{$IF True}", "a", "{$IFEND}"}, "error: Invalid compiler directive 'IF'"},
         // In excluded code an IF on D5 simply opens an excluded level.
-        {TC::D5, {"{$IFDEF NOPE}", "{$IF True}", "a", "{$ENDIF}", "{$ENDIF}", "b"}, "b"},
-        {TC::D5, {"{$IFDEF WIN32}", "{$ELSEIF X}", "{$ENDIF}"}, "error: Invalid compiler directive 'ELSEIF'"},
-        {TC::D5, {"{$IFDEF WIN32}", "{$IFEND}"}, "error: Invalid compiler directive 'IFEND'"},
-        {TC::D12Win32, {"{$ELSE}"}, "error: Invalid compiler directive: '$ELSE'"},
-        {TC::D12Win32, {"{$ELSEIF True}"}, "error: Invalid compiler directive: '$ELSEIF'"},
-        {TC::D12Win32, {"{$ENDIF}"}, "error: Invalid compiler directive: '$ENDIF'"},
-        {TC::D12Win32, {"{$IFEND}"}, "error: Invalid compiler directive: '$IFEND'"},
-        {TC::D12Win32,
+        {CV::D5, {"{$IFDEF NOPE}", "{$IF True}", "a", "{$ENDIF}", "{$ENDIF}", "b"}, "b"},
+        {CV::D5, {"{$IFDEF WIN32}", "{$ELSEIF X}", "{$ENDIF}"}, "error: Invalid compiler directive 'ELSEIF'"},
+        {CV::D5, {"{$IFDEF WIN32}", "{$IFEND}"}, "error: Invalid compiler directive 'IFEND'"},
+        {CV::D12Win32, {"{$ELSE}"}, "error: Invalid compiler directive: '$ELSE'"},
+        {CV::D12Win32, {"{$ELSEIF True}"}, "error: Invalid compiler directive: '$ELSEIF'"},
+        {CV::D12Win32, {"{$ENDIF}"}, "error: Invalid compiler directive: '$ENDIF'"},
+        {CV::D12Win32, {"{$IFEND}"}, "error: Invalid compiler directive: '$IFEND'"},
+        {CV::D12Win32,
          {"{$IF True}", "{$ELSE}", "{$ELSEIF True}", "{$ENDIF}"},
          "error: Invalid compiler directive: '$ELSEIF'"},
         // Also after an ELSE that follows a taken ELSEIF.
-        {TC::D12Win32,
+        {CV::D12Win32,
          {"{$IF True}", "{$ELSEIF True}", "{$ELSE}", "{$ELSEIF True}", "{$ENDIF}"},
          "error: Invalid compiler directive: '$ELSEIF'"},
-        {TC::D12Win32, {"{$DEFINE}"}, "error: Missing or invalid conditional symbol in '$DEFINE' directive"},
-        {TC::D12Win32,
+        {CV::D12Win32, {"{$DEFINE}"}, "error: Missing or invalid conditional symbol in '$DEFINE' directive"},
+        {CV::D12Win32,
          {"{$DEFINE   }"},
          "error: Missing or invalid conditional symbol in '$DEFINE' directive"},
-        {TC::D12Win32, {"{$UNDEF}"}, "error: Missing or invalid conditional symbol in '$UNDEF' directive"},
-        {TC::D12Win32, {"{$IFDEF}"}, "error: Missing or invalid conditional symbol in $IFDEF directive"},
-        {TC::D12Win32, {"{$IFNDEF}"}, "error: Missing or invalid conditional symbol in $IFnDEF directive"},
-        {TC::D12Win32, {"{$IF}"}, "error: Missing or invalid conditional symbol in '$IF' directive"},
-        {TC::D12Win32,
+        {CV::D12Win32, {"{$UNDEF}"}, "error: Missing or invalid conditional symbol in '$UNDEF' directive"},
+        {CV::D12Win32, {"{$IFDEF}"}, "error: Missing or invalid conditional symbol in $IFDEF directive"},
+        {CV::D12Win32, {"{$IFNDEF}"}, "error: Missing or invalid conditional symbol in $IFnDEF directive"},
+        {CV::D12Win32, {"{$IF}"}, "error: Missing or invalid conditional symbol in '$IF' directive"},
+        {CV::D12Win32,
          {"{$IF False}", "{$ELSEIF}"},
          "error: Missing or invalid conditional symbol in '$ELSEIF' directive"},
-        {TC::D12Win32, {"{$IFDEF X}", "a"}, "error: $ENDIF directive missing"},
-        {TC::D12Win32, {"{$IFOPT R-}", "a", "{$ENDIF}", "{$R+}", "{$IFOPT R-}", "b", "{$ENDIF}"}, "a"},
-        {TC::D12Win32, {"{$RANGECHECKS ON}", "{$IFOPT R+}", "a", "{$ENDIF}"}, "a"},
-        {TC::D12Win32,
+        {CV::D12Win32, {"{$IFDEF X}", "a"}, "error: $ENDIF directive missing"},
+        {CV::D12Win32, {"{$IFOPT R-}", "a", "{$ENDIF}", "{$R+}", "{$IFOPT R-}", "b", "{$ENDIF}"}, "a"},
+        {CV::D12Win32, {"{$RANGECHECKS ON}", "{$IFOPT R+}", "a", "{$ENDIF}"}, "a"},
+        {CV::D12Win32,
          {"{$IFOPT H+}", "a", "{$ELSE}", "b", "{$ENDIF}", "{$LONGSTRINGS OFF}", "{$IFOPT H-}", "c",
           "{$ENDIF}"},
          "a|c"},
-        {TC::BP7, {"{$IFDEF MSDOS}", "a", "{$ENDIF}"}, "a"},
-        {TC::BP7, {"{$IFDEF MSDOS}", "a", "{$ENDIF}"}, "a"},
-        {TC::D12Win32, {"{$IFDEF DEBUG}", "a", "{$ENDIF}"}, "a"},
+        {CV::BP7, {"{$IFDEF MSDOS}", "a", "{$ENDIF}"}, "a"},
+        {CV::BP7, {"{$IFDEF MSDOS}", "a", "{$ENDIF}"}, "a"},
+        {CV::D12Win32, {"{$IFDEF DEBUG}", "a", "{$ENDIF}"}, "a"},
     };
     for (const DirectiveCase& c : cases) {
         std::string joined;
@@ -129,13 +129,13 @@ TEST(DirectiveHandler, DirectiveTable) {
 }
 
 TEST(DirectiveHandler, GlobalWindowsSymbolStopsMsdos) {
-    TDirectiveHandler bp7(TC::BP7, "WINDOWS", {}, "");
+    TDirectiveHandler bp7(CV::BP7, "WINDOWS", {}, "");
     EXPECT_FALSE(bp7.IsDefined("MSDOS"));
-    TDirectiveHandler dpmi(TC::BP7, "DPMI", {}, "");
+    TDirectiveHandler dpmi(CV::BP7, "DPMI", {}, "");
     EXPECT_FALSE(dpmi.IsDefined("MSDOS"));
-    TDirectiveHandler plain(TC::BP7, "", {}, "");
+    TDirectiveHandler plain(CV::BP7, "", {}, "");
     EXPECT_TRUE(plain.IsDefined("msdos"));
-    TDirectiveHandler d1(TC::D1, "", {}, "");
+    TDirectiveHandler d1(CV::D1, "", {}, "");
     EXPECT_FALSE(d1.IsDefined("MSDOS"));
 }
 
@@ -143,7 +143,7 @@ TEST(DirectiveHandler, GlobalWindowsSymbolStopsMsdos) {
 // settings, whatever the handlers before them defined, undefined or switched.
 TEST(DirectiveHandler, EachHandlerStartsFromItsOwnSettings) {
     struct TSettings {
-        TC Target;
+        CV Target;
         const char* Defines;
         std::vector<std::string> Switches;
         const char* Defined;    // defined at the start
@@ -151,12 +151,12 @@ TEST(DirectiveHandler, EachHandlerStartsFromItsOwnSettings) {
         const char* Switch;     // set at the start
     };
     const TSettings settings[] = {
-        {TC::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "extra", "WIN64", "R-"},
-        {TC::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "GLOBAL", "LOCAL", "Q+"},
-        {TC::D12Win32, "GLOBAL", {"R-", "Q+"}, "WIN32", "EXTRA", "Q+"},
-        {TC::D12Win32, "GLOBAL", {"R+"}, "GLOBAL", "EXTRA", "R+"},
-        {TC::D12Win64, "GLOBAL", {"R+"}, "WIN64", "WIN32", "R+"},
-        {TC::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "Extra", "LOCAL", "R-"},
+        {CV::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "extra", "WIN64", "R-"},
+        {CV::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "GLOBAL", "LOCAL", "Q+"},
+        {CV::D12Win32, "GLOBAL", {"R-", "Q+"}, "WIN32", "EXTRA", "Q+"},
+        {CV::D12Win32, "GLOBAL", {"R+"}, "GLOBAL", "EXTRA", "R+"},
+        {CV::D12Win64, "GLOBAL", {"R+"}, "WIN64", "WIN32", "R+"},
+        {CV::D12Win32, "GLOBAL;Extra", {"R-", "Q+"}, "Extra", "LOCAL", "R-"},
     };
     for (const TSettings& s : settings) {
         SCOPED_TRACE(std::string(s.Defines) + " " + s.Defined);
@@ -176,7 +176,7 @@ TEST(DirectiveHandler, EachHandlerStartsFromItsOwnSettings) {
 }
 
 TEST(DirectiveHandler, SwitchesAndExtraPaths) {
-    TDirectiveHandler h(TC::D12Win32, "", test::FactorySwitches(), "");
+    TDirectiveHandler h(CV::D12Win32, "", test::FactorySwitches(), "");
     std::string extra;
     h.CheckExpression(" R-", extra, 0, 0);
     h.CheckExpression(" R+", extra, 0, 0);
@@ -221,7 +221,7 @@ TEST(DirectiveHandler, SwitchesAndExtraPaths) {
 }
 
 TEST(DirectiveHandler, InitializeResetsModuleState) {
-    TDirectiveHandler h(TC::D12Win32, "GLOBAL", test::FactorySwitches(), "");
+    TDirectiveHandler h(CV::D12Win32, "GLOBAL", test::FactorySwitches(), "");
     std::string extra;
     h.CheckExpression(" DEFINE LOCAL", extra, 0, 0);
     h.CheckExpression(" UNDEF GLOBAL", extra, 0, 0);
@@ -247,7 +247,7 @@ TEST(DirectiveHandler, SwitchLetters) {
 
 TEST(DirectiveHandler, TestTriggerRaises) {
     try {
-        TDirectiveHandler h(TC::D12Win32, "", {}, "VRNdoltemp284");
+        TDirectiveHandler h(CV::D12Win32, "", {}, "VRNdoltemp284");
         FAIL();
     } catch (const ERuxError& e) {
         EXPECT_STREQ(e.what(), "xqh Test Exception");
@@ -255,7 +255,7 @@ TEST(DirectiveHandler, TestTriggerRaises) {
 }
 
 TEST(DirectiveHandler, DeclaredUsesTheLookup) {
-    TDirectiveHandler h(TC::D12Win32, "", {}, "");
+    TDirectiveHandler h(CV::D12Win32, "", {}, "");
     std::string extra;
     EXPECT_EQ(h.CheckExpression(" IF Declared(TBytes)", extra, 0, 0), TCheckResult::rInvalid);
     h.Initialize();
@@ -265,7 +265,7 @@ TEST(DirectiveHandler, DeclaredUsesTheLookup) {
 
 TEST(DirectiveHandler, RecordsOfReportedModules) {
     auto records = std::make_shared<TDirectiveRecords>();
-    TDirectiveHandler h(TC::D12Win32, "", {}, "", records);
+    TDirectiveHandler h(CV::D12Win32, "", {}, "", records);
     std::string extra;
     h.CheckExpression(" DEFINE A", extra, 0, 1); // not reported: nothing recorded
     EXPECT_TRUE(records->DefinedAsTrue.empty());
@@ -287,7 +287,7 @@ TEST(DirectiveHandler, RecordsOfReportedModules) {
 }
 
 TEST(DirectiveHandler, DeepNestingAndLongTexts) {
-    TDirectiveHandler h(TC::D12Win32, "", {}, "");
+    TDirectiveHandler h(CV::D12Win32, "", {}, "");
     std::string extra;
     for (int i = 0; i < 100000; ++i)
         h.CheckExpression(i % 2 ? " IFDEF NOPE" : " IFDEF MSWINDOWS", extra, 0, i);

@@ -9,7 +9,7 @@
 namespace rux {
 namespace {
 
-using TC = TCompilerVersion;
+using CV = TCompilerVersion;
 
 const std::string kProject = std::string(RUX_FIXTURES_DIR) + "/run/project/Project1.dproj";
 
@@ -19,7 +19,7 @@ struct Read {
     std::vector<std::string> switches;
 };
 
-Read ReadProject(TC target, const std::string& config, const std::string& path = kProject) {
+Read ReadProject(CV target, const std::string& config, const std::string& path = kProject) {
     TDelphiProjectReader reader(target);
     Read r;
     r.switches = {"A+", "D+", "O+", "Q-", "R-", "HINTS ON"};
@@ -39,13 +39,13 @@ using Keys = std::vector<std::string>;
 
 // The defines that a project file of this text, written to dir, gives for D12Win32.
 std::string DefinesOf(testing::TTempFolder& dir, const std::string& name, const std::string& xml) {
-    TDelphiProjectReader reader(TC::D12Win32);
+    TDelphiProjectReader reader(CV::D12Win32);
     reader.ParseFile(dir.Write(name, xml));
     return reader.Defines();
 }
 
 TEST(ProjectReader, ConfigurationsAreReadFromTheMostGeneralToTheMostSpecific) {
-    const Read debug = ReadProject(TC::D12Win32, "");
+    const Read debug = ReadProject(CV::D12Win32, "");
     EXPECT_EQ(debug.order, (Keys{"Base", "Base_Win32", "Cfg_1", "Cfg_1_Win32"}));
     EXPECT_EQ(debug.defines, "BASE;BASE_WIN32;DEBUG;DEBUG_WIN32");
     EXPECT_EQ(debug.searchPath, "lib;debuglib");
@@ -54,54 +54,54 @@ TEST(ProjectReader, ConfigurationsAreReadFromTheMostGeneralToTheMostSpecific) {
     EXPECT_EQ(debug.defaultNamespace, "");
     EXPECT_EQ(debug.switches, (Keys{"A+", "D2", "O-", "Q+", "R+", "HINTS ON"}));
 
-    const Read child = ReadProject(TC::D12Win32, "DebugChild");
+    const Read child = ReadProject(CV::D12Win32, "DebugChild");
     EXPECT_EQ(child.order, (Keys{"Base", "Base_Win32", "Cfg_1", "Cfg_1_Win32", "Cfg_3", "Cfg_3_Win32"}));
     EXPECT_EQ(child.defines, "BASE;BASE_WIN32;DEBUG;DEBUG_WIN32;CHILD");
     EXPECT_EQ(child.defaultNamespace, "MyCompany");
 
     // A value without a reference to the inherited one replaces it.
-    const Read release = ReadProject(TC::D12Win32, "Release");
+    const Read release = ReadProject(CV::D12Win32, "Release");
     EXPECT_EQ(release.order, (Keys{"Base", "Base_Win32", "Cfg_2", "Cfg_2_Win32"}));
     EXPECT_EQ(release.defines, "RELEASE");
     EXPECT_EQ(release.switches, (Keys{"A+", "D-", "O+", "Q-", "R-", "HINTS ON"}));
 
     // An unknown configuration reads the base levels only.
-    EXPECT_EQ(ReadProject(TC::D12Win32, "Nope").order, (Keys{"Base", "Base_Win32"}));
+    EXPECT_EQ(ReadProject(CV::D12Win32, "Nope").order, (Keys{"Base", "Base_Win32"}));
 }
 
 TEST(ProjectReader, EachPlatformReadsItsOwnRefinements) {
-    const std::pair<TC, const char*> cases[] = {
-        {TC::D12Win64, "BASE;BASE_WIN64;DEBUG"},
-        {TC::D12Linux64, "BASE;BASE_LINUX64;DEBUG"},
-        {TC::D11Android64, "BASE;BASE_ANDROID64;DEBUG"},
-        {TC::D12Android, "BASE;DEBUG"},
-        {TC::D12OSXARM64, "BASE;DEBUG"},
+    const std::pair<CV, const char*> cases[] = {
+        {CV::D12Win64, "BASE;BASE_WIN64;DEBUG"},
+        {CV::D12Linux64, "BASE;BASE_LINUX64;DEBUG"},
+        {CV::D11Android64, "BASE;BASE_ANDROID64;DEBUG"},
+        {CV::D12Android, "BASE;DEBUG"},
+        {CV::D12OSXARM64, "BASE;DEBUG"},
     };
     for (const auto& [target, defines] : cases)
         EXPECT_EQ(ReadProject(target, "Debug").defines, defines) << int(target);
-    EXPECT_EQ(MsBuildPlatformName(TC::DXE7iOSDev), "iOSDevice");
-    EXPECT_EQ(MsBuildPlatformName(TC::DXE8iOSDev), "iOSDevice32");
-    EXPECT_EQ(MsBuildPlatformName(TC::D104OSX), "OSX32");
-    EXPECT_EQ(MsBuildPlatformName(TC::D2007NET), "Win32");
-    EXPECT_EQ(MsBuildPlatformName(TC::D1), "");
+    EXPECT_EQ(MsBuildPlatformName(CV::DXE7iOSDev), "iOSDevice");
+    EXPECT_EQ(MsBuildPlatformName(CV::DXE8iOSDev), "iOSDevice32");
+    EXPECT_EQ(MsBuildPlatformName(CV::D104OSX), "OSX32");
+    EXPECT_EQ(MsBuildPlatformName(CV::D2007NET), "Win32");
+    EXPECT_EQ(MsBuildPlatformName(CV::D1), "");
 }
 
 TEST(ProjectReader, OldStyleFilesReadTheirOneConfiguration) {
     const Read old =
-        ReadProject(TC::D2007Win, "", std::string(RUX_FIXTURES_DIR) + "/run/project/OldStyle.dproj");
+        ReadProject(CV::D2007Win, "", std::string(RUX_FIXTURES_DIR) + "/run/project/OldStyle.dproj");
     EXPECT_EQ(old.defines, "DEBUG");
     EXPECT_EQ(old.searchPath, "..\\common");
     EXPECT_EQ(old.switches, (Keys{"A+", "D+", "O+", "Q-", "R+", "HINTS ON"}));
     // A configuration named by the caller is one of the file's, not a new-style one that it lacks.
     const std::string oldStyle = std::string(RUX_FIXTURES_DIR) + "/run/project/OldStyle.dproj";
-    EXPECT_EQ(ReadProject(TC::D12Win32, "Release", oldStyle).defines, "RELEASE");
-    EXPECT_EQ(ReadProject(TC::D12Win32, "Debug", oldStyle).searchPath, "..\\common");
+    EXPECT_EQ(ReadProject(CV::D12Win32, "Release", oldStyle).defines, "RELEASE");
+    EXPECT_EQ(ReadProject(CV::D12Win32, "Debug", oldStyle).searchPath, "..\\common");
 }
 
 TEST(ProjectReader, BadFilesRaiseOrReadNothing) {
     testing::TTempFolder dir;
     auto parse = [&](const std::string& name, const std::string& bytes) {
-        TDelphiProjectReader reader(TC::D12Win32);
+        TDelphiProjectReader reader(CV::D12Win32);
         std::vector<std::string> switches;
         reader.SetSwitches(&switches);
         reader.ParseFile(dir.Write(name, bytes));
@@ -111,7 +111,7 @@ TEST(ProjectReader, BadFilesRaiseOrReadNothing) {
     EXPECT_THROW(parse("broken.dproj", "<Project><PropertyGroup>"), EProjectFileError);
     EXPECT_THROW(parse("text.dproj", "not xml at all"), EProjectFileError);
     EXPECT_THROW(parse("nul.dproj", std::string("<Project>\0</Project>", 20)), EProjectFileError);
-    EXPECT_THROW(TDelphiProjectReader(TC::D12Win32).ParseFile(dir.Str() + "/missing.dproj"),
+    EXPECT_THROW(TDelphiProjectReader(CV::D12Win32).ParseFile(dir.Str() + "/missing.dproj"),
                  EProjectFileError);
     // Well-formed but without a configuration: nothing is read.
     EXPECT_EQ(parse("noconfig.dproj",

@@ -7,18 +7,18 @@
 namespace rux {
 namespace {
 
-using TC = TCompilerVersion;
+using CV = TCompilerVersion;
 using Keys = std::vector<std::string>;
 
 TEST(ProjectSettings, ExtensionByTarget) {
-    EXPECT_EQ(ProjectSettingsExtension(TC::BP7), ".opt");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D1), ".opt");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D2), ".dof");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D7), ".dof");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D8NET), ".bdsproj");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D2006NET), ".bdsproj");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D2007Win), ".dproj");
-    EXPECT_EQ(ProjectSettingsExtension(TC::D12OSXARM64), ".dproj");
+    EXPECT_EQ(ProjectSettingsExtension(CV::BP7), ".opt");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D1), ".opt");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D2), ".dof");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D7), ".dof");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D8NET), ".bdsproj");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D2006NET), ".bdsproj");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D2007Win), ".dproj");
+    EXPECT_EQ(ProjectSettingsExtension(CV::D12OSXARM64), ".dproj");
 }
 
 TEST(ProjectSettings, IniFilesOfDelphi1To7) {
@@ -30,7 +30,7 @@ TEST(ProjectSettings, IniFilesOfDelphi1To7) {
     std::string config;
     Keys switches;
     TProjectSettings s;
-    ASSERT_TRUE(ReadProjectSettings(TC::D7, dir.Str() + "/Project1.dpr", config, switches, s));
+    ASSERT_TRUE(ReadProjectSettings(CV::D7, dir.Str() + "/Project1.dpr", config, switches, s));
     EXPECT_EQ(switches, (Keys{"A8", "B-", "C+", "H+", "Zx", "HINTS+", "WARNINGS-"}));
     EXPECT_EQ(s.Defines, "DEBUG;TRACE");
     EXPECT_EQ(s.SearchPath, "..\\lib");
@@ -40,7 +40,7 @@ TEST(ProjectSettings, IniFilesOfDelphi1To7) {
               "[Compiler]\nA=1\nB=0\nC=1\nH=1\nJ=1\nM=1\nN=1\nO=1\nShowHints=1\nUnitAliases=X=Y\n"
               "[Directories]\nConditionals=OLD\n");
     switches.clear();
-    ASSERT_TRUE(ReadProjectSettings(TC::D1, dir.Str() + "/Project1.dpr", config, switches, s));
+    ASSERT_TRUE(ReadProjectSettings(CV::D1, dir.Str() + "/Project1.dpr", config, switches, s));
     EXPECT_EQ(switches, (Keys{"A+", "B-"}));
     EXPECT_EQ(s.Defines, "OLD");
     EXPECT_EQ(s.UnitAliases, "");
@@ -69,7 +69,7 @@ TEST(ProjectSettings, LineXmlOfDelphi8To2006) {
     std::string config;
     Keys switches;
     TProjectSettings s;
-    ASSERT_TRUE(ReadProjectSettings(TC::D2006Win, dir.Str() + "/P.dpr", config, switches, s));
+    ASSERT_TRUE(ReadProjectSettings(CV::D2006Win, dir.Str() + "/P.dpr", config, switches, s));
     EXPECT_EQ(switches, (Keys{"A8", "R+", "Y+", "HINTS-"}));
     EXPECT_EQ(s.Defines, "DEBUG;TRACE");
     EXPECT_EQ(s.SearchPath, "lib");
@@ -92,12 +92,12 @@ TEST(ProjectSettings, MsBuildFiles) {
     std::string config;
     Keys switches{"R-"};
     TProjectSettings s;
-    ASSERT_TRUE(ReadProjectSettings(TC::D12Win32, main, config, switches, s));
+    ASSERT_TRUE(ReadProjectSettings(CV::D12Win32, main, config, switches, s));
     EXPECT_EQ(config, "Debug");
     EXPECT_EQ(s.Defines, "BASE;BASE_WIN32;DEBUG;DEBUG_WIN32");
     EXPECT_EQ(switches, (Keys{"R+", "O-", "D2", "Q+"}));
     config = "Release";
-    ASSERT_TRUE(ReadProjectSettings(TC::D12Win64, main, config, switches, s));
+    ASSERT_TRUE(ReadProjectSettings(CV::D12Win64, main, config, switches, s));
     EXPECT_EQ(config, "Release");
     EXPECT_EQ(s.Defines, "RELEASE");
 }
@@ -107,11 +107,11 @@ TEST(ProjectSettings, MissingAndBrokenFilesGiveFalse) {
     std::string config;
     Keys switches;
     TProjectSettings s;
-    EXPECT_FALSE(ReadProjectSettings(TC::D12Win32, dir.Str() + "/None.dpr", config, switches, s));
+    EXPECT_FALSE(ReadProjectSettings(CV::D12Win32, dir.Str() + "/None.dpr", config, switches, s));
     dir.Write("Bad.dproj", "<Project><PropertyGroup>");
-    EXPECT_FALSE(ReadProjectSettings(TC::D12Win32, dir.Str() + "/Bad.dpr", config, switches, s));
+    EXPECT_FALSE(ReadProjectSettings(CV::D12Win32, dir.Str() + "/Bad.dpr", config, switches, s));
     dir.Write("Bad.dof", "\xEF\xBB\xBF[Compiler]\nA=\xFF\xFE\n"); // not UTF-8 after its mark
-    EXPECT_FALSE(ReadProjectSettings(TC::D7, dir.Str() + "/Bad.dpr", config, switches, s));
+    EXPECT_FALSE(ReadProjectSettings(CV::D7, dir.Str() + "/Bad.dpr", config, switches, s));
 }
 
 } // namespace

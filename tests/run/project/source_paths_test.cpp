@@ -12,7 +12,7 @@
 namespace rux {
 namespace {
 
-using TC = TCompilerVersion;
+using CV = TCompilerVersion;
 
 TStringList Folders(std::initializer_list<std::string> entries) {
     TStringList list;
@@ -120,10 +120,10 @@ TEST_F(SourcePathsTest, Bp7SearchesEightThreeNames) {
     dir.Write("lib/LongUnit.pas", "");
     TStringList folders = Folders({P("lib")});
     std::string path;
-    context.Compiler = TC::BP7;
+    context.Compiler = CV::BP7;
     EXPECT_TRUE(LocateSourceFile("LongUnitName", "", folders, true, false, path, nullptr, context));
     EXPECT_EQ(path, P("lib/LongUnit.pas"));
-    context.Compiler = TC::D7;
+    context.Compiler = CV::D7;
     EXPECT_FALSE(LocateSourceFile("LongUnitName", "", folders, true, false, path, nullptr, context));
 }
 
