@@ -394,15 +394,25 @@ int32_t TPascalType::GetTotalMembersSize() const {
         TNest() { ++nesting; }
         ~TNest() { --nesting; }
     } nest;
-    int32_t total = 0;
+    // Only fields take room: methods, properties and class variables do not. The branches of a variant
+    // part share theirs, so the largest branch counts (alignment padding is not known here).
+    int32_t fixed = 0;
+    std::vector<int32_t> branches;
     for (const TAbsBaseElement* e : FMembers.Items()) {
-        if (!e) continue;
+        if (!e || !e->IsExactlyField() || e->IsClassVar()) continue;
         const TPascalType* bottom = e->BottomType();
         if (!bottom || bottom == this) continue;
-        if (e->IsExactlyField() && static_cast<const TPascalField*>(e)->CaseBranchIndex() > 1) continue;
-        total += PredefinedQueries().PredefinedTypeSize(bottom);
+        const int32_t size = PredefinedQueries().PredefinedTypeSize(bottom);
+        const int32_t branch = static_cast<const TPascalField*>(e)->CaseBranchIndex();
+        if (branch <= 0) {
+            fixed += size;
+            continue;
+        }
+        if (static_cast<std::size_t>(branch) > branches.size())
+            branches.resize(static_cast<std::size_t>(branch), 0);
+        branches[static_cast<std::size_t>(branch) - 1] += size;
     }
-    return total;
+    return fixed + (branches.empty() ? 0 : *std::max_element(branches.begin(), branches.end()));
 }
 
 bool TPascalType::MethodCalledAt(TLoc BeginLoc, TLoc EndLoc) const {

@@ -56,6 +56,31 @@ TEST(ElementLinks, OwnerRegistersMembersWhereTheyBelong) {
     EXPECT_FALSE(alias->HasMembers());
 }
 
+// A record takes the room of its fields: not of its properties or methods, and of the largest branch of
+// a variant part.
+TEST(ElementLinks, RecordSizeCountsFieldsAndTheLargestVariant) {
+    ElementWorld w;
+    auto* int32 = w.Type("Integer", K::ktInt32);
+    auto* int64 = w.Type("Int64", K::ktInt64);
+    w.Pools.Sizes[int32] = 4;
+    w.Pools.Sizes[int64] = 8;
+    auto* rec = w.Type("TRec", K::ktRecord);
+    auto field = [&](std::string_view name, TPascalType* type, int branch) {
+        auto* f = Member<TPascalField>(w, rec, name, F::efPublic_Member);
+        f->SetPasType(type);
+        f->SetCaseBranchIndex(branch);
+        f->SetIsVariantField(branch > 0);
+    };
+    field("Tag", int32, 0);
+    field("Wide", int64, 1);
+    field("Low", int32, 2);
+    field("Mid", int32, 2);
+    field("High", int32, 2);
+    Member<TPascalProperty>(w, rec, "Value", F::efPublic_Member)->SetPasType(int64);
+    Member<TPascalStrucFunction>(w, rec, "Get", F::efPublic_Member)->SetPasType(int64);
+    EXPECT_EQ(rec->GetTotalMembersSize(), 4 + 12);
+}
+
 TEST(ElementLinks, EnumerationValuesGetTheirOrdinals) {
     ElementWorld w;
     auto* colors = w.Type("TColor", PKT::ktEnum);
