@@ -60,13 +60,13 @@ TEST(ElementLinks, OwnerRegistersMembersWhereTheyBelong) {
 // a variant part.
 TEST(ElementLinks, RecordSizeCountsFieldsAndTheLargestVariant) {
     ElementWorld w;
-    auto* int32 = w.Type("Integer", K::ktInt32);
-    auto* int64 = w.Type("Int64", K::ktInt64);
+    auto* int32 = w.Type("Integer", PKT::ktInt32);
+    auto* int64 = w.Type("Int64", PKT::ktInt64);
     w.Pools.Sizes[int32] = 4;
     w.Pools.Sizes[int64] = 8;
-    auto* rec = w.Type("TRec", K::ktRecord);
+    auto* rec = w.Type("TRec", PKT::ktRecord);
     auto field = [&](std::string_view name, TPascalType* type, int branch) {
-        auto* f = Member<TPascalField>(w, rec, name, F::efPublic_Member);
+        auto* f = Member<TPascalField>(w, rec, name, EF::efPublic_Member);
         f->SetPasType(type);
         f->SetCaseBranchIndex(branch);
         f->SetIsVariantField(branch > 0);
@@ -76,8 +76,8 @@ TEST(ElementLinks, RecordSizeCountsFieldsAndTheLargestVariant) {
     field("Low", int32, 2);
     field("Mid", int32, 2);
     field("High", int32, 2);
-    Member<TPascalProperty>(w, rec, "Value", F::efPublic_Member)->SetPasType(int64);
-    Member<TPascalStrucFunction>(w, rec, "Get", F::efPublic_Member)->SetPasType(int64);
+    Member<TPascalProperty>(w, rec, "Value", EF::efPublic_Member)->SetPasType(int64);
+    Member<TPascalStrucFunction>(w, rec, "Get", EF::efPublic_Member)->SetPasType(int64);
     EXPECT_EQ(rec->GetTotalMembersSize(), 4 + 12);
 }
 
