@@ -22,6 +22,7 @@
 #include "engine/model/well_known_names.h"
 #include "engine/parser/clone_code_manager.h"
 #include "engine/parser/code_parser.h"
+#include "engine/parser/expr_recorder.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/parser/object_handler.h"
@@ -531,7 +532,7 @@ void TCodeParser::NoteCall(const TAbsSubprog* Sub) {
 
 void TCodeParser::NoteStructure(TStructure* S) {
     TParserContext& Ctx = Context();
-    if (TBaseExpression* E = Ctx.LastExpression()) ExpressionRecording().SetStructure(E, S);
+    if (TBaseExpression* E = Ctx.ExprRecorder().MadeExpression()) ExpressionRecording().SetStructure(E, S);
 }
 
 bool TCodeParser::ParseCaseStatement() {

@@ -14,7 +14,9 @@ TExpressionRecording& Port() {
 } // namespace
 
 void TExprRecorder::StartRecording(TExprType Typ) {
-    if (FIsRecording || FSkipRecording) return;
+    if (FIsRecording) return;
+    FMadeExpression = nullptr;
+    if (FSkipRecording) return;
     TExpressionRecording& port = Port();
     if (!port.HasManager() || !port.AnySelectedReports()) return;
     FIsRecording = true;
@@ -35,6 +37,7 @@ void TExprRecorder::StartRecording(TExprType Typ) {
 bool TExprRecorder::MakeLastExpression(int32_t ParamIndex, TAbsBaseElement* ObjBefore) {
     TExpressionRecording& port = Port();
     FLastExpression = port.MakeExpression(FLoc, FExprType, ParamIndex, ObjBefore, FContext.Reported());
+    FMadeExpression = FLastExpression;
     if (!FLastExpression) return false;
     port.SetStructure(FLastExpression, FContext.CurrStructure());
     if (port.IsTreeExpression(FLastExpression)) AttachToRawObjects();
@@ -169,6 +172,7 @@ void TExprRecorder::StopRecording() {
 
 void TExprRecorder::StartSkipRecording() {
     StopRecording();
+    FMadeExpression = nullptr;
     FSkipRecording = true;
 }
 

@@ -37,6 +37,10 @@ public:
     bool IsRecording() const { return FIsRecording; }
     bool SkipRecording() const { return FSkipRecording; }
     TBaseExpression* LastExpression() const { return FLastExpression; }
+    // The expression the last recording made, kept after the name that ended it has been bound (if Owned
+    // then: Owned is resolved after then closed the recording): the structure the statement opens is
+    // noted on it. Nil once another recording starts, or where none could be made.
+    TBaseExpression* MadeExpression() const { return FMadeExpression; }
     void SetLastExpression(TBaseExpression* E) { FLastExpression = E; }
     TAbsBaseElement* MainObj() const { return FMainObj; }
     TAbsBaseElement* ResolvedObj() const { return FResolvedObj; }
@@ -60,6 +64,7 @@ private:
     TExprType FExprType = TExprType::exNone;
     bool FIsRecording = false;
     TBaseExpression* FLastExpression = nullptr;
+    TBaseExpression* FMadeExpression = nullptr;
     bool FSkipRecording = false;
     std::vector<TAbsBaseElement*> FRawObjects; // reused buffer
 };
