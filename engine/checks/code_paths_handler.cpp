@@ -112,6 +112,9 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
     FLastPaths = nullptr;
     FStructures.clear();
     FLoops.clear();
+    FSameConditions.clear();
+    FConditionClasses = 0;
+    FInfeasible.clear();
     if (!Sub || Sub->CodeBeginsLoc().IsUndefined() || !FStructuresRecord) return;
     const TCodeStructures& cs = *FStructuresRecord;
     const TLoc begins = Sub->CodeBeginsLoc();
@@ -174,6 +177,9 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
     // Block numbers follow the order in which the parser made the blocks: source order, outer first.
     std::stable_sort(FStructures.begin(), FStructures.end(),
                      [](const TCondStructure* a, const TCondStructure* b) { return a->ID() < b->ID(); });
+    // Where goto may jump back, a value tested once may change before the same test comes again.
+    if (FStructures.size() >= 2 && !FlowQueries().SubprogramDeclaresLabel(Sub))
+        FSameConditions = SameConditions(Sub, FStructures, FLoops, FConditionClasses);
 }
 
 bool TCodePathsHandler::RoomForAnotherPath() const {
@@ -181,10 +187,10 @@ bool TCodePathsHandler::RoomForAnotherPath() const {
 }
 
 bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t StartIndex, std::int32_t Level,
-                                     TValidLinesArray Lines) {
+                                     TValidLinesArray Lines, TDecisions Decisions) {
     FPaths.push_back(std::make_unique<TCodePath>(FCurrPathID++, std::move(Lines)));
     TCodePath& P = *FPaths.back();
-    if (FPaths.size() > FEnumerationLimit) {
+    if (FPaths.size() - FInfeasible.size() > FEnumerationLimit) {
         P.Cut = true;
         return false;
     }
@@ -196,38 +202,63 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
         const TStrucBlock* elseBlock = ElseBlockOf(S);
         // Whether this path reaches S at all, as it stands before S is handled.
         if (!P.IsValidIndex(MaskIndexOf(S->StartLoc()))) continue;
+        const bool deeper = S->Level() > Level;
+        if (!deeper && S->Level() != Level && !leafParent) {
+            // Not branched on this path: S's shared line counts as the main block's.
+            if (elseBlock) ApplySharedLineRule(P.ValidLines, FSub, S, TLineStatus::vsValidIfMain);
+            continue;
+        }
+        // The condition of S is one that the path has tested before, on operands that kept their values:
+        // it takes the branch it took there.
+        const TSameCondition same = i < FSameConditions.size() ? FSameConditions[i] : TSameCondition{};
+        const std::int8_t mainTaken = same.Negated ? -1 : 1;
+        const std::int8_t known =
+            same.Class >= 0 ? Decisions[static_cast<std::size_t>(same.Class)] : std::int8_t{0};
         // P stands for the path that enters S's main block; each recursive call makes the path that
         // skips it. Nothing changes P between taking the copy and branching, so the copy is taken only
         // where a branch is made.
-        if (S->Level() > Level) {
+        if (known != mainTaken) {
             TValidLinesArray alt = P.ValidLines;
             TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
             KeepConditionLine(alt, FSub, S);
             // The path into the else block takes its part of a line it shares with the main block
-            // (if C then A := 1 else A := 0), as on the same level below.
+            // (if C then A := 1 else A := 0).
             if (elseBlock) ApplySharedLineRule(alt, FSub, S, TLineStatus::vsValidIfElse);
-            if (!AddPathsFrom(S, i + 1, S->Level(), std::move(alt))) {
+            TDecisions altDecisions = Decisions;
+            if (same.Class >= 0)
+                altDecisions[static_cast<std::size_t>(same.Class)] = static_cast<std::int8_t>(-mainTaken);
+            // On the same level P leaves the else block before the branch is made: a path that the limit
+            // cuts there keeps the main block alone.
+            if (!deeper && elseBlock) TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
+            if (!AddPathsFrom(S, i + 1, deeper ? S->Level() : Level, std::move(alt),
+                              std::move(altDecisions))) {
                 P.Cut = true;
                 return false;
             }
-            if (elseBlock) TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
-        } else if (S->Level() == Level || leafParent) {
-            TValidLinesArray alt = P.ValidLines;
-            TCodePath::InvalidateBlock(alt, FSub, S->MainBlock());
-            KeepConditionLine(alt, FSub, S);
-            if (elseBlock) {
-                TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
-                ApplySharedLineRule(alt, FSub, S, TLineStatus::vsValidIfElse);
-            }
-            if (!AddPathsFrom(S, i + 1, Level, std::move(alt))) {
-                P.Cut = true;
-                return false;
+            if (known != 0) {
+                // The path cannot enter the main block: only the one that skips it goes on.
+                FInfeasible.push_back(&P);
+                P.ValidLines = TValidLinesArray();
+                return true;
             }
         }
-        // A path that never reaches S must not get S's shared line back as taken.
-        if (elseBlock) ApplySharedLineRule(P.ValidLines, FSub, S, TLineStatus::vsValidIfMain);
+        if (same.Class >= 0) Decisions[static_cast<std::size_t>(same.Class)] = mainTaken;
+        if (elseBlock) {
+            TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
+            // The path must not get S's shared line back as the else block's.
+            ApplySharedLineRule(P.ValidLines, FSub, S, TLineStatus::vsValidIfMain);
+        }
     }
     return true;
+}
+
+void TCodePathsHandler::RemoveInfeasiblePaths() {
+    if (FInfeasible.empty()) return;
+    std::sort(FInfeasible.begin(), FInfeasible.end());
+    std::erase_if(FPaths, [&](const std::unique_ptr<TCodePath>& P) {
+        return std::binary_search(FInfeasible.begin(), FInfeasible.end(), P.get());
+    });
+    FInfeasible.clear();
 }
 
 bool TCodePathsHandler::SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys) {
@@ -506,7 +537,9 @@ void TCodePathsHandler::BuildPaths() {
     FEnumerationLimit = std::min(kMaxEnumeratedPaths, byBudget - 1);
     FPathLimit = std::min(kMaxPaths, byBudget);
 
-    bool cut = !AddPathsFrom(nullptr, 0, 0, TValidLinesArray(FNumLines, TLineStatus::vsValid));
+    bool cut = !AddPathsFrom(nullptr, 0, 0, TValidLinesArray(FNumLines, TLineStatus::vsValid),
+                             TDecisions(static_cast<std::size_t>(FConditionClasses), 0));
+    RemoveInfeasiblePaths();
 
     bool changed = false;
     std::vector<TTryStructure*> trys;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/checks/code_path.h"
+#include "engine/checks/same_conditions.h"
 #include "engine/model/model_forward.h"
 #include "engine/model/services/flow_queries.h"
 
@@ -90,9 +91,14 @@ public:
     void CacheCurrentPaths();
 
 private:
+    // Per class of the same conditions (same_conditions.h), the branch a path took where it met one of
+    // them: 0 none yet, 1 the class's condition held, -1 it did not.
+    using TDecisions = std::vector<std::int8_t>;
     // One step of the enumeration; false once the limit has been reached, which ends it everywhere.
     bool AddPathsFrom(const TCondStructure* Parent, std::size_t StartIndex, std::int32_t Level,
-                      TValidLinesArray Lines);
+                      TValidLinesArray Lines, TDecisions Decisions);
+    // The paths that turned out to take opposite branches of the same condition go (AddPathsFrom).
+    void RemoveInfeasiblePaths();
     bool RoomForAnotherPath() const;
     // The index of Loc's line into the masks of the subprogram being built; -1 for an undefined
     // location. The same for every path: found once where all paths are asked.
@@ -145,6 +151,11 @@ private:
     TCodePathList FPaths;
     const TCodePathList* FLastPaths = nullptr;
     std::vector<const TCondStructure*> FStructures;
+    // Per structure of FStructures, the class of its condition (empty when no two are the same).
+    std::vector<TSameCondition> FSameConditions;
+    std::int32_t FConditionClasses = 0;
+    // The paths of the enumeration dropped for taking the other branch of a condition met before.
+    std::vector<const TCodePath*> FInfeasible;
     // The for, while and repeat loops of the body (Prepare).
     std::vector<const TLoopStructure*> FLoops;
     std::size_t FEnumerationLimit = kMaxEnumeratedPaths;
