@@ -18,6 +18,8 @@
 #include "engine/model/structures/structure.h"
 #include "engine/model/structures/structure_queries.h"
 #include "engine/predefined/predefined_state.h"
+#include "foundation/ascii_case.h"
+#include "foundation/string_utils.h"
 
 namespace rux {
 
@@ -219,19 +221,122 @@ bool ConstructorKeepsSelf(const TAbsElement* Ctor, const TReportIndexes& Indexes
     return false;
 }
 
-// The path hands the object on: to a subprogram, to something it is assigned to, to an interface
-// reference or as a plain pointer, or to what its constructor gives it to.
-bool HandsOn(const TRef& R, const TReportIndexes& Indexes) {
+// The expression or one of its arguments, at any depth, is an argument that is the object cast to a
+// class, whole: Make(TStream(S)).
+bool HoldsCastArgument(const TExpression& X, const TAbsElement* E, int Depth = 0) {
+    using ET = TExprToken;
+    if (X.Typ() == TExprType::exParam) {
+        const TExprTokenView tokens = X.RawTokens();
+        const TObjectView objects = X.RawObjects();
+        if (tokens.size() == 4 && tokens[0] == ET::etType && tokens[1] == ET::etLeftParen &&
+            tokens[2] == ET::etVar && objects[2] == E && tokens[3] == ET::etRightParen)
+            return true;
+    }
+    if (Depth > 32) return false;
+    for (const auto& child : X.Children())
+        if (child && child->IsTree() &&
+            HoldsCastArgument(static_cast<const TExpression&>(*child), E, Depth + 1))
+            return true;
+    return false;
+}
+
+// TMyFilter.Create(TStream(S)): the object cast to a class is given to the routine as it is, which may
+// keep it (a filter that frees the stream it wraps) as it may keep an object given without the cast.
+bool HandedThroughCast(const TRef& R, const TAbsElement* E) {
+    if (!R.Has(TKindType::kfCastOperand) || !R.Tag1 || !IsObjectKind(R.Tag1->TypeKind())) return false;
+    const TBaseExpression* x = R.Expression1();
+    return IsTreeExpression(x) && HoldsCastArgument(static_cast<const TExpression&>(*x), E);
+}
+
+// The path hands the object E on: to a subprogram (as it is or cast to a class), to something it is
+// assigned to, to an interface reference or as a plain pointer, or to what its constructor gives it to.
+bool HandsOn(const TRef& R, const TAbsElement* E, const TReportIndexes& Indexes) {
     return (HasParamKind(R.Kind) && !R.IsAlsoMemberAccess()) || IsHandedOnByAssignment(R) ||
-           HandedAsInterfaceOrPointer(R) || (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes));
+           HandedAsInterfaceOrPointer(R) || HandedThroughCast(R, E) ||
+           (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes));
 }
 
 // The first reference from From on that gives the object to a subprogram or assigns it to something
 // else; the list's count when there is none.
-int NextHandedOn(const TRefList& L, int From, const TReportIndexes& Indexes) {
+int NextHandedOn(const TRefList& L, int From, const TAbsElement* E, const TReportIndexes& Indexes) {
     for (int i = std::max(From, 0); i < L.Count(); ++i)
-        if (HandsOn(L[i], Indexes)) return i;
+        if (HandsOn(L[i], E, Indexes)) return i;
     return L.Count();
+}
+
+// Every ancestor of the class is declared in the code found, up to the root class: its constructors are
+// the ones the analysis sees. A class whose ancestry leaves that code (a form or a control of a library
+// whose sources are missing: the ancestor is a name that stands for nothing seen) may have a constructor
+// that the analysis cannot see.
+bool AncestryKnown(const TAbsTypedElement* Type) {
+    const TPascalType* root = PredefRootClass();
+    int steps = 0;
+    for (const TAbsTypedElement* t = Type; t && steps < kMaxLinkChain; t = t->Owner(), ++steps) {
+        if (!t->HasSource()) return false;
+        if (t == root) return true;
+    }
+    return false;
+}
+
+// The argument at positions First .. Last of the call may be an owner: Self, a name the analysis could
+// not resolve, or a designator (Form.Panel) whose last element is an object or of a type not known.
+bool MayBeOwnerArgument(const TExpression& X, std::size_t First, std::size_t Last) {
+    using ET = TExprToken;
+    const TExprTokenView tokens = X.RawTokens();
+    const TObjectView objects = X.RawObjects();
+    if (First > Last || Last >= tokens.size()) return false;
+    for (std::size_t i = First; i <= Last; ++i) {
+        const ET t = tokens[i];
+        const bool name = t == ET::etSymbol || t == ET::etVar;
+        if (!(name && (i - First) % 2 == 0) && !(t == ET::etDot && (i - First) % 2 == 1)) return false;
+    }
+    if (tokens[Last] == ET::etDot) return false;
+    const TAbsElement* last = objects[Last];
+    if (!last) return true;
+    if (!last->IsAnyVariableKind()) return false;
+    const PKT kind = last->TypeKind();
+    return IsObjectKind(kind) || kind == PKT::ktUnknown;
+}
+
+// The path creates the object of a class whose ancestry is not known, through a constructor that the
+// code found does not show, with an argument that may be its owner (TPicker.Create(Self), with the
+// form's library not found): TComponent's constructor gives the object to its owner, who frees it, and
+// whether this one is such a constructor cannot be told.
+bool CreatedWithOwnerNotKnown(const TRefList& L, const TAbsElement* E) {
+    using ET = TExprToken;
+    for (const TRef& r : L) {
+        if (!r.IsSet() || !r.IsCreated() || !IsTreeExpression(r.Expression1())) continue;
+        const auto& x = static_cast<const TExpression&>(*r.Expression1());
+        const TExprTokenView tokens = x.RawTokens();
+        const TObjectView objects = x.RawObjects();
+        // The class named in the creation (TPicker.Create), else the variable's own.
+        const TAbsTypedElement* type = AsBaseElement(E)->PasType();
+        if (!objects.empty() && objects[0] && objects[0]->IsExactlyType())
+            type = static_cast<const TAbsTypedElement*>(objects[0]);
+        if (!type || AncestryKnown(type)) continue;
+        // A constructor of the code found that takes the arguments is the one that runs: what it does
+        // with them is judged as the constructor shows (an owner parameter, Self handed to one).
+        if (const TAbsElement* ctor = r.Tag2; ctor && ctor->IsExactlyConstructor() && ctor->Declared() &&
+                                              static_cast<const TAbsSubprog*>(ctor)->NumParameters() > 0)
+            continue;
+        // The first argument: from the first opening parenthesis to the comma or parenthesis that ends it.
+        std::size_t open = 0;
+        while (open < tokens.size() && tokens[open] != ET::etLeftParen && tokens[open] != ET::etLeftSubParen)
+            ++open;
+        if (open + 2 >= tokens.size()) continue;
+        std::size_t end = open + 1;
+        while (end < tokens.size() && tokens[end] != ET::etComma && tokens[end] != ET::etRightParen &&
+               tokens[end] != ET::etRightSubParen)
+            ++end;
+        if (end >= tokens.size() || end == open + 1) continue;
+        if (end - open == 2 &&
+            SameTextAscii(Trim(TExpression::JoinRawTexts(x, static_cast<std::int32_t>(open + 1),
+                                                         static_cast<std::int32_t>(open + 1))),
+                          "self"))
+            return true;
+        if (MayBeOwnerArgument(x, open + 1, end - 1)) return true;
+    }
+    return false;
 }
 
 // Only paths that the enumeration left unfinished at its limit made the list: such a path runs through
@@ -383,11 +488,11 @@ bool MEMO4_UnbalancedCreateFree(TCheckCall& Call) {
         // Nor is one that assigns the object itself elsewhere (to the result, a field, a list's item, an
         // interface reference) or casts it to an interface or a pointer, or whose constructor gives it to an
         // owner: that one may keep it.
-        if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, Call.Indexes); }))
+        if (std::any_of(L->begin(), L->end(), [&](const TRef& r) { return HandsOn(r, E, Call.Indexes); }))
             continue;
         if (CreatesOrFreesMaybe(*L)) continue;
         if (L->GetNumCreated() != L->GetNumFreed() && L->GetNumSetPure() == 0 && !L->HasRaise() &&
-            !L->CreatedFreedInEvents() && !L->CreatedWithOwner())
+            !L->CreatedFreedInEvents() && !L->CreatedWithOwner() && !CreatedWithOwnerNotKnown(*L, E))
             return true;
     }
     return false;
@@ -418,7 +523,7 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
             // A subprogram given the object in between (which may keep or free it), or an assignment of
             // the object to something else, hands the first object on; so does its constructor when it
             // gives the object to an owner.
-            const bool handedOn = NextHandedOn(*L, i, Call.Indexes) < j;
+            const bool handedOn = NextHandedOn(*L, i, E, Call.Indexes) < j;
             if (!L->IsFreedBetween(i, j) && !handedOn && !SilencedForMemo((*L)[j].Loc, 5)) return true;
             i = j;
         }
