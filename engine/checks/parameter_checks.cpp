@@ -16,7 +16,6 @@
 #include "engine/model/services/run_queries.h"
 #include "engine/model/structures/code_structures.h"
 #include "engine/model/well_known_names.h"
-#include "engine/predefined/intrinsic_routine.h"
 #include "engine/predefined/intrinsic_routines.h"
 #include "foundation/string_utils.h"
 
@@ -67,8 +66,7 @@ bool VarArgumentOnlyRead(const TRef& R) {
     if (!R.IsVarParam() || !R.Tag3 || !R.Tag3->IsExactlyParameter()) return false;
     const auto* P = static_cast<const TPascalParameter*>(R.Tag3);
     const TAbsSubprog* O = P->SubProgOwner();
-    return O && (OnlyReadsFirstArgument(O, P->ParamIndex()) ||
-                 IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irDispose));
+    return O && OnlyReadsFirstArgument(O, P->ParamIndex());
 }
 
 // External code has no body here, and assembler code reaches its parameters through registers and stack

@@ -633,9 +633,6 @@ TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, con
     if (IsIntrinsicRoutine(O)) {
         if (UpdatesFirstArgument(O, index)) return TArgUse::auReadAndSet;
         if (OnlyReadsFirstArgument(O, index) && !ReadsIntoFirstArgument(O, Obj)) return TArgUse::auRead;
-        // Dispose frees what its pointer points to, as FreeMem does, and leaves the pointer as it was:
-        // the var parameter only reads it.
-        if (IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irDispose)) return TArgUse::auRead;
         return TArgUse::auNone;
     }
     if (IsBufferArgument(O, index)) return TArgUse::auSet;

@@ -72,13 +72,14 @@ bool IsIntrinsicRoutine(const TAbsElement* Routine) {
 
 bool OnlyReadsFirstArgument(const TAbsElement* Routine, int32_t ArgIndex) {
     if (ArgIndex != 0) return false;
+    // Dispose and FreeMem free what the pointer points to and leave the pointer as it was.
     return IsAny(Routine,
-                 {IR::irAppend,       IR::irAssigned,  IR::irBlockRead, IR::irBlockWrite, IR::irClose,
-                  IR::irCloseFile,    IR::irEof_1,     IR::irEof_2,     IR::irEoln,       IR::irErase,
-                  IR::irFilePos_1,    IR::irFilePos_2, IR::irFileSize,  IR::irFlush,      IR::irFreeMem,
-                  IR::irRead,         IR::irReadln,    IR::irRename_1,  IR::irRename_2,   IR::irReset,
-                  IR::irRewrite,      IR::irSeek,      IR::irSeekEof,   IR::irSeekEoln,   IR::irSetTextBuf_1,
-                  IR::irSetTextBuf_2, IR::irTruncate});
+                 {IR::irAppend,       IR::irAssigned,     IR::irBlockRead, IR::irBlockWrite, IR::irClose,
+                  IR::irCloseFile,    IR::irDispose,      IR::irEof_1,     IR::irEof_2,      IR::irEoln,
+                  IR::irErase,        IR::irFilePos_1,    IR::irFilePos_2, IR::irFileSize,   IR::irFlush,
+                  IR::irFreeMem,      IR::irRead,         IR::irReadln,    IR::irRename_1,   IR::irRename_2,
+                  IR::irReset,        IR::irRewrite,      IR::irSeek,      IR::irSeekEof,    IR::irSeekEoln,
+                  IR::irSetTextBuf_1, IR::irSetTextBuf_2, IR::irTruncate});
 }
 
 bool UpdatesFirstArgument(const TAbsElement* Routine, int32_t ArgIndex) {

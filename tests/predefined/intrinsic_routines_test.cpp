@@ -69,6 +69,7 @@ TEST_F(IntrinsicRoutines, ArgumentPredicatesLookAtTheFirstArgumentOnly) {
     EXPECT_TRUE(OnlyReadsFirstArgument(Var(IR::irBlockRead), 0));
     EXPECT_FALSE(OnlyReadsFirstArgument(Var(IR::irBlockRead), 1));
     EXPECT_FALSE(OnlyReadsFirstArgument(Var(IR::irInc), 0));
+    EXPECT_TRUE(OnlyReadsFirstArgument(Var(IR::irDispose), 0));
     EXPECT_FALSE(UpdatesFirstArgument(Var(IR::irBlockRead), 0));
     int updates = 0, reads = 0;
     for (TAbsElement* e : IntrinsicRoutineVars) {
@@ -76,7 +77,7 @@ TEST_F(IntrinsicRoutines, ArgumentPredicatesLookAtTheFirstArgumentOnly) {
         if (OnlyReadsFirstArgument(e, 0)) ++reads;
     }
     EXPECT_EQ(updates, 12);
-    EXPECT_EQ(reads, 27);
+    EXPECT_EQ(reads, 28);
 }
 
 TEST_F(IntrinsicRoutines, IdentityNotName) {
