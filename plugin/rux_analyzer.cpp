@@ -284,9 +284,11 @@ void TRuxAnalyzer::HandleLine(std::u16string_view Text) {
 }
 
 void TRuxAnalyzer::AddTextLine(const std::string& Line) {
-    if (Line == LastPlainLine()) return;
-    AddIdeMessage(FIde, Line, {}, PlainLineStyle(Options), 0, -1, FGroup);
-    LastPlainLine() = Line;
+    // An entry of the message view is one line.
+    const std::string text = StatusTextAsOneLine(Line);
+    if (text == LastPlainLine()) return;
+    AddIdeMessage(FIde, text, {}, PlainLineStyle(Options), 0, -1, FGroup);
+    LastPlainLine() = text;
 }
 
 void TRuxAnalyzer::HandleSectionLine(const std::string& Line) {

@@ -110,6 +110,34 @@ std::string ErrorLine(std::string_view Message) {
     return line;
 }
 
+namespace {
+
+constexpr std::string_view kModuleLoadingErrorPrefix = "Error loading module ";
+constexpr std::string_view kModuleLoadingErrorBreak = ".\r\n";
+constexpr std::string_view kModuleLoadingErrorAdvice = "Check that the file format is ANSI or UTF8.";
+
+} // namespace
+
+std::string ModuleLoadingErrorText(std::string_view ModuleName) {
+    std::string text(kModuleLoadingErrorPrefix);
+    text += ModuleName;
+    text += kModuleLoadingErrorBreak;
+    text += kModuleLoadingErrorAdvice;
+    return text;
+}
+
+std::string StatusTextAsOneLine(std::string_view Text) {
+    const std::size_t tail = kModuleLoadingErrorBreak.size() + kModuleLoadingErrorAdvice.size();
+    if (Text.size() < kModuleLoadingErrorPrefix.size() + tail ||
+        !Text.starts_with(kModuleLoadingErrorPrefix) || !Text.ends_with(kModuleLoadingErrorAdvice) ||
+        Text.substr(Text.size() - tail, kModuleLoadingErrorBreak.size()) != kModuleLoadingErrorBreak)
+        return std::string(Text);
+    std::string line(Text.substr(0, Text.size() - tail));
+    line += ". ";
+    line += kModuleLoadingErrorAdvice;
+    return line;
+}
+
 std::string EndLine(std::int32_t NumReportedIssues) {
     std::string line(kEndLinePrefix);
     line += std::to_string(NumReportedIssues);

@@ -43,6 +43,16 @@ std::string EndLine(std::int32_t NumReportedIssues);
 std::string SyntaxErrorLine(std::string_view File, std::string_view Text, std::int32_t Line,
                             std::string_view CompilerName);
 
+// "Error loading module " ModuleName "." CR LF "Check that the file format is ANSI or UTF8.": the
+// engine's one status text of two lines, for a module that begins with neither program, library, package
+// nor unit.
+std::string ModuleLoadingErrorText(std::string_view ModuleName);
+
+// A status text as one line of a message view: the line break of the engine's own two-line text (above)
+// becomes one blank. Everything else stands as given, so that a control character of the analysed code
+// (a module name, a token) still reaches the view, which shows it as an escape.
+std::string StatusTextAsOneLine(std::string_view Text);
+
 // The headers of the engine's progress texts (each followed by a blank and a detail, possibly empty).
 inline constexpr std::array<std::string_view, 8> kProgressHeaders{
     "Parsing main module: ",  "Parsing unit interface: ",        "Parsing unit implementation: ",

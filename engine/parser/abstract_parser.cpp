@@ -26,10 +26,7 @@ std::string SyntaxErrorMessage(int N, std::string_view Token, TLoc Loc, TCompile
 }
 
 std::string ModuleLoadingErrorMessage(std::string_view ModuleName) {
-    std::string msg = "Error loading module ";
-    msg += ModuleName;
-    msg += ".\r\nCheck that the file format is ANSI or UTF8.";
-    return msg;
+    return ModuleLoadingErrorText(ModuleName);
 }
 
 TAbstractParser::TAbstractParser(TCompilerVersion Compiler)

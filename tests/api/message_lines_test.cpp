@@ -55,6 +55,32 @@ TEST(MessageLines, ReadOtherKinds) {
     EXPECT_EQ(ReadMessageLine("Cannot find /p/A.dpr").Kind, Status);
 }
 
+// Only the engine's own line break leaves a status text: one that comes with the analysed code (a
+// module name, another text) stays for the message view to show as an escape.
+TEST(MessageLines, StatusTextsAsOneLine) {
+    EXPECT_EQ(ModuleLoadingErrorText("U"),
+              "Error loading module U.\r\nCheck that the file format is ANSI or UTF8.");
+    const struct {
+        std::string Text;
+        std::string Line;
+    } cases[] = {
+        {ModuleLoadingErrorText("U"), "Error loading module U. Check that the file format is ANSI or UTF8."},
+        {ModuleLoadingErrorText("A.B\r\nC"),
+         "Error loading module A.B\r\nC. Check that the file format is ANSI or UTF8."},
+        {ModuleLoadingErrorText(""), "Error loading module . Check that the file format is ANSI or UTF8."},
+        // Not the engine's text: its line breaks are not its own.
+        {"Found 2 issues\r\nmore", "Found 2 issues\r\nmore"},
+        {"Error loading module U.\nCheck that the file format is ANSI or UTF8.",
+         "Error loading module U.\nCheck that the file format is ANSI or UTF8."},
+        {"Error loading module U.\r\nCheck that the file format is ANSI or UTF8. ",
+         "Error loading module U.\r\nCheck that the file format is ANSI or UTF8. "},
+        {"Error loading /p/U.pas", "Error loading /p/U.pas"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusTextAsOneLine(c.Text), c.Line) << c.Text;
+}
+
 // Read into one kept line, every kind after every other: the result is always that of a fresh read,
 // nothing of the line before it stays.
 TEST(MessageLines, ReadIntoAKeptLineAsIntoANewOne) {

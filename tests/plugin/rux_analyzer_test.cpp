@@ -107,6 +107,12 @@ TEST_F(AnalyzerInProcess, EachKindOfLine) {
          0,
          13},
         {"plain lines once", {"Parsing x", "Parsing x", "", "Parsing y"}, {"Parsing x", "Parsing y"}, 0, 13},
+        // An entry is one line: the engine's own line break shows as a blank, one of another text stays.
+        {"module loading error",
+         {"Error loading module U.\r\nCheck that the file format is ANSI or UTF8.", "#", "Two\r\nlines"},
+         {"Error loading module U. Check that the file format is ANSI or UTF8.", "Two\r\nlines"},
+         1,
+         13},
         // A kind or count that is no number ends the run as an error.
         {"kind not a number",
          {"@x;E;/src/U.pas;WARN1;T;1;2"},
