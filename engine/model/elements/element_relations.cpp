@@ -253,7 +253,9 @@ bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B) {
         const TPascalParameter* p = A->GetParam(i);
         const TPascalParameter* q = B->GetParam(i);
         if (!p || !q) return p == q;
-        if (p->NameKey() != q->NameKey() || p->ParamType() != q->ParamType() ||
+        // An override may name its parameters otherwise (Contains(const item: T) over Contains(const
+        // value: T)): the compiler matches their kinds and types alone.
+        if (p->ParamType() != q->ParamType() ||
             p->PasType() != TypeSeenFromDescendant(q->PasType(), ownerB, ownerA))
             return false;
     }

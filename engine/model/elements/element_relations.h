@@ -69,8 +69,8 @@ TPascalType* TypeSeenFromChild(TPascalType* T, const TPascalType* Parent, const 
 // Ancestor is not on that chain.
 TPascalType* TypeSeenFromDescendant(TPascalType* T, const TPascalType* Ancestor,
                                     const TPascalType* Descendant);
-// The same number of parameters with pairwise the same name, type and parameter kind; where B is a
-// method of a generic ancestor of A's class, B's types are read as A's class sees them.
+// The same number of parameters with pairwise the same type and parameter kind, whatever their names;
+// where B is a method of a generic ancestor of A's class, B's types are read as A's class sees them.
 bool SameParameterList(const TAbsSubprog* A, const TAbsSubprog* B);
 // A same-named abstract method of Method's class or an ancestor, with the same generic parameter count
 // and parameter list, is in MethodList; Found is the last element examined.
