@@ -307,11 +307,14 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
                            Ctx.InMinorCodeType(TMinorCodeType::mtForInlineVar);
     const bool threadVar = Ctx.InMinorDeclType(TMinorDeclType::dtThreadVarDeclaration);
     TPascalVariable* last = nullptr;
-    auto endDeclaration = [&] {
-        PublishPendingLocals();
+    auto endInlineVariable = [&] {
         FPendingInlineVar = nullptr;
         FPendingInlineVarTyped = false;
         FSymbolIsAssigned = false;
+    };
+    auto endDeclaration = [&] {
+        PublishPendingLocals();
+        endInlineVariable();
     };
     auto inlineInitializer = [&] {
         if (!inlineVar) SyntaxError(kSyntaxErrorInitializerOutsideInlineVar);
@@ -325,7 +328,12 @@ TPascalVariable* TCodeParser::ParseVariableDeclaration() {
     for (;;) {
         switch (Tok()) {
         case Tok::toSymbol: {
-            if (Ctx.CurrKeyword() == CK::sIn && last) return last; // for var X in List
+            // for var X in List: the loop header publishes X. The declaration ends here, or an
+            // assignment after the loop would count as the initial value of the next inline variable.
+            if (Ctx.CurrKeyword() == CK::sIn && last) {
+                endInlineVariable();
+                return last;
+            }
             if (IsFixedKw()) SyntaxError(kSyntaxErrorVarSectionToken);
             TPascalVariable* v = ObjectHandler().AddVar(Location());
             v->SetIsInlineVar(inlineVar);
