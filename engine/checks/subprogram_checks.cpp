@@ -33,11 +33,16 @@ bool IsArgument(const TRef& R) {
 // model knows for certain (its address, a procedural target), a procedure yields no value, so as the
 // source of an assignment or as an argument it is always handed on (an event of a class whose unit is not
 // found, Synchronize(Update)). A function is called or handed on as its target says: where the target is
-// not known (a name of a unit that is not found, a routine whose parameters are not known), either may be.
+// not known (a name of a unit that is not found, a routine whose parameters are not known), either may
+// be. Where only the target's type is not (a property of type TFunc<string, Integer> of a unit that is
+// not found), a function named without the arguments it needs cannot be called there: it is stored.
 bool HandedOnAsValue(const TAbsSubprog* E, const TRef& R) {
     if (TakesRoutineAsValue(R)) return true;
     const bool function = E->IsAnyFunction();
-    if (R.IsAssignSource()) return !R.Tag4 || !function;
+    if (R.IsAssignSource())
+        return !R.Tag4 || !function ||
+               (R.Tag4->IsAnyVariableKind() && R.Tag4->TypeKind() == TPascalKindOfType::ktUnknown &&
+                E->NumRequiredParameters() > 0 && !R.Has(KT::kfWithArguments));
     return R.IsUnkParam() || (!function && IsArgument(R));
 }
 

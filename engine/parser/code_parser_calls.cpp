@@ -711,9 +711,11 @@ void TCodeParser::RecordResolvedCall(TAbsSubprog* F, TOverloadCall& Call) {
 void TCodeParser::NoteOverloadCalled(TAbsSubprog* F, const TOverloadCall& Call, bool Possible) {
     TParserContext& Ctx = Context();
     const TLoc Loc = Location();
-    F->AddRef(Loc,
-              Possible ? TKindSet{TKindType::kfRead, TKindType::kfPossibleCall} : TKindSet{TKindType::kfRead},
-              &Ctx);
+    TKindSet Kind{TKindType::kfRead};
+    if (Possible) Kind.Include(TKindType::kfPossibleCall);
+    // The arguments chose the overload: it is written with them.
+    if (!Call.Params().empty()) Kind.Include(TKindType::kfWithArguments);
+    F->AddRef(Loc, Kind, &Ctx);
     RefRegistrator().MarkUnitUsed(F->ModuleIndex());
     RefRegistrator().LinkResolvedOverload(Call.Receiver(), Call.ReceiverRef(), F);
     const bool Conditional = Ctx.InConditionalCode();
@@ -746,6 +748,15 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Sub) {
     // The callee's name as the call writes it (the name the designator resolved last).
     const std::string Written = Sub ? FLastNameWritten : std::string();
     const bool Qualified = Sub && FLastNameQualified;
+    // F(X) calls F where it stands: the reference its name made says so.
+    if (Sub && Tok() == Tok::toLeftPar && Sub->NumRefs() > 0) {
+        TRef Named = Sub->LastRef();
+        if (Named.Loc.GetLine() == Location().GetLine() && Named.IsRead() &&
+            !Named.Has(TKindType::kfWithArguments)) {
+            Named.Kind.Include(TKindType::kfWithArguments);
+            Sub->SetLastRef(Named);
+        }
+    }
     NoteCall(Sub);
     Ctx.StopTypecast();
     Ctx.PushCallStack(Sub);

@@ -148,6 +148,7 @@ public:
     // The subprogram in which the call occurs, nil at module level.
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TOverloadCallParams& Params() { return FParams; }
+    const TOverloadCallParams& Params() const { return FParams; }
     TOverloadCallParam* AddParam();
     // The variable before the point (R in R.Add(5)) and the index of its reference there, when the
     // method is one of its type's: the overload chosen is noted on that reference as the member used.

@@ -14,7 +14,7 @@ struct TKindLabel {
 };
 
 // The order in which a reference's debug text lists its kinds.
-constexpr std::array<TKindLabel, 40> kLabels{{
+constexpr std::array<TKindLabel, 41> kLabels{{
     {kfImplicit, "Implicit"},
     {kfRead, "Read"},
     {kfSet, "Set"},
@@ -55,6 +55,7 @@ constexpr std::array<TKindLabel, 40> kLabels{{
     {kfMemberWritten, "MemberWritten"},
     {kfPossibleCall, "PossibleCall"},
     {kfCastOperand, "CastOperand"},
+    {kfWithArguments, "WithArguments"},
 }};
 
 constexpr std::array<TKindType, kLabels.size()> MakeOrder() {

@@ -56,8 +56,11 @@ enum class TKindType : std::uint8_t {
     // The variable is the whole operand of the typecast that Tag1 names, T(X), not a part of it
     // (T(X + 1), T(A[X])).
     kfCastOperand,
+    // The routine is written with its argument list, F(X): it is called there, whatever takes its
+    // result (a target of a type not known may take a routine or a value).
+    kfWithArguments,
 };
-inline constexpr int kTKindTypeCount = 42;
+inline constexpr int kTKindTypeCount = 43;
 static_assert(static_cast<int>(TKindType::kfVarParam) == 38);
 
 // A set of reference kinds stored in 6 bytes: kind n is bit n mod 8 of byte n div 8. Six bytes keep

@@ -67,12 +67,13 @@ TEST(KindSet, ParamFlagsAndLabels) {
     EXPECT_EQ(KindOfParamFlag(0), kfUnkParam);
     EXPECT_TRUE(HasParamKind({kfOutParam}));
     EXPECT_FALSE(HasParamKind({kfRead, kfSet}));
-    EXPECT_EQ(KindLabelOrder().size(), 40u);
+    EXPECT_EQ(KindLabelOrder().size(), 41u);
     EXPECT_TRUE(KindLabel(kfInAnonymousCode).empty());
     EXPECT_EQ(KindOfLabel("InCondCode"), kfInConditionalCode);
     EXPECT_EQ(KindOfLabel("MemberWritten"), kfMemberWritten);
     EXPECT_EQ(KindOfLabel("PossibleCall"), kfPossibleCall);
     EXPECT_EQ(KindOfLabel("CastOperand"), kfCastOperand);
+    EXPECT_EQ(KindOfLabel("WithArguments"), kfWithArguments);
     EXPECT_FALSE(KindOfLabel("Nope").has_value());
 }
 
