@@ -307,8 +307,11 @@ std::optional<bool> TCodeParser::ParseEndInStatement() {
     }
     TStructure* S = Ctx.CurrStructure();
     // The next statement is not buffered yet: the peek reads it.
-    if (S && S->IsIfStructure() && Ctx.CurrTokenLineStatus() == TTokenLineStatus::tsFirst &&
-        PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "else")) {
+    // An if statement that has its else part already ends before this end: the else after it belongs to
+    // an outer statement (if A then begin if B then X else Y end else Z).
+    if (S && S->IsIfStructure() && !S->HasElseBlock() &&
+        Ctx.CurrTokenLineStatus() == TTokenLineStatus::tsFirst && PeekToken() == Tok::toSymbol &&
+        SameTextAscii(PeekText(), "else")) {
         // "end" on a line of its own before else: the main block ends on the line before.
         TLoc Stop = Location();
         Stop.SetLine(Stop.GetLine() - 1);
