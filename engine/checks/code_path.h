@@ -81,6 +81,9 @@ public:
     // The enumeration stopped at its limit while it built this path: the statements it had not yet
     // branched on are taken in both of their branches.
     bool Cut = false;
+    // A goto took the path back to lines above the jump: its references, in the order of their lines,
+    // are no longer in the order they run.
+    bool OutOfOrder = false;
 
 private:
     std::uint16_t FID;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/checks/contradicting_tests.h"
 #include "engine/checks/kept_usages.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/seen_keys.h"
@@ -10,6 +11,7 @@
 #include "engine/model/analysis_globals.h"
 #include "engine/model/elements/identifier_lists.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/expressions/expr_manager.h"
 #include "engine/model/services/element_facts.h"
 #include "engine/model/services/flow_queries.h"
 #include "engine/model/services/run_queries.h"
@@ -55,6 +57,12 @@ std::size_t LineCountOf(const TAbsSubprog* Sub) {
         return 1;
     const auto n = static_cast<std::size_t>(ends.GetLine() - begins.GetLine()) + 1;
     return std::min(n, TCodePathsHandler::kMaxLines);
+}
+
+// A call of a virtual method runs whatever the object's class puts in its place: an override may return
+// where the method's own body only raises.
+bool MayDispatchElsewhere(const TAbsSubprog* C) {
+    return (C->IsVirtual() || C->IsOverriding()) && !C->HasDirective(TDirective::pdFinal);
 }
 
 std::string_view MaskBytes(const TValidLinesArray& Arr) {
@@ -426,12 +434,102 @@ bool TCodePathsHandler::EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTr
     return changed;
 }
 
-bool TCodePathsHandler::FollowForwardGotos() {
+namespace {
+
+// A stretch of lines that a statement runs to its end once entered, and the line where the run goes on
+// after it (past an else part that the branch skips).
+struct TJumpRegion {
+    TExpandedLine Start = -1;
+    TExpandedLine Stop = -1;
+    TExpandedLine Next = -1;
+    // The last line, shared with the start of the else part that follows: the path takes the main
+    // block's part of it.
+    bool SharedStop = false;
+};
+
+void AddBranchRegions(std::vector<TJumpRegion>& Regions, const TCondStructure* S) {
+    const TStrucBlock* main = S->MainBlock();
+    if (!main || main->StartLoc().IsUndefined() || main->StopLoc().IsUndefined()) return;
+    const TStrucBlock* elseBlock = ElseBlockOf(S);
+    if (elseBlock && (elseBlock->StartLoc().IsUndefined() || elseBlock->StopLoc().IsUndefined()))
+        elseBlock = nullptr;
+    const TExpandedLine end = elseBlock ? std::max(elseBlock->StopLoc().GetLine(), main->StopLoc().GetLine())
+                                        : main->StopLoc().GetLine();
+    Regions.push_back({main->StartLoc().GetLine(), main->StopLoc().GetLine(), LineAfter(end),
+                       elseBlock && elseBlock->StartLoc().GetLine() == main->StopLoc().GetLine()});
+    if (elseBlock)
+        Regions.push_back({elseBlock->StartLoc().GetLine(), elseBlock->StopLoc().GetLine(), LineAfter(end)});
+}
+
+void AddTryRegions(std::vector<TJumpRegion>& Regions, const TTryStructure* T) {
+    if (T->StartLoc().IsUndefined() || T->StopLoc().IsUndefined()) return;
+    const TExpandedLine stop = T->StopLoc().GetLine();
+    const TExpandedLine after = LineAfter(stop);
+    if (T->ExceptLine() != -1) {
+        // The try part done, the except part is skipped.
+        Regions.push_back({T->StartLoc().GetLine(), T->ExceptLine() - 1, after});
+        Regions.push_back({T->ExceptLine(), stop, after});
+    } else if (T->FinallyLine() != -1) {
+        // The try part done, the finally part runs.
+        Regions.push_back({T->StartLoc().GetLine(), T->FinallyLine() - 1, T->FinallyLine()});
+        Regions.push_back({T->FinallyLine(), stop, after});
+    }
+}
+
+} // namespace
+
+bool TCodePathsHandler::ContinueAtLabel(TCodePath& P, TExpandedLine Jump, TExpandedLine Target,
+                                        const std::vector<TTryStructure*>& Trys) const {
+    // The statements that hold the label, innermost first: the run goes on from the label to the end of
+    // each and on after it.
+    std::vector<TJumpRegion> regions;
+    for (const TCondStructure* S : FStructures)
+        AddBranchRegions(regions, S);
+    for (const TLoopStructure* L : FLoops)
+        if (std::find(FStructures.begin(), FStructures.end(), L) == FStructures.end())
+            AddBranchRegions(regions, L);
+    for (const TTryStructure* T : Trys)
+        AddTryRegions(regions, T);
+    std::erase_if(regions, [&](const TJumpRegion& r) { return r.Start > Target || r.Stop < Target; });
+    std::stable_sort(regions.begin(), regions.end(), [](const TJumpRegion& a, const TJumpRegion& b) {
+        return a.Start != b.Start ? a.Start > b.Start : a.Stop < b.Stop;
+    });
+
+    TCodePath::InvalidateLinesFrom(P.ValidLines, FSub, LineAfter(Jump));
+    const TExpandedLine last = FSub->CodeEndsLoc().GetLine();
+    const auto run = [&](TExpandedLine From, TExpandedLine To, bool SharedStop) {
+        for (TExpandedLine line = From; line <= To && line <= last; line = LineAfter(line))
+            TCodePath::SetLineStatus(P.ValidLines, FSub, line,
+                                     SharedStop && line == To ? TLineStatus::vsValidIfMain
+                                                              : TLineStatus::vsValid);
+    };
+    TExpandedLine at = Target;
+    regions.push_back({FSub->CodeBeginsLoc().GetLine(), last, LineAfter(last)});
+    for (const TJumpRegion& r : regions) {
+        if (at <= r.Stop) {
+            // The run comes back to the jump: the path goes round a loop that the jump makes.
+            if (at <= Jump && Jump <= r.Stop) {
+                run(at, Jump, false);
+                return false;
+            }
+            run(at, r.Stop, r.SharedStop);
+        }
+        at = std::max(at, r.Next);
+        if (at > last) break;
+    }
+    return true;
+}
+
+bool TCodePathsHandler::FollowGotos(const std::vector<TTryStructure*>& Trys) {
     const TAnalysisGlobals* g = AnalysisGlobals();
     if (!g || !g->AllIds().LabelsList) return false;
     const TLoc begins = FSub->CodeBeginsLoc();
     const TLoc ends = FSub->CodeEndsLoc();
-    bool changed = false;
+    struct TJump {
+        TLoc Loc;
+        TExpandedLine Target;
+    };
+    std::vector<TJump> jumps;
     for (const TAbsElement* e : *g->AllIds().LabelsList) {
         if (!e || !e->IsExactlyLabel()) continue;
         const auto* label = static_cast<const TJumpLabel*>(e);
@@ -439,29 +537,52 @@ bool TCodePathsHandler::FollowForwardGotos() {
         if (label->SubProgOwner() != FSub || target < begins.GetLine() || target > ends.GetLine()) continue;
         const TRefList* refs = label->RefsOrNil();
         if (!refs) continue;
-        for (const TRef& r : *refs) {
-            if (!LocBetween(r.Loc, begins, ends) || r.Loc.GetLine() + 1 >= target ||
-                r.Has(TKindType::kfInAnonymousCode))
-                continue;
-            const std::int64_t at = MaskIndexOf(r.Loc);
-            const std::int64_t to = MaskIndexOf(BuildLoc(r.Loc.GetModule(), target));
-            for (const auto& p : FPaths) {
-                if (!p->IsValidIndex(at)) continue;
-                changed = true;
-                if (p->IsValidIndex(to)) {
-                    TCodePath::InvalidateLinesBetween(p->ValidLines, FSub, LineAfter(r.Loc.GetLine()),
-                                                      target - 1);
+        for (const TRef& r : *refs)
+            // On the label's own line the goto stands beside it, or the reference is the label's place.
+            if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode) &&
+                r.Loc.GetLine() != target)
+                jumps.push_back({r.Loc, target});
+    }
+    if (jumps.empty()) return false;
+    // A path that a jump brings to another goto takes that one too: the jumps are followed again until no
+    // path reaches one it has not taken yet (a chain of a few jumps at most in real code).
+    constexpr std::size_t kMaxPasses = 16;
+    std::vector<std::vector<bool>> taken(FPaths.size(), std::vector<bool>(jumps.size(), false));
+    bool changed = false;
+    for (std::size_t pass = 0, progress = 1; progress && pass < kMaxPasses; ++pass) {
+        progress = 0;
+        for (std::size_t j = 0; j < jumps.size(); ++j) {
+            const TExpandedLine jump = jumps[j].Loc.GetLine();
+            const TExpandedLine target = jumps[j].Target;
+            const std::int64_t at = MaskIndexOf(jumps[j].Loc);
+            const std::int64_t to = MaskIndexOf(BuildLoc(jumps[j].Loc.GetModule(), target));
+            for (std::size_t k = 0; k < FPaths.size(); ++k) {
+                TCodePath& P = *FPaths[k];
+                if (taken[k][j] || !P.IsValidIndex(at)) continue;
+                taken[k][j] = true;
+                ++progress;
+                if (target > jump && P.IsValidIndex(to)) {
+                    // A goto to a label further down on the path skips the lines in between.
+                    if (LineAfter(jump) < target) {
+                        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(jump), target - 1);
+                        changed = true;
+                    }
                     continue;
                 }
-                // The label lies in a branch that this path does not take (case A: goto L; B: ... L: ...):
-                // where the path goes on is not known. It ends at the jump, as one that halts, and what
-                // holds on every path is not known either.
-                TCodePath::InvalidateLinesFrom(p->ValidLines, FSub, LineAfter(r.Loc.GetLine()));
-                if (!p->HasRaise) {
-                    p->HasHalt = true;
-                    p->HasExit = false;
-                }
+                // The label lies behind the jump or in a branch that this path does not take (case A:
+                // goto L; B: ... L: ...): the path goes on at the label, out of the statements that hold
+                // it. The references along it no longer come in the order they run, so what holds on
+                // every path is not known either.
+                changed = true;
                 FCut.insert(FSub);
+                if (target < jump) P.OutOfOrder = true;
+                if (ContinueAtLabel(P, jump, target, Trys)) continue;
+                // A jump back that the run reaches again: the path goes round and leaves the loop that way
+                // only on another path. It ends as one that halts.
+                if (!P.HasRaise) {
+                    P.HasHalt = true;
+                    P.HasExit = false;
+                }
             }
         }
     }
@@ -567,7 +688,7 @@ void TCodePathsHandler::BuildPaths() {
             changed |= EndLoopRunAt(it->first, it->second, trys);
     }
 
-    if (FStructuresRecord && FlowQueries().SubprogramDeclaresLabel(FSub)) changed |= FollowForwardGotos();
+    if (FStructuresRecord && FlowQueries().SubprogramDeclaresLabel(FSub)) changed |= FollowGotos(trys);
 
     // Exit: the run indexes the references of the intrinsic Exit by module.
     if (FStructuresRecord) {
@@ -615,7 +736,7 @@ void TCodePathsHandler::BuildPaths() {
         // A call of a routine whose body only raises ends the path like a raise statement.
         if (const TSubprogList* calls = FSub->Calls()) {
             for (const TAbsSubprog* C : *calls) {
-                if (!C || C->CodeBeginsLoc().IsUndefined()) continue;
+                if (!C || C->CodeBeginsLoc().IsUndefined() || MayDispatchElsewhere(C)) continue;
                 const TLoc firstLine =
                     BuildLoc(C->DeclarationBeginsLoc().GetModule(), LineAfter(C->CodeBeginsLoc().GetLine()));
                 const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
@@ -637,8 +758,23 @@ void TCodePathsHandler::BuildPaths() {
     // (Only the ends change, not the lines: no path becomes the twin of another.)
     if (FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub)) EndPathsInEndlessLoops();
     if (changed) RemoveDuplicatePaths();
+    // The report passes read the paths once every expression is processed: then the conditions of the
+    // if statements tell which paths cannot run. (The expression pass's handlers have no run manager.)
+    if (FCodeHandler && FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub))
+        if (const TIfConditions* conditions = IfConditions())
+            DropPathsOfContradictingTests(FPaths, FSub, FStructures, FLoops, trys, *FStructuresRecord,
+                                          *conditions);
     if (cut) FCut.insert(FSub);
     CacheCurrentPaths();
+}
+
+const TIfConditions* TCodePathsHandler::IfConditions() {
+    const TAnalysisGlobals* g = AnalysisGlobals();
+    const TExprManager* manager = g ? g->ExprManager().get() : nullptr;
+    if (!manager) return nullptr;
+    if (!FIfConditions || FIfConditions->Manager() != manager || FIfConditions->Count() != manager->Count())
+        FIfConditions = std::make_unique<TIfConditions>(*manager);
+    return FIfConditions.get();
 }
 
 void TCodePathsHandler::CacheCurrentPaths() {

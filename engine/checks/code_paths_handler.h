@@ -3,7 +3,7 @@
 // blocks) and from the places of Exit, Halt and raise, and caches them per subprogram for its own life.
 // A loop body is either entered or skipped, and runs once; Break and Continue end that run, so the rest
 // of the body does not run after them on the path. Where the except part of a try block runs, a jump in
-// its try part ends only the try part: the exception may have come before it. Goto is not followed.
+// its try part ends only the try part: the exception may have come before it. A goto goes on at its label.
 //
 // A handler is used only by the thread that made it: the report passes have one, and the expression
 // pass makes one per unit of parallel work.
@@ -34,6 +34,7 @@ class TLoopStructure;
 class TTryStructure;
 class TKeptUsages;
 class TUsageAnswers;
+class TIfConditions;
 struct TUsageScratch;
 
 // The code model holds a handler as the flow analysis's TFlowPaths.
@@ -127,12 +128,20 @@ private:
     bool EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys);
     // The innermost loop of the body (of FLoops) whose own body holds Loc; nil when none.
     const TLoopStructure* InnermostLoopAt(TLoc Loc) const;
-    // A goto to a label further down skips the lines in between.
-    bool FollowForwardGotos();
+    // A goto to a label further down skips the lines in between; one to a label behind it or in a branch
+    // that the path does not take goes on at the label.
+    bool FollowGotos(const std::vector<TTryStructure*>& Trys);
+    // P jumps at the line Jump to the label on the line Target and runs on from there; false when the run
+    // comes back to the jump (a loop).
+    bool ContinueAtLabel(TCodePath& P, TExpandedLine Jump, TExpandedLine Target,
+                         const std::vector<TTryStructure*>& Trys) const;
     // A path that runs through the body of a loop that only Break, Exit or a raise leaves (while True,
     // repeat ... until False) without leaving it never goes on after the loop: it never ends normally.
     void EndPathsInEndlessLoops();
     void RemoveDuplicatePaths();
+    // The conditions of the run's if statements, made on first use (and again when the run's expressions
+    // changed); nil without expressions.
+    const TIfConditions* IfConditions();
     // The Break and Continue statements of the structures record (true for Break), sorted once per record
     // and run.
     const std::vector<std::pair<TLoc, bool>>& SortedLoopJumps();
@@ -173,6 +182,7 @@ private:
     std::vector<std::uint32_t> FDuplicateSlots;
     std::vector<std::size_t> FDuplicateHashes;
     std::unique_ptr<TKeptUsages> FKeptUsages;
+    std::unique_ptr<TIfConditions> FIfConditions;
     // Per kind of structure and module of the record FOrderRecord: whether the module's structures of
     // the kind, as many as Size, lie in the order of their starts (Prepare).
     struct TStartOrder {

@@ -1,5 +1,6 @@
 #include "engine/checks/variable_checks.h"
 
+#include "engine/checks/code_paths_handler.h"
 #include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/path_ref_lists.h"
@@ -328,9 +329,15 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
                  : !AnyRefOf(E, [](const TRef& r) { return r.IsUnsafeRead() || r.IsVarParam(); }))
         return false;
     TListOfRefLists lists;
-    if (!PathRefLists(Call, E, SubProgOwnerOf(E), false, lists)) return false;
-    for (const IRefList& L : lists.Lists())
+    const TAbsSubprog* owner = SubProgOwnerOf(E);
+    if (!PathRefLists(Call, E, owner, false, lists)) return false;
+    // Along a path that a goto took back up, a reference of a line above may run after one below it:
+    // what comes first there is not known.
+    const TCodePathList& paths = Call.CodePaths().Process(owner);
+    for (const IRefList& L : lists.Lists()) {
+        if (const TCodePath* P = FindCodePathByID(paths, L->GetID()); P && P->OutOfOrder) continue;
         if (Possibly ? UnkParamBeforeSetOnPath(*L, E) : ReadBeforeSetOnPath(*L, E)) return true;
+    }
     return false;
 }
 
