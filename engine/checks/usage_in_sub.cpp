@@ -574,6 +574,10 @@ int TUsageInSubAnalyzer::ParamUsage(const TAbsPascalVariable* P, const TAbsSubpr
     // A variable declared absolute on the parameter (a: TPointerDynArray absolute Dest) reads and sets it
     // under another name, which the parameter's own references do not show.
     if (P->IsAbsoluteSource()) return 3;
+    // A routine of the project without a body to look into (a method of an interface, an abstract or
+    // external routine) cannot be seen: it may read what it is given and set it. (What the run-time
+    // library's routines do with theirs, their tables say.)
+    if (O->CodeBeginsLoc().IsUndefined() && !O->PreDefined()) return 4;
     TListOfRefLists lists;
     // An untyped var parameter that the routine's code never names is reached another way (through a
     // variable absolute on it that the declaration did not tie to it): it may be read or set there.
@@ -886,6 +890,28 @@ void TUsageInSubAnalyzer::FoldIfCondition(TRefList& List, int I, const TAbsPasca
     }
 }
 
+namespace {
+
+bool RunsLineOf(const TCodePath& P, const TAbsSubprog* Sub, const TStrucBlock* Block, TLineStatus Shared) {
+    if (!Block || Block->StartLoc().IsUndefined()) return false;
+    const TLineStatus status = P.StatusAtLine(Sub, Block->StartLoc().GetLine());
+    return status == TLineStatus::vsValid || status == TLineStatus::vsValidInFinally || status == Shared;
+}
+
+// The path enters a label or the else part of the case statement. Such a path is possible even when
+// the references in that branch lie off it (a label's if without else, a loop that does not run).
+bool TakesABranchOf(const TCodePath& P, const TCaseStructure& C, const TAbsSubprog* Sub) {
+    const auto& labels = C.CaseLabels();
+    if (std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
+            return label && RunsLineOf(P, Sub, label->MainBlock(), TLineStatus::vsValidIfMain);
+        }))
+        return true;
+    return !labels.empty() && labels.back() && labels.back()->HasElseBlock() &&
+           RunsLineOf(P, Sub, labels.back()->ElseBlock(), TLineStatus::vsValidIfElse);
+}
+
+} // namespace
+
 void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
                                                     const TAbsPascalVariable* Obj, const TAbsSubprog* Sub) {
     const TCodeStructures* structures = Structures();
@@ -926,7 +952,8 @@ void TUsageInSubAnalyzer::RemoveImpossibleCasePaths(TListOfRefLists& ResultList,
             const IRefList& L = ResultList.GetList(i);
             if (!L) continue;
             const TCodePath* P = FindCodePathByID(paths, L->GetID());
-            if (P && P->IsValidLoc(C->StartLoc(), Sub) && !C->RefInAnyLabel(*L)) {
+            if (P && P->IsValidLoc(C->StartLoc(), Sub) && !TakesABranchOf(*P, *C, Sub) &&
+                !C->RefInAnyLabel(*L)) {
                 ResultList.SetList(i, nullptr);
                 FPathsCut = FPathsCut || maybe;
             }
