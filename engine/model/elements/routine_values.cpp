@@ -18,13 +18,20 @@ bool IsArrayKind(TPascalKindOfType K) {
 } // namespace
 
 bool HoldsRoutines(const TAbsElement* E) {
+    // Assigned to under the name of its function, inside it (F[I] := Routine): the function's result.
+    if (E && E->IsAnyFunction()) E = static_cast<const TPascalFunction*>(E)->ResultVar();
     if (!E || !E->IsAnyVariableKind()) return false;
     if (E->TypeKind() == TPascalKindOfType::ktProcedure) return true;
     if (!E->IsArray()) return false;
-    // An array's element kind is its base type's; nested arrays are followed a few levels down.
+    // An array's element kind is its base type's; nested arrays are followed a few levels down. A
+    // function's result has no base type of its own: its declared type has it.
     const auto* typed = static_cast<const TAbsTypedElement*>(E);
     TPascalKindOfType kind = typed->BaseTypeKind();
     const TPascalType* element = typed->BaseType();
+    if (kind == TPascalKindOfType::ktUnknown && !element && typed->PasType()) {
+        kind = typed->PasType()->BaseTypeKind();
+        element = typed->PasType()->BaseType();
+    }
     for (int depth = 0; depth < 8 && IsArrayKind(kind) && element; ++depth) {
         kind = element->BaseTypeKind();
         element = element->BaseType();

@@ -11,7 +11,7 @@ class TAbsSubprog;
 struct TRef;
 
 // The element holds routines: a variable, field, parameter or property of a procedural or method
-// pointer type, or of an array (of arrays) of such.
+// pointer type, or of an array (of arrays) of such; a function whose result is one.
 bool HoldsRoutines(const TAbsElement* E);
 // The reference of a routine hands it on as a value instead of calling it: @F, F assigned to something
 // that holds routines or named in a typed constant's value, or F passed for a parameter that holds
