@@ -239,6 +239,8 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
     for (const IRefList& L : lists.Lists()) {
         // A path that raises or halts returns nothing to the caller, the parameter's value included.
         if (L->HasRaise() || L->HasHalt()) continue;
+        // Set somewhere on a path that a goto took back up: whether before a read is not known.
+        if (L->IsSet() && PathOutOfOrder(Call, S, *L)) continue;
         bool excused = false;
         if (L->IsSet()) {
             int index = -1;

@@ -55,4 +55,9 @@ bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubp
     return answer->Used;
 }
 
+bool PathOutOfOrder(const TCheckCall& Call, const TAbsSubprog* Sub, const TRefList& L) {
+    const TCodePath* P = FindCodePathByID(Call.CodePaths().Process(Sub), L.GetID());
+    return P && P->OutOfOrder;
+}
+
 } // namespace rux

@@ -50,4 +50,8 @@ struct TPathListsInfo {
 bool PathRefLists(const TCheckCall& Call, const TAbsElement* Obj, const TAbsSubprog* Sub, bool IncludeEmpty,
                   TListOfRefLists& Lists, TPathListsInfo* Info = nullptr);
 
+// The path of L, a list of PathRefLists for Sub, went back up through a goto: its references do not come
+// in the order they run, so what comes first on it is not known.
+bool PathOutOfOrder(const TCheckCall& Call, const TAbsSubprog* Sub, const TRefList& L);
+
 } // namespace rux

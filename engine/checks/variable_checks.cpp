@@ -1,6 +1,5 @@
 #include "engine/checks/variable_checks.h"
 
-#include "engine/checks/code_paths_handler.h"
 #include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/path_ref_lists.h"
@@ -331,11 +330,8 @@ bool WARN7_WARN8_ReadBeforeSet(TCheckCall& Call, bool Possibly) {
     TListOfRefLists lists;
     const TAbsSubprog* owner = SubProgOwnerOf(E);
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
-    // Along a path that a goto took back up, a reference of a line above may run after one below it:
-    // what comes first there is not known.
-    const TCodePathList& paths = Call.CodePaths().Process(owner);
     for (const IRefList& L : lists.Lists()) {
-        if (const TCodePath* P = FindCodePathByID(paths, L->GetID()); P && P->OutOfOrder) continue;
+        if (PathOutOfOrder(Call, owner, *L)) continue;
         if (Possibly ? UnkParamBeforeSetOnPath(*L, E) : ReadBeforeSetOnPath(*L, E)) return true;
     }
     return false;
@@ -383,7 +379,8 @@ bool WARN54_SetBeforeOutParam(TCheckCall& Call) {
     if (!PathRefLists(Call, E, owner, false, lists)) return false;
     for (const IRefList& L : lists.Lists()) {
         int index = -1;
-        if (!L->IsSetAndPassedOut(index) || (*L)[index].IsImplicit()) continue;
+        if (!L->IsSetAndPassedOut(index) || (*L)[index].IsImplicit() || PathOutOfOrder(Call, owner, *L))
+            continue;
         Call.Locs.AddLocation((*L)[index].Loc);
         return true;
     }
