@@ -180,16 +180,35 @@ bool ParameterUsedOnLine(const TAbsSubprog* Sub, TLoc Loc) {
     return false;
 }
 
+// A field of the method's class (or of an ancestor) is named on the line of Loc and set in the method on
+// a line that names a parameter: FMapping := Map; FMapping.Views.Add(Self).
+bool FieldFromParameterOnLine(const TAbsSubprog* Sub, TLoc Loc) {
+    const TAbsTypedElement* owner = Sub->Owner();
+    int steps = 0;
+    for (const TAbsTypedElement* t = owner; t && t->IsExactlyType() && steps < kMaxLinkChain;
+         t = t->Owner(), ++steps) {
+        for (const TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
+            if (!m || !m->IsExactlyField()) continue;
+            if (!AnyRefOf(m, [&](const TRef& r) { return r.Loc.ModuleLine == Loc.ModuleLine; })) continue;
+            if (AnyRefOf(m, [&](const TRef& r) {
+                    return r.IsSet() && SubprogramAtLoc(r.Loc) == Sub && ParameterUsedOnLine(Sub, r.Loc);
+                }))
+                return true;
+        }
+    }
+    return false;
+}
+
 // What is written on the line of Loc reaches a parameter of the subprogram: the line names a parameter,
-// or a local variable that a line naming a parameter names too (Sym := Table.Make; Sym.Owner := Self;
-// Table.Add(Sym)).
+// a local variable that a line naming a parameter names too (Sym := Table.Make; Sym.Owner := Self;
+// Table.Add(Sym)), or a field that the subprogram sets from a parameter.
 bool ParameterReachedOnLine(const TAbsSubprog* Sub, TLoc Loc, const TReportIndexes& Indexes) {
     if (ParameterUsedOnLine(Sub, Loc)) return true;
     for (const TAbsElement* v : Indexes.VariablesOf(Sub)) {
         if (!AnyRefOf(v, [&](const TRef& r) { return r.Loc.ModuleLine == Loc.ModuleLine; })) continue;
         if (AnyRefOf(v, [&](const TRef& r) { return ParameterUsedOnLine(Sub, r.Loc); })) return true;
     }
-    return false;
+    return FieldFromParameterOnLine(Sub, Loc);
 }
 
 // The constructor gives the new object to what it was given, TItem.Create(Owner) doing Owner.Add(Self):
