@@ -238,16 +238,17 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
             // On the same level P leaves the else block before the branch is made: a path that the limit
             // cuts there keeps the main block alone.
             if (!deeper && elseBlock) TCodePath::InvalidateBlock(P.ValidLines, FSub, elseBlock);
-            if (!AddPathsFrom(S, i + 1, deeper ? S->Level() : Level, std::move(alt),
-                              std::move(altDecisions))) {
-                P.Cut = true;
-                return false;
-            }
+            const bool room =
+                AddPathsFrom(S, i + 1, deeper ? S->Level() : Level, std::move(alt), std::move(altDecisions));
             if (known != 0) {
                 // The path cannot enter the main block: only the one that skips it goes on.
                 FInfeasible.push_back(&P);
                 P.ValidLines = TValidLinesArray();
-                return true;
+                return room;
+            }
+            if (!room) {
+                P.Cut = true;
+                return false;
             }
         }
         if (same.Class >= 0) Decisions[static_cast<std::size_t>(same.Class)] = mainTaken;
