@@ -16,10 +16,13 @@ namespace rux {
 
 namespace {
 
-// The range lies within one of the pairs, or holds one of them.
-bool AnyRangeOverlaps(std::int32_t First, std::int32_t Last, const TFirstLastArray& Pairs) {
+// The range holds one of the pairs (an access of the array with its brackets), or is the index between
+// them. A range inside an index is only a part of it: (I + 3) in (I + 3) and 15 takes values that the
+// whole index never does.
+bool HoldsOrIsIndex(TExprTokenView Tokens, std::int32_t First, std::int32_t Last,
+                    const TFirstLastArray& Pairs) {
     for (const TFirstLast& p : Pairs)
-        if ((p.First <= First && Last <= p.Last) || (First <= p.First && p.Last <= Last)) return true;
+        if ((First <= p.First && p.Last <= Last) || StretchIsInsideOf(Tokens, First, Last, p)) return true;
     return false;
 }
 
@@ -56,14 +59,25 @@ public:
         for (const TExprValue& v : tree.GetPossibleResults(&FCall.CodePaths(), FBrackets))
             if (v.VType == TExprValueType::vtInt64) any = OutOfRange(D, v.VInt64, Loc) || any;
         if (any || tree.Children().size() != 1) return;
+        // The index itself is judged: its parts are not.
+        if (IsIndex(tree)) return;
         const TBaseExpression* child = tree.Children().front().get();
         if (!child) return;
         const std::int32_t first = child->GetTopParentIndex(child->FirstParentIndex());
         const std::int32_t last = child->GetTopParentIndex(child->LastParentIndex());
-        if (AnyRangeOverlaps(first, last, FBrackets) && !HoldsBrackets(first, last)) Scan(child, D, Loc);
+        if (HoldsOrIsIndex(FTokens, first, last, FBrackets) && !HoldsBrackets(first, last))
+            Scan(child, D, Loc);
     }
 
 private:
+    bool IsIndex(const TExpression& Node) const {
+        const std::int32_t first = Node.Parent() ? Node.GetTopParentIndex(Node.FirstParentIndex()) : 0;
+        const std::int32_t last =
+            Node.Parent() ? Node.GetTopParentIndex(Node.LastParentIndex()) : Node.Count() - 1;
+        return std::any_of(FBrackets.begin(), FBrackets.end(),
+                           [&](const TFirstLast& p) { return StretchIsInsideOf(FTokens, first, last, p); });
+    }
+
     // The tokens First .. Last hold an index of their own (A[B[2]]): what the brackets hold is the index
     // of another array, and the value of B[2] is not known.
     bool HoldsBrackets(std::int32_t First, std::int32_t Last) const {
@@ -86,6 +100,9 @@ private:
             const int close = FindClosingBracket(tokens, open + 1);
             if (close >= 0) FBrackets.push_back({open, close});
         }
+        // Without the element, the expression is the index (a reference's own index expression): it is
+        // all that lies between ends just outside it.
+        if (FBrackets.empty()) FBrackets.push_back({-1, X.Count()});
     }
 
     // The value lies outside the bounds of dimension D: one finding with the value in its text.

@@ -255,11 +255,11 @@ const TRef* SubstituteLastSet(TRefList& L, const TAbsElement* element, const TEx
         if (r.Expression1() == nullptr || !r.IsSet() || r.InExcept()) continue;
         // Passed for a var or out parameter: the expression is the value handed in, not the one set.
         if (!r.IsSetClean()) return nullptr;
-        first.SetExpressionValue(element, *r.Expression1());
+        first.SubstituteInTree(element, *r.Expression1());
         if (r.Expression1()->Typ() == TExprType::exAssignmentForLoop && r.Expression2() != nullptr &&
             r.Expression2()->Typ() == TExprType::exToCondition) {
-            if (!second) second = TExpression::CreateClone(Self);
-            second->SetExpressionValue(element, *r.Expression2());
+            if (!second) second = TExpression::CreateTreeClone(Self);
+            second->SubstituteInTree(element, *r.Expression2());
             forLoop = true;
         }
         return &r;
@@ -291,9 +291,9 @@ bool RuledOutByLoopExit(const TAbsElement* Element, const TRef& Set, TLoc UseLoc
         const TBaseExpression* condition = exprs.ExpressionForStructure(W);
         if (!condition || !condition->IsTree()) continue;
         const std::unique_ptr<TExpression> copy =
-            TExpression::CreateClone(static_cast<const TExpression&>(*condition));
-        copy->SetExpressionValue(Element, *Set.Expression1());
-        if (!copy->ProduceResult()) continue;
+            TExpression::CreateTreeClone(static_cast<const TExpression&>(*condition));
+        copy->SubstituteInTree(Element, *Set.Expression1());
+        if (!copy->FoldTree()) continue;
         const TExprValue v = copy->FinalValue();
         if (v.VType != TExprValueType::vtBoolean || !v.VBoolean) continue;
         const auto inLoop = [W](TLoc L) { return LocBetween(L, W->StartLoc(), W->StopLoc()); };
@@ -372,7 +372,7 @@ bool EvaluatedOnPath(const TExpression& Node, const std::vector<TSubstitution>& 
         bool deciding = false;
         if (!ShortCircuitGuards(*parent, *child, guards, deciding)) continue;
         for (const TExpression* guard : guards) {
-            const std::unique_ptr<TExpression> copy = TExpression::CreateClone(*guard);
+            const std::unique_ptr<TExpression> copy = TExpression::CreateTreeClone(*guard);
             bool any = false;
             for (const TSubstitution& s : Subs) {
                 const TBaseExpression* value = s.Set->Expression1();
@@ -381,12 +381,11 @@ bool EvaluatedOnPath(const TExpression& Node, const std::vector<TSubstitution>& 
                     value = s.Set->Expression2();
                 const auto& objects = copy->RawObjects();
                 if (std::find(objects.begin(), objects.end(), s.Element) == objects.end()) continue;
-                copy->SetExpressionValue(s.Element, *value);
+                copy->SubstituteInTree(s.Element, *value);
                 any = true;
             }
             if (!any) continue;
-            if (copy->HasRawHandledFunc()) copy->ResolveFunctions();
-            if (!copy->ProduceResult() || copy->ValueType() != TExprValueType::vtBoolean) continue;
+            if (!copy->FoldTree() || copy->ValueType() != TExprValueType::vtBoolean) continue;
             if (copy->FinalValue().VBoolean == deciding) return false;
         }
     }
@@ -395,23 +394,55 @@ bool EvaluatedOnPath(const TExpression& Node, const std::vector<TSubstitution>& 
 
 } // namespace
 
+bool StretchIsInsideOf(TExprTokenView RootTokens, std::int32_t First, std::int32_t Last,
+                       const TFirstLast& Limit) {
+    if (First <= Limit.First || Last >= Limit.Last || First > Last) return false;
+    const auto n = static_cast<std::int32_t>(RootTokens.size());
+    const auto at = [&](std::int32_t i) {
+        return i >= 0 && i < n ? RootTokens[static_cast<std::size_t>(i)] : ET::etNone;
+    };
+    std::int32_t opened = 0, closed = 0;
+    for (std::int32_t i = Limit.First + 1; i < First; ++i, ++opened)
+        if (at(i) != ET::etLeftParen) return false;
+    for (std::int32_t i = Last + 1; i < Limit.Last; ++i, ++closed)
+        if (at(i) != ET::etRightParen) return false;
+    return opened == closed;
+}
+
 void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Paths,
                                         const TFirstLastArray& Limits, TExprValueArray& Answer,
                                         TPathListsMemo& Uses) const {
     Answer.clear();
+    // Limits given, the values are those of the node that is one of them: a node that holds a limit
+    // (the statement around an index) has values of its own that are none of the limit's, and a node
+    // inside a limit is a part of it ((I + 3) in (I + 3) and 15), whose values the whole need not take.
+    const TExpression* root = this;
+    for (int steps = 0; root->Parent() && steps < kMaxWalk; ++steps)
+        root = root->Parent();
+    const auto stretchOf = [](const TExpression& node, std::int32_t& a, std::int32_t& b) {
+        a = node.Parent() ? node.GetTopParentIndex(node.FirstParentIndex()) : 0;
+        b = node.Parent() ? node.GetTopParentIndex(node.LastParentIndex()) : node.Count() - 1;
+    };
+    std::int32_t first = 0, last = 0;
+    stretchOf(*this, first, last);
+    const bool isLimit =
+        !Limits.empty() && std::any_of(Limits.begin(), Limits.end(), [&](const TFirstLast& l) {
+            return StretchIsInsideOf(root->RawTokens(), first, last, l);
+        });
     // A child's search begins by emptying the answer, so only the last child followed leaves its values
     // in it. The searches before it change nothing that a later one reads (they work on copies, and the
     // flags of the path lists they mark are given back with the lists), so they are not made.
     const TExpression* followed = nullptr;
-    for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
+    for (auto it = FChildren.rbegin(); it != FChildren.rend() && !isLimit; ++it) {
         if (!(*it)->IsTree()) continue;
         const auto& child = static_cast<const TExpression&>(**it);
         bool follow = Limits.empty();
         if (!follow) {
-            const std::int32_t a = child.GetTopParentIndex(child.FirstParentIndex());
-            const std::int32_t b = child.GetTopParentIndex(child.LastParentIndex());
+            std::int32_t a = 0, b = 0;
+            stretchOf(child, a, b);
             for (const TFirstLast& limit : Limits)
-                if ((limit.First <= a && b <= limit.Last) || (a <= limit.First && limit.Last <= b))
+                if ((a <= limit.First && limit.Last <= b) ||
+                    StretchIsInsideOf(root->RawTokens(), a, b, limit))
                     follow = true;
         }
         if (follow) {
@@ -420,6 +451,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
         }
     }
     if (followed) followed->CollectPossibleValues(Sub, Paths, Limits, Answer, Uses);
+    if (!Limits.empty() && !isLimit) return;
     std::vector<TPathUses> uses;
     const TFlowQueries& flow = FlowQueries();
     for (const TAbsElement* obj : RawObjects()) {
@@ -439,7 +471,7 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
             if (!L || L->GetHandled()) continue;
             // Fresh copies for each path: a value substituted along another path must not stand for an
             // element that this path sets in a way the copies cannot show (through a var argument).
-            const std::unique_ptr<TExpression> first = CreateClone(*this);
+            const std::unique_ptr<TExpression> first = CreateTreeClone(*this);
             std::unique_ptr<TExpression> second;
             bool forLoop = false;
             const TRef* set = SubstituteLastSet(*L, uses[k].Element, *this, *first, second, forLoop);
@@ -452,9 +484,9 @@ void TExpression::CollectPossibleValues(const TAbsElement* Sub, TFlowPaths* Path
                                 SubstituteLastSet(*other, uses[m].Element, *this, *first, second, forLoop))
                             substituted.push_back({uses[m].Element, s});
             if (set && !forLoop && RuledOutByLoopExit(uses[k].Element, *set, Loc())) continue;
-            first->ProduceResult();
+            first->FoldTree();
             if (EvaluatedOnPath(*this, substituted, false)) AppendValue(first->FinalValue(), Answer);
-            if (forLoop && second->ProduceResult() && EvaluatedOnPath(*this, substituted, true))
+            if (forLoop && second->FoldTree() && EvaluatedOnPath(*this, substituted, true))
                 AppendValue(second->FinalValue(), Answer);
         }
     }

@@ -94,6 +94,32 @@ std::unique_ptr<TExpression> TExpression::CreateClone(const TExpression& RawClon
     return clone;
 }
 
+std::unique_ptr<TExpression> TExpression::CreateTreeClone(const TExpression& Node) {
+    std::unique_ptr<TExpression> clone = CreateClone(Node);
+    clone->CopyChildTrees(Node);
+    return clone;
+}
+
+void TExpression::CopyChildTrees(const TExpression& From) {
+    for (const auto& c : From.FChildren) {
+        if (!c || !c->IsTree()) continue;
+        const auto& child = static_cast<const TExpression&>(*c);
+        auto copy = std::make_unique<TExpression>(this, child.IsElement(), child.IsParam(), child.Loc(),
+                                                  child.IsReported(), child.Typ(), child.FirstParentIndex(),
+                                                  child.LastParentIndex());
+        for (int f = 0; f < kTExprFlagCount; ++f) {
+            const auto flag = static_cast<TExprFlag>(f);
+            copy->SetFlag(flag, child.HasFlag(flag));
+        }
+        copy->SetObjBefore(child.ObjBefore());
+        copy->SetStructure(child.Structure());
+        copy->FArrays = child.FArrays;
+        // The tree was built with a bounded depth, so the copy's recursion is bounded too.
+        copy->CopyChildTrees(child);
+        FChildren.push_back(std::move(copy));
+    }
+}
+
 void TExpression::ClassifyRawTokens(std::span<const TRecordedToken> SL) {
     const std::int32_t keyEqual = PreparedTextKey(TPreparedText::ptEqual);
     const std::int32_t keyGreater = PreparedTextKey(TPreparedText::ptGreater);

@@ -46,6 +46,16 @@ public:
     // A new root with the role, location, flags, ObjBefore, Structure and copies of the five arrays of
     // RawCloned; no parent, no children, ParamIndex -1, no value.
     static std::unique_ptr<TExpression> CreateClone(const TExpression& RawCloned);
+    // CreateClone with copies of the node's child trees below it (a value child needs none: its value is
+    // in the processed arrays already). A value put in for an element with SubstituteInTree reaches every
+    // node that holds the element, and FoldTree folds the copy from its leaves up as the recording did:
+    // a flat copy holds a folded group's value where the group's first element stood, so a value put in
+    // there would stand for the whole group ((I + 3) and 15 would read (20) and 15).
+    static std::unique_ptr<TExpression> CreateTreeClone(const TExpression& Node);
+    void SubstituteInTree(const TAbsElement* Obj, const TBaseExpression& SourceExpr);
+    // True when the node folds to a value; a child that does not fold leaves its own tokens in the
+    // node's arrays, so that no value folded before the substitution stands for it.
+    bool FoldTree();
 
     // --- arrays (all five have the same length)
     std::int32_t Count() const { return static_cast<std::int32_t>(FArrays.Count()); }
@@ -113,8 +123,10 @@ public:
     void DoAnalyze(std::int32_t MyIndex, const TCommentsBag& Comments, TExprManager& Manager,
                    TFlowPaths* Paths);
     void CheckWARN60(const TCommentsBag& Comments, TFlowPaths* Paths);
-    // The distinct values the expression takes on the code paths of its subprogram; Limits (stretches
-    // of root positions) restrict which children are followed, none means all.
+    // The distinct values the expression takes on the code paths of its subprogram. Without Limits, the
+    // node's own with those of its last child tree, searched the same way. Limits (pairs of root
+    // positions, such as an index's brackets) ask for the values of the node that is all that lies
+    // between the ends of one of them (StretchIsInsideOf), reached through the children that hold one.
     TExprValueArray GetPossibleResults(TFlowPaths* Paths, const TFirstLastArray& Limits) const;
     // Adds the source text of each common-subexpression candidate of the tree, with its node.
     void AddCseCandidate(std::vector<std::pair<std::string, const TExpression*>>& SL) const;
@@ -151,6 +163,8 @@ private:
     std::unique_ptr<TBaseExpression> MakeChild(TAbsElement* ObjBefore, TExprType ChildTyp,
                                                std::int32_t ParamIndex, std::int32_t First, std::int32_t Last,
                                                bool Highest);
+    // Appends copies of the child trees of From (a node of the same stretch) below this node.
+    void CopyChildTrees(const TExpression& From);
     bool BuildChildrenBySubParens();
     bool BuildChildrenByGroups();
     bool BuildChildrenByComparison();
@@ -184,5 +198,10 @@ private:
 // The value of a folded text, as ProduceResult computes it; false when the text has no value.
 bool FoldBooleanText(std::string_view Text, bool& Value);
 bool EvaluateComparison(TExprToken Token, std::string_view Text);
+
+// The stretch First .. Last of a root's positions is all that lies between the two ends of Limit (an
+// index between its brackets), but for parentheses around it.
+bool StretchIsInsideOf(TExprTokenView RootTokens, std::int32_t First, std::int32_t Last,
+                       const TFirstLast& Limit);
 
 } // namespace rux

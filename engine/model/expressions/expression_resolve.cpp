@@ -1,6 +1,7 @@
 // Substitution and the processing orders: constants, variables with a value known from their last
 // assignment and the six folded intrinsic functions are written into the processed arrays, children
 // fold before their parent, and the parallel pass runs the checks last.
+#include <algorithm>
 #include <string>
 
 #include "engine/model/elements/abs_element.h"
@@ -94,6 +95,31 @@ void TExpression::SetExpressionValue(const TAbsElement* Obj, const TBaseExpressi
         ProcessedStringsKey()[i] = key;
         ProcessedTokens()[i] = token;
     }
+}
+
+void TExpression::SubstituteInTree(const TAbsElement* Obj, const TBaseExpression& SourceExpr) {
+    SetExpressionValue(Obj, SourceExpr);
+    for (const auto& c : FChildren)
+        if (c && c->IsTree()) static_cast<TExpression&>(*c).SubstituteInTree(Obj, SourceExpr);
+}
+
+bool TExpression::FoldTree() {
+    for (std::size_t c = FChildren.size(); c-- > 0;) {
+        if (!FChildren[c] || !FChildren[c]->IsTree()) continue;
+        auto& child = static_cast<TExpression&>(*FChildren[c]);
+        if (child.FoldTree()) continue;
+        const std::int32_t first = child.FirstParentIndex();
+        if (first < 0 || first >= Count()) continue;
+        const auto from = static_cast<std::size_t>(first);
+        const std::size_t n =
+            std::min(static_cast<std::size_t>(child.Count()), static_cast<std::size_t>(Count()) - from);
+        for (std::size_t i = 0; i < n; ++i) {
+            ProcessedStringsKey()[from + i] = child.ProcessedStringsKey()[i];
+            ProcessedTokens()[from + i] = child.ProcessedTokens()[i];
+        }
+    }
+    if (HasRawHandledFunc()) ResolveFunctions();
+    return ProduceResult();
 }
 
 void TExpression::SetExpressionEnumValue(const TAbsElement* Obj, std::uint32_t Value) {
