@@ -36,4 +36,13 @@ bool SetsPart(const TRef& R, const TAbsElement* E) {
                                     E->TypeKind() == TPascalKindOfType::ktUnknown);
 }
 
+bool AddressGivenAway(const TRef& R, const TAbsElement* E) {
+    if (!R.IsAfterAt()) return false;
+    const TPascalKindOfType kind = E->TypeKind();
+    const bool leadsOn = kind == TPascalKindOfType::ktPointer || kind == TPascalKindOfType::ktPAnsiChar ||
+                         kind == TPascalKindOfType::ktPWideChar || kind == TPascalKindOfType::ktClass ||
+                         kind == TPascalKindOfType::ktInterface;
+    return !leadsOn || !(R.IsAlsoMemberAccess() || R.Has(TKindType::kfDereferenced) || R.IsElementFollows());
+}
+
 } // namespace rux

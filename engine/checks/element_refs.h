@@ -54,6 +54,12 @@ bool RecordMethodCalled(const TRef& R, const TAbsElement* E);
 // either: every reference on the left of an assignment may write a part of it.)
 bool SetsPart(const TRef& R, const TAbsElement* E);
 
+// The reference gives the variable's own address away: to a routine (Fill(@X, N), Derive(Key,
+// @Result), GetInfo(Name, Pointer(@X))) or to a pointer (P := @X). What the address reaches may set
+// the variable. The address of what a pointer or an object leads to (@P^, @P.Field, @P[I]) is not the
+// variable's.
+bool AddressGivenAway(const TRef& R, const TAbsElement* E);
+
 inline TAbsSubprog* SubProgOwnerOf(const TAbsElement* E) {
     const TAbsBaseElement* base = AsBaseElement(E);
     return base ? base->SubProgOwner() : nullptr;

@@ -141,7 +141,8 @@ bool IsNilSource(const TRef& R, const TCodeStructures& Structures) {
 }
 
 // The first member access after the nil source at I that no test for nil guards; -1 when a set, a
-// creation or a subprogram with unknown parameters (which may set the variable) comes first.
+// creation, a subprogram with unknown parameters or the variable's address given away (either of which
+// may set the variable) comes first.
 int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
     for (int j = I + 1; j < L.Count(); ++j) {
         const TRef& B = L[j];
@@ -149,7 +150,7 @@ int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
             const TBaseExpression* x = B.Expression1();
             if (!(x && x->ValueType() == TExprValueType::vtNil)) return -1;
         }
-        if (B.IsCreated() || B.IsUnkParam()) return -1;
+        if (B.IsCreated() || B.IsUnkParam() || AddressGivenAway(B, E)) return -1;
         if (B.IsSafeRead() || B.IsFreed() || B.IsAfterAt() || !B.IsAlsoMemberAccess()) continue;
         if (L.IsCheckForNotNilBetween(I, j, E) || L.IsCheckForNilBetween(I, j, E)) return -1;
         return j;

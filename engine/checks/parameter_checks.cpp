@@ -164,9 +164,9 @@ std::vector<TLoc> RaiseLocations(const TCodeStructures& Structures) {
 
 // The path gives the parameter's address away before it reads or sets it: to a routine (Fill(@AOut, N),
 // Derive(Key, @Result)) or to a pointer (P := @AOut; P^ := 1). What the address reaches may set it.
-bool AddressTakenBeforeRead(const TRefList& L) {
+bool AddressTakenBeforeRead(const TRefList& L, const TAbsElement* E) {
     for (const TRef& r : L) {
-        if (r.IsAfterAt()) return true;
+        if (AddressGivenAway(r, E)) return true;
         if (r.IsSet() || r.IsUnsafeRead()) return false;
     }
     return false;
@@ -255,7 +255,7 @@ bool WARN51_OutParamReadBeforeSet(TCheckCall& Call) {
             const TRef first = L->FirstRead(index);
             excused = first.IsDefined() && first.IsUnkParam();
         }
-        if (!excused && AddressTakenBeforeRead(*L)) continue;
+        if (!excused && AddressTakenBeforeRead(*L, E)) continue;
         if (!excused) return true;
     }
     return false;
