@@ -734,6 +734,18 @@ void TCodePathsHandler::BuildPaths() {
         for (auto it = std::lower_bound(raises.begin(), raises.end(), begins);
              it != raises.end() && *it <= ends; ++it)
             changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, RaiseLastLine(*it));
+        // So does a call of a run-time library routine that never returns, but in the main block of a
+        // try with an except part: the handler that runs next is no part of a path that a raise ends.
+        const std::vector<TLoc>& neverReturning = FSortedRaises->NeverReturning;
+        for (auto it = std::lower_bound(neverReturning.begin(), neverReturning.end(), begins);
+             it != neverReturning.end() && *it <= ends; ++it) {
+            const TLoc at = *it;
+            if (std::any_of(trys.begin(), trys.end(), [at](const TTryStructure* T) {
+                    return T && T->ExceptLine() >= 0 && T->LocInMainBlock(at);
+                }))
+                continue;
+            changed |= EndPathsAt(at, TPathEnd::peRaise, finallyTrys);
+        }
         // A call of a routine whose body only raises ends the path like a raise statement.
         if (const TSubprogList* calls = FSub->Calls()) {
             for (const TAbsSubprog* C : *calls) {

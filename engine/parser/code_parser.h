@@ -480,6 +480,9 @@ protected:
     // Some with statement around the code is of an object whose type's members are not known: its kind
     // is not known, or it is declared in a unit that was not found.
     bool InWithOfUnseenType() const;
+    // A call of a run-time library routine that never returns (Abort, RaiseLastOSError), written as a
+    // statement and answered by no declaration of the analysed code, goes into the code structures.
+    void NoteNeverReturningCall(const TDesignator& D, std::string_view Name);
     // With the current token "raise" at Loc: notes where the statement ends when it goes on past its line.
     void NoteLongRaise(TLoc Loc);
     // The class or record of the outermost method being parsed, if any.

@@ -27,6 +27,7 @@
 #include "engine/parser/symbol_finder.h"
 #include "engine/parser/with_stack.h"
 #include "engine/predefined/intrinsic_routines.h"
+#include "engine/predefined/never_returning_routines.h"
 #include "engine/predefined/predefined_state.h"
 #include "foundation/ascii_case.h"
 #include "foundation/platform/text_encoding.h"
@@ -295,6 +296,7 @@ TAbsBaseElement* TCodeParser::ResolveAndRecordName(TDesignator& D, bool AssignTa
     FLastNameUnresolved = !E;
     FLastNameSignature = nullptr;
     FLastNameUncertain = E && E->IsSubprog() && !D.AfterDot && !WithObjectOf(E) && InWithOfUnknownType();
+    if (Lookup && (!E || (E->PreDefined() && E->IsSubprog()))) NoteNeverReturningCall(D, Name);
     if (E) {
         RecordFoundName(D, E, AssignTarget, Name);
         Ctx.SetCurrModuleIndex(kNoModule);
@@ -892,6 +894,29 @@ bool TCodeParser::CallsThroughCast(const TPascalType* Cast) {
     const TPascalType* T = Cast->BottomType();
     return T->PasTypeKind() == TPascalKindOfType::ktProcedure ||
            (T->PasTypeKind() == TPascalKindOfType::ktUnknown && !T->HasSource());
+}
+
+void TCodeParser::NoteNeverReturningCall(const TDesignator& D, std::string_view Name) {
+    TParserContext& Ctx = Context();
+    if (!FReported || !FStructures || Ctx.MajorCodeType() != TMajorCodeType::ctCode || D.AfterDot ||
+        D.AnyResolved || D.Qualifier != kNoModule || !FindNeverReturningRoutine(Name))
+        return;
+    // An argument, an address or a routine value is no call; a call in an anonymous method ends that
+    // method, not the routine that holds it.
+    if ((Ctx.PeekCallStack() && Ctx.PeekCallParamIndexStack() >= 0) || Ctx.InMinorCodeType(MCT::mtAfterAt) ||
+        Ctx.InAnonymousCode())
+        return;
+    const bool statementEnd =
+        Tok() == Tok::toSemicolon || Tok() == Tok::toLeftPar ||
+        (Tok() == Tok::toSymbol && (Kw() == CK::sEnd || Kw() == CK::sElse || Kw() == CK::sExcept ||
+                                    Kw() == CK::sFinally || Kw() == CK::sUntil));
+    if (!statementEnd || InWithOfUnseenType()) return;
+    // In a method of a class with an ancestor that the analysis does not see, the name may be a member
+    // inherited from it.
+    int steps = 0;
+    for (const TAbsTypedElement* T = OwnClassOfMethod(); T && steps < kMaxLinkChain; T = T->Owner(), ++steps)
+        if (T->IsExactlyType() && !T->HasSource()) return;
+    FStructures->NeverReturningCalls.AddLocation(D.NameLoc.IsDefined() ? D.NameLoc : Location());
 }
 
 bool TCodeParser::InWithOfUnknownType() const {

@@ -178,6 +178,7 @@ void TCodeStructures::Finalize() {
                            &LoopBreaks,
                            &LoopContinues,
                            &MultiWithVariables,
+                           &NeverReturningCalls,
                            &WithStatements})
         list->Clear();
     CallLines.clear();
@@ -218,7 +219,8 @@ TSortedRaises::TCounts TSortedRaises::CountsOf(const TCodeStructures& Record) {
     return {static_cast<std::size_t>(Record.Raises.Count()),
             static_cast<std::size_t>(Record.AnonymousRaises.GetCount()),
             static_cast<std::size_t>(
-                std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount()))};
+                std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount())),
+            static_cast<std::size_t>(Record.NeverReturningCalls.GetCount())};
 }
 
 TSortedLoopJumps::TCounts TSortedLoopJumps::CountsOf(const TCodeStructures& Record) {
@@ -237,6 +239,8 @@ std::shared_ptr<const TSortedRaises> TCodeStructures::SortedRaises() const {
             if (!std::binary_search(anonymous.begin(), anonymous.end(), r.Location))
                 sorted.Locations.push_back(r.Location);
         std::sort(sorted.Locations.begin(), sorted.Locations.end());
+        sorted.NeverReturning.assign(NeverReturningCalls.begin(), NeverReturningCalls.end());
+        std::sort(sorted.NeverReturning.begin(), sorted.NeverReturning.end());
         sorted.Long.reserve(sorted.Counts[2]);
         for (std::size_t i = 0; i < sorted.Counts[2]; ++i)
             sorted.Long.emplace_back(LongRaiseStarts.GetLocation(static_cast<std::int32_t>(i)),

@@ -42,15 +42,17 @@ struct TStructIndexa {
 class TCodeStructures;
 
 // The raise statements of a record outside anonymous methods, sorted, and those of them that go on past
-// their first line with the location of their last line, sorted by start. Made from the record's lists
-// at the counts given.
+// their first line with the location of their last line, sorted by start; the calls that never return,
+// sorted. Made from the record's lists at the counts given.
 struct TSortedRaises {
-    using TCounts = std::array<std::size_t, 3>;
-    // The counts of the lists it is made of: raises, raises of anonymous methods, long raises.
+    using TCounts = std::array<std::size_t, 4>;
+    // The counts of the lists it is made of: raises, raises of anonymous methods, long raises, calls
+    // that never return.
     static TCounts CountsOf(const TCodeStructures& Record);
 
     std::vector<TLoc> Locations;
     std::vector<std::pair<TLoc, TLoc>> Long;
+    std::vector<TLoc> NeverReturning;
     TCounts Counts{};
 };
 
@@ -130,6 +132,9 @@ public:
     std::vector<std::unique_ptr<TIfStructure>> IfStructures; // case labels are not in it
     TStructIndexa IfIndexa;
     TLocList MultiWithVariables{64, 64};
+    // Calls of run-time library routines that never return (Abort, RaiseLastOSError), named where no
+    // declaration of the analysed code answers the name: the paths end there as at a raise.
+    TLocList NeverReturningCalls{16, 16};
     TStringLocArray Raises;
     // The raise statements of Raises whose text goes on past their first line, and where each ends (its
     // last line), parallel.
