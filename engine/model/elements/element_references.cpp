@@ -172,8 +172,9 @@ void TAbsBaseElement::RecordRef(TLoc Loc, TKindSet& Kind, const IParserContext* 
 
         if (st.InLeftSideOfAssignment || token == TToken::toAssignment) {
             Kind.Include(KT::kfInAssignLeftSide);
+            // T(X) := V sets X; T(P.F) := V and T(P^.F) := V set what P leads to, and P is only read.
             if (Kind.Contains(KT::kfRead) && Kind.Contains(KT::kfTypecasted) &&
-                !Kind.Contains(KT::kfAlsoMemberAccess))
+                !Kind.Contains(KT::kfAlsoMemberAccess) && token != TToken::toDot && token != TToken::toCaret)
                 Replace(Kind, KT::kfRead, KT::kfSet);
         }
 
