@@ -37,6 +37,29 @@ bool IsExceptionClass(const TPascalType* E) {
     return exception != 0 && (E->NameKey() == exception || E->IsDescendantByName(exception));
 }
 
+// A class whose own name follows the convention of exception classes: E and a capital letter.
+bool HasExceptionStyleName(const TPascalType* T) {
+    const std::string& name = T->Name();
+    return name.size() >= 2 && name[0] == 'E' && name[1] >= 'A' && name[1] <= 'Z';
+}
+
+// The class may be an exception class by its ancestry: it or an ancestor is named Exception or has
+// "Exception" in its name. Where the chain ends at a class that the analysed code names but does not
+// declare (Exception itself lives in SysUtils, an ancestor's unit may be off the search path), the rest
+// of the chain is not known: a class whose own name or that ancestor's follows the convention of
+// exception classes may then be one as well.
+bool MayBeExceptionClass(const TPascalType* E) {
+    const std::int32_t exception = WellKnownNameKey(TWellKnownName::wnException);
+    int steps = 0;
+    for (const TPascalType* t = E; t && steps < kMaxLinkChain; t = t->Ancestor(), ++steps) {
+        if ((exception != 0 && t->NameKey() == exception) || t->Name().find("Exception") != std::string::npos)
+            return true;
+        // A class named but not declared: what the parser links it to stands for the unknown rest.
+        if (t != E && !t->HasSource()) return HasExceptionStyleName(E) || HasExceptionStyleName(t);
+    }
+    return false;
+}
+
 // A class field: the owner is a typed element of kind ktClass.
 bool IsClassField(const TAbsBaseElement* E) {
     return E->Owner() && E->Owner()->IsClass();
@@ -103,8 +126,8 @@ bool CONV1_TypePrefixT(const TPascalType* E, TReportIndexes& Indexes) {
     const TPascalType* root = RootAncestorOf(bottom);
     if (root && SameTextAscii(root->Name(), "TCustomAttribute")) return false;
     if (IsInterfaceKind(kind) || IsPointerKind(kind)) return false;
-    if (IsExceptionClass(bottom) || E->Name().find("Exception") != std::string::npos ||
-        bottom->Name().find("Exception") != std::string::npos)
+    if (IsExceptionClass(bottom) || MayBeExceptionClass(bottom) ||
+        E->Name().find("Exception") != std::string::npos)
         return false;
     return !IsCreatorClass(E, Indexes);
 }
