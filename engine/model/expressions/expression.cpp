@@ -84,14 +84,18 @@ std::unique_ptr<TExpression> TExpression::CreateClone(const TExpression& RawClon
     auto clone = std::make_unique<TExpression>(nullptr, false, false, RawCloned.Loc(), RawCloned.IsReported(),
                                                RawCloned.Typ(), 0, 0);
     if (!clone) throw ERuxError("Bad clone");
+    clone->CopyNodeState(RawCloned);
+    return clone;
+}
+
+void TExpression::CopyNodeState(const TExpression& From) {
     for (int f = 0; f < kTExprFlagCount; ++f) {
         const auto flag = static_cast<TExprFlag>(f);
-        clone->SetFlag(flag, RawCloned.HasFlag(flag));
+        SetFlag(flag, From.HasFlag(flag));
     }
-    clone->SetObjBefore(RawCloned.ObjBefore());
-    clone->SetStructure(RawCloned.Structure());
-    clone->FArrays = RawCloned.FArrays;
-    return clone;
+    SetObjBefore(From.ObjBefore());
+    SetStructure(From.Structure());
+    FArrays = From.FArrays;
 }
 
 std::unique_ptr<TExpression> TExpression::CreateTreeClone(const TExpression& Node) {
@@ -107,13 +111,7 @@ void TExpression::CopyChildTrees(const TExpression& From) {
         auto copy = std::make_unique<TExpression>(this, child.IsElement(), child.IsParam(), child.Loc(),
                                                   child.IsReported(), child.Typ(), child.FirstParentIndex(),
                                                   child.LastParentIndex());
-        for (int f = 0; f < kTExprFlagCount; ++f) {
-            const auto flag = static_cast<TExprFlag>(f);
-            copy->SetFlag(flag, child.HasFlag(flag));
-        }
-        copy->SetObjBefore(child.ObjBefore());
-        copy->SetStructure(child.Structure());
-        copy->FArrays = child.FArrays;
+        copy->CopyNodeState(child);
         // The tree was built with a bounded depth, so the copy's recursion is bounded too.
         copy->CopyChildTrees(child);
         FChildren.push_back(std::move(copy));

@@ -164,6 +164,8 @@ private:
                                                std::int32_t ParamIndex, std::int32_t First, std::int32_t Last,
                                                bool Highest);
     // Appends copies of the child trees of From (a node of the same stretch) below this node.
+    // The flags, ObjBefore, Structure and the five arrays of From; role, location and links stay.
+    void CopyNodeState(const TExpression& From);
     void CopyChildTrees(const TExpression& From);
     bool BuildChildrenBySubParens();
     bool BuildChildrenByGroups();
