@@ -816,6 +816,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction, TPascalType* Declaring) {
             if (IsKw(CK::sOf)) {
                 RequireLanguage(TLanguageFeature::lfOfObject, kSyntaxErrorNeedsLaterCompiler);
                 ExpectKeyword("object");
+                if (Declaring) Declaring->SetRoutineIsOfObject(true);
                 Next();
                 continue;
             }

@@ -136,6 +136,14 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         Size = pointerSize;
         return true;
     }
+    // A procedural type holds a code address; a method pointer (procedure of object) holds the object
+    // besides, as a TMethod does; a reference to a routine is an interface.
+    if (Element->IsExactlyType() && kind == TPascalKindOfType::ktProcedure) {
+        const bool ofObject = static_cast<const TPascalType*>(Element)->RoutineIsOfObject() &&
+                              !static_cast<const TPascalType*>(Element)->RoutineIsReference();
+        Size = ofObject ? 2 * pointerSize : pointerSize;
+        return true;
+    }
     if (Element->IsExactlyType() && (kind == TPascalKindOfType::ktVariant || IsVarDataSized(Element))) {
         Size = pointerSize == 8 ? 24 : 16;
         return true;

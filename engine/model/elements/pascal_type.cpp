@@ -83,6 +83,7 @@ void TPascalType::Clear() {
     FHasRoutineSignature = false;
     FRoutineIsFunction = false;
     FRoutineIsReference = false;
+    FRoutineIsOfObject = false;
     FUnseen = false;
     FDefaultProperty = nullptr;
     FHelps = nullptr;
@@ -484,6 +485,7 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FHasRoutineSignature = src.FHasRoutineSignature;
     FRoutineIsFunction = src.FRoutineIsFunction;
     FRoutineIsReference = src.FRoutineIsReference;
+    FRoutineIsOfObject = src.FRoutineIsOfObject;
     for (TPascalType* intf : src.FInterfaces)
         AddInterface(intf);
     FParentTypeArgs = src.FParentTypeArgs;

@@ -81,6 +81,12 @@ public:
         NoteWritten();
         FRoutineIsReference = V;
     }
+    // The type is a method pointer (procedure of object): a code address and an object, two pointers.
+    bool RoutineIsOfObject() const { return FRoutineIsOfObject; }
+    void SetRoutineIsOfObject(bool V) {
+        NoteWritten();
+        FRoutineIsOfObject = V;
+    }
     // The type is of a function (its result type may still be unknown).
     bool RoutineIsFunction() const { return FRoutineIsFunction; }
     void SetRoutineIsFunction(bool V) {
@@ -204,6 +210,7 @@ private:
     bool FHasRoutineSignature = false;
     bool FRoutineIsFunction = false;
     bool FRoutineIsReference = false;
+    bool FRoutineIsOfObject = false;
     bool FUnseen = false;
     TMembers FMembers;
 };
