@@ -40,11 +40,14 @@ struct TBuildState {
     int32_t IndexedTypes = 0;
     TPredefConstantExpressionHook ExpressionHook = nullptr;
     std::vector<TPredefValueText>* ValueTexts = nullptr;
+    // The value of System's sLineBreak while its table runs: the target platform's line break.
+    std::string_view LineBreak;
 
     void Begin(TIdentifierLists& L) {
         Lists = &L;
         FirstTypeByName.clear();
         IndexedTypes = 0;
+        LineBreak = {};
     }
 };
 
@@ -160,6 +163,12 @@ TPascalConstant* MakeConstant(std::string_view Name, TPascalKindOfType Kind, boo
     TPascalConstant* c = TakePooledConstant(Name, PredefinedLoc(), kSystem, Kind);
     Mark(c, Intrinsic);
     if (OwnerType) c->SetOwner(OwnerType);
+    // The platform fixes sLineBreak, which the tables list without its value (or, for Delphi 2007, with
+    // a stand-in sign): a unit that declares it again with the same text means the same constant.
+    if (!OwnerType && !Build().LineBreak.empty() && SameTextAscii(Name, "sLineBreak")) {
+        HasValue = true;
+        ValueText = Build().LineBreak;
+    }
     // Only a constant with a value gets a value key; one without keeps -1 (no value), so that it is
     // never taken for a constant whose value is the empty text (key 0).
     if (HasValue) {
@@ -380,8 +389,14 @@ void BuildPredefinedIdentifiers(TIdentifierLists& Lists, TCompilerVersion Target
     AddIntrinsicTypes();
     AddIntrinsicRoutines();
     AddGenericPlaceholderType();
-    if (const std::string_view system = SystemUnitTableName(Target); !system.empty())
+    if (const std::string_view system = SystemUnitTableName(Target); !system.empty()) {
+        // A System table is named after its platform ("system/d12_win64", "system/d2007_net"): Windows
+        // ends a line with a carriage return and a line feed, every other platform with a line feed.
+        const bool windows = system.find("_win") != std::string_view::npos || system.ends_with("_net");
+        Build().LineBreak = windows ? "\r\n" : "\n";
         RunPredefTableNamed(system);
+        Build().LineBreak = {};
+    }
 }
 
 void BuildPredefinedIdentifiers(TIdentifierLists& Lists) {

@@ -635,6 +635,33 @@ TEST_F(PredefinedBuild, TargetsWithoutSystemTable) {
     }
 }
 
+// Constants whose values the language fixes have them, sLineBreak that of the target's platform: a unit
+// that declares one again with the same value means the same constant.
+TEST_F(PredefinedBuild, FixedValuesOfSystemConstants) {
+    const struct {
+        CV Target;
+        const char* LineBreak;
+    } cases[] = {
+        {CV::D12Win64, "\r\n"}, {CV::D12Win32, "\r\n"},   {CV::D2007Win, "\r\n"}, {CV::D2007NET, "\r\n"},
+        {CV::D12Linux64, "\n"}, {CV::D12Android64, "\n"}, {CV::D11OSX64, "\n"},   {CV::DXE2Win64, "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CompilerDisplayName(c.Target));
+        EndRun();
+        StartRun();
+        Build(c.Target);
+        const auto* lineBreak = static_cast<TPascalConstant*>(ByName("SLINEBREAK"));
+        ASSERT_NE(lineBreak, nullptr);
+        ASSERT_TRUE(lineBreak->IsExactlyConstant());
+        EXPECT_EQ(lineBreak->ValueKey(), KeyOfText(c.LineBreak));
+        for (const char* name : {"MaxInt", "MaxLongInt"}) {
+            const auto* k = static_cast<TPascalConstant*>(ByName(name));
+            ASSERT_NE(k, nullptr) << name;
+            EXPECT_EQ(k->ValueKey(), KeyOfText("2147483647")) << name;
+        }
+    }
+}
+
 // Two runs for different targets in one process: nothing of the first is seen by the second.
 TEST_F(PredefinedBuild, ASecondRunForAnotherTargetSeesNothingOfTheFirst) {
     Build(CV::D12Win32);
