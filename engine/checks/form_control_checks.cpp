@@ -155,10 +155,14 @@ bool InheritedControlPair(const TDfmObject& A, const TDfmObject& B) {
 }
 
 bool PropertyMissing(const TDfmObject& Obj, std::string_view PropName, const TFormObjectList& DfmObjects) {
-    if (Obj.HasPropValue(PropName)) return false;
+    // An OnClick handler that the form's unit assigns in code sets the event as the form file's line does.
+    const bool onClick = SameTextAscii(PropName, "OnClick");
+    const auto setsIt = [&](const TDfmObject* x) {
+        return x->HasPropValue(PropName) || (onClick && x->OnClickAssignedInCode());
+    };
+    if (setsIt(&Obj)) return false;
     const TDfmObject* form = Obj.OwnerForm();
     const auto namesakes = DfmObjects.Named(Obj.NameKey());
-    const auto setsIt = [&](const TDfmObject* x) { return x->HasPropValue(PropName); };
     if (form && form->IsFormInherited()) {
         int steps = 0;
         for (const TDfmObject* a = form->AncestorForm(); a && steps < kMaxLinkChain;
@@ -174,7 +178,7 @@ bool PropertyMissing(const TDfmObject& Obj, std::string_view PropName, const TFo
     if (Obj.Parent() && std::any_of(namesakes.begin(), namesakes.end(), setsIt)) return false;
     // Kept as a string: the name comes back by value.
     const std::string typeName = Obj.DfmType() ? std::string(Obj.DfmType()->Name()) : std::string();
-    if (SameTextAscii(PropName, "OnClick")) {
+    if (onClick) {
         if (SameTextAscii(typeName, "TButton")) return PropertyMissing(Obj, "ModalResult", DfmObjects);
         if (SameTextAscii(typeName, "TBitBtn"))
             return PropertyMissing(Obj, "ModalResult", DfmObjects) &&

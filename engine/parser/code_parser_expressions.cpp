@@ -145,6 +145,7 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             break;
         case Tok::toAssignment:
             if (FPendingInlineVar) FSymbolIsAssigned = true;
+            if (D.AfterDot && D.Result) NoteOnClickAssigned(D.Result);
             if (!Ctx.CurrSymbol().empty()) {
                 if (!ResolveAndRecordName(D, true, 0, kAssignFilter) && D.UnknownTypeHead)
                     MarkMemberOfUnknownTypeWritten(D.UnknownTypeHead);
@@ -165,6 +166,18 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
         }
         if (Ends) return *Ends;
     }
+}
+
+void TCodeParser::NoteOnClickAssigned(TAbsBaseElement* Receiver) {
+    TParserContext& Ctx = Context();
+    if (!SameTextAscii(Ctx.CurrSymbol(), "OnClick") || SameTextAscii(PeekText(), "nil")) return;
+    // Button1.OnClick := Handler gives the control of the form its handler in code as its form file would;
+    // nil takes one away. The field counts in the unit that declares it, the form's own unit.
+    TAbsBaseElement* const Field = Receiver->IsExactlyFieldInstance()
+                                       ? static_cast<TPascalFieldInstance*>(Receiver)->StrucField()
+                                       : Receiver;
+    if (!Field || !Field->IsExactlyField() || Field->ModuleIndex() != ModIndex()) return;
+    static_cast<TPascalField*>(Field)->SetOnClickAssigned(true);
 }
 
 TAbsBaseElement* TCodeParser::FinishDesignator(TDesignator& D) {

@@ -6,6 +6,7 @@
 #include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/variables.h"
 #include "foundation/ascii_case.h"
 #include "foundation/name_key_cache.h"
 #include "foundation/string_table.h"
@@ -142,8 +143,14 @@ bool TDfmObject::CaptionHasAccelerator(std::string_view Caption) {
     return ReplaceDoubleAmpersands(Caption).find('&') != std::string::npos;
 }
 
+bool TDfmObject::OnClickAssignedInCode() const {
+    if (IsForm()) return false;
+    const TAbsElement* field = UnitDeclaration();
+    return field && field->IsExactlyField() && static_cast<const TPascalField*>(field)->OnClickAssigned();
+}
+
 bool TDfmObject::OnClickEventMissing() const {
-    if (HasOnClickEvent() || FModalResult != 0 || FActionKey != 0 || IsParent() || !FDfmType) return false;
+    if (HasOnClickHandler() || FModalResult != 0 || FActionKey != 0 || IsParent() || !FDfmType) return false;
     return !(FDfmType->IsMenuItemClass() && Caption() == "-");
 }
 

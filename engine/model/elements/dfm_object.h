@@ -103,6 +103,12 @@ public:
     // neither comments nor lines of the unit, so findings and their markers take this declaration's line.
     const TAbsElement* UnitDeclaration() const;
 
+    // The form's unit gives the control an OnClick handler in code (Button1.OnClick := Button1Click) on
+    // the field that declares it.
+    bool OnClickAssignedInCode() const;
+    // An OnClick handler serves the control: the form file names one, or the form's unit assigns one.
+    bool HasOnClickHandler() const { return HasOnClickEvent() || OnClickAssignedInCode(); }
+
     // A button, label, static text or menu item shows an accelerator of its caption.
     bool HasAccelChar() const;
     // No OnClick handler, modal result or action serves the control, which is no parent control; menu

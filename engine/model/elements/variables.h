@@ -138,6 +138,10 @@ public:
     }
     bool ClassData() const { return HasFlag(TElementFlags::efClassVar); }
     void SetClassData(bool On) { SetFlag(TElementFlags::efClassVar, On); }
+    // The code of the field's own unit gives the control that the field holds an OnClick handler
+    // (Button1.OnClick := Button1Click), as a form file does with its OnClick line.
+    bool OnClickAssigned() const { return HasFlag(TElementFlags::efHasOnClickEvent); }
+    void SetOnClickAssigned(bool On) { SetFlag(TElementFlags::efHasOnClickEvent, On); }
     bool IsVariantField() const { return HasFlag(TElementFlags::efIsVariantField); }
     void SetIsVariantField(bool On) { SetFlag(TElementFlags::efIsVariantField, On); }
 
