@@ -7,6 +7,7 @@
 
 #include "engine/model/elements/abs_element.h"
 #include "engine/model/elements/subprogram.h"
+#include "engine/model/elements/variables.h"
 #include "engine/model/expressions/expr_manager.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/references/ref_list.h"
@@ -19,6 +20,11 @@ namespace rux {
 namespace {
 
 using T = TExprToken;
+
+const TPascalProperty* PropertyOf(const TAbsElement* Obj) {
+    if (Obj->IsExactlyProperty()) return static_cast<const TPascalProperty*>(Obj);
+    return static_cast<const TPascalPropertyInstance*>(Obj)->Prop();
+}
 
 // Tests of more conditions than this in one body are not related (each pair is compared).
 constexpr std::size_t kMaxTests = 64;
@@ -40,7 +46,7 @@ bool MayChange(const TRef& R) {
            R.InAssignLeftSide() || R.IsMemberWritten();
 }
 
-// A condition of variables and constants only, every name known: no routine or property that could
+// A condition of variables, properties and constants only, every name known: no routine that could
 // answer differently the second time, no dereference, no variable whose address is taken somewhere.
 bool TestableCondition(const TExpression& E, TTest& Test) {
     const TExprTokenView tokens = E.RawTokens();
@@ -56,8 +62,19 @@ bool TestableCondition(const TExpression& E, TTest& Test) {
             if (token == T::etSymbol || token == T::etVar) return false;
             continue;
         }
-        if (obj->IsSubprog() || obj->IsExactlyProperty() || obj->IsExactlyPropertyInstance()) return false;
+        if (obj->IsSubprog()) return false;
         if (obj->IsExactlyConstant() || obj->IsExactlyType()) continue;
+        if (obj->IsExactlyProperty() || obj->IsExactlyPropertyInstance()) {
+            // A property read answers what its field holds, or what its getter computes from the
+            // object's state; either changes only with that state: a set of the property or of its
+            // field, or a call.
+            const TPascalProperty* prop = PropertyOf(obj);
+            const TAbsBaseElement* reader = prop ? prop->ReadObj() : nullptr;
+            if (!reader || !(reader->IsSubprog() || reader->IsExactlyField())) return false;
+            Test.Names.push_back(static_cast<const TAbsBaseElement*>(obj));
+            if (reader->IsExactlyField()) Test.Names.push_back(reader);
+            continue;
+        }
         if (!obj->IsAnyVariableKind() || !obj->IsAbsBaseElementType()) return false;
         const auto* name = static_cast<const TAbsBaseElement*>(obj);
         if (const TRefList* refs = name->RefsOrNil();

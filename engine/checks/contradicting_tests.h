@@ -1,6 +1,8 @@
 // Paths that take two tests of one unchanged condition apart: if not Flag then ... ; if Flag then ...
 // tests the same value twice, and a path that skips both branches cannot run when nothing between the
-// tests (no assignment of what the condition names, no call) changes it there.
+// tests (no assignment of what the condition names, no call) changes it there. A property read counts
+// as a read of the object's state, not as a call: its field, or its getter, answers the same until a set
+// or a call changes that state.
 #pragma once
 
 #include <cstdint>

@@ -103,9 +103,9 @@ const TExpression* ConditionOf(const TIfStructure& If, const TAbsElement* First)
 
 // The set copies a value that an if statement around it has tested for nil (P := Items[H] in the else
 // branch of if Items[H] = nil, in the then branch of if Assigned(Items[H])), and nothing between the
-// test and the set may have changed it: no set of what the value reads, no call (the value is a
-// function's answer, which a call may change: T[H] reads the object's default property), no loop inside
-// the branch that comes back to the set.
+// test and the set may have changed it: no set of what the value reads, no call that may run in
+// between (the value is a function's answer, which a call may change; a read of a property, through
+// its field or its getter, changes nothing), no loop inside the branch that comes back to the set.
 bool SetFromValueTestedNotNil(const TRef& R, const TCodeStructures& Structures) {
     if (!IsTreeExpression(R.Expression1())) return false;
     const TExpression& value = *static_cast<const TExpression*>(R.Expression1());
@@ -118,7 +118,7 @@ bool SetFromValueTestedNotNil(const TRef& R, const TCodeStructures& Structures) 
         const TExpression* cond = ConditionOf(*If, value.RawObjects()[0]);
         if (!cond || !cond->ShowsNotNil(value, inMain)) continue;
         const TLoc from = inMain ? If->StartLoc() : elseBlock->StartLoc();
-        if (!value.PartSetBetween(from, R.Loc) && !Structures.CallBetweenLines(from, R.Loc) &&
+        if (!value.PartSetBetween(from, R.Loc) && !CallMayRunBetween(from, R.Loc, Structures) &&
             !LoopStartingAfterHolds(from, R.Loc, Structures))
             return true;
     }

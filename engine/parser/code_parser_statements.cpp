@@ -530,7 +530,13 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
 void TCodeParser::NoteCall(const TAbsSubprog* Sub) {
     if (!FReported || !FStructures || Context().MajorCodeType() != TMajorCodeType::ctCode) return;
     if (Sub && Sub->Intrinsic()) return;
-    FStructures->AddCallLine(Location());
+    // A call without an argument list is noted at the token after its name, which may open the next
+    // line (Bmp := TBitmap.Create, then else): the call is on the line of the token before.
+    TLoc at = Location();
+    if (const TExpandedLine prev = Context().PrevLine();
+        Tok() != Tok::toLeftPar && prev >= 0 && prev < at.GetLine())
+        at.SetLine(prev);
+    FStructures->AddCallLine(at);
 }
 
 void TCodeParser::NoteStructure(TStructure* S) {

@@ -67,6 +67,7 @@ void TParserContext::Initiate() {
     FCurrExitHaltLoc = UndefinedLoc;
     FCurrKeyword = TCodeKind::sNone;
     FCurrLine = 0;
+    FPrevLine = 0;
     FCurrFoundModuleIndex = 0;
     FCurrScope = TElementFlags::efNone;
     FCurrSection = TProjectSection::psUnknown;

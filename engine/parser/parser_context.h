@@ -187,7 +187,12 @@ public:
         if (Keyword != TCodeKind::sNone) KeywordSideEffects(Keyword);
     }
     TExpandedLine CurrLine() const { return FCurrLine; }
-    void SetCurrLine(TExpandedLine Line) { FCurrLine = Line; }
+    // The line of the token before the current one.
+    TExpandedLine PrevLine() const { return FPrevLine; }
+    void SetCurrLine(TExpandedLine Line) {
+        FPrevLine = FCurrLine;
+        FCurrLine = Line;
+    }
     TToken Prev2Token() const { return FPrev2Token; }
     // The current token's text. The parser's tokens view the statement buffer's texts, which stay valid
     // until its second fill after the token was read: a text kept longer must be copied.
@@ -438,6 +443,7 @@ private:
     TLoc FCurrExitHaltLoc;
     TCodeKind FCurrKeyword = TCodeKind::sNone;
     TExpandedLine FCurrLine = 0;
+    TExpandedLine FPrevLine = 0;
     TModuleIndex FCurrFoundModuleIndex = -1;
     TPascalParameter* FCurrParam = nullptr;
     TPascalProperty* FCurrProperty = nullptr;

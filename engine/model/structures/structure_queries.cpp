@@ -84,6 +84,18 @@ bool LoopStartingAfterHolds(TLoc start, TLoc loc, const TCodeStructures& structu
            after(TStructureType::stWhile, structures.WhileStructures);
 }
 
+bool CallMayRunBetween(TLoc from, TLoc to, const TCodeStructures& structures) {
+    if (!structures.CallBetweenLines(from, to)) return false;
+    const std::vector<TLoc>& calls = structures.CallLines;
+    TCondStructure* found = nullptr;
+    for (auto it = std::upper_bound(calls.begin(), calls.end(), from); it != calls.end() && *it < to; ++it)
+        if (!LocsInOppositeCaseBranches(*it, to, structures) &&
+            !FindIfWithLocsInMainAndElse(*it, to, structures, found) &&
+            !FindIfWithLocsInMainAndElse(to, *it, structures, found))
+            return true;
+    return false;
+}
+
 bool LocInTopLevelIfMain(TLoc loc, const TCodeStructures& structures) {
     return AnyInModule(loc.GetModule(), TStructureType::stIf, structures.IfStructures, structures,
                        [&](const TIfStructure& s) { return s.Level() == 0 && s.LocInMainBlock(loc); });
