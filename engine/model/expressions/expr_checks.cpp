@@ -950,7 +950,7 @@ bool ReachableByCalls(const TAbsElement* Obj) {
 
 bool TExpression::CallMayChangeBetween(TLoc From, TLoc To) const {
     const TCodeStructures* structures = RunQueries().CodeStructures();
-    if (!structures || !structures->CallBetweenLines(From, To)) return false;
+    if (!structures || !CallMayRunBetween(From, To, *structures)) return false;
     const TExprTokenView tokens = RawTokens();
     const TObjectView objects = RawObjects();
     const std::size_t n = std::min(tokens.size(), objects.size());

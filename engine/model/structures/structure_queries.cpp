@@ -1,6 +1,7 @@
 #include "engine/model/structures/structure_queries.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/model/services/element_facts.h"
 
@@ -86,6 +87,7 @@ bool LoopStartingAfterHolds(TLoc start, TLoc loc, const TCodeStructures& structu
 
 bool CallMayRunBetween(TLoc from, TLoc to, const TCodeStructures& structures) {
     if (!structures.CallBetweenLines(from, to)) return false;
+    if (to < from) std::swap(from, to);
     const std::vector<TLoc>& calls = structures.CallLines;
     TCondStructure* found = nullptr;
     for (auto it = std::upper_bound(calls.begin(), calls.end(), from); it != calls.end() && *it < to; ++it)

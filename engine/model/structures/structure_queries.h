@@ -28,8 +28,9 @@ bool FindIfWithLocsInMainAndElse(TLoc loc1, TLoc loc2, const TCodeStructures& st
 std::vector<const TIfStructure*> IfStructuresHolding(TLoc loc, const TCodeStructures& structures);
 // A for, repeat or while statement that starts after Start holds Loc.
 bool LoopStartingAfterHolds(TLoc start, TLoc loc, const TCodeStructures& structures);
-// A call strictly between From and To may run before To is reached: a call in a branch that excludes
-// the one of To (the then branch of an if whose else branch holds To, another branch of a case) cannot.
+// A call strictly between From and To (in either order) may run before the later is reached: a call in a
+// branch that excludes the one of To (the then branch of an if whose else branch holds To, another branch of
+// a case) cannot.
 bool CallMayRunBetween(TLoc from, TLoc to, const TCodeStructures& structures);
 // The innermost if structure holding Loc; only when there is none, the innermost case statement.
 bool FindCondStructureAt(const TCodeStructures& structures, TLoc loc, TStructure*& structure);
