@@ -318,16 +318,113 @@ bool MayBeOwnerArgument(const TExpression& X, std::size_t First, std::size_t Las
     return IsObjectKind(kind) || kind == PKT::ktUnknown;
 }
 
+// The constructor gives its parameter at Index to the constructor it inherits, which the code found does
+// not show: it calls inherited, no constructor of an ancestor is among its calls (the ancestor's unit
+// was not found), and the parameter goes to a routine not found there, or to every one of them with a
+// bare inherited. A constructor of an ancestor that is shown and gives the parameter it receives on in
+// the same way counts alike (TPart.Create(C) doing inherited Create(C) into TBasePart.Create(C), which
+// hands C to TCollectionItem's).
+bool ParameterToInheritedNotShown(const TAbsSubprog* Ctor, std::int32_t Index, int Depth = 0) {
+    if (!Ctor || !Ctor->IsExactlyConstructor() || Depth > 8 || Index < 0 || Index >= Ctor->NumParameters())
+        return false;
+    const TAbsElement* param = Ctor->GetParam(Index);
+    if (!param) return false;
+    const TAbsTypedElement* owner = Ctor->Owner();
+    const auto* type = owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
+    if (!type) return false;
+    bool ancestorCalled = false;
+    if (const TSubprogList* calls = Ctor->Calls())
+        for (const TAbsSubprog* c : *calls) {
+            if (c == Ctor || !c || !c->IsExactlyConstructor() || !c->Owner() || c->Owner() == type ||
+                !DescendsFromOrIs(c->Owner(), type))
+                continue;
+            ancestorCalled = true;
+            // The parameter given to the ancestor's constructor: what that one does with it decides.
+            for (std::int32_t j = 0; j < c->NumParameters(); ++j)
+                if (AnyRefOf(param, [&](const TRef& r) { return r.Tag3 && r.Tag3 == c->GetParam(j); }) &&
+                    ParameterToInheritedNotShown(c, j, Depth + 1))
+                    return true;
+        }
+    if (ancestorCalled || !Ctor->InheritedCalled()) return false;
+    if (param->MustKeep()) {
+        // A bare inherited calls the ancestor's constructor of the same name with the same arguments:
+        // one that the code shows decides.
+        TAbsBaseElement* namesake = nullptr;
+        const TAbsTypedElement* ancestor = type->Owner();
+        if (ancestor && ancestor->IsExactlyType() &&
+            static_cast<const TPascalType*>(ancestor)->Members().GetMember(
+                Ctor->NameKey(), namesake, TPascalIdKind::ikUnknown, Ctor->NumParameters(), true) &&
+            namesake && namesake->IsExactlyConstructor())
+            return ParameterToInheritedNotShown(static_cast<const TAbsSubprog*>(namesake), Index, Depth + 1);
+        return true;
+    }
+    return AnyRefOf(
+        param, [&](const TRef& r) { return r.IsUnkParam() && !r.Tag1 && SubprogramAtLoc(r.Loc) == Ctor; });
+}
+
+// The tokens First .. Last of the argument at Index of the creation's first argument list; false when the
+// list has no such argument.
+bool ArgumentTokens(const TExpression& X, std::int32_t Index, std::size_t& First, std::size_t& Last) {
+    using ET = TExprToken;
+    const TExprTokenView tokens = X.RawTokens();
+    const auto opens = [](ET t) {
+        return t == ET::etLeftParen || t == ET::etLeftSubParen || t == ET::etLeftBracket ||
+               t == ET::etKnownFuncLParen || t == ET::etUnkLeftParen;
+    };
+    const auto closes = [](ET t) {
+        return t == ET::etRightParen || t == ET::etRightSubParen || t == ET::etRightBracket ||
+               t == ET::etKnownFuncRParen || t == ET::etUnkRightParen;
+    };
+    std::size_t open = 0;
+    while (open < tokens.size() && tokens[open] != ET::etLeftParen && tokens[open] != ET::etLeftSubParen)
+        ++open;
+    std::int32_t argument = 0;
+    int depth = 0;
+    std::size_t from = open + 1;
+    for (std::size_t i = open + 1; i < tokens.size(); ++i) {
+        const ET t = tokens[i];
+        if (opens(t)) {
+            ++depth;
+        } else if (depth > 0 && closes(t)) {
+            --depth;
+        } else if (depth == 0 && (t == ET::etComma || closes(t))) {
+            if (argument == Index) {
+                if (i == from) return false;
+                First = from;
+                Last = i - 1;
+                return true;
+            }
+            if (t != ET::etComma) return false;
+            ++argument;
+            from = i + 1;
+        }
+    }
+    return false;
+}
+
+// The argument at Index of the creation may be the new object's owner: Self, or what MayBeOwnerArgument
+// takes for one.
+bool OwnerArgumentAt(const TExpression& X, std::int32_t Index) {
+    std::size_t first = 0, last = 0;
+    if (!ArgumentTokens(X, Index, first, last)) return false;
+    if (first == last && SameTextAscii(Trim(TExpression::JoinRawTexts(X, static_cast<std::int32_t>(first),
+                                                                      static_cast<std::int32_t>(first))),
+                                       "self"))
+        return true;
+    return MayBeOwnerArgument(X, first, last);
+}
+
 // The path creates the object of a class whose ancestry is not known, through a constructor that the
 // code found does not show, with an argument that may be its owner (TPicker.Create(Self), with the
 // form's library not found): TComponent's constructor gives the object to its owner, who frees it, and
-// whether this one is such a constructor cannot be told.
+// whether this one is such a constructor cannot be told. A constructor that is shown but gives the
+// parameter on to the inherited one that is not (TPart.Create(Collection) doing inherited
+// Create(Collection), TCollectionItem's unit not found) leaves the same question open for the argument
+// given to that parameter.
 bool CreatedWithOwnerNotKnown(const TRefList& L, const TAbsElement* E) {
-    using ET = TExprToken;
     for (const TRef& r : L) {
         if (!r.IsSet() || !r.IsCreated() || !IsTreeExpression(r.Expression1())) continue;
         const auto& x = static_cast<const TExpression&>(*r.Expression1());
-        const TExprTokenView tokens = x.RawTokens();
         const TObjectView objects = x.RawObjects();
         // The class named in the creation (TPicker.Create), else the variable's own.
         const TAbsTypedElement* type = AsBaseElement(E)->PasType();
@@ -335,26 +432,16 @@ bool CreatedWithOwnerNotKnown(const TRefList& L, const TAbsElement* E) {
             type = static_cast<const TAbsTypedElement*>(objects[0]);
         if (!type || AncestryKnown(type)) continue;
         // A constructor of the code found that takes the arguments is the one that runs: what it does
-        // with them is judged as the constructor shows (an owner parameter, Self handed to one).
+        // with them is judged as the constructor shows (an owner parameter, Self handed to one), up to
+        // the inherited constructor that it shows it calls.
         if (const TAbsElement* ctor = r.Tag2; ctor && ctor->IsExactlyConstructor() && ctor->Declared() &&
-                                              static_cast<const TAbsSubprog*>(ctor)->NumParameters() > 0)
+                                              static_cast<const TAbsSubprog*>(ctor)->NumParameters() > 0) {
+            const auto* shown = static_cast<const TAbsSubprog*>(ctor);
+            for (std::int32_t i = 0; i < shown->NumParameters(); ++i)
+                if (ParameterToInheritedNotShown(shown, i) && OwnerArgumentAt(x, i)) return true;
             continue;
-        // The first argument: from the first opening parenthesis to the comma or parenthesis that ends it.
-        std::size_t open = 0;
-        while (open < tokens.size() && tokens[open] != ET::etLeftParen && tokens[open] != ET::etLeftSubParen)
-            ++open;
-        if (open + 2 >= tokens.size()) continue;
-        std::size_t end = open + 1;
-        while (end < tokens.size() && tokens[end] != ET::etComma && tokens[end] != ET::etRightParen &&
-               tokens[end] != ET::etRightSubParen)
-            ++end;
-        if (end >= tokens.size() || end == open + 1) continue;
-        if (end - open == 2 &&
-            SameTextAscii(Trim(TExpression::JoinRawTexts(x, static_cast<std::int32_t>(open + 1),
-                                                         static_cast<std::int32_t>(open + 1))),
-                          "self"))
-            return true;
-        if (MayBeOwnerArgument(x, open + 1, end - 1)) return true;
+        }
+        if (OwnerArgumentAt(x, 0)) return true;
     }
     return false;
 }
