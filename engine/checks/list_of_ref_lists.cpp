@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <queue>
 #include <string>
 #include <unordered_map>
 
@@ -78,6 +79,62 @@ void TListOfRefLists::RemoveDuplicateLists() {
     }
 }
 
+namespace {
+
+// The numbers of first appearance can put two references of one location out of a list's order: what
+// the call of a local routine brings in stands at the call, and a reference that only a later list
+// holds is numbered after those of the earlier lists, though in its own list it comes before one of
+// them (the set of one branch of the routine called, before the read after the branch that both
+// branches' lists hold). Sorting by location and number, as the splicing of the calls of an outer
+// routine does, would then put the read before the set. The numbers First .. First + Count - 1 are
+// given anew in an order that keeps the order of every list where the lists allow one, and otherwise
+// their order of first appearance.
+void KeepListOrderInNumbers(std::vector<IRefList>& Lists, std::uint32_t First, std::size_t Count) {
+    const auto disordered = [](const TRefList& L) {
+        for (int i = 1; i < L.Count(); ++i)
+            if (L[i - 1].Loc == L[i].Loc && L[i - 1].IndexInList > L[i].IndexInList) return true;
+        return false;
+    };
+    if (std::none_of(Lists.begin(), Lists.end(), [&](const IRefList& L) { return L && disordered(*L); }))
+        return;
+    std::vector<std::vector<std::uint32_t>> later(Count);
+    std::vector<std::uint32_t> before(Count, 0);
+    for (const IRefList& L : Lists) {
+        if (!L) continue;
+        for (int i = 1; i < L->Count(); ++i) {
+            const TRef& a = (*L)[i - 1];
+            const TRef& b = (*L)[i];
+            if (a.Loc != b.Loc || a.IndexInList == b.IndexInList) continue;
+            const std::uint32_t ka = a.IndexInList - First;
+            const std::uint32_t kb = b.IndexInList - First;
+            later[ka].push_back(kb);
+            ++before[kb];
+        }
+    }
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> ready;
+    for (std::uint32_t k = 0; k < Count; ++k)
+        if (before[k] == 0) ready.push(k);
+    constexpr std::uint32_t kNone = ~0u;
+    std::vector<std::uint32_t> rank(Count, kNone);
+    std::uint32_t next = 0;
+    while (!ready.empty()) {
+        const std::uint32_t k = ready.top();
+        ready.pop();
+        rank[k] = next++;
+        for (const std::uint32_t m : later[k])
+            if (--before[m] == 0) ready.push(m);
+    }
+    // Lists that order two numbers both ways leave those in their order of first appearance.
+    for (std::uint32_t k = 0; k < Count; ++k)
+        if (rank[k] == kNone) rank[k] = next++;
+    for (const IRefList& L : Lists)
+        if (L)
+            for (TRef& r : L->GetList())
+                r.IndexInList = static_cast<std::uint16_t>(First + rank[r.IndexInList - First]);
+}
+
+} // namespace
+
 bool TListOfRefLists::SynchIndexInList() {
     const std::uint32_t first = static_cast<std::uint32_t>(MaxIndexInList()) + 1;
     std::uint16_t next = static_cast<std::uint16_t>(first);
@@ -114,7 +171,9 @@ bool TListOfRefLists::SynchIndexInList() {
                 r.IndexInList = static_cast<std::uint16_t>(first + k);
             }
         }
-        return first + count <= 65536;
+        if (first + count > 65536) return false;
+        KeepListOrderInNumbers(FLists, first, count);
+        return true;
     }
     std::unordered_map<TKey, std::uint16_t, THash> seen;
     for (const IRefList& L : FLists) {
@@ -125,7 +184,9 @@ bool TListOfRefLists::SynchIndexInList() {
             r.IndexInList = it->second;
         }
     }
-    return first + seen.size() <= 65536;
+    if (first + seen.size() > 65536) return false;
+    KeepListOrderInNumbers(FLists, first, seen.size());
+    return true;
 }
 
 namespace {

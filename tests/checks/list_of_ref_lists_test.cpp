@@ -151,6 +151,52 @@ TEST(ListOfRefLists, SynchIndexInListNumbersEqualReferencesAlike) {
     }
 }
 
+TEST(ListOfRefLists, SynchIndexInListKeepsEachListsOrderAtOneLocation) {
+    // What a local routine's call brings in stands at the call: the lists of the routine's two branches
+    // share the read after them, which the first list numbers before the second list's own references.
+    const TKindSet called{kfCalledLocal};
+    const auto at = [&](TKindSet Kinds) { return Ref(20, Kinds | called); };
+    struct TCase {
+        const char* Name;
+        std::vector<std::vector<TRef>> Lists;
+        std::vector<std::vector<int>> Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"branches sharing the read after them",
+         {{at({kfSet, kfInIfMain}), at({kfRead, kfInIfMain}), at({kfRead, kfInIfCondition})},
+          {at({kfSet, kfInIfElse}), at({kfRead, kfInIfElse}), at({kfRead, kfInIfCondition})}},
+         {{1, 2, 5}, {3, 4, 5}}},
+        {"a reference of an earlier line keeps its number",
+         {{Ref(10, {kfSet}), at({kfRead, kfInIfCondition})},
+          {at({kfSet, kfInIfElse}), at({kfRead, kfInIfCondition})}},
+         {{1, 3}, {2, 3}}},
+        // Two lists that order two references both ways: the order of first appearance stays.
+        {"orders that contradict each other",
+         {{at({kfSet}), at({kfRead})}, {at({kfRead}), at({kfSet})}},
+         {{1, 2}, {2, 1}}},
+    };
+    for (const TCase& c : cases) {
+        TListOfRefLists lists;
+        for (const auto& refs : c.Lists) {
+            const IRefList l = TRefList::Create();
+            for (const TRef& r : refs)
+                l->Add(r);
+            lists.Add(l);
+        }
+        EXPECT_TRUE(lists.SynchIndexInList()) << c.Name;
+        for (int i = 0; i < lists.Count(); ++i) {
+            EXPECT_EQ(Indexes(*lists.GetList(i)), c.Expected[static_cast<std::size_t>(i)])
+                << c.Name << " " << i;
+            // Sorting by location and number, as the splicing of an outer routine does, keeps an order that
+            // the numbers follow.
+            const std::vector<int>& expected = c.Expected[static_cast<std::size_t>(i)];
+            if (!std::is_sorted(expected.begin(), expected.end())) continue;
+            lists.GetList(i)->SortByLocIndex();
+            EXPECT_EQ(Indexes(*lists.GetList(i)), expected) << c.Name << " " << i;
+        }
+    }
+}
+
 TEST(ListOfRefLists, SynchListsPutsAListWithoutPlaceholdersInOrder) {
     test::ElementWorld W;
     auto* local = W.Declare<TPascalProcedure>("Local", 1);
