@@ -11,6 +11,7 @@
 #include "engine/checks/element_refs.h"
 #include "engine/checks/seen_keys.h"
 #include "engine/checks/usage_scratch.h"
+#include "engine/model/elements/pascal_type.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/expression.h"
@@ -151,13 +152,26 @@ private:
 };
 
 // Read and Readln without a text file read into their first argument: a variable of a kind they read
-// a value into (a number, a character or a string) is set by them.
-bool ReadsIntoFirstArgument(const TAbsSubprog* O, const TAbsPascalVariable* Obj) {
+// a value into (a number, a character or a string) is set by them. An element of an array (Readln(A[I]))
+// is of the array's element type.
+bool ReadsIntoFirstArgument(const TAbsSubprog* O, const TAbsPascalVariable* Obj, const TRef& R) {
     using PKT = TPascalKindOfType;
     if (!IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irRead) &&
         !IsIntrinsicRoutineVar(O, TIntrinsicRoutine::irReadln))
         return false;
-    switch (Obj->TypeKind()) {
+    PKT kind = Obj->TypeKind();
+    if (R.IsElementFollows() && (kind == PKT::ktArrayStat || kind == PKT::ktArrayDyn)) {
+        // A variable of an array type of its own (A: array[0..3] of Integer) holds the element type.
+        const TAbsPascalVariable* own =
+            Obj->IsExactlyFieldInstance() ? static_cast<const TPascalFieldInstance*>(Obj)->StrucField() : Obj;
+        const TPascalType* element = Obj->PasType() ? Obj->PasType()->BaseType()
+                                     : own          ? own->BaseType()
+                                                    : nullptr;
+        for (int depth = 0; element && element->IsArray() && depth < kMaxLinkChain; ++depth)
+            element = element->BaseType();
+        if (element) kind = element->PasTypeKind();
+    }
+    switch (kind) {
     case PKT::ktInt8:
     case PKT::ktInt16:
     case PKT::ktInt32:
@@ -636,7 +650,7 @@ TUsageInSubAnalyzer::TArgUse TUsageInSubAnalyzer::ArgumentUse(const TRef& R, con
     if (!R.IsVarParam()) return TArgUse::auNone;
     if (IsIntrinsicRoutine(O)) {
         if (UpdatesFirstArgument(O, index)) return TArgUse::auReadAndSet;
-        if (OnlyReadsFirstArgument(O, index) && !ReadsIntoFirstArgument(O, Obj)) return TArgUse::auRead;
+        if (OnlyReadsFirstArgument(O, index) && !ReadsIntoFirstArgument(O, Obj, R)) return TArgUse::auRead;
         return TArgUse::auNone;
     }
     if (IsBufferArgument(O, index)) return TArgUse::auSet;
