@@ -1,5 +1,7 @@
 #include "engine/checks/object_lifetime_checks.h"
 
+#include "engine/checks/code_path.h"
+#include "engine/checks/code_paths_handler.h"
 #include "engine/checks/element_refs.h"
 #include "engine/checks/element_texts.h"
 #include "engine/checks/flow_utilities.h"
@@ -140,10 +142,56 @@ bool IsNilSource(const TRef& R, const TCodeStructures& Structures) {
     return R.IsFreed() || R.IsSetToNil() || SetFromFunctionThatMayReturnNil(R, Structures);
 }
 
+// The path ran the main branch of the if statement: its first line runs on the path, and not only as
+// the condition's line whose block is skipped or as the line where the else branch starts.
+bool PathRanMainBranch(const TCodePath& P, const TAbsSubprog* Sub, const TIfStructure& If) {
+    const TStrucBlock* main = If.MainBlock();
+    if (!main || main->StartLoc().IsUndefined()) return false;
+    const TLineStatus status = P.StatusAtLine(Sub, main->StartLoc().GetLine());
+    return status == TLineStatus::vsValid || status == TLineStatus::vsValidIfMain ||
+           status == TLineStatus::vsValidInFinally;
+}
+
+// The type test at Test (if P is T, if not (P is T)), which is false for nil, held where the path of L
+// reaches B: B lies in the branch the test's truth selects, or after the if statement on a path that
+// ran the branch where it held (told by the path's lines).
+bool PathPassedTypeTest(const TCheckCall& Call, const TAbsSubprog* Sub, const TRefList& L, const TRef& Test,
+                        const TRef& B, const TAbsElement* E) {
+    if (!Test.InIfCondition() || !IsTreeExpression(Test.Expression1())) return false;
+    const TExpression* cond = static_cast<const TExpression*>(Test.Expression1());
+    while (cond->Parent())
+        cond = cond->Parent();
+    const bool whenTrue = cond->ShowsTypeTestHolds(E, true);
+    if (!whenTrue && !cond->ShowsTypeTestHolds(E, false)) return false;
+    for (const TIfStructure* If : IfStructuresHolding(Test.Loc, Call.Structures())) {
+        const TStrucBlock* main = If->MainBlock();
+        if (!main || !LocBetween(Test.Loc, If->StartLoc(), main->StartLoc())) continue;
+        const TStrucBlock* elseBlock = If->ElseBlock();
+        if (If->LocInMainBlock(B.Loc)) return whenTrue;
+        if (elseBlock && LocBetween(B.Loc, elseBlock->StartLoc(), If->StopLoc())) return !whenTrue;
+        if (!(If->StopLoc() < B.Loc)) return false;
+        const TCodePath* P = FindCodePathByID(Call.CodePaths().Process(Sub), L.GetID());
+        return P && PathRanMainBranch(*P, Sub, *If) == whenTrue;
+    }
+    return false;
+}
+
+// A type test of E between I and J that held on the path, with no set of E to nil after it.
+bool TypeTestGuards(const TCheckCall& Call, const TAbsSubprog* Sub, const TRefList& L, int I, int J,
+                    const TAbsElement* E) {
+    for (int k = J - 1; k > I; --k) {
+        const TRef& r = L[k];
+        if (r.IsSet()) return false;
+        if (PathPassedTypeTest(Call, Sub, L, r, L[J], E)) return true;
+    }
+    return false;
+}
+
 // The first member access after the nil source at I that no test for nil guards; -1 when a set, a
 // creation, a subprogram with unknown parameters or the variable's address given away (either of which
 // may set the variable) comes first.
-int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
+int UnguardedMemberAccessAfter(const TCheckCall& Call, const TAbsSubprog* Sub, const TRefList& L, int I,
+                               const TAbsElement* E) {
     for (int j = I + 1; j < L.Count(); ++j) {
         const TRef& B = L[j];
         if (B.IsSet()) {
@@ -152,7 +200,9 @@ int UnguardedMemberAccessAfter(const TRefList& L, int I, const TAbsElement* E) {
         }
         if (B.IsCreated() || B.IsUnkParam() || AddressGivenAway(B, E)) return -1;
         if (B.IsSafeRead() || B.IsFreed() || B.IsAfterAt() || !B.IsAlsoMemberAccess()) continue;
-        if (L.IsCheckForNotNilBetween(I, j, E) || L.IsCheckForNilBetween(I, j, E)) return -1;
+        if (L.IsCheckForNotNilBetween(I, j, E) || L.IsCheckForNilBetween(I, j, E) ||
+            TypeTestGuards(Call, Sub, L, I, j, E))
+            return -1;
         return j;
     }
     return -1;
@@ -477,7 +527,7 @@ bool STWA5_BadPointerUsage(TCheckCall& Call) {
             const TRef& A = (*L)[i];
             if (!IsNilSource(A, structures) || MayNotHappen(A)) continue;
             // The path is done after its first nil source.
-            const int j = UnguardedMemberAccessAfter(*L, i, E);
+            const int j = UnguardedMemberAccessAfter(Call, owner, *L, i, E);
             if (j >= 0 && !Call.Locs.ExistsLocation((*L)[j].Loc)) {
                 Call.Locs.AddLocation((*L)[j].Loc);
                 result = true;

@@ -1072,18 +1072,20 @@ bool CallsRoutine(const TExpression& Cond, std::size_t Lo, std::size_t Hi) {
     return false;
 }
 
-// Positions Lo .. Hi of the condition, when they have the value WhenTrue, show that Value is not nil.
-bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_t Lo, std::size_t Hi,
-                   bool WhenTrue, int Depth) {
+// Positions Lo .. Hi of the condition, when they have the value WhenTrue, show what Leaf (Lo, Hi,
+// WhenTrue) answers for a single operand: through parentheses, not, and the operands of and or or.
+template <class TLeaf>
+bool ShowsIn(const TExpression& Cond, const TLeaf& Leaf, std::size_t Lo, std::size_t Hi, bool WhenTrue,
+             int Depth) {
     const TExprTokenView tokens = Cond.RawTokens();
     if (Lo >= Hi || Depth > 16) return false;
     if (tokens[Lo] == ET::etLeftParen && GroupEnd(tokens, Lo, Hi) == Hi - 1)
-        return ShowsNotNilIn(Cond, Value, Lo + 1, Hi - 1, WhenTrue, Depth + 1);
+        return ShowsIn(Cond, Leaf, Lo + 1, Hi - 1, WhenTrue, Depth + 1);
     // not (...), not Assigned(...): "not" binds tighter than a comparison, so only a group follows it.
     if (tokens[Lo] == ET::etNot && Lo + 1 < Hi &&
         (tokens[Lo + 1] == ET::etLeftParen || tokens[Lo + 1] == ET::et_Assigned))
         if (GroupEnd(tokens, Lo + 1, Hi) == Hi - 1)
-            return ShowsNotNilIn(Cond, Value, Lo + 1, Hi, !WhenTrue, Depth + 1);
+            return ShowsIn(Cond, Leaf, Lo + 1, Hi, !WhenTrue, Depth + 1);
     // The operands of "and" all hold where it is true, those of "or" all fail where it is false; a
     // later operand that calls a routine runs after the test and may change the value.
     std::vector<std::size_t> cuts;
@@ -1105,13 +1107,22 @@ bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_
         cuts.push_back(Hi);
         std::size_t from = Lo;
         for (const std::size_t cut : cuts) {
-            if (ShowsNotNilIn(Cond, Value, from, cut, WhenTrue, Depth + 1))
-                return !CallsRoutine(Cond, cut, Hi);
+            if (ShowsIn(Cond, Leaf, from, cut, WhenTrue, Depth + 1)) return !CallsRoutine(Cond, cut, Hi);
             from = cut + 1;
         }
         return false;
     }
+    return Leaf(Lo, Hi, WhenTrue);
+}
+
+// Positions Lo .. Hi, one operand of the condition, when they have the value WhenTrue, show that Value
+// is not nil: Value <> nil, nil <> Value, Assigned(Value), Value is T (false for nil).
+bool ShowsValueNotNil(const TExpression& Cond, const TExpression& Value, std::size_t Lo, std::size_t Hi,
+                      bool WhenTrue) {
+    const TExprTokenView tokens = Cond.RawTokens();
     const std::size_t n = Value.RawTokens().size();
+    if (Hi - Lo == n + 2 && WhenTrue && tokens[Lo + n] == ET::etIs && SameValueAt(Cond, Value, Lo, Hi))
+        return true;
     if (Hi - Lo == n + 2) {
         if (SameValueAt(Cond, Value, Lo, Hi) && tokens[Hi - 1] == ET::etNil)
             return tokens[Lo + n] == (WhenTrue ? ET::etNotEqual : ET::etEqual);
@@ -1127,7 +1138,17 @@ bool ShowsNotNilIn(const TExpression& Cond, const TExpression& Value, std::size_
 } // namespace
 
 bool TExpression::ShowsNotNil(const TExpression& Value, bool WhenTrue) const {
-    return ShowsNotNilIn(*this, Value, 0, RawTokens().size(), WhenTrue, 0);
+    const auto leaf = [&](std::size_t Lo, std::size_t Hi, bool True) {
+        return ShowsValueNotNil(*this, Value, Lo, Hi, True);
+    };
+    return ShowsIn(*this, leaf, 0, RawTokens().size(), WhenTrue, 0);
+}
+
+bool TExpression::ShowsTypeTestHolds(const TAbsElement* Obj, bool WhenTrue) const {
+    const auto leaf = [&](std::size_t Lo, std::size_t Hi, bool True) {
+        return True && Hi - Lo == 3 && RawObjects()[Lo] == Obj && RawTokens()[Lo + 1] == ET::etIs;
+    };
+    return Obj && ShowsIn(*this, leaf, 0, RawTokens().size(), WhenTrue, 0);
 }
 
 bool TExpression::ChecksObjectForNil(const TAbsElement* Obj) const {

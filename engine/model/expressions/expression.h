@@ -143,9 +143,12 @@ public:
     // one case.
     static bool InExclusiveBranches(TLoc A, TLoc B);
     // The condition, where it has the value WhenTrue, shows that Value is not nil: Value <> nil,
-    // Assigned(Value), in parentheses, negated, or as one operand of an "and" that is true (of an "or"
-    // that is false) with no call of a routine in the operands after it.
+    // Assigned(Value), Value is T, in parentheses, negated, or as one operand of an "and" that is true (of an
+    // "or" that is false) with no call of a routine in the operands after it.
     bool ShowsNotNil(const TExpression& Value, bool WhenTrue) const;
+    // The condition, when it has the value WhenTrue, shows that the type test Obj is T held (an
+    // operand "Obj is T" that must be true), which it cannot for nil.
+    bool ShowsTypeTestHolds(const TAbsElement* Obj, bool WhenTrue) const;
     bool ChecksObjectForNil(const TAbsElement* Obj) const;
     bool ChecksObjectForNotNil(const TAbsElement* Obj) const;
 
