@@ -421,7 +421,7 @@ protected:
     // The steps of ParseDesignator at the token after a name: each answers what the designator gives
     // where it ends there, nothing where it goes on.
     TAbsBaseElement* FinishDesignator(TDesignator& D);
-    // Called at the := of Receiver.Name := Value.
+    // Called at the := of Receiver.Name := Value, and of Name := Value inside with Receiver do.
     void NoteOnClickAssigned(TAbsBaseElement* Receiver);
     void DesignatorArgumentGoesOn(const TDesignator& D);
     std::optional<TAbsBaseElement*> DesignatorName(TDesignator& D);

@@ -145,7 +145,8 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
             break;
         case Tok::toAssignment:
             if (FPendingInlineVar) FSymbolIsAssigned = true;
-            if (D.AfterDot && D.Result) NoteOnClickAssigned(D.Result);
+            if (D.AfterDot ? D.Result != nullptr : !D.AnyResolved && FWithStack->Count() > 0)
+                NoteOnClickAssigned(D.AfterDot ? D.Result : FWithStack->PeekTopItem());
             if (!Ctx.CurrSymbol().empty()) {
                 if (!ResolveAndRecordName(D, true, 0, kAssignFilter) && D.UnknownTypeHead)
                     MarkMemberOfUnknownTypeWritten(D.UnknownTypeHead);
@@ -170,9 +171,11 @@ TAbsBaseElement* TCodeParser::ParseDesignator(TIdKindFilter Filter, TPascalType*
 
 void TCodeParser::NoteOnClickAssigned(TAbsBaseElement* Receiver) {
     TParserContext& Ctx = Context();
-    if (!SameTextAscii(Ctx.CurrSymbol(), "OnClick") || SameTextAscii(PeekText(), "nil")) return;
+    if (!Receiver || !SameTextAscii(Ctx.CurrSymbol(), "OnClick") || SameTextAscii(PeekText(), "nil")) return;
     // Button1.OnClick := Handler gives the control of the form its handler in code as its form file would;
-    // nil takes one away. The field counts in the unit that declares it, the form's own unit.
+    // nil takes one away. The field counts in the unit that declares it, the form's own unit. Inside
+    // with Button1 do, OnClick is the button's: a button and a menu item, the controls that are asked
+    // about their handler, have one.
     TAbsBaseElement* const Field = Receiver->IsExactlyFieldInstance()
                                        ? static_cast<TPascalFieldInstance*>(Receiver)->StrucField()
                                        : Receiver;
