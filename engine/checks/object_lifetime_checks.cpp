@@ -187,6 +187,12 @@ bool TypeTestGuards(const TCheckCall& Call, const TAbsSubprog* Sub, const TRefLi
     return false;
 }
 
+// A reference that the call of a local routine brings in on the line of At: the call and At share the
+// line, and which of them runs first the paths cannot tell (try Inner; finally L.Free; end;).
+bool CalledOnLineOf(const TRef& R, const TRef& At) {
+    return R.IsCalledLocal() && R.Loc == At.Loc;
+}
+
 // The first member access after the nil source at I that no test for nil guards; -1 when a set, a
 // creation, a subprogram with unknown parameters or the variable's address given away (either of which
 // may set the variable) comes first.
@@ -199,7 +205,9 @@ int UnguardedMemberAccessAfter(const TCheckCall& Call, const TAbsSubprog* Sub, c
             if (!(x && x->ValueType() == TExprValueType::vtNil)) return -1;
         }
         if (B.IsCreated() || B.IsUnkParam() || AddressGivenAway(B, E)) return -1;
-        if (B.IsSafeRead() || B.IsFreed() || B.IsAfterAt() || !B.IsAlsoMemberAccess()) continue;
+        if (B.IsSafeRead() || B.IsFreed() || B.IsAfterAt() || !B.IsAlsoMemberAccess() ||
+            CalledOnLineOf(B, L[I]))
+            continue;
         if (L.IsCheckForNotNilBetween(I, j, E) || L.IsCheckForNilBetween(I, j, E) ||
             TypeTestGuards(Call, Sub, L, I, j, E))
             return -1;
@@ -745,9 +753,15 @@ bool MEMO7_ReadAfterFree(TCheckCall& Call) {
             if (created >= 0) end = std::min(end, created);
             if (set >= 0) end = std::min(end, set);
             end = std::min(end, NextUnkParam(*L, iF + 1));
-            TRef read;
-            if (L->IsReadUnsafeBetween(iF, end, read) && !read.IsFreed() && !SilencedForMemo(read.Loc, 7))
-                return true;
+            // The first unsafe read of the stretch decides; one that a local routine's call brings in on
+            // the line of the free may come before it.
+            const TRef& freed = (*L)[iF];
+            for (int i = iF + 1; i < end; ++i) {
+                const TRef& read = (*L)[i];
+                if (!read.IsRead() || read.IsSafeRead() || CalledOnLineOf(read, freed)) continue;
+                if (!read.IsFreed() && !SilencedForMemo(read.Loc, 7)) return true;
+                break;
+            }
             do
                 L->NextFreed(iF + 1, iF);
             while (iF >= 0 && MayNotHappen((*L)[iF]));
