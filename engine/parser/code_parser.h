@@ -423,6 +423,8 @@ protected:
     TAbsBaseElement* FinishDesignator(TDesignator& D);
     // Called at the := of Receiver.Name := Value, and of Name := Value inside with Receiver do.
     void NoteOnClickAssigned(TAbsBaseElement* Receiver);
+    // Called at the member name of Receiver.Add( and Receiver.Insert(.
+    void NoteSubItemsAdded(TAbsBaseElement* Receiver);
     void DesignatorArgumentGoesOn(const TDesignator& D);
     std::optional<TAbsBaseElement*> DesignatorName(TDesignator& D);
     std::optional<TAbsBaseElement*> DesignatorDot(TDesignator& D);

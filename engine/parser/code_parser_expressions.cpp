@@ -233,6 +233,7 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorName(TDesignator& D) {
 
 std::optional<TAbsBaseElement*> TCodeParser::DesignatorDot(TDesignator& D) {
     TParserContext& Ctx = Context();
+    TAbsBaseElement* Receiver = nullptr;
     if (Ctx.CurrSymbol().empty()) {
         // F<T>.Member: the type arguments were read after the name.
         if (Ctx.PrevToken() == Tok::toRightChevron) {
@@ -245,6 +246,7 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorDot(TDesignator& D) {
         FDotReceiverType = E && E->IsAnyVariableKind() ? E->PasType() : nullptr;
         if (E && E->IsAnyVariableKind() && E->TypeKind() == TPascalKindOfType::ktUnknown)
             D.UnknownTypeHead = E;
+        Receiver = E;
         if (E) {
             E->SetHasDotMember(true);
             if (E->IsAnyFunction()) {
@@ -259,7 +261,24 @@ std::optional<TAbsBaseElement*> TCodeParser::DesignatorDot(TDesignator& D) {
     Next();
     D.AfterDot = true;
     if (Tok() != Tok::toSymbol) return D.Result;
+    if (Receiver) NoteSubItemsAdded(Receiver);
     return {};
+}
+
+void TCodeParser::NoteSubItemsAdded(TAbsBaseElement* Receiver) {
+    const std::string_view member = TokText();
+    if (!(member.size() == 3 && SameTextAscii(member, "Add")) &&
+        !(member.size() == 6 && SameTextAscii(member, "Insert")))
+        return;
+    if (PeekToken() != Tok::toLeftPar) return;
+    // MenuItem1.Add(Item) and MenuItem1.Insert(0, Item) give the menu item of the form items of its own in
+    // code: it opens a submenu as a menu item with items in the form file does. Only a menu item is asked
+    // about it, for which both methods add items.
+    TAbsBaseElement* const Field = Receiver->IsExactlyFieldInstance()
+                                       ? static_cast<TPascalFieldInstance*>(Receiver)->StrucField()
+                                       : Receiver;
+    if (!Field || !Field->IsExactlyField() || Field->ModuleIndex() != ModIndex()) return;
+    static_cast<TPascalField*>(Field)->SetSubItemsAdded(true);
 }
 
 void TCodeParser::DesignatorIndex(TDesignator& D) {

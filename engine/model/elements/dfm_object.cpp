@@ -143,15 +143,30 @@ bool TDfmObject::CaptionHasAccelerator(std::string_view Caption) {
     return ReplaceDoubleAmpersands(Caption).find('&') != std::string::npos;
 }
 
+namespace {
+
+const TPascalField* DeclaringField(const TDfmObject& Obj) {
+    if (Obj.IsForm()) return nullptr;
+    const TAbsElement* field = Obj.UnitDeclaration();
+    return field && field->IsExactlyField() ? static_cast<const TPascalField*>(field) : nullptr;
+}
+
+} // namespace
+
 bool TDfmObject::OnClickAssignedInCode() const {
-    if (IsForm()) return false;
-    const TAbsElement* field = UnitDeclaration();
-    return field && field->IsExactlyField() && static_cast<const TPascalField*>(field)->OnClickAssigned();
+    const TPascalField* field = DeclaringField(*this);
+    return field && field->OnClickAssigned();
+}
+
+bool TDfmObject::SubItemsAddedInCode() const {
+    const TPascalField* field = DeclaringField(*this);
+    return field && field->SubItemsAdded();
 }
 
 bool TDfmObject::OnClickEventMissing() const {
     if (HasOnClickHandler() || FModalResult != 0 || FActionKey != 0 || IsParent() || !FDfmType) return false;
-    return !(FDfmType->IsMenuItemClass() && Caption() == "-");
+    if (!FDfmType->IsMenuItemClass()) return true;
+    return Caption() != "-" && !SubItemsAddedInCode();
 }
 
 void TDfmObject::DebugDisplay(TDebugLines& SL, int Indent) const {

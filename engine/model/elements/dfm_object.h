@@ -108,11 +108,13 @@ public:
     bool OnClickAssignedInCode() const;
     // An OnClick handler serves the control: the form file names one, or the form's unit assigns one.
     bool HasOnClickHandler() const { return HasOnClickEvent() || OnClickAssignedInCode(); }
+    // The form's unit adds items to the menu item in code (MenuItem1.Add(Item)).
+    bool SubItemsAddedInCode() const;
 
     // A button, label, static text or menu item shows an accelerator of its caption.
     bool HasAccelChar() const;
-    // No OnClick handler, modal result or action serves the control, which is no parent control; menu
-    // separators never miss one.
+    // No OnClick handler, modal result or action serves the control, which is no parent control (nor a
+    // menu item that gets its items in code); menu separators never miss one.
     bool OnClickEventMissing() const;
 
     // The accelerator of a caption, upper-cased (one character, a whole UTF-8 sequence): the

@@ -142,6 +142,10 @@ public:
     // (Button1.OnClick := Button1Click), as a form file does with its OnClick line.
     bool OnClickAssigned() const { return HasFlag(TElementFlags::efHasOnClickEvent); }
     void SetOnClickAssigned(bool On) { SetFlag(TElementFlags::efHasOnClickEvent, On); }
+    // The code of the field's own unit adds items to the menu item that the field holds
+    // (MenuItem1.Add(Item)), which makes it a submenu as items of its own in the form file do.
+    bool SubItemsAdded() const { return HasFlag(TElementFlags::efIsParent); }
+    void SetSubItemsAdded(bool On) { SetFlag(TElementFlags::efIsParent, On); }
     bool IsVariantField() const { return HasFlag(TElementFlags::efIsVariantField); }
     void SetIsVariantField(bool On) { SetFlag(TElementFlags::efIsVariantField, On); }
 
