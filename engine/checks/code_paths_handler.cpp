@@ -65,6 +65,18 @@ bool MayDispatchElsewhere(const TAbsSubprog* C) {
     return (C->IsVirtual() || C->IsOverriding()) && !C->HasDirective(TDirective::pdFinal);
 }
 
+// The reference of a routine calls it: it is not the routine's address taken (@F), a method pointer set
+// to it (FOnCompare := DefaultCompare) or the routine handed on as an argument, unless written with its
+// argument list.
+bool CallsTheRoutine(const TRef& R) {
+    if (R.Has(TKindType::kfWithArguments)) return true;
+    for (const TKindType k :
+         {TKindType::kfAfterAt, TKindType::kfAssignSource, TKindType::kfAssignTarget, TKindType::kfValParam,
+          TKindType::kfConstParam, TKindType::kfVarParam, TKindType::kfOutParam, TKindType::kfUnkParam})
+        if (R.Has(k)) return false;
+    return true;
+}
+
 std::string_view MaskBytes(const TValidLinesArray& Arr) {
     return {reinterpret_cast<const char*>(Arr.data()), Arr.size()};
 }
@@ -97,9 +109,50 @@ const TCodeStructures* TCodePathsHandler::Structures() const {
 
 const TCodePathList& TCodePathsHandler::Process(const TAbsSubprog* Sub) {
     if (const TCodePathList* cached = CachedPathsOf(Sub)) return *cached;
+    // The routines it calls are judged first (their paths built) while no build of Sub's is under way;
+    // a cycle of calls may have built Sub's paths meanwhile.
+    if (Sub && Sub->Calls()) {
+        for (const TAbsSubprog* C : *Sub->Calls())
+            NeverReturns(C);
+        if (const TCodePathList* cached = CachedPathsOf(Sub)) return *cached;
+    }
     Prepare(Sub);
     BuildPaths();
     return Paths();
+}
+
+bool TCodePathsHandler::NeverReturns(const TAbsSubprog* C) {
+    if (!C || C->CodeBeginsLoc().IsUndefined() || MayDispatchElsewhere(C)) return false;
+    if (const auto it = FNeverReturns.find(C); it != FNeverReturns.end()) return it->second;
+    // A routine being judged that a call of its own brings back returns there, as far as that call can
+    // tell; so does one judged too deep down a chain of calls. Neither answer is kept.
+    if (FJudging.size() >= kMaxJudgedCalls ||
+        std::find(FJudging.begin(), FJudging.end(), C) != FJudging.end())
+        return false;
+    FStructuresRecord = Structures();
+    if (!FStructuresRecord) return false;
+    FJudging.push_back(C);
+    // Only a body that holds a raise, a call that never returns or a call of a routine that never
+    // returns can end every path: the paths of the others are not built for the question.
+    const TLoc begins = C->CodeBeginsLoc();
+    const TLoc ends = C->CodeEndsLoc();
+    const auto holds = [&](const std::vector<TLoc>& Locs) {
+        const auto it = std::lower_bound(Locs.begin(), Locs.end(), begins);
+        return it != Locs.end() && *it <= ends;
+    };
+    bool verdict = holds(SortedRaises()) || holds(FSortedRaises->NeverReturning);
+    if (!verdict && C->Calls())
+        verdict = std::any_of(C->Calls()->begin(), C->Calls()->end(),
+                              [&](const TAbsSubprog* D) { return D != C && NeverReturns(D); });
+    if (verdict) {
+        const TCodePathList& paths = Process(C);
+        verdict =
+            !paths.empty() && !PathsCut(C) &&
+            std::all_of(paths.begin(), paths.end(), [](const auto& P) { return P->HasRaise || P->HasHalt; });
+    }
+    FJudging.pop_back();
+    FNeverReturns.emplace(C, verdict);
+    return verdict;
 }
 
 bool TCodePathsHandler::PathsCutOf(const TAbsElement* Sub) const {
@@ -300,7 +353,8 @@ void TCodePathsHandler::AdjustFinallyParts(TCodePath& P, const std::vector<TTryS
 }
 
 const TTryStructure* TCodePathsHandler::ExceptionBeforeJump(TCodePath& P, TLoc Loc, TLoc From,
-                                                            const std::vector<TTryStructure*>& Trys) const {
+                                                            const std::vector<TTryStructure*>& Trys,
+                                                            TExpandedLine LastLine) const {
     const TTryStructure* inner = nullptr;
     for (const TTryStructure* T : Trys) {
         if (T->ExceptLine() == -1 || T->StartLoc().IsUndefined()) continue;
@@ -311,7 +365,7 @@ const TTryStructure* TCodePathsHandler::ExceptionBeforeJump(TCodePath& P, TLoc L
             inner = T;
     }
     if (inner)
-        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(Loc.GetLine()),
+        TCodePath::InvalidateLinesBetween(P.ValidLines, FSub, LineAfter(std::max(Loc.GetLine(), LastLine)),
                                           inner->ExceptLine() - 1);
     return inner;
 }
@@ -323,7 +377,7 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
     for (const auto& p : FPaths) {
         TCodePath& P = *p;
         if (!P.IsValidIndex(at)) continue;
-        if (Trys && ExceptionBeforeJump(P, Loc, TLoc{}, *Trys)) {
+        if (Trys && ExceptionBeforeJump(P, Loc, TLoc{}, *Trys, LastLine)) {
             if (FinallyTrys) AdjustFinallyParts(P, *FinallyTrys);
             changed = true;
             continue;
@@ -351,6 +405,40 @@ bool TCodePathsHandler::EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTr
         changed = true;
     }
     return changed;
+}
+
+TLoc TCodePathsHandler::CallLoc(const TRef& R) const {
+    if (!R.Has(TKindType::kfInIfMain)) return R.Loc;
+    // The call of an overloaded routine is placed where its arguments end, at the next token: the last
+    // statement of a main block is then placed on the else that follows it, which may stand on a line of
+    // its own or on the else block's first line. It ends the paths that take the main block, on its last
+    // line.
+    const TStrucBlock* best = nullptr;
+    for (const TCondStructure* S : FStructures) {
+        const TStrucBlock* elseBlock = ElseBlockOf(S);
+        const TStrucBlock* main = S->MainBlock();
+        if (!elseBlock || !main || elseBlock->StartLoc().IsUndefined() || main->StopLoc().IsUndefined() ||
+            !(main->StopLoc() < R.Loc) || elseBlock->StartLoc() < R.Loc ||
+            main->StopLoc().GetLine() == R.Loc.GetLine())
+            continue;
+        if (!best || best->StopLoc() < main->StopLoc()) best = main;
+    }
+    return best ? best->StopLoc() : R.Loc;
+}
+
+TExpandedLine TCodePathsHandler::CallLastLine(TLoc Loc) const {
+    // The statement is noted at the first name of its designator (FList.Add), the reference at the
+    // routine's own: they share the line.
+    const std::vector<std::pair<TLoc, TLoc>>& calls = FSortedRaises->LongCalls;
+    const auto sameLine = [](TLoc A, TLoc B) {
+        return A.GetModule() != B.GetModule() ? A.GetModule() < B.GetModule() : A.GetLine() < B.GetLine();
+    };
+    auto it = std::lower_bound(calls.begin(), calls.end(), Loc,
+                               [&](const std::pair<TLoc, TLoc>& e, TLoc l) { return sameLine(e.first, l); });
+    TExpandedLine last = -1;
+    for (; it != calls.end() && !sameLine(Loc, it->first); ++it)
+        last = std::max(last, it->second.GetLine());
+    return last;
 }
 
 const std::vector<TLoc>& TCodePathsHandler::SortedRaises() {
@@ -733,36 +821,36 @@ void TCodePathsHandler::BuildPaths() {
         const std::vector<TLoc>& raises = SortedRaises();
         for (auto it = std::lower_bound(raises.begin(), raises.end(), begins);
              it != raises.end() && *it <= ends; ++it)
-            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, RaiseLastLine(*it));
-        // So does a call of a run-time library routine that never returns, but in the main block of a
-        // try with an except part: the handler that runs next is no part of a path that a raise ends.
+            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, RaiseLastLine(*it), &trys);
+        // So does a call of a run-time library routine that never returns.
         const std::vector<TLoc>& neverReturning = FSortedRaises->NeverReturning;
         for (auto it = std::lower_bound(neverReturning.begin(), neverReturning.end(), begins);
-             it != neverReturning.end() && *it <= ends; ++it) {
-            const TLoc at = *it;
-            if (std::any_of(trys.begin(), trys.end(), [at](const TTryStructure* T) {
-                    return T && T->ExceptLine() >= 0 && T->LocInMainBlock(at);
-                }))
-                continue;
-            changed |= EndPathsAt(at, TPathEnd::peRaise, finallyTrys);
-        }
-        // A call of a routine whose body only raises ends the path like a raise statement.
+             it != neverReturning.end() && *it <= ends; ++it)
+            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, -1, &trys);
+        // A call of a routine whose body only raises, or every path of whose body ends at a raise or at a
+        // call that never returns (judged before the build, NeverReturns), ends the path like a raise
+        // statement.
         if (const TSubprogList* calls = FSub->Calls()) {
             for (const TAbsSubprog* C : *calls) {
                 if (!C || C->CodeBeginsLoc().IsUndefined() || MayDispatchElsewhere(C)) continue;
-                const TLoc firstLine =
-                    BuildLoc(C->DeclarationBeginsLoc().GetModule(), LineAfter(C->CodeBeginsLoc().GetLine()));
-                const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
-                if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
-                // Its body goes on after that raise (if FList = nil then raise ...; and more): it does not
-                // only raise.
-                if (C->CodeEndsLoc().IsDefined() &&
-                    C->CodeEndsLoc().GetLine() > LineAfter(RaiseLastLine(*lo)))
-                    continue;
+                const auto judged = FNeverReturns.find(C);
+                if (judged == FNeverReturns.end() || !judged->second) {
+                    const TLoc firstLine = BuildLoc(C->DeclarationBeginsLoc().GetModule(),
+                                                    LineAfter(C->CodeBeginsLoc().GetLine()));
+                    const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
+                    if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
+                    // Its body goes on after that raise (if FList = nil then raise ...; and more): it does
+                    // not only raise.
+                    if (C->CodeEndsLoc().IsDefined() &&
+                        C->CodeEndsLoc().GetLine() > LineAfter(RaiseLastLine(*lo)))
+                        continue;
+                }
                 if (const TRefList* refs = C->RefsOrNil())
                     for (const TRef& r : *refs)
-                        if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode))
-                            changed |= EndPathsAt(r.Loc, TPathEnd::peRaise, finallyTrys);
+                        if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode) &&
+                            CallsTheRoutine(r))
+                            changed |= EndPathsAt(CallLoc(r), TPathEnd::peRaise, finallyTrys,
+                                                  CallLastLine(r.Loc), &trys);
             }
         }
     }

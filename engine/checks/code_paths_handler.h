@@ -3,7 +3,8 @@
 // blocks) and from the places of Exit, Halt and raise, and caches them per subprogram for its own life.
 // A loop body is either entered or skipped, and runs once; Break and Continue end that run, so the rest
 // of the body does not run after them on the path. Where the except part of a try block runs, a jump in
-// its try part ends only the try part: the exception may have come before it. A goto goes on at its label.
+// its try part ends only the try part: the exception may have come before it; and a raise there (or a
+// call that never returns) goes on in the except part. A goto goes on at its label.
 //
 // A handler is used only by the thread that made it: the report passes have one, and the expression
 // pass makes one per unit of parallel work.
@@ -32,6 +33,7 @@ struct TSortedRaises;
 class TCondStructure;
 class TLoopStructure;
 class TTryStructure;
+struct TRef;
 class TKeptUsages;
 class TUsageAnswers;
 class TIfConditions;
@@ -50,6 +52,8 @@ public:
     static constexpr std::size_t kMaxMaskBytes = std::size_t{32} << 20;
     // A body longer than this is cut: its later lines count as outside the code range.
     static constexpr std::size_t kMaxLines = std::size_t{1} << 22;
+    // How deep a chain of calls of routines that never return is followed (NeverReturns).
+    static constexpr std::size_t kMaxJudgedCalls = 8;
 
     // CH is the run manager; the structures are its record. Without Structures the handler reads the
     // run's (RunQueries) whenever it prepares a subprogram.
@@ -86,6 +90,11 @@ public:
     // The usage answers of the expression pass's possible values, kept per subprogram (kept_usages.h).
     TKeptUsages& KeptUsages();
 
+    // Every path of C's body ends at a raise, at a call that never returns or at Halt, so that a call of
+    // C never returns either; false for a routine that an override may replace. Judged once per handler,
+    // on C's own paths: it builds them, so it is never asked while another build is under way.
+    bool NeverReturns(const TAbsSubprog* C);
+
     // The steps of Process.
     void Prepare(const TAbsSubprog* Sub);
     void BuildPaths();
@@ -115,15 +124,18 @@ private:
     // the statement, when it is given) do not run.
     enum class TPathEnd : std::uint8_t { peExit, peHalt, peRaise };
     // Trys, when given, are the try blocks of the body: on a path on which the except part of one of them
-    // runs, an Exit in its try part ends only the try part (ExceptionBeforeJump).
+    // runs, an Exit in its try part ends only the try part (ExceptionBeforeJump), and a raise there goes
+    // on in the except part, which catches it, and after the block.
     bool EndPathsAt(TLoc Loc, TPathEnd End, const std::vector<TTryStructure*>* FinallyTrys,
                     TExpandedLine LastLine = -1, const std::vector<TTryStructure*>* Trys = nullptr);
     // On P, the except part of a try block runs: the exception may have come before a jump at Loc in its
-    // try part, and the path goes on in the except part. The innermost such block that starts at or after
-    // From (the body of the loop a Break leaves; undefined for Exit), nil when none. The rest of its try
-    // part does not run on P.
+    // try part (or is the one a raise there makes), and the path goes on in the except part. The innermost
+    // such block that starts at or after From (the body of the loop a Break leaves; undefined for Exit),
+    // nil when none. The rest of its try part, after LastLine when the statement at Loc goes on to it,
+    // does not run on P.
     const TTryStructure* ExceptionBeforeJump(TCodePath& P, TLoc Loc, TLoc From,
-                                             const std::vector<TTryStructure*>& Trys) const;
+                                             const std::vector<TTryStructure*>& Trys,
+                                             TExpandedLine LastLine = -1) const;
     // Break (or Continue, when Break is false) at Loc ends the run of its innermost loop's body.
     bool EndLoopRunAt(TLoc Loc, bool Break, const std::vector<TTryStructure*>& Trys);
     // The innermost loop of the body (of FLoops) whose own body holds Loc; nil when none.
@@ -145,6 +157,11 @@ private:
     // The Break and Continue statements of the structures record (true for Break), sorted once per record
     // and run.
     const std::vector<std::pair<TLoc, bool>>& SortedLoopJumps();
+    // Where the call of R, a reference of a routine that never returns, ends the paths through it.
+    TLoc CallLoc(const TRef& R) const;
+    // The last line of the call statement on the line of Loc whose arguments go on past that line; -1
+    // when none does.
+    TExpandedLine CallLastLine(TLoc Loc) const;
     // The raise locations of the structures record, sorted once per record and run.
     const std::vector<TLoc>& SortedRaises();
     // The last line of the raise statement at Loc (a location of SortedRaises).
@@ -152,6 +169,9 @@ private:
 
     std::unordered_map<const TAbsSubprog*, TCodePathList> FSubCache;
     std::unordered_set<const TAbsSubprog*> FCut;
+    // The answers of NeverReturns, and the routines being judged, outermost first.
+    std::unordered_map<const TAbsSubprog*, bool> FNeverReturns;
+    std::vector<const TAbsSubprog*> FJudging;
     TCodeHandler* FCodeHandler;
     const TCodeStructures* FExplicitStructures;
     const TCodeStructures* FStructuresRecord = nullptr;

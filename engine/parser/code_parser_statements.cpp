@@ -484,6 +484,7 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
     }
     const bool IsExit = TokKey() >= 0 && TokKey() == WellKnownNameKey(TWellKnownName::wnExit);
     const TLoc NameLoc = Location();
+    const int32_t NameSourceLine = StatementBuf() ? StatementBuf()->CurrLine() : -1;
     const bool OuterAssigns = FStatementAssigns;
     FStatementAssigns = false;
     TAbsBaseElement* E = ParseDesignator(TIdKindFilter{}, SteerType, nullptr, -1, nullptr);
@@ -517,6 +518,13 @@ bool TCodeParser::ParseIdentifierStatement(bool RaiseInStatement, TPascalType* S
         NoteCall(nullptr);
     if (E && E->IsSubprog() && !Assigned) {
         TAbsSubprog* Called = ParseCallTail(static_cast<TAbsSubprog*>(E));
+        // Where the routine never returns, the paths end after the arguments, which may go on over lines.
+        if (FReported && FStructures && Called && !Called->PreDefined() && !Ctx.InAnonymousCode() &&
+            StatementBuf() && NameSourceLine >= 0 && StatementBuf()->PrevLine() > NameSourceLine) {
+            FStructures->LongCallStarts.AddLocation(NameLoc);
+            FStructures->LongCallEnds.AddLocation(BuildLoc(
+                NameLoc.GetModule(), NameLoc.GetLine() + (StatementBuf()->PrevLine() - NameSourceLine)));
+        }
         // In a raise statement (raise F(...), raise E at F) the function's result is used.
         if (Called && Called->IsAnyFunction() && Tok() != Tok::toDot && !RaiseInStatement &&
             !CallResultUseUnknown(Called))

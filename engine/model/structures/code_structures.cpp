@@ -173,6 +173,8 @@ void TCodeStructures::Finalize() {
                            &EmptyOn,
                            &EmptyRepeat,
                            &EmptyWhile,
+                           &LongCallEnds,
+                           &LongCallStarts,
                            &LongRaiseEnds,
                            &LongRaiseStarts,
                            &LoopBreaks,
@@ -216,11 +218,13 @@ std::shared_ptr<const T> SharedSorted(const TCodeStructures& Record, std::mutex&
 } // namespace
 
 TSortedRaises::TCounts TSortedRaises::CountsOf(const TCodeStructures& Record) {
-    return {static_cast<std::size_t>(Record.Raises.Count()),
-            static_cast<std::size_t>(Record.AnonymousRaises.GetCount()),
-            static_cast<std::size_t>(
-                std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount())),
-            static_cast<std::size_t>(Record.NeverReturningCalls.GetCount())};
+    return {
+        static_cast<std::size_t>(Record.Raises.Count()),
+        static_cast<std::size_t>(Record.AnonymousRaises.GetCount()),
+        static_cast<std::size_t>(
+            std::min(Record.LongRaiseStarts.GetCount(), Record.LongRaiseEnds.GetCount())),
+        static_cast<std::size_t>(Record.NeverReturningCalls.GetCount()),
+        static_cast<std::size_t>(std::min(Record.LongCallStarts.GetCount(), Record.LongCallEnds.GetCount()))};
 }
 
 TSortedLoopJumps::TCounts TSortedLoopJumps::CountsOf(const TCodeStructures& Record) {
@@ -246,6 +250,11 @@ std::shared_ptr<const TSortedRaises> TCodeStructures::SortedRaises() const {
             sorted.Long.emplace_back(LongRaiseStarts.GetLocation(static_cast<std::int32_t>(i)),
                                      LongRaiseEnds.GetLocation(static_cast<std::int32_t>(i)));
         std::sort(sorted.Long.begin(), sorted.Long.end());
+        sorted.LongCalls.reserve(sorted.Counts[4]);
+        for (std::size_t i = 0; i < sorted.Counts[4]; ++i)
+            sorted.LongCalls.emplace_back(LongCallStarts.GetLocation(static_cast<std::int32_t>(i)),
+                                          LongCallEnds.GetLocation(static_cast<std::int32_t>(i)));
+        std::sort(sorted.LongCalls.begin(), sorted.LongCalls.end());
     });
 }
 

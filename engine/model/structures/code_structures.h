@@ -45,14 +45,16 @@ class TCodeStructures;
 // their first line with the location of their last line, sorted by start; the calls that never return,
 // sorted. Made from the record's lists at the counts given.
 struct TSortedRaises {
-    using TCounts = std::array<std::size_t, 4>;
+    using TCounts = std::array<std::size_t, 5>;
     // The counts of the lists it is made of: raises, raises of anonymous methods, long raises, calls
-    // that never return.
+    // that never return, long calls.
     static TCounts CountsOf(const TCodeStructures& Record);
 
     std::vector<TLoc> Locations;
     std::vector<std::pair<TLoc, TLoc>> Long;
     std::vector<TLoc> NeverReturning;
+    // The call statements that go on past the line of the routine's name, with their last lines, sorted.
+    std::vector<std::pair<TLoc, TLoc>> LongCalls;
     TCounts Counts{};
 };
 
@@ -140,6 +142,10 @@ public:
     // last line), parallel.
     TLocList LongRaiseStarts{16, 16};
     TLocList LongRaiseEnds{16, 16};
+    // The statements that call a routine of the analysed code with arguments that go on past the line of
+    // its name, at the name, and the last line of each, parallel.
+    TLocList LongCallStarts{64, 64};
+    TLocList LongCallEnds{64, 64};
     std::vector<std::unique_ptr<TRepeatStructure>> RepeatStructures;
     TStructIndexa RepeatIndexa;
     TStringLocArray ResourceStringLocs;
