@@ -144,6 +144,14 @@ bool TCodePathsHandler::NeverReturns(const TAbsSubprog* C) {
     if (!verdict && C->Calls())
         verdict = std::any_of(C->Calls()->begin(), C->Calls()->end(),
                               [&](const TAbsSubprog* D) { return D != C && NeverReturns(D); });
+    // The paths of a body with two try blocks that have an except part hold no path on which neither
+    // except part runs (the twin made for one is not split for the other): the one that returns may be
+    // missing.
+    std::vector<TTryStructure*> trys;
+    if (verdict && CollectTrysInSubprog(C, *FStructuresRecord, trys) &&
+        std::count_if(trys.begin(), trys.end(),
+                      [](const TTryStructure* T) { return T->ExceptLine() != -1; }) > 1)
+        verdict = false;
     if (verdict) {
         const TCodePathList& paths = Process(C);
         verdict =
