@@ -81,6 +81,11 @@ void TListOfRefLists::RemoveDuplicateLists() {
 
 namespace {
 
+// The reference follows Previous at one location with a lower number.
+bool OutOfOrderAfter(const TRef* Previous, const TRef& R) {
+    return Previous && Previous->Loc == R.Loc && Previous->IndexInList > R.IndexInList;
+}
+
 // The numbers of first appearance can put two references of one location out of a list's order: what
 // the call of a local routine brings in stands at the call, and a reference that only a later list
 // holds is numbered after those of the earlier lists, though in its own list it comes before one of
@@ -90,13 +95,6 @@ namespace {
 // given anew in an order that keeps the order of every list where the lists allow one, and otherwise
 // their order of first appearance.
 void KeepListOrderInNumbers(std::vector<IRefList>& Lists, std::uint32_t First, std::size_t Count) {
-    const auto disordered = [](const TRefList& L) {
-        for (int i = 1; i < L.Count(); ++i)
-            if (L[i - 1].Loc == L[i].Loc && L[i - 1].IndexInList > L[i].IndexInList) return true;
-        return false;
-    };
-    if (std::none_of(Lists.begin(), Lists.end(), [&](const IRefList& L) { return L && disordered(*L); }))
-        return;
     std::vector<std::vector<std::uint32_t>> later(Count);
     std::vector<std::uint32_t> before(Count, 0);
     for (const IRefList& L : Lists) {
@@ -160,8 +158,10 @@ bool TListOfRefLists::SynchIndexInList() {
     if (total <= kShortList) {
         std::array<TKey, kShortList> keys;
         std::size_t count = 0;
+        bool disordered = false;
         for (const IRefList& L : FLists) {
             if (!L) continue;
+            const TRef* previous = nullptr;
             for (TRef& r : L->GetList()) {
                 const TKey key{r.Loc.ModuleLine, r.Kind.ToBits()};
                 std::size_t k = 0;
@@ -169,23 +169,29 @@ bool TListOfRefLists::SynchIndexInList() {
                     ++k;
                 if (k == count) keys[count++] = key;
                 r.IndexInList = static_cast<std::uint16_t>(first + k);
+                disordered = disordered || OutOfOrderAfter(previous, r);
+                previous = &r;
             }
         }
         if (first + count > 65536) return false;
-        KeepListOrderInNumbers(FLists, first, count);
+        if (disordered) KeepListOrderInNumbers(FLists, first, count);
         return true;
     }
     std::unordered_map<TKey, std::uint16_t, THash> seen;
+    bool disordered = false;
     for (const IRefList& L : FLists) {
         if (!L) continue;
+        const TRef* previous = nullptr;
         for (TRef& r : L->GetList()) {
             const auto [it, made] = seen.try_emplace(TKey{r.Loc.ModuleLine, r.Kind.ToBits()}, next);
             if (made) ++next;
             r.IndexInList = it->second;
+            disordered = disordered || OutOfOrderAfter(previous, r);
+            previous = &r;
         }
     }
     if (first + seen.size() > 65536) return false;
-    KeepListOrderInNumbers(FLists, first, seen.size());
+    if (disordered) KeepListOrderInNumbers(FLists, first, seen.size());
     return true;
 }
 
