@@ -125,10 +125,14 @@ bool TCodePathsHandler::NeverReturns(const TAbsSubprog* C) {
     if (!C || C->CodeBeginsLoc().IsUndefined() || MayDispatchElsewhere(C)) return false;
     if (const auto it = FNeverReturns.find(C); it != FNeverReturns.end()) return it->second;
     // A routine being judged that a call of its own brings back returns there, as far as that call can
-    // tell; so does one judged too deep down a chain of calls. Neither answer is kept.
+    // tell; so does one judged too deep down a chain of calls. Neither answer is kept, nor is an answer
+    // "returns" that rests on one (asked again from elsewhere, it may come out otherwise).
     if (FJudging.size() >= kMaxJudgedCalls ||
-        std::find(FJudging.begin(), FJudging.end(), C) != FJudging.end())
+        std::find(FJudging.begin(), FJudging.end(), C) != FJudging.end()) {
+        ++FUnsettled;
         return false;
+    }
+    const std::size_t unsettled = FUnsettled;
     FStructuresRecord = Structures();
     if (!FStructuresRecord) return false;
     FJudging.push_back(C);
@@ -159,7 +163,7 @@ bool TCodePathsHandler::NeverReturns(const TAbsSubprog* C) {
             std::all_of(paths.begin(), paths.end(), [](const auto& P) { return P->HasRaise || P->HasHalt; });
     }
     FJudging.pop_back();
-    FNeverReturns.emplace(C, verdict);
+    if (verdict || FUnsettled == unsettled) FNeverReturns.emplace(C, verdict);
     return verdict;
 }
 

@@ -172,6 +172,8 @@ private:
     // The answers of NeverReturns, and the routines being judged, outermost first.
     std::unordered_map<const TAbsSubprog*, bool> FNeverReturns;
     std::vector<const TAbsSubprog*> FJudging;
+    // How many times NeverReturns answered "returns" for a routine it could not judge (NeverReturns).
+    std::size_t FUnsettled = 0;
     TCodeHandler* FCodeHandler;
     const TCodeStructures* FExplicitStructures;
     const TCodeStructures* FStructuresRecord = nullptr;
