@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/checks/contradicting_tests.h"
 #include "engine/checks/kept_usages.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/seen_keys.h"
@@ -185,8 +184,7 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
     FLastPaths = nullptr;
     FStructures.clear();
     FLoops.clear();
-    FSameConditions.clear();
-    FConditionClasses = 0;
+    FSame = TSameConditions{};
     FInfeasible.clear();
     if (!Sub || Sub->CodeBeginsLoc().IsUndefined() || !FStructuresRecord) return;
     const TCodeStructures& cs = *FStructuresRecord;
@@ -252,7 +250,7 @@ void TCodePathsHandler::Prepare(const TAbsSubprog* Sub) {
                      [](const TCondStructure* a, const TCondStructure* b) { return a->ID() < b->ID(); });
     // Where goto may jump back, a value tested once may change before the same test comes again.
     if (FStructures.size() >= 2 && !FlowQueries().SubprogramDeclaresLabel(Sub))
-        FSameConditions = SameConditions(Sub, FStructures, FLoops, FConditionClasses);
+        FSame = SameConditions(Sub, FStructures, FLoops, cs, FCodeHandler ? IfConditions() : nullptr);
 }
 
 bool TCodePathsHandler::RoomForAnotherPath() const {
@@ -283,7 +281,7 @@ bool TCodePathsHandler::AddPathsFrom(const TCondStructure* Parent, std::size_t S
         }
         // The condition of S is one that the path has tested before, on operands that kept their values:
         // it takes the branch it took there.
-        const TSameCondition same = i < FSameConditions.size() ? FSameConditions[i] : TSameCondition{};
+        const TSameCondition same = i < FSame.PerStructure.size() ? FSame.PerStructure[i] : TSameCondition{};
         const std::int8_t mainTaken = same.Negated ? -1 : 1;
         const std::int8_t known =
             same.Class >= 0 ? Decisions[static_cast<std::size_t>(same.Class)] : std::int8_t{0};
@@ -760,125 +758,149 @@ void TCodePathsHandler::BuildPaths() {
     FPathLimit = std::min(kMaxPaths, byBudget);
 
     bool cut = !AddPathsFrom(nullptr, 0, 0, TValidLinesArray(FNumLines, TLineStatus::vsValid),
-                             TDecisions(static_cast<std::size_t>(FConditionClasses), 0));
+                             TDecisions(static_cast<std::size_t>(FSame.Classes), 0));
     RemoveInfeasiblePaths();
 
-    bool changed = false;
     std::vector<TTryStructure*> trys;
     bool hasFinally = false;
     if (FStructuresRecord && CollectTrysInSubprog(FSub, *FStructuresRecord, trys)) {
         cut = !SplitTryExceptPaths(trys) || cut;
-        for (const TTryStructure* T : trys) {
-            if (T->FinallyLine() == -1) continue;
-            hasFinally = true;
-            const std::int64_t start = MaskIndexOf(T->StartLoc());
-            for (const auto& p : FPaths)
-                if (p->IsValidIndex(start))
-                    TCodePath::SetValidInFinally(p->ValidLines, FSub, T->FinallyLine(),
-                                                 T->StopLoc().GetLine());
-        }
+        hasFinally = MarkFinallyParts(trys);
     }
     const std::vector<TTryStructure*>* finallyTrys = hasFinally ? &trys : nullptr;
+    const bool gotos = FlowQueries().SubprogramDeclaresLabel(FSub);
 
-    // Break and Continue first, in source order: a path that leaves the loop's body there reaches no
-    // Exit or raise later in that body. Where labels allow goto, the lines after a jump may still run.
-    if (FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub)) {
-        const std::vector<std::pair<TLoc, bool>>& jumps = SortedLoopJumps();
-        for (auto it = std::lower_bound(jumps.begin(), jumps.end(), std::pair<TLoc, bool>(begins, false));
-             it != jumps.end() && it->first <= ends; ++it)
-            changed |= EndLoopRunAt(it->first, it->second, trys);
-    }
-
-    if (FStructuresRecord && FlowQueries().SubprogramDeclaresLabel(FSub)) changed |= FollowGotos(trys);
-
-    // Exit: the run indexes the references of the intrinsic Exit by module.
+    bool changed = false;
     if (FStructuresRecord) {
-        const TElementFacts& facts = ElementFacts();
-        const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit);
-        const TRefList* refs = exitProc ? facts.Refs(exitProc) : nullptr;
-        std::int32_t start = 0, stop = 0;
-        if (refs && FStructuresRecord->GetStartStopIndexa(begins.GetModule(), TStructureType::st_g_Exit,
-                                                          start, stop)) {
-            const auto endAt = [&](int i) {
-                const TLoc loc = (*refs)[i].Loc;
-                // An Exit in an anonymous method leaves that method only.
-                if ((*refs)[i].Has(TKindType::kfInAnonymousCode)) return;
-                if (LocBetween(loc, begins, ends))
-                    changed |= EndPathsAt(loc, TPathEnd::peExit, finallyTrys, -1, &trys);
-            };
-            // The references of Exit in the subprogram's lines, from the order the record made of them;
-            // should the list have changed since, it is walked.
-            const TStructureStartOrder* order = FStructuresRecord->StartsOf(TStructureType::st_g_Exit);
-            if (order && order->ListCount() == static_cast<std::size_t>(refs->Count())) {
-                std::vector<std::int32_t> inLines;
-                order->StartingBetween(begins.GetModule(), begins, ends, inLines);
-                for (const std::int32_t i : inLines)
-                    endAt(i);
-            } else {
-                const int last = std::min(stop, refs->Count() - 1);
-                for (int i = std::max(start, 0); i <= last; ++i)
-                    endAt(i);
-            }
+        // Break and Continue first, in source order: a path that leaves the loop's body there reaches no
+        // Exit or raise later in that body. Where labels allow goto, the lines after a jump may still run.
+        if (!gotos) {
+            const std::vector<std::pair<TLoc, bool>>& jumps = SortedLoopJumps();
+            for (auto it = std::lower_bound(jumps.begin(), jumps.end(), std::pair<TLoc, bool>(begins, false));
+                 it != jumps.end() && it->first <= ends; ++it)
+                changed |= EndLoopRunAt(it->first, it->second, trys);
         }
+        if (gotos) changed |= FollowGotos(trys);
+        changed |= EndPathsAtExits(finallyTrys, trys);
     }
-    // Halt ends the program: no finally part runs.
-    if (const TAbsElement* halt = IntrinsicRoutineVar(TIntrinsicRoutine::irHalt);
-        halt && halt->IsAbsBaseElementType()) {
-        if (const TRefList* refs = static_cast<const TAbsBaseElement*>(halt)->RefsOrNil())
-            for (const TRef& r : *refs)
-                if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode))
-                    changed |= EndPathsAt(r.Loc, TPathEnd::peHalt, nullptr);
-    }
-    if (FStructuresRecord) {
-        const std::vector<TLoc>& raises = SortedRaises();
-        for (auto it = std::lower_bound(raises.begin(), raises.end(), begins);
-             it != raises.end() && *it <= ends; ++it)
-            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, RaiseLastLine(*it), &trys);
-        // So does a call of a run-time library routine that never returns.
-        const std::vector<TLoc>& neverReturning = FSortedRaises->NeverReturning;
-        for (auto it = std::lower_bound(neverReturning.begin(), neverReturning.end(), begins);
-             it != neverReturning.end() && *it <= ends; ++it)
-            changed |= EndPathsAt(*it, TPathEnd::peRaise, finallyTrys, -1, &trys);
-        // A call of a routine whose body only raises, or every path of whose body ends at a raise or at a
-        // call that never returns (judged before the build, NeverReturns), ends the path like a raise
-        // statement.
-        if (const TSubprogList* calls = FSub->Calls()) {
-            for (const TAbsSubprog* C : *calls) {
-                if (!C || C->CodeBeginsLoc().IsUndefined() || MayDispatchElsewhere(C)) continue;
-                const auto judged = FNeverReturns.find(C);
-                if (judged == FNeverReturns.end() || !judged->second) {
-                    const TLoc firstLine = BuildLoc(C->DeclarationBeginsLoc().GetModule(),
-                                                    LineAfter(C->CodeBeginsLoc().GetLine()));
-                    const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
-                    if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
-                    // Its body goes on after that raise (if FList = nil then raise ...; and more): it does
-                    // not only raise.
-                    if (C->CodeEndsLoc().IsDefined() &&
-                        C->CodeEndsLoc().GetLine() > LineAfter(RaiseLastLine(*lo)))
-                        continue;
-                }
-                if (const TRefList* refs = C->RefsOrNil())
-                    for (const TRef& r : *refs)
-                        if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode) &&
-                            CallsTheRoutine(r))
-                            changed |= EndPathsAt(CallLoc(r), TPathEnd::peRaise, finallyTrys,
-                                                  CallLastLine(r.Loc), &trys);
-            }
-        }
-    }
+    changed |= EndPathsAtHalts();
+    if (FStructuresRecord) changed |= EndPathsAtRaises(finallyTrys, trys);
     // After the jumps and the ends of paths: a path that left the loop's body has its last line no more.
     // Where labels allow goto, a path may leave the loop that way.
     // (Only the ends change, not the lines: no path becomes the twin of another.)
-    if (FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub)) EndPathsInEndlessLoops();
+    if (FStructuresRecord && !gotos) EndPathsInEndlessLoops();
     if (changed) RemoveDuplicatePaths();
     // The report passes read the paths once every expression is processed: then the conditions of the
     // if statements tell which paths cannot run. (The expression pass's handlers have no run manager.)
-    if (FCodeHandler && FStructuresRecord && !FlowQueries().SubprogramDeclaresLabel(FSub))
-        if (const TIfConditions* conditions = IfConditions())
-            DropPathsOfContradictingTests(FPaths, FSub, FStructures, FLoops, trys, *FStructuresRecord,
-                                          *conditions);
+    if (FCodeHandler && FStructuresRecord && !gotos)
+        DropPathsOfContradictingTests(FPaths, FSub, FStructures, FSame, FLoops, trys, *FStructuresRecord);
     if (cut) FCut.insert(FSub);
     CacheCurrentPaths();
+}
+
+bool TCodePathsHandler::MarkFinallyParts(const std::vector<TTryStructure*>& Trys) {
+    bool any = false;
+    for (const TTryStructure* T : Trys) {
+        if (T->FinallyLine() == -1) continue;
+        any = true;
+        const std::int64_t start = MaskIndexOf(T->StartLoc());
+        for (const auto& p : FPaths)
+            if (p->IsValidIndex(start))
+                TCodePath::SetValidInFinally(p->ValidLines, FSub, T->FinallyLine(), T->StopLoc().GetLine());
+    }
+    return any;
+}
+
+bool TCodePathsHandler::EndPathsAtExits(const std::vector<TTryStructure*>* FinallyTrys,
+                                        const std::vector<TTryStructure*>& Trys) {
+    // The run indexes the references of the intrinsic Exit by module.
+    const TLoc begins = FSub->CodeBeginsLoc();
+    const TLoc ends = FSub->CodeEndsLoc();
+    const TElementFacts& facts = ElementFacts();
+    const TAbsElement* exitProc = facts.IntrinsicRoutine(TIntrinsicRoutineRole::rrExit);
+    const TRefList* refs = exitProc ? facts.Refs(exitProc) : nullptr;
+    std::int32_t start = 0, stop = 0;
+    if (!refs ||
+        !FStructuresRecord->GetStartStopIndexa(begins.GetModule(), TStructureType::st_g_Exit, start, stop))
+        return false;
+    bool changed = false;
+    const auto endAt = [&](int i) {
+        const TLoc loc = (*refs)[i].Loc;
+        // An Exit in an anonymous method leaves that method only.
+        if ((*refs)[i].Has(TKindType::kfInAnonymousCode)) return;
+        if (LocBetween(loc, begins, ends))
+            changed |= EndPathsAt(loc, TPathEnd::peExit, FinallyTrys, -1, &Trys);
+    };
+    // The references of Exit in the subprogram's lines, from the order the record made of them; should
+    // the list have changed since, it is walked.
+    const TStructureStartOrder* order = FStructuresRecord->StartsOf(TStructureType::st_g_Exit);
+    if (order && order->ListCount() == static_cast<std::size_t>(refs->Count())) {
+        std::vector<std::int32_t> inLines;
+        order->StartingBetween(begins.GetModule(), begins, ends, inLines);
+        for (const std::int32_t i : inLines)
+            endAt(i);
+    } else {
+        const int last = std::min(stop, refs->Count() - 1);
+        for (int i = std::max(start, 0); i <= last; ++i)
+            endAt(i);
+    }
+    return changed;
+}
+
+bool TCodePathsHandler::EndPathsAtHalts() {
+    // Halt ends the program: no finally part runs.
+    const TAbsElement* halt = IntrinsicRoutineVar(TIntrinsicRoutine::irHalt);
+    if (!halt || !halt->IsAbsBaseElementType()) return false;
+    const TRefList* refs = static_cast<const TAbsBaseElement*>(halt)->RefsOrNil();
+    if (!refs) return false;
+    bool changed = false;
+    for (const TRef& r : *refs)
+        if (LocBetween(r.Loc, FSub->CodeBeginsLoc(), FSub->CodeEndsLoc()) &&
+            !r.Has(TKindType::kfInAnonymousCode))
+            changed |= EndPathsAt(r.Loc, TPathEnd::peHalt, nullptr);
+    return changed;
+}
+
+bool TCodePathsHandler::EndPathsAtRaises(const std::vector<TTryStructure*>* FinallyTrys,
+                                         const std::vector<TTryStructure*>& Trys) {
+    const TLoc begins = FSub->CodeBeginsLoc();
+    const TLoc ends = FSub->CodeEndsLoc();
+    bool changed = false;
+    const std::vector<TLoc>& raises = SortedRaises();
+    for (auto it = std::lower_bound(raises.begin(), raises.end(), begins); it != raises.end() && *it <= ends;
+         ++it)
+        changed |= EndPathsAt(*it, TPathEnd::peRaise, FinallyTrys, RaiseLastLine(*it), &Trys);
+    // So does a call of a run-time library routine that never returns.
+    const std::vector<TLoc>& neverReturning = FSortedRaises->NeverReturning;
+    for (auto it = std::lower_bound(neverReturning.begin(), neverReturning.end(), begins);
+         it != neverReturning.end() && *it <= ends; ++it)
+        changed |= EndPathsAt(*it, TPathEnd::peRaise, FinallyTrys, -1, &Trys);
+    // A call of a routine whose body only raises, or every path of whose body ends at a raise or at a
+    // call that never returns (judged before the build, NeverReturns), ends the path like a raise
+    // statement.
+    const TSubprogList* calls = FSub->Calls();
+    if (!calls) return changed;
+    for (const TAbsSubprog* C : *calls) {
+        if (!C || C->CodeBeginsLoc().IsUndefined() || MayDispatchElsewhere(C)) continue;
+        const auto judged = FNeverReturns.find(C);
+        if (judged == FNeverReturns.end() || !judged->second) {
+            const TLoc firstLine =
+                BuildLoc(C->DeclarationBeginsLoc().GetModule(), LineAfter(C->CodeBeginsLoc().GetLine()));
+            const auto [lo, hi] = std::equal_range(raises.begin(), raises.end(), firstLine);
+            if (lo == hi || !C->IsJustRaise(std::span<const TLoc>(lo, hi))) continue;
+            // Its body goes on after that raise (if FList = nil then raise ...; and more): it does not
+            // only raise.
+            if (C->CodeEndsLoc().IsDefined() && C->CodeEndsLoc().GetLine() > LineAfter(RaiseLastLine(*lo)))
+                continue;
+        }
+        if (const TRefList* refs = C->RefsOrNil())
+            for (const TRef& r : *refs)
+                if (LocBetween(r.Loc, begins, ends) && !r.Has(TKindType::kfInAnonymousCode) &&
+                    CallsTheRoutine(r))
+                    changed |=
+                        EndPathsAt(CallLoc(r), TPathEnd::peRaise, FinallyTrys, CallLastLine(r.Loc), &Trys);
+    }
+    return changed;
 }
 
 const TIfConditions* TCodePathsHandler::IfConditions() {

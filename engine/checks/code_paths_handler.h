@@ -36,7 +36,6 @@ class TTryStructure;
 struct TRef;
 class TKeptUsages;
 class TUsageAnswers;
-class TIfConditions;
 struct TUsageScratch;
 
 // The code model holds a handler as the flow analysis's TFlowPaths.
@@ -118,6 +117,16 @@ private:
     }
     // False when the limit of paths left twins out.
     bool SplitTryExceptPaths(const std::vector<TTryStructure*>& Trys);
+    // The finally parts of the try blocks that a path enters run on it, also after an Exit or a raise in
+    // their try parts; true when a block has a finally part.
+    bool MarkFinallyParts(const std::vector<TTryStructure*>& Trys);
+    // The steps of BuildPaths that end paths: at Exit, at Halt, at raise and at calls that never return.
+    // True when they changed a path. FinallyTrys are the try blocks when one has a finally part.
+    bool EndPathsAtExits(const std::vector<TTryStructure*>* FinallyTrys,
+                         const std::vector<TTryStructure*>& Trys);
+    bool EndPathsAtHalts();
+    bool EndPathsAtRaises(const std::vector<TTryStructure*>* FinallyTrys,
+                          const std::vector<TTryStructure*>& Trys);
     // The finally parts of try blocks that the path never entered do not run on it.
     void AdjustFinallyParts(TCodePath& P, const std::vector<TTryStructure*>& Trys) const;
     // The path ends at Loc (Exit, Halt or raise): the lines after it (after LastLine, the last line of
@@ -151,8 +160,8 @@ private:
     // repeat ... until False) without leaving it never goes on after the loop: it never ends normally.
     void EndPathsInEndlessLoops();
     void RemoveDuplicatePaths();
-    // The conditions of the run's if statements, made on first use (and again when the run's expressions
-    // changed); nil without expressions.
+    // The conditions of the run's if statements by line, made on first use (and again when the run's
+    // expressions changed); nil without expressions.
     const TIfConditions* IfConditions();
     // The Break and Continue statements of the structures record (true for Break), sorted once per record
     // and run.
@@ -182,9 +191,8 @@ private:
     TCodePathList FPaths;
     const TCodePathList* FLastPaths = nullptr;
     std::vector<const TCondStructure*> FStructures;
-    // Per structure of FStructures, the class of its condition (empty when no two are the same).
-    std::vector<TSameCondition> FSameConditions;
-    std::int32_t FConditionClasses = 0;
+    // The classes of the conditions of FStructures that test the same (Prepare).
+    TSameConditions FSame;
     // The paths of the enumeration dropped for taking the other branch of a condition met before.
     std::vector<const TCodePath*> FInfeasible;
     // The for, while and repeat loops of the body (Prepare).
