@@ -472,36 +472,38 @@ bool OwnerArgumentAt(const TExpression& X, std::int32_t Index) {
     return MayBeOwnerArgument(X, first, last);
 }
 
-// The path creates the object of a class whose ancestry is not known, through a constructor that the
+// The creation makes an object of a class whose ancestry is not known, through a constructor that the
 // code found does not show, with an argument that may be its owner (TPicker.Create(Self), with the
 // form's library not found): TComponent's constructor gives the object to its owner, who frees it, and
 // whether this one is such a constructor cannot be told. A constructor that is shown but gives the
 // parameter on to the inherited one that is not (TPart.Create(Collection) doing inherited
 // Create(Collection), TCollectionItem's unit not found) leaves the same question open for the argument
 // given to that parameter.
-bool CreatedWithOwnerNotKnown(const TRefList& L, const TAbsElement* E) {
-    for (const TRef& r : L) {
-        if (!r.IsSet() || !r.IsCreated() || !IsTreeExpression(r.Expression1())) continue;
-        const auto& x = static_cast<const TExpression&>(*r.Expression1());
-        const TObjectView objects = x.RawObjects();
-        // The class named in the creation (TPicker.Create), else the variable's own.
-        const TAbsTypedElement* type = AsBaseElement(E)->PasType();
-        if (!objects.empty() && objects[0] && objects[0]->IsExactlyType())
-            type = static_cast<const TAbsTypedElement*>(objects[0]);
-        if (!type || AncestryKnown(type)) continue;
-        // A constructor of the code found that takes the arguments is the one that runs: what it does
-        // with them is judged as the constructor shows (an owner parameter, Self handed to one), up to
-        // the inherited constructor that it shows it calls.
-        if (const TAbsElement* ctor = r.Tag2; ctor && ctor->IsExactlyConstructor() && ctor->Declared() &&
-                                              static_cast<const TAbsSubprog*>(ctor)->NumParameters() > 0) {
-            const auto* shown = static_cast<const TAbsSubprog*>(ctor);
-            for (std::int32_t i = 0; i < shown->NumParameters(); ++i)
-                if (ParameterToInheritedNotShown(shown, i) && OwnerArgumentAt(x, i)) return true;
-            continue;
-        }
-        if (OwnerArgumentAt(x, 0)) return true;
+bool CreationMayGiveToOwner(const TRef& R, const TAbsElement* E) {
+    if (!R.IsSet() || !R.IsCreated() || !IsTreeExpression(R.Expression1())) return false;
+    const auto& x = static_cast<const TExpression&>(*R.Expression1());
+    const TObjectView objects = x.RawObjects();
+    // The class named in the creation (TPicker.Create), else the variable's own.
+    const TAbsTypedElement* type = AsBaseElement(E)->PasType();
+    if (!objects.empty() && objects[0] && objects[0]->IsExactlyType())
+        type = static_cast<const TAbsTypedElement*>(objects[0]);
+    if (!type || AncestryKnown(type)) return false;
+    // A constructor of the code found that takes the arguments is the one that runs: what it does with
+    // them is judged as the constructor shows (an owner parameter, Self handed to one), up to the
+    // inherited constructor that it shows it calls.
+    if (const TAbsElement* ctor = R.Tag2; ctor && ctor->IsExactlyConstructor() && ctor->Declared() &&
+                                          static_cast<const TAbsSubprog*>(ctor)->NumParameters() > 0) {
+        const auto* shown = static_cast<const TAbsSubprog*>(ctor);
+        for (std::int32_t i = 0; i < shown->NumParameters(); ++i)
+            if (ParameterToInheritedNotShown(shown, i) && OwnerArgumentAt(x, i)) return true;
+        return false;
     }
-    return false;
+    return OwnerArgumentAt(x, 0);
+}
+
+// The path holds such a creation.
+bool CreatedWithOwnerNotKnown(const TRefList& L, const TAbsElement* E) {
+    return std::any_of(L.begin(), L.end(), [&](const TRef& r) { return CreationMayGiveToOwner(r, E); });
 }
 
 // Only paths that the enumeration left unfinished at its limit made the list: such a path runs through
@@ -687,8 +689,9 @@ bool MEMO5_CreatedTwice(TCheckCall& Call) {
             if (j < 0) break;
             // A subprogram given the object in between (which may keep or free it), or an assignment of
             // the object to something else, hands the first object on; so does its constructor when it
-            // gives the object to an owner.
-            const bool handedOn = NextHandedOn(*L, i, E, Call.Indexes) < j;
+            // gives the object to an owner, or may give it to one that the code found does not show.
+            const bool handedOn =
+                NextHandedOn(*L, i, E, Call.Indexes) < j || CreationMayGiveToOwner((*L)[i], E);
             if (!L->IsFreedBetween(i, j) && !handedOn && !SilencedForMemo((*L)[j].Loc, 5)) return true;
             i = j;
         }
