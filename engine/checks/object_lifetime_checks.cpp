@@ -271,24 +271,37 @@ bool ParameterReachedOnLine(const TAbsSubprog* Sub, TLoc Loc, const TReportIndex
 }
 
 // The constructor gives the new object to what it was given, TItem.Create(Owner) doing Owner.Add(Self):
-// Self (a reference of the class in the constructor's code) is an argument or a value read (the source
-// of an assignment, Sym.Owner := Self) on a line that reaches a parameter of the constructor, here or in
-// a constructor it calls (inherited Create(AOwner)). Self handed to a helper the object makes for itself
-// (FTools := TTools.Create(Self)) keeps nothing alive.
-bool ConstructorKeepsSelf(const TAbsElement* Ctor, const TReportIndexes& Indexes, int Depth = 0) {
-    if (!Ctor || !Ctor->IsExactlyConstructor() || Depth > 8) return false;
-    const auto* ctor = static_cast<const TAbsSubprog*>(Ctor);
-    const TAbsTypedElement* owner = ctor->Owner();
+// Self (a reference of the class in the method's code) is an argument or the source of an assignment
+// (Sym.Owner := Self) on a line that reaches a parameter of the method; with BareReads, also a value
+// read there (an argument of a routine not known). A reference of the class is also its name used as a
+// type (Source is TMovie), so only constructors, which rarely test their own class, take bare reads.
+// Self handed to a helper the object makes for itself (FTools := TTools.Create(Self)) keeps nothing
+// alive.
+bool MethodGivesSelfToParameter(const TAbsSubprog* Method, const TReportIndexes& Indexes, bool BareReads);
+
+// The constructor gives Self to what a parameter reaches, here or in a constructor it calls
+// (inherited Create(AOwner)).
+bool MethodGivesSelfToParameter(const TAbsSubprog* Method, const TReportIndexes& Indexes, bool BareReads) {
+    const TAbsTypedElement* owner = Method->Owner();
     // Self as a value: read whole, not on the left of an assignment, not tested.
-    const auto asValue = [](const TRef& r) {
-        return r.IsRead() && !r.Kind.ContainsAny({TKindType::kfInAssignLeftSide, TKindType::kfInIfCondition,
-                                                  TKindType::kfIs, TKindType::kfElementFollows});
+    const auto asValue = [BareReads](const TRef& r) {
+        return BareReads && r.IsRead() &&
+               !r.Kind.ContainsAny({TKindType::kfInAssignLeftSide, TKindType::kfInIfCondition,
+                                    TKindType::kfIs, TKindType::kfElementFollows});
     };
     if (const TRefList* refs = owner ? owner->RefsOrNil() : nullptr)
         for (const TRef& r : *refs)
             if (!r.IsAlsoMemberAccess() && (HasParamKind(r.Kind) || r.IsAssignSource() || asValue(r)) &&
-                SubprogramAtLoc(r.Loc) == ctor && ParameterReachedOnLine(ctor, r.Loc, Indexes))
+                SubprogramAtLoc(r.Loc) == Method && ParameterReachedOnLine(Method, r.Loc, Indexes))
                 return true;
+    return false;
+}
+
+bool ConstructorKeepsSelf(const TAbsElement* Ctor, const TReportIndexes& Indexes, int Depth = 0) {
+    if (!Ctor || !Ctor->IsExactlyConstructor() || Depth > 8) return false;
+    const auto* ctor = static_cast<const TAbsSubprog*>(Ctor);
+    const TAbsTypedElement* owner = ctor->Owner();
+    if (MethodGivesSelfToParameter(ctor, Indexes, true)) return true;
     // Only a constructor of the class or an ancestor works on the same object.
     const auto* type = owner && owner->IsExactlyType() ? static_cast<const TPascalType*>(owner) : nullptr;
     if (const TSubprogList* calls = type ? ctor->Calls() : nullptr)
@@ -296,6 +309,23 @@ bool ConstructorKeepsSelf(const TAbsElement* Ctor, const TReportIndexes& Indexes
             if (c != ctor && c && c->IsExactlyConstructor() && c->Owner() &&
                 DescendsFromOrIs(c->Owner(), type) && ConstructorKeepsSelf(c, Indexes, Depth + 1))
                 return true;
+    return false;
+}
+
+// A method of the object's class called on the line of a member access of the object, or the setter of
+// a property written there, gives Self to what its parameter reaches: Layer.Document := Doc with a
+// setter doing FDocument := Value; FDocument.AddLayer(Self), which makes the document the layer's owner.
+bool MemberKeepsSelf(const TRef& R, const TAbsElement* E, const TReportIndexes& Indexes) {
+    if (!R.IsAlsoMemberAccess() || R.IsCreated() || R.IsFreed() || !E->IsAnyVariableKind()) return false;
+    int steps = 0;
+    for (const TAbsTypedElement* t = static_cast<const TAbsTypedElement*>(E)->PasType();
+         t && t->IsExactlyType() && steps < kMaxLinkChain; t = t->Owner(), ++steps) {
+        for (const TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
+            if (!m || !m->IsSubprog() || m->IsExactlyConstructor() || m->IsExactlyDestructor()) continue;
+            if (!AnyRefOf(m, [&](const TRef& r) { return r.Loc.ModuleLine == R.Loc.ModuleLine; })) continue;
+            if (MethodGivesSelfToParameter(static_cast<const TAbsSubprog*>(m), Indexes, false)) return true;
+        }
+    }
     return false;
 }
 
@@ -331,7 +361,7 @@ bool HandedThroughCast(const TRef& R, const TAbsElement* E) {
 bool HandsOn(const TRef& R, const TAbsElement* E, const TReportIndexes& Indexes) {
     return (HasParamKind(R.Kind) && !R.IsAlsoMemberAccess()) || IsHandedOnByAssignment(R) ||
            HandedAsInterfaceOrPointer(R) || HandedThroughCast(R, E) ||
-           (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes));
+           (R.IsCreated() && ConstructorKeepsSelf(R.Tag2, Indexes)) || MemberKeepsSelf(R, E, Indexes);
 }
 
 // The first reference from From on that gives the object to a subprogram or assigns it to something
