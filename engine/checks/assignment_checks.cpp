@@ -245,8 +245,10 @@ bool STWA6_BadTypecast(TCheckCall& Call) {
         bool accepted = related && DescendsFromOrIs(BP, BE);
         if (!accepted && !(IsObjectKind(P->TypeKind()) && E->IsClassObjectVar())) {
             std::int32_t size = 0;
-            accepted = PredefinedTypeSize(BP, size) &&
-                       size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
+            if (PredefinedTypeSize(BP, size))
+                accepted = size >= static_cast<const TAbsTypedElement*>(E)->GetSizeInBytes();
+            else if (BP->IsRecord())
+                continue; // a record with a field of unknown size (a static array, a set): not judged
         }
         if (accepted) continue;
         // A cast guarded by an "is" test of the same type in the same if statement.

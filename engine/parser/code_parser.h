@@ -720,6 +720,8 @@ protected:
     std::vector<TPascalType*>* FRoutineParamTypes = nullptr;
     // The type being read began with "reference to".
     bool FAfterReferenceTo = false;
+    // The type being read was written after "packed".
+    bool FAfterPacked = false;
     // Points the two at Kinds and Types (nil: collect none) while a parameter list is read, and back at
     // the outer list's on every way out, a syntax error included.
     class TRoutineSignatureCollector {

@@ -361,6 +361,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
     TPascalType* declaring =
         Context().InMinorDeclType(TMinorDeclType::dtTypeDeclaration) ? AsType(Obj) : nullptr;
     const bool afterReferenceTo = std::exchange(FAfterReferenceTo, false);
+    const bool afterPacked = std::exchange(FAfterPacked, false);
     Next();
     const TToken tok = Tok();
     if (tok == Tok::toSymbol && IsFixedKeyword(Context().CurrKeyword())) {
@@ -420,6 +421,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
                 rec->SetPasTypeKind(PKT::ktRecord);
                 ApplyTypeToPending(rec);
             }
+            rec->SetPackedRecord(afterPacked);
             ParseRecordBody(rec, declaring == nullptr);
             Found = rec;
             return false;
@@ -442,6 +444,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Obj, TAbsElement*& Found, bool&
             return false;
         }
         case CK::sPacked:
+            FAfterPacked = true;
             return true;
         case CK::sType:
             if (PeekToken() == Tok::toSymbol && SameTextAscii(PeekText(), "of")) {

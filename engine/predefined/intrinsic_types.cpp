@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/model/elements/pascal_type.h"
+#include "engine/model/elements/record_layout.h"
 #include "engine/predefined/intrinsic_type_lists.h"
 #include "engine/predefined/predefined_builder.h"
 #include "engine/predefined/predefined_state.h"
@@ -144,6 +145,7 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         Size = ofObject ? 2 * pointerSize : pointerSize;
         return true;
     }
+    // A Variant is a TVarData.
     if (Element->IsExactlyType() && (kind == TPascalKindOfType::ktVariant || IsVarDataSized(Element))) {
         Size = pointerSize == 8 ? 24 : 16;
         return true;
@@ -153,7 +155,9 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         return true;
     }
     if (Element->IsRecord() && Element->IsExactlyType()) {
-        Size = static_cast<const TPascalType*>(Element)->GetTotalMembersSize();
+        TRecordLayout layout;
+        if (!LayOutRecord(*static_cast<const TPascalType*>(Element), layout)) return false;
+        Size = layout.Size;
         return true;
     }
     // The other types of the System unit are aliases that its tables give by kind alone (IntPtr,
@@ -166,6 +170,27 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         }
     }
     return false;
+}
+
+bool PredefinedTypeAlign(const TAbsElement* Element, int32_t& Align) {
+    Align = 0;
+    if (!Element) return false;
+    const int32_t pointerSize = TargetPointerSize(PredefinedTarget());
+    // A method pointer is two pointers, aligned as one.
+    if (Element->IsExactlyType() && Element->TypeKind() == TPascalKindOfType::ktProcedure) {
+        Align = pointerSize;
+        return true;
+    }
+    if (Element->IsRecord() && Element->IsExactlyType()) {
+        TRecordLayout layout;
+        if (!LayOutRecord(*static_cast<const TPascalType*>(Element), layout)) return false;
+        Align = layout.Align;
+        return true;
+    }
+    int32_t size = 0;
+    if (!PredefinedTypeSize(Element, size)) return false;
+    Align = NaturalAlignment(size);
+    return true;
 }
 
 TPascalType* PredefinedTypeOfKind(TPascalKindOfType Kind) {

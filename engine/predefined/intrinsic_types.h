@@ -20,6 +20,8 @@ void AddIntrinsicTypes();
 bool IsPredefinedFloatType(const TAbsElement* Element);
 // The size of a value of the element's type on the build's target; false (Size 0) when not known.
 bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size);
+// The alignment of a field of the element's type in an unpacked record; false (Align 0) when not known.
+bool PredefinedTypeAlign(const TAbsElement* Element, int32_t& Align);
 // The run's predefined type of a kind (Integer for ktInt32, Pointer for ktPointer ...), or nil.
 TPascalType* PredefinedTypeOfKind(TPascalKindOfType Kind);
 // Empties the type variables, the root class and interface, "T" and the declared TControl type (the

@@ -38,6 +38,10 @@ public:
         int32_t size = 0;
         return rux::PredefinedTypeSize(Type, size) ? size : 0;
     }
+    int32_t PredefinedTypeAlign(const TPascalType* Type) const override {
+        int32_t align = 0;
+        return rux::PredefinedTypeAlign(Type, align) ? align : 0;
+    }
     const TAbsElement* IntrinsicRoutine(TIntrinsicRoutineRole Role) const override {
         switch (Role) {
         case TIntrinsicRoutineRole::rrAssigned:

@@ -7,6 +7,7 @@
 #include "engine/model/elements/element_debug_text.h"
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/member_name_keys.h"
+#include "engine/model/elements/record_layout.h"
 #include "engine/model/elements/subprogram.h"
 #include "engine/model/elements/variables.h"
 #include "engine/model/services/parser_services.h"
@@ -21,8 +22,6 @@ namespace {
 std::atomic<TPascalType*> GRootClass{nullptr};
 std::atomic<TPascalType*> GRootInterface{nullptr};
 
-// Records may contain each other in broken code; sizes are summed at most this deep.
-constexpr int kMaxRecordNesting = 64;
 // Type debug texts show the members of member types at most this deep.
 constexpr int kMaxDebugIndent = 40;
 
@@ -84,6 +83,7 @@ void TPascalType::Clear() {
     FRoutineIsFunction = false;
     FRoutineIsReference = false;
     FRoutineIsOfObject = false;
+    FPackedRecord = false;
     FUnseen = false;
     FDefaultProperty = nullptr;
     FHelps = nullptr;
@@ -387,33 +387,8 @@ void TPascalType::CheckManagedFields() {
 }
 
 int32_t TPascalType::GetTotalMembersSize() const {
-    // The predefined sizes of records may be computed from their members, so mutually containing
-    // records in broken code would recurse through here without end.
-    thread_local int nesting = 0;
-    if (nesting >= kMaxRecordNesting) return 0;
-    struct TNest {
-        TNest() { ++nesting; }
-        ~TNest() { --nesting; }
-    } nest;
-    // Only fields take room: methods, properties and class variables do not. The branches of a variant
-    // part share theirs, so the largest branch counts (alignment padding is not known here).
-    int32_t fixed = 0;
-    std::vector<int32_t> branches;
-    for (const TAbsBaseElement* e : FMembers.Items()) {
-        if (!e || !e->IsExactlyField() || e->IsClassVar()) continue;
-        const TPascalType* bottom = e->BottomType();
-        if (!bottom || bottom == this) continue;
-        const int32_t size = PredefinedQueries().PredefinedTypeSize(bottom);
-        const int32_t branch = static_cast<const TPascalField*>(e)->CaseBranchIndex();
-        if (branch <= 0) {
-            fixed += size;
-            continue;
-        }
-        if (static_cast<std::size_t>(branch) > branches.size())
-            branches.resize(static_cast<std::size_t>(branch), 0);
-        branches[static_cast<std::size_t>(branch) - 1] += size;
-    }
-    return fixed + (branches.empty() ? 0 : *std::max_element(branches.begin(), branches.end()));
+    TRecordLayout layout;
+    return LayOutRecord(*this, layout) ? layout.Size : 0;
 }
 
 bool TPascalType::MethodCalledAt(TLoc BeginLoc, TLoc EndLoc) const {
@@ -486,6 +461,7 @@ void TPascalType::Clone(const TAbsElement& Source, IElementFactory* ObjHandler, 
     FRoutineIsFunction = src.FRoutineIsFunction;
     FRoutineIsReference = src.FRoutineIsReference;
     FRoutineIsOfObject = src.FRoutineIsOfObject;
+    FPackedRecord = src.FPackedRecord;
     for (TPascalType* intf : src.FInterfaces)
         AddInterface(intf);
     FParentTypeArgs = src.FParentTypeArgs;

@@ -87,6 +87,12 @@ public:
         NoteWritten();
         FRoutineIsOfObject = V;
     }
+    // The record is packed: its fields follow one another without padding.
+    bool IsPackedRecord() const { return FPackedRecord; }
+    void SetPackedRecord(bool V) {
+        NoteWritten();
+        FPackedRecord = V;
+    }
     // The type is of a function (its result type may still be unknown).
     bool RoutineIsFunction() const { return FRoutineIsFunction; }
     void SetRoutineIsFunction(bool V) {
@@ -180,6 +186,7 @@ public:
 
     // --- records and sizes
     void CheckManagedFields();
+    // The size of the record as laid out (LayOutRecord), 0 when a field's size is not known.
     int32_t GetTotalMembersSize() const;
     bool MethodCalledAt(TLoc BeginLoc, TLoc EndLoc) const;
 
@@ -211,6 +218,7 @@ private:
     bool FRoutineIsFunction = false;
     bool FRoutineIsReference = false;
     bool FRoutineIsOfObject = false;
+    bool FPackedRecord = false;
     bool FUnseen = false;
     TMembers FMembers;
 };

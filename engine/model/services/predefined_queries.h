@@ -28,6 +28,9 @@ public:
     virtual TPascalType* PredefinedTypeOfKind(TPascalKindOfType) const { return nullptr; }
     // The size in bytes of a type on the run's target, 0 when not known.
     virtual int32_t PredefinedTypeSize(const TPascalType*) const { return 0; }
+    // The alignment of a type in an unpacked record on the run's target, 0 when not known. By default a
+    // record aligns as its largest field, any other type as its size (up to 8).
+    virtual int32_t PredefinedTypeAlign(const TPascalType* Type) const;
     // The current target's intrinsic routine of a role, nil when the target has none.
     virtual const TAbsElement* IntrinsicRoutine(TIntrinsicRoutineRole) const { return nullptr; }
     // The element is one of the run's predefined floating-point types (Single, Double, Extended ...).

@@ -2,8 +2,13 @@
 // guards that keep lookups finite when broken code makes the type graph cyclic.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/model/elements/element_relations.h"
 #include "engine/model/elements/member_name_keys.h"
+#include "engine/model/elements/record_layout.h"
 #include "tests/support/element_world.h"
 
 namespace rux::test {
@@ -78,7 +83,77 @@ TEST(ElementLinks, RecordSizeCountsFieldsAndTheLargestVariant) {
     field("High", int32, 2);
     Member<TPascalProperty>(w, rec, "Value", EF::efPublic_Member)->SetPasType(int64);
     Member<TPascalStrucFunction>(w, rec, "Get", EF::efPublic_Member)->SetPasType(int64);
-    EXPECT_EQ(rec->GetTotalMembersSize(), 4 + 12);
+    // Tag, padding to the variant part's alignment of 8, and the 12 bytes of the largest branch, rounded
+    // up to 8.
+    EXPECT_EQ(rec->GetTotalMembersSize(), 24);
+}
+
+// Each field sits at an offset of its alignment (none in a packed record), a variant part after the
+// fixed fields, the whole rounded up to the largest alignment; a field of unknown size leaves the
+// record's size unknown.
+TEST(ElementLinks, RecordLayoutAlignsFieldsAndVariantParts) {
+    struct TField {
+        char Type; // b Byte, w Word, i Integer, d Double, p pointer, r the record of Byte and Integer, a
+                   // static array of Bytes
+        int Branch;
+    };
+    struct TCase {
+        const char* What;
+        bool Packed;
+        std::vector<TField> Fields;
+        bool Known;
+        int32_t Size, Align;
+    };
+    const TCase cases[] = {
+        {"Byte, Integer", false, {{'b', 0}, {'i', 0}}, true, 8, 4},
+        {"packed Byte, Integer", true, {{'b', 0}, {'i', 0}}, true, 5, 1},
+        {"Double, Byte", false, {{'d', 0}, {'b', 0}}, true, 16, 8},
+        {"Byte, Word, Byte", false, {{'b', 0}, {'w', 0}, {'b', 0}}, true, 6, 2},
+        {"Byte, pointer", false, {{'b', 0}, {'p', 0}}, true, 16, 8},
+        {"Byte, nested record", false, {{'b', 0}, {'r', 0}}, true, 12, 4},
+        {"Byte, case of Integers or Double", false, {{'b', 0}, {'i', 1}, {'i', 1}, {'d', 2}}, true, 16, 8},
+        {"case of Byte or Word", false, {{'b', 1}, {'w', 2}}, true, 2, 2},
+        {"packed Byte, case of Double", true, {{'b', 0}, {'d', 1}}, true, 9, 1},
+        {"Integer, static array", false, {{'i', 0}, {'a', 0}}, false, 0, 0},
+        {"no fields", false, {}, true, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        ElementWorld w;
+        std::map<char, TPascalType*> types;
+        auto simple = [&](char key, const char* name, PKT kind, int32_t size) {
+            types[key] = w.Type(name, kind);
+            if (size > 0) w.Pools.Sizes[types[key]] = size;
+        };
+        simple('b', "Byte", PKT::ktUInt8, 1);
+        simple('w', "Word", PKT::ktUInt16, 2);
+        simple('i', "Integer", PKT::ktInt32, 4);
+        simple('d', "Double", PKT::ktFloat, 8);
+        simple('p', "Pointer", PKT::ktPointer, 8);
+        simple('a', "TBytes4", PKT::ktArrayStat, 0);
+        w.Pools.Predefined[PKT::ktPointer] = types['p'];
+        auto* inner = w.Type("TInner", PKT::ktRecord);
+        Member<TPascalField>(w, inner, "Tag", EF::efPublic_Member)->SetPasType(types['b']);
+        Member<TPascalField>(w, inner, "Value", EF::efPublic_Member)->SetPasType(types['i']);
+        w.Pools.Sizes[inner] = inner->GetTotalMembersSize();
+        types['r'] = inner;
+
+        auto* rec = w.Type("TRec", PKT::ktRecord);
+        rec->SetPackedRecord(c.Packed);
+        const char* names[] = {"A", "B", "C", "D", "E", "F"};
+        std::size_t n = 0;
+        for (const TField& f : c.Fields) {
+            auto* field = Member<TPascalField>(w, rec, names[n++], EF::efPublic_Member);
+            field->SetPasType(types[f.Type]);
+            field->SetCaseBranchIndex(f.Branch);
+            field->SetIsVariantField(f.Branch > 0);
+        }
+        TRecordLayout layout;
+        ASSERT_EQ(LayOutRecord(*rec, layout), c.Known);
+        if (!c.Known) continue;
+        EXPECT_EQ(layout.Size, c.Size);
+        EXPECT_EQ(layout.Align, c.Align);
+    }
 }
 
 TEST(ElementLinks, EnumerationValuesGetTheirOrdinals) {
