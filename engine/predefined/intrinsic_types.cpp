@@ -56,15 +56,37 @@ int32_t PredefinedAliasSize(const TAbsElement* Element, int32_t PointerSize) {
     }
 }
 
-// A Variant is a TVarData: a type word, three reserved words and the value, which is 8 bytes on a
-// 32-bit target and 16 (pointer and padding) on a 64-bit one. The System tables give OleVariant no kind
-// and list the fields of TVarData's variant part one after another (so its members do not add up to its
-// size): both are known by name.
-bool IsVarDataSized(const TAbsElement* Element) {
-    if (!Element->PreDefined()) return false;
+// The records of the System unit whose tables list the fields of a variant part one after another (and
+// not always in their order), so that their fields do not add up to their size: known by name, with
+// their sizes and alignments in bytes on 32-bit and 64-bit targets.
+struct TSystemRecordRoom {
+    const char* Name;
+    int32_t Size32, Size64, Align32, Align64;
+};
+
+// A TVarData is a type word, three reserved words and the value (8 bytes, or on a 64-bit target a
+// pointer and padding); a TVarRec a type byte and a pointer-sized value; a TMethod two pointers; a
+// TGUID a Cardinal, two Words and eight Bytes.
+constexpr TSystemRecordRoom kSystemRecords[] = {
+    {"TVarData", 16, 24, 8, 8},
+    {"TVarRec", 8, 16, 4, 8},
+    {"TMethod", 8, 16, 4, 8},
+    {"TGUID", 16, 16, 4, 4},
+};
+
+const TSystemRecordRoom* SystemRecordRoom(const TAbsElement* Element) {
+    if (!Element->PreDefined() || !Element->IsExactlyType() ||
+        Element->TypeKind() != TPascalKindOfType::ktRecord)
+        return nullptr;
     const std::string name = Element->Name();
-    return SameTextAscii(name, "OleVariant") ||
-           (Element->TypeKind() == TPascalKindOfType::ktRecord && SameTextAscii(name, "TVarData"));
+    for (const TSystemRecordRoom& r : kSystemRecords)
+        if (SameTextAscii(name, r.Name)) return &r;
+    return nullptr;
+}
+
+// The System tables give OleVariant no kind; it is a Variant all the same.
+bool IsOleVariant(const TAbsElement* Element) {
+    return Element->PreDefined() && SameTextAscii(Element->Name(), "OleVariant");
 }
 
 } // namespace
@@ -146,8 +168,12 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         return true;
     }
     // A Variant is a TVarData.
-    if (Element->IsExactlyType() && (kind == TPascalKindOfType::ktVariant || IsVarDataSized(Element))) {
+    if (Element->IsExactlyType() && (kind == TPascalKindOfType::ktVariant || IsOleVariant(Element))) {
         Size = pointerSize == 8 ? 24 : 16;
+        return true;
+    }
+    if (const TSystemRecordRoom* room = SystemRecordRoom(Element)) {
+        Size = pointerSize == 8 ? room->Size64 : room->Size32;
         return true;
     }
     if (Element->IsEnumType()) {
@@ -176,6 +202,10 @@ bool PredefinedTypeAlign(const TAbsElement* Element, int32_t& Align) {
     Align = 0;
     if (!Element) return false;
     const int32_t pointerSize = TargetPointerSize(PredefinedTarget());
+    if (const TSystemRecordRoom* room = SystemRecordRoom(Element)) {
+        Align = pointerSize == 8 ? room->Align64 : room->Align32;
+        return true;
+    }
     // A method pointer is two pointers, aligned as one.
     if (Element->IsExactlyType() && Element->TypeKind() == TPascalKindOfType::ktProcedure) {
         Align = pointerSize;

@@ -127,14 +127,43 @@ TEST_F(PredefinedBuild, TypeSizesOfOtherTypesAndNil) {
     EXPECT_EQ(SizeOf(Type("TCustomAttribute")), 8);
     EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itShortString)), -100);
     EXPECT_EQ(SizeOf(IntrinsicTypeVar(IT::itOpenString)), 8); // kind ktAnsiString
-    // The size of a record is the sum of its fields.
+    // A record takes the room of its fields.
     EXPECT_EQ(SizeOf(Type("TMethod")), 16);
-    // Except TVarData's, whose variant part the tables list field after field; OleVariant has its size.
+    // Also TVarData, whose variant part the tables list field after field; OleVariant has its size.
     EXPECT_EQ(SizeOf(Type("TVarData")), 24);
     EXPECT_EQ(SizeOf(Type("OleVariant")), 24);
     // A dynamic array holds an address.
     EXPECT_EQ(SizeOf(Type("TBoundArray")), 8);
     EXPECT_EQ(SizeOf(Type("UCS4String")), 8);
+}
+
+// The records of the System unit that the tables list without their layout (the fields of a variant
+// part one after another, or out of order) take their real room, on either target.
+TEST_F(PredefinedBuild, SystemRecordsTakeTheirRealRoom) {
+    struct TCase {
+        const char* Name;
+        int32_t Size32, Size64, Align32, Align64;
+    };
+    const TCase cases[] = {
+        {"TVarRec", 8, 16, 4, 8},   {"TMethod", 8, 16, 4, 8},     {"TGUID", 16, 16, 4, 4},
+        {"TVarData", 16, 24, 8, 8}, {"OleVariant", 16, 24, 8, 8},
+    };
+    for (CV target : {CV::D12Win32, CV::D12Win64}) {
+        SCOPED_TRACE(CompilerDisplayName(target));
+        EndRun();
+        StartRun();
+        Build(target);
+        const bool wide = target == CV::D12Win64;
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const TAbsElement* t = Type(c.Name);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(SizeOf(t), wide ? c.Size64 : c.Size32);
+            int32_t align = 0;
+            EXPECT_TRUE(PredefinedTypeAlign(t, align));
+            EXPECT_EQ(align, wide ? c.Align64 : c.Align32);
+        }
+    }
 }
 
 TEST_F(PredefinedBuild, TargetsBeforeDelphi2007GetFalseTrueAndT) {
