@@ -84,11 +84,6 @@ const TSystemRecordRoom* SystemRecordRoom(const TAbsElement* Element) {
     return nullptr;
 }
 
-// The System tables give OleVariant no kind; it is a Variant all the same.
-bool IsOleVariant(const TAbsElement* Element) {
-    return Element->PreDefined() && SameTextAscii(Element->Name(), "OleVariant");
-}
-
 } // namespace
 
 void AddIntrinsicTypes() {
@@ -168,7 +163,7 @@ bool PredefinedTypeSize(const TAbsElement* Element, int32_t& Size) {
         return true;
     }
     // A Variant is a TVarData.
-    if (Element->IsExactlyType() && (kind == TPascalKindOfType::ktVariant || IsOleVariant(Element))) {
+    if (Element->IsExactlyType() && kind == TPascalKindOfType::ktVariant) {
         Size = pointerSize == 8 ? 24 : 16;
         return true;
     }

@@ -193,6 +193,10 @@ static void MarkSystemGuid(TPascalType* T) {
 TPascalType* MakeType(std::string_view Name, TPascalKindOfType Kind, bool Intrinsic,
                       int32_t GenericParamCount, TPascalType* NestedOuter) {
     TIdentifierLists& lists = Lists();
+    // The System tables give OleVariant no kind; it is a Variant that COM marshals differently, of the
+    // same size and handling.
+    if (Kind == TPascalKindOfType::ktUnknown && !NestedOuter && SameTextAscii(Name, "OleVariant"))
+        Kind = TPascalKindOfType::ktVariant;
     TPascalType* t = TakePooledType(Name, PredefinedLoc(), kSystem, Kind);
     Mark(t, Intrinsic);
     if (GenericParamCount > 0) {
