@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/checks/kept_usages.h"
+#include "engine/checks/known_flags.h"
 #include "engine/checks/path_ref_lists.h"
 #include "engine/checks/seen_keys.h"
 #include "engine/checks/usage_scratch.h"
@@ -792,8 +793,10 @@ void TCodePathsHandler::BuildPaths() {
     if (changed) RemoveDuplicatePaths();
     // The report passes read the paths once every expression is processed: then the conditions of the
     // if statements tell which paths cannot run. (The expression pass's handlers have no run manager.)
-    if (FCodeHandler && FStructuresRecord && !gotos)
+    if (FCodeHandler && FStructuresRecord && !gotos) {
         DropPathsOfContradictingTests(FPaths, FSub, FStructures, FSame, FLoops, trys, *FStructuresRecord);
+        DropPathsOfKnownFlags(FPaths, FSub, FStructures, FLoops, trys, SortedLoopJumps(), IfConditions());
+    }
     if (cut) FCut.insert(FSub);
     CacheCurrentPaths();
 }
