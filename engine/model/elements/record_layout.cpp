@@ -115,10 +115,15 @@ bool LayOutRecord(const TPascalType& Record, TRecordLayout& Layout) {
     std::vector<TVariantField> variant;
     int32_t offset = 0;
     int32_t maxAlign = 1;
+    int32_t lastBranch = 0;
     // Only fields take room: methods, properties and class variables do not.
     for (const TAbsBaseElement* e : Record.Members().Items()) {
         if (!e || !e->IsExactlyField() || e->IsClassVar()) continue;
         const auto& field = *static_cast<const TPascalField*>(e);
+        // A variant part inside a branch numbers its own branches from 1 again, and its tag field has
+        // none: which outer branch its fields belong to is not kept, so the room is not known.
+        if (lastBranch > 0 && field.CaseBranchIndex() < lastBranch) return false;
+        lastBranch = field.CaseBranchIndex();
         int32_t size = 0;
         int32_t align = 0;
         if (!FieldRoom(field, Record, size, align)) return false;

@@ -90,7 +90,7 @@ TEST(ElementLinks, RecordSizeCountsFieldsAndTheLargestVariant) {
 
 // Each field sits at an offset of its alignment (none in a packed record), a variant part after the
 // fixed fields, the whole rounded up to the largest alignment; a field of unknown size leaves the
-// record's size unknown.
+// record's size unknown, as does a variant part inside a variant branch.
 TEST(ElementLinks, RecordLayoutAlignsFieldsAndVariantParts) {
     struct TField {
         char Type; // b Byte, w Word, i Integer, d Double, p pointer, r the record of Byte and Integer, a
@@ -115,6 +115,14 @@ TEST(ElementLinks, RecordLayoutAlignsFieldsAndVariantParts) {
         {"case of Byte or Word", false, {{'b', 1}, {'w', 2}}, true, 2, 2},
         {"packed Byte, case of Double", true, {{'b', 0}, {'d', 1}}, true, 9, 1},
         {"Integer, static array", false, {{'i', 0}, {'a', 0}}, false, 0, 0},
+        // case of 0: (A: Integer; case B: Integer of 1: (C: Double); 2: (D: Byte)); 1: (E: Double): the
+        // inner part numbers its branches again and its tag has none, so the outer branches are lost.
+        {"variant part inside a branch",
+         false,
+         {{'i', 1}, {'i', 0}, {'d', 1}, {'b', 2}, {'d', 2}},
+         false,
+         0,
+         0},
         {"no fields", false, {}, true, 0, 1},
     };
     for (const TCase& c : cases) {
