@@ -450,9 +450,29 @@ bool ParameterToInheritedNotShown(const TAbsSubprog* Ctor, std::int32_t Index, i
         param, [&](const TRef& r) { return r.IsUnkParam() && !r.Tag1 && SubprogramAtLoc(r.Loc) == Ctor; });
 }
 
-// The tokens First .. Last of the argument at Index of the creation's first argument list; false when the
-// list has no such argument.
-bool ArgumentTokens(const TExpression& X, std::int32_t Index, std::size_t& First, std::size_t& Last) {
+// The position just after the designator that names the class of the creation: after the constructor
+// Ctor where the expression shows it, else after a cast that leads it (TItemClass(C).Create(Self): the
+// cast's parentheses hold the class reference, not the constructor's arguments).
+std::size_t AfterConstructor(const TExpression& X, const TAbsElement* Ctor) {
+    using ET = TExprToken;
+    const TExprTokenView tokens = X.RawTokens();
+    const TObjectView objects = X.RawObjects();
+    if (Ctor)
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            if (objects[i] == Ctor) return i + 1;
+    if (tokens.size() < 2 || tokens[0] != ET::etType || tokens[1] != ET::etLeftParen) return 0;
+    int depth = 0;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        if (tokens[i] == ET::etLeftParen) ++depth;
+        if (tokens[i] == ET::etRightParen && --depth == 0) return i + 1;
+    }
+    return 0;
+}
+
+// The tokens First .. Last of the argument at Index of the argument list that follows position From;
+// false when the list has no such argument.
+bool ArgumentTokens(const TExpression& X, std::size_t From, std::int32_t Index, std::size_t& First,
+                    std::size_t& Last) {
     using ET = TExprToken;
     const TExprTokenView tokens = X.RawTokens();
     const auto opens = [](ET t) {
@@ -463,7 +483,7 @@ bool ArgumentTokens(const TExpression& X, std::int32_t Index, std::size_t& First
         return t == ET::etRightParen || t == ET::etRightSubParen || t == ET::etRightBracket ||
                t == ET::etKnownFuncRParen || t == ET::etUnkRightParen;
     };
-    std::size_t open = 0;
+    std::size_t open = From;
     while (open < tokens.size() && tokens[open] != ET::etLeftParen && tokens[open] != ET::etLeftSubParen)
         ++open;
     std::int32_t argument = 0;
@@ -490,16 +510,33 @@ bool ArgumentTokens(const TExpression& X, std::int32_t Index, std::size_t& First
     return false;
 }
 
-// The argument at Index of the creation may be the new object's owner: Self, or what MayBeOwnerArgument
-// takes for one.
-bool OwnerArgumentAt(const TExpression& X, std::int32_t Index) {
+// The argument at Index of the creation through the constructor Ctor may be the new object's owner:
+// Self, or what MayBeOwnerArgument takes for one.
+bool OwnerArgumentAt(const TExpression& X, const TAbsElement* Ctor, std::int32_t Index) {
     std::size_t first = 0, last = 0;
-    if (!ArgumentTokens(X, Index, first, last)) return false;
+    if (!ArgumentTokens(X, AfterConstructor(X, Ctor), Index, first, last)) return false;
     if (first == last && SameTextAscii(Trim(TExpression::JoinRawTexts(X, static_cast<std::int32_t>(first),
                                                                       static_cast<std::int32_t>(first))),
                                        "self"))
         return true;
     return MayBeOwnerArgument(X, first, last);
+}
+
+// The class whose constructor the creation calls: the one it names (TPicker.Create) or casts to
+// (TPicker(C).Create), the one a class reference it names or casts to refers to
+// (TPickerClass(C).Create, FPickerClass.Create), else the variable's own.
+const TAbsTypedElement* CreatedClass(const TExpression& X, const TAbsElement* E) {
+    using ET = TExprToken;
+    const TExprTokenView tokens = X.RawTokens();
+    const TObjectView objects = X.RawObjects();
+    const TAbsTypedElement* type = nullptr;
+    if (!objects.empty() && objects[0] && objects[0]->IsExactlyType())
+        type = static_cast<const TAbsTypedElement*>(objects[0]);
+    else if (tokens.size() > 2 && tokens[0] == ET::etVar && tokens[1] == ET::etDot && objects[0] &&
+             objects[0]->IsClassRefVar())
+        type = AsBaseElement(objects[0])->PasType();
+    if (type && type->IsClassRef()) type = type->BaseType();
+    return type ? type : AsBaseElement(E)->PasType();
 }
 
 // The creation makes an object of a class whose ancestry is not known, through a constructor that the
@@ -512,11 +549,7 @@ bool OwnerArgumentAt(const TExpression& X, std::int32_t Index) {
 bool CreationMayGiveToOwner(const TRef& R, const TAbsElement* E) {
     if (!R.IsSet() || !R.IsCreated() || !IsTreeExpression(R.Expression1())) return false;
     const auto& x = static_cast<const TExpression&>(*R.Expression1());
-    const TObjectView objects = x.RawObjects();
-    // The class named in the creation (TPicker.Create), else the variable's own.
-    const TAbsTypedElement* type = AsBaseElement(E)->PasType();
-    if (!objects.empty() && objects[0] && objects[0]->IsExactlyType())
-        type = static_cast<const TAbsTypedElement*>(objects[0]);
+    const TAbsTypedElement* type = CreatedClass(x, E);
     if (!type || AncestryKnown(type)) return false;
     // A constructor of the code found that takes the arguments is the one that runs: what it does with
     // them is judged as the constructor shows (an owner parameter, Self handed to one), up to the
@@ -525,10 +558,10 @@ bool CreationMayGiveToOwner(const TRef& R, const TAbsElement* E) {
                                           static_cast<const TAbsSubprog*>(ctor)->NumParameters() > 0) {
         const auto* shown = static_cast<const TAbsSubprog*>(ctor);
         for (std::int32_t i = 0; i < shown->NumParameters(); ++i)
-            if (ParameterToInheritedNotShown(shown, i) && OwnerArgumentAt(x, i)) return true;
+            if (ParameterToInheritedNotShown(shown, i) && OwnerArgumentAt(x, ctor, i)) return true;
         return false;
     }
-    return OwnerArgumentAt(x, 0);
+    return OwnerArgumentAt(x, R.Tag2, 0);
 }
 
 // The path holds such a creation.
