@@ -93,6 +93,23 @@ void TCodePath::InvalidateBlock(TValidLinesArray& Arr, const TAbsSubprog* Sub, c
     SetInValid(Arr, Sub, Block->StartLoc().GetLine(), Block->StopLoc().GetLine());
 }
 
+int TCodePath::BranchTaken(const TAbsSubprog* Sub, TExpandedLine Line, TExpandedLine MainLine) const {
+    const TLineStatus at = StatusAtLine(Sub, Line);
+    if (!Runs(at)) return -1;
+    switch (MainLine == Line ? at : StatusAtLine(Sub, MainLine)) {
+    case TLineStatus::vsValid:
+    case TLineStatus::vsValidInFinally:
+    case TLineStatus::vsValidIfMain:
+        return 1;
+    case TLineStatus::vsInvalid:
+    case TLineStatus::vsValidCondition:
+    case TLineStatus::vsValidIfElse:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 bool TCodePath::IsValidLoc(TLoc Loc, const TAbsSubprog* Sub) const {
     return Loc.IsDefined() && StatusAtLine(Sub, Loc.GetLine()) == TLineStatus::vsValid;
 }

@@ -41,6 +41,14 @@ public:
     TLineStatus StatusAtLine(const TAbsSubprog* Sub, TExpandedLine Line) const {
         return StatusIn(ValidLines, Sub, Line);
     }
+    // A line of this status runs on the path, in some branch or part.
+    static bool Runs(TLineStatus Status) {
+        return Status != TLineStatus::vsInvalid && Status != TLineStatus::vsUnknown;
+    }
+    // At an if statement whose condition stands on Line and whose main block starts on MainLine: 1 when
+    // the path goes into the main block, 0 when it goes past it, -1 when it does not reach the condition
+    // or its lines do not tell.
+    int BranchTaken(const TAbsSubprog* Sub, TExpandedLine Line, TExpandedLine MainLine) const;
     // The line of Loc is exactly vsValid.
     bool IsValidLoc(TLoc Loc, const TAbsSubprog* Sub) const;
     // The line at the index into the mask is exactly vsValid; false outside the mask (a negative index).

@@ -34,10 +34,6 @@ struct TFlagTest {
     bool Negated;
 };
 
-bool Runs(TLineStatus Status) {
-    return Status != TLineStatus::vsInvalid && Status != TLineStatus::vsUnknown;
-}
-
 bool LineIn(TExpandedLine Line, TLoc Start, TLoc Stop) {
     return Start.IsDefined() && Stop.IsDefined() && Start.GetLine() <= Line && Line <= Stop.GetLine();
 }
@@ -163,7 +159,7 @@ public:
         for (std::size_t i = 0; i < FPaths.size(); ++i) {
             if (Drop[i]) continue;
             const TCodePath& P = *FPaths[i];
-            const int taken = Outcome(P, line, mainLine);
+            const int taken = P.BranchTaken(FSub, line, mainLine);
             if (taken < 0) continue;
             const TFlagValue value = ValueAt(P, line);
             if (value == TFlagValue::fvUnknown) continue;
@@ -173,25 +169,6 @@ public:
     }
 
 private:
-    // 1: the path takes the test's main block, 0: it does not, -1: it does not reach the test (or its line
-    // does not tell).
-    int Outcome(const TCodePath& P, TExpandedLine Line, TExpandedLine MainLine) const {
-        const TLineStatus at = P.StatusAtLine(FSub, Line);
-        if (!Runs(at)) return -1;
-        switch (MainLine == Line ? at : P.StatusAtLine(FSub, MainLine)) {
-        case TLineStatus::vsValid:
-        case TLineStatus::vsValidInFinally:
-        case TLineStatus::vsValidIfMain:
-            return 1;
-        case TLineStatus::vsInvalid:
-        case TLineStatus::vsValidCondition:
-        case TLineStatus::vsValidIfElse:
-            return 0;
-        default:
-            return -1;
-        }
-    }
-
     // The line starts a statement of several branches: whether a set on it ran, its status does not tell.
     bool StartsBranches(TExpandedLine Line) const {
         const auto starts = [Line](const TCondStructure* S) {
@@ -226,7 +203,7 @@ private:
         TExpandedLine from = body->StartLoc().GetLine();
         if (L->StartLoc().IsDefined() && from == L->StartLoc().GetLine()) ++from;
         for (TExpandedLine l = from; l <= body->StopLoc().GetLine(); ++l)
-            if (Runs(P.StatusAtLine(FSub, l))) return true;
+            if (TCodePath::Runs(P.StatusAtLine(FSub, l))) return true;
         return false;
     }
 
@@ -241,7 +218,8 @@ private:
         if (breaks.empty()) return false;
         for (const auto& path : FPaths) {
             const TCodePath& Q = *path;
-            if (Q.StatusAtLine(FSub, Line) != TLineStatus::vsValid || !Runs(Q.StatusAtLine(FSub, Test)))
+            if (Q.StatusAtLine(FSub, Line) != TLineStatus::vsValid ||
+                !TCodePath::Runs(Q.StatusAtLine(FSub, Test)))
                 continue;
             if (std::none_of(breaks.begin(), breaks.end(), [&](TExpandedLine B) {
                     return Q.StatusAtLine(FSub, B) == TLineStatus::vsValid;
@@ -259,7 +237,7 @@ private:
             const TLineStatus status = P.StatusAtLine(FSub, it->Line);
             if (status == TLineStatus::vsValid || status == TLineStatus::vsValidInFinally)
                 last = it;
-            else if (Runs(status))
+            else if (TCodePath::Runs(status))
                 return TFlagValue::fvUnknown;
         }
         if (last == FSets.end() || last->Value == TFlagValue::fvUnknown || StartsBranches(last->Line) ||

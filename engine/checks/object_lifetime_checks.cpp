@@ -142,14 +142,12 @@ bool IsNilSource(const TRef& R, const TCodeStructures& Structures) {
     return R.IsFreed() || R.IsSetToNil() || SetFromFunctionThatMayReturnNil(R, Structures);
 }
 
-// The path ran the main branch of the if statement: its first line runs on the path, and not only as
-// the condition's line whose block is skipped or as the line where the else branch starts.
+// The path ran the main branch of the if statement, told by the first line of that branch.
 bool PathRanMainBranch(const TCodePath& P, const TAbsSubprog* Sub, const TIfStructure& If) {
     const TStrucBlock* main = If.MainBlock();
     if (!main || main->StartLoc().IsUndefined()) return false;
-    const TLineStatus status = P.StatusAtLine(Sub, main->StartLoc().GetLine());
-    return status == TLineStatus::vsValid || status == TLineStatus::vsValidIfMain ||
-           status == TLineStatus::vsValidInFinally;
+    const TExpandedLine line = main->StartLoc().GetLine();
+    return P.BranchTaken(Sub, line, line) == 1;
 }
 
 // The type test at Test (if P is T, if not (P is T)), which is false for nil, held where the path of L

@@ -421,35 +421,17 @@ struct TTest {
     TExpandedLine MainLine = -1;
 };
 
-bool Runs(TLineStatus Status) {
-    return Status != TLineStatus::vsInvalid && Status != TLineStatus::vsUnknown;
-}
-
 // 1: the path takes the test's main block, 0: it does not, -1: it does not reach the test (or its line
 // does not tell).
 int Outcome(const TCodePath& P, const TAbsSubprog* Sub, const TTest& Test) {
-    const TLineStatus at = P.StatusAtLine(Sub, Test.Line);
-    if (!Runs(at)) return -1;
-    const TLineStatus main = Test.MainLine == Test.Line ? at : P.StatusAtLine(Sub, Test.MainLine);
-    switch (main) {
-    case TLineStatus::vsValid:
-    case TLineStatus::vsValidInFinally:
-    case TLineStatus::vsValidIfMain:
-        return 1;
-    case TLineStatus::vsInvalid:
-    case TLineStatus::vsValidCondition:
-    case TLineStatus::vsValidIfElse:
-        return 0;
-    default:
-        return -1;
-    }
+    return P.BranchTaken(Sub, Test.Line, Test.MainLine);
 }
 
 // Something at Line may run on P after the first test was evaluated: on the first test's own line only
 // what its main block holds, when the path takes it.
 bool RunsAfterFirst(const TCodePath& P, const TAbsSubprog* Sub, const TTest& First, TExpandedLine Line) {
     const TLineStatus status = P.StatusAtLine(Sub, Line);
-    if (Line != First.Line) return Runs(status);
+    if (Line != First.Line) return TCodePath::Runs(status);
     return First.MainLine == First.Line && status == TLineStatus::vsValid;
 }
 
