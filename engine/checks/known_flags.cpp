@@ -9,7 +9,6 @@
 #include "engine/model/elements/variables.h"
 #include "engine/model/expressions/expression.h"
 #include "engine/model/expressions/value_expressions.h"
-#include "engine/model/services/expression_facts.h"
 #include "engine/model/structures/structure.h"
 #include "engine/model/well_known_names.h"
 
@@ -34,20 +33,9 @@ struct TFlagTest {
     bool Negated;
 };
 
-bool LineIn(TExpandedLine Line, TLoc Start, TLoc Stop) {
-    return Start.IsDefined() && Stop.IsDefined() && Start.GetLine() <= Line && Line <= Stop.GetLine();
-}
-
 bool InBody(const TLoopStructure* Loop, TExpandedLine Line) {
     const TStrucBlock* body = Loop->MainBlock();
     return LineIn(Line, body->StartLoc(), body->StopLoc());
-}
-
-const TExpression* ConditionOf(const TCondStructure* S, const TIfConditions* Conditions) {
-    const TBaseExpression* condition = ExpressionFacts().ExpressionForStructure(S);
-    if (IsTreeExpression(condition) && condition->Typ() == TExprType::exIfCondition)
-        return static_cast<const TExpression*>(condition);
-    return Conditions ? Conditions->At(BuildLoc(S->Module(), S->StartLoc().GetLine())) : nullptr;
 }
 
 // The variable the condition tests alone, and whether it tests its negation; nullptr for any other.

@@ -322,6 +322,8 @@ bool HasWithStatement(const TAbsSubprog* Sub, const TCodeStructures& Record) {
                        [&](TLoc L) { return LocBetween(L, begins, ends); });
 }
 
+} // namespace
+
 const TExpression* ConditionOf(const TCondStructure* S, const TIfConditions* Conditions) {
     const TBaseExpression* condition = ExpressionFacts().ExpressionForStructure(S);
     // The first expression of a structure is its condition only where it was recorded as one.
@@ -330,7 +332,9 @@ const TExpression* ConditionOf(const TCondStructure* S, const TIfConditions* Con
     return Conditions ? Conditions->At(BuildLoc(S->Module(), S->StartLoc().GetLine())) : nullptr;
 }
 
-} // namespace
+bool LineIn(TExpandedLine Line, TLoc Start, TLoc Stop) {
+    return Start.IsDefined() && Stop.IsDefined() && Start.GetLine() <= Line && Line <= Stop.GetLine();
+}
 
 bool MayChangeOperand(const TRef& R) {
     using enum TKindType;
@@ -456,10 +460,6 @@ bool UnchangedBetween(const TCodePath& P, const TAbsSubprog* Sub, const TConditi
          it != calls.end() && it->GetModule() == module && it->GetLine() <= Second.Line; ++it)
         if (RunsAfterFirst(P, Sub, First, it->GetLine())) return false;
     return true;
-}
-
-bool LineIn(TExpandedLine Line, TLoc Start, TLoc Stop) {
-    return Start.IsDefined() && Stop.IsDefined() && Start.GetLine() <= Line && Line <= Stop.GetLine();
 }
 
 // The two tests run in the same run of the same loops, and no exception can pass from one try block

@@ -92,6 +92,11 @@ struct TSameConditions {
 
 // The reference may give an operand another value, or use it where the paths do not show.
 bool MayChangeOperand(const TRef& R);
+// The if statement's condition: the structure's first expression where it was recorded as one, else
+// what Conditions holds for the statement's line; nullptr when neither tells.
+const TExpression* ConditionOf(const TCondStructure* S, const TIfConditions* Conditions);
+// Line lies from Start's line to Stop's, both defined.
+bool LineIn(TExpandedLine Line, TLoc Start, TLoc Stop);
 
 // The classes of the if statements among Structures; Loops are the loops of Sub's body. Conditions,
 // when given, answers for the statements whose structure has no condition recorded.
